@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/types/zfrequency.h"
+#include "core/types/zsweep.h"
+
+#include <QList>
+#include <QMap>
+#include <QSharedDataPointer>
+
+class QIODevice;
+class ZCalibrationDataPrivate;
+
+/**
+ * The gain over frequency of one antenna, probe, cable, preamplifier or attenuator. Implicitly shared.
+ *
+ * The label is the object's identity: two objects with the same label are equal, whatever their tables.
+ */
+class ZMARVILOX_EXPORT ZCalibrationData
+{
+public:
+    enum CalibrationType : int {
+        Preamplifier = 0,
+        Antenna = 1,
+        Cable = 2,
+        Attenuator = 3,
+        Probe = 4,
+        NoType = 5,  ///< The type of a new object.
+        AnyType = 6, ///< Not the type of an object: stands for all of them in queries.
+    };
+
+    /// The failures of exportAsCsv().
+    enum CsvError : int { CsvWriteError = -1, CsvEmptyTable = -2 };
+
+    /// Gain in dB by frequency.
+    using LevelMap = QMap<ZFrequency, double>;
+
+    ZCalibrationData();
+    ZCalibrationData(const ZCalibrationData &other);
+    ZCalibrationData &operator=(const ZCalibrationData &other);
+    virtual ~ZCalibrationData();
+
+    bool operator==(const ZCalibrationData &other) const;
+    bool operator!=(const ZCalibrationData &other) const { return !(*this == other); }
+
+    const QString &label() const;
+    void setLabel(const QString &label);
+    CalibrationType type() const;
+    void setType(CalibrationType type);
+    const LevelMap &level() const;
+    void setLevel(const LevelMap &level);
+    /// Replaces a point at the same frequency.
+    void addLevel(ZFrequency frequency, double gain);
+    void removeLevel(ZFrequency frequency);
+
+    /// The lowest frequency of the table (not an iterator); the largest possible frequency for an empty table.
+    ZFrequency begin() const;
+    /// The highest frequency of the table; 0 Hz for an empty table.
+    ZFrequency end() const;
+
+    /// The gain in dB; 0 outside the table. Without interpolation the nearer point counts, on a tie the lower one.
+    double valueAt(const ZFrequency &frequency, bool interpolate = true) const;
+    /// The table as a sweep. A table of fewer than @p points is filled up with a grid of that many steps.
+    ZSweep createTrace(int points) const;
+    /// A copy with the gain of @p other added at each of this table's frequencies, labelled "this (with other)".
+    ZCalibrationData add(const ZCalibrationData &other) const;
+
+    /// Writes a calibration file. On failure the result is false and an existing file is left as it was.
+    static bool saveAll(const QString &fileName, const QList<ZCalibrationData> &objects);
+    /// Writes this object as one XML element, with frequencies rounded to whole hertz; false on a write error.
+    bool serialize(QIODevice *device) const;
+    /**
+     * Appends the labelled objects of a calibration file to @p objects, giving them @p type. Gains of -100 dB or less
+     * are dropped. False, with the list unchanged, when the file cannot be read or is not well-formed.
+     */
+    static bool readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type);
+
+    /**
+     * Writes the table as UTF-8 text in the default locale, with frequencies in @p unit. Returns the number of rows
+     * or a CsvError. A closed device is opened and closed again.
+     */
+    int exportAsCsv(QIODevice *device, ZFrequency::Unit unit) const;
+    /**
+     * Reads what exportAsCsv() writes, and two-column tables from elsewhere. With AutoUnit the header or the rows name
+     * the unit. Label and type in the header win over @p label and @p type; @p label is only given to a table of two
+     * points or more, so an empty label marks a failed import. A closed device is opened and closed again.
+     */
+    static ZCalibrationData fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
+                                    CalibrationType type, char separator = ';');
+
+private:
+    QSharedDataPointer<ZCalibrationDataPrivate> d;
+};
+
+Q_DECLARE_METATYPE(ZCalibrationData)
