@@ -1,0 +1,23 @@
+# trq_add_library(<name> <public dependency>...)
+#
+# Declares one of the shared libraries. Its folders add their files with target_sources().
+function(trq_add_library name)
+    add_library(${name} SHARED ${name}global.h)
+    add_library(TRQ::${name} ALIAS ${name})
+    string(TOUPPER ${name} upper_name)
+    set_target_properties(${name} PROPERTIES
+        DEFINE_SYMBOL ${upper_name}_LIBRARY
+        VERSION ${PROJECT_VERSION}
+        SOVERSION ${PROJECT_VERSION_MAJOR})
+    target_compile_features(${name} PUBLIC cxx_std_17)
+    target_include_directories(${name} PUBLIC
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/trq>)
+    target_link_libraries(${name} PUBLIC ${ARGN})
+
+    # A call into a higher layer fails to link. Apple's linker does this by itself, and
+    # Clang leaves the sanitizers' own symbols to the program.
+    if(NOT APPLE AND NOT (TRQ_SANITIZERS AND CMAKE_CXX_COMPILER_ID MATCHES Clang))
+        target_link_options(${name} PRIVATE LINKER:--no-undefined)
+    endif()
+endfunction()

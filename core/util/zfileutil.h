@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/zmarviloxglobal.h"
+
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+namespace ZFileUtil {
+
+/// Replaces the file at \a path, or leaves it exactly as it was and returns false with the reason
+/// in \a errorText. The folder must exist.
+ZMARVILOX_EXPORT bool saveAtomically(const QString &path, const QByteArray &content, QString *errorText = nullptr);
+
+/// The same for content that is written piece by piece. \a write returns false to give up; it need
+/// not check its writes, and must not close the device.
+ZMARVILOX_EXPORT bool saveAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
+                                     QString *errorText = nullptr);
+
+/// Makes outside text usable as one path component: path separators, control characters and a
+/// leading '.' become '_'.
+ZMARVILOX_EXPORT QString safeFileName(QString name);
+
+/// Decodes UTF-8, or Latin-1 when \a bytes are not valid UTF-8.
+ZMARVILOX_EXPORT QString decodeText(const QByteArray &bytes);
+
+} // namespace ZFileUtil

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/zmarviloxglobal.h"
+
+#include <QByteArray>
+#include <QStringView>
+
+#include <optional>
+#include <string_view>
+
+/// Numbers as they stand in files and on the wire: the same in every locale, and fast enough for
+/// every point of every sweep.
+namespace ZNumberText {
+
+/// Appends what QString::number(value, 'g', significantDigits) gives, for 1 to 17 digits.
+ZMARVILOX_EXPORT void append(QByteArray &text, double value, int significantDigits = 6);
+
+ZMARVILOX_EXPORT void appendInteger(QByteArray &text, qint64 value);
+
+/// Reads a text that is one number, with white space around it at most. Like QString::toDouble()
+/// it accepts "nan" and "inf".
+ZMARVILOX_EXPORT std::optional<double> toDouble(std::string_view text);
+ZMARVILOX_EXPORT std::optional<double> toDouble(QStringView text);
+
+/// Like toDouble(), but "nan" and "inf" are no numbers.
+ZMARVILOX_EXPORT std::optional<double> toFinite(QStringView text);
+
+/// Reads the number that \a text starts with, after any white space, and ignores the rest.
+ZMARVILOX_EXPORT std::optional<double> leadingNumber(std::string_view text);
+
+} // namespace ZNumberText

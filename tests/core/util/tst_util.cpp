@@ -1,0 +1,88 @@
+#include "core/util/zconnectiongroup.h"
+#include "core/util/zfileutil.h"
+#include "core/util/znumbertext.h"
+#include "core/util/zwait.h"
+#include "tests/support/testutil.h"
+
+#include <QTimer>
+
+TEST(FileUtil, AFailedSaveKeepsTheOldFile)
+{
+    const QString path = writeFile("saved.txt", "old");
+    for (const int size : {10, 100'000}) { // within the write buffer, and beyond it
+        QString error;
+        const auto writeUnchecked = [size](QIODevice &file) {
+            file.write(QByteArray(size, 'x'));
+            return true;
+        };
+        {
+            const FullDisk full(5);
+            EXPECT_FALSE(ZFileUtil::saveAtomically(path, writeUnchecked, &error));
+        }
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(readFile(path), "old");
+    }
+    EXPECT_TRUE(ZFileUtil::saveAtomically(path, QByteArray("new")));
+    EXPECT_EQ(readFile(path), "new");
+}
+
+TEST(FileUtil, ASafeNameStaysInItsFolder)
+{
+    EXPECT_EQ(ZFileUtil::safeFileName("../a\\b\n.c"), "_._a_b_.c");
+}
+
+TEST(FileUtil, TextIsUtf8OrElseLatin1)
+{
+    for (const char *bytes : {"D\xc3\xa4mpfung \xc3\xa4", "D\xe4mpfung \xe4"})
+        EXPECT_EQ(ZFileUtil::decodeText(bytes), "Dämpfung ä");
+    EXPECT_EQ(ZFileUtil::decodeText("\xe4"), "ä");
+}
+
+TEST(NumberText, WritesAsQtDoes)
+{
+    for (const double value : {0.0, -73.123456, 1e6, 123456.0, 1.5e-5, 0.0001, 2.4e9, qInf(), -qInf(), -qQNaN()}) {
+        QByteArray text;
+        ZNumberText::append(text, value);
+        EXPECT_EQ(text, QByteArray::number(value));
+    }
+}
+
+TEST(NumberText, ReadsOnlyWholeNumbers)
+{
+    EXPECT_EQ(ZNumberText::toDouble(u" +1.5e3\r\n"), 1500.0);
+    for (const char *text : {"", " ", "1,5", "1 2", "+-1", "1e999", "x"})
+        EXPECT_FALSE(ZNumberText::toDouble(text)) << text;
+    EXPECT_FALSE(ZNumberText::toFinite(u"nan"));
+    EXPECT_EQ(ZNumberText::leadingNumber(" -2.5 dB"), -2.5);
+}
+
+TEST(Wait, EndsWithTheSignalTheTimeOrTheSender)
+{
+    auto *timer = new QTimer;
+    EXPECT_FALSE(ZWait::forSignal(timer, &QTimer::timeout, 1));
+
+    int ticks = 0;
+    QObject::connect(timer, &QTimer::timeout, [&ticks] { ++ticks; });
+    timer->start(1);
+    EXPECT_TRUE(ZWait::forSignal(timer, &QTimer::timeout, 20'000));
+    const auto fiveTicks = [&ticks] { return ticks >= 5; };
+    EXPECT_TRUE(ZWait::until(timer, &QTimer::timeout, fiveTicks, 20'000));
+    EXPECT_GE(ticks, 5);
+
+    timer->stop();
+    QTimer::singleShot(0, [timer] { delete timer; });
+    EXPECT_FALSE(ZWait::forSignal(timer, &QTimer::timeout, 1'000'000));
+}
+
+TEST(ConnectionGroup, EndsItsConnections)
+{
+    QObject sender;
+    int calls = 0;
+    {
+        ZConnectionGroup group;
+        group << QObject::connect(&sender, &QObject::objectNameChanged, [&calls] { ++calls; });
+        sender.setObjectName("connected");
+    }
+    sender.setObjectName("disconnected");
+    EXPECT_EQ(calls, 1);
+}
