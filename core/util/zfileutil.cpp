@@ -3,6 +3,30 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+namespace {
+
+/// QSaveFile takes a write that a full disk has cut short for a success.
+class StrictSaveFile : public QSaveFile
+{
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        // Writing the rest fails outright, which QSaveFile does remember.
+        for (qint64 done = 0; done < size;) {
+            const qint64 written = QSaveFile::writeData(data + done, size - done);
+            if (written <= 0)
+                return -1;
+            done += written;
+        }
+        return size;
+    }
+};
+
+} // namespace
+
 namespace ZFileUtil {
 
 bool saveAtomically(const QString &path, const QByteArray &content, QString *errorText)
@@ -13,7 +37,7 @@ bool saveAtomically(const QString &path, const QByteArray &content, QString *err
 
 bool saveAtomically(const QString &path, const std::function<bool(QIODevice &)> &write, QString *errorText)
 {
-    QSaveFile file(path);
+    StrictSaveFile file(path);
     // commit() alone overlooks a failure to write out the last buffer.
     if (file.open(QIODevice::WriteOnly) && write(file) && file.flush() && file.commit())
         return true;
