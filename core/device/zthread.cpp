@@ -1,0 +1,26 @@
+#include "core/device/zthread.h"
+
+namespace {
+constexpr unsigned long StopTimeoutMs = 10'000;
+}
+
+ZThread::ZThread(QObject *parent)
+    : QThread(parent)
+{
+    setTerminationEnabled(true);
+}
+
+ZThread::~ZThread()
+{
+    if (wait(StopTimeoutMs))
+        return;
+
+    qDebug("%s: termination required", Q_FUNC_INFO);
+    terminate();
+    if (wait(StopTimeoutMs))
+        qDebug("%s: terminated", Q_FUNC_INFO);
+    else
+        qDebug("%s: thread may still be active as termination didn't happen yet!", Q_FUNC_INFO);
+}
+
+#include "moc_zthread.cpp"
