@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/types/zcalibrationdata.h"
+#include "core/types/zsweep.h"
+#include "core/zmarviloxglobal.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QStringList>
+
+#include <memory>
+
+class QDomNode;
+class QIODevice;
+class ZSweepProcessor;
+class ZTdrDocumentPrivate;
+
+/**
+ * One recording in the TDR format (see docs/recording-format.md).
+ *
+ * A default-constructed document writes a recording as its sweeps arrive:
+ * setOutputDevice(), addMetadata() and addSettings(), startWriter(), writeSweep() for each sweep,
+ * closeWriter(). Without startWriter() it writes bare "Sweep" elements.
+ *
+ * A document opened with fromXml() is read-only; its writer operations do nothing. It holds a small
+ * recording whole and reads a large one on demand, in bounded memory.
+ *
+ * A device without a QObject parent that the document still holds when it is destroyed is closed
+ * and deleted with it. To lend a device, end with closeWriter() and setOutputDevice(nullptr).
+ *
+ * Documents, the calibration databases and lastError() are not locked: use them from one thread.
+ */
+class ZMARVILOX_EXPORT ZTdrDocument
+{
+public:
+    /// An empty document for writing.
+    ZTdrDocument();
+    /// Reads a whole recording from its root element.
+    explicit ZTdrDocument(const QDomNode &node);
+    /**
+     * Reads a recording as a stream from @p device, which must not be null and which the document
+     * holds from now on. Damaged input is read up to the fault. A sequential device is read to its
+     * end at once, so all of its data must have arrived.
+     */
+    explicit ZTdrDocument(QIODevice *device);
+    ~ZTdrDocument();
+
+    /**
+     * Opens a recording. The caller owns the result; on failure it is null and lastError() says why.
+     *
+     * With @p fragment, any XML that holds "Sweep" elements is accepted and read whole. Without it,
+     * a recording that was cut off still opens, and the document holds on to a device that is
+     * sequential or larger than 10 MiB: give that device a parent that outlives the document.
+     * The device is opened for reading if need be, and is not closed.
+     */
+    static ZTdrDocument *fromXml(QIODevice *device, bool fragment = false);
+    /// The same from memory. The document does not refer to @p data afterwards.
+    static ZTdrDocument *fromXml(QByteArray *data, bool fragment = false);
+    /// Why the last fromXml() failed; empty if it did not.
+    static QString lastError();
+
+    /**
+     * Registers the tables that the labels in a recording are resolved against, by type name:
+     * "antenna", "cable", "preamp" and "attenuator". The lists of types not named stay.
+     */
+    static void setCalibrationDatabases(const QMap<QString, QList<ZCalibrationData>> &databases);
+
+    /// The id of the sweep profile.
+    QString profile() const;
+    /// The table of a type; empty if none was recorded or its label is not registered.
+    ZCalibrationData calibration(const QString &type) const;
+    /// In dB.
+    double manualCalibrationOffset() const;
+    /// The number of a ZSweepProcessor::PeakSuppressionMode. A file can hold any number here.
+    int suppressionMode() const;
+    /// The user's entries; once read from a file, also "RecordingStarted" and "RecordingStopped".
+    QMap<QString, QString> recordingMetadata() const;
+    /// "Class", "Serial", "Model", "Options" and "CalibratedFrequencyMax" of the device.
+    QMap<QString, QString> settings() const;
+    QMap<QString, double> variables() const;
+    QStringList deviceInformation() const;
+    QDateTime recordingStartDate() const;
+    /// Invalid for a recording that was never finished.
+    QDateTime recordingStopDate() const;
+
+    /// A writing document counts only the last 11 sweeps, which are all it keeps.
+    int sweepCount() const;
+    /// An empty sweep if @p index is out of range. In a stream, going forward is the cheap way.
+    ZSweep sweepAt(int index);
+
+    /// Forgets the sweeps in memory and the settings, and empties the calibration databases.
+    void clear();
+
+    /**
+     * Holds @p device and directs the writer to it, opening it if it is not writable. If it is null
+     * or does not open, the result is false and the writer keeps the device it had.
+     */
+    bool setOutputDevice(QIODevice *device);
+    /// Adds entries for the next startWriter(), replacing those of the same name.
+    void addMetadata(const QMap<QString, QString> &metadata);
+    /// Takes the settings of @p processor and its device; does nothing without either.
+    void addSettings(ZSweepProcessor *processor);
+    /// Begins a recording: writes the XML declaration and the head.
+    void startWriter();
+    /// Writes the next sweep, with frequencies and antenna gains if the frequencies have changed.
+    void writeSweep(const ZSweep &sweep);
+    /// Writes a sweep with the lists asked for, and does not keep it.
+    void writeSweep(const ZSweep &sweep, bool withFrequencies, bool withAntennaGain);
+    /// Writes the sweeps the document keeps and returns their number.
+    int writeSweeps();
+    /// Ends the document and detaches the writer. The device is neither flushed nor closed.
+    void closeWriter();
+    /**
+     * Hands what was written to the operating system. False if any of it has been lost since
+     * setOutputDevice(); the device's errorString() says why. Nothing is written after a loss, so
+     * that the file stays readable up to there.
+     */
+    bool flush();
+
+private:
+    Q_DISABLE_COPY_MOVE(ZTdrDocument)
+
+    const std::unique_ptr<ZTdrDocumentPrivate> d;
+};
