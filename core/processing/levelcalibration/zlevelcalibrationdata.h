@@ -164,6 +164,5 @@ signals:
     void stateChanged(bool isCurrent);
 
 private:
-    friend class ZLevelCalibrationDataPrivate;
     const std::unique_ptr<ZLevelCalibrationDataPrivate> d;
 };

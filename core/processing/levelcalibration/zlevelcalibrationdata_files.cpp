@@ -1,0 +1,222 @@
+#include "core/processing/levelcalibration/zlevelcalibrationdata_p.h"
+
+#include "core/recording/tdr/ztdrdocument.h"
+#include "core/util/zfileutil.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <memory>
+
+namespace {
+
+using Pair = ZLevelCalibrationDataPrivate::Pair;
+using Parameters = ZLevelCalibrationDataPrivate::Parameters;
+
+namespace Tag {
+constexpr QLatin1String Root("LevelCalibration");
+constexpr QLatin1String Pairs("ReferenceTraces");
+constexpr QLatin1String Tables("CalibrationTables");
+constexpr QLatin1String Table("object");
+constexpr QLatin1String FillMode("Fillmode");
+constexpr QLatin1String SampleTime("SampleTime");
+constexpr QLatin1String Span("Span");
+constexpr QLatin1String Rbw("RBW");
+constexpr QLatin1String SamplePoints("SamplePoints");
+} // namespace Tag
+
+/// Completes the pending start tag, so that another writer can go on inside the element.
+void breakLine(QXmlStreamWriter &xml)
+{
+    xml.writeCharacters(QStringLiteral("\n"));
+}
+
+bool writePairs(QXmlStreamWriter &xml, const QList<Pair> &pairs)
+{
+    xml.writeStartElement(Tag::Pairs);
+    xml.writeAttribute(QStringLiteral("count"), QString::number(pairs.size()));
+    breakLine(xml);
+
+    ZTdrDocument document;
+    const bool bound = document.setOutputDevice(xml.device());
+    for (const Pair &pair : pairs) {
+        document.writeSweep(pair.reference, true, true);
+        document.writeSweep(pair.measurement, true, true);
+    }
+    // The document would delete a device that it still holds.
+    document.closeWriter();
+    document.setOutputDevice(nullptr);
+
+    xml.writeEndElement();
+    return bound;
+}
+
+bool writeTables(QIODevice *device, const QList<ZCalibrationData> &tables)
+{
+    for (int i = 0; i < tables.size(); ++i) {
+        ZCalibrationData table = tables.at(i);
+        // The reader of calibration objects skips those without a label.
+        if (table.label().isEmpty())
+            table.setLabel(QString::number(i + 1));
+        if (!table.serialize(device))
+            return false;
+    }
+    return true;
+}
+
+void writeParameters(QXmlStreamWriter &xml, const ZLevelCalibrationDataPrivate &data)
+{
+    const Parameters &parameters = data.parameters;
+    xml.writeTextElement(Tag::FillMode, QString::number(data.fillMode));
+    if (parameters.sampleTime > 0)
+        xml.writeTextElement(Tag::SampleTime, QString::number(parameters.sampleTime));
+    if (parameters.span > ZFrequency())
+        xml.writeTextElement(Tag::Span, parameters.span.formatString());
+    if (parameters.rbw > ZFrequency())
+        xml.writeTextElement(Tag::Rbw, parameters.rbw.formatString());
+    if (parameters.samplePoints > 0)
+        xml.writeTextElement(Tag::SamplePoints, QString::number(parameters.samplePoints));
+}
+
+bool writeComponents(QIODevice &device, const ZLevelCalibrationDataPrivate &data)
+{
+    QXmlStreamWriter xml(&device);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeStartElement(Tag::Root);
+    if (!writePairs(xml, data.pairs))
+        return false;
+
+    xml.writeStartElement(Tag::Tables);
+    breakLine(xml);
+    if (!writeTables(&device, data.tables))
+        return false;
+    breakLine(xml);
+    writeParameters(xml, data);
+    xml.writeEndDocument();
+    return !xml.hasError();
+}
+
+/// Empty unless the file holds whole pairs.
+QList<Pair> readPairs(QFile &file)
+{
+    const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&file, true));
+    if (!document)
+        return {};
+
+    const int sweepCount = document->sweepCount();
+    if (sweepCount == 0 || sweepCount % 2 != 0) {
+        qDebug("wrong number of sweeps found: %d", sweepCount);
+        return {};
+    }
+
+    QList<Pair> pairs;
+    for (int i = 0; i < sweepCount; i += 2) {
+        Pair pair;
+        pair.reference = document->sweepAt(i);
+        pair.measurement = document->sweepAt(i + 1);
+        ZLevelCalibrationData::updateBoundaries(pair);
+        pairs.append(pair);
+    }
+    return pairs;
+}
+
+void readParameters(QFile &file, ZLevelCalibrationDataPrivate &data)
+{
+    data.fillMode = ZLevelCalibrationData::NoFill;
+    data.parameters = {};
+
+    file.reset();
+    QXmlStreamReader xml(&file);
+    while (xml.readNextStartElement()) {
+        if (xml.name() == Tag::Pairs || xml.name() == Tag::Table)
+            xml.skipCurrentElement();
+        else if (xml.name() == Tag::FillMode)
+            data.fillMode = static_cast<ZLevelCalibrationData::FillMode>(xml.readElementText().toInt());
+        else if (xml.name() == Tag::SampleTime)
+            data.parameters.sampleTime = xml.readElementText().toInt();
+        else if (xml.name() == Tag::Span)
+            data.parameters.span = ZFrequency(xml.readElementText());
+        else if (xml.name() == Tag::Rbw)
+            data.parameters.rbw = ZFrequency(xml.readElementText());
+        else if (xml.name() == Tag::SamplePoints)
+            data.parameters.samplePoints = xml.readElementText().toInt();
+    }
+}
+
+} // namespace
+
+void ZLevelCalibrationDataPrivate::nameAfter(const QString &fileName)
+{
+    if (name.isEmpty())
+        name = QFileInfo(fileName).baseName();
+}
+
+bool ZLevelCalibrationData::serializeMatrix(const QString &fileName)
+{
+    const auto write = [this](QIODevice &device) {
+        d->matrix->write(device);
+        return true;
+    };
+    if (!d->matrix || !ZFileUtil::saveAtomically(fileName, write))
+        return false;
+
+    d->nameAfter(fileName);
+    return true;
+}
+
+bool ZLevelCalibrationData::unserializeMatrix(const QString &fileName, bool current)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+
+    if (!d->matrix)
+        init();
+    if (!d->matrix->read(file))
+        return false;
+
+    d->nameAfter(fileName);
+    setCurrent(current);
+    return true;
+}
+
+bool ZLevelCalibrationData::storeComponents(const QString &fileName)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeComponents(buffer, *d) || !ZFileUtil::saveAtomically(fileName, buffer.data()))
+        return false;
+
+    d->nameAfter(fileName);
+    return true;
+}
+
+bool ZLevelCalibrationData::loadComponents(const QString &fileName, bool update, bool fill)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+
+    const QList<Pair> pairs = readPairs(file);
+    if (pairs.isEmpty() || !ZCalibrationData::readAll(fileName, d->tables, ZCalibrationData::NoType))
+        return false;
+    d->pairs.append(pairs);
+    readParameters(file, *d);
+    file.close();
+    d->nameAfter(fileName);
+
+    const QPointer self(this);
+    d->componentsChanged();
+    if (self && update)
+        this->update(0, MAX_FREQ_INDEX);
+    if (self && fill) {
+        const ZLevelMatrix::Rows rows = d->rowsInUse();
+        this->fill(rows.from, rows.to, StoredFill);
+    }
+    return true;
+}

@@ -1,0 +1,128 @@
+#include "core/processing/limits/zlimituserdefined.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+/// Where \a frequency lies in \a section: 0 at its begin, 1 at its end.
+double positionIn(const ZLimitUserdefined::Section &section, const ZFrequency &frequency)
+{
+    const double at = frequency.floatValue(ZFrequency::Hz);
+    const double from = section.begin.floatValue(ZFrequency::Hz);
+    const double to = section.end.floatValue(ZFrequency::Hz);
+    if (from == to)
+        return 0.0;
+
+    if (section.mode == ZLimitUserdefined::LogarithmicInterpolation && from != 0.0 && to != 0.0) {
+        const double position = std::log10(std::abs(at / from)) / std::log10(std::abs(to / from));
+        if (std::isfinite(position))
+            return position;
+    }
+    return std::abs(at - from) / std::abs(to - from);
+}
+
+double interpolate(const ZLimitUserdefined::Section &section, const ZFrequency &frequency)
+{
+    if (section.mode == ZLimitUserdefined::NoInterpolation)
+        return std::min(section.beginValue, section.endValue);
+    return section.beginValue + (section.endValue - section.beginValue) * positionIn(section, frequency);
+}
+
+} // namespace
+
+ZLimitUserdefined::ZLimitUserdefined(const QString &name, const QString &description, const ZFrequency &begin,
+                                     const ZFrequency &end, int unitId, QString color)
+    : m_name(name)
+    , m_description(description)
+    , m_begin(begin)
+    , m_end(end)
+    , m_unitId(unitId)
+    , m_color(std::move(color))
+{
+}
+
+void ZLimitUserdefined::addLevel(const ZFrequency &frequency, double value, InterpolationMode mode)
+{
+    m_levels.insert(frequency, {value, mode});
+}
+
+void ZLimitUserdefined::addSection(const ZFrequency &begin, const ZFrequency &end, double beginValue, double endValue,
+                                   InterpolationMode mode)
+{
+    m_sections.append({begin, end, beginValue, endValue, mode});
+}
+
+double ZLimitUserdefined::value(const ZFrequency &frequency) const
+{
+    // Not std::clamp: a limits file may put the begin above the end.
+    const ZFrequency &clamped = frequency < m_begin ? m_begin : std::min(frequency, m_end);
+
+    for (const Section &section : m_sections) {
+        if (section.begin <= clamped && clamped <= section.end)
+            return interpolate(section, clamped);
+    }
+    return valueFromLevels(clamped);
+}
+
+double ZLimitUserdefined::valueFromLevels(const ZFrequency &frequency) const
+{
+    const auto next = m_levels.lowerBound(frequency);
+    if (next == m_levels.cend())
+        return 0.0;
+
+    const bool interpolates = next->mode == LinearInterpolation || next->mode == LogarithmicInterpolation;
+    if (!interpolates || next == m_levels.cbegin())
+        return next->value;
+
+    const auto previous = std::prev(next);
+    return interpolate({previous.key(), next.key(), previous->value, next->value, next->mode}, frequency);
+}
+
+QString ZLimitUserdefined::name() const
+{
+    return m_name;
+}
+
+QString ZLimitUserdefined::description() const
+{
+    return m_description;
+}
+
+ZFrequency ZLimitUserdefined::begin() const
+{
+    return m_begin;
+}
+
+ZFrequency ZLimitUserdefined::end() const
+{
+    return m_end;
+}
+
+QString ZLimitUserdefined::color() const
+{
+    return m_color;
+}
+
+int ZLimitUserdefined::measureUnit() const
+{
+    return m_unitId;
+}
+
+bool ZLimitUserdefined::isInternal() const
+{
+    return false;
+}
+
+QList<ZFrequency> ZLimitUserdefined::checkPointFrequencies() const
+{
+    QList<ZFrequency> frequencies{m_begin};
+    frequencies << m_levels.keys();
+    for (const Section &section : m_sections)
+        frequencies << section.begin << section.end;
+    frequencies << m_end;
+    return frequencies;
+}
+
+#include "moc_zlimituserdefined.cpp"

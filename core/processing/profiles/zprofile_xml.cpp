@@ -1,0 +1,209 @@
+#include "core/processing/profiles/zprofile_p.h"
+
+#include <QXmlStreamWriter>
+
+#include <cmath>
+
+namespace {
+
+using Tag = ZProfile::Tag;
+using Attribute = ZProfile::Attribute;
+using Value = ZProfile::Value;
+
+constexpr int SettingDecimals = 6;
+
+struct FamilyName
+{
+    QLatin1String name;
+    MarviloxDeviceType type;
+};
+
+/// Of several names in one text, the one that comes later here holds.
+constexpr FamilyName FamilyNames[] = {
+    {Value::dev_nf, MarviloxDeviceType::NF},
+    {Value::dev_hf, MarviloxDeviceType::HF},
+    {Value::dev_v5, MarviloxDeviceType::V5},
+    {Value::dev_all, MarviloxDeviceType::Any},
+};
+
+MarviloxDeviceType familyNamedIn(const QString &text)
+{
+    auto type = MarviloxDeviceType::Unknown;
+    for (const FamilyName &family : FamilyNames) {
+        if (text.contains(family.name, Qt::CaseInsensitive))
+            type = family.type;
+    }
+    return type;
+}
+
+QList<QDomElement> descendants(const QDomElement &parent, QLatin1String tag)
+{
+    const QDomNodeList nodes = parent.elementsByTagName(tag);
+    QList<QDomElement> elements;
+    for (int i = 0, count = nodes.count(); i < count; ++i)
+        elements.append(nodes.at(i).toElement());
+    return elements;
+}
+
+void readIdentity(const QDomElement &element, ZProfilePrivate &profile)
+{
+    if (element.tagName() == Tag::profile) {
+        const QDomElement group = element.firstChildElement(Tag::group);
+        profile.id = element.attribute(Attribute::id, Value::def_id);
+        profile.groupId = group.text();
+        if (group.attribute(Attribute::hide) == Value::hide_enabled)
+            profile.flags |= ZProfile::Hidden;
+    } else {
+        const QDomElement parent = element.parentNode().toElement();
+        const QDomElement group = parent.firstChildElement(Tag::group);
+        const QString parentId = parent.attribute(Attribute::id, Value::def_id);
+        profile.id = parentId + QLatin1Char(':') + element.tagName();
+        profile.groupId = group.isNull() ? parentId : group.text();
+    }
+
+    if (profile.id == profile.groupId) {
+        qWarning("Profile %s has itself as group, ignoring inheritance", qUtf8Printable(profile.id));
+        profile.groupId.clear();
+    }
+}
+
+/// "nan" and "inf" count as no number, so that they are never sent to a device.
+float toSettingValue(const QString &text)
+{
+    const float value = text.toFloat();
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+void readSettings(const QDomElement &element, ZProfilePrivate &profile)
+{
+    for (const QDomElement &setting : descendants(element, Tag::setting)) {
+        const QString name = setting.attribute(Attribute::varname);
+        if (name.isEmpty())
+            qWarning("setting without variable name in profile %s!", qUtf8Printable(profile.id));
+        else
+            profile.settings.insert(name, toSettingValue(setting.text()));
+    }
+}
+
+void readTexts(const QDomElement &element, QLatin1String tag, ZProfilePrivate::Texts &texts)
+{
+    for (const QDomElement &text : descendants(element, tag))
+        texts.insert(text.attribute(Attribute::lang, Value::def_lang), text.text());
+}
+
+QDomElement appendText(QDomElement &parent, QLatin1String tag, const QString &text)
+{
+    QDomDocument document = parent.ownerDocument();
+    QDomElement child = document.createElement(tag);
+    child.appendChild(document.createTextNode(text));
+    parent.appendChild(child);
+    return child;
+}
+
+void appendFamily(QDomElement &parent, MarviloxDeviceType type)
+{
+    // "all" is only read: a profile without the element fits every analyser too.
+    for (const FamilyName &family : FamilyNames) {
+        if (family.type == type && type != MarviloxDeviceType::Any)
+            appendText(parent, Tag::device, family.name);
+    }
+}
+
+void appendTexts(QDomElement &parent, QLatin1String tag, const ZProfilePrivate::Texts &texts)
+{
+    for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
+        QDomElement child = appendText(parent, tag, text.value());
+        if (!text.key().isEmpty() && text.key() != Value::def_lang)
+            child.setAttribute(Attribute::lang, text.key());
+    }
+}
+
+void appendFrequency(QDomElement &parent, QLatin1String tag, const ZFrequency &frequency)
+{
+    if (!frequency.isNull())
+        appendText(parent, tag, frequency.formatString(QStringLiteral("%1 %2")));
+}
+
+/// By name, so that saving the same profile twice gives the same file.
+QMap<QString, QString> sortedAttributes(const QDomElement &element)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    QMap<QString, QString> sorted;
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        sorted.insert(attribute.nodeName(), attribute.nodeValue());
+    }
+    return sorted;
+}
+
+} // namespace
+
+QDomDocument ZProfilePrivate::toDocument(Form form) const
+{
+    QDomDocument result;
+    QDomElement root = result.createElement(Tag::profile);
+    result.appendChild(root);
+    root.setAttribute(Attribute::id, id);
+
+    if (!groupId.isEmpty()) {
+        QDomElement group = appendText(root, Tag::group, groupId);
+        if (hasFlag(ZProfile::Hidden))
+            group.setAttribute(Attribute::hide, Value::hide_enabled);
+        else if (form == Form::Dom)
+            group.setAttribute(Attribute::hide, Value::hide_disabled);
+    }
+    appendFamily(root, validDevice);
+    appendTexts(root, Tag::label, labels);
+    appendTexts(root, Tag::desc, descriptions);
+    appendFrequency(root, Tag::begin, begin);
+    appendFrequency(root, Tag::end, end);
+    for (auto setting = settings.cbegin(); setting != settings.cend(); ++setting) {
+        appendText(root, Tag::setting, QString::number(setting.value(), 'f', SettingDecimals))
+            .setAttribute(Attribute::varname, setting.key());
+    }
+    if (!channelData.isNull())
+        root.appendChild(result.importNode(channelData, true));
+    return result;
+}
+
+void ZProfile::parseXml(const QDomElement &element)
+{
+    readIdentity(element, *d);
+    readSettings(element, *d);
+    readTexts(element, Tag::label, d->labels);
+    readTexts(element, Tag::desc, d->descriptions);
+
+    if (const QDomElement begin = element.firstChildElement(Tag::begin); !begin.isNull())
+        d->begin = ZFrequency(begin.text());
+    if (const QDomElement end = element.firstChildElement(Tag::end); !end.isNull())
+        d->end = ZFrequency(end.text());
+    if (const QDomElement device = element.firstChildElement(Tag::device); !device.isNull())
+        d->validDevice = familyNamedIn(device.text());
+    if (const QDomElement overlay = element.firstChildElement(Tag::display); !overlay.isNull()) {
+        QDomDocument copy;
+        d->keepChannelData(copy.appendChild(copy.importNode(overlay, true)).toElement());
+    }
+}
+
+QDomElement ZProfile::toElement() const
+{
+    return isModified() ? d->toDocument(ZProfilePrivate::Form::Dom).documentElement() : d->element;
+}
+
+void ZProfile::writeElement(QXmlStreamWriter &writer, const QDomElement &element)
+{
+    writer.writeStartElement(element.tagName());
+    const QMap<QString, QString> attributes = sortedAttributes(element);
+    for (auto attribute = attributes.cbegin(); attribute != attributes.cend(); ++attribute)
+        writer.writeAttribute(attribute.key(), attribute.value());
+
+    for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement())
+            writeElement(writer, child.toElement());
+        else if (child.isComment())
+            writer.writeComment(child.nodeValue());
+        else if (child.isText() || child.isCDATASection())
+            writer.writeCharacters(child.nodeValue());
+    }
+    writer.writeEndElement();
+}
