@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/types/zsweep.h"
+#include "core/zmarviloxglobal.h"
+
+#include <QList>
+
+/// Finished sweeps, oldest first, bounded by their memory rather than by their number.
+class ZMARVILOX_EXPORT ZSweepBuffer
+{
+public:
+    /// What one point counts for in the estimate of the size.
+    static constexpr qint64 BytesPerPoint = 48;
+    static constexpr qint64 BytesPerMebibyte = 1024 * 1024;
+
+    const QList<ZSweep> &sweeps() const { return m_sweeps; }
+
+    void append(const ZSweep &sweep);
+    void clear();
+
+    /// Drops the oldest sweeps while the estimated size, which takes the middle sweep for typical, exceeds
+    /// \a limitInBytes. However the lengths are mixed, the true size ends at no more than twice the limit.
+    void trim(qint64 limitInBytes);
+
+private:
+    bool exceeds(qint64 limitInBytes) const;
+
+    QList<ZSweep> m_sweeps;
+    qint64 m_pointCount = 0;
+};
