@@ -10,11 +10,9 @@
 class QIODevice;
 class ZCalibrationDataPrivate;
 
-/**
- * The gain over frequency of one antenna, probe, cable, preamplifier or attenuator. Implicitly shared.
- *
- * The label is the object's identity: two objects with the same label are equal, whatever their tables.
- */
+/// The gain over frequency of one antenna, probe, cable, preamplifier or attenuator. Implicitly shared.
+///
+/// The label is the object's identity: two objects with the same label are equal, whatever their tables.
 class ZMARVILOX_EXPORT ZCalibrationData
 {
 public:
@@ -59,31 +57,25 @@ public:
 
     /// The gain in dB; 0 outside the table. Without interpolation the nearer point counts, on a tie the lower one.
     double valueAt(const ZFrequency &frequency, bool interpolate = true) const;
-    /// The table as a sweep. A table of fewer than @p points is filled up with a grid of that many steps.
+    /// The table as a sweep. A table of fewer than \a points is filled up with a grid of that many steps.
     ZSweep createTrace(int points) const;
-    /// A copy with the gain of @p other added at each of this table's frequencies, labelled "this (with other)".
+    /// A copy with the gain of \a other added at each of this table's frequencies, labelled "this (with other)".
     ZCalibrationData add(const ZCalibrationData &other) const;
 
     /// Writes a calibration file. On failure the result is false and an existing file is left as it was.
     static bool saveAll(const QString &fileName, const QList<ZCalibrationData> &objects);
     /// Writes this object as one XML element, with frequencies rounded to whole hertz; false on a write error.
     bool serialize(QIODevice *device) const;
-    /**
-     * Appends the labelled objects of a calibration file to @p objects, giving them @p type. Gains of -100 dB or less
-     * are dropped. False, with the list unchanged, when the file cannot be read or is not well-formed.
-     */
+    /// Appends the labelled objects of a calibration file to \a objects, giving them \a type. Gains of -100 dB or less
+    /// are dropped. False, with the list unchanged, when the file cannot be read or is not well-formed.
     static bool readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type);
 
-    /**
-     * Writes the table as UTF-8 text in the default locale, with frequencies in @p unit. Returns the number of rows
-     * or a CsvError. A closed device is opened and closed again.
-     */
+    /// Writes the table as UTF-8 text in the default locale, with frequencies in \a unit. Returns the number of rows
+    /// or a CsvError. A closed device is opened and closed again.
     int exportAsCsv(QIODevice *device, ZFrequency::Unit unit) const;
-    /**
-     * Reads what exportAsCsv() writes, and two-column tables from elsewhere. With AutoUnit the header or the rows name
-     * the unit. Label and type in the header win over @p label and @p type; @p label is only given to a table of two
-     * points or more, so an empty label marks a failed import. A closed device is opened and closed again.
-     */
+    /// Reads what exportAsCsv() writes, and two-column tables from elsewhere. With AutoUnit the header or the rows name
+    /// the unit. Label and type in the header win over \a label and \a type; \a label is only given to a table of two
+    /// points or more, so an empty label marks a failed import. A closed device is opened and closed again.
     static ZCalibrationData fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
                                     CalibrationType type, char separator = ';');
 

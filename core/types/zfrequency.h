@@ -10,15 +10,13 @@
 
 class QDebug;
 
-/**
- * An exact frequency: a signed 64-bit count of whole hertz plus a fraction of a hertz.
- *
- * Sums, differences and comparisons are exact on the whole hertz. Products, quotients and values set from a double
- * are exact up to about 9e15 Hz. Whole hertz beyond the 64-bit range saturate, and NaN becomes 0 Hz.
- *
- * In normal form the fraction lies in [0, 1), so -2.5 Hz is -3 + 0.5. Sums, differences and normalize() produce it;
- * everything else truncates toward zero (-2 - 0.5). Both forms compare equal, but intValue() tells them apart.
- */
+/// An exact frequency: a signed 64-bit count of whole hertz plus a fraction of a hertz.
+///
+/// Sums, differences and comparisons are exact on the whole hertz. Products, quotients and values set from a double
+/// are exact up to about 9e15 Hz. Whole hertz beyond the 64-bit range saturate, and NaN becomes 0 Hz.
+///
+/// In normal form the fraction lies in [0, 1), so -2.5 Hz is -3 + 0.5. Sums, differences and normalize() produce it;
+/// everything else truncates toward zero (-2 - 0.5). Both forms compare equal, but intValue() tells them apart.
 class ZMARVILOX_EXPORT ZFrequency
 {
     template <typename T>
@@ -50,14 +48,12 @@ public:
     }
     ZFrequency(double value, Unit unit) { setValue(value, unit); }
 
-    /**
-     * Parses what people type: "2.4 GHz", "1.000,5 kHz", "100 k", "1e6". Of '.' and ',' the one that comes later is
-     * the decimal separator. Never fails: a text without a suffix is in hertz, one without digits is 0 Hz.
-     */
+    /// Parses what people type: "2.4 GHz", "1.000,5 kHz", "100 k", "1e6". Of '.' and ',' the one that comes later is
+    /// the decimal separator. Never fails: a text without a suffix is in hertz, one without digits is 0 Hz.
     explicit ZFrequency(const char *text);
     explicit ZFrequency(const QString &text);
 
-    /// The unit named in @p text, in any letter case; the beginning of a suffix at the end of the text is enough.
+    /// The unit named in \a text, in any letter case; the beginning of a suffix at the end of the text is enough.
     static Unit unitForSuffix(const char *text);
     /// Hertz per unit. dHz gives the marker -1; AutoUnit and unknown units give 0.
     static constexpr qint64 factorForUnit(Unit unit)
@@ -102,20 +98,16 @@ public:
     /// The form used in files: plain hertz with up to six decimals, such as "2400000000" or "0.5".
     QString toString() const;
 
-    /**
-     * The display text. "%1" or "%L1" in @p format takes the number, "%2" the unit's suffix. Group separators are
-     * removed from the whole result.
-     *
-     * @p formatChar is 'd' or 'i' for intValue(), 'u' for absIntValue(), 'e', 'f' or 'g' for floatValue() and 'v' for
-     * absFloatValue() in fixed notation. A negative @p precision shows the decimals that the tenths of a hertz need.
-     */
+    /// The display text. "%1" or "%L1" in \a format takes the number, "%2" the unit's suffix. Group separators are
+    /// removed from the whole result.
+    ///
+    /// \a formatChar is 'd' or 'i' for intValue(), 'u' for absIntValue(), 'e', 'f' or 'g' for floatValue() and 'v' for
+    /// absFloatValue() in fixed notation. A negative \a precision shows the decimals that the tenths of a hertz need.
     QString formatString(QString format = QStringLiteral("%L1 %2"), Unit unit = AutoUnit, int fieldWidth = 0,
                          char formatChar = 'f', int precision = -1) const;
 
-    /**
-     * Formats like snprintf() and returns its count. @p format holds one numeric conversion and may hold one "%s" for
-     * the suffix; any other format gives -1. "%f" shows the value in single precision, "%lf" in double precision.
-     */
+    /// Formats like snprintf() and returns its count. \a format holds one numeric conversion and may hold one "%s" for
+    /// the suffix; any other format gives -1. "%f" shows the value in single precision, "%lf" in double precision.
     int formatString(const char *format, char *buffer, int bufferSize, Unit unit) const;
 
     ZFrequency &operator+=(const ZFrequency &other);
@@ -126,9 +118,9 @@ public:
     ZFrequency operator*(double factor) const { return ZFrequency(*this) *= factor; }
     /// Division by zero gives 0 Hz.
     ZFrequency operator/(double divisor) const;
-    /// The ratio; 0.0 when @p divisor is 0 Hz.
+    /// The ratio; 0.0 when \a divisor is 0 Hz.
     double operator/(const ZFrequency &divisor) const;
-    /// The remainder of the whole hertz, with this value's fraction; 0 Hz when @p divisor has no whole hertz.
+    /// The remainder of the whole hertz, with this value's fraction; 0 Hz when \a divisor has no whole hertz.
     ZFrequency operator%(const ZFrequency &divisor) const;
 
     bool operator==(const ZFrequency &other) const { return compare(other) == 0; }

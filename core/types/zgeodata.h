@@ -38,16 +38,14 @@ public:
     /// True without position, time and horizontal tilt, whatever the other fields hold.
     bool isEmpty() const;
 
-    /// Sets the flag when @p set, then clears it when @p clear; with neither it stays as it is.
+    /// Sets the flag when \a set, then clears it when \a clear; with neither it stays as it is.
     void setFlag(FlagGroupPos group, DataSource source, bool set = true, bool clear = false);
     bool testFlag(FlagGroupPos group, DataSource source) const;
 
     /// The altitude in metres, from a sea-level pressure in the unit of #pressure and a temperature in °C.
     double estimateAltitude(double referencePressure, double temperature) const;
-    /**
-     * The compass heading in degrees, in (0, 360]; a field along +x gives 180. With tilt compensation it is NaN when
-     * the tilt or the compass vector is zero.
-     */
+    /// The compass heading in degrees, in (0, 360]; a field along +x gives 180. With tilt compensation it is NaN when
+    /// the tilt or the compass vector is zero.
     double estimateHeading(bool tiltCompensated) const;
 
     Vector convertCompassToGauss() const;
@@ -60,10 +58,8 @@ public:
     static double convertNmeaLatLonToDecimal(double nmea);
     static double convertDecimalLatLonToNmea(double degrees);
 
-    /**
-     * Sum and division, for averages of the measured numbers. The time of a sum is the midpoint of both times, or the
-     * one that is valid. Flags, satellites and texts stay those of this record.
-     */
+    /// Sum and division, for averages of the measured numbers. The time of a sum is the midpoint of both times, or the
+    /// one that is valid. Flags, satellites and texts stay those of this record.
     ZGeoData &operator+=(const ZGeoData &other);
     ZGeoData &operator/=(int count);
     ZGeoData operator+(const ZGeoData &other) const { return ZGeoData(*this) += other; }

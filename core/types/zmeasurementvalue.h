@@ -17,7 +17,7 @@ enum Code : int {
     Analog = 7,
 };
 
-/// Whether @p code is an axis of the static-field sensor, the only one that measures at 0 Hz.
+/// Whether \a code is an axis of the static-field sensor, the only one that measures at 0 Hz.
 constexpr bool isStatic(int code)
 {
     return code >= StaticX && code <= StaticZ;
@@ -45,15 +45,13 @@ public:
 
     constexpr bool isProbeValue() const { return antennaGain > ProbeGainOffset; }
 
-    /**
-     * This point in the unit with the id @p target, converted over 50 ohm with its own frequency and gain. The level
-     * is NaN when the units do not convert. The point's own unit and an unknown id give an exact copy; other results
-     * lose the sensor code.
-     */
+    /// This point in the unit with the id \a target, converted over 50 ohm with its own frequency and gain. The level
+    /// is NaN when the units do not convert. The point's own unit and an unknown id give an exact copy; other results
+    /// lose the sensor code.
     ZMeasurementValue convertTo(int target) const;
-    /// A null @p target logs a warning and gives an exact copy.
+    /// A null \a target logs a warning and gives an exact copy.
     ZMeasurementValue convertTo(const emu_entry *target) const;
-    /// Applies the probe factor to a level in dBm or V. Any @p target but V, V/m and T gives an exact copy.
+    /// Applies the probe factor to a level in dBm or V. Any \a target but V, V/m and T gives an exact copy.
     ZMeasurementValue convertProbeValue(int target) const;
 
     /// The level with its unit: "-45.30 dBm", or "12.346 mV/m" with the largest prefix that leaves at least 5.

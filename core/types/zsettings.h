@@ -4,13 +4,11 @@
 
 #include <QSettings>
 
-/**
- * The process-wide settings store, for use on the GUI thread.
- *
- * The store is created on first use under the organisation and application names that are set at that moment. The
- * application's defaults (the resource ":/default.conf") are applied only by resetSettings(), so every reader passes
- * its own default value.
- */
+/// The process-wide settings store, for use on the GUI thread.
+///
+/// The store is created on first use under the organisation and application names that are set at that moment. The
+/// application's defaults (the resource ":/default.conf") are applied only by resetSettings(), so every reader passes
+/// its own default value.
 class ZMARVILOX_EXPORT ZSettings : public QSettings
 {
     Q_OBJECT
@@ -30,9 +28,9 @@ public:
     /// Deletes the store and the defaults; the next access creates them again.
     static void destroy(bool sync = true);
 
-    /// Copies every key of @p from into @p to and writes @p to; its other keys stay.
+    /// Copies every key of \a from into \a to and writes \a to; its other keys stay.
     static void mergeSettings(QSettings *from, QSettings *to);
-    /// Like mergeSettings(), but clears @p to first.
+    /// Like mergeSettings(), but clears \a to first.
     static void copySettings(QSettings *from, QSettings *to);
     /// Leaves exactly the defaults in the store.
     static void resetSettings();

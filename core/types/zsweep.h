@@ -11,12 +11,10 @@
 class QIODevice;
 class ZSweepPrivate;
 
-/**
- * One pass of the analyser over its frequency range: the measured points, and when and where they were taken.
- *
- * Sweeps are implicitly shared. Writing to a copy allocates every point anew, so read through const access.
- * The arithmetic operators hide QList's appending ones: use append(). Equality compares the points only.
- */
+/// One pass of the analyser over its frequency range: the measured points, and when and where they were taken.
+///
+/// Sweeps are implicitly shared. Writing to a copy allocates every point anew, so read through const access.
+/// The arithmetic operators hide QList's appending ones: use append(). Equality compares the points only.
 class ZMARVILOX_EXPORT ZSweep : public QList<ZMeasurementValue>
 {
 public:
@@ -31,14 +29,12 @@ public:
 
     /// An empty sweep with NoGroup and DefaultBaseLevel.
     ZSweep();
-    /// A sweep of @p count points at the base level, as fill() makes them; empty when @p count is below 1.
+    /// A sweep of \a count points at the base level, as fill() makes them; empty when \a count is below 1.
     ZSweep(int groupId, float baseLevel, int count = -1, const ZFrequency &step = {}, const ZFrequency &start = {});
     /// A sweep with NoGroup and TraceBaseLevel.
     explicit ZSweep(const Points &points);
-    /**
-     * Reads the sweep with this @p index from a sweep file (index 0) or a recording. On failure the sweep is empty,
-     * and userData() may tell why. A closed device is opened and closed again.
-     */
+    /// Reads the sweep with this \a index from a sweep file (index 0) or a recording. On failure the sweep is empty,
+    /// and userData() may tell why. A closed device is opened and closed again.
     ZSweep(QIODevice *device, int index);
     ZSweep(const ZSweep &other);
     ZSweep &operator=(const ZSweep &other);
@@ -47,10 +43,8 @@ public:
     /// Writes the sweep as a sweep file; false on failure. A closed device is opened, and left open.
     bool serialize(QIODevice *device) const;
 
-    /**
-     * Writes a header and one "frequency;level" row for each point; false when @p device cannot be opened or written.
-     * AutoUnit and a null @p unit take the units of the first point. A closed device is opened and closed again.
-     */
+    /// Writes a header and one "frequency;level" row for each point; false when \a device cannot be opened or written.
+    /// AutoUnit and a null \a unit take the units of the first point. A closed device is opened and closed again.
     bool exportCsv(QIODevice *device, ZFrequency::Unit frequencyUnit = ZFrequency::Hz,
                    const emu_entry *unit = nullptr) const;
 
@@ -70,19 +64,17 @@ public:
     /// A record that ZGeoData::isEmpty() removes the attached one.
     void setGeoData(const ZGeoData &record);
 
-    /// Appends @p count points of @p level dBm at start + i * step, stamped with the current time in seconds.
+    /// Appends \a count points of \a level dBm at start + i * step, stamped with the current time in seconds.
     void fill(float level, int count, const ZFrequency &step, const ZFrequency &start);
     /// Sorts by frequency; points at the same frequency keep their order.
     void sort();
 
-    /**
-     * The first of the highest points above the base level, or an all-zero point when there is none. Points at 0 Hz
-     * count only when they come from the static sensor.
-     */
+    /// The first of the highest points above the base level, or an all-zero point when there is none. Points at 0 Hz
+    /// count only when they come from the static sensor.
     ZMeasurementValue maximum() const;
     /// Like maximum(), for the lowest point below the magnitude of the base level.
     ZMeasurementValue minimum() const;
-    /// The level at @p frequency, interpolated as stored; 0 outside the sweep. The points must be sorted.
+    /// The level at \a frequency, interpolated as stored; 0 outside the sweep. The points must be sorted.
     double valueForFrequency(const ZFrequency &frequency) const;
 
     /// Arithmetic on the level of every point.
@@ -95,27 +87,23 @@ public:
     ZSweep operator*(double number) const { return ZSweep(*this) *= number; }
     ZSweep operator/(double number) const { return ZSweep(*this) /= number; }
 
-    /// Adds point by point. When @p other is longer, its remaining points are appended and its group id is taken.
+    /// Adds point by point. When \a other is longer, its remaining points are appended and its group id is taken.
     ZSweep &operator+=(const ZSweep &other);
     ZSweep operator+(const ZSweep &other) const { return ZSweep(*this) += other; }
 
-    /**
-     * Finds up to @p maxPeaks local maxima, highest first, and up to @p maxDips local minima, lowest first, and returns
-     * (peaks, dips). Levels are compared in @p unit; the points are returned as stored. Peaks keep @p spacing from
-     * each other, and so do dips.
-     *
-     * The range runs from index @p first, but at least 1, to @p last; its two ends serve only as neighbours.
-     */
+    /// Finds up to \a maxPeaks local maxima, highest first, and up to \a maxDips local minima, lowest first, and
+    /// returns (peaks, dips). Levels are compared in \a unit; the points are returned as stored. Peaks keep \a spacing
+    /// from each other, and so do dips.
+    ///
+    /// The range runs from index \a first, but at least 1, to \a last; its two ends serve only as neighbours.
     static QPair<Points, Points> extractPeaks2(const Points &points, int first, int last, int maxPeaks, int maxDips,
                                                int unit, const ZFrequency &spacing);
-    /**
-     * Like extractPeaks2(), with @p spacing capped so that the wanted number of points fits the span of the list.
-     * Writes to the front of the two arrays and returns the number of peaks plus dips. An array may be null when its
-     * count is 0.
-     */
+    /// Like extractPeaks2(), with \a spacing capped so that the wanted number of points fits the span of the list.
+    /// Writes to the front of the two arrays and returns the number of peaks plus dips. An array may be null when its
+    /// count is 0.
     static int extractPeaks(const Points &points, int first, int last, ZMeasurementValue *peaks, int maxPeaks,
                             ZMeasurementValue *dips, int maxDips, int unit, const ZFrequency &spacing);
-    /// The same for the points from @p start to @p stop, both included.
+    /// The same for the points from \a start to \a stop, both included.
     static int extractPeaks(const Points &points, const ZFrequency &start, const ZFrequency &stop,
                             ZMeasurementValue *peaks, int maxPeaks, ZMeasurementValue *dips, int maxDips, int unit,
                             const ZFrequency &spacing);

@@ -1,10 +1,8 @@
 #pragma once
 
-/**
- * @file
- * The units that levels are measured in, the SI prefixes they are shown with, and the conversion between units.
- * All of it is constant and may be used from any thread; pointers to table rows stay valid for the whole process.
- */
+/// \file
+/// The units that levels are measured in, the SI prefixes they are shown with, and the conversion between units.
+/// All of it is constant and may be used from any thread; pointers to table rows stay valid for the whole process.
 
 #include "core/zmarviloxglobal.h"
 
@@ -103,7 +101,7 @@ extern ZMARVILOX_EXPORT const std::array<emsi_unit, 21> EMSI_TABLE_UNIT;
 /// The row of EMSI_TABLE_UNIT with the factor 1.
 constexpr int EMSI_UNITY_ROW = 10;
 
-/// The largest enabled prefix that leaves at least @p threshold of @p value, or null (as for 0, negatives and NaN).
+/// The largest enabled prefix that leaves at least \a threshold of \a value, or null (as for 0, negatives and NaN).
 ZMARVILOX_EXPORT const emsi_unit *emsi_find_scale(double value, double threshold);
 
 /// A level made ready for display.
@@ -114,29 +112,22 @@ struct ZScaledValue
     const emsi_unit *prefix = nullptr; ///< The prefix that was applied, or null.
 };
 
-/// Expresses @p value with @p prefix. Only linear units take a prefix; @p unit and @p prefix may be null.
+/// Expresses \a value with \a prefix. Only linear units take a prefix; \a unit and \a prefix may be null.
 ZMARVILOX_EXPORT ZScaledValue emsi_apply_scale(double value, const emu_entry *unit, const emsi_unit *prefix);
-/// Like emsi_apply_scale(), with the prefix that emsi_find_scale() chooses for the magnitude of @p value.
+/// Like emsi_apply_scale(), with the prefix that emsi_find_scale() chooses for the magnitude of \a value.
 ZMARVILOX_EXPORT ZScaledValue emsi_auto_scale(double value, const emu_entry *unit, double threshold);
 
 /// What the conversion functions return. After a failure the output holds no defined value.
 enum emconv_result : int {
     EMCONV_OK = 0,
-    EMCONV_NO_PATH = -1,       ///< The units do not convert into each other, or one is unknown.
-    EMCONV_NO_CONVERTER2 = -2, ///< The table row lacks the converter of its kind; likewise the next three.
-    EMCONV_NO_CONVERTER3 = -3,
-    EMCONV_NO_CONVERTER4 = -4,
-    EMCONV_NO_CONVERTER5 = -5,
-    EMCONV_BAD_KIND = -6,
+    EMCONV_NO_PATH = -1, ///< The units do not convert into each other, or one is unknown.
 };
 
-/**
- * Converts @p value from the unit @p from into the unit @p to, through other units where necessary, and returns an
- * emconv_result. The @p impedance is in ohm, the antenna @p gain in dB and the @p frequency in hertz.
- *
- * Inputs are not checked: the logarithm of 0 is minus infinity, that of a negative level NaN. A level in W converts
- * to the field units as if it were in W/m².
- */
+/// Converts \a value from the unit \a from into the unit \a to, through other units where necessary, and returns an
+/// emconv_result. The \a impedance is in ohm, the antenna \a gain in dB and the \a frequency in hertz.
+///
+/// Inputs are not checked: the logarithm of 0 is minus infinity, that of a negative level NaN. A level in W converts
+/// to the field units as if it were in W/m².
 ZMARVILOX_EXPORT int emconv(double value, int from, double *out, int to, double impedance, double gain,
                             quint64 frequency);
 /// Like emconv(), but by one row of the conversion table, or by two that meet in a decibel unit's linear unit.
@@ -151,7 +142,7 @@ ZMARVILOX_EXPORT int emconv6(double value, int from, double *out, int to, double
 ZMARVILOX_EXPORT int emconv5(double value, int from, double *out, int to, double impedance);
 ZMARVILOX_EXPORT int emconv4(double value, int from, double *out, int to);
 
-/// Undoes the decibel form: @p value in the unit's linear unit. Values in linear and unknown units stay as they are.
+/// Undoes the decibel form: \a value in the unit's linear unit. Values in linear and unknown units stay as they are.
 ZMARVILOX_EXPORT double emconv_normalize(double value, int unit);
 
 Q_DECLARE_METATYPE(const emu_entry *)

@@ -46,6 +46,12 @@ bool saveAtomically(const QString &path, const std::function<bool(QIODevice &)> 
     return false;
 }
 
+bool writeAll(QIODevice &device, const QByteArray &bytes)
+{
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    return device.write(bytes) == bytes.size() && (!file || file->flush());
+}
+
 QString safeFileName(QString name)
 {
     const QLatin1Char replacement('_');

@@ -19,6 +19,9 @@ ZMARVILOX_EXPORT bool saveAtomically(const QString &path, const QByteArray &cont
 ZMARVILOX_EXPORT bool saveAtomically(const QString &path, const std::function<bool(QIODevice &)> &write,
                                      QString *errorText = nullptr);
 
+/// Writes \a bytes to an open device. A file is flushed, so that a full disk gives false.
+ZMARVILOX_EXPORT bool writeAll(QIODevice &device, const QByteArray &bytes);
+
 /// Makes outside text usable as one path component: path separators, control characters and a
 /// leading '.' become '_'.
 ZMARVILOX_EXPORT QString safeFileName(QString name);

@@ -1,0 +1,164 @@
+#include "core/types/zcalibrationdata.h"
+
+#include "core/util/zfileutil.h"
+#include "core/util/znumbertext.h"
+#include "core/util/zscopedopen.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+const QLatin1String LabelHeader("# Calibration Data for ");
+const QLatin1String TypeHeader("# Object Type ");
+const QLatin1String UnitHeader("# Frequency in ");
+
+constexpr int LongestSuffix = 3;
+constexpr int ShortestRow = 4;
+constexpr int FewestPointsForDefaultLabel = 2;
+
+QString csvText(const ZCalibrationData &object, ZFrequency::Unit unit)
+{
+    const QLatin1String gainUnit(object.type() == ZCalibrationData::Antenna ? "dBi" : "dB");
+    QStringList lines = {
+        LabelHeader + QString(object.label()).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+        TypeHeader + QString::number(object.type()),
+        QStringLiteral("# Frequency Range: %1 - %2").arg(object.begin().formatString(), object.end().formatString()),
+        UnitHeader + QStringLiteral("%1; Gain in %2").arg(QLatin1String(ZFrequency::suffixForUnit(unit)), gainUnit),
+    };
+    for (auto point = object.level().begin(); point != object.level().end(); ++point) {
+        const QString frequency = point.key().formatString(QStringLiteral("%L1"), unit);
+        lines += QStringLiteral("%1; %L2").arg(frequency).arg(point.value());
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+/// Rewrites a number that uses the given separators with a decimal point and no grouping.
+QString withDecimalPoint(QString text, QChar decimalSeparator, QChar groupSeparator)
+{
+    const int decimal = text.indexOf(decimalSeparator);
+    if (decimal < 0 || decimalSeparator == QLatin1Char('.'))
+        return text;
+    const int group = text.indexOf(groupSeparator);
+    if (group > 0 && group < decimal)
+        text.remove(groupSeparator);
+    return text.replace(decimalSeparator, QLatin1Char('.'));
+}
+
+QString withoutLocalSeparators(const QString &text)
+{
+    const QLocale locale;
+    return withDecimalPoint(text, locale.decimalPoint(), locale.groupSeparator());
+}
+
+/// Reads the first word of a field. The file may come from a machine with another locale.
+std::optional<double> readNumber(const QString &field)
+{
+    const QString word = field.section(QLatin1Char(' '), 0, 0);
+    if (const auto number = ZNumberText::toFinite(withoutLocalSeparators(word)))
+        return number;
+    if (const auto number = ZNumberText::toFinite(withDecimalPoint(word, QLatin1Char(','), QLatin1Char('.'))))
+        return number;
+
+    // Some locales have digits or a minus sign of their own.
+    bool ok = false;
+    const double number = QLocale().toDouble(word, &ok);
+    return ok && std::isfinite(number) ? std::optional(number) : std::nullopt;
+}
+
+std::optional<ZFrequency> readFrequency(const QString &field, ZFrequency::Unit unit)
+{
+    if (unit != ZFrequency::AutoUnit) {
+        const std::optional<double> number = readNumber(field);
+        return number ? std::optional(ZFrequency(*number, unit)) : std::nullopt;
+    }
+
+    // ZFrequency makes a value of any text, a column heading included.
+    static const QRegularExpression number(QStringLiteral(R"(^["']?([+-]?[.,]?\d.*))"));
+    const QRegularExpressionMatch match = number.match(withoutLocalSeparators(field));
+    return match.hasMatch() ? std::optional(ZFrequency(match.captured(1))) : std::nullopt;
+}
+
+ZFrequency::Unit unitNamedIn(const QString &text)
+{
+    return ZFrequency::unitForSuffix(text.toLatin1().constData());
+}
+
+class CsvReader
+{
+public:
+    CsvReader(ZFrequency::Unit unit, ZCalibrationData::CalibrationType type, char separator)
+        : m_unit(unit)
+        , m_detectUnit(unit == ZFrequency::AutoUnit)
+        , m_separator(QLatin1Char(separator))
+    {
+        m_object.setType(type);
+    }
+
+    ZCalibrationData read(const QByteArray &content)
+    {
+        for (const QByteArray &bytes : content.split('\n')) {
+            // The detour through a C string ends the line at a zero byte.
+            const QString line = ZFileUtil::decodeText(bytes.trimmed().constData());
+            if (line.startsWith(QLatin1Char('#')))
+                readHeader(line);
+            else if (line.size() >= ShortestRow)
+                readRow(line.split(m_separator));
+        }
+        return m_object;
+    }
+
+private:
+    void readHeader(const QString &line)
+    {
+        if (line.startsWith(LabelHeader))
+            m_object.setLabel(line.mid(LabelHeader.size()).trimmed());
+        else if (line.startsWith(TypeHeader))
+            m_object.setType(ZCalibrationData::CalibrationType(line.midRef(TypeHeader.size()).toInt()));
+        else if (m_detectUnit && line.startsWith(UnitHeader))
+            m_unit = unitNamedIn(line.mid(UnitHeader.size(), LongestSuffix));
+        else if (m_unit == ZFrequency::AutoUnit && line.contains(QLatin1String("freq"), Qt::CaseInsensitive))
+            m_unit = unitNamedIn(line);
+    }
+
+    void readRow(const QStringList &fields)
+    {
+        if (fields.size() < 2)
+            return;
+        if (const std::optional<ZFrequency> frequency = readFrequency(fields[0], m_unit))
+            m_object.addLevel(*frequency, readNumber(fields[1].trimmed()).value_or(0.0));
+    }
+
+    ZCalibrationData m_object;
+    ZFrequency::Unit m_unit;
+    const bool m_detectUnit;
+    const QChar m_separator;
+};
+
+} // namespace
+
+int ZCalibrationData::exportAsCsv(QIODevice *device, ZFrequency::Unit unit) const
+{
+    if (level().isEmpty())
+        return CsvEmptyTable;
+
+    const ZScopedOpen open(device, QIODevice::WriteOnly | QIODevice::Text);
+    const QString text = csvText(*this, unit == ZFrequency::AutoUnit ? begin().autoUnit() : unit);
+    return open && ZFileUtil::writeAll(*device, text.toUtf8()) ? level().size() : int(CsvWriteError);
+}
+
+ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
+                                           CalibrationType type, char separator)
+{
+    const ZScopedOpen open(device, QIODevice::ReadOnly | QIODevice::Text);
+    if (!open)
+        return {};
+
+    ZCalibrationData object = CsvReader(unit, type, separator).read(device->readAll());
+    if (object.label().isEmpty() && object.level().size() >= FewestPointsForDefaultLabel)
+        object.setLabel(label);
+    return object;
+}

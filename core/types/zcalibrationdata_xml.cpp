@@ -1,0 +1,110 @@
+#include "core/types/zcalibrationdata.h"
+
+#include "core/util/zfileutil.h"
+#include "core/util/znumbertext.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QXmlStreamWriter>
+
+#include <optional>
+
+namespace {
+
+const QLatin1String ObjectElement("object");
+const QLatin1String LevelElement("level");
+const QLatin1String LabelAttribute("label");
+const QLatin1String FrequencyAttribute("frequency");
+const QLatin1String GainAttribute("gain");
+const QLatin1String ValueAttribute("value");
+
+constexpr int GainDecimals = 3;
+/// Files mark the frequencies that were not measured with this gain or a lower one.
+constexpr double MissingGain = -100.0;
+constexpr ZFrequency HalfHertz(5, ZFrequency::dHz);
+
+QByteArray toXml(const ZCalibrationData &object)
+{
+    QByteArray xml;
+    QXmlStreamWriter writer(&xml);
+    writer.writeStartElement(ObjectElement);
+    writer.writeAttribute(LabelAttribute, object.label());
+    for (auto point = object.level().begin(); point != object.level().end(); ++point) {
+        writer.writeEmptyElement(LevelElement);
+        writer.writeAttribute(FrequencyAttribute, QString::number((point.key() + HalfHertz).wholeHertz()));
+        writer.writeAttribute(GainAttribute, QString::number(point.value(), 'f', GainDecimals));
+    }
+    writer.writeEndElement();
+    return xml;
+}
+
+std::optional<ZFrequency> readFrequency(const QDomElement &level)
+{
+    const std::optional<double> hertz = ZNumberText::toFinite(level.attribute(FrequencyAttribute));
+    if (!hertz || *hertz < 0)
+        return std::nullopt;
+    return ZFrequency(*hertz, ZFrequency::Hz);
+}
+
+std::optional<double> readGain(const QDomElement &level, ZCalibrationData::CalibrationType type)
+{
+    const auto number = [&level](const QString &name) {
+        return ZNumberText::toDouble(level.attribute(name)).value_or(0.0);
+    };
+    if (level.hasAttribute(GainAttribute))
+        return number(GainAttribute);
+    if (!level.hasAttribute(ValueAttribute))
+        return std::nullopt;
+
+    // For what sits in the signal path, "value" is a loss.
+    const bool isLoss = type == ZCalibrationData::Preamplifier || type == ZCalibrationData::Cable
+                     || type == ZCalibrationData::Attenuator;
+    return isLoss ? -number(ValueAttribute) : number(ValueAttribute);
+}
+
+ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::CalibrationType type)
+{
+    ZCalibrationData object;
+    object.setLabel(element.attribute(LabelAttribute));
+    object.setType(type);
+    for (QDomElement level = element.firstChildElement(LevelElement); !level.isNull();
+         level = level.nextSiblingElement(LevelElement)) {
+        const std::optional<ZFrequency> frequency = readFrequency(level);
+        const std::optional<double> gain = readGain(level, type);
+        if (frequency && gain && *gain > MissingGain)
+            object.addLevel(*frequency, *gain);
+    }
+    return object;
+}
+
+} // namespace
+
+bool ZCalibrationData::saveAll(const QString &fileName, const QList<ZCalibrationData> &objects)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><calibration>\n";
+    for (const ZCalibrationData &object : objects)
+        xml += toXml(object);
+    xml += "\n</calibration>\n";
+    return ZFileUtil::saveAtomically(fileName, xml);
+}
+
+bool ZCalibrationData::serialize(QIODevice *device) const
+{
+    return device && ZFileUtil::writeAll(*device, toXml(*this));
+}
+
+bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type)
+{
+    QFile file(fileName);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+        return false;
+
+    const QDomNodeList elements = document.elementsByTagName(ObjectElement);
+    for (int i = 0, count = elements.count(); i < count; ++i) {
+        const ZCalibrationData object = readObject(elements.at(i).toElement(), type);
+        if (!object.label().isEmpty())
+            objects.append(object);
+    }
+    return true;
+}

@@ -1,0 +1,144 @@
+#include "core/types/zgeodata.h"
+
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Vector = ZGeoData::Vector;
+
+constexpr float CompassCountsPerGauss = 1090.0f;
+constexpr float GyroCountsPerDegree = 14.375f;
+
+// The barometric formula of the standard atmosphere.
+constexpr double PressureExponent = 0.190222560395663;
+constexpr double KelvinPerMetre = 0.0065;
+constexpr double ZeroCelsius = 273.15;
+
+constexpr double NmeaDegree = 100.0;
+constexpr double MinutesPerDegree = 60.0;
+constexpr double HalfTurn = 180.0;
+
+quint32 flagBit(ZGeoData::FlagGroupPos group, ZGeoData::DataSource source)
+{
+    return 1u << (int(group) + int(source));
+}
+
+/// NaN for the zero vector.
+Vector normalized(const Vector &v)
+{
+    return v / std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+/// The direction of the magnetic field, in radians, after turning it back into the horizontal plane.
+double levelledFieldAngle(const Vector &compass, const Vector &tilt)
+{
+    const Vector down = normalized(tilt);
+    const Vector field = normalized(compass);
+    // With the logger on its edge, rounding can take the sine just beyond 1.
+    const auto angleOf = [](double sine) { return double(float(std::asin(std::clamp(sine, -1.0, 1.0)))); };
+    const double pitch = angleOf(-down.y);
+    const double roll = angleOf(-down.x / std::cos(pitch));
+
+    const double y = field.z * std::sin(roll) - field.y * std::cos(roll);
+    const double x = field.x * std::cos(pitch) + field.y * std::sin(pitch) * std::sin(roll)
+                   + field.z * std::sin(pitch) * std::cos(roll);
+    return -std::atan2(y, x);
+}
+
+} // namespace
+
+bool ZGeoData::isEmpty() const
+{
+    return latitude == 0.0f && longitude == 0.0f && time.isNull() && tilt.x == 0.0f && tilt.y == 0.0f;
+}
+
+void ZGeoData::setFlag(FlagGroupPos group, DataSource source, bool set, bool clear)
+{
+    if (set)
+        flags |= flagBit(group, source);
+    if (clear)
+        flags &= ~flagBit(group, source);
+}
+
+bool ZGeoData::testFlag(FlagGroupPos group, DataSource source) const
+{
+    return (flags & flagBit(group, source)) != 0;
+}
+
+double ZGeoData::estimateAltitude(double referencePressure, double temperature) const
+{
+    return (std::pow(referencePressure / pressure, PressureExponent) - 1) * (temperature + ZeroCelsius)
+         / KelvinPerMetre;
+}
+
+double ZGeoData::estimateHeading(bool tiltCompensated) const
+{
+    const double angle =
+        tiltCompensated ? levelledFieldAngle(compass, tilt) : std::atan2(double(compass.y), double(compass.x));
+    const double degrees = qRadiansToDegrees(angle < 0 ? angle + 2 * M_PI : angle);
+    return degrees > HalfTurn ? degrees - HalfTurn : degrees + HalfTurn;
+}
+
+Vector ZGeoData::convertCompassToGauss() const
+{
+    return compass / CompassCountsPerGauss;
+}
+
+Vector ZGeoData::convertGyroToDegree() const
+{
+    return gyro / GyroCountsPerDegree;
+}
+
+Vector ZGeoData::convertTiltToDegree() const
+{
+    const auto length = [](float a, float b) { return std::sqrt(double(a * a + b * b)); };
+    const double upsideDown = tilt.z < 0 ? -1.0 : 1.0;
+    const double pitch = -std::atan2(double(tilt.y), length(tilt.x, tilt.z));
+    const double roll = std::atan2(double(-tilt.x), upsideDown * length(tilt.y, tilt.z));
+    return {float(qRadiansToDegrees(pitch)), float(qRadiansToDegrees(roll)), 0.0f};
+}
+
+double ZGeoData::convertNmeaLatLonToDecimal(double nmea)
+{
+    const double degrees = std::trunc(nmea / NmeaDegree);
+    const auto minutes = float(nmea - NmeaDegree * degrees);
+    return degrees + minutes / MinutesPerDegree;
+}
+
+double ZGeoData::convertDecimalLatLonToNmea(double degrees)
+{
+    const double whole = std::trunc(degrees);
+    return NmeaDegree * whole + (degrees - whole) * MinutesPerDegree;
+}
+
+ZGeoData &ZGeoData::operator+=(const ZGeoData &other)
+{
+    latitude += other.latitude;
+    longitude += other.longitude;
+    speed += other.speed;
+    course += other.course;
+    elevation += other.elevation;
+    pressure += other.pressure;
+    gyro = gyro + other.gyro;
+    compass = compass + other.compass;
+    tilt = tilt + other.tilt;
+
+    if (!time.isValid())
+        time = other.time;
+    else if (other.time.isValid())
+        time.setMSecsSinceEpoch((time.toMSecsSinceEpoch() + other.time.toMSecsSinceEpoch()) / 2);
+    return *this;
+}
+
+ZGeoData &ZGeoData::operator/=(int count)
+{
+    const auto divisor = float(count);
+    for (float *number : {&latitude, &longitude, &speed, &course, &elevation, &pressure})
+        *number /= divisor;
+    for (Vector *vector : {&gyro, &compass, &tilt})
+        *vector = *vector / divisor;
+    return *this;
+}
