@@ -209,5 +209,7 @@ private slots:
     void onVerificationFinished(bool verified);
 
 private:
+    void followSweepingVariable(vid_t vid, float value);
+
     const std::unique_ptr<ZMarviloxDevicePrivate> d;
 };

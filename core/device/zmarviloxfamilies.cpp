@@ -19,3 +19,5 @@ ZV5MarviloxDevice::ZV5MarviloxDevice(QIODevice *io, QObject *parent)
     : ZGenericMarviloxDevice(io, parent, MarviloxDeviceType::V5, true)
 {
 }
+
+#include "moc_zmarviloxfamilies.cpp"

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -82,6 +84,13 @@ constexpr Desc VariablesDescriptionTable[] = {
 };
 
 } // namespace
+
+int variableToInt(float value)
+{
+    // Well inside the range of int, so that callers can add to the result.
+    constexpr float Limit = 1e9F;
+    return int(std::isnan(value) ? UnknownVariableValue : std::clamp(value, -Limit, Limit));
+}
 
 const device_variable_desc *find_vardesc(vid_t id)
 {

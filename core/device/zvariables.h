@@ -65,6 +65,10 @@ constexpr vid_t MenuSelection = 193;
 /// What stands for the value of a variable that is not known yet, or whose read or write failed.
 constexpr float UnknownVariableValue = -1.0F;
 
+/// The integer part of a variable's value, for any value that a device may send: it saturates, and
+/// NaN gives that of UnknownVariableValue.
+ZMARVILOX_EXPORT int variableToInt(float value);
+
 /// One row of the constant variable descriptor table.
 struct device_variable_desc
 {

@@ -1,0 +1,278 @@
+// Connection, reply dispatch and measured values.
+
+#include "core/device/zgenericmarviloxdevice.h"
+
+#include "core/device/engine/zgenericmarviloxdevice_p.h"
+#include "core/device/engine/zmarviloxevents.h"
+#include "core/device/usb/zftdichip.h"
+#include "core/device/zmakerconstants.h"
+#include "core/device/zmarviloxvariablescache.h"
+
+#include <QTcpSocket>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+
+using namespace MarviloxProtocol;
+
+namespace {
+
+/// The pause that an analyser gets after the handshake.
+constexpr int SettleTimeMs = 500;
+
+/// Time stamps increase strictly, across all devices of the process.
+quint32 nextTimestamp(quint32 deviceTime)
+{
+    static std::atomic<quint32> last = 0;
+    const quint32 previous = last.load(std::memory_order_relaxed);
+    const quint32 next = deviceTime > previous ? deviceTime : previous + 1;
+    last.store(next, std::memory_order_relaxed);
+    return next;
+}
+
+int sensorCode(quint16 field)
+{
+    constexpr quint16 LargestPlainCode = 32000;
+    constexpr quint16 CodeMask = 0x7FFF;
+    return field > LargestPlainCode ? field & CodeMask : field;
+}
+
+} // namespace
+
+ZGenericMarviloxDevicePrivate::ZGenericMarviloxDevicePrivate(ZGenericMarviloxDevice *device, QIODevice *io)
+    : QObject(device)
+    , q(device)
+    , link(io, device)
+    , files(link, this)
+{
+    connect(&files, &ZFileTransfer::readFinished, this, &ZGenericMarviloxDevicePrivate::receivedFile);
+    connect(&files, &ZFileTransfer::writeFinished, q, &ZMarviloxDevice::fileWriteFinished);
+    connect(&files, &ZFileTransfer::deleteFinished, q, &ZMarviloxDevice::fileDeleteFinished);
+}
+
+void ZGenericMarviloxDevicePrivate::describeChip()
+{
+    if (auto *chip = qobject_cast<ZFtdiChip *>(q->io())) {
+        connect(chip, &ZFtdiChip::error, q, &ZGenericMarviloxDevice::ioBackendError);
+        chip->getDeviceInfo(&chipInfo);
+        return;
+    }
+
+    chipInfo.index = 0;
+    chipInfo.vendorId = MakerConstants::UsbVendorId;
+    chipInfo.productId = MakerConstants::ClassicAnalyserPid;
+    chipInfo.kind = ZMarviloxChipInformation::Analyser;
+    if (const auto *socket = qobject_cast<QTcpSocket *>(q->io())) {
+        chipInfo.serial = QStringLiteral("TCPIP_%1").arg(socket->peerName());
+        chipInfo.description = QStringLiteral("MARVILOX Network Device (%1)").arg(socket->peerName());
+    } else {
+        chipInfo.description = QStringLiteral("Emulated Marvilox Device");
+    }
+}
+
+void ZGenericMarviloxDevicePrivate::handleAcknowledgement()
+{
+    // A slow analyser acknowledges every repetition of the command.
+    if (!std::exchange(awaitingAcknowledgement, false))
+        return;
+    if (!externalInitialization)
+        q->readInformationFiles();
+    emit q->verificationFinished(true);
+}
+
+void ZGenericMarviloxDevicePrivate::handleAmplitudeData(FieldReader fields)
+{
+    constexpr qint64 HertzPerStep = 10;
+
+    ZMeasurementValue value;
+    value.unit = ZUnit::Dbm;
+    value.timestamp = fields.next<quint32>();
+    value.frequency = ZFrequency(fields.next<quint32>() * HertzPerStep, ZFrequency::Hz);
+    const auto floor = fields.next<float>();
+    value.value = fields.next<float>();
+    appendValue(value, floor);
+}
+
+void ZGenericMarviloxDevicePrivate::handlePhysicalData(FieldReader fields)
+{
+    ZMeasurementValue value;
+    value.timestamp = fields.next<quint32>();
+    const int sensor = sensorCode(fields.next<quint16>());
+    value.sensor = quint8(sensor);
+    value.unit = quint8(ZGenericMarviloxDevice::NFsensorIndex2MeasureUnit(sensor)->id);
+    value.frequency = ZFrequency(fields.next<quint32>(), ZFrequency::dHz);
+    const auto floor = fields.next<float>();
+    value.value = fields.next<float>();
+    appendValue(value, floor);
+}
+
+void ZGenericMarviloxDevicePrivate::appendValue(ZMeasurementValue value, float floor)
+{
+    value.timestamp = nextTimestamp(value.timestamp);
+
+    // Until the value is calibrated, this field holds its height above the noise floor.
+    value.antennaGain = float(value.value) - std::max(float(q->zeroLevel()), floor);
+    values.push_back(value);
+    emit q->measurementData();
+}
+
+ZGenericMarviloxDevice::ZGenericMarviloxDevice(QIODevice *io, QObject *parent, MarviloxDeviceType type,
+                                               bool readInfoFiles)
+    : ZMarviloxDevice(io, parent)
+    , d(std::make_unique<ZGenericMarviloxDevicePrivate>(this, io))
+{
+    if (io && !io->isOpen())
+        io->open(QIODevice::ReadWrite);
+    d->link.discardRunningStream();
+    d->describeChip();
+    d->externalInitialization = !readInfoFiles;
+
+    if (ZGenericMarviloxDevice::verifyId())
+        QThread::msleep(SettleTimeMs);
+    if (type != MarviloxDeviceType::Unknown)
+        setType(type);
+}
+
+ZGenericMarviloxDevice::~ZGenericMarviloxDevice()
+{
+    // Both requests leave without the event loop. It must not run here: whoever is deleting this
+    // device may be half destroyed.
+    ZGenericMarviloxDevice::setSweeping(false);
+    ZGenericMarviloxDevice::logout();
+
+    // Closing the chip can report an error, and this class is gone by then.
+    if (io())
+        io()->disconnect(this);
+}
+
+bool ZGenericMarviloxDevice::verifyId()
+{
+    if (!io())
+        return false;
+
+    if (!d->link.identify()) {
+        raiseError(MarviloxError::VerificationFailed);
+        emit verificationFinished(false);
+        return false;
+    }
+    d->awaitingAcknowledgement = true;
+    d->chipInfo.kind = ZMarviloxChipInformation::Analyser;
+    return ZMarviloxDevice::verifyId();
+}
+
+void ZGenericMarviloxDevice::logout()
+{
+    d->awaitingAcknowledgement = false;
+    d->link.write(logoutRequest());
+    ZMarviloxDevice::logout();
+}
+
+ZMarviloxChipInformation ZGenericMarviloxDevice::chipinfo() const
+{
+    return d->chipInfo;
+}
+
+void ZGenericMarviloxDevice::setSweeping(bool enabled)
+{
+    if (enabled == isSweeping())
+        return;
+    setVariable(SV::UsbMeasurementData, enabled ? 1.0F : 0.0F);
+    ZMarviloxDevice::setSweeping(enabled);
+}
+
+void ZGenericMarviloxDevice::resetSweep()
+{
+    setVariable(SV::UsbResetSweep, 1.0F);
+}
+
+int ZGenericMarviloxDevice::readData(ZMeasurementValue *values, int maxCount)
+{
+    int count = 0;
+    for (; count < maxCount && !d->values.empty(); ++count) {
+        values[count] = d->values.front();
+        d->values.pop_front();
+    }
+    return count;
+}
+
+void ZGenericMarviloxDevice::purge(bool rx, bool tx)
+{
+    d->link.purge(rx, tx);
+    if (!rx)
+        return;
+
+    d->values.clear();
+    d->pendingSets.clear();
+    for (const vid_t vid : std::exchange(d->pendingGets, {}))
+        cache()->cancelQuery(vid);
+}
+
+bool ZGenericMarviloxDevice::event(QEvent *event)
+{
+    if (event->type() == ZMarviloxReplyEvent::EventType
+        && marviloxReplyEvent(static_cast<ZMarviloxReplyEvent *>(event)))
+        return true;
+    if (event->type() == ZMarviloxErrorEvent::EventType
+        && marviloxErrorEvent(static_cast<ZMarviloxErrorEvent *>(event)))
+        return true;
+    return ZMarviloxDevice::event(event);
+}
+
+bool ZGenericMarviloxDevice::marviloxReplyEvent(ZMarviloxReplyEvent *event)
+{
+    FieldReader fields(event->frame());
+    switch (event->replyType()->code) {
+    case UST_NOP:
+        break;
+    case UST_IDACK:
+        d->handleAcknowledgement();
+        break;
+    case UST_AMPFREQDAT:
+        d->handleAmplitudeData(std::move(fields));
+        break;
+    case UST_PHYFREQDAT:
+        d->handlePhysicalData(std::move(fields));
+        break;
+    case UST_GETSTPRES:
+        d->handleGetReply(std::move(fields));
+        break;
+    case UST_SETSTPRES:
+        d->handleSetReply(std::move(fields));
+        break;
+    case EMUL_GETVAR:
+        d->handleEmulatorGetReply(std::move(fields));
+        break;
+    case EMUL_SETVAR:
+        d->handleEmulatorSetReply(std::move(fields));
+        break;
+    case UST_FILESTAT:
+        d->files.handleStatus(fields.next<qint8>());
+        break;
+    case UST_FTMAXSIZE:
+        d->files.handleMaxTransferSize(fields.next<quint8>());
+        break;
+    case UST_FTREADDAT:
+        fields.next<quint8>(); // The word count has already decided the length of the frame.
+        d->files.handleData(fields.rest());
+        break;
+    default:
+        raiseError(MarviloxError::UnknownReply);
+        break;
+    }
+    return true;
+}
+
+bool ZGenericMarviloxDevice::marviloxErrorEvent(ZMarviloxErrorEvent *event)
+{
+    raiseError(event->code());
+    return true;
+}
+
+void ZGenericMarviloxDevice::ioBackendError(int code)
+{
+    setLastBackendError(code);
+}
+
+#include "core/device/moc_zgenericmarviloxdevice.cpp"

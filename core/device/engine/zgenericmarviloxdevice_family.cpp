@@ -1,0 +1,284 @@
+// What differs between the families and models, and how the family is detected.
+
+#include "core/device/engine/zgenericmarviloxdevice_p.h"
+#include "core/device/zmakerconstants.h"
+#include "core/util/zwait.h"
+
+#include <QTcpSocket>
+
+#include <cmath>
+
+namespace {
+
+namespace Model = MakerConstants::Model;
+using Type = MarviloxDeviceType;
+
+/// The rows of HF_RBW_TABLE that analysers before the fourth generation have.
+constexpr int ClassicHFBandwidthCount = 5;
+
+bool isExtendedRangeModel(const QString &model)
+{
+    return model.endsWith(u'X') || model.startsWith(QLatin1String(Model::WideRangeQeb)) || model.contains(u"JYD")
+        || model.contains(u"EMF");
+}
+
+Type familyOfClassicAnalyser(const QString &chipDescription)
+{
+    static constexpr struct
+    {
+        const char *text;
+        Type type;
+    } markers[] = {
+        {"NF", Type::NF},   {"HF-F", Type::HFV4}, {"HF-Y", Type::HFV4},  {"HF-JYD", Type::HFV4},
+        {"HF-D", Type::HF}, {"HF-B", Type::HF},   {"Dummy", Type::HFV4}, {"V5", Type::V5},
+    };
+    for (const auto &marker : markers) {
+        if (chipDescription.contains(QLatin1String(marker.text)))
+            return marker.type;
+    }
+    return Type::Any;
+}
+
+/// The integer part of \a value, for any value.
+qint64 truncated(double value)
+{
+    return ZFrequency(value, ZFrequency::Hz).wholeHertz();
+}
+
+} // namespace
+
+void ZGenericMarviloxDevice::setType(MarviloxDeviceType type)
+{
+    buildDeviceVariablesTable(type);
+    d->type = type;
+
+    if (type == Type::NF)
+        buildRbwTables(NF_RBW_TABLE.data(), int(NF_RBW_TABLE.size()));
+    else if (type == Type::HFV4 || type == Type::V5)
+        buildRbwTables(HF_RBW_TABLE.data(), int(HF_RBW_TABLE.size()));
+    else
+        buildRbwTables(HF_RBW_TABLE.data(), ClassicHFBandwidthCount);
+
+    // The answer sets the unit of the measured values.
+    if (type == Type::NF && isVerified())
+        getVariable(SV::Sensor);
+}
+
+MarviloxDeviceType ZGenericMarviloxDevice::type() const
+{
+    return d->type;
+}
+
+void ZGenericMarviloxDevice::buildDeviceVariablesTable(MarviloxDeviceType type)
+{
+    d->variables.clear();
+    for (int index = 0; const device_variable_desc *row = get_vardesc(index); ++index) {
+        if (row->existsOn(type))
+            d->variables.insert(QLatin1String(row->name), row->id);
+    }
+}
+
+void ZGenericMarviloxDevice::buildRbwTables(const rbwsetup *rows, int count)
+{
+    d->bandwidths = QList<rbwsetup>(rows, rows + count);
+}
+
+const QMap<QString, vid_t> &ZGenericMarviloxDevice::variables() const
+{
+    return d->variables;
+}
+
+QList<rbwsetup> ZGenericMarviloxDevice::resolutionBandwidths() const
+{
+    return d->bandwidths;
+}
+
+QList<rbwsetup> ZGenericMarviloxDevice::videoBandwidths() const
+{
+    return d->bandwidths;
+}
+
+QList<attsetup> ZGenericMarviloxDevice::attenuators() const
+{
+    return {ATT_TABLE.begin(), isDeviceType(Type::NF) ? ATT_TABLE.end() : ATT_TABLE.end() - 1};
+}
+
+bool ZGenericMarviloxDevice::isDeviceType(MarviloxDeviceType type) const
+{
+    switch (type) {
+    case Type::Any:
+        return true;
+    case Type::NF:
+    case Type::V5:
+        return d->type == type;
+    case Type::HF:
+        return d->type == Type::HF || isDeviceType(Type::HFV4);
+    case Type::HFV4:
+        return d->type == Type::HFV4 || d->type == Type::V5;
+    case Type::ExtendedRange:
+        return isExtendedRangeModel(manufacturerInformation().value(MarviloxInfo::Model));
+    case Type::Usb:
+        return io() && !isDeviceType(Type::Tcp) && !isDeviceType(Type::Emulator);
+    case Type::Tcp:
+        return qobject_cast<QTcpSocket *>(io()) != nullptr;
+    case Type::Emulator:
+        return io() && io()->inherits("ZFtdiEmulator");
+    default:
+        return false;
+    }
+}
+
+MarviloxDeviceType ZGenericMarviloxDevice::checkTypeByVariables(int timeoutMs)
+{
+    const QPointer<ZGenericMarviloxDevice> self = this;
+    TypeProbe probe;
+    connect(this, &QObject::destroyed, &probe.loop, &QEventLoop::quit);
+    d->typeProbe = &probe;
+
+    // Cached values decide inside this call.
+    getVariable(SV::AntennaGain);
+    if (!probe.result)
+        ZWait::run(probe.loop, timeoutMs);
+
+    if (self)
+        d->typeProbe = nullptr;
+    return probe.result.value_or(Type::Unknown);
+}
+
+// Only the high-frequency families answer for an antenna gain, and only the later ones for a
+// preamplifier. False when the probe keeps the value to itself.
+bool ZGenericMarviloxDevicePrivate::advanceTypeProbe(vid_t vid, float value)
+{
+    const bool failed = value < 0.0F;
+    if (vid == SV::AntennaGain && !failed) {
+        q->getVariable(SV::Preamplifier);
+        return false;
+    }
+
+    if (vid == SV::AntennaGain || vid == SV::Preamplifier) {
+        if (vid == SV::AntennaGain)
+            typeProbe->result = Type::NF;
+        else
+            typeProbe->result = failed ? Type::HF : Type::HFV4;
+        typeProbe->loop.quit();
+        typeProbe = nullptr;
+    }
+    return true;
+}
+
+MarviloxDeviceType ZGenericMarviloxDevice::checkTypeByChipinfo() const
+{
+    const ZMarviloxChipInformation chip = chipinfo();
+    switch (chip.productId) {
+    case MakerConstants::V4AnalyserPid:
+        return Type::HFV4;
+    case MakerConstants::V5AnalyserPid:
+        return Type::V5;
+    case MakerConstants::ClassicAnalyserPid:
+        return familyOfClassicAnalyser(chip.description);
+    default:
+        return Type::Unknown;
+    }
+}
+
+ZFrequency::Unit ZGenericMarviloxDevice::frequencyUnit() const
+{
+    return isDeviceType(Type::NF) ? ZFrequency::kHz : ZFrequency::MHz;
+}
+
+ZFrequency ZGenericMarviloxDevice::deviceToHz(float value) const
+{
+    constexpr double DecihertzPerKilohertz = 10'000;
+    constexpr float KilohertzPerMegahertz = 1000;
+
+    if (isDeviceType(Type::NF))
+        return {truncated(value * DecihertzPerKilohertz + 0.5), ZFrequency::dHz};
+    return {truncated(value * KilohertzPerMegahertz + 0.5F), ZFrequency::kHz};
+}
+
+float ZGenericMarviloxDevice::hzToDevice(const ZFrequency &frequency) const
+{
+    const double kilohertz = frequency.floatValue(ZFrequency::kHz);
+    return float(isDeviceType(Type::NF) ? kilohertz : std::trunc(kilohertz + 0.5) / 1000);
+}
+
+const emu_entry *ZGenericMarviloxDevice::measureUnit() const
+{
+    return d->measureUnit;
+}
+
+const emu_entry *ZGenericMarviloxDevice::NFsensorIndex2MeasureUnit(int sensor)
+{
+    switch (sensor) {
+    case ZSensor::ElectricField:
+        return emu_find(ZUnit::VoltPerMetre);
+    case ZSensor::Analog:
+        return emu_find(ZUnit::Volt);
+    default:
+        return emu_find(ZUnit::Tesla);
+    }
+}
+
+QString ZGenericMarviloxDevice::broadbandOptionName() const
+{
+    static constexpr struct
+    {
+        const char *model;
+        bool mustLead; ///< The model text starts with it, rather than contains it.
+        const char *option;
+    } options[] = {
+        {Model::WideRange, true, "205"},       {Model::WideRangeVariant, false, "205"},
+        {Model::Range8GHz, true, "204"},       {Model::Range8GHzVariant, false, "204"},
+        {Model::Range6GHzSecond, true, "203"}, {Model::Range6GHz, true, "203"},
+        {Model::Range4GHz, true, "202"},       {Model::Range2500MHz, true, "201"},
+    };
+
+    if (isDeviceType(Type::NF))
+        return QStringLiteral("n/a");
+
+    const QString text = manufacturerInformation().value(MarviloxInfo::Model);
+    for (const auto &row : options) {
+        const QLatin1String model(row.model);
+        if (row.mustLead ? text.startsWith(model) : text.contains(model))
+            return QLatin1String(row.option);
+    }
+    return featureNumber(ZMarviloxFeature::BroadbandPowermeter);
+}
+
+int ZGenericMarviloxDevice::subRevision() const
+{
+    constexpr int LastFirstBoardOfNF = 12;
+    constexpr int LastFirstBoardOfHF = 15;
+    constexpr int LastFirstBoardOfHFV4 = 26;
+
+    const QStringList information = manufacturerInformation();
+    if (information.size() <= MarviloxInfo::BoardRevision)
+        return 0;
+
+    const int board = information.at(MarviloxInfo::BoardRevision).toInt();
+    if (isDeviceType(Type::NF))
+        return board > LastFirstBoardOfNF ? 2 : 1;
+    if (isDeviceType(Type::HFV4))
+        return board > LastFirstBoardOfHFV4 ? 2 : 1;
+    if (isDeviceType(Type::HF))
+        return board > LastFirstBoardOfHF ? 2 : 1;
+    return board;
+}
+
+double ZGenericMarviloxDevice::zeroLevel() const
+{
+    constexpr double DefaultFloor = -120;
+    constexpr double HFV4Floor = -170;
+    constexpr double HFFloor = -100;
+    constexpr double LowBandFloor = -90;
+
+    if (isDeviceType(Type::NF)) {
+        const emu_entry *unit = measureUnit();
+        return unit && unit->isLinear() ? 0.0 : DefaultFloor;
+    }
+    if (isDeviceType(Type::HFV4))
+        return HFV4Floor;
+    if (isDeviceType(Type::HF))
+        return chipinfo().description.contains(QLatin1String(Model::LowBand)) ? LowBandFloor : HFFloor;
+    return DefaultFloor;
+}

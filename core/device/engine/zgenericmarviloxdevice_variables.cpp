@@ -1,0 +1,239 @@
+// Reading and writing variables. The analyser's replies name no variable: each answers the oldest
+// request of its kind.
+
+#include "core/device/engine/zgenericmarviloxdevice_p.h"
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/util/zwait.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace MarviloxProtocol;
+
+namespace {
+
+constexpr int WaitPerPendingSetMs = 50;
+
+/// Without a limit, every write to an unplugged analyser would block for longer than the last.
+constexpr int MaxPendingSetsWaitedFor = 10;
+
+bool isBandwidth(vid_t vid)
+{
+    return vid == SV::ResolutionBandwidth || vid == SV::VideoBandwidth;
+}
+
+// High frequencies come back from the analyser a few steps of a float off the whole number.
+float withoutRoundingNoise(vid_t vid, float value)
+{
+    constexpr float LowestNoisyFrequency = 5000.0F;
+    constexpr double Tolerance = 0.002;
+
+    const device_variable_desc *descriptor = find_vardesc(vid);
+    if (!descriptor || !descriptor->hasFlag(device_variable_desc::Frequency) || value <= LowestNoisyFrequency)
+        return value;
+    const float whole = std::round(value);
+    return std::abs(whole - value) <= Tolerance ? whole : value;
+}
+
+} // namespace
+
+void ZGenericMarviloxDevice::getVariable(vid_t vid)
+{
+    if (cache()->hasValue(vid))
+        d->announceRead(vid, cache()->value(vid));
+    else if (!d->pendingGets.contains(vid) && d->link.write(getVariableRequest(vid)))
+        d->pendingGets.append(vid);
+}
+
+float ZGenericMarviloxDevice::getVariable(vid_t vid, int timeoutMs)
+{
+    if (cache()->hasValue(vid))
+        return cache()->value(vid);
+
+    getVariable(vid);
+    if (!d->pendingGets.contains(vid))
+        return UnknownVariableValue;
+
+    const QPointer<ZGenericMarviloxDevice> self = this;
+    GetVarWaitToken token(vid);
+    connect(this, &QObject::destroyed, &token.loop, &QEventLoop::quit);
+    d->waitTokens.append(&token);
+    ZWait::run(token.loop, timeoutMs, QEventLoop::ExcludeUserInputEvents);
+    if (self)
+        d->waitTokens.removeOne(&token);
+    return token.value;
+}
+
+void ZGenericMarviloxDevicePrivate::handleGetReply(FieldReader fields)
+{
+    if (pendingGets.isEmpty()) {
+        q->raiseError(MarviloxError::UnexpectedReply);
+        return;
+    }
+    const vid_t vid = pendingGets.takeFirst();
+    const bool ok = fields.next<quint8>() == StatusOk;
+    completeGet(vid, ok ? withoutRoundingNoise(vid, fields.next<float>()) : UnknownVariableValue);
+}
+
+void ZGenericMarviloxDevicePrivate::handleEmulatorGetReply(FieldReader fields)
+{
+    fields.next<quint8>(); // The emulator reports a failure by the value.
+    const auto vid = fields.next<vid_t>();
+    if (pendingGets.removeOne(vid))
+        completeGet(vid, fields.next<float>());
+}
+
+void ZGenericMarviloxDevicePrivate::completeGet(vid_t vid, float wireValue)
+{
+    for (GetVarWaitToken *token : qAsConst(waitTokens)) {
+        if (token->vid == vid) {
+            token->value = fromWireValue(vid, wireValue);
+            token->loop.quit();
+        }
+    }
+    q->emitVariableRead(vid, wireValue);
+}
+
+void ZGenericMarviloxDevice::emitVariableRead(vid_t vid, float value)
+{
+    d->announceRead(vid, d->fromWireValue(vid, value));
+}
+
+void ZGenericMarviloxDevicePrivate::announceRead(vid_t vid, float value)
+{
+    if (typeProbe && !advanceTypeProbe(vid, value))
+        return;
+    followSensor(vid, value);
+    q->ZMarviloxDevice::emitVariableRead(vid, value);
+}
+
+void ZGenericMarviloxDevice::setVariable(vid_t vid, float value)
+{
+    cache()->invalidate(vid);
+    const float sent = d->keptInRange(vid, d->toWireValue(vid, value));
+    d->followSensor(vid, sent);
+    if (!io())
+        return;
+
+    if (!d->pendingSets.isEmpty())
+        d->link.waitForInput(WaitPerPendingSetMs * std::min(d->pendingSets.size(), MaxPendingSetsWaitedFor));
+
+    if (d->link.write(setVariableRequest(vid, sent)))
+        d->pendingSets.append({vid, sent, isSweeping()});
+    else
+        qDebug("%s: failed write to USB", Q_FUNC_INFO);
+}
+
+void ZGenericMarviloxDevicePrivate::handleSetReply(FieldReader fields)
+{
+    if (pendingSets.isEmpty()) {
+        q->raiseError(MarviloxError::UnexpectedReply);
+        return;
+    }
+    const PendingSet request = pendingSets.takeFirst();
+    if (fields.next<quint8>() == StatusOk && q->hasVariable(request.vid))
+        q->emitVariableWritten(request.vid, request.value);
+    else
+        refuseSet(request);
+}
+
+void ZGenericMarviloxDevicePrivate::handleEmulatorSetReply(FieldReader fields)
+{
+    fields.next<quint8>(); // The emulator refuses nothing.
+    const auto vid = fields.next<vid_t>();
+    const auto value = fields.next<float>();
+    const auto request = std::find_if(pendingSets.begin(), pendingSets.end(), [&](const PendingSet &pending) {
+        return pending.vid == vid && (pending.value == value || (std::isnan(pending.value) && std::isnan(value)));
+    });
+    if (request == pendingSets.end())
+        return;
+    pendingSets.erase(request);
+    q->emitVariableWritten(vid, value);
+}
+
+void ZGenericMarviloxDevicePrivate::refuseSet(const PendingSet &request)
+{
+    const QPointer<ZGenericMarviloxDevice> device = q;
+    if (request.vid == SV::UsbMeasurementData) {
+        // A later switch that is under way decides the state, and inherits the one to return to.
+        const auto later = std::find_if(pendingSets.begin(), pendingSets.end(), [](const PendingSet &pending) {
+            return pending.vid == SV::UsbMeasurementData;
+        });
+        if (later != pendingSets.end())
+            later->wasSweeping = request.wasSweeping;
+        else if (q->isSweeping() != request.wasSweeping)
+            q->ZMarviloxDevice::setSweeping(request.wasSweeping);
+    }
+
+    if (device)
+        device->emitVariableWritten(request.vid, UnknownVariableValue);
+
+    // The cache has just stored the failure value; the analyser still has its earlier one.
+    if (device)
+        device->cache()->invalidate(request.vid);
+}
+
+void ZGenericMarviloxDevice::emitVariableWritten(vid_t vid, float value)
+{
+    ZMarviloxDevice::emitVariableWritten(vid, d->fromWireValue(vid, value));
+}
+
+float ZGenericMarviloxDevicePrivate::toWireValue(vid_t vid, float value) const
+{
+    // The extended-range models have no sensor but the analog input.
+    if (vid == SV::Sensor && q->isDeviceType(MarviloxDeviceType::NF)
+        && q->isDeviceType(MarviloxDeviceType::ExtendedRange))
+        return ZSensor::Analog;
+    if (isBandwidth(vid) && q->isDeviceType(MarviloxDeviceType::HFV4))
+        return float(BandwidthIndex::toWireValue(variableToInt(value)));
+    if (isBandwidth(vid) && q->isDeviceType(MarviloxDeviceType::HF))
+        return float(std::min(variableToInt(value), bandwidths.size() - 1));
+    return value;
+}
+
+float ZGenericMarviloxDevicePrivate::fromWireValue(vid_t vid, float value) const
+{
+    if (!isBandwidth(vid) || !q->isDeviceType(MarviloxDeviceType::HFV4) || value == UnknownVariableValue)
+        return value;
+    return float(std::max(0, BandwidthIndex::toPosition(variableToInt(value))));
+}
+
+float ZGenericMarviloxDevicePrivate::keptInRange(vid_t vid, float value) const
+{
+    const ZFrequency minimum = q->minimumDeviceFrequency();
+    const ZFrequency maximum = q->maximumDeviceFrequency();
+
+    if (vid == SV::StartFrequency)
+        return std::max(value, q->hzToDevice(minimum));
+    if (vid == SV::StopFrequency)
+        return std::min(value, q->hzToDevice(maximum));
+
+    if (const auto span = knownFrequency(SV::SpanFrequency); span && vid == SV::CenterFrequency) {
+        const ZFrequency centre = q->deviceToHz(value);
+        const ZFrequency half = *span / 2.0;
+        if (centre - half < minimum)
+            return q->hzToDevice(minimum + half);
+        if (centre + half > maximum)
+            return q->hzToDevice(maximum - half);
+    }
+    if (const auto centre = knownFrequency(SV::CenterFrequency); centre && vid == SV::SpanFrequency) {
+        const ZFrequency room = std::min(*centre - minimum, maximum - *centre);
+        if (room >= ZFrequency() && q->deviceToHz(value) / 2.0 > room)
+            return 2 * q->hzToDevice(room);
+    }
+    return value;
+}
+
+std::optional<ZFrequency> ZGenericMarviloxDevicePrivate::knownFrequency(vid_t vid) const
+{
+    const ZMarviloxVariablesCache *cache = q->cache();
+    if (!cache->hasValue(vid) || cache->value(vid) < 0.0F)
+        return std::nullopt;
+    return cache->frequency(vid);
+}
+
+void ZGenericMarviloxDevicePrivate::followSensor(vid_t vid, float value)
+{
+    if (vid == SV::Sensor && q->isDeviceType(MarviloxDeviceType::NF))
+        measureUnit = ZGenericMarviloxDevice::NFsensorIndex2MeasureUnit(variableToInt(value));
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/device/zmarviloxtypes.h"
+
+#include <QIODevice>
+#include <QPointer>
+
+class ZMarviloxVariablesCache;
+
+class ZMarviloxDevicePrivate
+{
+public:
+    bool verified = false;
+    bool sweeping = false;
+    QPointer<QIODevice> io;
+    ZMarviloxVariablesCache *cache = nullptr;
+    int lastError = MarviloxError::NoError;
+    int lastBackendError = 0;
+    QString errorString;
+    QPointer<QObject> gpsDevice;
+};
