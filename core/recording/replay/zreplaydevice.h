@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/device/zmarviloxdevice.h"
+
+class ZTdrDocument;
+
+/**
+ * Stands in for the analyser that made a recording.
+ *
+ * It answers from what the recording kept, and passes the questions that depend on the family to a template device
+ * of the recorded class. It delivers no values (ZReplayProcessor feeds them) and has no files. Every answer comes
+ * inside the call.
+ */
+class ZMARVILOX_EXPORT ZReplayDevice : public ZMarviloxDevice
+{
+    Q_OBJECT
+
+public:
+    /// Only reads @p document, which must not be null.
+    explicit ZReplayDevice(const ZTdrDocument *document, QObject *parent = nullptr);
+    /**
+     * @p variables go by their long names; those that the family lacks are dropped. An unknown @p className gives a
+     * device of no family.
+     */
+    ZReplayDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
+                  const QStringList &information, const ZFrequency &calibratedMaximum, QObject *parent = nullptr);
+
+    /// Freezes the values for good: a write is answered with the value held, and variables() lists only those.
+    void lock();
+    bool isLocked() const;
+
+    /// See ZTdrDocument::recordingMetadata(); empty without a document.
+    QMap<QString, QString> recordingMetadata() const;
+    QString templateClassName() const;
+
+    /// These two change nothing and return false.
+    virtual bool setSerial(const QString &serial);
+    virtual bool setDescription(const QString &description);
+    /// The fields of chipinfo().
+    virtual int id() const;
+    virtual QString serial() const;
+    virtual QString description() const;
+
+    const QMap<QString, vid_t> &variables() const override;
+    ZFrequency deviceToHz(float value) const override;
+    float hzToDevice(const ZFrequency &frequency) const override;
+    ZFrequency::Unit frequencyUnit() const override;
+    QList<rbwsetup> resolutionBandwidths() const override;
+    QList<rbwsetup> videoBandwidths() const override;
+    QList<attsetup> attenuators() const override;
+    const emu_entry *measureUnit() const override;
+    int readData(ZMeasurementValue *values, int maxCount) override;
+    QString broadbandOptionName() const override;
+    int subRevision() const override;
+    void purge(bool rx, bool tx) override;
+    void resetSweep() override;
+    bool isInitialized() const override;
+
+    /// These fail with MarviloxError::FileNotFound, a write with MarviloxError::AccessViolation.
+    void deleteFile(quint16 fileId) override;
+    void readFile(quint16 fileId) override;
+    void writeFile(quint16 fileId, const QByteArray &data) override;
+
+    double zeroLevel() const override;
+    ZFrequency calibratedFrequencyMaximum() const override;
+    /// The recorded start and stop frequency.
+    ZFrequency minimumDeviceFrequency() const override;
+    ZFrequency maximumDeviceFrequency() const override;
+    QStringList manufacturerInformation() const override;
+    quint16 features() const override;
+    void getVariable(vid_t vid) override;
+    float getVariable(vid_t vid, int timeoutMs) override;
+    void setVariable(vid_t vid, float value) override;
+    bool isDeviceType(MarviloxDeviceType type) const override;
+    ZMarviloxChipInformation chipinfo() const override;
+
+private:
+    void createDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
+                      const QStringList &information, const ZFrequency &calibratedMaximum);
+
+    ZMarviloxDevice *m_template = nullptr;
+    ZMarviloxChipInformation m_chip;
+    QMap<QString, vid_t> m_variables;
+    QMap<vid_t, float> m_values;
+    QStringList m_information;
+    QMap<QString, QString> m_metadata;
+    ZFrequency m_calibratedMaximum;
+    quint16 m_options = 0;
+    bool m_locked = false;
+};

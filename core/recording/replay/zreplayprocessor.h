@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/processing/zsweepprocessor.h"
+
+#include <QMap>
+
+#include <memory>
+
+class ZReplayDevice;
+class ZReplayProcessorPrivate;
+class ZTdrDocument;
+
+/**
+ * Plays recorded sweeps through the measurement pipeline, so that everything that works on a live processor works
+ * on a recording: by timer, one sweep for each tick, or all at once with processSweeps().
+ *
+ * Finished sweeps carry their recorded times (the current time while looping) and the position recorded with them,
+ * or else the last one before. As on a live processor a sweep finishes when the next begins; the last one finishes
+ * with the playback.
+ *
+ * A range is given by the indexes of its first and last sweep. A negative index keeps the present bound, and a stop
+ * index of 0 removes it.
+ */
+class ZMARVILOX_EXPORT ZReplayProcessor : public ZSweepProcessor
+{
+    Q_OBJECT
+
+public:
+    /**
+     * Takes over @p document, which must not be null, and adopts its settings and calibrations. The ZReplayDevice
+     * built for it belongs to @p parent, or to the processor if that is null; see ZReplayDevice::lock().
+     */
+    ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool lockDevice = true);
+    /**
+     * Plays @p sweeps on @p device, which is locked and stays the caller's. A key of @p calibrations says what its
+     * table is for by containing "antenna", "cable", "preamp", "attenuator" or "probe", in any letter case.
+     */
+    ZReplayProcessor(ZReplayDevice *device, const QMap<QString, ZCalibrationData> &calibrations,
+                     const QList<ZSweep> &sweeps, QObject *parent = nullptr);
+    ~ZReplayProcessor() override;
+
+    int recordedSweepCount() const;
+    /// The sweep as recorded, with the sensor code of a low-frequency device; empty if @p index is out of range.
+    ZSweep recordedSweepAt(int index);
+
+    /**
+     * Plays the range to its end inside the call, without looping, and returns sweeps(). Unlike startPlayback() it
+     * keeps the traces and announces only its end.
+     */
+    QList<ZSweep> processSweeps(int start = -1, int stop = -1);
+
+    /// The sweeps finished since the playback started, oldest first, as far as they fit maxSweepBufferSize().
+    const QList<ZSweep> &sweeps() const;
+    /// @p index must lie within sweeps().
+    const ZSweep &sweep(int index) const;
+
+    /// The index of the recorded sweep that is played next.
+    int playbackPosition() const;
+    bool isLoopEnabled() const;
+    /// How often the playback has restarted; -1 unless it loops.
+    int playbackLoopCount() const;
+    /// The length of the recording in seconds; -1 if it is not known.
+    int playbackDuration() const;
+    /// Milliseconds from the start of the playback to its latest tick, pauses included.
+    qint64 elapsedPlaybackTime() const;
+    /// Ticks per second, over the last ten seconds of playing.
+    int performanceCounter() const;
+
+public slots:
+    /**
+     * Restarts the traces and plays from the start index. @p delay is the time between two ticks in milliseconds;
+     * a negative one keeps the present delay, at first 1. A recording without sweeps does not start.
+     */
+    void startPlayback(int delay = -1, bool loop = false, int start = -1, int stop = -1);
+    /// Pauses a running playback if @p pause is true. In every other case it plays on, so true toggles.
+    void pausePlayback(bool pause = true);
+    void stopPlayback();
+    /// The next tick takes a position outside the range for the end.
+    void setPlaybackPosition(int pos);
+    void setPlaybackDelay(int delay);
+    /// Also restarts playbackLoopCount().
+    void setLoopEnabled(bool state);
+
+signals:
+    void playbackStarted(bool loopRestart);
+    /// @p finished is true at the end of the range, false after stopPlayback().
+    void playbackStopped(bool finished);
+    /// @p paused is the argument of pausePlayback(), not the resulting state.
+    void playbackPaused(bool paused);
+
+protected:
+    void updateSweepStart(ZSweep &sweep) override;
+    void updateSweepFinish(ZSweep &sweep) override;
+
+private slots:
+    bool advancePlayback();
+    void sweepPlayed(ZSweep &sweep);
+    void updatePerformanceCounter();
+
+private:
+    explicit ZReplayProcessor(QObject *parent);
+
+    void adoptSettings(const ZTdrDocument &document);
+    void setCalibration(const QString &key, const ZCalibrationData &table);
+    void settleDevice();
+    bool prepareRun(bool loop, int start, int stop);
+    bool restartLoop();
+    void playSweep(const ZSweep &recorded);
+    void playGeoData(const ZGeoData &record);
+    void finishLastSweep();
+    void setDeviceSweeping(bool sweeping);
+    void stopPlayback(bool finished);
+
+    const std::unique_ptr<ZReplayProcessorPrivate> d;
+};
