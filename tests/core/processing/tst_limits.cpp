@@ -1,0 +1,257 @@
+#include "core/processing/limits/zlimiticnirp.h"
+#include "core/processing/limits/zlimituserdefined.h"
+#include "tests/support/testutil.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+using User = ZLimitUserdefined;
+
+ZFrequency hz(double hertz)
+{
+    return {hertz, ZFrequency::Hz};
+}
+
+QList<ZFrequency> hertzList(std::initializer_list<double> hertz)
+{
+    QList<ZFrequency> frequencies;
+    for (const double value : hertz)
+        frequencies.append(hz(value));
+    return frequencies;
+}
+
+struct Point
+{
+    double hertz;
+    double value;
+};
+
+void expectCurve(const ZLimit &limit, std::initializer_list<Point> points)
+{
+    for (const Point &point : points) {
+        EXPECT_NEAR(limit.value(hz(point.hertz)), point.value, point.value * 1e-6)
+            << limit.name() << " at " << point.hertz << " Hz";
+    }
+}
+
+} // namespace
+
+TEST(UserLimit, EachLevelPointGovernsTheStretchBelowIt)
+{
+    User limit("levels", {}, hz(0), hz(1e9), ZUnit::VoltPerMetre);
+    EXPECT_EQ(limit.value(hz(100)), 0.0);
+
+    limit.addLevel(hz(200), 99, User::NoInterpolation);
+    limit.addLevel(hz(20'000), 40, User::LogarithmicInterpolation);
+    limit.addLevel(hz(100), 10, User::LinearInterpolation);
+    limit.addLevel(hz(200), 20, User::LinearInterpolation);
+    limit.addLevel(hz(30'000), 50, User::NoInterpolation);
+    limit.addLevel(hz(40'000), 70, User::InterpolationMode(7));
+
+    expectCurve(limit, {{50, 10},
+                        {100, 10},
+                        {150, 15},
+                        {200, 20},
+                        {2000, 30},
+                        {20'000, 40},
+                        {20'001, 50},
+                        {30'000, 50},
+                        {35'000, 70},
+                        {40'000, 70},
+                        {40'001, 0}});
+}
+
+TEST(UserLimit, TheFirstSectionWinsOverLaterOnesAndOverLevels)
+{
+    User limit("sections", {}, hz(1000), hz(1e6), ZUnit::VoltPerMetre);
+    limit.addLevel(hz(1e6), 77, User::NoInterpolation);
+    limit.addSection(hz(1000), hz(2000), 5, 1, User::NoInterpolation);
+    limit.addSection(hz(2000), hz(3000), 10, 20, User::LinearInterpolation);
+    limit.addSection(hz(4000), hz(5000), 0, 8, User::InterpolationMode(3));
+    limit.addSection(hz(1e4), hz(1e6), 30, 10, User::LogarithmicInterpolation);
+
+    expectCurve(limit, {{1000, 1}, {2000, 1}, {2500, 15}, {3000, 20}, {3500, 77}, {4250, 2}, {1e5, 20}});
+    // Outside its range the limit has the value of the nearer end.
+    expectCurve(limit, {{10, 1}, {5e6, 10}});
+}
+
+TEST(UserLimit, StaysFiniteAtZeroHertzAndInASectionWithoutWidth)
+{
+    User limit("odd", {}, hz(0), hz(1e6), ZUnit::VoltPerMetre);
+    limit.addSection(hz(0), hz(100), 10, 20, User::LogarithmicInterpolation);
+    limit.addSection(hz(200), hz(200), 3, 4, User::LinearInterpolation);
+    limit.addSection(hz(300), hz(300), 5, 6, User::LogarithmicInterpolation);
+
+    expectCurve(limit, {{0, 10}, {25, 12.5}, {100, 20}, {200, 3}, {300, 5}});
+}
+
+TEST(UserLimit, ListsItsCornersAsTheyWereGiven)
+{
+    User limit("corners", {}, hz(0), hz(30e9), ZUnit::VoltPerMetre);
+    limit.addLevel(hz(20), 1, User::NoInterpolation);
+    limit.addLevel(hz(10), 1, User::NoInterpolation);
+    limit.addSection(hz(5), hz(15), 1, 1, User::NoInterpolation);
+
+    EXPECT_EQ(limit.checkPointFrequencies(), hertzList({0, 10, 20, 5, 15, 30e9}));
+}
+
+TEST(UserLimit, IsSampledInWholeStepsFromItsBegin)
+{
+    User limit("ramp", {}, hz(0), hz(25), ZUnit::Tesla);
+    limit.addSection(hz(0), hz(25), 0, 50, User::LinearInterpolation);
+
+    const ZSweep::Points expected = {{0, ZUnit::Tesla, hz(0)}, {20, ZUnit::Tesla, hz(10)}, {40, ZUnit::Tesla, hz(20)}};
+    EXPECT_EQ(limit.generateSweepInterpolation(hz(10)), expected);
+    EXPECT_EQ(limit.generateSweepInterpolation(hz(12.5)).size(), 3);
+    EXPECT_TRUE(limit.generateSweepInterpolation(hz(0)).isEmpty());
+    EXPECT_TRUE(limit.generateSweepInterpolation(hz(-1)).isEmpty());
+}
+
+TEST(LimitsFile, AppendsEveryLimitAndFillsInDefaults)
+{
+    const QString path = writeFile("limits.xml", R"(<anything>
+        <limit name="Site" begin="10" end="6000000000" measureunit="15" color="#ff0000" description="attribute">
+            <level frequency="5000000000" interpolation="1">30</level>
+            <description>element</description>
+            <section beginFrequency="10.5" endFrequency="20.5" beginValue="1" endValue="3"/>
+            <section beginFrequency="30" endFrequency="40" beginValue="9" endValue="7" interpolation="0"/>
+            <section beginFrequency="50" endFrequency="60" beginValue="nan" endValue="many"/>
+            <level frequency="100">5</level>
+            <level frequency="3000000000">10</level>
+        </limit>
+        <other name="ignored"/>
+        <limit/>
+        <limit description="attribute"><description/></limit>
+        <limit description="attribute"/>
+    </anything>)");
+
+    QList<const ZLimit *> limits = {new ZLimitIcnirpPopulation(ZUnit::Tesla)};
+    const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
+    ASSERT_TRUE(ZLimit::readAll(path, limits));
+    ASSERT_EQ(limits.size(), 5);
+
+    const ZLimit &site = *limits[1];
+    EXPECT_EQ(site.name(), "Site");
+    EXPECT_EQ(site.description(), "element");
+    EXPECT_EQ(site.begin(), hz(10));
+    EXPECT_EQ(site.end(), hz(6e9));
+    EXPECT_EQ(site.measureUnit(), ZUnit::Tesla);
+    EXPECT_EQ(site.color(), "#ff0000");
+    EXPECT_FALSE(site.isInternal());
+    expectCurve(site, {{15.5, 2}, {31, 7}, {55, 0}, {100, 5}, {1e9, 10}, {4e9, 20}});
+
+    const ZLimit &bare = *limits[2];
+    EXPECT_EQ(bare.name(), "Database ERROR");
+    EXPECT_EQ(bare.checkPointFrequencies(), hertzList({0, 30e9}));
+    EXPECT_EQ(bare.measureUnit(), ZUnit::VoltPerMetre);
+
+    EXPECT_EQ(limits[3]->description(), "");
+    EXPECT_EQ(limits[4]->description(), "attribute");
+}
+
+TEST(LimitsFile, SaysWhyItCannotBeReadAndAppendsNothing)
+{
+    QList<const ZLimit *> limits;
+    QString error;
+
+    EXPECT_FALSE(ZLimit::readAll("missing %2.xml", limits, &error));
+    EXPECT_EQ(error, "Error while opening limits file 'missing %2.xml': No such file or directory");
+
+    writeFile("cut.xml", "<data>\n<limit/>\n<limit>");
+    EXPECT_FALSE(ZLimit::readAll("cut.xml", limits, &error));
+    EXPECT_TRUE(error.startsWith("Error while parsing limits file 'cut.xml': ")) << error;
+    EXPECT_TRUE(error.contains(" @ line 3, col ")) << error;
+
+    EXPECT_FALSE(ZLimit::readAll("cut.xml", limits, nullptr));
+    EXPECT_TRUE(limits.isEmpty());
+}
+
+// One point in each band of the published tables.
+TEST(Icnirp, GivesTheReferenceLevelsForTheGeneralPublic)
+{
+    expectCurve(ZLimitIcnirpPopulation(ZUnit::VoltPerMetre), {{10, 5000},
+                                                              {50, 5000},
+                                                              {1e3, 250},
+                                                              {50e3, 83},
+                                                              {200e3, 87},
+                                                              {4e6, 43.5},
+                                                              {100e6, 28},
+                                                              {900e6, 41.25},
+                                                              {2.4e9, 61}});
+    expectCurve(ZLimitIcnirpPopulation(ZUnit::AmperePerMetre), {{2, 8000},
+                                                                {10, 400},
+                                                                {50, 160},
+                                                                {2e3, 32},
+                                                                {50e3, 21},
+                                                                {120e3, 5},
+                                                                {2e6, 0.365},
+                                                                {100e6, 0.073},
+                                                                {900e6, 0.111},
+                                                                {2.4e9, 0.16}});
+    expectCurve(ZLimitIcnirpPopulation(ZUnit::Tesla), {{2, 0.01},
+                                                       {10, 500e-6},
+                                                       {50, 200e-6},
+                                                       {2e3, 40e-6},
+                                                       {50e3, 27e-6},
+                                                       {120e3, 6.25e-6},
+                                                       {2e6, 0.46e-6},
+                                                       {100e6, 0.092e-6},
+                                                       {900e6, 0.138e-6},
+                                                       {2.4e9, 0.2e-6}});
+}
+
+TEST(Icnirp, GivesTheReferenceLevelsForOccupationalExposure)
+{
+    expectCurve(
+        ZLimitIcnirpOccupational(ZUnit::VoltPerMetre),
+        {{10, 20'000}, {50, 10'000}, {50e3, 170}, {200e3, 610}, {2e6, 305}, {100e6, 61}, {900e6, 90}, {2.4e9, 137}});
+    expectCurve(ZLimitIcnirpOccupational(ZUnit::AmperePerMetre), {{2, 40'750},
+                                                                  {10, 2000},
+                                                                  {50, 800},
+                                                                  {2e3, 120},
+                                                                  {50e3, 80},
+                                                                  {2e6, 0.8},
+                                                                  {100e6, 0.16},
+                                                                  {900e6, 0.24},
+                                                                  {2.4e9, 0.36}});
+    expectCurve(ZLimitIcnirpOccupational(ZUnit::Tesla), {{2, 0.05},
+                                                         {10, 2500e-6},
+                                                         {50, 1000e-6},
+                                                         {2e3, 150e-6},
+                                                         {50e3, 100e-6},
+                                                         {2e6, 1e-6},
+                                                         {100e6, 0.2e-6},
+                                                         {900e6, 0.3e-6},
+                                                         {2.4e9, 0.45e-6}});
+}
+
+TEST(Icnirp, PutsTheEdgeOfAJumpIntoTheRightBand)
+{
+    expectCurve(ZLimitIcnirpPopulation(ZUnit::VoltPerMetre),
+                {{0.5, 0}, {1, 5000}, {3e3, 250.0 / 3}, {3000.5, 83}, {100e3, 83}, {100'001, 87}, {400e6, 28}});
+    expectCurve(ZLimitIcnirpPopulation(ZUnit::Tesla),
+                {{0.5, 0}, {1, 0.04}, {3e3, 80e-6 / 3}, {3001, 27e-6}, {2e9, 0.2057183e-6}, {2e9 + 1, 0.2e-6}});
+    expectCurve(ZLimitIcnirpOccupational(ZUnit::AmperePerMetre), {{8, 2500}, {100e3, 80}});
+}
+
+TEST(Icnirp, NamesItsQuantityAndLabelsItWithTheRightUnit)
+{
+    EXPECT_EQ(ZLimitIcnirpPopulation(ZUnit::Tesla).name(), "ICNIRP 2010 Population B-Field");
+    EXPECT_EQ(ZLimitIcnirpOccupational(ZUnit::AmperePerMetre).name(), "ICNIRP 2010 Occupational H-Field");
+    EXPECT_EQ(ZLimitIcnirpOccupational(ZUnit::AmperePerMetre).measureUnit(), ZUnit::AmperePerMetre);
+
+    const ZLimitIcnirpPopulation other(ZUnit::DbVoltPerMetre);
+    EXPECT_EQ(other.name(), "ICNIRP 2010 Population E-Field");
+    EXPECT_EQ(other.value(hz(100e6)), 28.0);
+    EXPECT_EQ(other.measureUnit(), ZUnit::VoltPerMetre);
+    EXPECT_TRUE(other.isInternal());
+}
+
+TEST(Icnirp, ListsTheCornersOfAllThreeCurves)
+{
+    EXPECT_EQ(ZLimitIcnirpPopulation(ZUnit::Tesla).checkPointFrequencies(),
+              hertzList({1, 1, 8, 25, 50, 400, 3e3, 100e3, 150e3, 1e6, 10e6, 400e6, 2e9, 30e9}));
+    EXPECT_EQ(ZLimitIcnirpOccupational(ZUnit::VoltPerMetre).checkPointFrequencies(),
+              hertzList({1, 1, 8, 25, 300, 3e3, 100e3, 1e6, 10e6, 400e6, 2e9, 30e9}));
+}
