@@ -18,15 +18,15 @@ using Pair = ZLevelCalibrationDataPrivate::Pair;
 using Parameters = ZLevelCalibrationDataPrivate::Parameters;
 
 namespace Tag {
-constexpr QLatin1String Root("LevelCalibration");
-constexpr QLatin1String Pairs("ReferenceTraces");
-constexpr QLatin1String Tables("CalibrationTables");
-constexpr QLatin1String Table("object");
-constexpr QLatin1String FillMode("Fillmode");
-constexpr QLatin1String SampleTime("SampleTime");
-constexpr QLatin1String Span("Span");
-constexpr QLatin1String Rbw("RBW");
-constexpr QLatin1String SamplePoints("SamplePoints");
+constexpr char Root[] = "LevelCalibration";
+constexpr char Pairs[] = "ReferenceTraces";
+constexpr char Tables[] = "CalibrationTables";
+constexpr char Table[] = "object";
+constexpr char FillMode[] = "Fillmode";
+constexpr char SampleTime[] = "SampleTime";
+constexpr char Span[] = "Span";
+constexpr char Rbw[] = "RBW";
+constexpr char SamplePoints[] = "SamplePoints";
 } // namespace Tag
 
 /// Completes the pending start tag, so that another writer can go on inside the element.

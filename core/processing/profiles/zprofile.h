@@ -38,39 +38,39 @@ public:
     /// The element names of the profile format.
     struct Tag
     {
-        static constexpr QLatin1String profile{"profile"};
-        static constexpr QLatin1String group{"group"};
-        static constexpr QLatin1String setting{"setting"};
-        static constexpr QLatin1String label{"label"};
-        static constexpr QLatin1String begin{"begin"};
-        static constexpr QLatin1String end{"end"};
-        static constexpr QLatin1String device{"validdevice"};
-        static constexpr QLatin1String display{"overlaydata"};
-        static constexpr QLatin1String desc{"description"};
+        static constexpr const char *profile = "profile";
+        static constexpr const char *group = "group";
+        static constexpr const char *setting = "setting";
+        static constexpr const char *label = "label";
+        static constexpr const char *begin = "begin";
+        static constexpr const char *end = "end";
+        static constexpr const char *device = "validdevice";
+        static constexpr const char *display = "overlaydata";
+        static constexpr const char *desc = "description";
     };
 
     /// The attribute names of the profile format.
     struct Attribute
     {
-        static constexpr QLatin1String id{"id"};
-        static constexpr QLatin1String varname{"variable"};
-        static constexpr QLatin1String lang{"lang"};
-        static constexpr QLatin1String hide{"hide"};
+        static constexpr const char *id = "id";
+        static constexpr const char *varname = "variable";
+        static constexpr const char *lang = "lang";
+        static constexpr const char *hide = "hide";
     };
 
     /// The fixed values of the profile format.
     struct Value
     {
-        static constexpr QLatin1String def_id{"_unknown"};  ///< The id of a profile element without one.
-        static constexpr QLatin1String init_id{"_invalid"}; ///< The id of a profile that nothing was read into.
-        static constexpr QLatin1String empty_id{"_empty"};  ///< Begins the id of a capture without a base profile.
-        static constexpr QLatin1String def_lang{"en"};
-        static constexpr QLatin1String dev_nf{"nf"};
-        static constexpr QLatin1String dev_hf{"hf"};
-        static constexpr QLatin1String dev_v5{"v5"};
-        static constexpr QLatin1String dev_all{"all"};
-        static constexpr QLatin1String hide_enabled{"1"};
-        static constexpr QLatin1String hide_disabled{"0"};
+        static constexpr const char *def_id = "_unknown";  ///< The id of a profile element without one.
+        static constexpr const char *init_id = "_invalid"; ///< The id of a profile that nothing was read into.
+        static constexpr const char *empty_id = "_empty";  ///< Begins the id of a capture without a base profile.
+        static constexpr const char *def_lang = "en";
+        static constexpr const char *dev_nf = "nf";
+        static constexpr const char *dev_hf = "hf";
+        static constexpr const char *dev_v5 = "v5";
+        static constexpr const char *dev_all = "all";
+        static constexpr const char *hide_enabled = "1";
+        static constexpr const char *hide_disabled = "0";
     };
 
     /// An invalid, modified profile.

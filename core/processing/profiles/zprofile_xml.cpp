@@ -14,7 +14,7 @@ constexpr int SettingDecimals = 6;
 
 struct FamilyName
 {
-    QLatin1String name;
+    const char *name;
     MarviloxDeviceType type;
 };
 
@@ -36,7 +36,7 @@ MarviloxDeviceType familyNamedIn(const QString &text)
     return type;
 }
 
-QList<QDomElement> descendants(const QDomElement &parent, QLatin1String tag)
+QList<QDomElement> descendants(const QDomElement &parent, const QString &tag)
 {
     const QDomNodeList nodes = parent.elementsByTagName(tag);
     QList<QDomElement> elements;
@@ -85,13 +85,13 @@ void readSettings(const QDomElement &element, ZProfilePrivate &profile)
     }
 }
 
-void readTexts(const QDomElement &element, QLatin1String tag, ZProfilePrivate::Texts &texts)
+void readTexts(const QDomElement &element, const QString &tag, ZProfilePrivate::Texts &texts)
 {
     for (const QDomElement &text : descendants(element, tag))
         texts.insert(text.attribute(Attribute::lang, Value::def_lang), text.text());
 }
 
-QDomElement appendText(QDomElement &parent, QLatin1String tag, const QString &text)
+QDomElement appendText(QDomElement &parent, const QString &tag, const QString &text)
 {
     QDomDocument document = parent.ownerDocument();
     QDomElement child = document.createElement(tag);
@@ -109,7 +109,7 @@ void appendFamily(QDomElement &parent, MarviloxDeviceType type)
     }
 }
 
-void appendTexts(QDomElement &parent, QLatin1String tag, const ZProfilePrivate::Texts &texts)
+void appendTexts(QDomElement &parent, const QString &tag, const ZProfilePrivate::Texts &texts)
 {
     for (auto text = texts.cbegin(); text != texts.cend(); ++text) {
         QDomElement child = appendText(parent, tag, text.value());
@@ -118,7 +118,7 @@ void appendTexts(QDomElement &parent, QLatin1String tag, const ZProfilePrivate::
     }
 }
 
-void appendFrequency(QDomElement &parent, QLatin1String tag, const ZFrequency &frequency)
+void appendFrequency(QDomElement &parent, const QString &tag, const ZFrequency &frequency)
 {
     if (!frequency.isNull())
         appendText(parent, tag, frequency.formatString(QStringLiteral("%1 %2")));
