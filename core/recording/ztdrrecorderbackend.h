@@ -33,7 +33,7 @@ public:
     void addMetadata(const QString &key, const QString &value);
 
 private:
-    bool flush();
+    bool checkWritten();
 
     QFile m_file;
     ZTdrDocument m_document;

@@ -48,8 +48,15 @@ bool saveAtomically(const QString &path, const std::function<bool(QIODevice &)> 
 
 bool writeAll(QIODevice &device, const QByteArray &bytes)
 {
+    // A write that is cut short leaves no error text; the attempt to write the rest does.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
     auto *file = qobject_cast<QFileDevice *>(&device);
-    return device.write(bytes) == bytes.size() && (!file || file->flush());
+    return !file || file->flush();
 }
 
 QString safeFileName(QString name)

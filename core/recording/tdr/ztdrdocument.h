@@ -109,14 +109,13 @@ public:
     void writeSweep(const ZSweep &sweep, bool withFrequencies, bool withAntennaGain);
     /// Writes the sweeps the document keeps and returns their number.
     int writeSweeps();
-    /// Ends the document and detaches the writer. The device is neither flushed nor closed.
+    /// Ends the document and detaches the writer. The device is not closed.
     void closeWriter();
     /**
-     * Hands what was written to the operating system. False if any of it has been lost since
-     * setOutputDevice(); the device's errorString() says why. Nothing is written after a loss, so
-     * that the file stays readable up to there.
+     * Whether anything has been lost since setOutputDevice(); the device's errorString() says why. A file is flushed
+     * after each operation. Nothing is written after a loss, so that the file stays readable up to there.
      */
-    bool flush();
+    bool hasWriteError() const;
 
 private:
     Q_DISABLE_COPY_MOVE(ZTdrDocument)

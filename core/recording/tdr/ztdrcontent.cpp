@@ -1,0 +1,31 @@
+#include "core/recording/tdr/ztdrcontent_p.h"
+
+namespace {
+
+constexpr int MaxInformationStrings = 1024;
+
+} // namespace
+
+QMap<QString, QList<ZCalibrationData>> &ZTdrContent::calibrationDatabases()
+{
+    static QMap<QString, QList<ZCalibrationData>> databases;
+    return databases;
+}
+
+void ZTdrContent::resolveCalibration(const QString &type, const QString &label)
+{
+    const QList<ZCalibrationData> tables = calibrationDatabases().value(type);
+    for (const ZCalibrationData &table : tables) {
+        if (table.label() == label)
+            calibrations.insert(type, table);
+    }
+}
+
+void ZTdrContent::setDeviceInformation(int index, const QString &text)
+{
+    if (index < 0 || index >= MaxInformationStrings)
+        return;
+    while (deviceInformation.size() <= index)
+        deviceInformation.append(QString());
+    deviceInformation[index] = text;
+}

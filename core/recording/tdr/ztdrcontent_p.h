@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/types/zcalibrationdata.h"
+#include "core/types/zsweep.h"
+
+#include <QMap>
+#include <QStringList>
+
+/// What a recording document holds in memory.
+struct ZTdrContent
+{
+    /// ZSweepProcessor::SuppressionDisabled, as the format numbers it.
+    static constexpr int NoSuppression = 4;
+
+    /// The tables that recorded labels are resolved against, by type name.
+    static QMap<QString, QList<ZCalibrationData>> &calibrationDatabases();
+
+    /// Takes the last registered table of @p type that has @p label; without one nothing changes.
+    void resolveCalibration(const QString &type, const QString &label);
+    /// Pads the list with empty strings as needed. An implausible @p index is ignored.
+    void setDeviceInformation(int index, const QString &text);
+
+    QList<ZSweep> sweeps;
+    QMap<QString, QString> metadata;
+    QString startText;
+    QString stopText;
+
+    QMap<QString, QString> settings;
+    QStringList deviceInformation;
+    QMap<QString, double> variables;
+
+    QMap<QString, ZCalibrationData> calibrations;
+    double manualCalibrationOffset = 0.0;
+    QString profile;
+    int suppressionMode = NoSuppression;
+};

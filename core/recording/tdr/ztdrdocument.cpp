@@ -1,0 +1,194 @@
+#include "core/recording/tdr/ztdrdocument.h"
+
+#include "core/recording/tdr/ztdrdocument_p.h"
+#include "core/recording/tdr/ztdrdomreader_p.h"
+
+#include <QDomElement>
+
+namespace {
+
+constexpr int HistorySize = 11;
+
+QString currentTimeText()
+{
+    return QDateTime::currentDateTime().toString(Qt::ISODate);
+}
+
+void writeWithListsIfNeeded(ZTdrWriter &writer, const ZSweep &sweep, bool force = false)
+{
+    const bool withLists = force || writer.needsLists(sweep);
+    writer.writeSweep(sweep, withLists, withLists);
+}
+
+} // namespace
+
+ZTdrDocument::ZTdrDocument()
+    : d(std::make_unique<ZTdrDocumentPrivate>())
+{
+    d->writer = std::make_unique<ZTdrWriter>();
+}
+
+ZTdrDocument::ZTdrDocument(const QDomNode &node)
+    : d(std::make_unique<ZTdrDocumentPrivate>())
+{
+    d->content = readTdrElement(node.toElement());
+}
+
+ZTdrDocument::ZTdrDocument(QIODevice *device)
+    : d(std::make_unique<ZTdrDocumentPrivate>())
+{
+    if (!device->isOpen())
+        device->open(QIODevice::ReadOnly);
+    d->device = device;
+    d->stream = std::make_unique<ZTdrStreamReader>(device);
+    d->content = d->stream->scan();
+}
+
+ZTdrDocument::~ZTdrDocument()
+{
+    closeWriter();
+    d->stream.reset();
+    if (d->device && !d->device->parent()) {
+        d->device->close();
+        delete d->device;
+    }
+}
+
+void ZTdrDocument::setCalibrationDatabases(const QMap<QString, QList<ZCalibrationData>> &databases)
+{
+    ZTdrContent::calibrationDatabases().insert(databases);
+}
+
+QString ZTdrDocument::profile() const
+{
+    return d->content.profile;
+}
+
+ZCalibrationData ZTdrDocument::calibration(const QString &type) const
+{
+    return d->content.calibrations.value(type);
+}
+
+double ZTdrDocument::manualCalibrationOffset() const
+{
+    return d->content.manualCalibrationOffset;
+}
+
+int ZTdrDocument::suppressionMode() const
+{
+    return d->content.suppressionMode;
+}
+
+QMap<QString, QString> ZTdrDocument::recordingMetadata() const
+{
+    return d->content.metadata;
+}
+
+QMap<QString, QString> ZTdrDocument::settings() const
+{
+    return d->content.settings;
+}
+
+QMap<QString, double> ZTdrDocument::variables() const
+{
+    return d->content.variables;
+}
+
+QStringList ZTdrDocument::deviceInformation() const
+{
+    return d->content.deviceInformation;
+}
+
+QDateTime ZTdrDocument::recordingStartDate() const
+{
+    return QDateTime::fromString(d->content.startText, Qt::ISODate);
+}
+
+QDateTime ZTdrDocument::recordingStopDate() const
+{
+    return QDateTime::fromString(d->content.stopText, Qt::ISODate);
+}
+
+int ZTdrDocument::sweepCount() const
+{
+    return d->readsOnDemand() ? d->stream->sweepCount() : d->content.sweeps.size();
+}
+
+ZSweep ZTdrDocument::sweepAt(int index)
+{
+    return d->readsOnDemand() ? d->stream->sweepAt(index) : d->content.sweeps.value(index);
+}
+
+void ZTdrDocument::clear()
+{
+    const int suppressionMode = d->content.suppressionMode;
+    d->content = {};
+    d->content.suppressionMode = suppressionMode;
+    ZTdrContent::calibrationDatabases().clear();
+}
+
+bool ZTdrDocument::setOutputDevice(QIODevice *device)
+{
+    if (!d->writer)
+        return false;
+    d->device = device;
+    if (!device || !(device->isWritable() || device->open(QIODevice::WriteOnly | QIODevice::Text)))
+        return false;
+    d->writer->attach(device);
+    return true;
+}
+
+void ZTdrDocument::addMetadata(const QMap<QString, QString> &metadata)
+{
+    if (d->writer)
+        d->content.metadata.insert(metadata);
+}
+
+void ZTdrDocument::startWriter()
+{
+    if (!d->writer)
+        return;
+    d->content.startText = currentTimeText();
+    d->content.stopText.clear();
+    d->settingsWritten = true;
+    d->writer->writeHead(d->content);
+}
+
+void ZTdrDocument::writeSweep(const ZSweep &sweep)
+{
+    if (!d->writer)
+        return;
+    writeWithListsIfNeeded(*d->writer, sweep);
+
+    QList<ZSweep> &history = d->content.sweeps;
+    history.append(sweep);
+    if (history.size() > HistorySize)
+        history.removeFirst();
+}
+
+void ZTdrDocument::writeSweep(const ZSweep &sweep, bool withFrequencies, bool withAntennaGain)
+{
+    if (d->writer)
+        d->writer->writeSweep(sweep, withFrequencies, withAntennaGain);
+}
+
+int ZTdrDocument::writeSweeps()
+{
+    const QList<ZSweep> &sweeps = d->content.sweeps;
+    for (int i = 0; d->writer && i < sweeps.size(); ++i)
+        writeWithListsIfNeeded(*d->writer, sweeps[i], i == 0);
+    return sweeps.size();
+}
+
+void ZTdrDocument::closeWriter()
+{
+    if (!d->writer || !d->writer->isAttached())
+        return;
+    d->content.stopText = currentTimeText();
+    d->writer->finish(d->content);
+}
+
+bool ZTdrDocument::hasWriteError() const
+{
+    return d->writer && d->writer->hasFailed();
+}

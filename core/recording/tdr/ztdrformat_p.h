@@ -1,0 +1,115 @@
+#pragma once
+
+// The vocabulary and the value forms of the TDR format, shared by its writer and its two readers.
+
+#include "core/types/zsweep.h"
+
+#include <QLatin1String>
+#include <QVector>
+
+#include <utility>
+
+namespace ZTdrFormat {
+
+constexpr QLatin1String literal(const char *text)
+{
+    return QLatin1String(text, int(std::char_traits<char>::length(text)));
+}
+
+namespace Tag {
+constexpr auto Root = literal("TrqDataRecording");
+constexpr auto DocumentSettings = literal("DocumentSettings");
+constexpr auto Userdata = literal("Userdata");
+constexpr auto RecordingStarted = literal("RecordingStarted");
+constexpr auto RecordingStopped = literal("RecordingStopped");
+constexpr auto DeviceSettings = literal("DeviceSettings");
+constexpr auto InfoString = literal("InfoString");
+constexpr auto Variable = literal("Variable");
+constexpr auto ProcessorSettings = literal("ProcessorSettings");
+constexpr auto CalibrationData = literal("CalibrationData");
+constexpr auto CalibrationManual = literal("CalibrationManual");
+constexpr auto SweepProfile = literal("SweepProfile");
+constexpr auto SuppressionMode = literal("SuppressionMode");
+constexpr auto Sweep = literal("Sweep");
+constexpr auto StartDate = literal("StartDate");
+constexpr auto StopDate = literal("StopDate");
+constexpr auto Frequencies = literal("Frequencies");
+constexpr auto Values = literal("Values");
+constexpr auto AntennaGain = literal("AntennaGain");
+constexpr auto GeoData = literal("GeoData");
+} // namespace Tag
+
+namespace Attribute {
+constexpr auto Name = literal("name");
+constexpr auto Index = literal("index");
+constexpr auto Type = literal("type");
+constexpr auto Count = literal("count");
+constexpr auto Unit = literal("unit");
+} // namespace Attribute
+
+/// The keys of ZTdrDocument::settings().
+namespace Setting {
+constexpr auto Class = literal("Class");
+constexpr auto Serial = literal("Serial");
+constexpr auto Model = literal("Model");
+constexpr auto Options = literal("Options");
+constexpr auto CalibratedFrequencyMax = literal("CalibratedFrequencyMax");
+constexpr auto StartFrequency = literal("StartFrequency");
+constexpr auto StopFrequency = literal("StopFrequency");
+
+constexpr int OptionsBase = 2;
+} // namespace Setting
+
+/// The values of the "Class" setting.
+namespace DeviceClass {
+constexpr auto NF = literal("ZNFMarviloxDevice");
+constexpr auto HF = literal("ZHFMarviloxDevice");
+constexpr auto HFV4 = literal("ZHFV4MarviloxDevice");
+constexpr auto V5 = literal("ZV5MarviloxDevice");
+constexpr auto Generic = literal("ZGenericMarviloxDevice");
+} // namespace DeviceClass
+
+namespace CalibrationType {
+constexpr auto Antenna = literal("antenna");
+constexpr auto Cable = literal("cable");
+constexpr auto Preamplifier = literal("preamp");
+constexpr auto Attenuator = literal("attenuator");
+} // namespace CalibrationType
+
+/// Follows every item of a list, and stands between the numbers of a triple.
+constexpr auto ItemSeparator = literal("; ");
+
+/// "yyyy-MM-ddThh:mm:ss.zzz", without a zone; empty for an invalid time.
+QString sweepTimeText(const QDateTime &time);
+/// Reads exactly that form, as a local time.
+QDateTime readSweepTime(QStringView text);
+
+/// The numbers of an item list. An item that is no number counts as 0.
+QVector<double> readItems(const QString &text);
+
+/// The names and texts of the children of "GeoData", in order.
+QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);
+/// Sets the field that a child of "GeoData" stands for; other names are ignored.
+void readGeoElement(ZGeoData &record, const QString &name, const QString &text);
+
+/// A sweep without "Frequencies" or "AntennaGain" goes by the last list that was read.
+class ListsInForce
+{
+public:
+    void setFrequencies(const QVector<double> &hertz);
+    void setAntennaGains(const QVector<double> &gains) { m_antennaGains = gains; }
+    bool hasFrequencies() const { return !m_frequencies.isEmpty(); }
+    bool hasAntennaGains() const { return !m_antennaGains.isEmpty(); }
+
+    /**
+     * Appends a point for each level that has a frequency. The time stamps start at @p timestamp and share the
+     * sweep's duration evenly; the result is the stamp that would come next.
+     */
+    quint32 appendPoints(ZSweep &sweep, const QVector<double> &levels, int unit, quint32 timestamp) const;
+
+private:
+    QVector<ZFrequency> m_frequencies;
+    QVector<double> m_antennaGains;
+};
+
+} // namespace ZTdrFormat

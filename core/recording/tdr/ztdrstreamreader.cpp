@@ -1,0 +1,219 @@
+#include "core/recording/tdr/ztdrstreamreader_p.h"
+
+#include <optional>
+#include <utility>
+
+using namespace ZTdrFormat;
+
+namespace {
+
+constexpr int MaxCachedValues = 1'200'000;
+
+/// An element that holds text.
+struct Leaf
+{
+    QString attribute(QLatin1String name) const { return attributes.value(name).toString(); }
+
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text;
+};
+
+/// Reads the element at whose start tag @p xml stands. An element that is cut off or damaged does not count.
+std::optional<Leaf> readLeaf(QXmlStreamReader &xml)
+{
+    Leaf leaf = {xml.name().toString(), xml.attributes(), {}};
+    leaf.text = xml.readElementText(QXmlStreamReader::SkipChildElements);
+    if (xml.hasError())
+        return std::nullopt;
+    return leaf;
+}
+
+bool advanceToChild(QXmlStreamReader &xml)
+{
+    // After a premature end the reader would go on with whatever has been appended to the file since.
+    return !xml.hasError() && xml.readNextStartElement();
+}
+
+template <typename Visitor>
+void forEachLeaf(QXmlStreamReader &xml, Visitor visit)
+{
+    while (advanceToChild(xml)) {
+        if (const std::optional<Leaf> leaf = readLeaf(xml))
+            visit(*leaf);
+    }
+}
+
+void readDocumentSetting(const Leaf &leaf, ZTdrContent &content)
+{
+    if (leaf.name == Tag::Userdata) {
+        content.metadata.insert(leaf.attribute(Attribute::Name), leaf.text);
+    } else if (leaf.name == Tag::RecordingStarted) {
+        content.startText = leaf.text;
+        content.metadata.insert(leaf.name, leaf.text);
+    } else if (leaf.name == Tag::RecordingStopped) {
+        content.stopText = leaf.text;
+        content.metadata.insert(leaf.name, leaf.text);
+    }
+}
+
+void readDeviceSetting(const Leaf &leaf, ZTdrContent &content)
+{
+    if (leaf.name == Tag::Variable && leaf.attributes.hasAttribute(Attribute::Name))
+        content.variables.insert(leaf.attribute(Attribute::Name), leaf.text.toDouble());
+    else if (leaf.name == Tag::InfoString && leaf.attributes.hasAttribute(Attribute::Index))
+        content.setDeviceInformation(leaf.attribute(Attribute::Index).toInt(), leaf.text);
+    else if (leaf.attributes.isEmpty())
+        content.settings.insert(leaf.name, leaf.text);
+}
+
+void readProcessorSetting(const Leaf &leaf, ZTdrContent &content)
+{
+    if (leaf.name == Tag::SweepProfile)
+        content.profile = leaf.text;
+    else if (leaf.name == Tag::CalibrationManual)
+        content.manualCalibrationOffset = leaf.text.toDouble();
+    else if (leaf.name == Tag::CalibrationData)
+        content.resolveCalibration(leaf.attribute(Attribute::Type), leaf.text);
+    else if (leaf.name == Tag::SuppressionMode)
+        content.suppressionMode = leaf.text.toInt();
+}
+
+constexpr struct
+{
+    QLatin1String tag;
+    void (*readChild)(const Leaf &, ZTdrContent &);
+} SettingsElements[] = {
+    {Tag::DocumentSettings, readDocumentSetting},
+    {Tag::DeviceSettings, readDeviceSetting},
+    {Tag::ProcessorSettings, readProcessorSetting},
+};
+
+} // namespace
+
+ZTdrStreamReader::ZTdrStreamReader(QIODevice *device)
+    : m_device(device)
+    , m_xml(device)
+    , m_cache(MaxCachedValues)
+{
+}
+
+ZTdrContent ZTdrStreamReader::scan()
+{
+    ZTdrContent content;
+    const bool sequential = m_device->isSequential();
+    while (advanceToSweep(&content)) {
+        if (sequential) {
+            content.sweeps.append(readSweep());
+        } else {
+            ++m_sweepCount;
+            m_xml.skipCurrentElement();
+        }
+    }
+    m_position = m_sweepCount;
+    return content;
+}
+
+ZSweep ZTdrStreamReader::sweepAt(int index)
+{
+    if (const ZSweep *cached = m_cache.object(index))
+        return *cached;
+    if (index < 0 || index >= m_sweepCount || !m_device)
+        return {};
+
+    if (m_position > index)
+        resetStream();
+    while (advanceToSweep()) {
+        const ZSweep sweep = addCurrentStreamSweep();
+        if (m_position > index)
+            return sweep;
+    }
+    return {};
+}
+
+// Counting and reading both find the sweeps through this function, so they agree on every index.
+bool ZTdrStreamReader::advanceToSweep(ZTdrContent *settings)
+{
+    while (!m_xml.hasError() && !m_xml.isEndDocument()) {
+        if (m_xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const bool isRoot = !std::exchange(m_foundRoot, true) || m_xml.name() == Tag::Root;
+        if (m_xml.name() == Tag::Sweep)
+            return true;
+        if (settings && readSettings(*settings))
+            continue;
+        if (!isRoot)
+            m_xml.skipCurrentElement();
+    }
+    return false;
+}
+
+bool ZTdrStreamReader::readSettings(ZTdrContent &content)
+{
+    for (const auto &element : SettingsElements) {
+        if (m_xml.name() == element.tag) {
+            forEachLeaf(m_xml, [&](const Leaf &leaf) { element.readChild(leaf, content); });
+            return true;
+        }
+    }
+    return false;
+}
+
+void ZTdrStreamReader::resetStream()
+{
+    m_xml.clear();
+    m_device->seek(0);
+    m_xml.setDevice(m_device);
+    m_foundRoot = false;
+    m_position = 0;
+}
+
+ZSweep ZTdrStreamReader::addCurrentStreamSweep()
+{
+    const ZSweep sweep = readSweep();
+    m_cache.insert(m_position++, new ZSweep(sweep), sweep.size());
+    return sweep;
+}
+
+ZSweep ZTdrStreamReader::readSweep()
+{
+    ZSweep sweep(ZSweep::NoGroup, ZSweep::TraceBaseLevel);
+    while (advanceToChild(m_xml)) {
+        if (m_xml.name() == Tag::GeoData)
+            sweep.setGeoData(readGeoData());
+        else
+            readSweepChild(sweep);
+    }
+    return sweep;
+}
+
+void ZTdrStreamReader::readSweepChild(ZSweep &sweep)
+{
+    const std::optional<Leaf> child = readLeaf(m_xml);
+    if (!child)
+        return;
+
+    const QVector<double> items = readItems(child->text);
+    const int count = child->attribute(Attribute::Count).toInt();
+    if (count > 0 && count != items.size())
+        qDebug("count mismatch for element %s: %d != %d", qUtf8Printable(child->name), count, items.size());
+    else if (child->name == Tag::Values)
+        m_lists.appendPoints(sweep, items, child->attribute(Attribute::Unit).toInt(), 0);
+    else if (child->name == Tag::Frequencies)
+        m_lists.setFrequencies(items);
+    else if (child->name == Tag::AntennaGain)
+        m_lists.setAntennaGains(items);
+    else if (child->name == Tag::StartDate)
+        sweep.setStartTime(readSweepTime(child->text));
+    else if (child->name == Tag::StopDate)
+        sweep.setStopTime(readSweepTime(child->text));
+    else if (child->name == Tag::Userdata && !child->text.isEmpty())
+        sweep.setUserData(child->text);
+}
+
+ZGeoData ZTdrStreamReader::readGeoData()
+{
+    ZGeoData record;
+    forEachLeaf(m_xml, [&](const Leaf &leaf) { readGeoElement(record, leaf.name, leaf.text); });
+    return record;
+}

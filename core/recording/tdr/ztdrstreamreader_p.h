@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/recording/tdr/ztdrcontent_p.h"
+#include "core/recording/tdr/ztdrformat_p.h"
+
+#include <QCache>
+#include <QIODevice>
+#include <QPointer>
+#include <QXmlStreamReader>
+
+/// Reads a recording of any size: the settings at once, the sweeps on demand. Input counts up to its first fault.
+class ZTdrStreamReader
+{
+public:
+    explicit ZTdrStreamReader(QIODevice *device);
+
+    /**
+     * Goes through the document once, reading its settings and counting its sweeps. The sweeps of a sequential
+     * device cannot be read later, so they are part of the result and not counted.
+     */
+    ZTdrContent scan();
+    /// False if the input does not even begin like XML; xml() then holds the error.
+    bool foundElement() const { return m_foundRoot; }
+    const QXmlStreamReader &xml() const { return m_xml; }
+
+    int sweepCount() const { return m_sweepCount; }
+    ZSweep sweepAt(int index);
+
+private:
+    bool advanceToSweep(ZTdrContent *settings = nullptr);
+    bool readSettings(ZTdrContent &content);
+    void resetStream();
+    ZSweep addCurrentStreamSweep();
+    ZSweep readSweep();
+    void readSweepChild(ZSweep &sweep);
+    ZGeoData readGeoData();
+
+    QPointer<QIODevice> m_device;
+    QXmlStreamReader m_xml;
+    QCache<int, ZSweep> m_cache;
+    ZTdrFormat::ListsInForce m_lists;
+    int m_position = 0; ///< The index of the next sweep in the stream.
+    int m_sweepCount = 0;
+    bool m_foundRoot = false;
+};
