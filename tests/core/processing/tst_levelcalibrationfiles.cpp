@@ -1,0 +1,148 @@
+#include "tests/core/processing/levelcalibrationfixture.h"
+#include "tests/support/logcapture.h"
+
+#include <QDomDocument>
+
+namespace {
+
+using LevelCalibrationFiles = LevelCalibration;
+
+const QByteArray MatrixHeader = QByteArray::fromHex("110c0d13 0001 00000000000f4240 3ff0000000000000 0000000000002710"
+                                                    "4072c00000000000 0000000000000000 c069000000000000"
+                                                    "3fb99999a0000000 110c0d13");
+
+/// A matrix file whose cells all hold +3 dB.
+QByteArray matrixFile(int patchOffset = 0, const QByteArray &patch = {})
+{
+    return QByteArray(MatrixHeader).replace(patchOffset, patch.size(), patch) + QByteArray(3'000'000, 6);
+}
+
+} // namespace
+
+TEST_F(LevelCalibrationFiles, MatrixIsWrittenRowAfterRowBehindItsHeader)
+{
+    addFlatPair(2, 2, -50, -52);
+    updateAll();
+    ASSERT_TRUE(data.serializeMatrix("lab.xml.cache"));
+
+    const QByteArray file = readFile("lab.xml.cache");
+    ASSERT_EQ(file.size(), 3'000'066);
+    EXPECT_EQ(file.left(66).toHex(), MatrixHeader.toHex());
+    const QByteArray row = QByteArray(101, 0) + QByteArray(99, -4) + QByteArray(100, 0);
+    EXPECT_EQ(file.mid(66, 1200), QByteArray(600, '\xff') + row + QByteArray(300, '\xff'));
+    EXPECT_EQ(data.name(), "lab");
+}
+
+TEST_F(LevelCalibrationFiles, AForeignOrCutOffMatrixChangesNoCell)
+{
+    addFlatPair(1, 2, -50, -48);
+    updateAll();
+
+    const struct
+    {
+        QByteArray content;
+        const char *message;
+    } cases[] = {
+        {matrixFile(5, "\x02"), "wrong magic/version: 110c0d13, 2"},
+        {matrixFile(13, "\x41"), "wrong resolution: 1000001, 1.000000"},
+        {matrixFile(29, "\x11"), "wrong dimension: 10001, 300.000000"},
+        {matrixFile(55, "\xc9"), "wrong offsets/scaling: 0, -200.000000, 0.200000"},
+        {matrixFile(65, "\x14"), "wrong separator: 110c0d14"},
+        {matrixFile().chopped(1), "truncated"},
+        {{}, "wrong magic/version"},
+    };
+    for (const auto &c : cases) {
+        const LogCapture log;
+        EXPECT_FALSE(data.unserializeMatrix(writeFile("bad.cache", c.content), true)) << c.message;
+        EXPECT_TRUE(log.contains(c.message)) << c.message;
+        EXPECT_EQ(data.offset(mhz(1), -50), 2.0f) << c.message;
+    }
+    EXPECT_FALSE(data.unserializeMatrix("missing.cache", true));
+    EXPECT_EQ(data.name(), "");
+
+    const QByteArray scalingAsDouble = QByteArray::fromHex("3fb999999999999a");
+    EXPECT_TRUE(data.unserializeMatrix(writeFile("good.cache", matrixFile(54, scalingAsDouble)), false));
+    EXPECT_EQ(data.offset(mhz(1), -50), 3.0f);
+    EXPECT_FALSE(data.isCurrent());
+}
+
+TEST_F(LevelCalibrationFiles, ComponentsBringBackPairsTablesAndParameters)
+{
+    const ScopedLocale german(QLocale::German);
+    addFlatPair(100, 110, -90, -87);
+    addFlatPair(100, 110, -50, -50.5);
+    data.addSweepPair(ZSweep(), ZSweep());
+    data.addCalibrationData(flatTable(100, 105, 10));
+    data.fillUp(0, 1);
+    data.setParameters(50, mhz(0.3), mhz(10.5), 401);
+    ASSERT_TRUE(data.storeComponents("lab.xml"));
+
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(readFile("lab.xml")));
+    const QDomElement pairs = document.firstChildElement("LevelCalibration").firstChildElement("ReferenceTraces");
+    EXPECT_EQ(pairs.attribute("count"), "3");
+    EXPECT_EQ(pairs.firstChildElement("Sweep").firstChildElement("Values").text(), "-87; -87; ");
+    EXPECT_EQ(pairs.nextSiblingElement("CalibrationTables").firstChildElement("Span").text(), "10,5 MHz");
+
+    Data loaded;
+    loaded.init();
+    ASSERT_TRUE(loaded.loadComponents("lab.xml", true, true));
+    EXPECT_EQ(loaded.name(), "lab");
+    EXPECT_EQ(loaded.referenceData().size(), 3);
+    EXPECT_EQ(loaded.sampleTime(), 50);
+    EXPECT_EQ(loaded.rbw(), mhz(0.3));
+    EXPECT_EQ(loaded.span(), mhz(10.5));
+    EXPECT_EQ(loaded.samplePoints(), 401);
+    EXPECT_TRUE(loaded.isCurrent());
+    EXPECT_EQ(loaded.offset(mhz(100), -90), 13.0f) << "pair and table";
+    EXPECT_EQ(loaded.offset(mhz(110), -50), 3.0f) << "filled in the top row";
+}
+
+TEST_F(LevelCalibrationFiles, LoadingAppendsPairsButReplacesParameters)
+{
+    addFlatPair(100, 110, -50, -48);
+    ASSERT_TRUE(data.storeComponents("first.xml"));
+    ASSERT_TRUE(data.storeComponents("second.xml"));
+    data.setParameters(50, mhz(1), mhz(10), 401);
+
+    ASSERT_TRUE(data.loadComponents("second.xml", false, false));
+    EXPECT_EQ(data.referenceData().size(), 2);
+    EXPECT_EQ(data.sampleTime(), -1);
+    EXPECT_TRUE(data.span().isNull());
+    EXPECT_EQ(data.name(), "first");
+
+    data.resetName();
+    ASSERT_TRUE(data.loadComponents("second.xml", false, false));
+    EXPECT_EQ(data.name(), "second");
+}
+
+TEST_F(LevelCalibrationFiles, ComponentsWithoutWholePairsChangeNothing)
+{
+    data.setParameters(50, {}, {}, -1);
+    data.setCurrent(true);
+
+    for (const char *content : {"<LevelCalibration/>", "<a><Sweep/><Sweep/><Sweep/></a>", "<a><Sweep/><Sweep/>"})
+        EXPECT_FALSE(data.loadComponents(writeFile("bad.xml", content), true, true)) << content;
+    EXPECT_FALSE(data.loadComponents("missing.xml", true, true));
+
+    EXPECT_TRUE(data.referenceData().isEmpty());
+    EXPECT_EQ(data.sampleTime(), 50);
+    EXPECT_EQ(data.name(), "");
+    EXPECT_TRUE(data.isCurrent());
+}
+
+TEST_F(LevelCalibrationFiles, AFailedWriteKeepsTheOldFile)
+{
+    addFlatPair(100, 110, -50, -48);
+    const QString path = writeFile("precious", "old");
+    {
+        const FullDisk fullDisk(100);
+        EXPECT_FALSE(data.storeComponents(path));
+        EXPECT_FALSE(data.serializeMatrix(path));
+    }
+    data.purge();
+    EXPECT_FALSE(data.serializeMatrix(path));
+
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(data.name(), "");
+}
