@@ -80,6 +80,8 @@ enum Id : quint16 {
     DeviceInformation = 30,
     CalibrationDate = 31,
     Index = 40,
+    LastFirmwareFile = 98,
+    LastSystemFile = 200, ///< The user's own files follow.
     FirstLoggerData = 1000,
 };
 } // namespace MarviloxFile

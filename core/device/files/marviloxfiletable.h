@@ -4,25 +4,6 @@
 
 #include <QtGlobal>
 
-/// The ids of the analyser's files that have a meaning of their own.
-namespace DeviceFile {
-
-enum Id : quint16 {
-    None = 0, ///< Not a file.
-    SignalFactor = 6,
-    Calibration = 10,
-    DeviceInformation = 30,
-    CalibrationDate = 31,
-    ElectricSensorCalibrationDate = 32,
-    StaticSensorCalibrationDate = 33,
-    FileSystemIndex = 40,
-    LastFirmwareFile = 98,
-    LastSystemFile = 200, ///< The user's own files follow.
-    FirstLoggerData = 1000,
-};
-
-} // namespace DeviceFile
-
 /// What is known about a device file that is not one of the user's own.
 struct marvilox_file_desc
 {

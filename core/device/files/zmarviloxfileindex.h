@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QString>
 
-/// The names of the user's files on an analyser, by file id: the content of DeviceFile::FileSystemIndex.
+/// The names of the user's files on an analyser, by file id: the content of MarviloxFile::Index.
 ///
 /// The file is a sequence of entries, each a 16-bit id, a 32-bit length (both big-endian) and that many bytes: the
 /// name and a terminating zero. The last entry has the id 0 and the name "###EOF###".

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-/// A recording of the analyser's built-in logger, as stored in the device files from DeviceFile::FirstLoggerData on.
+/// A recording of the analyser's built-in logger, as stored in the device files from MarviloxFile::FirstLoggerData on.
 class ZMARVILOX_EXPORT ZMarviloxLoggerData
 {
 public:
