@@ -1,0 +1,340 @@
+#include "core/recording/pcode/pcodeassembler_p.h"
+
+#include "core/device/zvariables.h"
+#include "core/recording/pcode/pcodetoken_p.h"
+#include "core/recording/pcode/zpcodescript.h"
+
+#include <QHash>
+#include <QMap>
+#include <QVector>
+#include <QtEndian>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace Pcode {
+namespace {
+
+constexpr int MaxTokenLength = 254;
+constexpr int ItemMode = ZPcodeScript::WordToken | ZPcodeScript::LabelToken;
+
+struct Range
+{
+    int lowest;
+    int highest;
+
+    bool contains(double value) const { return value >= lowest && value <= highest; }
+};
+
+constexpr Range UnsignedByte = {0, 255};
+constexpr Range SignedByte = {-128, 127};
+constexpr Range AnyWord = {-32768, 65535}; // Signed or unsigned: the instruction decides.
+
+struct Constant
+{
+    int mantissa;
+    int exponent;
+};
+
+/// Drops digits of @p number until its mantissa fits a word.
+Constant scaledConstant(const Token &number)
+{
+    int exponent = -number.decimals;
+    double digits = number.value;
+    for (; std::abs(digits) > std::numeric_limits<float>::max(); ++exponent)
+        digits /= 10.0;
+
+    auto mantissa = float(digits);
+    for (; !AnyWord.contains(mantissa); ++exponent)
+        mantissa /= 10.0f;
+    return {int(mantissa), exponent};
+}
+
+/// The id that @p token stands for in the list of a SETUP: a label that names a variable or begins with its number.
+std::optional<double> setupVariable(const Token &token)
+{
+    if (token.kind != Token::Label)
+        return std::nullopt;
+
+    const QByteArray name = token.text.chopped(1);
+    if (const device_variable_desc *variable = find_vardesc(name.constData()))
+        return variable->id;
+
+    const int digitCount = int(std::string_view(token.text.constData()).find_first_not_of("0123456789"));
+    if (digitCount == 0)
+        return std::nullopt;
+    return name.left(digitCount).toDouble();
+}
+
+/// One run over a source text. A function that fails leaves the read position where the error is to be shown.
+class Assembler
+{
+public:
+    explicit Assembler(std::string_view source)
+        : m_source(source)
+    {
+    }
+
+    Assembly run();
+
+private:
+    struct Reference
+    {
+        QByteArray label;
+        op_code::JumpKind kind;
+        int instructionOffset;
+        int sourcePosition;
+    };
+
+    Token peek(int mode) const;
+    Token take(int mode);
+    std::optional<Token> takeOperand(int mode);
+    std::optional<int> takeInteger(Range range);
+
+    bool assembleItems();
+    bool assembleInstruction(const op_code &instruction);
+    bool assembleJump(op_code::JumpKind kind);
+    bool assembleVariable();
+    bool assembleConstant();
+    bool assembleSetup();
+    bool assemblePlainOperands(const op_code &instruction);
+    bool assembleWord();
+    bool assembleString();
+    bool resolve(const Reference &reference);
+
+    void setOperandByte(int value) { m_code[m_instructionOffset] = char(value); }
+    void appendWord(int value) { m_code.append(char(value)).append(char(quint16(value) >> 8)); }
+
+    std::string_view m_source;
+    int m_position = 0;
+    QByteArray m_code;
+    int m_instructionOffset = 0;
+    QHash<QByteArray, int> m_labelOffsets; // By lower-case name.
+    QVector<Reference> m_references;
+};
+
+Assembly Assembler::run()
+{
+    if (!assembleItems())
+        return {{}, m_position};
+
+    for (const Reference &reference : qAsConst(m_references)) {
+        if (!resolve(reference))
+            return {{}, reference.sourcePosition};
+    }
+    return {m_code, 0};
+}
+
+Token Assembler::peek(int mode) const
+{
+    Token token = readToken(m_source.substr(size_t(m_position)), mode);
+    return token.text.size() > MaxTokenLength ? Token{Token::Error} : token;
+}
+
+/// Consumes the next token that has a text. The end and an error consume nothing.
+Token Assembler::take(int mode)
+{
+    Token token;
+    do {
+        token = peek(mode);
+        m_position += token.consumed;
+    } while (token.consumed > 0 && token.text.isEmpty());
+    return token;
+}
+
+std::optional<Token> Assembler::takeOperand(int mode)
+{
+    Token token = take(mode);
+    if (token.kind == Token::End || token.kind == Token::Error)
+        return std::nullopt;
+    return token;
+}
+
+std::optional<int> Assembler::takeInteger(Range range)
+{
+    const Token token = take(ZPcodeScript::NumberToken);
+    if (token.kind != Token::Integer || !range.contains(token.value))
+        return std::nullopt;
+    return int(token.value);
+}
+
+bool Assembler::assembleItems()
+{
+    for (Token item = take(ItemMode); item.kind != Token::End; item = take(ItemMode)) {
+        if (item.kind == Token::Error)
+            return false;
+        if (item.kind == Token::Label) {
+            m_labelOffsets.insert(item.text.chopped(1).toLower(), m_code.size());
+            continue;
+        }
+        const op_code *instruction = ZPcodeScript::findopcode(item.text.constData());
+        if (!instruction || !assembleInstruction(*instruction))
+            return false;
+    }
+    return true;
+}
+
+bool Assembler::assembleInstruction(const op_code &instruction)
+{
+    m_instructionOffset = m_code.size();
+    m_code.append('\0').append(char(instruction.opcode));
+
+    if (instruction.jumpKind != op_code::NoJump)
+        return assembleJump(instruction.jumpKind);
+
+    switch (instruction.opcode) {
+    case op_code::LoadSetting:
+    case op_code::StoreSetting:
+        return assembleVariable();
+    case op_code::LoadConstant:
+        return assembleConstant();
+    case op_code::Setup:
+        return assembleSetup();
+    default:
+        return assemblePlainOperands(instruction);
+    }
+}
+
+bool Assembler::assembleJump(op_code::JumpKind kind)
+{
+    const std::optional<Token> target = takeOperand(ZPcodeScript::WordToken);
+    if (!target)
+        return false;
+
+    m_references.append({target->text.toLower(), kind, m_instructionOffset, m_position});
+    if (kind == op_code::AbsoluteJump)
+        appendWord(0);
+    return true;
+}
+
+bool Assembler::assembleVariable()
+{
+    const std::optional<Token> operand = takeOperand(ZPcodeScript::NumberToken | ZPcodeScript::StringToken);
+    if (!operand)
+        return false;
+
+    if (const device_variable_desc *variable = find_vardesc(operand->text.constData()))
+        setOperandByte(variable->id);
+    else if (operand->kind == Token::Integer && UnsignedByte.contains(operand->value))
+        setOperandByte(int(operand->value));
+    else
+        return false;
+    return true;
+}
+
+bool Assembler::assembleConstant()
+{
+    const std::optional<Token> first = takeOperand(ZPcodeScript::NumberToken);
+    if (!first)
+        return false;
+
+    const bool isExponent = first->kind == Token::Integer && peek(ZPcodeScript::NumberToken).isNumber();
+    if (isExponent) {
+        if (!SignedByte.contains(first->value))
+            return false;
+        setOperandByte(int(first->value));
+        return assembleWord();
+    }
+
+    const Constant constant = scaledConstant(*first);
+    if (!SignedByte.contains(constant.exponent))
+        return false;
+    setOperandByte(constant.exponent);
+    appendWord(constant.mantissa);
+    return true;
+}
+
+bool Assembler::assembleSetup()
+{
+    QMap<int, int> values; // By variable id.
+    while (const std::optional<double> variable = setupVariable(peek(ItemMode))) {
+        take(ItemMode);
+        if (!UnsignedByte.contains(*variable) || values.contains(int(*variable)))
+            return false;
+
+        int &slot = values[int(*variable)];
+        if (values.lastKey() - values.firstKey() >= op_code::SetupRange)
+            return false;
+
+        const std::optional<int> value = takeInteger(AnyWord);
+        if (!value)
+            return false;
+        slot = *value;
+    }
+    if (values.isEmpty())
+        return false;
+
+    int mask = 0;
+    for (auto id = values.keyBegin(); id != values.keyEnd(); ++id)
+        mask |= 1 << (*id - values.firstKey());
+
+    setOperandByte(values.firstKey());
+    appendWord(mask);
+    for (const int value : qAsConst(values))
+        appendWord(value);
+    return true;
+}
+
+bool Assembler::assemblePlainOperands(const op_code &instruction)
+{
+    if (instruction.byteOperands > 0) {
+        const std::optional<int> value = takeInteger(UnsignedByte);
+        if (!value)
+            return false;
+        setOperandByte(*value);
+    }
+    for (int i = 0; i < instruction.wordOperands; ++i) {
+        if (!(i == instruction.stringOperand ? assembleString() : assembleWord()))
+            return false;
+    }
+    return true;
+}
+
+bool Assembler::assembleWord()
+{
+    const std::optional<int> value = takeInteger(AnyWord);
+    if (value)
+        appendWord(*value);
+    return value.has_value();
+}
+
+bool Assembler::assembleString()
+{
+    const std::optional<Token> string = takeOperand(ZPcodeScript::StringToken);
+    if (!string)
+        return false;
+
+    // Two characters to a word, the first in the high byte. A low byte of 0 ends the string.
+    const QByteArray padded = string->text + QByteArray(2, '\0');
+    for (int i = 0; i <= string->text.size(); i += 2)
+        m_code.append(padded[i + 1]).append(padded[i]);
+    return true;
+}
+
+bool Assembler::resolve(const Reference &reference)
+{
+    const auto label = m_labelOffsets.constFind(reference.label);
+    if (label == m_labelOffsets.cend())
+        return false;
+
+    const int afterOpcode = reference.instructionOffset + op_code::WordSize;
+    if (reference.kind == op_code::RelativeJump) {
+        const int distance = (*label - afterOpcode) / op_code::WordSize;
+        m_code[reference.instructionOffset] = char(distance);
+        return SignedByte.contains(distance);
+    }
+
+    const int address = *label / op_code::WordSize;
+    qToLittleEndian(quint16(address), m_code.data() + afterOpcode);
+    return AnyWord.contains(address);
+}
+
+} // namespace
+
+Assembly assemble(std::string_view source)
+{
+    return Assembler(source).run();
+}
+
+} // namespace Pcode

@@ -1,0 +1,235 @@
+#include "core/recording/pcode/zpcodescript.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testutil.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+QByteArray assemble(const QString &source)
+{
+    return ZPcodeScript(source).assemble();
+}
+
+QString nops(int count)
+{
+    return QString("NOP ").repeated(count);
+}
+
+} // namespace
+
+TEST(Pcode, LooksUpInstructions)
+{
+    const LogCapture log;
+    EXPECT_EQ(ZPcodeScript::findopcode("add"), ZPcodeScript::findopcode(0x22, 0));
+    EXPECT_EQ(ZPcodeScript::findopcode("BAD OPCODE"), ZPcodeScript::findopcode(0x30, 1));
+    EXPECT_EQ(ZPcodeScript::findopcode("FOO"), nullptr);
+    EXPECT_TRUE(log.messages().isEmpty());
+
+    EXPECT_EQ(ZPcodeScript::findopcode(0xFF, 0), nullptr);
+    EXPECT_TRUE(log.contains("op 0xFF code undefined!"));
+}
+
+TEST(Pcode, ReadsTokensByMode)
+{
+    constexpr int Untouched = -7;
+    const struct
+    {
+        QByteArray text;
+        int mode;
+        int consumed;
+        QByteArray token;
+        int number;
+    } cases[] = {
+        {" ,\tNOP x", 1, 6, "NOP", Untouched},
+        {"// a\n a/b//c", 1, 9, "a/b", Untouched},
+        {"a.b.c", 1, 3, "a.b", Untouched},
+        {"12", 1, 2, "12", Untouched},
+        {"loop:NOP", 4, 5, "loop:", Untouched},
+        {"1Fh5", 2, 3, "1F", 31},
+        {"-12,", 2, 3, "-12", -12},
+        {"1.5", 2, 3, "1.5", 0},
+        {"99999999999", 2, 11, "99999999999", INT_MAX},
+        {"CHAIN", 10, 5, "CHAIN", Untouched},
+        {" \"a, //b\"c", 8, 9, "a, //b", Untouched},
+        {"  ;", 1, 2, "", Untouched},
+        {QByteArray(256, 'x'), 1, 256, QByteArray(256, 'x'), Untouched},
+        {QByteArray(257, 'x'), 1, -1, "", Untouched},
+        {" // only\n", 1, 0, "", Untouched},
+        {";", 1, -1, "", Untouched},
+        {".", 1, -1, "", Untouched},
+        {"loop:", 1, -1, "", Untouched},
+        {"loop", 4, -1, "", Untouched},
+        {"1.F", 2, -1, "", Untouched},
+        {"12x", 2, -1, "", Untouched},
+        {"\"open", 8, -1, "", Untouched},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        char token[ZPcodeScript::TokenBufferSize] = {};
+        int number = Untouched;
+        EXPECT_EQ(ZPcodeScript::compreadtoken(c.text.constData(), c.mode, token, &number), c.consumed);
+        EXPECT_EQ(QByteArray(token), c.token);
+        EXPECT_EQ(number, c.number);
+    }
+    EXPECT_EQ(ZPcodeScript::compreadtoken(nullptr, 1, nullptr, nullptr), 0);
+}
+
+TEST(Pcode, AssemblesEveryKindOfOperand)
+{
+    const struct
+    {
+        QString source;
+        const char *code;
+    } cases[] = {
+        {" // nothing", ""},
+        {"nop // a\nSTOP // b", "0000 0001"},
+        {"NOP// a\nSTOP", "0000 0001"},
+        {"my_label: NOP JUMP MY_LABEL", "0000 fe02"},
+        {"end: JUMP end NOP end: STOP", "0102 0000 0001"},
+        {"AJUMP target NOP target: RET", "0003 0300 0000 0005"},
+        {"LOADVAR 1Fh LOADVAR 1F LOADVAR 31 LOADVAR 10h", "1f12 1f12 1f12 1012"},
+        {"LOADSET STARTFREQ LOADSET startfrequency STORESET \"Beep\" LOADSET 7", "0114 0114 c015 0714"},
+        {"LDCONST 12.5", "ff11 7d00"},
+        {"LDCONST 123456.7", "0111 3930"},
+        {"LDCONST 65535 LDCONST -32768", "0011 ffff 0011 0080"},
+        {"LDCONST 100000", "0111 1027"},
+        {"LDCONST -4000.5", "0011 60f0"},
+        {"LDCONST 0." + QString(60, '3'), "fb11 3582"},
+        {"LDCONST 2, 15 LDCONST -1 1Fh", "0211 0f00 ff11 1f00"},
+        {"LDCONST 7 ADD LDCONST 7 DUP LDCONST 7 face:", "0011 0700 0022 0011 0700 0021 0011 0700"},
+        {"SETUP STOPFREQ: 2000, STARTFREQ: 1000", "0116 0300 e803 d007"},
+        {"SETUP 16:-1 1:2 next: JUMP next", "0116 0180 0200 ffff ff02"},
+        {"PRINTSTR 3, \"Hello\"", "0361 6548 6c6c 006f"},
+        {"PRINTSTR 3, \"\" \"äb\"", "0361 62e4 0000"},
+        {"PPIXTEXT 1, 1234h, \"x\"", "0163 3412 0078"},
+    };
+    for (const auto &c : cases) {
+        ZPcodeScript script(c.source);
+        EXPECT_EQ(script.assemble().toHex(), QByteArray::fromHex(c.code).toHex()) << c.source;
+        EXPECT_EQ(script.errorPosition(), 0) << c.source;
+    }
+}
+
+TEST(Pcode, ShowsWhereAssemblingStopped)
+{
+    // '|' marks the expected position.
+    const QString cases[] = {
+        "NOP FOO| NOP",
+        "NOP |;",
+        "STOREVAR| // a",
+        "LOADVAR| ADD",
+        "LDSHCO 256|",
+        "LDSHCO -1|",
+        "LDSHCO 1.5|",
+        "LDSHCO 4294967297|",
+        "PRINTSTR 3| Hello",
+        "PRINTSTR 3| \"open",
+        "PRINTSTR 3| \"" + QString(255, 'x') + '"',
+        "PRINTSTR 3 \"äöü€\" FOO|",
+        "PPIXTEXT 1 65536| \"x\"",
+        "JUMP nowhere| JUMP nowhere",
+        "JUMP| loop:",
+        "JUMP end| " + nops(128) + "end:",
+        "top: " + nops(128) + "JUMP top|",
+        "AJUMP end| " + nops(65534) + "end:",
+        "LDSHCO 5 LOADSET NoSuchVariable|",
+        "STORESET 256|",
+        "LDCONST| - 5",
+        "LDCONST 128| 1",
+        "LDCONST 1 -32769|",
+        "LDCONST 1 1.5|",
+        "LDCONST 1" + QString(140, '0') + '|',
+        "SETUP| NOP",
+        "SETUP 1:| NOP",
+        "SETUP 256:| 1",
+        "SETUP 1:1 StartFrequency:|2",
+        "SETUP 17:1 1:|2",
+    };
+    for (QString source : cases) {
+        const int position = source.indexOf('|');
+        ZPcodeScript script(source.remove(position, 1));
+        EXPECT_TRUE(script.assemble().isEmpty()) << source.left(60);
+        EXPECT_EQ(script.errorPosition(), position) << source.left(60);
+    }
+
+    EXPECT_EQ(assemble("JUMP end " + nops(127) + "end:").left(2).toHex(), "7f02");
+    EXPECT_EQ(assemble("top: " + nops(127) + "JUMP top").right(2).toHex(), "8002");
+}
+
+TEST(Pcode, ListsByteCode)
+{
+    const struct
+    {
+        const char *code;
+        QString listing;
+        int errorPosition;
+    } cases[] = {
+        {"", "", 0},
+        {"0510 0312 fe09 0004 0700 0003 0000 0361 6548 6c6c 006f 0005",
+         "LABEL-2:\n LDSHCO 05h\nLABEL-1:\n LOADVAR 03h\n JUMPNZ LABEL-1\n ACALL PROG-0\n AJUMP LABEL-2\n"
+         "PROG-0:\n PRINTSTR 03h, \"Hello\"\n RET\n",
+         0},
+        {"0111 1900 fe11 7d00 ff11 f1ff fd11 0100", " LDCONST 250\n LDCONST 1.25\n LDCONST -1.5\n LDCONST 0.001\n", 0},
+        {"0116 0f00 0100 0200 ffff 0400",
+         " SETUP\n     StartFrequency:1 StopFrequency:2\n     ResolutionBandwidth:-1 VideoBandwidth:4\n", 0},
+        {"fa16 0100 0700 8014 fe14", " SETUP\n     250:7\n LOADSET Peak1Pow\n LOADSET FEh\n", 0},
+        {"0164 cdab 62e4 0000", " PPIXDBL 01h, ABCDh, \"äb\"\n", 0},
+        {"ff02 0004 0000", "LABEL-1:\n JUMP LABEL-1\n ACALL LABEL-1\n", 0},
+        {"0002", " JUMP BAD-LABEL\n", 0},
+        {"0102 0011 0500", " JUMP LABEL-1\n LDCONST 5\n", 0},
+        {"0030 0000", " BAD OPCODE\nDECODING ERROR", -2},
+        {"ff02 0003", " JUMP LABEL-1\n AJUMP\nDECODING ERROR", -4},
+        {"0000 00", " NOP\n\nDECODING ERROR", -4},
+        {"0361 6548", " PRINTSTR 03h, \"He\nDECODING ERROR", -2},
+        {"0116 0300 0100", " SETUP\n     StartFrequency:1\nDECODING ERROR", -2},
+        {"0000 fd02", " NOP\n JUMP", -2},
+        {"fe02", " JUMP", -1},
+    };
+    for (const auto &c : cases) {
+        const ZPcodeScript script = ZPcodeScript::disassemble(QByteArray::fromHex(c.code));
+        EXPECT_EQ(script.text(), QString(c.listing).replace("\n", "\r\n")) << c.code;
+        EXPECT_EQ(script.errorPosition(), c.errorPosition) << c.code;
+    }
+}
+
+TEST(Pcode, AListingAssemblesToTheSameBytes)
+{
+    QString source = "top: SETUP STARTFREQ: 1000, 10: -3, DemodulatorMode: 1 ACALL print LDCONST -12.25 LDCONST 300\n"
+                     "LOADSET Peak1Pow STORESET 254 JUMPGE top JUMPZ print AJUMP top\n"
+                     "print: PRINTSTR 3, \"Größe, // µT\" PPIXTEXT ADh, 0ADDh, \"odd\" PPIXDBL 0, -1, \"even\"\n";
+    for (const op_code &row : OpCodeTable) {
+        if (row.wordOperands <= 0 && row.jumpKind == op_code::NoJump)
+            source += QString(row.mnemonic) + (row.byteOperands ? " 200\n" : "\n");
+    }
+
+    const QByteArray code = assemble(source);
+    ASSERT_FALSE(code.isEmpty());
+    ZPcodeScript listing = ZPcodeScript::disassemble(code);
+    EXPECT_EQ(listing.errorPosition(), 0);
+    EXPECT_TRUE(listing.text().contains("\"Größe, // µT\""));
+    EXPECT_EQ(listing.assemble().toHex(), code.toHex()) << listing.text();
+}
+
+TEST(Pcode, SurvivesRandomBytes)
+{
+    QRandomGenerator random(1);
+    for (int run = 0; run < 5000; ++run) {
+        // Mostly real opcodes, or decoding would seldom get past the first instruction.
+        std::vector<char> bytes(random.bounded(40U));
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i % 2 && random.bounded(8) ? OpCodeTable[random.bounded(OpCodeCount)].opcode
+                                                       : random.bounded(256));
+
+        // Raw data has no terminating zero behind it, so the sanitizers see even one byte too many.
+        const QByteArray code = QByteArray::fromRawData(bytes.data(), int(bytes.size()));
+        ZPcodeScript listing = ZPcodeScript::disassemble(code);
+        if (code.size() % 2 != 0) {
+            EXPECT_LT(listing.errorPosition(), 0) << code.toHex().constData();
+        }
+
+        listing.assemble();
+        EXPECT_LE(listing.errorPosition(), listing.text().size());
+        assemble(QString::fromLatin1(code));
+    }
+}
