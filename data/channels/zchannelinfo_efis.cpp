@@ -1,0 +1,177 @@
+#include "data/channels/zchannelinfo.h"
+
+#include "data/channels/zchannelinfo_p.h"
+
+#include <QDate>
+#include <QIODevice>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+enum EfisField {
+    PairedField = 0,
+    RangeField = 1,
+    UplinkRangeField = 2,
+    LabelField = 4,
+    FirstDayField = 5,
+    LastDayField = 6
+};
+
+constexpr int MinFieldCount = 10;
+constexpr int MinLineLength = 6;
+constexpr ZFrequency MaxGapInGroup(10, ZFrequency::MHz);
+
+struct EfisEntry
+{
+    enum Direction { None, Uplink, Downlink };
+
+    ZFrequency begin;
+    ZFrequency end;
+    QString label;
+    Direction direction = None;
+};
+
+QList<QByteArray> parseEfisLine(const QByteArray &line)
+{
+    QList<QByteArray> fields = line.split(';');
+    for (QByteArray &field : fields) {
+        if (field.startsWith('"'))
+            field.remove(0, 1);
+        if (field.endsWith('"'))
+            field.chop(1);
+    }
+    return fields;
+}
+
+/// The unit that one side of a range names: AutoUnit for an unknown word, nothing if there is no word.
+std::optional<ZFrequency::Unit> namedUnit(const QByteArray &side)
+{
+    static const QRegularExpression attachedSuffix(QStringLiteral("[0-9.][kMGT]?Hz$"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+    if (!side.contains(' ') && !QString::fromLatin1(side).contains(attachedSuffix))
+        return std::nullopt;
+    return ZFrequency::unitForSuffix(side.mid(side.lastIndexOf(' ') + 1).constData());
+}
+
+ZFrequency parseSide(const QByteArray &side, const QByteArray &otherSide)
+{
+    if (namedUnit(side))
+        return ZFrequency(side.constData());
+
+    const ZFrequency::Unit unit = namedUnit(otherSide).value_or(ZFrequency::MHz);
+    return unit == ZFrequency::AutoUnit ? ZFrequency() : plainFrequency(QString::fromLatin1(side), unit);
+}
+
+void parseEfisFrequencyRange(EfisEntry *entry, const QByteArray &range)
+{
+    const QList<QByteArray> sides = range.split('-');
+    const QByteArray low = sides.first().trimmed();
+    const QByteArray high = sides.last().trimmed();
+    entry->begin = parseSide(low, high);
+    entry->end = parseSide(high, low);
+}
+
+bool isFrequencyLess(const EfisEntry &a, const EfisEntry &b)
+{
+    return a.begin != b.begin ? a.begin < b.begin : a.end < b.end;
+}
+
+bool isValidOn(const QDate &day, const QList<QByteArray> &fields)
+{
+    const auto date = [&fields](EfisField field) {
+        return QDate::fromString(QString::fromLatin1(fields.at(field)), QStringLiteral("yyyy-MM-dd"));
+    };
+    // An invalid date is earlier than all others: a row needs a last day, but no first.
+    return date(FirstDayField) <= day && day <= date(LastDayField);
+}
+
+EfisEntry makeEntry(const QList<QByteArray> &fields, EfisEntry::Direction direction)
+{
+    EfisEntry entry;
+    entry.label = QString::fromUtf8(fields.at(LabelField));
+    entry.direction = direction;
+    parseEfisFrequencyRange(&entry, fields.at(direction == EfisEntry::Uplink ? UplinkRangeField : RangeField));
+    return entry;
+}
+
+QVector<EfisEntry> readEntries(QIODevice *device)
+{
+    const QDate today = QDate::currentDate();
+    QVector<EfisEntry> entries;
+    while (device->bytesAvailable() >= MinLineLength) {
+        const QByteArray line = device->readLine();
+        if (line.isEmpty())
+            break; // A read error leaves the bytes available for ever.
+
+        const QList<QByteArray> fields = parseEfisLine(line);
+        if (fields.size() < MinFieldCount || !isValidOn(today, fields))
+            continue;
+
+        const QByteArray paired = fields.at(PairedField).toLower();
+        if (paired == "yes")
+            entries << makeEntry(fields, EfisEntry::Uplink) << makeEntry(fields, EfisEntry::Downlink);
+        else if (paired == "no")
+            entries << makeEntry(fields, EfisEntry::None);
+    }
+    return entries;
+}
+
+ZChannelInfo *addNode(ZChannelInfo *parent, ZChannelInfo::RangeType type, const QString &label, const EfisEntry &entry)
+{
+    auto *node = new ZChannelInfo(parent, type, entry.begin, entry.end, label, true);
+    parent->appendChild(node);
+    return node;
+}
+
+/// Widens @p current to hold @p entry or, if the gap is too large, begins the next group under @p parent.
+ZChannelInfo *groupFor(const EfisEntry &entry, ZChannelInfo *current, ZChannelInfo *parent)
+{
+    if (!current || entry.begin - current->endFrequency() > MaxGapInGroup) {
+        const bool isUplink = entry.direction == EfisEntry::Uplink;
+        return addNode(parent, ZChannelInfo::Generic, isUplink ? QStringLiteral("Uplink") : QStringLiteral("Downlink"),
+                       entry);
+    }
+    if (entry.end > current->endFrequency())
+        current->setData(ZChannelInfo::StopFrequencyColumn, entry.end.intValue());
+    return current;
+}
+
+} // namespace
+
+bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent)
+{
+    if (!device || !device->isReadable()) {
+        qDebug("io is not readable");
+        return false;
+    }
+    if (!parent)
+        return false;
+
+    QVector<EfisEntry> entries = readEntries(device);
+    if (entries.isEmpty()) {
+        qDebug("entries list is empty");
+        return false;
+    }
+    std::stable_sort(entries.begin(), entries.end(), isFrequencyLess);
+
+    ZChannelInfo *uplink = nullptr;
+    ZChannelInfo *downlink = nullptr;
+    ZFrequency highestEnd;
+    for (const EfisEntry &entry : qAsConst(entries)) {
+        ZChannelInfo *owner = parent;
+        if (entry.direction == EfisEntry::Uplink)
+            owner = uplink = groupFor(entry, uplink, parent);
+        else if (entry.direction == EfisEntry::Downlink)
+            owner = downlink = groupFor(entry, downlink, parent);
+
+        addNode(owner, Provider, entry.label, entry);
+        highestEnd = std::max(highestEnd, entry.end);
+    }
+
+    parent->setData(StartFrequencyColumn, entries.constFirst().begin.intValue());
+    parent->setData(StopFrequencyColumn, highestEnd.intValue());
+    return true;
+}

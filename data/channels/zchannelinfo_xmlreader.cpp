@@ -1,0 +1,217 @@
+#include "data/channels/zchannelinfo.h"
+
+#include "data/channels/channelxml_p.h"
+#include "data/channels/zchannelinfo_p.h"
+
+#include <memory>
+
+using namespace ChannelXml;
+
+namespace {
+
+using Key = ZChannelInfo::DefinitionKey;
+
+bool hasName(const QDomElement &element, QLatin1String tag)
+{
+    return element.tagName().compare(tag, Qt::CaseInsensitive) == 0;
+}
+
+QVector<QDomElement> childElements(const QDomElement &element)
+{
+    QVector<QDomElement> children;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children.append(child);
+    return children;
+}
+
+ZChannelInfo::RangeType readType(const QDomElement &range)
+{
+    const QString type = range.attribute(Attribute::Type).toLower();
+    if (type == Value::Direction)
+        return ZChannelInfo::Direction;
+    if (type == Value::Provider)
+        return ZChannelInfo::Provider;
+    return type == Value::Channel ? ZChannelInfo::Channel : ZChannelInfo::Generic;
+}
+
+bool isSelectable(const QDomElement &range)
+{
+    return range.hasAttribute(Attribute::Selectable) && range.attribute(Attribute::Selectable) != QLatin1String("0");
+}
+
+/// Without a unit, a begin or an end is in megahertz, unlike all other frequencies of the format.
+ZFrequency readBound(const QDomElement &element)
+{
+    const QString text = element.text();
+    if (ZFrequency::unitForSuffix(text.toLatin1().constData()) == ZFrequency::AutoUnit)
+        return plainFrequency(text, ZFrequency::MHz);
+    return ZFrequency(text);
+}
+
+void shiftDefinitions(const QDomElement &element, const ZFrequency &shift)
+{
+    for (QDomElement &child : childElements(element)) {
+        if (hasName(child, Tag::Channels) && child.hasAttribute(Key::Start))
+            child.setAttribute(Key::Start,
+                               ZChannelInfo::frequencyText(ZFrequency(child.attribute(Key::Start)) + shift));
+        shiftDefinitions(child, shift);
+    }
+}
+
+/// A copy of @p range, of which @p node has been read, that begins at @p begin and has no mirrors of its own.
+/// Nested ranges stay where they are: stored plans rely on it.
+QDomElement mirroredCopy(const QDomElement &range, const ZChannelInfo &node, const ZFrequency &begin)
+{
+    const ZFrequency shift = begin - node.beginFrequency();
+    QDomElement copy = range.cloneNode().toElement();
+    const auto replace = [&](const QDomElement &bound, const ZFrequency &frequency) {
+        copy.replaceChild(textElement(copy.ownerDocument(), bound.tagName(), ZChannelInfo::frequencyText(frequency)),
+                          bound);
+    };
+
+    for (const QDomElement &child : childElements(copy)) {
+        if (hasName(child, Tag::Begin))
+            replace(child, begin);
+        else if (hasName(child, Tag::End))
+            replace(child, node.endFrequency() + shift);
+        else if (hasName(child, Tag::Mirror))
+            copy.removeChild(child);
+    }
+    shiftDefinitions(copy, shift);
+    return copy;
+}
+
+} // namespace
+
+/// Reads one range element.
+class ZChannelInfo::XmlReader
+{
+public:
+    struct Options
+    {
+        bool expandMirrors;
+        bool expandDefinitions;
+    };
+
+    XmlReader(const QDomElement &range, ZChannelInfo *parent, bool selectable, Options options)
+        : m_range(range)
+        , m_parent(parent)
+        , m_options(options)
+        , m_node(std::make_unique<ZChannelInfo>(parent, readType(range), ZFrequency(), ZFrequency(),
+                                                range.attribute(Attribute::Label), selectable))
+    {
+    }
+
+    /// Returns the nodes that it added to the parent.
+    QList<ZChannelInfo *> read() &&;
+
+private:
+    void readChild(const QDomElement &element);
+    void readBegin(const QDomElement &element);
+    void readEnd(const QDomElement &element);
+    void readMirror(const QDomElement &element);
+    void readDefinition(const QDomElement &element);
+    bool isPointOnParentsEdge() const;
+
+    const QDomElement m_range;
+    ZChannelInfo *const m_parent;
+    const Options m_options;
+    std::unique_ptr<ZChannelInfo> m_node;
+    bool m_outsideParent = false;
+    QList<ZChannelInfo *> m_added;
+};
+
+QList<ZChannelInfo *> ZChannelInfo::XmlReader::read() &&
+{
+    for (const QDomElement &child : childElements(m_range))
+        readChild(child);
+    if (m_outsideParent && !isPointOnParentsEdge())
+        return m_added;
+
+    if (m_options.expandDefinitions)
+        m_node->processChannelDefinitions(true, false);
+    m_added.append(m_node.get());
+    m_parent->appendChild(m_node.release());
+    return m_added;
+}
+
+void ZChannelInfo::XmlReader::readChild(const QDomElement &element)
+{
+    if (hasName(element, Tag::Range))
+        XmlReader(element, m_node.get(), isSelectable(element), m_options).read();
+    else if (hasName(element, Tag::Begin))
+        readBegin(element);
+    else if (hasName(element, Tag::End))
+        readEnd(element);
+    else if (hasName(element, Tag::Mirror))
+        readMirror(element);
+    else if (hasName(element, Tag::Channels))
+        readDefinition(element);
+    else if (hasName(element, Tag::Color))
+        m_node->m_color = element.text();
+    else if (hasName(element, Tag::Comment))
+        m_node->m_comment = element.text();
+}
+
+void ZChannelInfo::XmlReader::readBegin(const QDomElement &element)
+{
+    m_node->m_begin = readBound(element);
+    if (!m_parent->m_end.isNull() && m_node->m_begin >= m_parent->m_end)
+        m_outsideParent = true;
+}
+
+void ZChannelInfo::XmlReader::readEnd(const QDomElement &element)
+{
+    m_node->m_end = readBound(element);
+    if (!m_parent->m_begin.isNull() && m_node->m_end <= m_parent->m_begin)
+        m_outsideParent = true;
+}
+
+/// A range that only touches its parent lies outside it, but a single frequency at the edge is inside.
+bool ZChannelInfo::XmlReader::isPointOnParentsEdge() const
+{
+    const ZFrequency point = m_node->m_begin;
+    return !point.isNull() && point == m_node->m_end && (point == m_parent->m_begin || point == m_parent->m_end);
+}
+
+void ZChannelInfo::XmlReader::readMirror(const QDomElement &element)
+{
+    ZFrequency begin(element.text());
+    if (element.attribute(Attribute::Mode, Value::Relative) == Value::Relative)
+        begin += m_node->m_begin;
+
+    if (m_options.expandMirrors)
+        m_added += XmlReader(mirroredCopy(m_range, *m_node, begin), m_parent, m_node->m_selectable, m_options).read();
+    else
+        m_node->m_mirror = begin;
+}
+
+void ZChannelInfo::XmlReader::readDefinition(const QDomElement &element)
+{
+    const auto frequency = [&element](const QString &key, const QString &defaultText) {
+        return frequencyText(ZFrequency(element.attribute(key, defaultText)));
+    };
+    const auto number = [&element](const QString &key) { return element.attribute(key, Value::DefaultNumber).toInt(); };
+
+    // The element's own colour attribute is not read: stored plans rely on getting the range's colour.
+    const QVariant color =
+        m_node->color().isValid() ? m_node->m_color : QVariant(QColor(m_range.firstChildElement(Tag::Color).text()));
+
+    m_node->m_definitions.append(Definition{
+        {Key::Start, frequency(Key::Start, frequencyText(m_node->m_begin))},
+        {Key::Width, frequency(Key::Width, Value::DefaultWidth)},
+        {Key::Space, frequency(Key::Space, QString())},
+        {Key::First, number(Key::First)},
+        {Key::Count, number(Key::Count)},
+        {Key::Step, number(Key::Step)},
+        {Key::Color, color},
+    });
+}
+
+QList<ZChannelInfo *> ZChannelInfo::processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,
+                                                      bool expandMirrors, bool expandDefinitions)
+{
+    if (!element || !parent || !hasName(*element, Tag::Range))
+        return {};
+    return XmlReader(*element, parent, selectable, {expandMirrors, expandDefinitions}).read();
+}

@@ -1,0 +1,85 @@
+#include "data/channels/zchannelinfo.h"
+#include "tests/data/channels/channelplans.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testutil.h"
+
+#include <QBuffer>
+
+using namespace ChannelPlans;
+
+namespace {
+
+QByteArray row(const QByteArray &firstFiveFields, const QByteArray &validity = "2001-01-01;2999-12-31")
+{
+    return firstFiveFields + ';' + validity + ";;;\r\n";
+}
+
+bool importList(QByteArray list, ZChannelInfo *parent)
+{
+    QBuffer buffer(&list);
+    buffer.open(QIODevice::ReadOnly);
+    return ZChannelInfo::fromEfisCSV(&buffer, parent);
+}
+
+} // namespace
+
+TEST(EfisImport, ReadsRanges)
+{
+    const struct
+    {
+        const char *text;
+        qint64 begin;
+        qint64 end;
+    } cases[] = {
+        {"790 - 862 MHz", 790'000'000, 862'000'000},
+        {"10 kHz - 20", 10'000, 20'000},
+        {"900 kHz-1.5 GHz", 900'000, 1'500'000'000},
+        {"790-862MHz", 790'000'000, 862'000'000},
+        {"2.4 - 2.5ghz", 2'400'000'000, 2'500'000'000},
+        {"\"1024.1\"", 1'024'100'000, 1'024'100'000},
+        {"tbd - 5", 0, 5'000'000},
+        {"7 - 8 bananas", 0, 8},
+    };
+    for (const auto &c : cases) {
+        ZChannelInfo root;
+        ASSERT_TRUE(importList(row(QByteArray("no;") + c.text + ";;;A"), &root)) << c.text;
+        EXPECT_EQ(root.child(0)->beginFrequency(), ZFrequency(c.begin, ZFrequency::Hz)) << c.text;
+        EXPECT_EQ(root.child(0)->endFrequency(), ZFrequency(c.end, ZFrequency::Hz)) << c.text;
+    }
+}
+
+TEST(EfisImport, GroupsTheValidRowsAndKeepsThemThroughXml)
+{
+    const QByteArray list = row("Duplex;Downlink;Uplink;;Holder") + row("YES;926 - 950;881 - 905;;Wide")
+                          + row("yes;930 - 935;885 - 890;;Nested")
+                          + row("yes;961 - 970;915 - 920;;\"Télé\"", ";2999-12-31") + row("No;100 - 2000;;;Radar")
+                          + row("no;100;;;Beacon") + row("no;1 - 2;;;Expired", "2001-01-01;2002-01-01")
+                          + row("no;1 - 2;;;Future", "2998-01-01;2999-01-01") + row("no;1 - 2;;;Endless", "2001-01-01;")
+                          + "no;1 - 2;;;Short;2001-01-01;2999-12-31;;\n";
+    const QString expected = "EFIS 100-2000 (Beacon 100-100, Radar 100-2000, "
+                             "Uplink 881-920 (Wide 881-905, Nested 885-890, Télé 915-920), "
+                             "Downlink 926-950 (Wide 926-950, Nested 930-935), Downlink 961-970 (Télé 961-970))";
+    ZChannelInfo root;
+    ZChannelInfo *imported = add(&root, "EFIS");
+    ASSERT_TRUE(importList(list, imported));
+    ASSERT_EQ(outline(root), expected);
+    EXPECT_EQ(imported->child(2)->type(), ZChannelInfo::Generic);
+    EXPECT_EQ(imported->child(2)->child(0)->type(), ZChannelInfo::Provider);
+
+    ZChannelInfo reloaded;
+    readXml(toXml(*imported), &reloaded, true);
+    EXPECT_EQ(outline(reloaded), expected);
+    EXPECT_TRUE(reloaded == root);
+}
+
+TEST(EfisImport, ChangesNothingWithoutAUsableRow)
+{
+    const LogCapture log;
+    ZChannelInfo root;
+    ZChannelInfo *parent = add(&root, "EFIS", 1, 2);
+    QBuffer closed;
+    EXPECT_FALSE(ZChannelInfo::fromEfisCSV(&closed, parent));
+    EXPECT_FALSE(importList(row("no;5 - 6;;;Expired", "2001-01-01;2002-01-01"), parent));
+    EXPECT_EQ(outline(root), "EFIS 1-2");
+    EXPECT_EQ(log.messages(), (QStringList{"io is not readable", "entries list is empty"}));
+}
