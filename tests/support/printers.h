@@ -2,6 +2,8 @@
 
 // Lets GoogleTest show Qt's values in failure messages.
 
+#include "core/types/zfrequency.h"
+
 #include <QDateTime>
 #include <QDebug>
 #include <QString>
@@ -35,6 +37,10 @@ inline void PrintTo(const QDateTime &value, std::ostream *out)
     printThroughQDebug(value, out);
 }
 inline void PrintTo(const QVariant &value, std::ostream *out)
+{
+    printThroughQDebug(value, out);
+}
+inline void PrintTo(const ZFrequency &value, std::ostream *out)
 {
     printThroughQDebug(value, out);
 }
