@@ -1,0 +1,288 @@
+#include "core/processing/triggers/ztrigger.h"
+
+#include "core/processing/limits/zlimit.h"
+#include "core/processing/ztrace.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSharedData>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+struct Threshold
+{
+    double level;
+    int unit;
+};
+
+std::optional<Threshold> limitThreshold(const ZLimit &limit, const ZFrequency &frequency)
+{
+    const Threshold threshold{limit.value(frequency), limit.measureUnit()};
+    // A limit gives 0 where it is not defined. In decibels that cannot be told from a real level.
+    const emu_entry *unit = emu_find(threshold.unit);
+    if (threshold.level == 0.0 && unit && unit->isLinear())
+        return std::nullopt;
+    return threshold;
+}
+
+std::optional<Threshold> referenceThreshold(const ZSweep &reference, const ZFrequency &frequency)
+{
+    if (frequency < reference.first().frequency || frequency > reference.last().frequency)
+        return std::nullopt;
+    return Threshold{reference.valueForFrequency(frequency), reference.first().unit};
+}
+
+void registerTriggerTypes()
+{
+    qRegisterMetaType<ZTrigger>();
+    qRegisterMetaType<ZTriggerAction>();
+}
+
+} // namespace
+
+Q_CONSTRUCTOR_FUNCTION(registerTriggerTypes)
+
+class ZTriggerData : public QSharedData
+{
+public:
+    std::optional<Threshold> thresholdAt(const ZFrequency &frequency) const;
+
+    bool enabled = false;
+    bool disableSweep = false;
+    bool matchLessThan = false;
+    bool matchFrequency = false;
+    int unit = ZUnit::Dbm;
+    int hitCount = 0;
+    double value = 0.0;
+    ZFrequency startFrequency;
+    ZFrequency stopFrequency;
+    bool usesLimit = false; ///< Stays true when the limit is deleted.
+    QPointer<const ZLimit> limit;
+    ZSweep reference{ZSweep::NoGroup, ZSweep::TraceBaseLevel};
+    QString label;
+    QList<ZTriggerAction> actions;
+    QElapsedTimer lastHit;
+    int restartTimeout = ZTrigger::SingleShot;
+    int assignedTrace = ZTrace::Current;
+};
+
+std::optional<Threshold> ZTriggerData::thresholdAt(const ZFrequency &frequency) const
+{
+    if (usesLimit)
+        return limit ? limitThreshold(*limit, frequency) : std::nullopt;
+    if (!reference.isEmpty())
+        return referenceThreshold(reference, frequency);
+    return Threshold{value, unit};
+}
+
+ZTrigger::ZTrigger()
+    : d(new ZTriggerData)
+{
+}
+
+ZTrigger::ZTrigger(const ZTrigger &other) = default;
+ZTrigger &ZTrigger::operator=(const ZTrigger &other) = default;
+ZTrigger::~ZTrigger() = default;
+
+QString ZTrigger::label() const
+{
+    return d->label;
+}
+
+void ZTrigger::setLabel(const QString &label)
+{
+    d->label = label;
+}
+
+double ZTrigger::value() const
+{
+    return d->value;
+}
+
+void ZTrigger::setValue(double value)
+{
+    d->value = value;
+}
+
+const emu_entry *ZTrigger::measureUnit() const
+{
+    return emu_find(d->unit);
+}
+
+void ZTrigger::setMeasureUnit(const emu_entry *unit)
+{
+    d->unit = unit ? unit->id : ZUnit::Dbm;
+}
+
+const ZLimit *ZTrigger::limit() const
+{
+    return d->limit;
+}
+
+void ZTrigger::setLimit(const ZLimit *limit)
+{
+    d->limit = limit;
+    d->usesLimit = limit != nullptr;
+}
+
+ZSweep ZTrigger::reference() const
+{
+    return d->reference;
+}
+
+void ZTrigger::setReference(const ZSweep &reference)
+{
+    d->reference = reference;
+}
+
+bool ZTrigger::isMatchLessThan() const
+{
+    return d->matchLessThan;
+}
+
+void ZTrigger::setMatchLessThan(bool lessThan)
+{
+    d->matchLessThan = lessThan;
+}
+
+bool ZTrigger::isMatchFrequency() const
+{
+    return d->matchFrequency;
+}
+
+void ZTrigger::setMatchFrequency(bool match)
+{
+    d->matchFrequency = match;
+}
+
+ZFrequency ZTrigger::startFrequency() const
+{
+    return d->startFrequency;
+}
+
+void ZTrigger::setStartFrequency(const ZFrequency &frequency)
+{
+    d->startFrequency = frequency;
+}
+
+ZFrequency ZTrigger::stopFrequency() const
+{
+    return d->stopFrequency;
+}
+
+void ZTrigger::setStopFrequency(const ZFrequency &frequency)
+{
+    d->stopFrequency = frequency;
+}
+
+int ZTrigger::assignedTrace() const
+{
+    return d->assignedTrace;
+}
+
+void ZTrigger::assignTrace(int traceId)
+{
+    d->assignedTrace = traceId;
+    reset(false);
+}
+
+bool ZTrigger::isDisableSweep() const
+{
+    return d->disableSweep;
+}
+
+void ZTrigger::setDisableSweep(bool disable)
+{
+    d->disableSweep = disable;
+}
+
+QList<ZTriggerAction> ZTrigger::actions() const
+{
+    return d->actions;
+}
+
+QList<ZTriggerAction> &ZTrigger::actions()
+{
+    return d->actions;
+}
+
+void ZTrigger::addAction(const ZTriggerAction &action)
+{
+    d->actions.append(action);
+}
+
+void ZTrigger::removeAction(const ZTriggerAction &action)
+{
+    d->actions.removeAll(action);
+}
+
+bool ZTrigger::isEnabled() const
+{
+    return d->enabled && restartTimeoutRemaining() == 0;
+}
+
+bool ZTrigger::enabledFlag() const
+{
+    return d->enabled;
+}
+
+void ZTrigger::setEnabled(bool enabled)
+{
+    d->enabled = enabled;
+}
+
+void ZTrigger::reset(bool enable)
+{
+    d->enabled = enable;
+    d->hitCount = 0;
+    d->lastHit.start();
+}
+
+int ZTrigger::restartTimeout() const
+{
+    return d->restartTimeout;
+}
+
+void ZTrigger::setRestartTimeout(int milliseconds)
+{
+    d->restartTimeout = milliseconds;
+}
+
+int ZTrigger::restartTimeoutRemaining() const
+{
+    if (d->restartTimeout <= 0 || !d->lastHit.isValid())
+        return 0;
+    return int(std::max<qint64>(d->restartTimeout - d->lastHit.elapsed(), 0));
+}
+
+bool ZTrigger::isSingleShot() const
+{
+    return d->restartTimeout < 0;
+}
+
+int ZTrigger::hitCount() const
+{
+    return d->hitCount;
+}
+
+bool ZTrigger::matchValue(const ZMeasurementValue &value) const
+{
+    if (d->matchFrequency && (value.frequency < d->startFrequency || value.frequency > d->stopFrequency))
+        return false;
+    const std::optional<Threshold> threshold = d->thresholdAt(value.frequency);
+    if (!threshold)
+        return false;
+
+    // The value is converted, not the threshold, because only the value knows its antenna gain.
+    const ZMeasurementValue measured = value.convertTo(threshold->unit);
+    const bool reached = d->matchLessThan ? measured.value <= threshold->level : measured.value >= threshold->level;
+    if (!reached || measured.unit != threshold->unit)
+        return false;
+
+    ++d->hitCount;
+    d->lastHit.start();
+    return true;
+}

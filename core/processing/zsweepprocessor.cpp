@@ -1,0 +1,204 @@
+#include "core/processing/zsweepprocessor_p.h"
+
+#include "core/device/gps/zgpsloggerdevice.h"
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/levelcalibration/zlevelcalibrationdata.h"
+#include "core/processing/profiles/zprofile.h"
+#include "core/types/zstoragelocation.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace {
+
+constexpr vid_t SweepVariables[] = {
+    SV::StartFrequency,       SV::StopFrequency,       SV::SpanFrequency, SV::CenterFrequency,
+    SV::VideoBandwidth,       SV::ResolutionBandwidth, SV::SweepTime,     SV::AttenuationFactor,
+    SV::SweepFrequencyPoints, SV::Preamplifier,        SV::EnableCache,   SV::RBWFrequencySteps,
+};
+constexpr vid_t LowFrequencyVariables[] = {SV::SampleProcessing, SV::Dimension, SV::Sensor};
+constexpr vid_t HighFrequencyVariables[] = {SV::DetectorMode, SV::ReceiverConfiguration};
+
+/// Returns whether anything had to be requested.
+template <size_t Count>
+bool requestMissing(ZMarviloxDevice *device, const vid_t (&variables)[Count])
+{
+    bool requested = false;
+    for (const vid_t vid : variables) {
+        if (!device->cache()->hasValue(vid) && device->hasVariable(vid)) {
+            device->getVariable(vid);
+            requested = true;
+        }
+    }
+    return requested;
+}
+
+} // namespace
+
+ZSweepProcessorPrivate::ZSweepProcessorPrivate(ZSweepProcessor *processor)
+    : q(processor)
+    , boundaryTimer(processor)
+    , suppressor10MHz(processor, ZFrequency(10, ZFrequency::MHz))
+    , suppressor20MHz(processor, ZFrequency(20, ZFrequency::MHz))
+    , suppressorNF(processor)
+    , suppressorCustom(processor, nullptr)
+{
+    boundaryTimer.setInterval(BoundaryDelayMs);
+    boundaryTimer.setSingleShot(true);
+}
+
+ZSweepProcessor::ZSweepProcessor(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<ZSweepProcessorPrivate>(this))
+{
+    connect(&d->boundaryTimer, &QTimer::timeout, this, &ZSweepProcessor::emitBoundaryChanged);
+    connect(this, &ZSweepProcessor::reset, this, [this] { advanceGroup(); });
+    for (const auto changed : {&ZSweepProcessor::antennaChanged, &ZSweepProcessor::attenuatorChanged,
+                               &ZSweepProcessor::cableChanged, &ZSweepProcessor::manualCalibrationChanged,
+                               &ZSweepProcessor::preamplifierChanged, &ZSweepProcessor::probeChanged})
+        connect(this, changed, this, &ZSweepProcessor::calibrationChanged);
+
+    setPeakSuppression(ZStorageLocation::dataFilename(QStringLiteral("peak_suppression.xml"), true), false);
+}
+
+ZSweepProcessor::~ZSweepProcessor()
+{
+    if (d->profile && d->profile->parent() == this)
+        delete d->profile;
+}
+
+ZMarviloxVariablesCache *ZSweepProcessor::cache() const
+{
+    const ZMarviloxDevice *current = device();
+    return current ? current->cache() : nullptr;
+}
+
+int ZSweepProcessor::currentHeadPos() const
+{
+    return d->headPosition;
+}
+
+int ZSweepProcessor::currentSweepGroup() const
+{
+    return d->groupId;
+}
+
+int ZSweepProcessor::currentSweepGroupCount() const
+{
+    return d->groupSweepCount;
+}
+
+bool ZSweepProcessor::isLearning() const
+{
+    return d->groupSweepCount == 0;
+}
+
+int ZSweepProcessor::samplesPerSecond() const
+{
+    return d->samplesPerSecond;
+}
+
+int ZSweepProcessor::sweepTime() const
+{
+    return d->sweepTime;
+}
+
+const QList<ZSweep> &ZSweepProcessor::sweeps() const
+{
+    return d->buffer.sweeps();
+}
+
+const ZSweep &ZSweepProcessor::sweep(int index) const
+{
+    return sweeps().at(index);
+}
+
+int ZSweepProcessor::maxSweepBufferSize() const
+{
+    return int(d->bufferLimit / ZSweepBuffer::BytesPerMebibyte);
+}
+
+void ZSweepProcessor::setMaxSweepBufferSize(int size)
+{
+    d->bufferLimit = std::max(size, 1) * ZSweepBuffer::BytesPerMebibyte;
+}
+
+ZProfile *ZSweepProcessor::profile() const
+{
+    return d->profile;
+}
+
+QString ZSweepProcessor::profileId() const
+{
+    return d->profileId;
+}
+
+void ZSweepProcessor::setProfile(ZProfile *profile, bool apply)
+{
+    // A device may run the event loop while it takes the settings.
+    const QPointer<ZProfile> guarded = profile;
+    if (guarded && apply)
+        guarded->applySettings(this);
+
+    d->profile = guarded;
+    d->profileId = guarded ? guarded->id() : QString();
+    emit sweepProfileChanged();
+}
+
+bool ZSweepProcessor::ensureCached()
+{
+    ZMarviloxDevice *current = device();
+    if (!current)
+        return false;
+
+    const bool commonMissing = requestMissing(current, SweepVariables);
+    const bool familyMissing = current->isDeviceType(MarviloxDeviceType::NF)
+                                 ? requestMissing(current, LowFrequencyVariables)
+                                 : requestMissing(current, HighFrequencyVariables);
+    return !commonMissing && !familyMissing;
+}
+
+void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
+{
+    ++d->run;
+    d->deviceConnections.clear();
+    gpsDeviceChanged(current ? current->gpsDevice() : nullptr, nullptr);
+
+    if (current) {
+        d->deviceConnections << connect(current->cache(), &ZMarviloxVariablesCache::variableChanged, this,
+                                        &ZSweepProcessor::variableChanged)
+                             << connect(current, &ZMarviloxDevice::measurementData, this,
+                                        qOverload<>(&ZSweepProcessor::measurementData))
+                             << connect(current, &ZMarviloxDevice::gpsDeviceChanged, this,
+                                        &ZSweepProcessor::gpsDeviceChanged);
+        ensureCached();
+        advanceGroup();
+        d->suppressorCustom.selectConfig();
+        d->resetSuppressors();
+        d->displayUnit = current->measureUnit();
+    }
+    emit deviceChanged();
+}
+
+void ZSweepProcessor::gpsDeviceChanged(ZGpsLoggerDevice *current, ZGpsLoggerDevice *)
+{
+    d->gpsConnections.clear();
+    if (current)
+        d->gpsConnections << connect(current, &ZGpsLoggerDevice::gpsRecordRead, this, &ZSweepProcessor::gpsData);
+}
+
+void ZSweepProcessor::updateSweepStart(ZSweep &sweep)
+{
+    sweep.setStartTime(QDateTime::currentDateTime());
+}
+
+void ZSweepProcessor::updateSweepFinish(ZSweep &sweep)
+{
+    // The sweep object is reused, so without a logger it has to lose the position of an earlier sweep.
+    const ZGpsLoggerDevice *logger = device() ? device()->gpsDevice() : nullptr;
+    sweep.setGeoData(logger && logger->isStreaming() ? logger->lastRecord() : ZGeoData());
+    sweep.setStopTime(QDateTime::currentDateTime());
+}
+
+#include "moc_zsweepprocessor.cpp"

@@ -1,0 +1,162 @@
+// How the processor follows the settings of its device: sweep groups and boundary changes.
+
+#include "core/processing/zsweepprocessor_p.h"
+
+#include "core/device/zmarviloxvariablescache.h"
+
+#include <algorithm>
+
+namespace {
+
+bool affectsSweep(vid_t vid, bool lowFrequency)
+{
+    const device_variable_desc *descriptor = find_vardesc(vid);
+    if (descriptor && descriptor->hasFlag(device_variable_desc::DeviceLocal))
+        return false;
+
+    switch (vid) {
+    case SV::Sensor: // The detector or pulse mode of the other families.
+        return lowFrequency;
+    case SV::EnableCache:
+    case SV::UsbMeasurementData:
+    case SV::MarkerCount:
+    case SV::DisableDisplay:
+    case SV::Beep:
+        return false;
+    default:
+        return true;
+    }
+}
+
+/// The magnetic and static sensors share one unit, and each sensor after them has its own.
+bool sensorsMayDifferInUnit(float previous, float current)
+{
+    return previous < 0 || (previous != current && std::max(previous, current) >= float(ZSensor::ElectricField));
+}
+
+} // namespace
+
+void ZSweepProcessor::variableChanged(vid_t vid, float previousValue, float currentValue)
+{
+    const bool lowFrequency = device() && device()->isDeviceType(MarviloxDeviceType::NF);
+    if (!device() || !affectsSweep(vid, lowFrequency))
+        return;
+
+    switch (vid) {
+    case SV::UsbResetSweep:
+        d->synchronized = false;
+        break;
+    case SV::Sensor:
+        d->sensorChanged(previousValue, currentValue);
+        break;
+    case SV::Dimension:
+        if (lowFrequency)
+            device()->getVariable(SV::Sensor);
+        d->restartForNewSettings();
+        break;
+    case SV::Preamplifier:
+        advanceGroup();
+        if (device())
+            device()->setVariable(SV::UsbResetSweep, 1.0f);
+        break;
+    default:
+        d->restartForNewSettings();
+    }
+}
+
+void ZSweepProcessorPrivate::restartForNewSettings()
+{
+    q->advanceGroup(true);
+    resynchronizationPending = true;
+}
+
+void ZSweepProcessorPrivate::sensorChanged(float previous, float current)
+{
+    q->device()->getVariable(SV::Dimension);
+    restartForNewSettings();
+    suppressorCustom.selectConfig();
+    if (q->device() && sensorsMayDifferInUnit(previous, current))
+        q->setDisplayUnit(q->device()->measureUnit());
+}
+
+unsigned ZSweepProcessor::advanceGroup(bool triggerBoundaryChange)
+{
+    ++d->groupId;
+    d->groupSweepCount = 0;
+    d->averageStart = 0;
+    d->abandonSweep();
+    d->traces.restart(d->groupId);
+    d->rawHeader = emptyTrace(d->groupId);
+
+    if (device()) {
+        d->groupStartFrequency = cache()->frequency(SV::StartFrequency);
+        d->dropUncoveredImageReference();
+    }
+    if (triggerBoundaryChange)
+        d->signalBoundaryChanged();
+    return unsigned(d->groupId);
+}
+
+void ZSweepProcessor::resetHeadData()
+{
+    d->abandonSweep();
+    // The first sweep of a group is built by appending, so it has to begin again from nothing.
+    if (isLearning())
+        d->traces.restart(d->groupId);
+}
+
+void ZSweepProcessorPrivate::abandonSweep()
+{
+    ++run;
+    synchronized = false;
+    sweepRunning = false;
+    headPosition = 0;
+    rawCount = 0;
+    firedTriggers.clear();
+}
+
+void ZSweepProcessorPrivate::dropUncoveredImageReference()
+{
+    const ZSweep reference = imageReference;
+    if (reference.isEmpty())
+        return;
+    if (groupStartFrequency < reference.first().frequency
+        || q->cache()->frequency(SV::StopFrequency) > reference.last().frequency)
+        q->setImageSuppressor(emptyTrace());
+}
+
+void ZSweepProcessorPrivate::signalBoundaryChanged()
+{
+    const bool sweeping = q->device() && q->device()->isSweeping();
+    if (!boundaryTimer.isActive())
+        wasSweeping = sweeping;
+    // Started first, as stopping the device can bring further changes, which must not take it for idle.
+    boundaryTimer.start();
+    if (sweeping)
+        q->device()->setSweeping(false);
+}
+
+void ZSweepProcessor::emitBoundaryChanged()
+{
+    // A receiver that changes a setting begins the next boundary change, while the device is still paused.
+    const bool wasSweeping = d->wasSweeping;
+    emit boundaryChanged();
+    if (device())
+        device()->resetSweep();
+    d->wasSweeping = d->wasSweeping || wasSweeping;
+    d->resumeSweeping();
+}
+
+void ZSweepProcessor::cancelBoundaryChange()
+{
+    if (!d->boundaryTimer.isActive())
+        return;
+    d->boundaryTimer.stop();
+    d->resumeSweeping();
+}
+
+void ZSweepProcessorPrivate::resumeSweeping()
+{
+    if (wasSweeping && q->device() && !q->device()->isSweeping())
+        q->device()->setSweeping(true);
+}

@@ -1,0 +1,158 @@
+#include "core/processing/ztraceset_p.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+/// The gain goes with the level: after a change of the antenna the old gain would convert the new level wrongly.
+void takeLevel(ZMeasurementValue &point, const ZMeasurementValue &source)
+{
+    point.value = source.value;
+    point.antennaGain = source.antennaGain;
+}
+
+/// Unlike ZSweep::minimum(), this finds levels beyond the base level, as strong low-frequency fields have them.
+template <typename Compare>
+void fillWithExtreme(ZSweep &trace, Compare isMoreExtreme)
+{
+    if (trace.isEmpty())
+        return;
+    ZMeasurementValue extreme = trace.constFirst();
+    for (const ZMeasurementValue &point : std::as_const(trace)) {
+        if (std::isnan(extreme.value) || isMoreExtreme(point.value, extreme.value))
+            extreme = point;
+    }
+    std::fill(trace.begin(), trace.end(), extreme);
+}
+
+} // namespace
+
+ZMeasurementValue getDynamicMaximum(ZSweepRange sweeps, const ZMeasurementValue &value, int index)
+{
+    const ZMeasurementValue *highest = &value;
+    for (const ZSweep &sweep : sweeps) {
+        if (index >= sweep.size())
+            continue;
+        const ZMeasurementValue &point = sweep.at(index);
+        if (point.value > highest->value && point.frequency == value.frequency)
+            highest = &point;
+    }
+    return *highest;
+}
+
+void ZTraceSet::restart(int groupId)
+{
+    for (ZSweep *trace : all())
+        *trace = emptyTrace(groupId);
+}
+
+void ZTraceSet::setHeadValues(int index, const ZMeasurementValue &value, const ZMeasurementValue &companionValue,
+                              const ZAxisValues *axisValues)
+{
+    putPoint(current, index, value);
+    if (isPresent(companionValue) || companion.size() < current.size())
+        putPoint(companion, index, companionValue);
+    if (axisValues) {
+        for (size_t axis = 0; axis < axes.size(); ++axis)
+            putPoint(axes[axis], index, (*axisValues)[axis]);
+    }
+}
+
+void ZTraceSet::setMinMaxValues(int index, const ZMeasurementValue &highest, const ZMeasurementValue &lowest,
+                                const ZMeasurementValue &dynamicHighest)
+{
+    putPoint(maximum, index, highest);
+    putPoint(minimum, index, isPresent(lowest) ? lowest : highest);
+    putPoint(dynamicMaximum, index, dynamicHighest);
+}
+
+void ZTraceSet::holdExtremes(int index, const ZMeasurementValue &value, const ZMeasurementValue &companionValue)
+{
+    if (value.value > maximum.at(index).value)
+        takeLevel(maximum[index], value);
+    if (value.value < minimum.at(index).value)
+        takeLevel(minimum[index], value);
+    if (isPresent(companionValue) && companionValue.value < minimum.at(index).value)
+        takeLevel(minimum[index], companionValue);
+}
+
+void ZTraceSet::levelExtremes()
+{
+    fillWithExtreme(maximum, std::greater());
+    fillWithExtreme(minimum, std::less());
+    fillWithExtreme(dynamicMaximum, std::greater());
+}
+
+void ZTraceSet::averageOver(ZSweepRange sweeps)
+{
+    if (sweeps.begin() != sweeps.end())
+        setAverage(pointersTo(sweeps));
+}
+
+void ZTraceSet::levelAverageOver(ZSweepRange sweeps)
+{
+    SweepPointers pointers = pointersTo(sweeps);
+    pointers.append(&current);
+    setAverage(pointers);
+
+    double sum = 0.0;
+    for (const ZMeasurementValue &point : std::as_const(average))
+        sum += point.value;
+    for (ZMeasurementValue &point : average)
+        point.value = sum / average.size();
+}
+
+void ZTraceSet::sort()
+{
+    if (std::is_sorted(current.cbegin(), current.cend(), frequencyLessThan))
+        return;
+
+    std::vector<int> order(size_t(current.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return frequencyLessThan(current.at(a), current.at(b)); });
+
+    for (ZSweep *trace : all()) {
+        if (trace->size() != current.size())
+            continue;
+        const ZSweep unsorted = *trace;
+        std::transform(order.begin(), order.end(), trace->begin(), [&](int index) { return unsorted.at(index); });
+    }
+}
+
+std::array<ZSweep *, 9> ZTraceSet::all()
+{
+    return {&current, &companion, &maximum, &minimum, &dynamicMaximum, &average, &axes[0], &axes[1], &axes[2]};
+}
+
+ZTraceSet::SweepPointers ZTraceSet::pointersTo(ZSweepRange sweeps)
+{
+    SweepPointers pointers;
+    for (const ZSweep &sweep : sweeps)
+        pointers.append(&sweep);
+    return pointers;
+}
+
+/// The newest sweep gives the points their frequencies, units and gains. Within a group no older one is longer.
+void ZTraceSet::setAverage(const SweepPointers &sweeps)
+{
+    const ZSweep &newest = *sweeps.last();
+    for (int i = 0; i < newest.size(); ++i) {
+        ZMeasurementValue mean = newest.at(i);
+        double sum = 0.0;
+        int count = 0;
+        for (const ZSweep *sweep : sweeps) {
+            if (i >= sweep->size())
+                continue;
+            const ZMeasurementValue &point = sweep->at(i);
+            sum += point.unit == mean.unit ? point.value : point.convertTo(mean.unit).value;
+            ++count;
+        }
+        mean.value = sum / count;
+        putPoint(average, i, mean);
+    }
+}
