@@ -1,3 +1,5 @@
+#include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/processing/zsweepprocessor.h"
 #include "tests/core/processing/levelcalibrationfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -18,6 +20,39 @@ QByteArray matrixFile(int patchOffset = 0, const QByteArray &patch = {})
 }
 
 } // namespace
+
+TEST_F(LevelCalibrationFiles, CorrectLiveValuesUpToTheTopFrequencyOnceLoaded)
+{
+    addFlatPair(900, 1000, -80, -77);
+    updateAll();
+    ASSERT_TRUE(data.storeComponents("setup.xml"));
+    ASSERT_TRUE(data.serializeMatrix("setup.xml.cache"));
+
+    Data loaded;
+    ASSERT_TRUE(loaded.loadComponents("setup.xml", false, false));
+    ASSERT_TRUE(loaded.unserializeMatrix("setup.xml.cache", true));
+    EXPECT_TRUE(loaded.isCurrent());
+
+    // 101 points, a megahertz apart, of which the last lies above the matrix.
+    ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);
+    device.setNoiseLevel(-80, 0);
+    device.setVariable(SV::StartFrequency, 902);
+    device.setVariable(SV::StopFrequency, 1002);
+    device.setVariable(SV::SweepFrequencyPoints, 100);
+
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+    processor.setLevelCalibration(&loaded);
+    processor.setLevelCalibrationEnabled(true);
+    ZSweep sweep;
+    QObject::connect(&processor, &ZSweepProcessor::sweepFinished, &processor, [&](ZSweep &s) { sweep = s; });
+    device.setSweeping(true);
+    ASSERT_TRUE(eventually([&] { return !sweep.isEmpty(); }));
+
+    for (const double megahertz : {902, 950, 1000})
+        EXPECT_DOUBLE_EQ(sweep.valueForFrequency(mhz(megahertz)), -77) << megahertz;
+    EXPECT_DOUBLE_EQ(sweep.valueForFrequency(mhz(1001)), -80);
+}
 
 TEST_F(LevelCalibrationFiles, MatrixIsWrittenRowAfterRowBehindItsHeader)
 {
