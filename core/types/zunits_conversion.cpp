@@ -2,9 +2,8 @@
 
 #include "core/types/zunitconverters.h"
 
-#include <QVarLengthArray>
-
 #include <optional>
+#include <vector>
 
 using namespace ZUnit;
 
@@ -79,17 +78,14 @@ constexpr std::array<emconv_entry, 66> EM_TABLE_CONV = {{
 
 namespace {
 
-/// Two steps of two rows each, and one more row from tesla to gauss.
-constexpr int LongestPath = 5;
-
 /// The rows that lead from one unit to another, if any do.
-using Path = std::optional<QVarLengthArray<const emconv_entry *, LongestPath>>;
+using Path = std::optional<std::vector<const emconv_entry *>>;
 
 Path join(Path first, const Path &second)
 {
     if (!first || !second)
         return std::nullopt;
-    first->append(second->constData(), second->size());
+    first->insert(first->end(), second->begin(), second->end());
     return first;
 }
 

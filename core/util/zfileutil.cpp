@@ -77,7 +77,7 @@ QString decodeText(const QByteArray &bytes)
     QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars == 0 && state.remainingChars == 0)
         return text;
-    return QString::fromLatin1(bytes.constData(), bytes.size());
+    return QLatin1String(bytes.constData(), bytes.size());
 }
 
 } // namespace ZFileUtil
