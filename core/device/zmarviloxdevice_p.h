@@ -5,6 +5,7 @@
 #include <QIODevice>
 #include <QPointer>
 
+class ZGpsLoggerDevice;
 class ZMarviloxVariablesCache;
 
 class ZMarviloxDevicePrivate
@@ -17,5 +18,5 @@ public:
     int lastError = MarviloxError::NoError;
     int lastBackendError = 0;
     QString errorString;
-    QPointer<QObject> gpsDevice;
+    QPointer<ZGpsLoggerDevice> gpsDevice;
 };
