@@ -25,7 +25,6 @@ constexpr int ParameterTimeoutMs = 100;
 void registerMetaTypes()
 {
     qRegisterMetaType<ZGpsLoggerSetting>();
-    qRegisterMetaType<ZGeoData>();
     qRegisterMetaType<ZGpsLoggerDevice *>();
     qRegisterMetaType<QList<int>>();
 }

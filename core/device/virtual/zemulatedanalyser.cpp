@@ -182,7 +182,7 @@ bool ZEmulatedAnalyser::isMeasuring() const
 
 int ZEmulatedAnalyser::sweepIntervalMs() const
 {
-    const int shortest = qMax(MinSweepTimeMs, sweepPoints() / MaxPointsPerMs);
+    const int shortest = qMax(MinSweepTimeMs, m_lastSweepPoints / MaxPointsPerMs);
     return boundedInt(shortest, m_variables.value(SV::SweepTime, DefaultSweepTimeMs), std::numeric_limits<int>::max());
 }
 
@@ -195,12 +195,13 @@ int ZEmulatedAnalyser::sweepPoints() const
     return boundedInt(automatic, m_variables.value(SV::SweepFrequencyPoints), MaxSweepPoints);
 }
 
-QByteArray ZEmulatedAnalyser::sweep() const
+QByteArray ZEmulatedAnalyser::sweep()
 {
     const double start = m_variables.value(SV::StartFrequency);
     const double span = m_variables.value(SV::StopFrequency) - start;
     const int points = sweepPoints();
     const auto time = quint32(QTime::currentTime().msecsSinceStartOfDay());
+    m_lastSweepPoints = points;
 
     QByteArray frames;
     for (int i = 0; i < points; ++i) {

@@ -25,9 +25,10 @@ public:
     Answer serve(const QByteArray &bytes);
 
     bool isMeasuring() const;
+    /// The time from the last sweep to the next.
     int sweepIntervalMs() const;
     /// The frames of one sweep.
-    QByteArray sweep() const;
+    QByteArray sweep();
 
 private:
     using FieldReader = MarviloxProtocol::FieldReader;
@@ -43,4 +44,5 @@ private:
 
     ZSimulatedSettings::Values m_variables;
     QMap<quint16, QByteArray> m_files;
+    int m_lastSweepPoints = 0;
 };

@@ -1,0 +1,166 @@
+#include "core/device/virtual/zftdiemulator.h"
+#include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/device/virtual/zswitchdevice.h"
+#include "core/device/zmarviloxfamilies.h"
+#include "core/device/zmarviloxvariablescache.h"
+#include "tests/support/testutil.h"
+
+#include <QSignalSpy>
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+
+namespace {
+
+/// Collects the writes that a device confirms.
+struct Writes : QObject
+{
+    explicit Writes(ZMarviloxDevice *device)
+    {
+        connect(device, &ZMarviloxDevice::variableWritten, this,
+                [this](vid_t vid, float value) { m_writes.emplace_back(vid, value); });
+    }
+
+    std::vector<std::pair<vid_t, float>> take() { return std::exchange(m_writes, {}); }
+
+private:
+    std::vector<std::pair<vid_t, float>> m_writes;
+};
+
+ZSwitchDevice *proxyWithRange(ZMarviloxDevice *master, float start, float stop)
+{
+    auto *proxy = new ZSwitchDevice(master);
+    proxy->setVariable(SV::StartFrequency, start);
+    proxy->setVariable(SV::StopFrequency, stop);
+    return proxy;
+}
+
+/// The frequency in MHz at which the next sweep begins.
+qint64 nextSweepStart(ZSwitchDevice *proxy)
+{
+    proxy->setSweeping(false);
+    const QSignalSpy announced(proxy, &ZMarviloxDevice::measurementData);
+    proxy->setSweeping(true);
+    EXPECT_TRUE(eventually([&] { return !announced.isEmpty(); }));
+
+    ZMeasurementValue value;
+    EXPECT_EQ(proxy->readData(&value, 1), 1);
+    return value.frequency.intValue(ZFrequency::MHz);
+}
+
+} // namespace
+
+TEST(SwitchDevice, AlternatingProxiesMoveTheSweep)
+{
+    ZPreviewMarviloxDevice master(MarviloxDeviceType::HFV4);
+    Writes writes(&master);
+    ZSwitchDevice *low = proxyWithRange(&master, 100, 200);
+    ZSwitchDevice *high = proxyWithRange(&master, 2400, 2500);
+    high->setVariable(SV::Beep, 100);
+    high->setVariable(SV::Peak1Pow, 3);
+    EXPECT_THAT(writes.take(), IsEmpty());
+
+    for (int round = 0; round < 2; ++round) {
+        high->setActive(false);
+        low->setActive(true);
+        ASSERT_TRUE(low->isActive());
+        EXPECT_THAT(writes.take(), ElementsAre(Pair(SV::StartFrequency, 100), Pair(SV::StopFrequency, 200)));
+        EXPECT_EQ(nextSweepStart(low), 100);
+        ZMeasurementValue value;
+        EXPECT_EQ(high->readData(&value, 1), 0);
+        EXPECT_EQ(high->getVariable(SV::StopFrequency, 0), 2500);
+        writes.take();
+
+        low->setActive(false);
+        high->setActive(true);
+        ASSERT_TRUE(high->isActive());
+        EXPECT_THAT(writes.take(), ElementsAre(Pair(SV::StartFrequency, 2400), Pair(SV::StopFrequency, 2500)));
+        EXPECT_EQ(nextSweepStart(high), 2400);
+        writes.take();
+    }
+}
+
+TEST(SwitchDevice, EachProxyKeepsWhatWasSetThroughIt)
+{
+    ZPreviewMarviloxDevice master(MarviloxDeviceType::HFV4);
+    ZSwitchDevice *proxy = new ZSwitchDevice(&master);
+    EXPECT_EQ(proxy->cache()->value(SV::SweepTime), UnknownVariableValue);
+    master.setVariable(SV::SweepTime, 300);
+
+    Writes writes(&master);
+    proxy->setActive(true);
+    EXPECT_TRUE(proxy->isActive());
+    EXPECT_THAT(writes.take(), IsEmpty());
+    EXPECT_EQ(proxy->cache()->value(SV::SweepTime), 300) << "an unknown value comes from the master";
+
+    proxy->setVariable(SV::AttenuationFactor, 10);
+    master.setVariable(SV::ResolutionBandwidth, 3);
+    proxy->setActive(false);
+    master.setVariable(SV::AttenuationFactor, 20);
+    master.setVariable(SV::ResolutionBandwidth, 2);
+    proxy->setVariable(SV::CenterFrequency, 450);
+    writes.take();
+
+    proxy->setActive(true);
+    EXPECT_THAT(writes.take(), ElementsAre(Pair(SV::StartFrequency, 400), Pair(SV::StopFrequency, 500),
+                                           Pair(SV::ResolutionBandwidth, 3), Pair(SV::AttenuationFactor, 10)));
+}
+
+TEST(SwitchDevice, IsActiveOnlyWhenTheMasterHasConfirmed)
+{
+    ZHFV4MarviloxDevice master(new ZFtdiEmulator);
+    ZSwitchDevice *proxy = proxyWithRange(&master, 200, 300);
+    Writes reported(proxy);
+
+    proxy->setActive(true);
+    proxy->setActive(false);
+    EXPECT_FALSE(proxy->isActive());
+    proxy->setVariable(SV::SweepTime, 70);
+    EXPECT_THAT(reported.take(), ElementsAre(Pair(SV::SweepTime, 70)));
+
+    // The master's answers to earlier queries arrive meanwhile, with its old range.
+    ASSERT_TRUE(eventually([&] { return proxy->isActive(); }));
+    EXPECT_THAT(reported.take(), ElementsAre(Pair(SV::StopFrequency, 300)));
+    EXPECT_EQ(master.getVariable(SV::SpanFrequency, 20'000), 100);
+    EXPECT_EQ(master.getVariable(SV::SweepTime, 20'000), UnknownVariableValue);
+    proxy->setActive(false);
+    EXPECT_EQ(proxy->getVariable(SV::StartFrequency, 0), 200);
+    EXPECT_EQ(proxy->getVariable(SV::VideoBandwidth, 0), 1);
+}
+
+TEST(SwitchDevice, ProxiesAreNumberedAndPassFilesThroughWhileOff)
+{
+    ZPreviewMarviloxDevice master(MarviloxDeviceType::NF);
+    auto *first = new ZSwitchDevice(&master);
+    auto *second = new ZSwitchDevice(first);
+    auto *third = new ZSwitchDevice(&master);
+
+    EXPECT_EQ(second->master(), &master);
+    EXPECT_EQ(second->label(), "[2] " + master.label());
+    EXPECT_THAT(second->siblings(), ElementsAre(first, third));
+    EXPECT_TRUE(second->isDeviceType(MarviloxDeviceType::Switch) && second->isDeviceType(MarviloxDeviceType::NF));
+
+    QSignalSpy read(second, &ZMarviloxDevice::fileReadFinished);
+    second->writeFile(500, "ab");
+    second->readFile(500);
+    EXPECT_EQ(read.value(0).value(1), QByteArray("ab"));
+
+    second->setSweeping(true);
+    EXPECT_EQ(second->getVariable(SV::UsbMeasurementData, 0), 1);
+    EXPECT_FALSE(master.isSweeping());
+
+    second->setMaster(nullptr);
+    const std::unique_ptr<ZSwitchDevice> orphan(second);
+    master.readFile(500);
+    orphan->readFile(500);
+    EXPECT_EQ(read.size(), 1);
+    EXPECT_EQ(third->label(), "[2] " + master.label());
+    EXPECT_EQ(orphan->label(), "<invalid>");
+    EXPECT_FALSE(orphan->isDeviceType(MarviloxDeviceType::Any));
+    orphan->setActive(true);
+    EXPECT_TRUE(orphan->isActive());
+    EXPECT_EQ(orphan->readData(nullptr, 1), 0);
+}
