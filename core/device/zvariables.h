@@ -62,6 +62,9 @@ constexpr vid_t Beep = 192;
 constexpr vid_t MenuSelection = 193;
 } // namespace SV
 
+/// The value of SV::Dimension that selects all three axes.
+constexpr float ThreeDimensions = 2.0F;
+
 /// What stands for the value of a variable that is not known yet, or whose read or write failed.
 constexpr float UnknownVariableValue = -1.0F;
 

@@ -241,6 +241,9 @@ protected:
     /// Runs one value through the pipeline; nothing happens without a device. Call ensureCached() before a run of
     /// values, and never call this from a receiver of the processor's signals.
     void processSweepData(const ZMeasurementValue &value);
+    /// Says that sweeps begin with \a first. If that is not at the start frequency, the pipeline would otherwise spend
+    /// the first two sweeps of a group on finding out.
+    void expectSweepStart(const ZMeasurementValue &first);
     /// Ends the running sweep, if there is one, without waiting for the next to begin. Points that it has not reached
     /// keep the values of the sweep before.
     void finishRunningSweep();

@@ -23,8 +23,6 @@ constexpr float CoarseFrequencyThreshold = 3000.0f;
 /// A value that misses the range by less than this many device units counts as lying on its edge.
 constexpr double EdgeTolerance = 0.01;
 
-/// The value of SV::Dimension that selects all three axes.
-constexpr float ThreeDimensions = 2.0f;
 constexpr int AxisCount = int(std::tuple_size_v<ZAxisValues>);
 constexpr int AxisX = 0;
 constexpr int AxisZ = 2;
@@ -235,6 +233,19 @@ bool ZSweepProcessorPrivate::admit(Sample &sample)
     q->ensureCached();
     q->advanceGroup(true);
     return false;
+}
+
+void ZSweepProcessor::expectSweepStart(const ZMeasurementValue &first)
+{
+    if (!device() || !isLearning() || d->synchronized)
+        return;
+
+    Sample sample;
+    sample.device = device();
+    sample.value = first;
+    readSettings(sample);
+    if (!sample.timeDomain && isInRange(sample))
+        d->groupStartFrequency = sample.frequency;
 }
 
 /// False for the values before the first start of a sweep.

@@ -107,8 +107,8 @@ private:
     bool restartLoop();
     void playSweep(const ZSweep &recorded);
     void playGeoData(const ZGeoData &record);
-    void finishLastSweep();
-    void setDeviceSweeping(bool sweeping);
+    void finishPlayback();
+    void setPlaying(bool playing);
     void stopPlayback(bool finished);
 
     const std::unique_ptr<ZReplayProcessorPrivate> d;

@@ -178,16 +178,21 @@ ZSweep ZTdrStreamReader::addCurrentStreamSweep()
 ZSweep ZTdrStreamReader::readSweep()
 {
     ZSweep sweep(ZSweep::NoGroup, ZSweep::TraceBaseLevel);
+    QVector<Levels> levels;
     while (advanceToChild(m_xml)) {
         if (m_xml.name() == Tag::GeoData)
             sweep.setGeoData(readGeoData());
         else
-            readSweepChild(sweep);
+            readSweepChild(sweep, levels);
     }
+
+    // The points come last, because a sweep's own antenna gains stand after its values.
+    for (const Levels &list : qAsConst(levels))
+        m_lists.appendPoints(sweep, list.items, list.unit, 0);
     return sweep;
 }
 
-void ZTdrStreamReader::readSweepChild(ZSweep &sweep)
+void ZTdrStreamReader::readSweepChild(ZSweep &sweep, QVector<Levels> &levels)
 {
     const std::optional<Leaf> child = readLeaf(m_xml);
     if (!child)
@@ -198,7 +203,7 @@ void ZTdrStreamReader::readSweepChild(ZSweep &sweep)
     if (count > 0 && count != items.size())
         qDebug("count mismatch for element %s: %d != %d", qUtf8Printable(child->name), count, items.size());
     else if (child->name == Tag::Values)
-        m_lists.appendPoints(sweep, items, child->attribute(Attribute::Unit).toInt(), 0);
+        levels.append({items, child->attribute(Attribute::Unit).toInt()});
     else if (child->name == Tag::Frequencies)
         m_lists.setFrequencies(items);
     else if (child->name == Tag::AntennaGain)

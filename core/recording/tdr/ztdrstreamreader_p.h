@@ -27,12 +27,18 @@ public:
     ZSweep sweepAt(int index);
 
 private:
+    struct Levels
+    {
+        QVector<double> items;
+        int unit = 0;
+    };
+
     bool advanceToSweep(ZTdrContent *settings = nullptr);
     bool readSettings(ZTdrContent &content);
     void resetStream();
     ZSweep addCurrentStreamSweep();
     ZSweep readSweep();
-    void readSweepChild(ZSweep &sweep);
+    void readSweepChild(ZSweep &sweep, QVector<Levels> &levels);
     ZGeoData readGeoData();
 
     QPointer<QIODevice> m_device;

@@ -1,0 +1,263 @@
+#include "core/recording/replay/zreplaydevice.h"
+
+#include "core/device/zmarviloxfamilies.h"
+#include "core/recording/tdr/ztdrdocument.h"
+#include "core/recording/tdr/ztdrformat_p.h"
+
+#include <iterator>
+#include <limits>
+
+using namespace ZTdrFormat;
+
+namespace {
+
+constexpr int ChipIndex = 42;
+constexpr float DefaultStopFrequency = 30000.0F; // In the device's unit.
+
+ZMarviloxDevice *newTemplateDevice(const QString &className, QObject *parent)
+{
+    if (className == DeviceClass::HFV4)
+        return new ZHFV4MarviloxDevice(nullptr, parent);
+    if (className == DeviceClass::HF)
+        return new ZHFMarviloxDevice(nullptr, parent);
+    if (className == DeviceClass::NF)
+        return new ZNFMarviloxDevice(nullptr, parent);
+    const auto type = className == DeviceClass::V5 ? MarviloxDeviceType::V5 : MarviloxDeviceType::Unknown;
+    return new ZGenericMarviloxDevice(nullptr, parent, type, true);
+}
+
+} // namespace
+
+ZReplayDevice::ZReplayDevice(const ZTdrDocument *document, QObject *parent)
+    : ZMarviloxDevice(nullptr, parent)
+    , m_metadata(document->recordingMetadata())
+{
+    const QMap<QString, QString> settings = document->settings();
+    createDevice(settings.value(Setting::Class), document->variables(),
+                 settings.value(Setting::Options).toUShort(nullptr, Setting::OptionsBase),
+                 document->deviceInformation(),
+                 ZFrequency(settings.value(Setting::CalibratedFrequencyMax).toULongLong(), ZFrequency::Hz));
+}
+
+ZReplayDevice::ZReplayDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
+                             const QStringList &information, const ZFrequency &calibratedMaximum, QObject *parent)
+    : ZMarviloxDevice(nullptr, parent)
+{
+    createDevice(className, variables, options, information, calibratedMaximum);
+}
+
+void ZReplayDevice::createDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
+                                 const QStringList &information, const ZFrequency &calibratedMaximum)
+{
+    m_template = newTemplateDevice(className, this);
+    m_variables = m_template->variables();
+    for (auto it = variables.begin(); it != variables.end(); ++it) {
+        if (m_variables.contains(it.key()))
+            m_values.insert(m_variables.value(it.key()), float(it.value()));
+    }
+
+    m_information = information;
+    m_options = options;
+    m_calibratedMaximum = calibratedMaximum;
+
+    m_chip = m_template->chipinfo();
+    m_chip.index = ChipIndex;
+    m_chip.serial = QStringLiteral("replay");
+    m_chip.description = QStringLiteral("replay_%1").arg(information.value(MarviloxInfo::Model, QStringLiteral("?")));
+}
+
+void ZReplayDevice::lock()
+{
+    m_locked = true;
+    for (auto it = m_variables.begin(); it != m_variables.end();)
+        it = m_values.contains(it.value()) ? std::next(it) : m_variables.erase(it);
+}
+
+bool ZReplayDevice::isLocked() const
+{
+    return m_locked;
+}
+
+QMap<QString, QString> ZReplayDevice::recordingMetadata() const
+{
+    return m_metadata;
+}
+
+QString ZReplayDevice::templateClassName() const
+{
+    return QString::fromLatin1(m_template->metaObject()->className());
+}
+
+bool ZReplayDevice::setSerial(const QString &)
+{
+    return false;
+}
+
+bool ZReplayDevice::setDescription(const QString &)
+{
+    return false;
+}
+
+int ZReplayDevice::id() const
+{
+    return m_chip.index;
+}
+
+QString ZReplayDevice::serial() const
+{
+    return m_chip.serial;
+}
+
+QString ZReplayDevice::description() const
+{
+    return m_chip.description;
+}
+
+const QMap<QString, vid_t> &ZReplayDevice::variables() const
+{
+    return m_variables;
+}
+
+ZFrequency ZReplayDevice::deviceToHz(float value) const
+{
+    return m_template->deviceToHz(value);
+}
+
+float ZReplayDevice::hzToDevice(const ZFrequency &frequency) const
+{
+    return m_template->hzToDevice(frequency);
+}
+
+ZFrequency::Unit ZReplayDevice::frequencyUnit() const
+{
+    return m_template->frequencyUnit();
+}
+
+QList<rbwsetup> ZReplayDevice::resolutionBandwidths() const
+{
+    return m_template->resolutionBandwidths();
+}
+
+QList<rbwsetup> ZReplayDevice::videoBandwidths() const
+{
+    return m_template->videoBandwidths();
+}
+
+QList<attsetup> ZReplayDevice::attenuators() const
+{
+    return m_template->attenuators();
+}
+
+const emu_entry *ZReplayDevice::measureUnit() const
+{
+    if (!m_template->isDeviceType(MarviloxDeviceType::NF))
+        return m_template->measureUnit();
+    // A file can hold any number, and not every float fits an int.
+    const float sensor = qBound(0.0F, m_values.value(SV::Sensor), float(std::numeric_limits<quint8>::max()));
+    return ZGenericMarviloxDevice::NFsensorIndex2MeasureUnit(int(sensor));
+}
+
+int ZReplayDevice::readData(ZMeasurementValue *, int)
+{
+    return 0;
+}
+
+QString ZReplayDevice::broadbandOptionName() const
+{
+    return m_template->broadbandOptionName();
+}
+
+int ZReplayDevice::subRevision() const
+{
+    return m_template->subRevision();
+}
+
+void ZReplayDevice::purge(bool, bool)
+{
+    // Nothing is buffered.
+}
+
+void ZReplayDevice::resetSweep()
+{
+    // The position in the recording belongs to the replay processor.
+}
+
+bool ZReplayDevice::isInitialized() const
+{
+    return true;
+}
+
+void ZReplayDevice::deleteFile(quint16 fileId)
+{
+    emit fileDeleteFinished(fileId, MarviloxError::FileNotFound);
+}
+
+void ZReplayDevice::readFile(quint16 fileId)
+{
+    emit fileReadFinished(fileId, {}, MarviloxError::FileNotFound);
+}
+
+void ZReplayDevice::writeFile(quint16 fileId, const QByteArray &)
+{
+    emit fileWriteFinished(fileId, MarviloxError::AccessViolation);
+}
+
+double ZReplayDevice::zeroLevel() const
+{
+    return m_template->zeroLevel();
+}
+
+ZFrequency ZReplayDevice::calibratedFrequencyMaximum() const
+{
+    return m_calibratedMaximum;
+}
+
+ZFrequency ZReplayDevice::minimumDeviceFrequency() const
+{
+    return deviceToHz(m_values.value(SV::StartFrequency));
+}
+
+ZFrequency ZReplayDevice::maximumDeviceFrequency() const
+{
+    return deviceToHz(m_values.value(SV::StopFrequency, DefaultStopFrequency));
+}
+
+QStringList ZReplayDevice::manufacturerInformation() const
+{
+    return m_information;
+}
+
+quint16 ZReplayDevice::features() const
+{
+    return m_options;
+}
+
+// The signals are emitted directly: a recorded SV::UsbMeasurementData must not set the device sweeping.
+void ZReplayDevice::getVariable(vid_t vid)
+{
+    emit variableRead(vid, getVariable(vid, 0));
+}
+
+float ZReplayDevice::getVariable(vid_t vid, int)
+{
+    return m_values.value(vid, UnknownVariableValue);
+}
+
+void ZReplayDevice::setVariable(vid_t vid, float value)
+{
+    if (!m_locked)
+        m_values.insert(vid, value);
+    emit variableWritten(vid, m_values.value(vid));
+}
+
+bool ZReplayDevice::isDeviceType(MarviloxDeviceType type) const
+{
+    return type == MarviloxDeviceType::Replay || m_template->isDeviceType(type);
+}
+
+ZMarviloxChipInformation ZReplayDevice::chipinfo() const
+{
+    return m_chip;
+}
+
+#include "moc_zreplaydevice.cpp"

@@ -1,0 +1,314 @@
+#include "core/recording/replay/zreplayprocessor.h"
+
+#include "core/device/gps/zgpsloggerdevice.h"
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/recording/replay/zreplayprocessor_p.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+constexpr int DefaultDelayMs = 1;
+constexpr int AxisCount = 3;
+
+/// The sensor of a low-frequency device. Other families, and a sensor that is not known, give the first code.
+quint8 sensorCode(const ZMarviloxDevice *device)
+{
+    if (!device || !device->isDeviceType(MarviloxDeviceType::NF))
+        return ZSensor::MagneticX;
+    return quint8(qBound(0.0F, device->cache()->value(SV::Sensor), float(std::numeric_limits<quint8>::max())));
+}
+
+bool measuresThreeAxes(const ZMarviloxDevice *device)
+{
+    return device && device->isDeviceType(MarviloxDeviceType::NF)
+        && device->cache()->value(SV::Dimension) == ThreeDimensions && sensorCode(device) < ZSensor::ElectricField;
+}
+
+int secondsBetween(const QDateTime &start, const QDateTime &stop)
+{
+    return start.isValid() && stop.isValid() ? int(stop.toSecsSinceEpoch() - start.toSecsSinceEpoch()) : -1;
+}
+
+} // namespace
+
+ZReplayProcessor::ZReplayProcessor(QObject *parent)
+    : ZSweepProcessor(parent)
+    , d(std::make_unique<ZReplayProcessorPrivate>(this))
+{
+    d->playbackTimer.setInterval(DefaultDelayMs);
+    d->performanceTimer.setInterval(ZReplayProcessorPrivate::PerformancePeriodMs);
+    connect(this, &ZSweepProcessor::sweepFinished, this, &ZReplayProcessor::sweepPlayed);
+    connect(&d->playbackTimer, &QTimer::timeout, this, &ZReplayProcessor::advancePlayback);
+    connect(&d->performanceTimer, &QTimer::timeout, this, &ZReplayProcessor::updatePerformanceCounter);
+}
+
+ZReplayProcessor::~ZReplayProcessor() = default;
+
+int ZReplayProcessor::recordedSweepCount() const
+{
+    return d->document ? d->document->sweepCount() : d->recordedSweeps.size();
+}
+
+ZSweep ZReplayProcessor::recordedSweepAt(int index)
+{
+    ZSweep sweep = d->document ? d->document->sweepAt(index) : d->recordedSweeps.value(index);
+    if (const quint8 sensor = sensorCode(device()); sensor > 0) {
+        for (ZMeasurementValue &point : sweep)
+            point.sensor = sensor;
+    }
+    return sweep;
+}
+
+const QList<ZSweep> &ZReplayProcessor::sweeps() const
+{
+    return d->playedSweeps.sweeps();
+}
+
+const ZSweep &ZReplayProcessor::sweep(int index) const
+{
+    return sweeps().at(index);
+}
+
+int ZReplayProcessor::playbackPosition() const
+{
+    return d->position;
+}
+
+bool ZReplayProcessor::isLoopEnabled() const
+{
+    return d->loopCount >= 0;
+}
+
+int ZReplayProcessor::playbackLoopCount() const
+{
+    return d->loopCount;
+}
+
+int ZReplayProcessor::playbackDuration() const
+{
+    if (d->document)
+        return secondsBetween(d->document->recordingStartDate(), d->document->recordingStopDate());
+    if (d->recordedSweeps.isEmpty())
+        return -1;
+    return secondsBetween(d->recordedSweeps.constFirst().startTime(), d->recordedSweeps.constLast().stopTime());
+}
+
+qint64 ZReplayProcessor::elapsedPlaybackTime() const
+{
+    return d->elapsedMs;
+}
+
+int ZReplayProcessor::performanceCounter() const
+{
+    return std::accumulate(d->ticksPerPeriod.begin(), d->ticksPerPeriod.end(), 0)
+         / ZReplayProcessorPrivate::PerformanceWindowSeconds;
+}
+
+void ZReplayProcessor::updatePerformanceCounter()
+{
+    auto &window = d->ticksPerPeriod;
+    std::move(window.begin() + 1, window.end(), window.begin());
+    window.back() = std::exchange(d->ticksInPeriod, 0);
+}
+
+void ZReplayProcessor::setPlaybackPosition(int pos)
+{
+    d->position = pos;
+}
+
+void ZReplayProcessor::setPlaybackDelay(int delay)
+{
+    // A timer refuses to run with a negative interval.
+    if (delay >= 0)
+        d->playbackTimer.setInterval(delay);
+}
+
+void ZReplayProcessor::setLoopEnabled(bool state)
+{
+    d->loopCount = state ? 0 : -1;
+}
+
+void ZReplayProcessor::startPlayback(int delay, bool loop, int start, int stop)
+{
+    settleDevice();
+    resetMaximum();
+    resetDynamicMaximum();
+    resetMinimum();
+    resetTraceAverage();
+    emit reset();
+    emit boundaryChanged();
+
+    setPlaybackDelay(delay);
+    if (!prepareRun(loop, start, stop))
+        return;
+    d->playbackTimer.start();
+    setPlaying(true);
+    emit playbackStarted(false);
+}
+
+QList<ZSweep> ZReplayProcessor::processSweeps(int start, int stop)
+{
+    settleDevice();
+    resetHeadData(); // Or a sweep left over from a stopped playback would finish first.
+    if (prepareRun(false, start, stop)) {
+        setPlaying(true);
+        while (advancePlayback()) { }
+    }
+    return sweeps();
+}
+
+void ZReplayProcessor::pausePlayback(bool pause)
+{
+    const bool playOn = !pause || !d->playbackTimer.isActive();
+    if (playOn)
+        d->playbackTimer.start();
+    setPlaying(playOn);
+    emit playbackPaused(pause);
+}
+
+void ZReplayProcessor::stopPlayback()
+{
+    stopPlayback(false);
+}
+
+void ZReplayProcessor::stopPlayback(bool finished)
+{
+    if (device() && device()->gpsDevice())
+        device()->gpsDevice()->setStreaming(false);
+    setPlaying(false);
+    emit playbackStopped(finished);
+}
+
+/// False if there is nothing to play.
+bool ZReplayProcessor::prepareRun(bool loop, int start, int stop)
+{
+    if (start >= 0)
+        d->startIndex = start;
+    if (stop >= 0)
+        d->stopIndex = stop;
+    setLoopEnabled(loop);
+    d->position = d->startIndex;
+    d->playedSweeps.clear();
+    d->ticksInPeriod = 0;
+    d->elapsedMs = 0;
+    d->clock.start();
+    return recordedSweepCount() > 0;
+}
+
+/// Leaves it to the caller to start the playback timer, which processSweeps() does without.
+void ZReplayProcessor::setPlaying(bool playing)
+{
+    if (playing) {
+        d->performanceTimer.start();
+    } else {
+        d->performanceTimer.stop();
+        d->playbackTimer.stop();
+    }
+    if (device())
+        device()->setSweeping(playing);
+}
+
+bool ZReplayProcessor::advancePlayback()
+{
+    ++d->ticksInPeriod;
+    if (!d->clock.isValid())
+        d->clock.start();
+    d->elapsedMs = d->clock.elapsed();
+
+    const bool inRange = d->position >= d->startIndex && d->position < recordedSweepCount()
+                      && (d->stopIndex <= 0 || d->position <= d->stopIndex);
+    if (!inRange && !restartLoop()) {
+        finishPlayback();
+        return false;
+    }
+
+    const int index = d->position;
+    playSweep(recordedSweepAt(index));
+    if (d->position == index) // Unless a receiver has chosen another position.
+        ++d->position;
+    return true;
+}
+
+bool ZReplayProcessor::restartLoop()
+{
+    if (!isLoopEnabled())
+        return false;
+    ++d->loopCount;
+    d->position = d->startIndex;
+    if (d->position >= recordedSweepCount())
+        return false;
+    emit playbackStarted(true);
+    return true;
+}
+
+void ZReplayProcessor::playSweep(const ZSweep &recorded)
+{
+    playGeoData(recorded.geoData());
+    if (recorded.isEmpty())
+        return;
+    d->startTime = recorded.startTime();
+    expectSweepStart(recorded.first());
+
+    const int valuesPerPoint = measuresThreeAxes(device()) ? AxisCount : 1;
+    const int firstAxis = ZSensor::isStatic(sensorCode(device())) ? ZSensor::StaticX : ZSensor::MagneticX;
+    for (int i = 0; i < recorded.size(); ++i) {
+        ZMeasurementValue value = recorded[i];
+        if (valuesPerPoint == AxisCount)
+            value.sensor = quint8(firstAxis + i % AxisCount);
+        processSweepData(value);
+
+        // The first point has ended the sweep before. Whatever ends from now on belongs to this one.
+        if (i == valuesPerPoint - 1)
+            d->ending = {recorded.stopTime(), d->lastGeoRecord};
+    }
+}
+
+void ZReplayProcessor::playGeoData(const ZGeoData &record)
+{
+    if (record.isEmpty() || !device())
+        return;
+    d->lastGeoRecord = record;
+
+    if (!device()->gpsDevice())
+        device()->connectGpsDevice(new ZGpsLoggerDevice); // Deleted with the device.
+    ZGpsLoggerDevice *logger = device()->gpsDevice();
+    if (!logger->isStreaming())
+        logger->setStreaming(true);
+    logger->playGeoData(record);
+}
+
+void ZReplayProcessor::finishPlayback()
+{
+    const bool byTimer = d->playbackTimer.isActive();
+    const int sweepLength = isTimeDomainMode() ? TimeDomainSweepLength : trace(ZTrace::Current).size();
+    if (currentHeadPos() + 1 >= sweepLength)
+        finishRunningSweep();
+
+    // A receiver of the last sweep may have stopped or paused the playback itself.
+    if (!byTimer || d->playbackTimer.isActive())
+        stopPlayback(true);
+}
+
+void ZReplayProcessor::updateSweepStart(ZSweep &sweep)
+{
+    sweep.setStartTime(isLoopEnabled() ? QDateTime::currentDateTime() : d->startTime);
+}
+
+void ZReplayProcessor::updateSweepFinish(ZSweep &sweep)
+{
+    sweep.setStopTime(isLoopEnabled() ? QDateTime::currentDateTime() : d->ending.stopTime);
+    if (!d->ending.geoRecord.isEmpty())
+        sweep.setGeoData(d->ending.geoRecord);
+}
+
+void ZReplayProcessor::sweepPlayed(ZSweep &sweep)
+{
+    d->playedSweeps.append(sweep);
+    d->playedSweeps.trim(maxSweepBufferSize() * ZSweepBuffer::BytesPerMebibyte);
+}
+
+#include "moc_zreplayprocessor.cpp"

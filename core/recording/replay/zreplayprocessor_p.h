@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/processing/zsweepbuffer.h"
+#include "core/recording/tdr/ztdrdocument.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class ZReplayProcessorPrivate
+{
+public:
+    static constexpr int PerformancePeriodMs = 100;
+    static constexpr int PerformanceWindowSeconds = 10;
+
+    /// The timers are children of @p processor so that they follow it to another thread.
+    explicit ZReplayProcessorPrivate(QObject *processor)
+        : playbackTimer(processor)
+        , performanceTimer(processor)
+    {
+    }
+
+    std::unique_ptr<ZTdrDocument> document;
+    QList<ZSweep> recordedSweeps; ///< Played if there is no document.
+    ZSweepBuffer playedSweeps;
+
+    QTimer playbackTimer;
+    int startIndex = 0;
+    int stopIndex = -1;
+    int position = 0;
+    int loopCount = -1; ///< Negative while looping is off.
+
+    ZGeoData lastGeoRecord;
+    QDateTime startTime; ///< For a sweep that starts now.
+    struct
+    {
+        QDateTime stopTime;
+        ZGeoData geoRecord;
+    } ending; ///< For a sweep that ends now, which is usually the one played a tick earlier.
+
+    QElapsedTimer clock;
+    qint64 elapsedMs = 0;
+
+    QTimer performanceTimer;
+    std::array<int, PerformanceWindowSeconds * 1000 / PerformancePeriodMs> ticksPerPeriod = {};
+    int ticksInPeriod = 0;
+};

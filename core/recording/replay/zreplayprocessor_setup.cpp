@@ -1,0 +1,120 @@
+// Bringing a replay processor and its device into the state in which the recording was made.
+
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/profiles/zprofile.h"
+#include "core/recording/replay/zreplaydevice.h"
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/recording/replay/zreplayprocessor_p.h"
+#include "core/recording/tdr/ztdrformat_p.h"
+
+#include <cmath>
+
+using namespace ZTdrFormat;
+
+namespace {
+
+/// What is lost at most, relative to a number, when it is written with six significant digits.
+constexpr float RoundingError = 1e-5F;
+
+constexpr struct
+{
+    QLatin1String type;
+    void (ZSweepProcessor::*set)(const ZCalibrationData &);
+} CalibrationSetters[] = {
+    {CalibrationType::Antenna, &ZSweepProcessor::setAntenna},
+    {CalibrationType::Cable, &ZSweepProcessor::setCable},
+    {CalibrationType::Preamplifier, &ZSweepProcessor::setPreamplifier},
+    {CalibrationType::Attenuator, &ZSweepProcessor::setAttenuator},
+    {literal("probe"), &ZSweepProcessor::setProbe},
+};
+
+ZProfile *newProfile(const ZTdrDocument &document)
+{
+    const auto frequency = [&](QLatin1String key) {
+        return ZFrequency(document.settings().value(key).toInt(), ZFrequency::Hz);
+    };
+    auto *profile =
+        new ZProfile(document.profile(), frequency(Setting::StartFrequency), frequency(Setting::StopFrequency));
+    const QMap<QString, double> variables = document.variables();
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        profile->updateSetting(it.key(), float(it.value()));
+    return profile;
+}
+
+/**
+ * The head holds the range with six digits, the sweeps hold their frequencies exactly. Where that rounding has put
+ * @p edge outside the range, the pipeline would take every sweep for a change of settings and finish none.
+ */
+void undoRounding(ZReplayDevice &device, vid_t bound, const ZFrequency &edge)
+{
+    const float recorded = device.getVariable(bound, 0);
+    const float exact = device.hzToDevice(edge);
+    const bool excluded = bound == SV::StartFrequency ? exact < recorded : exact > recorded;
+    if (excluded && std::abs(exact - recorded) <= recorded * RoundingError)
+        device.setVariable(bound, exact);
+}
+
+} // namespace
+
+ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool lockDevice)
+    : ZReplayProcessor(parent)
+{
+    d->document.reset(document);
+    auto *replayDevice = new ZReplayDevice(document, parent ? parent : this);
+    setDevice(replayDevice);
+    adoptSettings(*document);
+
+    if (const ZSweep first = document->sweepAt(0); !first.isEmpty() && !isTimeDomainMode()) {
+        undoRounding(*replayDevice, SV::StartFrequency, first.first().frequency);
+        undoRounding(*replayDevice, SV::StopFrequency, first.last().frequency);
+    }
+    if (lockDevice)
+        replayDevice->lock();
+    settleDevice();
+}
+
+ZReplayProcessor::ZReplayProcessor(ZReplayDevice *device, const QMap<QString, ZCalibrationData> &calibrations,
+                                   const QList<ZSweep> &sweeps, QObject *parent)
+    : ZReplayProcessor(parent)
+{
+    d->recordedSweeps = sweeps;
+    setDevice(device);
+    for (auto it = calibrations.begin(); it != calibrations.end(); ++it)
+        setCalibration(it.key(), it.value());
+    if (device)
+        device->lock();
+    settleDevice();
+}
+
+void ZReplayProcessor::adoptSettings(const ZTdrDocument &document)
+{
+    ZProfile *recordedProfile = newProfile(document);
+    recordedProfile->setParent(this);
+    setProfile(recordedProfile, true);
+
+    for (const QLatin1String type :
+         {CalibrationType::Antenna, CalibrationType::Cable, CalibrationType::Preamplifier, CalibrationType::Attenuator})
+        setCalibration(type, document.calibration(type));
+    setManualCalibration(document.manualCalibrationOffset());
+    setPeakSuppression(PeakSuppressionMode(document.suppressionMode()));
+}
+
+void ZReplayProcessor::setCalibration(const QString &key, const ZCalibrationData &table)
+{
+    for (const auto &setter : CalibrationSetters) {
+        if (key.contains(setter.type, Qt::CaseInsensitive)) {
+            (this->*setter.set)(table);
+            return;
+        }
+    }
+}
+
+// The first read of a variable looks like a change of it, and would restart the traces in the middle of a playback.
+void ZReplayProcessor::settleDevice()
+{
+    if (!device())
+        return;
+    for (const vid_t vid : device()->variables())
+        cache()->value(vid);
+    cancelBoundaryChange();
+}

@@ -1,0 +1,490 @@
+#include "tests/core/recording/recordingfixtures.h"
+#include "tests/support/logcapture.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QRandomGenerator>
+
+using Numbers = QVector<double>;
+
+namespace {
+
+class SequentialBuffer : public QBuffer
+{
+public:
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_data.size() + QIODevice::bytesAvailable(); }
+
+    QByteArray m_data;
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        const QByteArray piece = m_data.left(int(size));
+        m_data.remove(0, piece.size());
+        std::copy(piece.begin(), piece.end(), data);
+        return piece.size();
+    }
+};
+
+class CountingFile : public QFile
+{
+public:
+    using QFile::QFile;
+
+    qint64 bytesRead = 0;
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        const qint64 count = QFile::readData(data, size);
+        bytesRead += count;
+        return count;
+    }
+};
+
+QByteArray record(const QList<ZSweep> &sweeps, const QMap<QString, QString> &metadata = {})
+{
+    QByteArray xml;
+    ZTdrDocument document;
+    document.setOutputDevice(new QBuffer(&xml));
+    document.addMetadata(metadata);
+    document.startWriter();
+    for (const ZSweep &sweep : sweeps)
+        document.writeSweep(sweep);
+    document.closeWriter();
+    return xml;
+}
+
+QByteArray recordingOf(const QByteArray &content)
+{
+    return "<TrqDataRecording>" + content + "</TrqDataRecording>";
+}
+
+ZSweep fullSweep()
+{
+    ZSweep sweep = makeSweep({-87.5, 1234567, 1e-5});
+    sweep[1].frequency = ZFrequency(950'000'000.5, ZFrequency::Hz);
+    sweep[2].antennaGain = 2.25;
+    for (ZMeasurementValue &point : sweep)
+        point.unit = ZUnit::VoltPerMetre;
+    sweep.setUserData("a < b");
+
+    ZGeoData geo = at(4807.0381F, {}).geoData();
+    geo.elevation = 545.5F;
+    geo.course = 90;
+    geo.speed = 12;
+    geo.satellites = 8;
+    geo.pressure = 1013.25F;
+    geo.tilt = {0.5F, 0, 1};
+    geo.compass = {1, 2, 3};
+    geo.gyro = {-4, 5, 6};
+    sweep.setGeoData(geo);
+    return sweep;
+}
+
+enum class Reader { Whole, Stream, Sequential };
+
+std::unique_ptr<ZTdrDocument> readWith(Reader reader, const QByteArray &xml)
+{
+    if (reader == Reader::Whole)
+        return openRecording(xml);
+    if (reader == Reader::Stream) {
+        auto *buffer = new QBuffer;
+        buffer->setData(xml);
+        return std::make_unique<ZTdrDocument>(buffer);
+    }
+    auto *pipe = new SequentialBuffer;
+    pipe->m_data = xml;
+    return std::unique_ptr<ZTdrDocument>(ZTdrDocument::fromXml(pipe, false));
+}
+
+class TdrReaders : public testing::TestWithParam<Reader>
+{
+protected:
+    static std::unique_ptr<ZTdrDocument> read(const QByteArray &xml) { return readWith(GetParam(), xml); }
+    static bool readsWhole() { return GetParam() == Reader::Whole; }
+};
+
+void PrintTo(Reader reader, std::ostream *out)
+{
+    const char *names[] = {"Whole", "Stream", "Sequential"};
+    *out << names[int(reader)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, TdrReaders, testing::Values(Reader::Whole, Reader::Stream, Reader::Sequential),
+                         testing::PrintToStringParamName());
+
+} // namespace
+
+TEST(SweepFile, HasTheDocumentedForm)
+{
+    const ScopedLocale german(QLocale::German);
+    QBuffer buffer;
+    ASSERT_TRUE(fullSweep().serialize(&buffer));
+    EXPECT_TRUE(buffer.isOpen());
+    EXPECT_EQ(buffer.data().toStdString(), R"(
+<Sweep>
+    <StartDate>2024-03-01T12:00:00.000</StartDate>
+    <StopDate>2024-03-01T12:00:00.300</StopDate>
+    <Frequencies count="3">900000000; 950000000.5; 1000000000; </Frequencies>
+    <Values count="3" unit="9">-87.5; 1.23457e+06; 1e-05; </Values>
+    <AntennaGain count="3">0; 0; 2.25; </AntennaGain>
+    <GeoData>
+        <GPS_Time>2024-03-01T11:00:00Z</GPS_Time>
+        <Latitude>4807.04</Latitude>
+        <Longitude>1130</Longitude>
+        <Elevation>545.5</Elevation>
+        <Course>90</Course>
+        <Speed>12</Speed>
+        <Satellites>8</Satellites>
+        <Barometer>1013.25</Barometer>
+        <Tilt_XYZ>0.5; 0; 1</Tilt_XYZ>
+        <Compass_XYZ>1; 2; 3</Compass_XYZ>
+        <Gyro_XYZ>-4; 5; 6</Gyro_XYZ>
+    </GeoData>
+    <Userdata>a &lt; b</Userdata>
+</Sweep>
+)");
+}
+
+TEST(SweepFile, LoadsASavedTraceOrOneSweepOfARecording)
+{
+    QFile file("trace.sweep");
+    ASSERT_TRUE(fullSweep().serialize(&file));
+    file.close();
+
+    const ZSweep loaded(&file, 0);
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(levels(loaded), Numbers({-87.5, 1234570, 1e-5}));
+    EXPECT_EQ(hertz(loaded), Numbers({900e6, 950'000'000.5, 1e9}));
+    EXPECT_EQ(collect(loaded, &ZMeasurementValue::timestamp), Numbers({1, 101, 201}));
+    EXPECT_EQ(loaded.userData(), "a < b");
+    EXPECT_EQ(loaded.stopTime(), afterNoon(300));
+    EXPECT_EQ(loaded.groupId(), 0);
+    EXPECT_EQ(loaded.baseLevel(), -500);
+    EXPECT_TRUE(loaded.geoData().isEmpty());
+
+    QList<ZSweep> sweeps;
+    for (int i = 0; i < 5; ++i)
+        sweeps << makeSweep({-10.0 * i, -1}, i);
+    QFile recording(writeFile("five.tdr", record(sweeps)));
+    const ZSweep fourth(&recording, 3);
+    EXPECT_EQ(levels(fourth), Numbers({-30, -1}));
+    EXPECT_EQ(hertz(fourth), Numbers({900e6, 950e6}));
+    EXPECT_EQ(fourth.startTime(), afterNoon(3000));
+
+    ASSERT_TRUE(recording.open(QIODevice::ReadOnly));
+    const ZSweep beyond(&recording, 5);
+    EXPECT_TRUE(beyond.isEmpty() && beyond.userData().isEmpty());
+    EXPECT_TRUE(recording.isOpen());
+}
+
+TEST(SweepFile, ReportsFailures)
+{
+    QFile missing("no/such.sweep");
+    EXPECT_FALSE(fullSweep().serialize(nullptr));
+    EXPECT_FALSE(fullSweep().serialize(&missing));
+    EXPECT_TRUE(ZSweep(&missing, 0).isEmpty());
+
+    QFile twice(writeFile("twice.sweep", "<Sweep/><Sweep/>"));
+    EXPECT_TRUE(ZSweep(&twice, 0).userData().startsWith("can't set xml content: "));
+
+    QFile file("full.sweep");
+    const FullDisk full(100);
+    EXPECT_FALSE(fullSweep().serialize(&file));
+}
+
+TEST(TdrWriter, EachRecordingStandsAloneAndOnlyElevenSweepsAreKept)
+{
+    QBuffer first;
+    QBuffer second;
+    ZTdrDocument document;
+    document.addMetadata({{"Title", "Roof"}});
+    document.setOutputDevice(&first);
+    document.startWriter();
+    for (int i = 0; i < 20; ++i)
+        document.writeSweep(makeSweep({double(i)}));
+    document.closeWriter();
+    EXPECT_TRUE(document.recordingStopDate().isValid());
+    EXPECT_EQ(first.data().count("<Frequencies"), 1);
+
+    document.setOutputDevice(&second);
+    document.startWriter();
+    EXPECT_FALSE(document.recordingStopDate().isValid());
+    document.writeSweep(makeSweep({20}));
+    EXPECT_EQ(document.writeSweeps(), 11);
+    document.closeWriter();
+    document.setOutputDevice(nullptr);
+
+    const auto read = openRecording(second.data());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->recordingMetadata().value("Title"), "Roof");
+    ASSERT_EQ(read->sweepCount(), 12);
+    EXPECT_EQ(hertz(read->sweepAt(0)), Numbers({900e6}));
+    EXPECT_EQ(levels(read->sweepAt(1)), Numbers({10}));
+}
+
+TEST(TdrWriter, EndsTheDocumentWhenDestroyedAndDeletesOnlyADeviceWithoutParent)
+{
+    QObject owner;
+    for (QObject *parent : {&owner, static_cast<QObject *>(nullptr)}) {
+        QByteArray xml;
+        const QPointer<QBuffer> buffer = new QBuffer(&xml, parent);
+        {
+            ZTdrDocument document;
+            ASSERT_TRUE(document.setOutputDevice(buffer));
+            document.startWriter();
+        }
+        EXPECT_TRUE(xml.endsWith("</RecordingStopped>\n    </DocumentSettings>\n</TrqDataRecording>\n"));
+        EXPECT_EQ(buffer && buffer->isOpen(), parent != nullptr);
+        delete buffer;
+    }
+}
+
+TEST_P(TdrReaders, ReadBackWhatWasWritten)
+{
+    ZSweep sameFrequencies = fullSweep() * 2.0;
+    sameFrequencies.setGeoData({});
+    const QByteArray xml =
+        record({fullSweep(), sameFrequencies, makeSweep({1, 2, 3}), makeSweep({4, 5, 6}, 0, 900'000'000, 1)},
+               {{"Title", QString("Süd & \x01") + QChar(0xD800) + "west"}});
+    EXPECT_EQ(xml.count("<Frequencies"), 3);
+    EXPECT_EQ(xml.count("<AntennaGain"), 3);
+
+    const LogCapture log;
+    const auto document = read(xml);
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->sweepCount(), 4);
+    EXPECT_EQ(document->recordingMetadata().keys(), QStringList({"RecordingStarted", "RecordingStopped", "Title"}));
+    EXPECT_EQ(document->recordingMetadata().value("Title"), "Süd & \uFFFDwest");
+    EXPECT_TRUE(document->recordingStartDate().isValid());
+    EXPECT_LE(document->recordingStartDate(), document->recordingStopDate());
+
+    // Only the stop frequency has changed for the last sweep.
+    EXPECT_EQ(hertz(document->sweepAt(3)), Numbers({900'000'000, 900'000'001, 900'000'002}));
+    const ZSweep second = document->sweepAt(1);
+    EXPECT_EQ(levels(second), Numbers({-175, 2469130, 2e-5}));
+    EXPECT_EQ(hertz(second), Numbers({900e6, 950'000'000.5, 1e9}));
+    EXPECT_EQ(collect(second, &ZMeasurementValue::antennaGain), Numbers({0, 0, 2.25}));
+    EXPECT_EQ(collect(second, &ZMeasurementValue::timestamp),
+              readsWhole() ? Numbers({300, 400, 500}) : Numbers({0, 100, 200}));
+    EXPECT_TRUE(second.geoData().isEmpty());
+
+    // Unit, times, geo record and user data are all in the text of a sweep file.
+    QBuffer original;
+    QBuffer copy;
+    fullSweep().serialize(&original);
+    document->sweepAt(0).serialize(&copy);
+    EXPECT_EQ(copy.data(), original.data());
+
+    EXPECT_TRUE(document->sweepAt(-1).isEmpty());
+    EXPECT_TRUE(document->sweepAt(4).isEmpty());
+    EXPECT_EQ(log.messages(), QStringList());
+}
+
+TEST_P(TdrReaders, ReadTheHeadAndResolveItsCalibrations)
+{
+    const QByteArray xml = recordingOf(R"(
+        <DocumentSettings><RecordingStarted>2024-03-01T11:00:00Z</RecordingStarted></DocumentSettings>
+        <DeviceSettings>
+            <Class>ZHFMarviloxDevice</Class> <Other kind="ignored">x</Other>
+            <InfoString index="2">third</InfoString>
+            <InfoString index="-1">x</InfoString> <InfoString index="2000000000">x</InfoString>
+            <Variable name="StartFrequency"> 9e2 </Variable> <Variable name="Beep">loud</Variable>
+        </DeviceSettings>
+        <ProcessorSettings>
+            <CalibrationData type="antenna">Horn</CalibrationData>
+            <CalibrationData type="cable">Horn</CalibrationData>
+            <CalibrationManual>-1.5</CalibrationManual> <SweepProfile>gsm</SweepProfile>
+        </ProcessorSettings>)");
+    ZTdrDocument::setCalibrationDatabases(
+        {{"antenna", {flatTable("Horn", 3), flatTable("Horn", 7), flatTable("Rod", 1)}}});
+    ZTdrDocument::setCalibrationDatabases({{"cable", {flatTable("1 m", -1)}}});
+
+    const auto document = read(xml);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->settings(), (QMap<QString, QString>{{"Class", "ZHFMarviloxDevice"}}));
+    EXPECT_EQ(document->deviceInformation(), QStringList({"", "", "third"}));
+    EXPECT_EQ(document->variables(), (QMap<QString, double>{{"Beep", 0}, {"StartFrequency", 900}}));
+    EXPECT_EQ(document->calibration("antenna").valueAt(ZFrequency(1, ZFrequency::GHz)), 7);
+    EXPECT_EQ(document->calibration("cable").label(), "");
+    EXPECT_EQ(document->manualCalibrationOffset(), -1.5);
+    EXPECT_EQ(document->profile(), "gsm");
+    EXPECT_EQ(document->suppressionMode(), readsWhole() ? 0 : 4);
+    EXPECT_EQ(document->recordingStartDate().timeSpec(), Qt::UTC);
+    EXPECT_FALSE(document->recordingStopDate().isValid());
+    EXPECT_EQ(document->sweepCount(), 0);
+
+    document->clear();
+    EXPECT_EQ(document->profile(), "");
+    EXPECT_EQ(read(xml)->calibration("antenna").label(), "");
+}
+
+TEST_P(TdrReaders, KeepEverySweepWhateverDisagreesInIt)
+{
+    const LogCapture log;
+    const auto document = read(recordingOf(R"(
+        <Sweep><Values count="1">1; </Values></Sweep>
+        <Sweep>
+            <StartDate>2024-03-01T12:00:00</StartDate><StopDate>2024-03-01T12:00:01.000</StopDate>
+            <Frequencies count="3">10; 20; 30; </Frequencies><AntennaGain count="1">5</AntennaGain>
+            <Values count="4" unit="257">1; 2;3; ; 4; 5</Values>
+            <Unknown><Nested/></Unknown>
+            <GeoData><Latitude>1</Latitude><Satellites>300</Satellites><Tilt_XYZ>1; 2</Tilt_XYZ></GeoData>
+        </Sweep>
+        <Sweep><Values count="3">7; 8; </Values></Sweep>)"));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->sweepCount(), 3);
+    EXPECT_TRUE(document->sweepAt(0).isEmpty());
+
+    const ZSweep odd = document->sweepAt(1);
+    EXPECT_EQ(levels(odd), Numbers({1, 0, 4}));
+    EXPECT_EQ(collect(odd, &ZMeasurementValue::antennaGain), Numbers({5, 0, 0}));
+    EXPECT_EQ(collect(odd, &ZMeasurementValue::unit), Numbers({1, 1, 1}));
+    EXPECT_FALSE(odd.startTime().isValid());
+    EXPECT_EQ(collect(odd, &ZMeasurementValue::timestamp), Numbers({0, 0, 0}));
+    EXPECT_EQ(odd.geoData().satellites, 44);
+    EXPECT_EQ(odd.geoData().tilt.x, 0);
+    EXPECT_TRUE(log.contains("value/frequency count mismatch: 4 != 3"));
+
+    EXPECT_EQ(levels(document->sweepAt(2)), readsWhole() ? Numbers({7, 8}) : Numbers());
+    EXPECT_TRUE(
+        log.contains(readsWhole() ? "value count mismatch: 2 != 3" : "count mismatch for element Values: 3 != 2"));
+    EXPECT_EQ(log.contains("no frequencies defined"), readsWhole());
+}
+
+TEST(TdrOpening, SaysWhyInputIsNoRecording)
+{
+    const struct
+    {
+        QByteArray xml;
+        const char *error;
+    } cases[] = {
+        {"", "can't set xml content: "},
+        {"<Sweep/>", "no TrqDataRecording element"},
+        {"<Other><Sweep>", "can't set xml content: "},
+        {"<TrqDataRecording>\n<Sweep></Swoop>", "can't set xml content: Opening and ending tag mismatch. (2:15)"},
+        {recordingOf(QByteArray("<a>").repeated(200'000) + QByteArray("</a>").repeated(200'000)),
+         "can't set xml content: "},
+        {QByteArray(11 << 20, 'x'), "can't set xml content: "},
+    };
+    for (const auto &c : cases) {
+        EXPECT_FALSE(openRecording(c.xml)) << c.xml.left(40).constData();
+        EXPECT_TRUE(ZTdrDocument::lastError().startsWith(c.error)) << ZTdrDocument::lastError();
+    }
+
+    QFile missing("missing.tdr");
+    EXPECT_EQ(ZTdrDocument::fromXml(&missing, false), nullptr);
+    EXPECT_EQ(ZTdrDocument::lastError(), "can't read from input device");
+
+    const auto fragment = openRecording("<Other><Pair><Sweep/></Pair><Sweep/></Other>", true);
+    ASSERT_TRUE(fragment);
+    EXPECT_EQ(fragment->sweepCount(), 2);
+    EXPECT_EQ(ZTdrDocument::lastError(), "");
+}
+
+TEST(TdrOpening, StreamsWhatIsLargerThanTenMebibytes)
+{
+    // Only the streaming reader accepts another root. It outlives the bytes it was given.
+    const QByteArray xml = record({makeSweep({-1, -2})}).replace("TrqDataRecording", "Other");
+    EXPECT_FALSE(openRecording(xml.leftJustified(10'485'760, '\n')));
+    const auto document = openRecording(xml.leftJustified(10'485'761, '\n'));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(levels(document->sweepAt(0)), Numbers({-1, -2}));
+}
+
+TEST(TdrDamage, ARecordingCutAtAnyByteKeepsItsCompleteSweeps)
+{
+    const QList<ZSweep> sweeps = {makeSweep({-11.5, -22.5}), at(4807, makeSweep({-33.5, -44.5})),
+                                  makeSweep({-55.5, -66.5})};
+    const QByteArray xml = record(sweeps, {{"Title", "Süd & west"}});
+
+    for (int size = xml.indexOf("<DocumentSettings"); size < xml.size(); ++size) {
+        SCOPED_TRACE(xml.left(size).right(30).constData());
+        const auto document = openRecording(xml.left(size));
+        ASSERT_TRUE(document) << ZTdrDocument::lastError();
+        const int complete = xml.left(size).count("</Sweep>");
+        ASSERT_GE(document->sweepCount(), complete);
+        for (int i = 0; i < document->sweepCount(); ++i) {
+            // Half a number must never pass for a level.
+            const Numbers read = levels(document->sweepAt(i));
+            ASSERT_TRUE(read == levels(sweeps[i]) || (i >= complete && read.isEmpty()));
+        }
+    }
+}
+
+TEST(TdrDamage, RandomDamageGivesAnErrorTextOrSweeps)
+{
+    const QByteArray intact = record({fullSweep(), fullSweep()});
+    const QByteArray alphabet("<>/&;\"= 09e-\0\xff", 14);
+    QRandomGenerator random(1);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray xml = intact;
+        for (int faults = 1 + round % 3; faults > 0; --faults)
+            xml[random.bounded(xml.size())] = alphabet[random.bounded(alphabet.size())];
+
+        const auto document = readWith(round % 2 ? Reader::Whole : Reader::Stream, xml);
+        ASSERT_TRUE(document || !ZTdrDocument::lastError().isEmpty());
+        for (int i = document ? document->sweepCount() : -1; i >= 0; --i)
+            ASSERT_LE(document->sweepAt(i).size(), 3);
+    }
+}
+
+TEST(TdrStream, HoldsOnlyTheLatestSweepsOfALargeRecording)
+{
+    constexpr int SweepCount = 5000;
+    constexpr int CachedSweeps = 1200;
+    {
+        ZTdrDocument writer;
+        ASSERT_TRUE(writer.setOutputDevice(new QFile("large.tdr")));
+        writer.startWriter();
+        ZSweep sweep = makeSweep(Numbers(1000, 0.0), 0, 900'000'000, 1000);
+        for (int i = 0; i < SweepCount; ++i) {
+            sweep.last().value = i;
+            writer.writeSweep(sweep);
+        }
+    }
+    ASSERT_TRUE(QFile::resize("large.tdr", QFileInfo("large.tdr").size() - 1000));
+
+    auto *file = new CountingFile("large.tdr");
+    const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(file, false));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->sweepCount(), SweepCount);
+    const auto bytesToGet = [&](int index) {
+        file->bytesRead = 0;
+        const ZSweep sweep = document->sweepAt(index);
+        EXPECT_EQ(sweep.size(), 1000);
+        EXPECT_EQ(sweep.value(999).value, index);
+        EXPECT_EQ(sweep.value(999).frequency.wholeHertz(), 900'999'000);
+        return file->bytesRead;
+    };
+
+    qint64 total = 0;
+    for (int i = 0; i < SweepCount - 1; ++i)
+        total += bytesToGet(i);
+    EXPECT_LE(total, file->size());
+    EXPECT_TRUE(document->sweepAt(SweepCount - 1).isEmpty());
+
+    EXPECT_EQ(bytesToGet(SweepCount - 1 - CachedSweeps), 0);
+    const qint64 toRewind = bytesToGet(0);
+    EXPECT_GT(toRewind, 0);
+    EXPECT_LT(toRewind, file->size() / 100);
+
+    // Sweep 0 has pushed out the one that was used longest ago. With the file gone, only the cache can answer.
+    delete file;
+    int held = 0;
+    for (int i = 0; i < SweepCount; ++i)
+        held += document->sweepAt(i).isEmpty() ? 0 : 1;
+    EXPECT_EQ(held, CachedSweeps);
+    EXPECT_TRUE(document->sweepAt(SweepCount - CachedSweeps).isEmpty());
+}
+
+TEST(TdrStream, DeliversASweepThatIsTooBigForTheCache)
+{
+    const QByteArray items = QByteArray("1; ").repeated(1'200'001);
+    const auto document = readWith(Reader::Stream, recordingOf("<Sweep><Frequencies>" + items + "</Frequencies><Values>"
+                                                               + items + "</Values></Sweep>"));
+    EXPECT_EQ(document->sweepAt(0).size(), 1'200'001);
+}
