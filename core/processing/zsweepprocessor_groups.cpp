@@ -87,6 +87,8 @@ unsigned ZSweepProcessor::advanceGroup(bool triggerBoundaryChange)
     d->abandonSweep();
     d->traces.restart(d->groupId);
     d->rawHeader = emptyTrace(d->groupId);
+    // A new range need not begin with the falling frequency by which the suppressors tell a new sweep.
+    d->resetSuppressors();
 
     if (device()) {
         d->groupStartFrequency = cache()->frequency(SV::StartFrequency);

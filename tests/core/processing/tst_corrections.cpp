@@ -1,0 +1,156 @@
+#include "core/processing/levelcalibration/zlevelcalibrationdata.h"
+#include "tests/core/processing/processorfixture.h"
+#include "tests/support/logcapture.h"
+
+#include <QPointer>
+
+using testing::ElementsAre;
+
+namespace {
+
+using Corrections = ProcessorTest;
+using LowFrequencyCorrections = LowFrequencyProcessorTest;
+
+TEST_F(Corrections, TakeTheSignalPathOutOfAValueInAnyUnit)
+{
+    processor.setCable(table(-2));
+    processor.setPreamplifier(table(33));
+    processor.setAttenuator(table(-10));
+    processor.setManualCalibration(1); // -20 dB in all.
+
+    const struct
+    {
+        int unit;
+        double delivered;
+        double corrected;
+    } cases[] = {
+        {ZUnit::Dbm, -40, -60},    {ZUnit::DbMicroVolt, 80, 60},        {ZUnit::Volt, 5, 0.5},
+        {ZUnit::Watt, 1e-6, 1e-8}, {ZUnit::WattPerSquareMetre, 300, 3}, {ZUnit::WattPerSquareCentimetre, 2, 0.02},
+        {ZUnit::Count, 7, 7},
+    };
+    for (const auto &c : cases) {
+        device.deliver({{c.delivered, quint8(c.unit), mhz(900)}});
+        EXPECT_DOUBLE_EQ(values.last().value, c.corrected) << c.unit;
+    }
+}
+
+TEST_F(LowFrequencyCorrections, TheSignalPathCountsForTheAnalogInputOnly)
+{
+    processor.setPreamplifier(table(40));
+    processor.setManualCalibration(20);
+    device.play({1});
+    device.setVariable(SV::Sensor, ZSensor::Analog);
+    device.play({1});
+
+    EXPECT_THAT(levelsOf(values), ElementsAre(10, testing::DoubleEq(0.1)));
+}
+
+TEST_F(Corrections, TheGainOfTheProbeOrElseTheAntennaTravelsWithTheValue)
+{
+    ZCalibrationData probe;
+    probe.addLevel(mhz(940), 3);
+    probe.addLevel(mhz(960), 4);
+    processor.setProbe(probe);
+    processor.setAntenna(table(6));
+    device.playFinished({-50, -50, -50});
+
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-50, -50, -50));
+    EXPECT_EQ(finished[0][0].antennaGain, 6);
+    EXPECT_EQ(finished[0][1].antennaGain, 10'003.5);
+    EXPECT_EQ(raw[0][1].antennaGain, 0);
+}
+
+TEST_F(Corrections, ANewTableRestartsTheTracesAndTheyTakeOnItsGain)
+{
+    QSignalSpy antenna(&processor, &ZSweepProcessor::antennaChanged);
+    QSignalSpy calibration(&processor, &ZSweepProcessor::calibrationChanged);
+    processor.setEnableTraceAverage(true);
+    for (const double level : {-10, -90, -50})
+        device.playFinished({level, level, level});
+
+    processor.setAntenna(table(6));
+    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average, ZTrace::DynamicMaximum})
+        EXPECT_THAT(levels(id), ElementsAre(-50, -50, -50)) << id;
+    EXPECT_EQ(antenna.size(), 1);
+    EXPECT_EQ(calibration.size(), 1);
+
+    device.playFinished({-50, -40, -60});
+    EXPECT_EQ(processor.trace(ZTrace::Maximum)[1].antennaGain, 6);
+    EXPECT_EQ(processor.trace(ZTrace::Minimum)[2].antennaGain, 6);
+    EXPECT_EQ(processor.trace(ZTrace::Average)[1].antennaGain, 6);
+}
+
+TEST_F(Corrections, TheLevelMatrixAppliesWhileItIsEnabledAndAlive)
+{
+    const QPointer matrix = new ZLevelCalibrationData(&processor);
+    matrix->init();
+    matrix->addSweepPair(device.sweepOf({-50, -50}), device.sweepOf({-47, -47}));
+    matrix->update(0, ZLevelCalibrationData::MAX_FREQ_INDEX);
+    processor.setLevelCalibration(matrix);
+    processor.setLevelCalibration(matrix);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    device.play({-50, -50});
+    processor.setLevelCalibrationEnabled(true);
+    device.play({-50, -50});
+    delete matrix;
+    device.play({-50, -50});
+    EXPECT_THAT(levelsOf(values), ElementsAre(-50, -50, -47, -47, -50, -50));
+
+    const QPointer owned = new ZLevelCalibrationData(&processor);
+    processor.setLevelCalibration(owned);
+    processor.setLevelCalibration(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(owned.isNull());
+}
+
+TEST_F(Corrections, ImagesWithinTheToleranceBecomeTheZeroLevel)
+{
+    QSignalSpy changed(&processor, &ZSweepProcessor::imageSuppressionChanged);
+    const ZSweep reference({{1e-9, ZUnit::Watt, mhz(900)}, {1e-9, ZUnit::Watt, mhz(950)}}); // -60 dBm
+    processor.setImageSuppressor(reference);
+    processor.setImageSuppressor(reference);
+    processor.setImageSuppressionTolerance(3);
+    device.playFinished({-58, -56, -70, -70, -70});
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-170, -56, -170, -70, -70));
+    EXPECT_THAT(levelsOf(raw[0]), ElementsAre(-58, -56, -70, -70, -70));
+
+    emit processor.reset(); // The reference ends below the stop frequency.
+    ASSERT_EQ(changed.size(), 2);
+    EXPECT_TRUE(changed.last().first().value<ZSweep>().isEmpty());
+}
+
+TEST_F(LowFrequencyCorrections, TheImageToleranceOfALinearUnitIsInPercent)
+{
+    processor.setImageSuppressor(device.sweepOf({2e-6, 2e-6}));
+    processor.setImageSuppressionTolerance(10);
+    emit processor.reset();
+    device.play({2.19e-6, 2.21e-6});
+
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(0, 2.21e-6));
+}
+
+TEST_F(Corrections, TheZeroLevelDependsOnTheDisplayUnit)
+{
+    for (const auto &[unit, level] : {std::pair{ZUnit::Dbm, -170},
+                                      {ZUnit::Invalid, -170},
+                                      {ZUnit::VoltPerMetre, 0},
+                                      {ZUnit::DbMicroVoltPerMetre, -200}}) {
+        processor.setDisplayUnit(emu_find(unit));
+        EXPECT_EQ(processor.displayZeroLevel(), level) << unit;
+    }
+}
+
+TEST_F(Corrections, OnlyExistingPointsCanBeRewritten)
+{
+    const LogCapture log;
+    device.playFinished({-1, -2});
+    EXPECT_TRUE(processor.updateValue(1, -9));
+    EXPECT_FALSE(processor.updateValue(2, -9));
+
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-1, -9));
+    EXPECT_THAT(levelsOf(processor.sweep(0)), ElementsAre(-1, -2));
+    EXPECT_TRUE(log.contains("failed to update value at 2 >= 2"));
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include "core/processing/suppression/zpeaksuppressioncustom.h"
+#include "core/types/zstoragelocation.h"
+#include "tests/core/processing/processorfixture.h"
+#include "tests/support/logcapture.h"
+
+#include <QDomDocument>
+
+#include <algorithm>
+
+using testing::AllOf;
+using testing::Each;
+using testing::ElementsAre;
+using testing::Ge;
+using testing::Le;
+
+namespace {
+
+using Custom = ZPeakSuppressionCustom;
+using LowFrequencySuppression = LowFrequencyProcessorTest;
+
+constexpr char SpurFile[] = R"(<Spurs><DeviceConfig><Resolution frequency="1 MHz">
+    <SuppressSequence start="910 MHz" stop="990 MHz" step="20 MHz" width="2400 kHz" maxPeak="45"/>
+</Resolution></DeviceConfig></Spurs>)";
+
+/// Noise of -100 dBm in steps of 200 kHz, with a spur 10 dB high at 950 MHz and a carrier 60 dB high at 970 MHz.
+class PeakSuppression : public ProcessorTest
+{
+protected:
+    static constexpr int Spur = 250;
+    static constexpr int Carrier = 350;
+
+    PeakSuppression()
+    {
+        std::fill_n(measured.begin() + Spur - 1, 3, -90);
+        std::fill_n(measured.begin() + Carrier - 2, 5, -80);
+        measured[Carrier] = -40;
+    }
+
+    void expectOnlyTheSpurGone(const ZSweep &sweep, double lowest, double highest) const
+    {
+        const Levels levels = levelsOf(sweep);
+        ASSERT_EQ(levels.size(), measured.size());
+        EXPECT_THAT(levels.mid(Spur - 6, 13), Each(AllOf(Ge(lowest), Le(highest))));
+        EXPECT_EQ(levels.mid(0, Spur - 6), measured.mid(0, Spur - 6));
+        EXPECT_EQ(levels.mid(Spur + 7), measured.mid(Spur + 7));
+    }
+
+    double play(int index)
+    {
+        device.playFinished(measured);
+        return finished.last().at(index).value;
+    }
+
+    Levels measured = Levels(501, -100.0);
+};
+
+TEST_F(PeakSuppression, RemovesASpurButKeepsACarrierAndTheRawSweep)
+{
+    processor.setPeakSuppression(ZSweepProcessor::Suppress10MHzPeaks);
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        device.playFinished(measured);
+        expectOnlyTheSpurGone(finished.last(), -103, -100);
+        EXPECT_EQ(levelsOf(raw.last()), measured);
+    }
+}
+
+TEST_F(PeakSuppression, ACustomFileDoesTheSame)
+{
+    ASSERT_TRUE(processor.setPeakSuppression(writeFile("spurs.xml", SpurFile), true));
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        device.playFinished(measured);
+        expectOnlyTheSpurGone(finished.last(), -101.5, -98.5);
+        EXPECT_EQ(levelsOf(raw.last()), measured);
+    }
+
+    device.setVariable(SV::ResolutionBandwidth, 3);
+    EXPECT_EQ(play(Spur), -90) << "the file has no list for this bandwidth";
+}
+
+TEST_F(PeakSuppression, LeavesTheSpurInOtherModesAndWithoutAWidth)
+{
+    for (const auto mode : {ZSweepProcessor::Suppress20MHzPeaks, ZSweepProcessor::SuppressNFPeaks,
+                            ZSweepProcessor::SuppressCustomPeaks, ZSweepProcessor::SuppressionDisabled}) {
+        processor.setPeakSuppression(mode);
+        EXPECT_EQ(play(Spur), -90) << mode;
+    }
+
+    processor.setPeakSuppression(ZSweepProcessor::Suppress10MHzPeaks);
+    for (const float rbwIndex : {0, -1, 15}) {
+        device.setVariable(SV::ResolutionBandwidth, rbwIndex);
+        EXPECT_EQ(play(Spur), -90) << rbwIndex;
+    }
+}
+
+TEST_F(PeakSuppression, TheThresholdDependsOnTheBandAndTheSignalFactor)
+{
+    const struct
+    {
+        double startMHz;
+        float signalFactor;
+        double height;
+        bool real;
+    } cases[] = {
+        {750, 1, 45, false}, {750, 1, 46, true},  {900, 1, 35, false},
+        {900, 1, 36, true},  {900, 2, 69, false}, {9400, 1, 1, true},
+    };
+    for (const auto &c : cases) {
+        device.setRange(mhz(c.startMHz), mhz(c.startMHz + 100));
+        device.setSignalFactor(c.signalFactor);
+        processor.setPeakSuppression(ZSweepProcessor::Suppress10MHzPeaks);
+        measured[Spur] = -100 + c.height;
+        EXPECT_EQ(play(Spur) > -100, c.real) << &c - cases;
+    }
+}
+
+TEST_F(PeakSuppression, TheUsersFileCleansFinishedSweepsWhileTheLiveModeIsOff)
+{
+    const ZSweep sweep = device.sweepOf(measured);
+    EXPECT_EQ(processor.applyPeakSuppressionOnSweep(sweep), sweep);
+
+    writeFile(ZStorageLocation::dataFilename("peak_suppression.xml", false), SpurFile);
+    ProcessorRig rig;
+    EXPECT_FALSE(rig.processor.setPeakSuppression("missing.xml", true));
+    EXPECT_FALSE(rig.processor.setPeakSuppression(writeFile("broken.xml", "<Spurs><DeviceConfig>"), true));
+    EXPECT_EQ(rig.processor.peakSuppression(), ZSweepProcessor::SuppressionDisabled);
+    expectOnlyTheSpurGone(rig.processor.applyPeakSuppressionOnSweep(sweep), -101.5, -98.5);
+    expectOnlyTheSpurGone(rig.processor.applyPeakSuppressionOnSweep(sweep, mhz(1), MarviloxDeviceType::HF, -100, 6),
+                          -100, -100);
+
+    const LogCapture log;
+    EXPECT_EQ(rig.processor.applyPeakSuppressionOnSweep(sweep, mhz(3), MarviloxDeviceType::HF, -170, 0), sweep);
+    EXPECT_TRUE(log.contains("early exit: config does not exist (dev=4, rbw=3000000.000000)"));
+}
+
+TEST_F(PeakSuppression, ANarrowPointDoesNotHideTheRestOfAWideWindow)
+{
+    ASSERT_TRUE(processor.setPeakSuppression(writeFile("spurs.xml", R"(<Spurs><DeviceConfig>
+        <Resolution frequency="1 MHz">
+            <Suppress frequency="949.2 MHz" width="100 kHz"/>
+            <Suppress frequency="949 MHz" width="2600 kHz" maxPeak="20"/>
+        </Resolution></DeviceConfig></Spurs>)"),
+                                             true));
+    device.playFinished(measured);
+    expectOnlyTheSpurGone(finished.last(), -101.5, -98.5);
+}
+
+TEST_F(PeakSuppression, AnHfConfigurationWinsOverOneForTheFourthGeneration)
+{
+    QByteArray onlyV4 = SpurFile;
+    onlyV4.replace("<DeviceConfig>", R"(<DeviceConfig class="HF V4">)");
+    ASSERT_TRUE(processor.setPeakSuppression(writeFile("v4.xml", onlyV4), true));
+    EXPECT_LT(play(Spur), -98);
+
+    ASSERT_TRUE(processor.setPeakSuppression(
+        writeFile("both.xml", onlyV4.replace("</Spurs>", R"(<DeviceConfig class="hf"/></Spurs>)")), true));
+    EXPECT_EQ(play(Spur), -90);
+}
+
+TEST_F(LowFrequencySuppression, EachSensorHasItsOwnThresholdsAndNarrowBandwidthsAddTheComb)
+{
+    constexpr int Rbw10kHz = 6;
+    constexpr int Rbw3kHz = 7;
+    constexpr int At1536kHz = 34;
+    constexpr int At1600kHz = 50;
+    const struct
+    {
+        int sensor;
+        int rbwIndex;
+        int index;
+        double noise;
+        double peak;
+        bool real;
+    } cases[] = {
+        {ZSensor::ElectricField, Rbw10kHz, At1600kHz, 1, 5.5, false},
+        {ZSensor::ElectricField, Rbw10kHz, At1600kHz, 1, 6.5, true},
+        {ZSensor::MagneticX, Rbw10kHz, At1600kHz, 1e-11, 1e-10, false},
+        {ZSensor::MagneticX, Rbw10kHz, At1600kHz, 1e-11, 2e-10, true},
+        {ZSensor::Analog, Rbw10kHz, At1600kHz, 1e-6, 3e-5, false},
+        {ZSensor::ElectricField, Rbw10kHz, At1536kHz, 1, 10, true},
+        {ZSensor::ElectricField, Rbw3kHz, At1536kHz, 1, 10, false},
+    };
+    device.setRange(mhz(1.4), mhz(1.8));
+    processor.setPeakSuppression(ZSweepProcessor::Suppress20MHzPeaks);
+    for (const auto &c : cases) {
+        device.setVariable(SV::Sensor, c.sensor);
+        device.setVariable(SV::ResolutionBandwidth, c.rbwIndex);
+        Levels measured(101, c.noise);
+        measured[c.index] = c.peak;
+        device.playFinished(measured);
+
+        const double level = finished.last().at(c.index).value;
+        if (c.real)
+            EXPECT_EQ(level, c.peak) << &c - cases;
+        else
+            EXPECT_THAT(level, AllOf(Ge(0), Le(2 * c.noise))) << &c - cases;
+    }
+}
+
+TEST(SuppressionFile, ListsSortedPointsByClassSensorAndBandwidth)
+{
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(QByteArray(R"(<Any>
+        <DeviceConfig class="NF" sensor="Electric"><Resolution frequency="3 kHz"/></DeviceConfig>
+        <Group><DeviceConfig class="nf" sensor="e">
+            <Resolution frequency="1 kHz">
+                <Suppress frequency="250 kHz" width="2 kHz" maxPeak=" 1.5 "/>
+                <SuppressSequence start="100 kHz" stop="300 kHz" step="100 kHz" maxPeak="high"/>
+                <SuppressSequence start="1 kHz" stop="2 kHz" step="0"/>
+                <SuppressSequence start="1 kHz" stop="9 GHz" step="10"/>
+            </Resolution>
+        </DeviceConfig></Group>
+        <DeviceConfig class="other" sensor="?"/>
+    </Any>)")));
+    const LogCapture log;
+    const Custom::Configurations configurations = Custom::parseConfig(document.documentElement());
+
+    const Custom::ConfigKey electric(MarviloxDeviceType::NF, ZSensor::ElectricField);
+    EXPECT_THAT(configurations.keys(),
+                ElementsAre(Custom::ConfigKey(MarviloxDeviceType::Unknown, Custom::AnySensor), electric));
+    ASSERT_THAT(configurations[electric].keys(), ElementsAre(ZFrequency("1 kHz")));
+
+    const Custom::Points points = configurations[electric].first();
+    QList<qint64> kilohertz;
+    for (const Custom::SuppressionPoint &point : points)
+        kilohertz.append(point.frequency.intValue(ZFrequency::kHz));
+    ASSERT_THAT(kilohertz, ElementsAre(100, 200, 250, 300));
+    EXPECT_EQ(points[2].width, ZFrequency("2 kHz"));
+    EXPECT_EQ(points[2].maxPeak, 1.5f);
+    EXPECT_EQ(points[3].maxPeak, 0.0f);
+    EXPECT_EQ(log.warnings().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/processing/zsweepbuffer.h"
+#include "tests/core/processing/processorfixture.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+using SweepAssembly = ProcessorTest;
+
+class ThreeAxes : public LowFrequencyProcessorTest
+{
+protected:
+    ThreeAxes() { device.setVariable(SV::Dimension, 2); }
+};
+
+TEST_F(SweepAssembly, WaitsForTheStartAndEndsASweepWhenTheNextBegins)
+{
+    QStringList events;
+    const auto note = [&](auto signal, const char *name) {
+        QObject::connect(&processor, signal, &processor, [&events, name] { events << name; });
+    };
+    note(&ZSweepProcessor::rawSweepStarted, "rawStart");
+    note(&ZSweepProcessor::sweepStarted, "start");
+    note(&ZSweepProcessor::rawSweepFinished, "rawEnd");
+    note(&ZSweepProcessor::sweepFinished, "end");
+    note(&ZSweepProcessor::rawMeasurementData, "raw");
+    note(&ZSweepProcessor::synchronizing, "sync");
+    note(qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData), "value");
+
+    device.deliver({dbm(-1, 1000), dbm(-2, 900), dbm(-3, 1000)});
+    EXPECT_TRUE(processor.isLearning());
+    device.deliver({dbm(-4, 900)});
+
+    EXPECT_EQ(events.join(' '), "raw sync raw sync rawStart start value raw value raw rawEnd end rawStart start value");
+    EXPECT_EQ(processor.currentSweepGroupCount(), 1);
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-4, -3));
+    for (const ZSweep &sweep : {finished.value(0), raw.value(0), processor.sweep(0)}) {
+        EXPECT_THAT(levelsOf(sweep), ElementsAre(-2, -3));
+        EXPECT_EQ(sweep.groupId(), 0);
+        EXPECT_TRUE(sweep.startTime().isValid());
+        EXPECT_GE(sweep.stopTime(), sweep.startTime());
+    }
+}
+
+TEST_F(SweepAssembly, ADeviceThatMissesTheStartFrequencySynchronisesOnTheSecondWrap)
+{
+    for (const double level : {-1, -2, -3, -4})
+        device.deliver({dbm(level, 901), dbm(level, 950), dbm(level, 999)});
+
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_THAT(levelsOf(finished[0]), ElementsAre(-3, -3, -3));
+}
+
+TEST_F(SweepAssembly, ToleratesTheRoundingOfTheRange)
+{
+    device.deliver({dbm(-1, 899.995), dbm(-2, 1000.005), dbm(-3, 899.995)});
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(finished[0].first().frequency, mhz(899.995));
+
+    device.setRange(mhz(5000), mhz(6000));
+    device.deliver({dbm(-1, 5000), dbm(-2, 6000.9), dbm(-3, 5000)});
+    EXPECT_EQ(finished.size(), 2);
+}
+
+TEST_F(SweepAssembly, AValueOutsideTheRangeRefreshesTheSettingsUnlessItComesThroughASwitch)
+{
+    device.playFinished({-1, -2});
+    device.pretendToBe(MarviloxDeviceType::Switch);
+    device.deliver({dbm(-3, 1200)});
+    EXPECT_EQ(processor.currentSweepGroup(), 0);
+
+    QSignalSpy boundary(&processor, &ZSweepProcessor::boundaryChanged);
+    device.pretendToBe(MarviloxDeviceType::Any);
+    device.deliver({dbm(-3, 1200)});
+    EXPECT_TRUE(device.reads().contains(SV::StopFrequency));
+    EXPECT_THAT(levels(ZTrace::Maximum), IsEmpty());
+    EXPECT_TRUE(eventually([&] { return !boundary.isEmpty(); }));
+}
+
+TEST_F(SweepAssembly, SkipsLostValuesButRestartsOnAnotherGrid)
+{
+    device.play({-10, -20, -30, -40, -50});
+    device.deliver({dbm(-11, 900), dbm(-41, 975), dbm(-51, 1000), dbm(-12, 900)});
+    EXPECT_THAT(levelsOf(finished.value(1)), ElementsAre(-11, -20, -30, -41, -51));
+    EXPECT_THAT(levelsOf(raw.value(0)), ElementsAre(-10, -20, -30, -40, -50));
+    EXPECT_THAT(levelsOf(raw.value(1)), ElementsAre(-11, -41, -51));
+    EXPECT_THAT(levels(ZTrace::DynamicMaximum), ElementsAre(-10, -20, -30, -40, -50));
+
+    values.clear();
+    device.deliver({dbm(-1, 910)});
+    EXPECT_EQ(processor.currentSweepGroup(), 1);
+    EXPECT_TRUE(values.isEmpty());
+}
+
+TEST_F(SweepAssembly, ResettingTheHeadNeverDoublesPoints)
+{
+    device.deliver({dbm(-1, 900), dbm(-2, 950)});
+    processor.resetHeadData();
+    device.playFinished({-10, -20, -30});
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-10, -20, -30));
+
+    device.deliver({dbm(-5, 950)});
+    processor.resetHeadData();
+    device.playFinished({-40, -50, -60});
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-10, -5, -30));
+    EXPECT_EQ(finished.size(), 2);
+}
+
+TEST_F(SweepAssembly, ReceiversMayRestartTheGroupOrUnbindTheDevice)
+{
+    const auto restart = QObject::connect(&processor, &ZSweepProcessor::rawSweepFinished, &processor,
+                                          [this] { device.setVariable(SV::SweepTime, 50); });
+    device.play({-1, -2, -3});
+    device.play({-4, -5, -6});
+    QObject::disconnect(restart);
+    device.play({-7, -8, -9});
+    EXPECT_THAT(levelsOf(finished.value(0)), ElementsAre(-1, -2, -3));
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-7, -8, -9));
+
+    QObject::connect(&processor, &ZSweepProcessor::sweepStarted, &processor, [this] { processor.setDevice(nullptr); });
+    device.play({0, 0, 0});
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-7, -8, -9));
+}
+
+TEST_F(SweepAssembly, ValuesThatArriveDuringASignalKeepTheirOrder)
+{
+    QObject::connect(&processor, &ZSweepProcessor::synchronizing, &processor, [this] { device.play({-4, -5, -6}); });
+    device.play({-1, -2, -3});
+
+    EXPECT_THAT(levelsOf(values), ElementsAre(-1, -2, -3, -4, -5, -6));
+}
+
+TEST_F(SweepAssembly, TheBufferKeepsAsManySweepsAsFitItsLimit)
+{
+    for (const auto &[asked, taken] : {std::pair{4096, 4096}, {2, 2}, {-5, 1}, {0, 1}}) {
+        processor.setProperty("MaxBufferSize", asked);
+        EXPECT_EQ(processor.maxSweepBufferSize(), taken);
+    }
+
+    for (int n = 1; n <= 25; ++n)
+        device.playFinished(Levels(1000, -n));
+    device.play({-1});
+    ASSERT_EQ(processor.sweeps().size(), 21);
+    EXPECT_EQ(processor.sweep(0).first().value, -5);
+}
+
+TEST(SweepBuffer, LongSweepsCannotHideBehindShortOnes)
+{
+    const ZSweep shortSweep(0, -100, 1);
+    const ZSweep longSweep(0, -100, 100);
+    ZSweepBuffer buffer;
+    for (int i = 0; i < 1050; ++i) {
+        buffer.append(i < 1000 ? shortSweep : longSweep);
+        buffer.trim(1000 * ZSweepBuffer::BytesPerPoint);
+        ASSERT_LE(buffer.sweeps().count(longSweep), 20);
+    }
+    EXPECT_EQ(buffer.sweeps().size(), 10);
+}
+
+TEST_F(SweepAssembly, FollowsThePreviewDevice)
+{
+    ZPreviewMarviloxDevice preview(MarviloxDeviceType::HFV4, nullptr);
+    preview.setNoiseLevel(-100, 0);
+    preview.setSignal(mhz(950), -40, mhz(10));
+    processor.setDevice(&preview);
+    preview.setSweeping(true);
+
+    ASSERT_TRUE(eventually([&] { return finished.size() >= 3; }));
+    EXPECT_EQ(finished.last().size(), 50);
+    EXPECT_EQ(raw.last(), finished.last());
+    EXPECT_EQ(finished.last().maximum().frequency, mhz(950));
+}
+
+TEST_F(ThreeAxes, GiveMagnitudesAxisTracesAndOneRawSweepForEachSweep)
+{
+    for (const int sensor : {ZSensor::MagneticY, ZSensor::StaticX}) {
+        SCOPED_TRACE(sensor);
+        device.setVariable(SV::Sensor, sensor);
+        finished.clear();
+        raw.clear();
+        values.clear();
+        device.playAxes({1, 2}, {2, 3}, {2, 6});
+        device.playAxes({1, 4}, {4, 4}, {8, 7});
+        device.playAxes({2, 2}, {6, 10}, {9, 11});
+
+        EXPECT_THAT(levelsOf(values), ElementsAre(3, 7, 9, 9, 11, 15));
+        EXPECT_THAT(levels(ZTrace::AxisX), ElementsAre(2, 2));
+        EXPECT_THAT(levels(ZTrace::AxisY), ElementsAre(6, 10));
+        EXPECT_THAT(levels(ZTrace::AxisZ), ElementsAre(9, 11));
+        EXPECT_EQ(raw.size(), 2);
+
+        processor.finishRunningSweep();
+        ASSERT_EQ(finished.size(), 3);
+        ASSERT_EQ(raw.size(), 3);
+        EXPECT_THAT(levelsOf(finished[0]), ElementsAre(3, 7));
+        EXPECT_THAT(levelsOf(raw[0]), ElementsAre(1, 2, 2, 2, 3, 6));
+        EXPECT_THAT(levelsOf(raw[1]), ElementsAre(1, 4, 8, 4, 4, 7));
+        EXPECT_THAT(levelsOf(raw[2]), ElementsAre(2, 6, 9, 2, 10, 11));
+    }
+}
+
+TEST_F(ThreeAxes, InTheTimeDomainTheRawSweepHoldsWholePointsOnly)
+{
+    device.setVariable(SV::SpanFrequency, 0);
+    ZMeasurementValue stray(99, ZUnit::Tesla, {});
+    for (const int sensor : {ZSensor::MagneticY, ZSensor::MagneticZ, ZSensor::Analog}) {
+        stray.sensor = quint8(sensor);
+        device.deliver({stray});
+    }
+    device.playAxes(Levels(103, 1), Levels(103, 2), Levels(103, 2));
+
+    ASSERT_EQ(finished.size(), 2);
+    ASSERT_EQ(raw.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(levelsOf(finished[i]), Levels(51, 3));
+        EXPECT_EQ(raw[i].size(), 153);
+        EXPECT_THAT(levelsOf(raw[i].mid(0, 3)), ElementsAre(1, 2, 2));
+        EXPECT_TRUE(raw[i].startTime().isValid());
+    }
+}
+
+TEST_F(ThreeAxes, AServerHasCombinedThemAlready)
+{
+    device.pretendToBe(MarviloxDeviceType::Network);
+    device.playFinished({3, 7});
+
+    EXPECT_THAT(levelsOf(finished.value(0)), ElementsAre(3, 7));
+}
+
+} // namespace

@@ -1,0 +1,183 @@
+#include "tests/core/processing/processorfixture.h"
+#include "tests/support/logcapture.h"
+
+using testing::DoubleNear;
+using testing::Each;
+using testing::ElementsAre;
+
+namespace {
+
+using Traces = ProcessorTest;
+using LowFrequencyTraces = LowFrequencyProcessorTest;
+
+TEST(KnownSweeps, GiveTheTracesWorkedOutByHand)
+{
+    const struct
+    {
+        MarviloxDeviceType family;
+        int unit;
+        double base;
+        double step;
+    } cases[] = {
+        {MarviloxDeviceType::HFV4, ZUnit::Dbm, -100.0, 1.0},
+        {MarviloxDeviceType::NF, ZUnit::Tesla, 1e-6, 1e-8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        ProcessorRig rig(c.family);
+        rig.processor.setEnableTraceAverage(true);
+        const auto level = [&c](double steps) { return c.base + steps * c.step; };
+
+        // The first point rises, the middle one has one peak and one dip, and the last one falls.
+        for (int n = 1; n <= 30; ++n) {
+            const double middle = n == 3 ? 50 : n == 15 ? 30 : n == 20 ? 0 : 10;
+            rig.device.play({level(n), level(0), level(middle), level(0), level(40 - n)});
+        }
+
+        const auto expectTrace = [&](ZTrace::Id id, double first, double middle, double last) {
+            const ZSweep &trace = rig.processor.trace(id);
+            ASSERT_EQ(trace.size(), 5) << id;
+            EXPECT_NEAR(trace[0].value, level(first), c.step * 1e-9) << id;
+            EXPECT_NEAR(trace[2].value, level(middle), c.step * 1e-9) << id;
+            EXPECT_NEAR(trace[4].value, level(last), c.step * 1e-9) << id;
+            EXPECT_EQ(trace[4].unit, c.unit) << id;
+        };
+        expectTrace(ZTrace::Current, 30, 10, 10);
+        expectTrace(ZTrace::Maximum, 30, 50, 39);
+        expectTrace(ZTrace::Minimum, 1, 0, 10);
+        expectTrace(ZTrace::LastSweep, 29, 10, 11);
+        expectTrace(ZTrace::DynamicMaximum, 30, 30, 30); // Sweeps 10 to 30.
+        expectTrace(ZTrace::Average, 19.5, 10.5, 20.5);  // Sweeps 10 to 29: the thirtieth has not ended.
+
+        rig.processor.finishRunningSweep();
+        expectTrace(ZTrace::Average, 20.5, 10.5, 19.5);
+        EXPECT_EQ(rig.finished.size(), 30);
+    }
+}
+
+TEST_F(Traces, TheAverageRunsWhileAnyoneWantsItAndRestartsWithItsSize)
+{
+    QSignalSpy enabled(&processor, &ZSweepProcessor::traceAverageEnabledChanged);
+    QSignalSpy status(&processor, &ZSweepProcessor::traceAverageBufferStatus);
+    QSignalSpy resized(&processor, &ZSweepProcessor::traceAverageBufferSizeChanged);
+    device.playFinished({-10, -10});
+    device.playFinished({-90, -90});
+    {
+        const LogCapture log;
+        EXPECT_THAT(levels(ZTrace::Average), ElementsAre(-10, -10));
+        EXPECT_TRUE(log.contains("WARNING: average requested but not enabled"));
+    }
+
+    QObject view;
+    processor.setEnableTraceAverage(true, &view);
+    processor.setEnableTraceAverage(true, &view);
+    processor.setEnableTraceAverage(true);
+    processor.setEnableTraceAverage(false, &view);
+    EXPECT_EQ(enabled.size(), 1);
+    EXPECT_THAT(levels(ZTrace::Average), ElementsAre(-90, -90));
+
+    device.playFinished({-80, -60});
+    device.playFinished({-70, -40});
+    EXPECT_THAT(levels(ZTrace::Average), ElementsAre(-75, -50));
+    EXPECT_EQ(status.last(), (QVariantList{20, 2}));
+
+    processor.setTraceAverageBufferSize(1);
+    processor.setTraceAverageBufferSize(1);
+    EXPECT_EQ(resized, (QList<QVariantList>{{20, 1}}));
+    EXPECT_EQ(processor.traceAverageBufferCurrentSize(), 0u);
+    device.playFinished({-20, -30});
+    EXPECT_THAT(levels(ZTrace::Average), ElementsAre(-20, -30));
+
+    processor.setEnableTraceAverage(false);
+    EXPECT_EQ(enabled.last(), QVariantList{false});
+}
+
+TEST_F(Traces, TheAverageKeepsMovingWhenTheBufferHoldsFewerSweepsThanItsSize)
+{
+    processor.setMaxSweepBufferSize(1); // Two of these sweeps, and a third at the moment it ends.
+    processor.setEnableTraceAverage(true);
+    for (const double level : {-90, -80, -70, -60, -20})
+        device.playFinished(Levels(10'001, level));
+
+    EXPECT_THAT(levels(ZTrace::Average), Each(-50));
+}
+
+TEST_F(Traces, SweepsOfAnEarlierGroupDoNotCount)
+{
+    processor.setEnableTraceAverage(true);
+    device.playFinished({-10, -10});
+    device.playFinished({-10, -10});
+    emit processor.reset();
+    device.playFinished({-90, -80});
+    device.play({-70, -85});
+
+    EXPECT_THAT(levels(ZTrace::DynamicMaximum), ElementsAre(-70, -80));
+    EXPECT_THAT(levels(ZTrace::Average), ElementsAre(-90, -80));
+    EXPECT_THAT(levels(ZTrace::LastSweep), ElementsAre(-70, -85)) << "the current sweep, until a second has finished";
+    EXPECT_EQ(processor.sweeps().size(), 3);
+}
+
+TEST_F(Traces, TheMinMaxDetectorFeedsTheCompanionAndTheMinimum)
+{
+    const auto play = [this](const Levels &levels, double distanceToMinimum) {
+        ZSweep sweep = device.sweepOf(levels);
+        for (ZMeasurementValue &value : sweep)
+            value.antennaGain = distanceToMinimum;
+        device.deliver(sweep);
+    };
+    device.setVariable(SV::DetectorMode, 1);
+    processor.setManualCalibration(1);
+    play({-50, -60, -70}, 5);
+    play({-52, -50, -68}, 10);
+
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-51, -49, -67));
+    EXPECT_THAT(levels(ZTrace::Companion), ElementsAre(-61, -59, -77));
+    EXPECT_THAT(levels(ZTrace::Minimum), ElementsAre(-61, -64, -77));
+    EXPECT_EQ(processor.trace(ZTrace::Current).last().antennaGain, 0.0);
+}
+
+TEST_F(Traces, OfARepeatedFrequencyTheHighestValueCountsWithinOneSweepOnly)
+{
+    device.deliver({dbm(-90, 900), dbm(-50, 950), dbm(-60, 950), dbm(-40, 1000), dbm(-30, 1000), dbm(-35, 1000)});
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-90, -50, -30));
+    EXPECT_EQ(processor.currentHeadPos(), 2);
+
+    device.deliver({dbm(-90, 900), dbm(-90, 950), dbm(-80, 1000), dbm(-70, 1000), dbm(-75, 1000)});
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-90, -90, -70));
+    EXPECT_THAT(levels(ZTrace::Minimum), ElementsAre(-90, -90, -80));
+    EXPECT_THAT(levels(ZTrace::DynamicMaximum), ElementsAre(-90, -50, -30));
+}
+
+TEST_F(Traces, AFirstSweepOutOfOrderIsSortedInAllTraces)
+{
+    device.deliver({dbm(-90, 900), dbm(-30, 975), dbm(-60, 925), dbm(-80, 1000)});
+    device.deliver({dbm(-90, 900), dbm(-50, 925), dbm(-70, 975), dbm(-80, 1000)});
+
+    EXPECT_THAT(levelsOf(finished.value(0)), ElementsAre(-90, -60, -30, -80));
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-90, -50, -30, -80));
+    EXPECT_THAT(levels(ZTrace::Minimum), ElementsAre(-90, -60, -70, -80));
+}
+
+TEST_F(LowFrequencyTraces, InTheTimeDomainASweepHas51ValuesAndTheOtherTracesAreLevels)
+{
+    device.setVariable(SV::Sensor, ZSensor::ElectricField);
+    device.setVariable(SV::SpanFrequency, 0);
+    ASSERT_TRUE(processor.isTimeDomainMode());
+
+    Levels fieldStrengths(51, 300.0);
+    fieldStrengths[10] = 402;
+    fieldStrengths[20] = 249;
+    device.play(fieldStrengths);
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_THAT(levels(ZTrace::Average), Each(DoubleNear(301, 1e-9)));
+
+    device.deliver({{351, ZUnit::VoltPerMetre, mhz(7)}});
+    ASSERT_EQ(finished.size(), 1);
+    EXPECT_EQ(levelsOf(finished[0]), fieldStrengths);
+    EXPECT_EQ(values.last().frequency, ZFrequency(950, ZFrequency::kHz));
+    EXPECT_EQ(levels(ZTrace::Maximum), Levels(51, 402));
+    EXPECT_EQ(levels(ZTrace::Minimum), Levels(51, 249));
+    EXPECT_THAT(levels(ZTrace::Average), Each(DoubleNear(301.5, 1e-9)));
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "core/processing/limits/zlimiticnirp.h"
+#include "tests/core/processing/processorfixture.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+class Triggers : public ProcessorTest
+{
+protected:
+    Triggers()
+    {
+        QObject::connect(&processor, &ZSweepProcessor::trigger, &processor,
+                         [this](const ZTrigger &, const ZMeasurementValue &value) { hits.append(value); });
+        trigger.setValue(-50);
+        trigger.setRestartTimeout(0);
+        trigger.setEnabled(true);
+        processor.insertTrigger(trigger);
+        processor.setTriggersEnabled(true);
+    }
+
+    ZTrigger trigger;
+    QList<ZMeasurementValue> hits;
+};
+
+TEST_F(Triggers, FireAtTheExposureLimitOncePerSweepAndStopTheDeviceAtItsEnd)
+{
+    // With a gain of 6 dB the limit is 21.8 dBm at 950 MHz (42.4 V/m) and 21.5 dBm at 1 GHz (43.5 V/m).
+    auto limit = std::make_unique<ZLimitIcnirpPopulation>(ZUnit::VoltPerMetre);
+    processor.setAntenna(table(6));
+    trigger.setLimit(limit.get());
+    trigger.setDisableSweep(true);
+    device.setSweeping(true);
+
+    device.play({0, 21.6, 21.4});
+    device.play({0, 22, 30});
+    EXPECT_THAT(levelsOf(hits), ElementsAre(22));
+    EXPECT_TRUE(device.isSweeping());
+
+    device.play({0, 0, 21.7});
+    EXPECT_THAT(levelsOf(hits), ElementsAre(22, 21.7));
+    EXPECT_FALSE(device.isSweeping());
+
+    limit.reset();
+    device.play({40, 40, 40});
+    EXPECT_EQ(trigger.hitCount(), 2);
+    EXPECT_EQ(trigger.limit(), nullptr);
+}
+
+TEST_F(Triggers, MatchAtTheThresholdAndTheEdgesOfTheirRange)
+{
+    trigger.setMatchFrequency(true);
+    trigger.setStartFrequency(mhz(100));
+    trigger.setStopFrequency(mhz(200));
+    const struct
+    {
+        ZMeasurementValue value;
+        bool above;
+        bool below;
+    } cases[] = {
+        {dbm(-50, 100), true, true},
+        {dbm(-49, 200), true, false},
+        {dbm(-51, 150), false, true},
+        {dbm(-50, 99.999999), false, false},
+        {dbm(-50, 200.000002), false, false},
+        {dbm(qQNaN(), 150), false, false},
+        {{1e-3, ZUnit::Watt, mhz(150)}, true, false},
+        {{-50, ZUnit::Count, mhz(150)}, false, false},
+    };
+    for (const auto &c : cases) {
+        trigger.setMatchLessThan(false);
+        EXPECT_EQ(trigger.matchValue(c.value), c.above) << &c - cases;
+        trigger.setMatchLessThan(true);
+        EXPECT_EQ(trigger.matchValue(c.value), c.below) << &c - cases;
+    }
+}
+
+TEST_F(Triggers, ALimitWinsOverAReferenceAndNeitherMatchesWhereItIsUndefined)
+{
+    trigger.setReference(ZSweep({{27, ZUnit::DbMicroVolt, mhz(100)}, {47, ZUnit::DbMicroVolt, mhz(200)}}));
+    EXPECT_TRUE(trigger.matchValue(dbm(-69.9, 150))); // 37 dBμV is -70 dBm.
+    EXPECT_FALSE(trigger.matchValue(dbm(-70.1, 150)));
+    EXPECT_FALSE(trigger.matchValue(dbm(10, 201)));
+
+    const ZLimitIcnirpPopulation limit(ZUnit::Tesla);
+    trigger.setLimit(&limit);
+    EXPECT_FALSE(trigger.matchValue({1e-8, ZUnit::Tesla, mhz(150)}));
+    EXPECT_TRUE(trigger.matchValue({201e-6, ZUnit::Tesla, {50, ZFrequency::Hz}}));
+    EXPECT_FALSE(trigger.matchValue({201e-6, ZUnit::Tesla, {0, ZFrequency::Hz}}));
+}
+
+TEST_F(Triggers, ASingleShotDisablesItselfBeforeItIsAnnounced)
+{
+    trigger.setRestartTimeout(ZTrigger::SingleShot);
+    QObject::connect(&processor, &ZSweepProcessor::triggerChanged, &processor, [this] {
+        EXPECT_FALSE(trigger.enabledFlag());
+        hits.append(dbm(0, 0));
+    });
+    device.play({-40, -30});
+    device.play({-20, -10});
+
+    EXPECT_THAT(levelsOf(hits), ElementsAre(0, -40));
+}
+
+TEST_F(Triggers, RestForTheirTimeoutAfterAHit)
+{
+    trigger.setRestartTimeout(3'600'000);
+    EXPECT_EQ(trigger.restartTimeoutRemaining(), 0);
+    device.play({-40, -30});
+    device.play({-20, -10});
+    EXPECT_THAT(levelsOf(hits), ElementsAre(-40));
+    EXPECT_TRUE(trigger.enabledFlag());
+    EXPECT_GT(trigger.restartTimeoutRemaining(), 3'000'000);
+
+    trigger.setRestartTimeout(5);
+    ASSERT_TRUE(eventually([&] { return trigger.isEnabled(); }));
+    device.play({-5, -5});
+    EXPECT_THAT(levelsOf(hits), ElementsAre(-40, -5));
+}
+
+TEST_F(Triggers, WatchTheirOwnTraceAndSkipOneWithoutPoints)
+{
+    device.play({-60, -20});
+    trigger.assignTrace(ZTrace::Maximum);
+    EXPECT_FALSE(trigger.enabledFlag());
+    EXPECT_EQ(trigger.hitCount(), 0);
+    trigger.setEnabled(true);
+    device.play({-90, -90});
+    EXPECT_THAT(levelsOf(hits), ElementsAre(-20, -20));
+
+    for (const auto empty : {ZTrace::AxisX, ZTrace::Companion}) {
+        trigger.assignTrace(empty);
+        trigger.setEnabled(true);
+        device.play({-90, -90});
+        EXPECT_EQ(trigger.hitCount(), 0) << empty;
+    }
+}
+
+TEST_F(Triggers, TheListSharesItsHandlesAndMayChangeWhileItFires)
+{
+    QSignalSpy changed(&processor, &ZSweepProcessor::triggerChanged);
+    ZTrigger named;
+    named.setLabel("Radar");
+    const ZTrigger third;
+    processor.insertTrigger(named);
+    processor.insertTrigger(third);
+    processor.insertTrigger(trigger);
+    processor.removeTrigger(ZTrigger());
+    EXPECT_EQ((QStringList{trigger.label(), named.label(), third.label()}), (QStringList{"1", "Radar", "3"}));
+    EXPECT_EQ(changed.size(), 3);
+
+    device.play({-40, -30});
+    processor.setTriggersEnabled(false);
+    device.play({-40, -30});
+    EXPECT_EQ(hits.size(), 1);
+
+    processor.setTriggersEnabled(true);
+    QObject::connect(&processor, &ZSweepProcessor::trigger, &processor, &ZSweepProcessor::removeTrigger);
+    device.play({-40, -30});
+    EXPECT_EQ(processor.triggers(), (QList<ZTrigger>{named, third}));
+}
+
+TEST(TriggerActions, AreSharedAndToldApartByIdentity)
+{
+    ZTrigger trigger;
+    const ZTrigger copy = trigger;
+    ZTriggerAction sound;
+    const ZTriggerAction lookalike;
+    for (const ZTriggerAction &action : {sound, lookalike, sound})
+        trigger.addAction(action);
+
+    sound.setData("alarm.wav");
+    EXPECT_EQ(copy.actions().last().data(), "alarm.wav");
+    EXPECT_EQ(ZTriggerAction::actionNames().value(int(sound.type())), "Audio");
+
+    trigger.removeAction(sound);
+    EXPECT_EQ(copy.actions(), QList<ZTriggerAction>{lookalike});
+    trigger.actions().clear();
+    EXPECT_TRUE(copy.actions().isEmpty());
+}
+
+} // namespace
