@@ -16,7 +16,8 @@ class ZMARVILOX_EXPORT ZGenericMarviloxDevice : public ZMarviloxDevice
 
 public:
     /// Opens \a io if need be and identifies the analyser. That blocks for half a second, or for
-    /// three when nothing answers; isVerified() tells which.
+    /// three when nothing answers; isVerified() tells which. An \a io with a parent of its own must
+    /// outlive the device.
     ///
     /// With \a readInfoFiles the device asks for its information files once the event loop runs.
     /// Otherwise the caller does, with readInformationFiles().
