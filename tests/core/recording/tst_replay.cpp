@@ -1,0 +1,368 @@
+#include "core/device/gps/zgpsloggerdevice.h"
+#include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/profiles/zprofile.h"
+#include "core/recording/replay/zreplaydevice.h"
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/recording/zsweeprecorder.h"
+#include "core/recording/ztdrrecorderbackend.h"
+#include "tests/core/recording/recordingfixtures.h"
+#include "tests/support/scripteddevice.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+
+using Numbers = QVector<double>;
+using Type = MarviloxDeviceType;
+
+namespace {
+
+/// A processor and a recorder on a device, ready to start.
+struct LiveRecording
+{
+    explicit LiveRecording(ZMarviloxDevice *device)
+    {
+        processor.setDevice(device);
+        recorder.setProcessor(&processor);
+        recorder.setBackend(new ZTdrRecorderBackend("live.tdr"));
+    }
+
+    std::unique_ptr<ZReplayProcessor> replay()
+    {
+        recorder.stop();
+        return std::make_unique<ZReplayProcessor>(openRecording(readFile("live.tdr")).release(), nullptr, true);
+    }
+
+    ZSweepProcessor processor;
+    ZSweepRecorder recorder;
+};
+
+std::unique_ptr<ZReplayProcessor> replayOf(const QList<ZSweep> &sweeps, ScriptedDevice *device = nullptr)
+{
+    ScriptedDevice standardDevice;
+    LiveRecording live(device ? device : &standardDevice);
+    live.recorder.start();
+    for (const ZSweep &sweep : sweeps)
+        live.recorder.writeSweep(sweep);
+    return live.replay();
+}
+
+/// Sweep i begins with the level -i, is taken i seconds after noon and lies at the latitude 4800 + i.
+QList<ZSweep> walk(int count)
+{
+    QList<ZSweep> sweeps;
+    for (int i = 0; i < count; ++i)
+        sweeps << at(4800.0F + float(i), makeSweep({-1.0 * i, -50, -60}, i));
+    return sweeps;
+}
+
+Numbers numbersOf(const QList<ZSweep> &sweeps)
+{
+    Numbers numbers;
+    for (const ZSweep &sweep : sweeps)
+        numbers << -sweep.first().value;
+    return numbers;
+}
+
+void expectSameSweeps(const QList<ZSweep> &played, const QList<ZSweep> &live)
+{
+    ASSERT_EQ(played.size(), live.size());
+    for (int i = 0; i < live.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(hertz(played[i]), hertz(live[i]));
+        for (int k = 0; k < live[i].size(); ++k)
+            ASSERT_NEAR(played[i][k].value, live[i][k].value, 1e-5 * qAbs(live[i][k].value));
+    }
+}
+
+void expectOwnStamps(const QList<ZSweep> &played)
+{
+    for (const ZSweep &sweep : played) {
+        const int number = int(-sweep.first().value);
+        EXPECT_EQ(sweep.startTime(), afterNoon(1000 * number));
+        EXPECT_EQ(sweep.stopTime(), afterNoon(1000 * number + 300));
+        EXPECT_EQ(sweep.geoData().latitude, 4800 + number);
+    }
+}
+
+} // namespace
+
+TEST(Replay, GivesBackTheLiveSweepsOfThePreviewDevice)
+{
+    ZPreviewMarviloxDevice device(Type::HFV4);
+    device.setSignal(ZFrequency(950, ZFrequency::MHz), -40, ZFrequency(10, ZFrequency::MHz));
+    device.setVariable(SV::SweepTime, 20);
+    LiveRecording live(&device);
+    const ZCalibrationData cable = flatTable("5 m", -2);
+    live.processor.setCable(cable);
+    live.processor.setManualCalibration(1.5);
+    live.processor.setPeakSuppression(ZSweepProcessor::SuppressCustomPeaks);
+    ZProfile profile("roof", {}, {});
+    live.processor.setProfile(&profile, false);
+
+    QList<ZSweep> raw;
+    QObject::connect(&live.processor, &ZSweepProcessor::rawSweepFinished, [&](ZSweep &sweep) {
+        raw << sweep;
+        if (raw.size() == 20)
+            live.recorder.stop();
+    });
+    live.recorder.start();
+    device.setSweeping(true);
+    ASSERT_TRUE(eventually([&] { return live.recorder.isStopped(); }));
+    device.setSweeping(false);
+
+    ZTdrDocument::setCalibrationDatabases({{"cable", {cable}}});
+    const auto replay = live.replay();
+    EXPECT_EQ(replay->profileId(), "roof");
+    EXPECT_EQ(replay->peakSuppression(), ZSweepProcessor::SuppressCustomPeaks);
+    const QList<ZSweep> played = replay->processSweeps(-1, -1);
+    ASSERT_NO_FATAL_FAILURE(expectSameSweeps(played, live.processor.sweeps().mid(0, 20)));
+    ASSERT_EQ(played.size(), 20);
+    EXPECT_GT(played[0].maximum().value, -50);
+    EXPECT_GT(qAbs(played[0][0].value - raw[0][0].value), 0.4);
+    for (int i = 0; i < played.size(); ++i) {
+        EXPECT_EQ(played[i].startTime(), raw[i].startTime());
+        EXPECT_EQ(played[i].stopTime(), raw[i].stopTime());
+    }
+}
+
+TEST(Replay, GivesBackThreeAxesAndTheTimeDomain)
+{
+    const ZFrequency centre(950, ZFrequency::kHz);
+    const struct
+    {
+        int sensor;
+        int dimension;
+        bool timeDomain;
+    } cases[] = {{1, 2, false}, {4, 2, false}, {1, 2, true}, {6, 0, true}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "sensor " << c.sensor << ", time domain " << c.timeDomain);
+        ScriptedDevice device(Type::NF);
+        device.setVariable(SV::Sensor, float(c.sensor));
+        device.setVariable(SV::Dimension, float(c.dimension));
+        if (c.timeDomain)
+            device.setRange(centre, centre);
+        LiveRecording live(&device);
+        int second = 0;
+        QObject::connect(&live.processor, &ZSweepProcessor::rawSweepStarted,
+                         [&](ZSweep &sweep) { sweep.setStartTime(afterNoon(1000 * second++)); });
+        QObject::connect(&live.processor, &ZSweepProcessor::rawSweepFinished,
+                         [&](ZSweep &sweep) { live.recorder.writeSweep(at(4800.0F + float(second), sweep)); });
+        live.recorder.start();
+        live.recorder.pause(true); // The sweeps go in by hand, with a position.
+        for (int i = 1; i <= 4; ++i) {
+            const Numbers x(c.timeDomain ? 51 : 5, 3.0 * i);
+            c.dimension == 2 ? device.playAxes(x, Numbers(x.size(), 4), Numbers(x.size(), 12)) : device.play(x);
+        }
+
+        const auto replay = live.replay();
+        const QList<ZSweep> played = replay->processSweeps();
+        ASSERT_EQ(played.size(), 3);
+        expectSameSweeps(played, live.processor.sweeps());
+        EXPECT_EQ(played[0][0].value, c.dimension == 2 ? 13 : 3);
+        EXPECT_EQ(replay->recordedSweepAt(0).first().sensor, c.sensor);
+        EXPECT_EQ(replay->displayUnit()->id, c.sensor == 6 ? ZUnit::VoltPerMetre : ZUnit::Tesla);
+        for (int i = 0; i < played.size(); ++i) {
+            EXPECT_EQ(played[i].startTime(), afterNoon(1000 * i));
+            EXPECT_EQ(played[i].geoData().latitude, 4801 + i);
+        }
+    }
+}
+
+TEST(Replay, LosesNoSweepToARangeThatDiffersSlightlyFromItsPoints)
+{
+    const struct
+    {
+        qint64 start;
+        qint64 stop;
+        qint64 firstPoint;
+    } cases[] = {
+        {900'000'000, 1'000'000'000, 900'020'000},     // The analyser never hits the start frequency.
+        {2'400'126'000, 2'400'624'000, 2'400'126'000}, // Six digits make the range 2400.13 to 2400.62 MHz.
+        {5'150'126'000, 5'250'000'000, 5'150'126'000},
+    };
+    for (const auto &c : cases) {
+        ScriptedDevice device;
+        device.setRange(ZFrequency(c.start, ZFrequency::Hz), ZFrequency(c.stop, ZFrequency::Hz));
+        const ZSweep sweep = makeSweep({-1, -2, -3}, 0, c.firstPoint, (c.stop - c.firstPoint) / 2);
+        SCOPED_TRACE(c.start);
+        expectSameSweeps(replayOf({sweep, sweep}, &device)->processSweeps(), {sweep, sweep});
+    }
+}
+
+TEST(Replay, ByTimerEachSweepHasItsOwnPositionAndTheViewsRestartOnce)
+{
+    const auto replay = replayOf(walk(8));
+    const QSignalSpy boundary(replay.get(), &ZSweepProcessor::boundaryChanged);
+    const QSignalSpy started(replay.get(), &ZReplayProcessor::playbackStarted);
+    const QSignalSpy stopped(replay.get(), &ZReplayProcessor::playbackStopped);
+    QSet<float> livePositions;
+    QObject::connect(replay.get(), &ZSweepProcessor::gpsData,
+                     [&](const ZGeoData &record) { livePositions << record.latitude; });
+    int finishedAtStop = 0;
+    QObject::connect(replay.get(), &ZReplayProcessor::playbackStopped,
+                     [&] { finishedAtStop = replay->sweeps().size(); });
+
+    // Slow enough to outlast a boundary change that the construction might have left pending.
+    replay->startPlayback(50);
+    EXPECT_TRUE(replay->device()->isSweeping());
+    ASSERT_TRUE(eventually([&] { return replay->playbackPosition() >= 3; }));
+    for (const vid_t vid : replay->device()->variables())
+        replay->cache()->value(vid); // As a control panel would.
+    ASSERT_TRUE(eventually([&] { return !stopped.isEmpty(); }));
+
+    EXPECT_EQ(numbersOf(replay->sweeps()), Numbers({0, 1, 2, 3, 4, 5, 6, 7}));
+    expectOwnStamps(replay->sweeps());
+    EXPECT_EQ(finishedAtStop, 8);
+    EXPECT_EQ(livePositions.size(), 8);
+    EXPECT_EQ(boundary.size(), 1);
+    EXPECT_EQ(started, QList<QVariantList>({{false}}));
+    EXPECT_EQ(stopped, QList<QVariantList>({{true}}));
+    EXPECT_FALSE(replay->device()->isSweeping());
+    EXPECT_FALSE(replay->device()->gpsDevice()->isStreaming());
+    EXPECT_GE(replay->elapsedPlaybackTime(), 300);
+}
+
+TEST(Replay, PausesSeeksAndLoops)
+{
+    const auto replay = replayOf(walk(10));
+    const QSignalSpy paused(replay.get(), &ZReplayProcessor::playbackPaused);
+    const QSignalSpy started(replay.get(), &ZReplayProcessor::playbackStarted);
+    const QSignalSpy stopped(replay.get(), &ZReplayProcessor::playbackStopped);
+    QObject::connect(replay.get(), &ZSweepProcessor::sweepFinished, [&] {
+        if (paused.isEmpty())
+            replay->pausePlayback();
+    });
+
+    replay->startPlayback(0, false, 1, 8);
+    ASSERT_TRUE(eventually([&] { return !paused.isEmpty(); }));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(replay->playbackPosition(), 3);
+    EXPECT_FALSE(replay->device()->isSweeping());
+
+    replay->setPlaybackPosition(7);
+    replay->pausePlayback();
+    ASSERT_TRUE(eventually([&] { return !stopped.isEmpty(); }));
+    EXPECT_EQ(numbersOf(replay->sweeps()), Numbers({1, 2, 7, 8}));
+    expectOwnStamps(replay->sweeps());
+    EXPECT_EQ(paused, QList<QVariantList>({{true}, {true}}));
+    EXPECT_EQ(replay->playbackLoopCount(), -1);
+
+    const QDateTime before = QDateTime::currentDateTime();
+    replay->startPlayback(-1, true, 6);
+    ASSERT_TRUE(eventually([&] { return replay->playbackLoopCount() >= 3 && replay->performanceCounter() > 0; }));
+    replay->stopPlayback();
+    EXPECT_EQ(numbersOf(replay->sweeps().mid(0, 7)), Numbers({6, 7, 8, 6, 7, 8, 6}));
+    EXPECT_GE(replay->sweep(0).startTime(), before);
+    EXPECT_GE(replay->sweep(0).stopTime(), before);
+    EXPECT_EQ(replay->sweep(2).geoData().latitude, 4808);
+    EXPECT_EQ(started.count({true}), replay->playbackLoopCount());
+    EXPECT_EQ(stopped, QList<QVariantList>({{true}, {false}}));
+
+    // The sweep that was running when the loop stopped belongs to no later run. A stop index of 0 is no bound.
+    EXPECT_EQ(numbersOf(replay->processSweeps(8, 0)), Numbers({8, 9}));
+    EXPECT_EQ(numbersOf(replay->processSweeps(10, -1)), Numbers());
+}
+
+TEST(Replay, PlaysAListAndNeverFinishesAnIncompleteSweep)
+{
+    ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"StopFrequency", 1000}}, 0, {}, {});
+    const QList<ZSweep> sweeps = {at(4800, makeSweep({0, -50, -60})), makeSweep({-1, -50, -60}, 7), makeSweep({-2}, 9)};
+    ZReplayProcessor replay(&device,
+                            {{"Antenna and cable", flatTable("horn", 3)},
+                             {"MyProbeTable", flatTable("probe", 0)},
+                             {"gain", flatTable("other", 9)}},
+                            sweeps, nullptr);
+    EXPECT_TRUE(device.isLocked());
+    EXPECT_EQ(replay.antenna().label(), "horn");
+    EXPECT_EQ(replay.probe().label(), "probe");
+    EXPECT_EQ(replay.cable().label(), "");
+    EXPECT_EQ(replay.playbackDuration(), 9);
+
+    const QList<ZSweep> played = replay.processSweeps();
+    ASSERT_EQ(numbersOf(played), Numbers({0, 1}));
+    EXPECT_EQ(played[1].stopTime(), afterNoon(7300));
+    EXPECT_EQ(played[1].geoData().latitude, 4800);
+}
+
+TEST(Replay, KeepsOnlyAsManyPlayedSweepsAsFitTheBuffer)
+{
+    ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"StopFrequency", 1000}}, 0, {}, {});
+    QList<ZSweep> sweeps;
+    for (int i = 0; i < 30; ++i)
+        sweeps << makeSweep(Numbers(1000, -1.0 * i), i, 900'000'000, 100'000);
+    ZReplayProcessor replay(&device, {}, sweeps, nullptr);
+    replay.setMaxSweepBufferSize(1);
+
+    const Numbers played = numbersOf(replay.processSweeps());
+    ASSERT_EQ(played.size(), 21); // Of 48 000 bytes each.
+    EXPECT_EQ(played.last(), 29);
+}
+
+TEST(Replay, AnEmptyRecordingDoesNotStartAndTheDeviceBelongsToTheParent)
+{
+    QObject owner;
+    for (QObject *parent : {&owner, static_cast<QObject *>(nullptr)}) {
+        auto *replay = new ZReplayProcessor(openRecording("<TrqDataRecording/>").release(), parent, true);
+        const QPointer<ZMarviloxDevice> device = replay->device();
+        const QSignalSpy started(replay, &ZReplayProcessor::playbackStarted);
+        replay->startPlayback();
+        EXPECT_TRUE(started.isEmpty());
+        EXPECT_FALSE(device->isSweeping());
+        EXPECT_EQ(replay->playbackDuration(), -1);
+        delete replay;
+        EXPECT_EQ(device.isNull(), parent == nullptr);
+    }
+}
+
+TEST(ReplayDevice, AnswersFromTheRecordingAndItsFamily)
+{
+    const auto document = openRecording(R"(<TrqDataRecording>
+        <DocumentSettings><Userdata name="Title">Roof</Userdata></DocumentSettings>
+        <DeviceSettings>
+            <Class>ZNFMarviloxDevice</Class><Options>0000000000100101</Options>
+            <CalibratedFrequencyMax>30000000</CalibratedFrequencyMax><InfoString index="0">NF-1</InfoString>
+            <Variable name="StartFrequency">0.05</Variable><Variable name="Sensor">7</Variable>
+            <Variable name="AntennaType">2</Variable>
+        </DeviceSettings></TrqDataRecording>)");
+    ZReplayDevice device(document.get());
+    EXPECT_TRUE(device.isDeviceType(Type::Replay) && device.isDeviceType(Type::NF) && !device.isDeviceType(Type::HF));
+    EXPECT_EQ(device.measureUnit()->id, ZUnit::Volt);
+    EXPECT_EQ(device.features(), 0x25);
+    EXPECT_EQ(device.calibratedFrequencyMaximum().wholeHertz(), 30'000'000);
+    EXPECT_EQ(device.minimumDeviceFrequency().wholeHertz(), 50);
+    EXPECT_EQ(device.maximumDeviceFrequency().wholeHertz(), 30'000'000);
+    EXPECT_EQ(device.chipinfo().description, "replay_NF-1");
+    EXPECT_EQ(device.recordingMetadata().value("Title"), "Roof");
+    EXPECT_EQ(device.cache()->value(SV::Dimension), -1); // Has the id of the other families' "AntennaType".
+
+    const QSignalSpy read(&device, &ZMarviloxDevice::fileReadFinished);
+    device.readFile(30);
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0][2].toInt(), 10);
+
+    const ZReplayDevice v5("ZV5MarviloxDevice", {}, 0, {}, {});
+    EXPECT_EQ(v5.templateClassName(), "ZGenericMarviloxDevice");
+    EXPECT_TRUE(v5.isDeviceType(Type::V5));
+    EXPECT_EQ(v5.description(), "replay_?");
+}
+
+TEST(ReplayDevice, LockingFreezesTheValues)
+{
+    ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}}, 0, {}, {});
+    QList<float> answers;
+    QObject::connect(&device, &ZMarviloxDevice::variableWritten, [&](vid_t, float value) { answers << value; });
+
+    device.setVariable(SV::UsbMeasurementData, 1);
+    EXPECT_FALSE(device.isSweeping());
+    EXPECT_TRUE(device.hasVariable(SV::SweepTime));
+    device.lock();
+    device.setVariable(SV::StartFrequency, 100);
+    device.setVariable(SV::SweepTime, 50);
+
+    EXPECT_EQ(answers, QList<float>({1, 900, 0}));
+    EXPECT_EQ(device.getVariable(SV::SweepTime, 0), -1);
+    EXPECT_EQ(device.variables().keys(), QStringList({"StartFrequency", "UsbMeasurementData"}));
+}

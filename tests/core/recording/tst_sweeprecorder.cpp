@@ -1,0 +1,354 @@
+#include "core/device/gps/zgpsloggerdevice.h"
+#include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/device/virtual/zswitchdevice.h"
+#include "core/device/zmarviloxfamilies.h"
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/zsweepprocessor.h"
+#include "core/recording/replay/zreplaydevice.h"
+#include "core/recording/zcsvrecorderbackend.h"
+#include "core/recording/zsweeprecorder.h"
+#include "core/recording/ztdrrecorderbackend.h"
+#include "tests/core/recording/recordingfixtures.h"
+#include "tests/support/scripteddevice.h"
+
+#include <csignal>
+
+using Numbers = QVector<double>;
+using Type = MarviloxDeviceType;
+
+namespace {
+
+class Recorder : public testing::Test
+{
+protected:
+    Recorder()
+    {
+        processor.setDevice(&device);
+        recorder.setProcessor(&processor);
+        QObject::connect(&recorder, &ZSweepRecorder::started, [this] { events << "started"; });
+        QObject::connect(&recorder, &ZSweepRecorder::stopped, [this] { events << "stopped"; });
+        QObject::connect(&recorder, &ZSweepRecorder::paused,
+                         [this](bool on) { events << (on ? "paused" : "resumed"); });
+        QObject::connect(&recorder, &ZSweepRecorder::error,
+                         [this] { events << QString("%1: %2").arg(recorder.errorCode()).arg(recorder.errorString()); });
+    }
+
+    QStringList takeEvents() { return std::exchange(events, {}); }
+    ZTdrRecorderBackend *useTdr(const QString &fileName = "out.tdr")
+    {
+        auto *backend = new ZTdrRecorderBackend(fileName);
+        recorder.setBackend(backend);
+        return backend;
+    }
+    void startCsv()
+    {
+        recorder.setBackend(new ZCsvRecorderBackend("out.csv"));
+        recorder.start();
+    }
+    static Numbers firstLevels(const QString &fileName = "out.tdr")
+    {
+        const auto document = openRecording(readFile(fileName));
+        Numbers first;
+        for (int i = 0; document && i < document->sweepCount(); ++i)
+            first += levels(document->sweepAt(i)).mid(0, 1);
+        return first;
+    }
+    static QStringList csvLines()
+    {
+        return QString::fromLocal8Bit(readFile("out.csv")).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QStringList events;
+    ScriptedDevice device;
+    ZSweepProcessor processor;
+    ZSweepRecorder recorder;
+};
+
+using RecorderDeathTest = Recorder;
+
+std::unique_ptr<ZTdrDocument> headOf(ZMarviloxDevice *device)
+{
+    ZSweepProcessor processor;
+    processor.setDevice(device);
+    auto document = std::make_unique<ZTdrDocument>();
+    document->addSettings(&processor);
+    return document;
+}
+
+} // namespace
+
+TEST_F(Recorder, RecordsRawSweepsOnlyWhileItIsStarted)
+{
+    recorder.stop();
+    recorder.start();
+    recorder.writeSweep(makeSweep({0}));
+    EXPECT_EQ(takeEvents(), QStringList({"2: No Data Format assigned", "2: No Data Format assigned"}));
+
+    processor.setManualCalibration(10);
+    useTdr();
+    device.playFinished({-1, -90});
+    recorder.start();
+    recorder.start();
+    recorder.pause(false);
+    device.playFinished({-2, -90});
+    recorder.pause(true);
+    recorder.pause(true);
+    EXPECT_TRUE(recorder.isPaused());
+    device.playFinished({-3, -90});
+    recorder.pause(false);
+    device.playFinished({-4, -90});
+    EXPECT_EQ(takeEvents(), QStringList({"started", "paused", "resumed"}));
+
+    // Starting during a pause must not empty the file.
+    recorder.pause(true);
+    recorder.start();
+    EXPECT_TRUE(recorder.isPaused());
+    EXPECT_EQ(recorder.errorCode(), ZSweepRecorder::BackendError);
+    recorder.stop();
+    EXPECT_TRUE(recorder.isStopped());
+    device.playFinished({-5, -90});
+    EXPECT_EQ(firstLevels(), Numbers({-2, -4}));
+}
+
+TEST_F(Recorder, AnotherBackendOrProcessorEndsTheRecordingWithACompleteFile)
+{
+    useTdr("first.tdr");
+    recorder.start();
+    device.playFinished({-1, -90});
+    useTdr("second.tdr");
+    EXPECT_EQ(takeEvents(), QStringList({"started", "stopped"}));
+    EXPECT_TRUE(readFile("first.tdr").endsWith("</TrqDataRecording>\n"));
+
+    recorder.start();
+    device.playFinished({-2, -90});
+    ScriptedDevice otherDevice(Type::NF);
+    ZSweepProcessor other;
+    recorder.setProcessor(&other);
+    EXPECT_EQ(recorder.measureUnit()->id, ZUnit::Dbm);
+
+    // There is no device yet, and the old file survives the attempt.
+    recorder.start();
+    EXPECT_EQ(takeEvents(), QStringList({"started", "stopped", "3: No device to record from"}));
+    EXPECT_EQ(firstLevels("second.tdr"), Numbers({-2}));
+
+    other.setDevice(&otherDevice);
+    EXPECT_EQ(recorder.measureUnit()->id, ZUnit::Tesla);
+    recorder.start();
+    device.playFinished({-3, -90});
+    otherDevice.playFinished({4, 5});
+    EXPECT_EQ(firstLevels("second.tdr"), Numbers({4}));
+}
+
+TEST_F(Recorder, EachTdrStartWritesTheHeadAfresh)
+{
+    processor.setCable(flatTable("5 m", -2));
+    processor.setManualCalibration(1.5);
+    processor.setPeakSuppression(ZSweepProcessor::Suppress20MHzPeaks);
+    ZReplayDevice analyser("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"AttenuationFactor", 10}}, 5,
+                           {"HF-1", "", "", "", "", "", "4711"}, ZFrequency(6, ZFrequency::GHz));
+    analyser.lock();
+    processor.setDevice(&analyser);
+    ZTdrRecorderBackend *backend = useTdr();
+    backend->addMetadata("Title", "Roof");
+    recorder.start();
+    recorder.writeSweep(at(4807, makeSweep({-1})));
+    recorder.stop();
+    EXPECT_TRUE(readFile("out.tdr").contains("<GeoData>"));
+
+    analyser.cache()->invalidate(SV::AttenuationFactor);
+    backend->setIncludeGpsData(false);
+    recorder.start();
+    recorder.writeSweep({});
+    recorder.writeSweep(at(4807, makeSweep({-2})));
+    recorder.stop();
+
+    const QString text = QString(readFile("out.tdr")).simplified().replace("> <", "><");
+    EXPECT_TRUE(text.startsWith(R"(<?xml version="1.0" encoding="UTF-8"?><TrqDataRecording><DocumentSettings>)"
+                                R"(<Userdata name="Title">Roof</Userdata><RecordingStarted>)"))
+        << text;
+    EXPECT_TRUE(text.contains("<DeviceSettings><CalibratedFrequencyMax>6000000000</CalibratedFrequencyMax>"
+                              "<Class>ZHFMarviloxDevice</Class><Model>HF-1</Model><Options>0000000000000101</Options>"
+                              R"(<Serial>4711</Serial><InfoString index="0">HF-1</InfoString>)"))
+        << text;
+    EXPECT_TRUE(
+        text.contains(R"(<InfoString index="6">4711</InfoString><Variable name="StartFrequency">900</Variable>)"
+                      R"(</DeviceSettings><ProcessorSettings><CalibrationData type="cable">5 m</CalibrationData>)"
+                      "<CalibrationManual>1.5</CalibrationManual><SweepProfile></SweepProfile>"
+                      "<SuppressionMode>1</SuppressionMode></ProcessorSettings><Sweep>"))
+        << text;
+    EXPECT_FALSE(text.contains("<GeoData>"));
+    EXPECT_EQ(text.count("<Sweep>"), 1);
+    EXPECT_EQ(firstLevels(), Numbers({-2}));
+}
+
+TEST(TdrHead, NamesADeviceThatReplayCanRebuild)
+{
+    ZV5MarviloxDevice v5(nullptr);
+    ZPreviewMarviloxDevice nfPreview(Type::NF);
+    ZPreviewMarviloxDevice hfPreview(Type::HF);
+    ScriptedDevice genericV5(Type::V5);
+    ZReplayDevice replay("ZNFMarviloxDevice", {}, 0, {}, {});
+    ZReplayDevice unknown("Toaster", {}, 0, {}, {});
+    const std::pair<ZMarviloxDevice *, const char *> cases[] = {
+        {&v5, "ZV5MarviloxDevice"},           {new ZSwitchDevice(&v5), "ZV5MarviloxDevice"},
+        {&nfPreview, "ZNFMarviloxDevice"},    {&hfPreview, "ZHFMarviloxDevice"},
+        {&genericV5, "ZHFV4MarviloxDevice"},  {&replay, "ZNFMarviloxDevice"},
+        {&unknown, "ZGenericMarviloxDevice"},
+    };
+    for (const auto &[device, className] : cases)
+        EXPECT_EQ(headOf(device)->settings().value("Class"), className) << device->metaObject()->className();
+
+    ScriptedDevice threeAxes(Type::NF);
+    threeAxes.setVariable(SV::Dimension, 2);
+    EXPECT_EQ(headOf(&threeAxes)->variables().value("Dimension"), 2);
+    threeAxes.pretendToBe(Type::Network);
+    EXPECT_EQ(headOf(&threeAxes)->variables().value("Dimension", -1), 0);
+}
+
+TEST_F(Recorder, TdrFailuresAreReportedAndLeaveTheEarlierSweeps)
+{
+    useTdr("no/folder.tdr");
+    recorder.start();
+    recorder.writeSweep(makeSweep({-1}));
+    EXPECT_EQ(takeEvents(), QStringList({"3: No such file or directory", "3: No such file or directory"}));
+
+    useTdr();
+    {
+        const FullDisk full(10);
+        recorder.start();
+    }
+    EXPECT_EQ(takeEvents(), QStringList({"3: File too large"}));
+
+    recorder.start();
+    device.playFinished({-1, -90});
+    {
+        const FullDisk full(readFile("out.tdr").size() + 150);
+        device.playFinished({-2, -90});
+    }
+    device.playFinished({-3, -90});
+    recorder.stop();
+    recorder.stop();
+    EXPECT_EQ(takeEvents(),
+              QStringList({"started", "3: File too large", "3: File too large", "3: File too large", "stopped"}));
+    EXPECT_EQ(firstLevels(), Numbers({-1}));
+}
+
+TEST_F(RecorderDeathTest, AKilledRecordingKeepsEverySweepWhateverItsSize)
+{
+    for (const int commentSize : {0, 11 << 20}) {
+        useTdr()->addMetadata("Comment", QString(commentSize, 'x'));
+        const auto recordAndDie = [this] {
+            recorder.start();
+            for (const double level : {-1, -2, -3})
+                device.playFinished({level, -90});
+            std::raise(SIGKILL);
+        };
+        EXPECT_EXIT(recordAndDie(), testing::KilledBySignal(SIGKILL), "");
+        EXPECT_EQ(firstLevels(), Numbers({-1, -2, -3}));
+    }
+}
+
+TEST_F(Recorder, CsvFollowsTheProcessorThroughRangeUnitAndZeroSpan)
+{
+    auto *logger = new ZGpsLoggerDevice;
+    device.connectGpsDevice(logger);
+    logger->setStreaming(true);
+    logger->playGeoData(at(4830, {}).geoData());
+    ASSERT_TRUE(eventually([&] { return logger->lastRecord().latitude == 4830; }));
+    processor.setManualCalibration(10);
+    startCsv();
+    device.playFinished({-10, -20, -30});
+    processor.setDisplayUnit(emu_find(ZUnit::Watt));
+    device.playFinished({-10, -20, -30});
+    device.setRange(ZFrequency(100, ZFrequency::MHz), ZFrequency(200, ZFrequency::MHz));
+    device.playFinished({-10, -20});
+    device.setRange(ZFrequency(150, ZFrequency::MHz), ZFrequency(150, ZFrequency::MHz));
+    device.play(Numbers(52, -10));
+    recorder.stop();
+    EXPECT_EQ(takeEvents(), QStringList({"started", "stopped"}));
+
+    const QStringList lines = csvLines();
+    ASSERT_EQ(lines.size(), 4 + 3 + 2 + 51);
+    int fields = 0;
+    for (const QString &line : lines) {
+        if (line.startsWith("Timestamp;Latitude;"))
+            fields = line.count(';');
+        else
+            ASSERT_TRUE(line == "sep=;" || (line.count(';') == fields && line.contains(";48.5;11.5;"))) << line;
+    }
+    const auto afterGps = [&](int line) { return lines[line].section(';', 15); };
+    EXPECT_EQ(afterGps(1), "Measure Unit;900000000;950000000;1000000000;");
+    EXPECT_EQ(afterGps(2), "dBm;0.000;-10.000;-20.000;");
+    EXPECT_EQ(afterGps(3), "W;0.001000000000000;0.000100000000000;0.000010000000000;");
+    EXPECT_EQ(afterGps(5), "Measure Unit;100000000;200000000;");
+    EXPECT_EQ(afterGps(8), "Measure Unit;150000000");
+    EXPECT_EQ(afterGps(9), "W;0.001000000000000");
+}
+
+TEST_F(Recorder, CsvRowsFollowTheirHeader)
+{
+    const ScopedLocale german(QLocale::German);
+    ZSweep located = at(4830, makeSweep({-1.5, -2}));
+    ZGeoData geo = located.geoData();
+    geo.elevation = 545.5F;
+    geo.speed = 12;
+    geo.tilt = {0, 0, 1};
+    geo.compass = {1090, 0, 0};
+    located.setGeoData(geo);
+    const auto inGroup = [](int id, ZSweep sweep) {
+        sweep.setGroupId(id);
+        return sweep;
+    };
+    // The device's clock wraps within this sweep, far beyond what a float can count.
+    ZSweep zeroSpan = makeSweep({-1, -2, -3, -4}, 1, 50, 0);
+    for (ZMeasurementValue &point : zeroSpan)
+        point.timestamp += 0xFFFF'FFF0;
+
+    startCsv();
+    for (const ZSweep &sweep : {located, ZSweep(), makeSweep({-3, -4}), inGroup(1, makeSweep({-5, -6})),
+                                inGroup(1, located), inGroup(2, zeroSpan), inGroup(2, makeSweep({-7}, 2, 50))})
+        recorder.writeSweep(sweep);
+
+    QStringList lines = csvLines();
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[2].section(';', 0, 5), "2024-03-01T12:00:00.300;48.5;11.5;545.5;12;180");
+    EXPECT_EQ(lines.takeAt(2).section(';', 9), "1;0;0;0;0;0;dBm;-1.500;-2.000;");
+    EXPECT_EQ(lines.join('\n').toStdString(), R"(sep=;
+Timestamp;Latitude;Longitude;Elevation;Speed;Heading;Tilt-X;Tilt-Y;Tilt-Z;Compass-X;Compass-Y;Compass-Z;)"
+                                              R"(Gyro-X;Gyro-Y;Gyro-Z;Measure Unit;900000000;950000000;
+2024-03-01T12:00:00.300;;;;;;;;;;;;;;;dBm;-3.000;-4.000;
+sep=;
+Timestamp;Measure Unit;900000000;950000000;
+2024-03-01T12:00:00.300;dBm;-5.000;-6.000;
+2024-03-01T12:00:00.300;dBm;-1.500;-2.000;
+sep=;
+Timestamp;Measure Unit;50
+2024-03-01T12:00:01.000;dBm;-1.000
+2024-03-01T12:00:01.100;dBm;-2.000
+2024-03-01T12:00:01.200;dBm;-3.000
+2024-03-01T12:00:01.300;dBm;-4.000
+2024-03-01T12:00:02.000;dBm;-7.000)");
+
+    recorder.stop();
+    recorder.backend()->setIncludeGpsData(false);
+    recorder.start();
+    recorder.writeSweep(inGroup(2, at(4830, makeSweep({-8}, 3, 50))));
+    EXPECT_EQ(csvLines(), QStringList({"sep=;", "Timestamp;Measure Unit;50", "2024-03-01T12:00:03.000;dBm;-8.000"}));
+}
+
+TEST_F(Recorder, CsvReportsAFullDiskAndGoesOnWithWholeRows)
+{
+    startCsv();
+    {
+        const FullDisk full(70);
+        recorder.writeSweep(makeSweep({-1, -2}));
+    }
+    recorder.writeSweep(makeSweep({-3, -4}));
+    recorder.stop();
+    EXPECT_EQ(takeEvents(), QStringList({"started", "3: File too large", "stopped"}));
+    EXPECT_EQ(readFile("out.csv"),
+              "sep=;\nTimestamp;Measure Unit;900000000;950000000;\n2024-03-01T12:00:00.300;dBm;-3.000;-4.000;\n");
+
+    recorder.writeSweep(makeSweep({-5, -6}));
+    EXPECT_EQ(takeEvents().size(), 1);
+}
