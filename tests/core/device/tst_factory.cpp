@@ -1,3 +1,4 @@
+#include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/usb/zftdichip.h"
 #include "core/device/usb/zkprx4preamp.h"
 #include "core/device/usb/zmarviloxdevicelist.h"
@@ -10,6 +11,7 @@
 #include "tests/support/testutil.h"
 #include "tests/support/usb/fakenetworkbridge.h"
 #include "tests/support/usb/simulatedanalyser.h"
+#include "tests/support/usb/simulatedgpslogger.h"
 #include "tests/support/usb/simulatedpreamp.h"
 
 #include <QDir>
@@ -85,7 +87,7 @@ TEST(Factory, OpensWhatAScanOfAMixedBusFinds)
     const auto analyser = std::make_shared<SimulatedAnalyser>(Type::HFV4, 0x0804);
     const FakeUsbChip &analyserChip = bus.attach(analyser->chipSetup(), analyser);
     const FakeUsbChip &muteChip = bus.attach({ClassicAnalyserPid, "MUTE", "Marvilox NF"});
-    bus.attach({GpsLoggerPid, "GPS1", "GPS Logger", ZUsb::ChipModel::Dual2232C});
+    bus.attach(SimulatedGpsLogger::chipSetup(), std::make_shared<SimulatedGpsLogger>());
     bus.attach(SimulatedPreamp::chipSetup(), std::make_shared<SimulatedPreamp>());
 
     ZMarviloxDeviceList list;
@@ -130,6 +132,8 @@ TEST(Factory, OpensWhatAScanOfAMixedBusFinds)
     EXPECT_FALSE(analyser->isLoggedIn());
     EXPECT_EQ(captured(captures, "id0-write-*.dat"), analyser->received());
     EXPECT_EQ(captured(captures, "id0-read-*.dat"), analyser->delivered());
+
+    EXPECT_TRUE(ZGpsLoggerDevice(list[2]).init());
 
     ZKPRX4Preamp preamp(list[3]);
     ASSERT_TRUE(preamp.init());
