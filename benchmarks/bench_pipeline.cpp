@@ -1,0 +1,63 @@
+#include "core/processing/limits/zlimiticnirp.h"
+#include "core/processing/zsweepprocessor.h"
+#include "tests/support/scripteddevice.h"
+
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+ZCalibrationData slopedTable(double gainAtOneGigahertz)
+{
+    ZCalibrationData table;
+    for (int megahertz = 0; megahertz <= 6000; megahertz += 20)
+        table.addLevel({megahertz, ZFrequency::MHz}, gainAtOneGigahertz * megahertz / 1000);
+    return table;
+}
+
+ZSweep noiseSweep(const ScriptedDevice &device, int points, QRandomGenerator &random)
+{
+    ScriptedDevice::Levels levels(points);
+    for (double &level : levels)
+        level = -100 + random.bounded(10.0);
+    return device.sweepOf(levels);
+}
+
+/// Steady sweeps through all traces, an antenna and a cable table, and a trigger on an exposure limit.
+void Pipeline(benchmark::State &state)
+{
+    const int points = int(state.range(0));
+    const ZLimitIcnirpPopulation limit(ZUnit::VoltPerMetre);
+    ZTrigger trigger;
+    trigger.setLimit(&limit);
+    trigger.setEnabled(true);
+
+    ScriptedDevice device;
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+    processor.setEnableTraceAverage(true);
+    processor.setAntenna(slopedTable(5));
+    processor.setCable(slopedTable(-1));
+    processor.insertTrigger(trigger);
+    processor.setTriggersEnabled(true);
+
+    QRandomGenerator random(1);
+    const QList<ZSweep> sweeps = {noiseSweep(device, points, random), noiseSweep(device, points, random),
+                                  noiseSweep(device, points, random)};
+    int played = 0;
+    const auto playSweep = [&] { device.deliver(sweeps.at(played++ % sweeps.size())); };
+
+    while (played <= int(processor.traceAverageBufferMaximumSize()))
+        playSweep();
+    for (auto _ : state)
+        playSweep();
+
+    if (processor.currentSweepGroupCount() != played - 1)
+        state.SkipWithError("sweeps were lost");
+    state.SetItemsProcessed(state.iterations() * points);
+}
+
+} // namespace
+
+BENCHMARK(Pipeline)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
