@@ -16,4 +16,11 @@ enum Id : int {
     DynamicMaximum = 9, ///< The maximum over as many sweeps as the average covers.
 };
 
+constexpr int Count = 10;
+
+constexpr bool isValid(int id)
+{
+    return id >= 0 && id < Count;
+}
+
 } // namespace ZTrace

@@ -43,6 +43,8 @@ public:
     {
     }
 
+    /// Whether this stands for "nothing measured", as a default-constructed point does.
+    constexpr bool isUnset() const { return timestamp == 0 && frequency.isNull() && value == 0.0; }
     constexpr bool isProbeValue() const { return antennaGain > ProbeGainOffset; }
 
     /// This point in the unit with the id \a target, converted over 50 ohm with its own frequency and gain. The level

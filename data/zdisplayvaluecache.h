@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/types/zmeasurementvalue.h"
+#include "data/zdataglobal.h"
+
+#include <QList>
+#include <QObject>
+
+#include <memory>
+
+class ZDisplayValueCachePrivate;
+
+/// Reduces a sweep to one point for each pixel column. Each point is the strongest of the values that fall on its
+/// column, with that value's frequency, so that no peak is lost.
+class ZDATA_EXPORT ZDisplayValueCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ZDisplayValueCache(QObject *parent = nullptr);
+    explicit ZDisplayValueCache(int count, QObject *parent = nullptr);
+    ~ZDisplayValueCache() override;
+
+    /// The first points stay as they are; new ones are unset.
+    void resize(int count);
+    int count() const;
+
+    /// A copy of the points.
+    QList<ZMeasurementValue> data() const;
+    /// An \a index outside the points gives an unset value, which is no part of the cache.
+    const ZMeasurementValue &at(int index) const;
+    ZMeasurementValue &operator[](int index) const;
+
+    /// Renews the points on which the \a values from index \a first to \a last fall; the others stay. A value on the
+    /// border of two columns can count for both. Does nothing when there are fewer values than points.
+    void update(const QList<ZMeasurementValue> &values, int first, int last);
+
+private:
+    const std::unique_ptr<ZDisplayValueCachePrivate> d;
+};
