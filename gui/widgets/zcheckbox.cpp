@@ -1,0 +1,9 @@
+#include "gui/widgets/zcheckbox.h"
+
+void ZCheckBox::setSilently(bool checked)
+{
+    const QSignalBlocker blocker(this);
+    setChecked(checked);
+}
+
+#include "moc_zcheckbox.cpp"
