@@ -18,7 +18,10 @@ ZMarviloxVariablesCache::ZMarviloxVariablesCache(QObject *parent)
 
 float ZMarviloxVariablesCache::value(vid_t vid) const
 {
-    if (!hasValue(vid) && !m_pending.contains(vid) && device()) {
+    if (const auto cached = m_values.constFind(vid); cached != m_values.cend())
+        return *cached;
+
+    if (!m_pending.contains(vid) && device()) {
         m_pending.insert(vid);
         device()->getVariable(vid);
     }

@@ -1,21 +1,40 @@
 #include "core/processing/zsweepbuffer.h"
 
+#include <algorithm>
+#include <utility>
+
 void ZSweepBuffer::append(const ZSweep &sweep)
 {
     m_sweeps.append(sweep);
     m_pointCount += sweep.size();
 }
 
+void ZSweepBuffer::appendDetached(const ZSweep &sweep)
+{
+    ZSweep::Points points = std::exchange(m_spare, {});
+    if (points.size() == sweep.size())
+        std::copy(sweep.begin(), sweep.end(), points.begin());
+    else
+        points = ZSweep::Points(sweep.begin(), sweep.end());
+
+    ZSweep copy = sweep;
+    copy.swap(points);
+    append(copy);
+}
+
 void ZSweepBuffer::clear()
 {
+    m_spare.clear();
     m_sweeps.clear();
     m_pointCount = 0;
 }
 
 void ZSweepBuffer::trim(qint64 limitInBytes)
 {
-    while (!m_sweeps.isEmpty() && exceeds(limitInBytes))
-        m_pointCount -= m_sweeps.takeFirst().size();
+    while (!m_sweeps.isEmpty() && exceeds(limitInBytes)) {
+        m_spare = m_sweeps.takeFirst();
+        m_pointCount -= m_spare.size();
+    }
 }
 
 bool ZSweepBuffer::exceeds(qint64 limitInBytes) const

@@ -15,7 +15,11 @@ public:
 
     const QList<ZSweep> &sweeps() const { return m_sweeps; }
 
+    /// Appends a copy that shares the points of \a sweep.
     void append(const ZSweep &sweep);
+    /// Appends a copy with points of its own, for a \a sweep that is about to be overwritten. Once the buffer is full
+    /// this allocates none: it reuses those of the sweep that was dropped last.
+    void appendDetached(const ZSweep &sweep);
     void clear();
 
     /// Drops the oldest sweeps while the estimated size, which takes the middle sweep for typical, exceeds
@@ -27,4 +31,5 @@ private:
 
     QList<ZSweep> m_sweeps;
     qint64 m_pointCount = 0;
+    ZSweep::Points m_spare;
 };

@@ -80,6 +80,7 @@ public:
 
     // zsweepprocessor_triggers.cpp
     void processTriggers(const ZMeasurementValue &value);
+    void fire(ZTrigger trigger, ZMeasurementValue point);
     void finishTriggerSweep();
 
     ZSweepProcessor *const q;

@@ -378,10 +378,10 @@ void ZSweepProcessorPrivate::finishSweep(bool withRawSweep)
     traces.sort();
     q->updateSweepFinish(traces.current);
     q->updateSweepFinish(traces.companion);
-    ZSweep finished = traces.current;
     ZSweep finishedRaw = withRawSweep ? takeRawSweep() : ZSweep();
+    buffer.appendDetached(traces.current);
+    ZSweep finished = buffer.sweeps().last();
 
-    buffer.append(finished);
     ++groupSweepCount;
     headPosition = 0;
     sweepRunning = false;

@@ -39,28 +39,32 @@ void ZSweepProcessor::setTriggersEnabled(bool enabled)
 
 void ZSweepProcessorPrivate::processTriggers(const ZMeasurementValue &value)
 {
-    // Receivers may change the list and the traces, hence the index and the copies.
+    // Receivers may change the list, hence the index.
     for (int i = 0; triggersEnabled && i < triggers.size(); ++i) {
-        ZTrigger trigger = triggers.at(i);
+        const ZTrigger &trigger = triggers.at(i);
         if (!trigger.isEnabled() || firedTriggers.contains(trigger))
             continue;
 
         const ZSweep &watched = trace(trigger.assignedTrace());
         if (headPosition >= watched.size())
             continue;
-        const ZMeasurementValue point = watched.at(headPosition);
-        if (point.frequency != value.frequency || !trigger.matchValue(point))
-            continue;
-
-        stopAtSweepEnd = stopAtSweepEnd || trigger.isDisableSweep();
-        if (trigger.isSingleShot()) {
-            trigger.setEnabled(false);
-            emit q->triggerChanged();
-        } else {
-            firedTriggers.append(trigger);
-        }
-        emit q->trigger(trigger, point);
+        const ZMeasurementValue &point = watched.at(headPosition);
+        if (point.frequency == value.frequency && trigger.matchValue(point))
+            fire(trigger, point);
     }
+}
+
+/// Takes copies, because receivers may remove the trigger or empty the trace.
+void ZSweepProcessorPrivate::fire(ZTrigger trigger, ZMeasurementValue point)
+{
+    stopAtSweepEnd = stopAtSweepEnd || trigger.isDisableSweep();
+    if (trigger.isSingleShot()) {
+        trigger.setEnabled(false);
+        emit q->triggerChanged();
+    } else {
+        firedTriggers.append(trigger);
+    }
+    emit q->trigger(trigger, point);
 }
 
 void ZSweepProcessorPrivate::finishTriggerSweep()

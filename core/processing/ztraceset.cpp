@@ -33,15 +33,17 @@ void fillWithExtreme(ZSweep &trace, Compare isMoreExtreme)
 
 ZMeasurementValue getDynamicMaximum(ZSweepRange sweeps, const ZMeasurementValue &value, int index)
 {
+    // On noise a branch would be mispredicted several times for each value, so the loop only selects.
     const ZMeasurementValue *highest = &value;
+    double highestLevel = value.value;
     for (const ZSweep &sweep : sweeps) {
         if (index >= sweep.size())
             continue;
         const ZMeasurementValue &point = sweep.at(index);
-        if (point.value > highest->value && point.frequency == value.frequency)
-            highest = &point;
+        highest = point.value > highestLevel ? &point : highest;
+        highestLevel = std::max(highestLevel, point.value);
     }
-    return *highest;
+    return highest->frequency == value.frequency ? *highest : value;
 }
 
 void ZTraceSet::restart(int groupId)

@@ -39,7 +39,8 @@ struct ZSweepRange
     QList<ZSweep>::const_iterator pastLast;
 };
 
-/// The highest of \a value and the points that \a sweeps have at its \a index and frequency. The earliest wins a tie.
+/// The highest of \a value and the points that \a sweeps have at \a index; the earliest wins a tie. The sweeps are
+/// of one group, so those points share one frequency. They count only when it is that of \a value.
 ZMeasurementValue getDynamicMaximum(ZSweepRange sweeps, const ZMeasurementValue &value, int index);
 
 /// The sweep being measured and the traces derived from it. A point has the same index in all of them.
