@@ -84,3 +84,4 @@ private:
 };
 
 Q_DECLARE_METATYPE(ZCalibrationData)
+Q_DECLARE_METATYPE(ZCalibrationData::CalibrationType)

@@ -10,6 +10,7 @@ namespace {
 void registerValueTypes()
 {
     qRegisterMetaType<ZCalibrationData>();
+    qRegisterMetaType<ZCalibrationData::CalibrationType>();
     qRegisterMetaType<ZFrequency>();
     qRegisterMetaType<ZGeoData>();
     qRegisterMetaType<ZMeasurementValue>();

@@ -1,6 +1,8 @@
 #include "core/util/zfileutil.h"
 
+#include <QDir>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextCodec>
 
 namespace {
@@ -24,6 +26,24 @@ protected:
         return size;
     }
 };
+
+void collectFiles(const QDir &folder, const QStringList &nameFilters, QSet<QString> &visited, QStringList &files)
+{
+    const QString canonicalPath = folder.canonicalPath();
+    if (visited.contains(canonicalPath))
+        return;
+    visited.insert(canonicalPath);
+
+    const QFileInfoList entries =
+        folder.entryInfoList(nameFilters, QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Readable,
+                             QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir())
+            collectFiles(QDir(entry.absoluteFilePath()), nameFilters, visited, files);
+        else
+            files.append(entry.absoluteFilePath());
+    }
+}
 
 } // namespace
 
@@ -69,6 +89,16 @@ QString safeFileName(QString name)
     if (name.startsWith(QLatin1Char('.')))
         name[0] = replacement;
     return name;
+}
+
+QStringList filesInTree(const QString &folder, const QStringList &nameFilters)
+{
+    QSet<QString> visited;
+    QStringList files;
+    // To QDir an empty path is the working directory.
+    if (!folder.isEmpty())
+        collectFiles(QDir(folder), nameFilters, visited, files);
+    return files;
 }
 
 QString decodeText(const QByteArray &bytes)

@@ -2,7 +2,7 @@
 
 #include "core/zmarviloxglobal.h"
 
-#include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +25,11 @@ ZMARVILOX_EXPORT bool writeAll(QIODevice &device, const QByteArray &bytes);
 /// Makes outside text usable as one path component: path separators, control characters and a
 /// leading '.' become '_'.
 ZMARVILOX_EXPORT QString safeFileName(QString name);
+
+/// The absolute paths of the readable files in \a folder and below that match \a nameFilters, if any are given. Each
+/// folder is walked in name order, ignoring case. Hidden entries are skipped. Links are followed, but no folder is read
+/// twice.
+ZMARVILOX_EXPORT QStringList filesInTree(const QString &folder, const QStringList &nameFilters = {});
 
 /// Decodes UTF-8, or Latin-1 when \a bytes are not valid UTF-8.
 ZMARVILOX_EXPORT QString decodeText(const QByteArray &bytes);

@@ -1,82 +1,43 @@
 #include "core/processing/limits/zlimit.h"
 
-#include "core/processing/limits/zlimituserdefined.h"
-#include "core/types/zunits.h"
-#include "core/util/znumbertext.h"
+#include "core/processing/limits/zlimitformat_p.h"
 
 #include <QDomDocument>
 #include <QFile>
 
-#include <algorithm>
-#include <limits>
+using namespace ZLimitFormat;
 
 namespace {
-
-using InterpolationMode = ZLimitUserdefined::InterpolationMode;
-
-constexpr qint64 DefaultEndHertz = 30'000'000'000;
-
-double number(const QString &text)
-{
-    return ZNumberText::toFinite(text).value_or(0.0);
-}
 
 ZFrequency wholeHertz(const QDomElement &element, const QString &attribute, qint64 fallback)
 {
     return {element.hasAttribute(attribute) ? element.attribute(attribute).toLongLong() : fallback, ZFrequency::Hz};
 }
 
-ZFrequency fractionalHertz(const QDomElement &element, const QString &attribute)
-{
-    return {number(element.attribute(attribute)), ZFrequency::Hz};
-}
-
-uint unsignedNumber(const QDomElement &element, const QString &attribute, uint fallback)
-{
-    return element.hasAttribute(attribute) ? element.attribute(attribute).toUInt() : fallback;
-}
-
-InterpolationMode interpolation(const QDomElement &element, InterpolationMode fallback)
-{
-    return static_cast<InterpolationMode>(unsignedNumber(element, QStringLiteral("interpolation"), fallback));
-}
-
-QString readDescription(const QDomElement &limit)
-{
-    const QString name = QStringLiteral("description");
-    const QDomElement child = limit.firstChildElement(name);
-    return child.isNull() ? limit.attribute(name) : child.text();
-}
-
 void readSection(const QDomElement &section, ZLimitUserdefined &limit)
 {
-    limit.addSection(fractionalHertz(section, QStringLiteral("beginFrequency")),
-                     fractionalHertz(section, QStringLiteral("endFrequency")),
-                     number(section.attribute(QStringLiteral("beginValue"))),
-                     number(section.attribute(QStringLiteral("endValue"))),
-                     interpolation(section, ZLimitUserdefined::LinearInterpolation));
+    limit.addSection(fractionalHertz(section, Attribute::BeginFrequency),
+                     fractionalHertz(section, Attribute::EndFrequency),
+                     number(section.attribute(Attribute::BeginValue)), number(section.attribute(Attribute::EndValue)),
+                     sectionMode(section));
 }
 
 void readLevel(const QDomElement &level, ZLimitUserdefined &limit)
 {
-    const quint64 hertz = std::min<quint64>(level.attribute(QStringLiteral("frequency")).toULongLong(),
-                                            std::numeric_limits<qint64>::max());
-    limit.addLevel(ZFrequency(hertz, ZFrequency::Hz), number(level.text()),
-                   interpolation(level, ZLimitUserdefined::NoInterpolation));
+    limit.addLevel(unsignedHertz(level, Attribute::Frequency), number(level.text()), levelMode(level));
 }
 
 ZLimit *readLimit(const QDomElement &element)
 {
     auto *limit = new ZLimitUserdefined(
-        element.attribute(QStringLiteral("name"), QStringLiteral("Database ERROR")), readDescription(element),
-        wholeHertz(element, QStringLiteral("begin"), 0), wholeHertz(element, QStringLiteral("end"), DefaultEndHertz),
-        static_cast<int>(unsignedNumber(element, QStringLiteral("measureunit"), ZUnit::VoltPerMetre)),
-        element.attribute(QStringLiteral("color")));
+        element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element),
+        wholeHertz(element, Attribute::Begin, 0), wholeHertz(element, Attribute::End, DefaultEndHertz),
+        static_cast<int>(unsignedNumber(element, Attribute::Unit, DefaultUnit)), element.attribute(Attribute::Color));
 
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("section"))
+        if (child.tagName() == Tag::Section)
             readSection(child, *limit);
-        else if (child.tagName() == QLatin1String("level"))
+        else if (child.tagName() == Tag::Level)
             readLevel(child, *limit);
     }
     return limit;
@@ -108,9 +69,9 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
                     error);
     }
 
-    const QString tag = QStringLiteral("limit");
     const QDomElement root = document.documentElement();
-    for (QDomElement limit = root.firstChildElement(tag); !limit.isNull(); limit = limit.nextSiblingElement(tag))
+    for (QDomElement limit = root.firstChildElement(Tag::Limit); !limit.isNull();
+         limit = limit.nextSiblingElement(Tag::Limit))
         limits.append(readLimit(limit));
     return true;
 }

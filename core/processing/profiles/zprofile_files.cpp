@@ -5,29 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QXmlStreamWriter>
-
-namespace {
-
-void collectProfiles(const QDir &folder, QSet<QString> &visited, QList<ZProfile *> &profiles)
-{
-    const QString canonicalPath = folder.canonicalPath();
-    if (visited.contains(canonicalPath))
-        return;
-    visited.insert(canonicalPath);
-
-    const QFileInfoList entries =
-        folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir())
-            collectProfiles(QDir(entry.absoluteFilePath()), visited, profiles);
-        else if (ZProfile *profile = ZProfile::fromFile(entry.absoluteFilePath()))
-            profiles.append(profile);
-    }
-}
-
-} // namespace
 
 ZProfile *ZProfile::fromFile(const QString &fileName)
 {
@@ -53,11 +31,11 @@ ZProfile *ZProfile::fromFile(const QString &fileName)
 
 QList<ZProfile *> ZProfile::fromPath(const QString &path)
 {
-    QSet<QString> visited;
     QList<ZProfile *> profiles;
-    // To QDir an empty path is the working directory.
-    if (!path.isEmpty())
-        collectProfiles(QDir(path), visited, profiles);
+    for (const QString &fileName : ZFileUtil::filesInTree(path)) {
+        if (ZProfile *profile = fromFile(fileName))
+            profiles.append(profile);
+    }
     return profiles;
 }
 

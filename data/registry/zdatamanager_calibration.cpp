@@ -1,0 +1,216 @@
+#include "data/registry/zdatamanager_p.h"
+
+#include "core/util/zfileutil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using Objects = ZCalibrationStore::Objects;
+
+QStringList labelsOf(const Objects &objects)
+{
+    QStringList labels;
+    for (const ZCalibrationData &object : objects)
+        labels.append(object.label());
+    return labels;
+}
+
+/// Of two objects with one label in a file, the later one is in effect.
+int positionOf(const Objects &objects, const QString &label)
+{
+    return labelsOf(objects).lastIndexOf(label);
+}
+
+void removeLabel(Objects &objects, const QString &label)
+{
+    if (const int position = positionOf(objects, label); position >= 0)
+        objects.removeAt(position);
+}
+
+void replaceOrAppend(Objects &objects, const ZCalibrationData &object)
+{
+    if (const int position = positionOf(objects, object.label()); position >= 0)
+        objects.replace(position, object);
+    else
+        objects.append(object);
+}
+
+QString writeErrorText(const QString &file)
+{
+    return ZDataManager::tr("Could not write calibration data to file '%1'").arg(file);
+}
+
+} // namespace
+
+std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &fileName, CalibrationType type)
+{
+    Objects objects;
+    if (ZCalibrationData::readAll(fileName, objects, type))
+        return objects;
+    emit q->error(ZDataManager::tr("Could not read calibration data from file '%1'").arg(fileName));
+    return std::nullopt;
+}
+
+bool ZDataManagerPrivate::writeCalibrations(const QString &file, const Objects &objects)
+{
+    if (file == ZCalibrationStore::memoryFile())
+        return true;
+
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    if (!ZCalibrationData::saveAll(file, objects)) {
+        qDebug("save failed: %s", qUtf8Printable(file));
+        emit q->error(writeErrorText(file));
+        return false;
+    }
+    q->watchFile(file);
+    return true;
+}
+
+bool ZDataManagerPrivate::deleteCalibrationFile(const QString &file)
+{
+    if (!QFile::remove(file) && QFile::exists(file)) {
+        emit q->error(writeErrorText(file));
+        return false;
+    }
+    forgetCalibrationFile(file);
+    return true;
+}
+
+std::optional<Objects> ZDataManagerPrivate::presentCalibrations(const QString &file, CalibrationType type)
+{
+    if (calibrations.contains(file) || file == ZCalibrationStore::memoryFile() || QFileInfo(file).size() == 0)
+        return calibrations.objects(file);
+    return readCalibrations(file, type);
+}
+
+bool ZDataManagerPrivate::storeCalibration(const ZCalibrationData &object, const QString &file, const QString &oldLabel)
+{
+    if (object.label().isEmpty()) {
+        qWarning("%s: an object without a label could not be read back", Q_FUNC_INFO);
+        return false;
+    }
+    std::optional<Objects> objects = presentCalibrations(file, object.type());
+    if (!objects)
+        return false;
+
+    const bool renamed = !oldLabel.isEmpty() && oldLabel != object.label();
+    if (renamed)
+        removeLabel(*objects, oldLabel);
+    replaceOrAppend(*objects, object);
+    if (!writeCalibrations(file, *objects))
+        return false;
+
+    calibrations.setObjects(file, object.type(), *objects, {object.label()});
+    if (renamed)
+        calibrations.removeShipped(oldLabel, object.type());
+    emit q->calibrationDataChanged(object.type());
+    return true;
+}
+
+void ZDataManagerPrivate::forgetCalibrationFile(const QString &file)
+{
+    calibrations.removeFile(file);
+    releaseFile(file);
+}
+
+void ZDataManagerPrivate::reloadCalibrationFile(const QString &file, bool exists)
+{
+    const QList<CalibrationType> types = calibrations.types(file);
+    if (!exists) {
+        forgetCalibrationFile(file);
+    } else if (!types.isEmpty()) {
+        if (const std::optional<Objects> objects = readCalibrations(file, types.last()))
+            calibrations.setObjects(file, types.last(), *objects);
+    }
+    for (const CalibrationType type : types)
+        emit q->calibrationDataChanged(type);
+}
+
+QStringList ZDataManager::addCalibrationPath(const QString &path, ZCalibrationData::CalibrationType type)
+{
+    const QStringList patterns = {QStringLiteral("*.xml"), QStringLiteral("*.caldata"), QStringLiteral("*.offsets")};
+    QStringList labels;
+    for (const QString &fileName : ZFileUtil::filesInTree(path, patterns))
+        labels += addCalibrationFile(fileName, type);
+    return labels;
+}
+
+QStringList ZDataManager::addCalibrationFile(const QString &fileName, ZCalibrationData::CalibrationType type)
+{
+    const std::optional<Objects> objects = d->readCalibrations(fileName, type);
+    if (!objects)
+        return {};
+
+    const QString file = ZCalibrationStore::keyOf(fileName);
+    QStringList labels = labelsOf(*objects);
+    d->calibrations.setObjects(file, type, *objects, labels);
+    watchFile(file);
+    emit calibrationDataChanged(type);
+    return labels;
+}
+
+bool ZDataManager::addCalibrationData(const ZCalibrationData &object, const QString &fileName)
+{
+    return d->storeCalibration(object, ZCalibrationStore::keyOf(fileName), {});
+}
+
+bool ZDataManager::updateCalibrationData(const ZCalibrationData &object, const QString &oldLabel)
+{
+    const auto entry = d->calibrations.inEffect(oldLabel.isEmpty() ? object.label() : oldLabel, object.type());
+    return entry && d->storeCalibration(object, ZCalibrationStore::writableFile(*entry), oldLabel);
+}
+
+bool ZDataManager::removeCalibrationData(const QString &label, ZCalibrationData::CalibrationType type,
+                                         bool removeFromFile)
+{
+    const auto entry = d->calibrations.inEffect(label, type);
+    if (!entry)
+        return false;
+
+    const ZCalibrationData::CalibrationType objectType = entry->object.type();
+    Objects rest = d->calibrations.objects(entry->file);
+    removeLabel(rest, label);
+
+    const bool onDisk = removeFromFile && ZCalibrationStore::isUserFile(entry->file, objectType);
+    if (onDisk && !(rest.isEmpty() ? d->deleteCalibrationFile(entry->file) : d->writeCalibrations(entry->file, rest)))
+        return false;
+
+    if (d->calibrations.contains(entry->file))
+        d->calibrations.setObjects(entry->file, objectType, rest);
+    d->calibrations.removeShipped(label, objectType);
+    emit calibrationDataChanged(objectType);
+    return true;
+}
+
+void ZDataManager::clearCalibrationData(ZCalibrationData::CalibrationType type)
+{
+    const bool removed = d->calibrations.removeAll(type);
+    for (const QString &file : d->calibrations.files(ZCalibrationData::AnyType)) {
+        if (d->calibrations.objects(file).isEmpty())
+            d->forgetCalibrationFile(file);
+    }
+    if (removed)
+        emit calibrationDataChanged(type);
+}
+
+QStringList ZDataManager::getCalibrationNames(ZCalibrationData::CalibrationType type) const
+{
+    return d->calibrations.labels(type);
+}
+
+ZCalibrationData ZDataManager::getCalibrationForName(const QString &label, ZCalibrationData::CalibrationType type) const
+{
+    const auto entry = d->calibrations.inEffect(label, type);
+    return entry ? entry->object : ZCalibrationData();
+}
+
+QList<ZCalibrationData> ZDataManager::getCalibrationsForType(ZCalibrationData::CalibrationType type) const
+{
+    Objects objects;
+    for (const QString &file : d->calibrations.files(type))
+        objects += d->calibrations.objects(file);
+    return objects;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "data/channels/zchannelinfo.h"
+#include "data/registry/zcalibrationstore_p.h"
+#include "data/registry/zdatamanager.h"
+
+#include <QFileSystemWatcher>
+#include <QMap>
+
+#include <optional>
+
+class ZDataManagerPrivate
+{
+public:
+    using CalibrationType = ZCalibrationData::CalibrationType;
+    using CalibrationObjects = ZCalibrationStore::Objects;
+
+    explicit ZDataManagerPrivate(ZDataManager *manager)
+        : q(manager)
+    {
+    }
+
+    /// Keeps a limit or a profile alive for as long as the registry, because traces, triggers, processors and undo
+    /// commands go on pointing at one that was replaced.
+    void adopt(const QObject *object);
+    /// Stops watching a file, unless something that is registered still comes from it.
+    void releaseFile(const QString &fileName);
+
+    // Those that can fail emit error().
+    std::optional<CalibrationObjects> readCalibrations(const QString &fileName, CalibrationType type);
+    bool writeCalibrations(const QString &file, const CalibrationObjects &objects);
+    bool deleteCalibrationFile(const QString &file);
+    /// What \a file holds, whether it was loaded or not.
+    std::optional<CalibrationObjects> presentCalibrations(const QString &file, CalibrationType type);
+    bool storeCalibration(const ZCalibrationData &object, const QString &file, const QString &oldLabel);
+    void forgetCalibrationFile(const QString &file);
+    void reloadCalibrationFile(const QString &file, bool exists);
+
+    void reloadLimitFile(const QString &fileName, bool exists);
+
+    ZProfile *readProfile(const QString &fileName);
+    ZProfile *profileFromFile(const QString &fileName) const;
+    void registerProfile(ZProfile *profile, unsigned int flags);
+    void unregisterProfile(const QString &id);
+    void reloadProfile(ZProfile *profile, bool exists);
+
+    ZDataManager *const q;
+    QFileSystemWatcher fileWatcher;
+    ZCalibrationStore calibrations;
+    QMap<QString, QList<const ZLimit *>> limitFiles;
+    QMap<QString, ZProfile *> profilesById;
+    const std::unique_ptr<ZChannelInfo> channelInfoRoot = std::make_unique<ZChannelInfo>();
+    QMap<QString, const ZChannelInfo *> channelInfoSources; ///< Children of the root.
+    bool profileChannelsConnected = false;
+};

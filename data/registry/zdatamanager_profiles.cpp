@@ -1,0 +1,150 @@
+#include "data/registry/zdatamanager_p.h"
+
+#include "core/util/zfileutil.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr unsigned int FolderFlags = ZProfile::StandardProfile | ZProfile::UserProfile;
+/// The flags that a profile gets from whoever registers it, not from its file.
+constexpr unsigned int RegistrationFlags = FolderFlags | ZProfile::DerivedProfile;
+
+QString fileToSaveTo(const ZProfile &profile, const QString &folder, const QString &protectedFolder)
+{
+    const QString source = profile.source();
+    const bool shipped = (profile.flags() & FolderFlags) == ZProfile::StandardProfile;
+    if (shipped || source.startsWith(protectedFolder) || !QFile::exists(source))
+        return QDir(folder).absoluteFilePath(ZFileUtil::safeFileName(profile.id()) + QLatin1String(".profile"));
+    return source;
+}
+
+} // namespace
+
+ZProfile *ZDataManagerPrivate::readProfile(const QString &fileName)
+{
+    ZProfile *profile = ZProfile::fromFile(fileName);
+    if (!profile)
+        emit q->error(ZDataManager::tr("Could not create profile from file '%1'").arg(fileName));
+    return profile;
+}
+
+ZProfile *ZDataManagerPrivate::profileFromFile(const QString &fileName) const
+{
+    for (ZProfile *profile : profilesById) {
+        if (profile->source() == fileName)
+            return profile;
+    }
+    return nullptr;
+}
+
+void ZDataManagerPrivate::registerProfile(ZProfile *profile, unsigned int flags)
+{
+    const ZProfile *replaced = profilesById.value(profile->id());
+    if (replaced && (flags & ZProfile::UserProfile))
+        flags |= replaced->flags() & ZProfile::StandardProfile;
+    profile->setFlags(profile->flags() | flags);
+
+    adopt(profile);
+    profilesById.insert(profile->id(), profile);
+    q->watchFile(profile->source());
+    if (replaced)
+        releaseFile(replaced->source());
+}
+
+void ZDataManagerPrivate::unregisterProfile(const QString &id)
+{
+    if (const ZProfile *profile = profilesById.take(id))
+        releaseFile(profile->source());
+}
+
+void ZDataManagerPrivate::reloadProfile(ZProfile *profile, bool exists)
+{
+    if (!exists) {
+        q->removeProfile(profile);
+        adopt(profile); // There is no caller to hand it to.
+    } else if (ZProfile *successor = readProfile(profile->source())) {
+        profilesById.remove(profilesById.key(profile));
+        registerProfile(successor, profile->flags() & RegistrationFlags);
+    }
+    emit q->profilesChanged();
+}
+
+int ZDataManager::addProfilePath(const QString &path, ZProfile::Flag flag)
+{
+    const QList<ZProfile *> profiles = ZProfile::fromPath(path);
+    for (ZProfile *profile : profiles)
+        d->registerProfile(profile, flag);
+    if (!profiles.isEmpty())
+        emit profilesChanged();
+    return profiles.size();
+}
+
+bool ZDataManager::addProfileFile(const QString &fileName, ZProfile::Flag flag)
+{
+    ZProfile *profile = d->readProfile(fileName);
+    if (!profile)
+        return false;
+    d->registerProfile(profile, flag);
+    emit profilesChanged();
+    return true;
+}
+
+void ZDataManager::removeProfile(ZProfile *profile)
+{
+    if (!profile)
+        return;
+    // It may have been given another id since it was registered.
+    d->unregisterProfile(d->profilesById.key(profile, profile->id()));
+    if (profile->parent() == this)
+        profile->setParent(nullptr);
+    emit profilesChanged();
+}
+
+void ZDataManager::clearProfiles()
+{
+    const QStringList ids = d->profilesById.keys();
+    for (const QString &id : ids)
+        d->unregisterProfile(id);
+    emit profilesChanged();
+}
+
+QList<ZProfile *> ZDataManager::getProfiles() const
+{
+    return d->profilesById.values();
+}
+
+ZProfile *ZDataManager::getProfileForId(const QString &id) const
+{
+    return d->profilesById.value(id);
+}
+
+ZProfile *ZDataManager::getProfileForLabel(const QString &label, bool exact) const
+{
+    for (ZProfile *profile : qAsConst(d->profilesById)) {
+        if (exact ? profile->label() == label : profile->label().toUpper().contains(label.toUpper()))
+            return profile;
+    }
+    return nullptr;
+}
+
+bool ZDataManager::saveProfile(ZProfile *profile, const QString &folder, const QString &protectedFolder)
+{
+    if (!profile || !profile->isModified())
+        return false;
+
+    QDir().mkpath(QDir(folder).absolutePath());
+    const QString fileName = fileToSaveTo(*profile, folder, protectedFolder);
+    if (!profile->saveToFile(fileName)) {
+        emit error(tr("Could not write profile to file '%1'").arg(fileName));
+        return false;
+    }
+    profile->setFlags(profile->flags() & ~ZProfile::Modified);
+    return true;
+}
+
+bool ZDataManager::saveProfile(const QString &id, const QString &folder, const QString &protectedFolder)
+{
+    return saveProfile(getProfileForId(id), folder, protectedFolder);
+}
