@@ -28,21 +28,32 @@ ZTdrDocument *failToParse(const QXmlStreamReader &xml)
                     .arg(xml.errorString(), QString::number(xml.lineNumber()), QString::number(xml.columnNumber())));
 }
 
-/// Reads @p xml to its end or its first fault, and returns the name of the document element.
-QString checkSyntax(QXmlStreamReader &xml)
+QDomElement newElement(QDomDocument &tree, const QXmlStreamReader &xml)
 {
-    QString rootName;
+    QDomElement element = tree.createElement(xml.qualifiedName().toString());
+    for (const QXmlStreamAttribute &attribute : xml.attributes())
+        element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+    return element;
+}
+
+/// Adds the elements and texts of @p xml to @p root, up to the first fault. Unlike setContent() it bounds the depth.
+void buildTree(QXmlStreamReader &xml, QDomDocument &tree, const QDomElement &root)
+{
+    QDomNode parent = root;
     int depth = 0;
-    xml.setNamespaceProcessing(false);
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && depth == 0)
-            rootName = xml.qualifiedName().toString();
-        depth += int(xml.isStartElement()) - int(xml.isEndElement());
-        if (depth > MaxNestingDepth)
-            xml.raiseError(QStringLiteral("Elements are nested too deeply."));
+        if (xml.isStartElement()) {
+            parent = parent.appendChild(newElement(tree, xml));
+            if (++depth > MaxNestingDepth)
+                xml.raiseError(QStringLiteral("Elements are nested too deeply."));
+        } else if (xml.isEndElement()) {
+            parent = parent.parentNode();
+            --depth;
+        } else if (xml.isCharacters() && !xml.isWhitespace()) {
+            parent.appendChild(tree.createTextNode(xml.text().toString()));
+        }
     }
-    return rootName;
 }
 
 /// A device for a streaming document to own.
@@ -53,26 +64,20 @@ QBuffer *newBuffer(const QByteArray &data)
     return buffer;
 }
 
-ZTdrDocument *readTree(const QByteArray &wellFormedXml)
-{
-    QXmlStreamReader xml(wellFormedXml);
-    xml.setNamespaceProcessing(false);
-    QDomDocument tree;
-    if (!tree.setContent(&xml, false))
-        return failToParse(xml);
-
-    const QDomElement documentElement = tree.documentElement();
-    if (documentElement.tagName() == ZTdrFormat::Tag::Root)
-        return new ZTdrDocument(documentElement);
-    QDomElement root = tree.createElement(QStringLiteral("root"));
-    root.appendChild(documentElement);
-    return new ZTdrDocument(root);
-}
-
 ZTdrDocument *readWhole(const QByteArray &data, bool fragment)
 {
-    QXmlStreamReader xml(data);
-    const bool isRecording = checkSyntax(xml) == ZTdrFormat::Tag::Root;
+    // From a device the reader decodes piece by piece, which is faster than all at once.
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&buffer);
+    xml.setNamespaceProcessing(false);
+
+    QDomDocument tree;
+    const QDomElement root = tree.appendChild(tree.createElement(QStringLiteral("root"))).toElement();
+    buildTree(xml, tree, root);
+    const QDomElement documentElement = root.firstChildElement();
+    const bool isRecording = documentElement.tagName() == ZTdrFormat::Tag::Root;
 
     // What a crash of the recording program leaves. Only the streaming reader can make use of it.
     if (!fragment && isRecording && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
@@ -81,7 +86,7 @@ ZTdrDocument *readWhole(const QByteArray &data, bool fragment)
         return failToParse(xml);
     if (!fragment && !isRecording)
         return fail(QStringLiteral("no TrqDataRecording element"));
-    return readTree(data);
+    return new ZTdrDocument(isRecording ? documentElement : root);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <string_view>
 
 namespace ZTdrFormat {
@@ -57,12 +58,51 @@ bool namesVector(const QString &name, QLatin1String tag)
     return name.startsWith(sensor) && name.endsWith(GeoTag::VectorSuffix);
 }
 
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 bool hasSweepTimeShape(QStringView text)
 {
     constexpr std::string_view Shape = "0000-00-00T00:00:00.000";
     return std::equal(text.begin(), text.end(), Shape.begin(), Shape.end(), [](QChar actual, char wanted) {
-        return wanted == '0' ? actual >= QLatin1Char('0') && actual <= QLatin1Char('9') : actual == QLatin1Char(wanted);
+        return wanted == '0' ? isAsciiDigit(actual) : actual == QLatin1Char(wanted);
     });
+}
+
+bool startsWithSeparator(QStringView text)
+{
+    return text.size() >= ItemSeparator.size() && text[0] == ItemSeparator[0] && text[1] == ItemSeparator[1];
+}
+
+/**
+ * The short cut for nearly every item: reads a number like "-87.5" from the start of @p text and returns its length,
+ * or 0. A double holds up to 15 digits and their power of ten exactly, so the quotient is rounded correctly.
+ */
+qsizetype readPlainDecimal(QStringView text, double &number)
+{
+    const bool negative = text.front() == QLatin1Char('-');
+    qsizetype length = negative ? 1 : 0;
+    int digitCount = 0;
+    quint64 digits = 0;
+    quint64 divisor = 1;
+    const auto readDigits = [&](quint64 divisorStep) {
+        for (; length < text.size() && isAsciiDigit(text[length]); ++length, ++digitCount) {
+            digits = digits * 10 + (text[length].unicode() - '0');
+            divisor *= divisorStep;
+        }
+    };
+
+    readDigits(1);
+    if (length < text.size() && text[length] == QLatin1Char('.')) {
+        ++length;
+        readDigits(10);
+    }
+    if (digitCount == 0 || digitCount > std::numeric_limits<double>::digits10)
+        return 0;
+    number = (negative ? -1.0 : 1.0) * double(digits) / double(divisor);
+    return length;
 }
 
 quint32 timeStep(const ZSweep &sweep, int valueCount)
@@ -86,18 +126,23 @@ QDateTime readSweepTime(QStringView text)
     return hasSweepTimeShape(text) ? QDateTime::fromString(text.toString(), Qt::ISODateWithMs) : QDateTime();
 }
 
-QVector<double> readItems(const QString &text)
+QVector<double> readItems(QStringView text)
 {
-    constexpr std::string_view Separator(ItemSeparator.data(), size_t(ItemSeparator.size()));
-    const QByteArray latin1 = text.toLatin1();
-
+    constexpr int TypicalItemLength = 8;
     QVector<double> items;
-    std::string_view rest(latin1.constData(), size_t(latin1.size()));
-    while (!rest.empty()) {
-        const std::string_view item = rest.substr(0, rest.find(Separator));
-        if (!item.empty())
-            items.append(ZNumberText::toDouble(item).value_or(0.0));
-        rest.remove_prefix(std::min(item.size() + Separator.size(), rest.size()));
+    items.reserve(int(text.size() / TypicalItemLength));
+
+    while (!text.isEmpty()) {
+        double number = 0.0;
+        qsizetype length = readPlainDecimal(text, number);
+        if (length == 0 || !startsWithSeparator(text.mid(length))) {
+            const qsizetype separator = text.indexOf(ItemSeparator);
+            length = separator < 0 ? text.size() : separator;
+            number = ZNumberText::toDouble(text.left(length)).value_or(0.0);
+        }
+        if (length > 0)
+            items.append(number);
+        text = text.mid(std::min<qsizetype>(length + ItemSeparator.size(), text.size()));
     }
     return items;
 }

@@ -85,7 +85,7 @@ QString sweepTimeText(const QDateTime &time);
 QDateTime readSweepTime(QStringView text);
 
 /// The numbers of an item list. An item that is no number counts as 0.
-QVector<double> readItems(const QString &text);
+QVector<double> readItems(QStringView text);
 
 /// The names and texts of the children of "GeoData", in order.
 QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);

@@ -93,7 +93,7 @@ constexpr struct
 
 ZTdrStreamReader::ZTdrStreamReader(QIODevice *device)
     : m_device(device)
-    , m_xml(device)
+    , m_skimmer(device)
     , m_cache(MaxCachedValues)
 {
 }
@@ -102,6 +102,7 @@ ZTdrContent ZTdrStreamReader::scan()
 {
     ZTdrContent content;
     const bool sequential = m_device->isSequential();
+    m_xml.setDevice(sequential ? m_device.data() : &m_skimmer);
     while (advanceToSweep(&content)) {
         if (sequential) {
             content.sweeps.append(readSweep());
@@ -110,7 +111,7 @@ ZTdrContent ZTdrStreamReader::scan()
             m_xml.skipCurrentElement();
         }
     }
-    m_position = m_sweepCount;
+    m_position = m_sweepCount; // So the first sweepAt() rewinds, and leaves the skimmer behind.
     return content;
 }
 

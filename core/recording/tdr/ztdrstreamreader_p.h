@@ -2,6 +2,7 @@
 
 #include "core/recording/tdr/ztdrcontent_p.h"
 #include "core/recording/tdr/ztdrformat_p.h"
+#include "core/recording/tdr/ztdrskimmer_p.h"
 
 #include <QCache>
 #include <QIODevice>
@@ -42,6 +43,7 @@ private:
     ZGeoData readGeoData();
 
     QPointer<QIODevice> m_device;
+    ZTdrSkimmer m_skimmer;
     QXmlStreamReader m_xml;
     QCache<int, ZSweep> m_cache;
     ZTdrFormat::ListsInForce m_lists;

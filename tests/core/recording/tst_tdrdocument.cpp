@@ -355,6 +355,15 @@ TEST_P(TdrReaders, KeepEverySweepWhateverDisagreesInIt)
     EXPECT_EQ(log.contains("no frequencies defined"), readsWhole());
 }
 
+TEST_P(TdrReaders, ReadEveryFormOfANumber)
+{
+    const QByteArray items = "-87.1234; 0.3; .5; 5.; +7;  8 ; 1e-05; 0.12345678901234567890123; -; .; 1.2.3; 9";
+    const auto document = read(recordingOf("<Sweep><Frequencies>" + QByteArray("1; ").repeated(12)
+                                           + "</Frequencies><Values>" + items + "</Values></Sweep>"));
+    EXPECT_EQ(levels(document->sweepAt(0)),
+              Numbers({-87.1234, 0.3, 0.5, 5, 7, 8, 1e-5, 0.12345678901234567890123, 0, 0, 0, 9}));
+}
+
 TEST(TdrOpening, SaysWhyInputIsNoRecording)
 {
     const struct
@@ -413,6 +422,18 @@ TEST(TdrDamage, ARecordingCutAtAnyByteKeepsItsCompleteSweeps)
             ASSERT_TRUE(read == levels(sweeps[i]) || (i >= complete && read.isEmpty()));
         }
     }
+}
+
+TEST(TdrDamage, AStreamEndsAtAFaultInsideALongList)
+{
+    const ZSweep sweep = makeSweep(Numbers(5000, -87.5));
+    QByteArray xml = record({sweep, sweep, sweep});
+    xml[xml.lastIndexOf("</Values>", xml.lastIndexOf("<Sweep>")) - 100] = '\0';
+
+    const auto document = readWith(Reader::Stream, xml);
+    ASSERT_EQ(document->sweepCount(), 2);
+    EXPECT_EQ(levels(document->sweepAt(0)), levels(sweep));
+    EXPECT_TRUE(document->sweepAt(1).isEmpty());
 }
 
 TEST(TdrDamage, RandomDamageGivesAnErrorTextOrSweeps)

@@ -1,0 +1,146 @@
+#include "core/recording/replay/zreplaydevice.h"
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/recording/tdr/ztdrdocument.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int PointCount = 1000;
+constexpr qint64 Megabyte = 1'000'000;
+
+/// Noise from 900 to 999.9 MHz, with all six digits in use.
+ZSweep makeSweep()
+{
+    QRandomGenerator random(1);
+    ZSweep sweep;
+    for (int i = 0; i < PointCount; ++i) {
+        sweep.append(ZMeasurementValue(-95.0 + random.bounded(10.0), ZUnit::Dbm,
+                                       ZFrequency(900'000 + 100 * i, ZFrequency::kHz)));
+    }
+    sweep.setStartTime(QDateTime::currentDateTime());
+    sweep.setStopTime(sweep.startTime().addMSecs(100));
+    return sweep;
+}
+
+void writeRecording(QFile &file, qint64 size)
+{
+    ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"StopFrequency", 1000}}, 0, {}, {});
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+    const ZSweep sweep = makeSweep();
+
+    ZTdrDocument document;
+    document.setOutputDevice(&file);
+    document.addSettings(&processor);
+    document.startWriter();
+    while (file.pos() < size && !document.hasWriteError())
+        document.writeSweep(sweep);
+    document.closeWriter();
+    document.setOutputDevice(nullptr);
+    file.close();
+}
+
+/// The yardstick for writing.
+void numberToText(benchmark::State &state)
+{
+    const ZSweep sweep = makeSweep();
+    for ([[maybe_unused]] auto iteration : state) {
+        for (const ZMeasurementValue &point : sweep)
+            benchmark::DoNotOptimize(QString::number(point.value));
+    }
+    state.SetItemsProcessed(state.iterations() * PointCount);
+}
+
+/// Into a real file, flushed after each sweep.
+void writeSweeps(benchmark::State &state)
+{
+    const ZSweep sweep = makeSweep();
+    ZTdrDocument document;
+    document.setOutputDevice(new QFile("write.tdr"));
+    document.startWriter();
+    for ([[maybe_unused]] auto iteration : state)
+        document.writeSweep(sweep);
+    state.SetItemsProcessed(state.iterations() * PointCount);
+}
+
+/// The yardstick for reading.
+void splitAndConvert(benchmark::State &state)
+{
+    const ZSweep sweep = makeSweep();
+    QString text;
+    for (const ZMeasurementValue &point : sweep)
+        text += QString::number(point.value) + "; ";
+    for ([[maybe_unused]] auto iteration : state) {
+        for (const QString &item : text.split("; ", Qt::SkipEmptyParts))
+            benchmark::DoNotOptimize(item.toDouble());
+    }
+    state.SetItemsProcessed(state.iterations() * PointCount);
+}
+
+/// Opens a file of so many megabytes and goes through its sweeps.
+void readThrough(benchmark::State &state)
+{
+    QObject owner;
+    QFile file("read.tdr", &owner);
+    writeRecording(file, state.range(0) * Megabyte);
+
+    qint64 values = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+        const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&file, false));
+        for (int i = 0; i < document->sweepCount(); ++i)
+            values += document->sweepAt(i).size();
+        file.close();
+    }
+    state.SetItemsProcessed(values);
+}
+
+double peakMemory()
+{
+    rusage usage = {};
+    getrusage(RUSAGE_SELF, &usage);
+#ifdef Q_OS_MACOS
+    return double(usage.ru_maxrss);
+#else
+    return double(usage.ru_maxrss) * 1024;
+#endif
+}
+
+/// TRQ_PLAY_MEGABYTES=1000 shows that the peak does not grow with the file. It takes a minute.
+int playedMegabytes()
+{
+    const int chosen = qEnvironmentVariableIntValue("TRQ_PLAY_MEGABYTES");
+    return chosen > 0 ? chosen : 100;
+}
+
+/// Replays a file of so many megabytes. The peak is that of the whole process, so run this one alone.
+void play(benchmark::State &state)
+{
+    QObject owner;
+    QFile file("play.tdr", &owner);
+    writeRecording(file, state.range(0) * Megabyte);
+
+    for ([[maybe_unused]] auto iteration : state) {
+        ZReplayProcessor replay(ZTdrDocument::fromXml(&file, false), nullptr, true);
+        replay.processSweeps();
+        state.SetItemsProcessed(qint64(replay.currentSweepGroupCount()) * PointCount);
+    }
+    state.counters["peak_bytes"] = peakMemory();
+    file.remove();
+}
+
+} // namespace
+
+BENCHMARK(numberToText)->Name("TdrWrite/QStringNumber");
+BENCHMARK(writeSweeps)->Name("TdrWrite/File")->Iterations(2000);
+BENCHMARK(splitAndConvert)->Name("TdrRead/SplitToDouble");
+BENCHMARK(readThrough)->Name("TdrRead/Whole")->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(readThrough)->Name("TdrRead/Stream")->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(play)->Name("TdrPlay")->Arg(playedMegabytes())->Iterations(1)->Unit(benchmark::kSecond);
