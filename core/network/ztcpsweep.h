@@ -36,7 +36,8 @@ public:
     QString values() const { return m_values; }
     QString frequencies() const { return m_frequencies; }
 
-    /// The levels, in single precision, and the frequencies of a merged sweep. Empty when their numbers differ.
+    /// The levels, in single precision, and the frequencies of a merged sweep. Empty when the two lists differ in
+    /// length, or a level is no number.
     QVector<ZMeasurementValue> points() const;
 
     /// Whether both can be parts of one sweep: type, device and part count are equal.

@@ -20,11 +20,15 @@ void skipWhiteSpace(std::string_view &text)
 // Older Apple libraries lack the floating-point forms of to_chars and from_chars.
 #ifdef __cpp_lib_to_chars
 
-void appendDigits(QByteArray &text, double value, int digits)
+void appendDigits(QByteArray &text, double value, char format, int digits)
 {
     char buffer[LongestNumber];
-    const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::general, digits);
-    text.append(buffer, int(result.ptr - buffer));
+    const auto notation = format == 'f' ? std::chars_format::fixed : std::chars_format::general;
+    const auto result = std::to_chars(std::begin(buffer), std::end(buffer), value, notation, digits);
+    if (result.ec == std::errc())
+        text.append(buffer, int(result.ptr - buffer));
+    else
+        text += QByteArray::number(value, format, digits);
 }
 
 std::optional<double> takeDigits(std::string_view &text)
@@ -39,9 +43,9 @@ std::optional<double> takeDigits(std::string_view &text)
 
 #else
 
-void appendDigits(QByteArray &text, double value, int digits)
+void appendDigits(QByteArray &text, double value, char format, int digits)
 {
-    text += QByteArray::number(value, 'g', digits);
+    text += QByteArray::number(value, format, digits);
 }
 
 std::optional<double> takeDigits(std::string_view &text)
@@ -59,6 +63,15 @@ std::optional<double> takeDigits(std::string_view &text)
 
 #endif
 
+void appendNumber(QByteArray &text, double value, char format, int digits)
+{
+    // Neither NaN nor zero is written with a sign.
+    if (std::isnan(value))
+        text += "nan";
+    else
+        appendDigits(text, value == 0 ? 0.0 : value, format, digits);
+}
+
 std::optional<double> takeNumber(std::string_view &text)
 {
     skipWhiteSpace(text);
@@ -73,13 +86,12 @@ namespace ZNumberText {
 
 void append(QByteArray &text, double value, int significantDigits)
 {
-    // Neither of these two is written with a sign.
-    if (std::isnan(value))
-        text += "nan";
-    else if (value == 0)
-        text += '0';
-    else
-        appendDigits(text, value, significantDigits);
+    appendNumber(text, value, 'g', significantDigits);
+}
+
+void appendFixed(QByteArray &text, double value, int decimals)
+{
+    appendNumber(text, value, 'f', decimals);
 }
 
 void appendInteger(QByteArray &text, qint64 value)

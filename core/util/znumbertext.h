@@ -15,6 +15,9 @@ namespace ZNumberText {
 /// Appends what QString::number(value, 'g', significantDigits) gives, for 1 to 17 digits.
 ZMARVILOX_EXPORT void append(QByteArray &text, double value, int significantDigits = 6);
 
+/// Appends what QString::number(value, 'f', decimals) gives.
+ZMARVILOX_EXPORT void appendFixed(QByteArray &text, double value, int decimals);
+
 ZMARVILOX_EXPORT void appendInteger(QByteArray &text, qint64 value);
 
 /// Reads a text that is one number, with white space around it at most. Like QString::toDouble()

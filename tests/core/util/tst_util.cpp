@@ -45,6 +45,11 @@ TEST(NumberText, WritesAsQtDoes)
         ZNumberText::append(text, value);
         EXPECT_EQ(text, QByteArray::number(value));
     }
+    for (const double value : {0.0, -0.25, 2400.0000016, 1e40}) {
+        QByteArray text;
+        ZNumberText::appendFixed(text, value, 6);
+        EXPECT_EQ(text, QByteArray::number(value, 'f', 6));
+    }
 }
 
 TEST(NumberText, ReadsOnlyWholeNumbers)

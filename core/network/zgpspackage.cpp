@@ -1,0 +1,98 @@
+#include "core/network/zgpspackage_p.h"
+
+#include "core/network/ztcpprotocols.h"
+
+#include <variant>
+
+using namespace ZTcpPackage;
+
+namespace {
+
+constexpr int SignificantKeyLength = 3;
+constexpr int VectorComponents = 3;
+
+/// Stands for the colons of a time, which would end the field.
+constexpr QLatin1Char TimeSeparator('_');
+
+/// In the order in which they are written.
+constexpr struct Field
+{
+    const char *key;
+    std::variant<QDateTime ZGeoData::*, quint8 ZGeoData::*, float ZGeoData::*, ZGeoData::Vector ZGeoData::*> member;
+} Fields[] = {
+    {"Time", &ZGeoData::time},           {"Satellites", &ZGeoData::satellites}, {"Latitude", &ZGeoData::latitude},
+    {"Longitude", &ZGeoData::longitude}, {"Elevation", &ZGeoData::elevation},   {"Course", &ZGeoData::course},
+    {"Speed", &ZGeoData::speed},         {"Compass", &ZGeoData::compass},       {"Tilt", &ZGeoData::tilt},
+    {"Gyro", &ZGeoData::gyro},           {"Pressure", &ZGeoData::pressure},
+};
+
+QString toText(const QDateTime &time)
+{
+    return time.toString(Qt::ISODate).replace(QLatin1Char(FieldSeparator), TimeSeparator);
+}
+
+QString toText(float number)
+{
+    return QString::number(number);
+}
+
+QString toText(const ZGeoData::Vector &vector)
+{
+    return QStringList{toText(vector.x), toText(vector.y), toText(vector.z)}.join(QLatin1Char(ItemSeparator));
+}
+
+void assign(QDateTime &time, QString text)
+{
+    const QDateTime parsed =
+        QDateTime::fromString(text.replace(TimeSeparator, QLatin1Char(FieldSeparator)), Qt::ISODate);
+    time = parsed.isValid() ? parsed : QDateTime();
+}
+
+void assign(quint8 &count, const QString &text)
+{
+    count = quint8(text.toInt());
+}
+
+void assign(float &number, const QString &text)
+{
+    number = text.toFloat();
+}
+
+void assign(ZGeoData::Vector &vector, const QString &text)
+{
+    const QStringList components = text.split(QLatin1Char(ItemSeparator));
+    if (components.size() >= VectorComponents)
+        vector = {components.at(0).toFloat(), components.at(1).toFloat(), components.at(2).toFloat()};
+}
+
+const Field *findField(const QString &key)
+{
+    for (const Field &field : Fields) {
+        if (key.startsWith(QLatin1String(field.key, SignificantKeyLength), Qt::CaseInsensitive))
+            return &field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QStringList ZGpsPackage::toFields(const ZGeoData &record)
+{
+    QStringList texts;
+    for (const Field &field : Fields) {
+        const QString value = std::visit([&](auto member) { return toText(record.*member); }, field.member);
+        texts << QLatin1String(field.key) + QLatin1Char(SectionSeparator) + value;
+    }
+    return texts;
+}
+
+ZGeoData ZGpsPackage::fromFields(const QStringList &fields)
+{
+    ZGeoData record;
+    for (const QString &text : fields) {
+        const QStringList pieces = text.split(QLatin1Char(SectionSeparator));
+        if (const Field *field = pieces.size() > 1 ? findField(pieces.first()) : nullptr)
+            std::visit([&](auto member) { assign(record.*member, pieces.last()); }, field->member);
+    }
+    return record;
+}
