@@ -1,0 +1,117 @@
+#include "core/server/access/znetworkserveruserdata.h"
+
+#include "core/util/zfileutil.h"
+
+#include <QDebug>
+#include <QFile>
+
+#include <vector>
+
+namespace {
+
+constexpr int ShortestLine = 2;
+
+/// The lines of a users file that describe one user.
+struct Block
+{
+    ZNetworkServerUser user;
+    bool hasRole = false;
+};
+
+ZTcpProtocols::AuthenticationState roleNamed(const QString &name)
+{
+    if (name == QLatin1String("ROLE_ADMIN"))
+        return ZTcpProtocols::Administrator;
+    if (name == QLatin1String("ROLE_USER_RO"))
+        return ZTcpProtocols::Readonly;
+    return ZTcpProtocols::Unknown;
+}
+
+void readKeyLine(const QString &line, Block &block)
+{
+    const QStringList pieces = line.split(QLatin1Char(':'));
+    const QString key = pieces.first().trimmed();
+    QString value = pieces.value(1).trimmed();
+
+    if (key == QLatin1String("password")) {
+        block.user.password = value;
+    } else if (key == QLatin1String("comment")) {
+        qDebug() << "readYaml Add comment -> " << value;
+        block.user.comment = value;
+    } else if (key == QLatin1String("roles")) {
+        const QString role = value.remove(QLatin1Char('[')).remove(QLatin1Char(']')).trimmed();
+        qDebug() << "readYaml Add role -> " << role;
+        block.user.role = roleNamed(role);
+        block.hasRole = true;
+    }
+}
+
+std::vector<Block> readBlocks(const QString &text)
+{
+    // Key lines before the first name go to a block without one.
+    std::vector<Block> blocks(1);
+    for (QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.size() < ShortestLine) {
+            qDebug("readYaml Empty line");
+        } else if (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) {
+            readKeyLine(line, blocks.back());
+        } else {
+            blocks.emplace_back().user.name = line.remove(QLatin1Char(':')).trimmed();
+            qDebug() << "readYaml Add username -> " << blocks.back().user.name;
+        }
+    }
+    return blocks;
+}
+
+} // namespace
+
+ZNetworkServerUserData::ZNetworkServerUserData(StorageType type, const QString &source, QObject *parent)
+    : QObject(parent)
+{
+    if (type == UsersFile)
+        readYaml(source);
+    else if (type == InlineList)
+        readInlineList(source);
+}
+
+ZNetworkServerUserData::~ZNetworkServerUserData()
+{
+    qDeleteAll(m_users);
+}
+
+void ZNetworkServerUserData::readYaml(const QString &path)
+{
+    qDebug("readYaml");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+
+    for (const Block &block : readBlocks(ZFileUtil::decodeText(file.readAll()))) {
+        if (block.hasRole)
+            m_users.append(new ZNetworkServerUser(block.user));
+    }
+}
+
+void ZNetworkServerUserData::readInlineList(const QString &list)
+{
+    for (const QString &entry : list.split(QLatin1Char(';'))) {
+        const QStringList fields = entry.split(QLatin1Char(':'));
+        if (fields.size() == 2)
+            createUser(fields[0], fields[1], ZTcpProtocols::Administrator);
+        else if (fields.size() > 2)
+            createUser(fields[0], fields[1], ZTcpProtocols::AuthenticationState(fields[2].toInt()));
+    }
+}
+
+ZNetworkServerUser *ZNetworkServerUserData::createUser(const QString &name, const QString &password,
+                                                       ZTcpProtocols::AuthenticationState role)
+{
+    auto *user = new ZNetworkServerUser;
+    user->name = name;
+    user->password = password;
+    user->role = role;
+    m_users.append(user);
+    return user;
+}
+
+#include "moc_znetworkserveruserdata.cpp"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/zmarviloxglobal.h"
+
+#include <QString>
+
+class QSettings;
+
+/// The keys of the measurement server's configuration file. "pathes" and "supression" are the spellings in existing
+/// files.
+namespace ZServerConfig {
+
+/// The folder of the trigger file and of the files of the error mail.
+constexpr char ConfigFolder[] = "pathes/configPath";
+constexpr char RecordingsFolder[] = "pathes/recordings";
+/// The folder of the recording task file.
+constexpr char TaskFolder[] = "pathes/tmpPath";
+constexpr char ProfilesFolder[] = "pathes/profiles";
+
+/// The two keys that name a file.
+struct FileKeys
+{
+    const char *folder;
+    const char *name;
+};
+
+constexpr FileKeys UsersFile = {"pathes/users", "files/users_file"};
+constexpr FileKeys DefaultLogFile = {"pathes/defaultLog", "files/defaultlog_file"};
+constexpr FileKeys ErrorLogFile = {"pathes/errorLog", "files/errorlog_file"};
+constexpr FileKeys PeakSuppressionFile = {"pathes/calibrationDataPath", "files/peak_supression_file"};
+constexpr FileKeys TriggerFile = {ConfigFolder, "files/trigger_file"};
+
+/// The value of \a key in any INI file, also when it is unquoted and holds a comma, where QSettings makes a list of it.
+ZMARVILOX_EXPORT QString text(const QSettings &settings, const char *key, const QString &fallback = QString());
+
+/// The folder, the directory separator and the name. An absent key counts as \a fallback.
+ZMARVILOX_EXPORT QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback = QString());
+
+/// The folder that \a folderKey names, the directory separator and \a name, which is not checked.
+ZMARVILOX_EXPORT QString pathIn(const QSettings &settings, const char *folderKey, const QString &name);
+
+} // namespace ZServerConfig
