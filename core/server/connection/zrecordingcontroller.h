@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/zmarviloxglobal.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+class ZMarviloxDevice;
+class ZRecordingControllerPrivate;
+class ZSweepProcessor;
+class ZTcpServer;
+
+/// The local recorder of the measurement server: records the processor's sweeps on the server's own disk, into one
+/// folder for each day and a new TDR file every 30 minutes.
+///
+/// It records either until it is stopped, or as the tasks in "recording-tasks.ini" say; docs/server.md describes that
+/// file. Failures go to the server's error log. After a successful start none ends the run: the next file is tried
+/// when it is due.
+class ZMARVILOX_EXPORT ZRecordingController : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum REC_MODE : qint32 {
+        NoRecording = 0,
+        SingleRecording = 1,
+        BatchRecording = 2,
+    };
+    Q_ENUM(REC_MODE)
+
+    /// One group of the task file.
+    struct tasks
+    {
+        QString group;
+        QString name; ///< "Idle" makes the task a pause.
+        QString file; ///< The profile, relative to the folder of the profiles.
+        int duration = 0;
+        QString unit; ///< "seconds", "hours" or "days"; any other text means minutes.
+    };
+
+    explicit ZRecordingController(QObject *parent = nullptr);
+    /// Finishes the running file.
+    ~ZRecordingController() override;
+
+    /// All four are borrowed, and needed for a start. Another processor, or null, stops the recording.
+    void setProcessor(ZSweepProcessor *processor);
+    void setDevice(ZMarviloxDevice *device);
+    void setServer(ZTcpServer *server);
+    /// May be replaced at any time; the next file follows the new settings.
+    void setSettings(QSettings *settings);
+
+    /// Ends any earlier run and starts one, which sets the device sweeping. NoRecording does nothing and gives true.
+    ///
+    /// False, with mode() NoRecording, when the first file cannot be created, and for a batch without a task file,
+    /// without tasks, with an invalid start time, or with a loop that takes no time.
+    bool startRecording(ZRecordingController::REC_MODE mode);
+    /// Ends either mode at once, in any state, and finishes the running file.
+    void stopRecording();
+
+    /// Whether a file is being recorded: false before a batch's start time and during a pause. A new file waits up to
+    /// a second for the device to report its settings, and counts as started meanwhile.
+    bool isStarted() const;
+    REC_MODE mode() const;
+
+    /// The name of the last recording task that was started.
+    QString batchProfilename() const;
+    /// While a batch waits, the milliseconds from its request to delayStartTime(); otherwise 0.
+    int delayInterval() const;
+    /// When the first task of a batch is due. A time of day that has passed means tomorrow.
+    QDateTime delayStartTime() const;
+
+private slots:
+    void partTimerTimeout();
+    void batchPartTimerTimeout();
+    void durationTimerTimeout();
+    void delayTimerTimeout();
+
+private:
+    friend class ZRecordingControllerPrivate;
+
+    const std::unique_ptr<ZRecordingControllerPrivate> d;
+};
