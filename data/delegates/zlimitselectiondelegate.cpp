@@ -1,0 +1,44 @@
+#include "data/delegates/zlimitselectiondelegate.h"
+
+#include <QComboBox>
+
+#include <utility>
+
+ZLimitSelectionDelegate::ZLimitSelectionDelegate(QMap<unsigned int, QString> texts, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_texts(std::move(texts))
+{
+}
+
+QWidget *ZLimitSelectionDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                               const QModelIndex &index) const
+{
+    auto *comboBox = new QComboBox(parent);
+    for (auto entry = m_texts.begin(); entry != m_texts.end(); ++entry)
+        comboBox->addItem(entry.value(), entry.key());
+    comboBox->setCurrentIndex(comboBox->findText(index.data().toString()));
+    return comboBox;
+}
+
+void ZLimitSelectionDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    if (auto *comboBox = qobject_cast<QComboBox *>(editor)) {
+        bool isKey = false;
+        const unsigned int key = index.data(Qt::EditRole).toUInt(&isKey);
+        comboBox->setCurrentIndex(isKey ? comboBox->findData(key) : -1);
+    }
+}
+
+void ZLimitSelectionDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const auto *comboBox = qobject_cast<QComboBox *>(editor);
+    if (comboBox && comboBox->currentIndex() >= 0)
+        model->setData(index, comboBox->currentData(), Qt::EditRole);
+}
+
+QString ZLimitSelectionDelegate::displayText(const QVariant &value, const QLocale &) const
+{
+    return m_texts.value(value.toUInt());
+}
+
+#include "moc_zlimitselectiondelegate.cpp"

@@ -1,0 +1,50 @@
+#include "data/delegates/zlimitsuffixdelegate.h"
+
+#include <QDoubleSpinBox>
+
+#include <utility>
+
+namespace {
+
+constexpr double LargestValue = 1e9;
+
+} // namespace
+
+ZLimitSuffixDelegate::ZLimitSuffixDelegate(QString suffix, int decimals, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_suffix(std::move(suffix))
+    , m_decimals(decimals)
+{
+}
+
+QWidget *ZLimitSuffixDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                            const QModelIndex &index) const
+{
+    auto *spinBox = new QDoubleSpinBox(parent);
+    spinBox->setSuffix(QLatin1Char(' ') + m_suffix);
+    spinBox->setRange(-LargestValue, LargestValue);
+    spinBox->setDecimals(m_decimals);
+    spinBox->setValue(index.data(Qt::EditRole).toDouble());
+    return spinBox;
+}
+
+void ZLimitSuffixDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    if (const auto *spinBox = qobject_cast<QDoubleSpinBox *>(editor)) {
+        const double cell = index.data(Qt::EditRole).toDouble();
+        const double shown = QString::number(cell, 'f', m_decimals).toDouble();
+        if (shown != cell && spinBox->value() == shown)
+            return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
+QString ZLimitSuffixDelegate::displayText(const QVariant &value, const QLocale &locale) const
+{
+    QString text = locale.toString(value.toDouble(), 'f', m_decimals);
+    for (int decimals = m_decimals; decimals > 1 && text.endsWith(locale.zeroDigit()); --decimals)
+        text.chop(1);
+    return text + QLatin1Char(' ') + m_suffix;
+}
+
+#include "moc_zlimitsuffixdelegate.cpp"

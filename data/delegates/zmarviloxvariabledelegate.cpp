@@ -1,0 +1,255 @@
+#include "data/delegates/zmarviloxvariabledelegate.h"
+
+#include "core/device/zbandwidthtables.h"
+#include "data/delegates/controlpainting_p.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+
+namespace {
+
+using Variable = device_variable_desc;
+
+struct NumberFormat
+{
+    double minimum;
+    double maximum;
+    int decimals;
+    const char *unit;
+
+    QString suffix() const { return unit ? QLatin1Char(' ') + QString::fromLatin1(unit) : QString(); }
+};
+
+constexpr NumberFormat PlainNumber = {-100'000, 100'000, 1, nullptr};
+constexpr NumberFormat Kilohertz = {0, 30'000, 3, "kHz"};
+constexpr NumberFormat Megahertz = {0, 30'000, 3, "MHz"};
+constexpr NumberFormat Milliseconds = {0, 50'000, 0, "ms"};
+constexpr NumberFormat Seconds = {0, 1'000, 0, "s"};
+
+NumberFormat numberFormat(const Variable &variable, MarviloxDeviceType deviceType)
+{
+    if (variable.hasFlag(Variable::Frequency))
+        return deviceType == MarviloxDeviceType::NF ? Kilohertz : Megahertz;
+    if (variable.hasFlag(Variable::Milliseconds))
+        return Milliseconds;
+    return variable.hasFlag(Variable::Seconds) ? Seconds : PlainNumber;
+}
+
+bool hasChoices(const Variable &variable)
+{
+    return variable.hasFlag(Variable::Bandwidth) || variable.hasFlag(Variable::Enumerated);
+}
+
+template <typename Table>
+QMap<float, QString> labelsByRow(const Table &table)
+{
+    QMap<float, QString> labels;
+    for (const rbwsetup &bandwidth : table)
+        labels.insert(float(labels.size()), QString::fromUtf8(bandwidth.text));
+    return labels;
+}
+
+} // namespace
+
+ZMarviloxVariableDelegate::ZMarviloxVariableDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{
+}
+
+void ZMarviloxVariableDelegate::setOptions(MarviloxDeviceType deviceType, bool storeNames, bool allowEmpty)
+{
+    m_deviceType = deviceType;
+    m_storeNames = storeNames;
+    m_allowEmpty = allowEmpty;
+}
+
+void ZMarviloxVariableDelegate::setColumns(int nameColumn, int valueColumn)
+{
+    m_nameColumn = nameColumn;
+    m_valueColumn = valueColumn;
+}
+
+void ZMarviloxVariableDelegate::setBlacklist(const QStringList &names)
+{
+    m_blacklist = names;
+}
+
+QString ZMarviloxVariableDelegate::variableName(const QVariant &value) const
+{
+    const Variable *variable = variableWithId(value.toUInt());
+    return variable ? QString::fromLatin1(variable->name) : value.toString();
+}
+
+const Variable *ZMarviloxVariableDelegate::variableInfo(const QModelIndex &index) const
+{
+    if (index.column() != m_nameColumn && index.column() != m_valueColumn)
+        return nullptr;
+    const QVariant name = index.siblingAtColumn(m_nameColumn).data(Qt::EditRole);
+    if (const unsigned int id = name.toUInt())
+        return variableWithId(id);
+    return find_vardesc(name.toString().toLatin1().constData());
+}
+
+QMap<float, QString> ZMarviloxVariableDelegate::parseEnumValues(const Variable *variable) const
+{
+    QMap<float, QString> labels;
+    const QStringList pairs = QString::fromUtf8(variable ? variable->enumValues : nullptr).split(QLatin1Char(';'));
+    for (const QString &pair : pairs) {
+        const QStringList pieces = pair.split(QLatin1Char(':'));
+        bool isNumber = false;
+        const float value = pieces.first().toFloat(&isNumber);
+        if (pieces.size() == 2 && isNumber)
+            labels.insert(value, pieces.last());
+    }
+    return labels;
+}
+
+void ZMarviloxVariableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                      const QModelIndex &index) const
+{
+    const Variable *variable = variableOfValue(index);
+    if (!variable) {
+        QStyledItemDelegate::paint(painter, option, index);
+    } else if (hasChoices(*variable)) {
+        const int value = variableToInt(index.data(Qt::EditRole).toFloat());
+        ControlPainting::drawComboBox(painter, option, choices(*variable).value(float(value)));
+    } else if (variable->hasFlag(Variable::Switch)) {
+        const bool on = index.data().toFloat() > 0;
+        ControlPainting::drawCheckBox(painter, option, on ? tr("On") : tr("Off"), on);
+    } else {
+        const QString suffix = numberFormat(*variable, m_deviceType).suffix();
+        ControlPainting::drawSpinBox(painter, option, index.data().toString() + suffix);
+    }
+}
+
+QWidget *ZMarviloxVariableDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                                                 const QModelIndex &index) const
+{
+    QWidget *editor = nullptr;
+    if (index.column() == m_nameColumn)
+        editor = createNameEditor(parent);
+    else if (const Variable *variable = variableOfValue(index))
+        editor = createValueEditor(parent, *variable);
+    else
+        editor = new QLineEdit(parent);
+
+    setEditorData(editor, index);
+    editor->setFocusPolicy(Qt::StrongFocus);
+    return editor;
+}
+
+void ZMarviloxVariableDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant value = index.data(Qt::EditRole);
+    auto *comboBox = qobject_cast<QComboBox *>(editor);
+    if (index.column() == m_nameColumn) {
+        if (const QString name = variableName(value); comboBox && !name.isEmpty())
+            comboBox->setCurrentIndex(comboBox->findText(name));
+    } else if (variableOfValue(index)) {
+        if (comboBox)
+            comboBox->setCurrentIndex(comboBox->findData(value.toFloat()));
+        else if (auto *checkBox = qobject_cast<QCheckBox *>(editor))
+            checkBox->setChecked(value.toFloat() > 0);
+        else if (auto *spinBox = qobject_cast<QDoubleSpinBox *>(editor))
+            spinBox->setValue(value.toDouble());
+    }
+}
+
+void ZMarviloxVariableDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const auto *comboBox = qobject_cast<QComboBox *>(editor);
+    if (comboBox && comboBox->currentIndex() < 0)
+        return;
+
+    if (index.column() == m_nameColumn) {
+        if (comboBox)
+            model->setData(index, nameCellValue(comboBox->currentText()));
+    } else if (variableOfValue(index)) {
+        if (comboBox)
+            model->setData(index, comboBox->currentData());
+        else if (const auto *checkBox = qobject_cast<QCheckBox *>(editor))
+            model->setData(index, checkBox->isChecked() ? 1.0 : 0.0);
+        else if (const auto *spinBox = qobject_cast<QDoubleSpinBox *>(editor))
+            model->setData(index, spinBox->value());
+    }
+}
+
+QList<const Variable *> ZMarviloxVariableDelegate::familyVariables() const
+{
+    QList<const Variable *> variables;
+    for (int row = 0; const Variable *variable = get_vardesc(row); ++row) {
+        if (variable->typeMask & m_deviceType)
+            variables.append(variable);
+    }
+    return variables;
+}
+
+const Variable *ZMarviloxVariableDelegate::variableWithId(unsigned int id) const
+{
+    for (const Variable *variable : familyVariables()) {
+        if (variable->id == id)
+            return variable;
+    }
+    return nullptr;
+}
+
+const Variable *ZMarviloxVariableDelegate::variableOfValue(const QModelIndex &index) const
+{
+    return index.column() == m_valueColumn ? variableInfo(index) : nullptr;
+}
+
+QMap<float, QString> ZMarviloxVariableDelegate::choices(const Variable &variable) const
+{
+    if (!variable.hasFlag(Variable::Bandwidth))
+        return parseEnumValues(&variable);
+    return m_deviceType == MarviloxDeviceType::NF ? labelsByRow(NF_RBW_TABLE) : labelsByRow(HF_RBW_TABLE);
+}
+
+QWidget *ZMarviloxVariableDelegate::createNameEditor(QWidget *parent) const
+{
+    auto *comboBox = new QComboBox(parent);
+    if (m_allowEmpty)
+        comboBox->addItem(QString());
+    for (const Variable *variable : familyVariables()) {
+        const QString name = QString::fromLatin1(variable->name);
+        if (variable->isSetting() && !m_blacklist.contains(name))
+            comboBox->addItem(name);
+    }
+    return comboBox;
+}
+
+QWidget *ZMarviloxVariableDelegate::createValueEditor(QWidget *parent, const Variable &variable) const
+{
+    if (hasChoices(variable)) {
+        auto *comboBox = new QComboBox(parent);
+        const bool byRow = variable.hasFlag(Variable::Bandwidth);
+        const QMap<float, QString> labels = choices(variable);
+        for (auto choice = labels.begin(); choice != labels.end(); ++choice)
+            comboBox->addItem(choice.value(), byRow ? QVariant(int(choice.key())) : QVariant(choice.key()));
+        return comboBox;
+    }
+    if (variable.hasFlag(Variable::Switch)) {
+        auto *checkBox = new QCheckBox(parent);
+        checkBox->setAutoFillBackground(true); // The painted cell would show through.
+        return checkBox;
+    }
+
+    const NumberFormat format = numberFormat(variable, m_deviceType);
+    auto *spinBox = new QDoubleSpinBox(parent);
+    spinBox->setRange(format.minimum, format.maximum);
+    spinBox->setDecimals(format.decimals);
+    spinBox->setSuffix(format.suffix());
+    return spinBox;
+}
+
+QVariant ZMarviloxVariableDelegate::nameCellValue(const QString &name) const
+{
+    const Variable *variable = find_vardesc(name.toLatin1().constData());
+    if (!variable)
+        return {};
+    return m_storeNames ? QVariant(name) : QVariant(int(variable->id));
+}
+
+#include "moc_zmarviloxvariabledelegate.cpp"

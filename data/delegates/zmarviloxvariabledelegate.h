@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/device/zvariables.h"
+#include "data/zdataglobal.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QStyledItemDelegate>
+
+/// For a table of device variables, with the variable in one column and its value in another.
+///
+/// The variable is chosen from the settings of a device family. The value gets the editor that suits the variable of
+/// its row, and is painted like it: a list for bandwidths and enumerations, a check box for switches, else a spin box.
+class ZDATA_EXPORT ZMarviloxVariableDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    explicit ZMarviloxVariableDelegate(QObject *parent = nullptr);
+
+    /// With \a storeNames a chosen variable is written as its long name, else as its id. With \a allowEmpty the list
+    /// begins with an entry that empties the cell. The defaults are HFV4, true and true.
+    void setOptions(MarviloxDeviceType deviceType, bool storeNames, bool allowEmpty);
+    /// The defaults are 0 and 1.
+    void setColumns(int nameColumn, int valueColumn);
+    /// The long names that are not offered.
+    void setBlacklist(const QStringList &names);
+
+    /// The long name for the id of one of the family's variables; any other \a value as text.
+    QString variableName(const QVariant &value) const;
+    /// The variable in the row of a name or value cell, or null. An id must be one of the family; a name, long or short
+    /// and in any letter case, need not.
+    const device_variable_desc *variableInfo(const QModelIndex &index) const;
+    /// The labels of an enumerated variable, by value.
+    QMap<float, QString> parseEnumValues(const device_variable_desc *variable) const;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    /// Writes nothing for a list without a chosen entry, and for a row without a known variable.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+
+private:
+    QList<const device_variable_desc *> familyVariables() const;
+    const device_variable_desc *variableWithId(unsigned int id) const;
+    /// Like variableInfo(), but null outside the value column.
+    const device_variable_desc *variableOfValue(const QModelIndex &index) const;
+    QMap<float, QString> choices(const device_variable_desc &variable) const;
+
+    QWidget *createNameEditor(QWidget *parent) const;
+    QWidget *createValueEditor(QWidget *parent, const device_variable_desc &variable) const;
+    QVariant nameCellValue(const QString &name) const;
+
+    MarviloxDeviceType m_deviceType = MarviloxDeviceType::HFV4;
+    bool m_storeNames = true;
+    bool m_allowEmpty = true;
+    QStringList m_blacklist;
+    int m_nameColumn = 0;
+    int m_valueColumn = 1;
+};

@@ -1,0 +1,53 @@
+#include "data/models/zlimitmodel.h"
+
+#include "core/types/zfrequency.h"
+#include "core/types/zunits.h"
+
+namespace {
+
+constexpr int FrequencyFieldWidth = 15;
+constexpr int FrequencyDecimals = 7;
+
+bool holdsFrequency(int column)
+{
+    return column == ZLimitModel::BeginColumn || column == ZLimitModel::EndColumn
+        || column == ZLimitModel::BeginFrequencyColumn || column == ZLimitModel::EndFrequencyColumn;
+}
+
+} // namespace
+
+ZLimitModel::ZLimitModel(QObject *parent)
+    : QStandardItemModel(parent)
+{
+    setUpColumns();
+}
+
+QStringList ZLimitModel::unitLabels() const
+{
+    QStringList labels;
+    for (int id = 0; id < ZUnit::Count; ++id)
+        labels.append(emu_name(id));
+    return labels;
+}
+
+QString ZLimitModel::frequencyText(double megahertz)
+{
+    const double finite = ZFrequency(megahertz, ZFrequency::MHz).floatValue(ZFrequency::MHz);
+    return QString::number(finite, 'f', FrequencyDecimals).rightJustified(FrequencyFieldWidth);
+}
+
+bool ZLimitModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (holdsFrequency(index.column()) && (role == Qt::DisplayRole || role == Qt::EditRole))
+        return QStandardItemModel::setData(index, frequencyText(value.toDouble()), role);
+    return QStandardItemModel::setData(index, value, role);
+}
+
+void ZLimitModel::setUpColumns()
+{
+    setHorizontalHeaderLabels({tr("Name"), tr("Begin"), tr("End"), tr("Unit"), tr("Description"), tr("Color"),
+                               tr("Begin Frequency"), tr("End Frequency"), tr("Begin Value"), tr("End Value"),
+                               tr("Interpolation")});
+}
+
+#include "moc_zlimitmodel.cpp"

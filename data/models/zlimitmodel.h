@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/zdataglobal.h"
+
+#include <QStandardItemModel>
+#include <QStringList>
+
+/// One limits file, for editing: a top-level row for each limit, with its sections and levels as children of its name
+/// cell. It is the only writer of the format, which docs/reference-data.md describes.
+///
+/// Frequency cells hold megahertz as a text of fixed width, so that they sort by value.
+class ZDATA_EXPORT ZLimitModel : public QStandardItemModel
+{
+    Q_OBJECT
+
+public:
+    enum Column : int {
+        // Of a limit
+        NameColumn = 0,
+        BeginColumn = 1,
+        EndColumn = 2,
+        UnitColumn = 3, ///< A ZUnit::Id.
+        DescriptionColumn = 4,
+        ColorColumn = 5,
+
+        // Of a section or a level
+        BeginFrequencyColumn = 6, ///< The row is a section if this is above 0, and a level otherwise.
+        EndFrequencyColumn = 7,   ///< The frequency of a level.
+        BeginValueColumn = 8,
+        EndValueColumn = 9,       ///< The value of a level.
+        InterpolationColumn = 10, ///< A ZLimitUserdefined::InterpolationMode.
+    };
+    static constexpr int ColumnCount = 11;
+
+    explicit ZLimitModel(QObject *parent = nullptr);
+
+    /// The names of the units; the position in the list is the unit id.
+    QStringList unitLabels() const;
+    /// The form of a frequency cell, for items that are created without setData(): "    100.0000000".
+    static QString frequencyText(double megahertz);
+
+    /// A value for a frequency cell is taken as megahertz, and as 0 when it is no number.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+    /// Replaces all rows, listing each limit's sections before its levels. A failure leaves the model as it was.
+    bool loadFromFile(const QString &fileName);
+    /// Creates missing folders. A failure leaves an existing file as it was.
+    bool saveToFile(const QString &fileName);
+
+signals:
+    void loadError(const QString &msg);
+    void saveError(const QString &msg);
+
+private:
+    void setUpColumns();
+};
