@@ -1,0 +1,142 @@
+#include "core/processing/limits/zlimit.h"
+#include "core/types/zunits.h"
+#include "data/models/zlimitmodel.h"
+#include "tests/data/registry/registryfixture.h"
+#include "tests/support/logcapture.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+namespace {
+
+class LimitModel : public RegistryFixture
+{
+protected:
+    ~LimitModel() override { EXPECT_EQ(log.warnings(), QStringList()); }
+
+    QModelIndex appendRow(const QModelIndex &parent, int firstColumn, const QVariantList &cells)
+    {
+        const int row = model.rowCount(parent);
+        model.insertColumns(0, ZLimitModel::ColumnCount - model.columnCount(parent), parent);
+        model.insertRow(row, parent);
+        for (int i = 0; i < cells.size(); ++i) {
+            if (cells[i].isValid())
+                model.setData(model.index(row, firstColumn + i, parent), cells[i]);
+        }
+        return model.index(row, 0, parent);
+    }
+
+    /// All rows, depth first, with their cells trimmed and joined by '|'.
+    QStringList rows(const QModelIndex &parent = {}) const
+    {
+        QStringList result;
+        for (int row = 0; row < model.rowCount(parent); ++row) {
+            QStringList cells;
+            for (int column = 0; column < ZLimitModel::ColumnCount; ++column)
+                cells << model.index(row, column, parent).data().toString().trimmed();
+            result << cells.join('|') << rows(model.index(row, 0, parent));
+        }
+        return result;
+    }
+
+    LogCapture log;
+    ZLimitModel model;
+    QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Warning};
+};
+
+} // namespace
+
+TEST_F(LimitModel, ALimitBuiltInTheModelGivesItsCurveThroughTheRegistry)
+{
+    const ScopedLocale german(QLocale::German);
+    const QModelIndex limit = appendRow({}, ZLimitModel::NameColumn, {"A & B", 1, 30'000, 7, "Indoors", "#ff0000"});
+    appendRow(limit, ZLimitModel::BeginFrequencyColumn, {QVariant(), 1'000, QVariant(), 5, 0U});
+    appendRow(limit, ZLimitModel::BeginFrequencyColumn, {1, 11, 10, 20.5, 1U});
+    appendRow(limit, ZLimitModel::BeginFrequencyColumn, {20, 200, 2, 4, 2U});
+    appendRow(limit, ZLimitModel::BeginFrequencyColumn, {0, 2'000.0000006, 99, 7, 1U});
+    ASSERT_TRUE(model.saveToFile("new/folder/limits.xml"));
+
+    EXPECT_EQ(readFile("new/folder/limits.xml"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<data>
+    <limit name="A &amp; B" begin="1000000" end="30000000000" measureunit="7" description="Indoors" color="#ff0000">
+        <level frequency="1000000000" interpolation="0">5</level>
+        <section beginFrequency="1000000" endFrequency="11000000" beginValue="10" endValue="20.5" interpolation="1"/>
+        <section beginFrequency="20000000" endFrequency="200000000" beginValue="2" endValue="4" interpolation="2"/>
+        <level frequency="2000000001" interpolation="1">7</level>
+    </limit>
+</data>
+)");
+
+    ASSERT_TRUE(registry->addLimitFile("new/folder/limits.xml"));
+    const ZLimit *loaded = registry->getLimitForName("A & B");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->measureUnit(), ZUnit::AmperePerMetre);
+    const struct
+    {
+        double megahertz;
+        double value;
+    } curve[] = {{1, 10}, {6, 15.25}, {63.245553, 3}, {500, 5}, {1'500, 6}, {3'000, 0}};
+    for (const auto &point : curve)
+        EXPECT_NEAR(loaded->value(ZFrequency(point.megahertz, ZFrequency::MHz)), point.value, 1e-6) << point.megahertz;
+}
+
+TEST_F(LimitModel, LoadsWithDefaultsAndSavesTheSame)
+{
+    appendRow({}, ZLimitModel::NameColumn, {"replaced"});
+    ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", R"(<any><other/><limit/>
+        <limit name="L" begin="-5" end="5e3" measureunit="0" description="lost" color="red">
+            <level frequency="1500">1.23456789</level>
+            <description>kept</description>
+            <section beginFrequency="5e3" endFrequency="6000" beginValue="87"/>
+        </limit></any>)")));
+
+    const QStringList expected = {
+        "|0.0000000|30000.0000000|9|||||||",
+        "L|0.0000000|0.0000000|0|kept|red|||||",
+        "||||||0.0050000|0.0060000|87|87|1",
+        "|||||||0.0015000||1.23457|0",
+    };
+    EXPECT_EQ(rows(), expected);
+    EXPECT_EQ(model.headerData(ZLimitModel::InterpolationColumn, Qt::Horizontal), "Interpolation");
+
+    ASSERT_TRUE(model.saveToFile("again.xml"));
+    ASSERT_TRUE(model.loadFromFile("again.xml"));
+    EXPECT_EQ(rows(), expected);
+}
+
+TEST_F(LimitModel, FrequenciesTakeAFixedFormThatSorts)
+{
+    for (const QVariant &begin : QVariantList{100, "20.5", "junk", "nan"})
+        appendRow({}, ZLimitModel::BeginColumn, {begin});
+    model.sort(ZLimitModel::BeginColumn);
+
+    const char *expected[] = {"      0.0000000", "      0.0000000", "     20.5000000", "    100.0000000"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(model.index(row, ZLimitModel::BeginColumn).data().toString(), expected[row]);
+    EXPECT_EQ(model.unitLabels().indexOf("V/m"), ZUnit::VoltPerMetre);
+}
+
+TEST_F(LimitModel, FailuresLeaveModelAndFileAsTheyWere)
+{
+    const QByteArray good = "<data><limit name='good'/></data>";
+    ASSERT_TRUE(model.loadFromFile(writeFile("good.xml", good)));
+    const QStringList before = rows();
+    const QSignalSpy loadErrors(&model, &ZLimitModel::loadError);
+    const QSignalSpy saveErrors(&model, &ZLimitModel::saveError);
+
+    writeFile("cut.xml", "<data><limit name='cut'/>");
+    for (const char *fileName : {"missing.xml", ".", "cut.xml"})
+        EXPECT_FALSE(model.loadFromFile(fileName)) << fileName;
+    EXPECT_EQ(rows(), before);
+    ASSERT_EQ(loadErrors.size(), 3);
+    EXPECT_EQ(loadErrors[0][0], "File 'missing.xml' does not exist");
+    EXPECT_TRUE(loadErrors[1][0].toString().startsWith("Could not read file '.': "));
+    EXPECT_TRUE(loadErrors[2][0].toString().startsWith("Could not parse file 'cut.xml': "));
+
+    {
+        const FullDisk fullDisk(20);
+        EXPECT_FALSE(model.saveToFile("good.xml"));
+    }
+    EXPECT_EQ(saveErrors.size(), 1);
+    EXPECT_EQ(readFile("good.xml"), good);
+}

@@ -1,0 +1,191 @@
+#include "tests/data/registry/registryfixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+
+namespace {
+
+const ZFrequency OneMegahertz(1, ZFrequency::MHz);
+
+class CalibrationRegistry : public RegistryFixture
+{
+protected:
+    static ZCalibrationData antenna(const QString &label, double gain)
+    {
+        ZCalibrationData object;
+        object.setLabel(label);
+        object.setType(Antenna);
+        object.addLevel(OneMegahertz, gain);
+        return object;
+    }
+
+    static QString describe(const QList<ZCalibrationData> &objects)
+    {
+        QStringList texts;
+        for (const ZCalibrationData &object : objects)
+            texts << QString("%1=%2").arg(object.label()).arg(object.valueAt(OneMegahertz));
+        return texts.join(' ');
+    }
+
+    QString inEffect(Type type = Antenna) const
+    {
+        QList<ZCalibrationData> objects;
+        for (const QString &label : registry->getCalibrationNames(type))
+            objects << registry->getCalibrationForName(label, type);
+        return describe(objects);
+    }
+
+    static QString onDisk(const QString &file)
+    {
+        QList<ZCalibrationData> objects;
+        return ZCalibrationData::readAll(file, objects, Antenna) ? describe(objects) : "unreadable";
+    }
+};
+
+} // namespace
+
+TEST_F(CalibrationRegistry, LoadsAFolderTreeInNameOrder)
+{
+    writeFile("tree/a.XML", calibrationXml({{"b", 1}, {"twice", 1}}));
+    writeFile("tree/B/deep.offsets", calibrationXml({{"Z", 2}}));
+    writeFile("tree/c.caldata", calibrationXml({{"twice", 3}}));
+    writeFile("tree/.hidden.xml", calibrationXml({{"hidden", 4}}));
+    writeFile("tree/other.txt", calibrationXml({{"other", 5}}));
+    const QString cut = writeFile("tree/cut.xml", calibrationXml({{"cut", 6}}).chopped(5));
+    ASSERT_TRUE(QFile::link(QDir("tree").absolutePath(), "tree/B/loop"));
+
+    EXPECT_EQ(registry->addCalibrationPath("tree", Antenna), QStringList({"b", "twice", "Z", "twice"}));
+    EXPECT_EQ(takeErrors(), QStringList("Could not read calibration data from file '" + cut + "'"));
+    EXPECT_EQ(inEffect(), "Z=2 b=1 twice=3");
+    EXPECT_EQ(describe(registry->getCalibrationsForType(Antenna)), "b=1 twice=1 Z=2 twice=3");
+
+    for (const char *noFolder : {"tree/c.caldata", "missing", ""})
+        EXPECT_EQ(registry->addCalibrationPath(noFolder, Cable), QStringList()) << noFolder;
+}
+
+TEST_F(CalibrationRegistry, KeepsTypesApart)
+{
+    registry->addCalibrationFile(writeFile("antennas.xml", calibrationXml({{"A", 1}, {"same", 2}})), Antenna);
+    registry->addCalibrationFile(writeFile("cables.xml", calibrationXml({{"C", 3}, {"same", 4}})), Cable);
+    EXPECT_EQ(inEffect(Antenna), "A=1 same=2");
+    EXPECT_EQ(inEffect(ZCalibrationData::AnyType), "A=1 C=3 same=4");
+    EXPECT_EQ(registry->getCalibrationForName("C", Antenna).type(), ZCalibrationData::NoType);
+
+    const QSignalSpy changes(registry, &ZDataManager::calibrationDataChanged);
+    registry->clearCalibrationData(Cable);
+    registry->clearCalibrationData(Cable);
+    EXPECT_EQ(inEffect(ZCalibrationData::AnyType), "A=1 same=2");
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0][0].value<Type>(), Cable);
+}
+
+TEST_F(CalibrationRegistry, TheUsersObjectWinsInEitherOrderAndLoadingWritesNothing)
+{
+    writeFile(shipped("standard.xml"), calibrationXml({{"A", 1}, {"B", 2}}));
+    const QByteArray own = calibrationXml({{"A", 10}});
+    writeFile(user("own.xml"), own);
+
+    for (const QStringList &folders : {QStringList{shipped({}), user({})}, {user({}), shipped({}), shipped({})}}) {
+        restart();
+        for (const QString &folder : folders)
+            registry->addCalibrationPath(folder, Antenna);
+        EXPECT_EQ(inEffect(), "A=10 B=2");
+    }
+    EXPECT_EQ(QDir(user({})).entryList(QDir::Files), QStringList("own.xml"));
+    EXPECT_EQ(readFile(user("own.xml")), own);
+}
+
+TEST_F(CalibrationRegistry, EditsGoToTheUsersFiles)
+{
+    writeFile(shipped("sub/standard.xml"), calibrationXml({{"A", 1}, {"B", 2}, {"C", 3}}));
+    writeFile(user("own.xml"), calibrationXml({{"A", 10}}));
+    restartWithAntennas();
+
+    EXPECT_TRUE(registry->updateCalibrationData(antenna("A", 11)));
+    EXPECT_TRUE(registry->updateCalibrationData(antenna("B", 12)));
+    EXPECT_TRUE(registry->updateCalibrationData(antenna("D", 13), "C"));
+    EXPECT_TRUE(registry->updateCalibrationData(antenna("E", 14), "A"));
+    EXPECT_FALSE(registry->updateCalibrationData(antenna("unknown", 15)));
+    EXPECT_FALSE(registry->updateCalibrationData(antenna("", 16), "B"));
+
+    EXPECT_EQ(inEffect(), "B=12 D=13 E=14");
+    EXPECT_EQ(onDisk(user("own.xml")), "E=14");
+    EXPECT_EQ(onDisk(user("sub/standard.xml")), "B=12 D=13");
+    restartWithAntennas();
+    EXPECT_EQ(inEffect(), "A=1 B=12 C=3 D=13 E=14");
+}
+
+TEST_F(CalibrationRegistry, RemovesFromDiskOnlyInTheUsersFolder)
+{
+    writeFile(shipped("standard.xml"), calibrationXml({{"A", 1}, {"B", 2}}));
+    writeFile(user("own.xml"), calibrationXml({{"A", 10}, {"C", 30}}));
+    writeFile(user("spared.xml"), calibrationXml({{"D", 40}}));
+    restartWithAntennas();
+    const QString beside = writeFile(QDir::cleanPath(user({})) + "-old/e.xml", calibrationXml({{"E", 50}}));
+    registry->addCalibrationFile(beside, Antenna);
+
+    EXPECT_FALSE(registry->removeCalibrationData("A", Cable, true));
+    EXPECT_TRUE(registry->removeCalibrationData("A", Antenna, true));
+    EXPECT_EQ(onDisk(user("own.xml")), "C=30");
+    for (const char *label : {"B", "C", "E"})
+        EXPECT_TRUE(registry->removeCalibrationData(label, Antenna, true)) << label;
+    EXPECT_TRUE(registry->removeCalibrationData("D", Antenna, false));
+
+    EXPECT_EQ(inEffect(), "");
+    EXPECT_FALSE(QFile::exists(user("own.xml")));
+    EXPECT_EQ(onDisk(beside), "E=50");
+    restartWithAntennas();
+    EXPECT_EQ(inEffect(), "A=1 B=2 D=40");
+}
+
+TEST_F(CalibrationRegistry, StoringKeepsWhatTheFileHolds)
+{
+    const QString unloaded = writeFile("unloaded.xml", calibrationXml({{"A", 1}, {"B", 2}}));
+    EXPECT_TRUE(registry->addCalibrationData(antenna("A", 10), unloaded));
+    EXPECT_TRUE(registry->addCalibrationData(antenna("C", 3), "./unloaded.xml"));
+    EXPECT_TRUE(registry->updateCalibrationData(antenna("B", 20)));
+    EXPECT_EQ(onDisk(unloaded), "A=10 B=20 C=3");
+
+    const QString damaged = writeFile("damaged.xml", "<calibration><object");
+    EXPECT_FALSE(registry->addCalibrationData(antenna("D", 4), damaged));
+    EXPECT_EQ(takeErrors().size(), 1);
+    EXPECT_EQ(readFile(damaged), "<calibration><object");
+
+    EXPECT_TRUE(registry->addCalibrationData(antenna("M", 5), "-"));
+    EXPECT_TRUE(registry->updateCalibrationData(antenna("M", 6)));
+    EXPECT_FALSE(QFile::exists("-"));
+    EXPECT_EQ(inEffect(), "A=10 B=20 C=3 M=6");
+}
+
+TEST_F(CalibrationRegistry, AFailedWriteChangesNothing)
+{
+    const QString file = writeFile(user("own.xml"), calibrationXml({{"A", 1}, {"B", 2}}));
+    restartWithAntennas();
+    const QSignalSpy changes(registry, &ZDataManager::calibrationDataChanged);
+    {
+        const FullDisk fullDisk;
+        EXPECT_FALSE(registry->addCalibrationData(antenna("C", 3), file));
+        EXPECT_FALSE(registry->updateCalibrationData(antenna("renamed", 1), "A"));
+        EXPECT_FALSE(registry->removeCalibrationData("B", Antenna, true));
+    }
+    const QString message = "Could not write calibration data to file '" + file + "'";
+    EXPECT_EQ(takeErrors(), QStringList({message, message, message}));
+    EXPECT_EQ(inEffect(), "A=1 B=2");
+    EXPECT_EQ(onDisk(file), "A=1 B=2");
+    EXPECT_TRUE(changes.isEmpty());
+}
+
+TEST_F(CalibrationRegistry, ReadingAFileAgainDoesNotRaiseItsHiddenObjects)
+{
+    writeFile(user("1.xml"), calibrationXml({{"A", 1}, {"B", 2}}));
+    writeFile(user("2.xml"), calibrationXml({{"A", 10}}));
+    restartWithAntennas();
+
+    registry->updateCalibrationData(antenna("B", 20));
+    QSignalSpy reloads(registry, &ZDataManager::calibrationDataChanged);
+    ASSERT_TRUE(eventually([&] { return !reloads.isEmpty(); }));
+    EXPECT_EQ(inEffect(), "A=10 B=20");
+
+    QFile::remove(user("2.xml"));
+    EXPECT_TRUE(eventually([&] { return inEffect() == "A=1 B=20"; }));
+}

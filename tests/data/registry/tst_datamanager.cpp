@@ -1,0 +1,271 @@
+#include "core/processing/limits/zlimituserdefined.h"
+#include "core/util/zfileutil.h"
+#include "data/channels/zchannelinfo.h"
+#include "tests/data/registry/registryfixture.h"
+
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+
+namespace {
+
+QByteArray limitsXml(const QStringList &names, int level = 1)
+{
+    QString xml;
+    for (const QString &name : names)
+        xml += QString("<limit name='%1'><level frequency='1000'>%2</level></limit>").arg(name).arg(level);
+    return "<data>" + xml.toUtf8() + "</data>";
+}
+
+QByteArray profileXml(const QString &id, const QString &label, const QString &overlay = {})
+{
+    return QString("<profile id='%1'><label lang='en'>%2</label><begin>100 MHz</begin><end>200 MHz</end>%3</profile>")
+        .arg(id, label, overlay)
+        .toUtf8();
+}
+
+class DataManager : public RegistryFixture
+{
+protected:
+    /// "id:label:flags" of each profile.
+    QString profiles() const
+    {
+        QStringList texts;
+        for (const ZProfile *profile : registry->getProfiles())
+            texts << QString("%1:%2:%3").arg(profile->id(), profile->label()).arg(profile->flags());
+        return texts.join(' ');
+    }
+
+    /// Changes a loaded file in every way from outside. \a lookup gives the version in effect, or 0 for none.
+    template <typename Signal>
+    void expectToFollow(const QString &file, Signal signal, const std::function<QByteArray(int)> &content,
+                        const std::function<int()> &lookup)
+    {
+        int announced = lookup();
+        const QObject context;
+        QObject::connect(registry, signal, &context, [&] { announced = lookup(); });
+        const auto announces = [&](int version) { return eventually([&] { return announced == version; }); };
+        ASSERT_EQ(announced, 1);
+
+        writeFile(file, content(2));
+        EXPECT_TRUE(announces(2)) << "written in place";
+        ZFileUtil::saveAtomically(file, content(3));
+        EXPECT_TRUE(announces(3)) << "replaced";
+        {
+            QFile reader(file);
+            ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+            ZFileUtil::saveAtomically(file, content(4));
+            EXPECT_TRUE(announces(4)) << "replaced while another program reads it";
+
+            writeFile(file, content(5).chopped(3));
+            EXPECT_TRUE(eventually([&] { return !errors.isEmpty(); })) << "cut";
+            EXPECT_TRUE(takeErrors().value(0).contains(file));
+            EXPECT_EQ(lookup(), 4);
+        }
+        ZFileUtil::saveAtomically(file, content(6));
+        EXPECT_TRUE(announces(6)) << "repaired";
+        QFile::remove(file);
+        EXPECT_TRUE(announces(0)) << "deleted";
+    }
+};
+
+} // namespace
+
+TEST_F(DataManager, FollowsACalibrationFile)
+{
+    const auto content = [](int version) { return calibrationXml({{"A", double(version)}}); };
+    const QString file = writeFile("antenna.xml", content(1));
+    registry->addCalibrationFile(file, Antenna);
+    expectToFollow(file, &ZDataManager::calibrationDataChanged, content, [this] {
+        return int(registry->getCalibrationForName("A", Antenna).valueAt(ZFrequency(1, ZFrequency::MHz)));
+    });
+    EXPECT_EQ(registry->getCalibrationNames(), QStringList());
+}
+
+TEST_F(DataManager, FollowsALimitsFile)
+{
+    const auto content = [](int version) { return limitsXml({"L"}, version); };
+    const QString file = writeFile("limits.xml", content(1));
+    registry->addLimitFile(file);
+    expectToFollow(file, &ZDataManager::limitDataChanged, content, [this] {
+        const ZLimit *limit = registry->getLimitForName("L");
+        return limit ? int(limit->value(ZFrequency())) : 0;
+    });
+}
+
+TEST_F(DataManager, FollowsAProfileFileAndKeepsItsFlags)
+{
+    const auto content = [](int version) { return profileXml(QString("id%1").arg(version), "P"); };
+    const QString file = writeFile("followed.profile", content(1));
+    registry->addProfileFile(file, ZProfile::Flag(ZProfile::StandardProfile | ZProfile::DerivedProfile));
+    expectToFollow(file, &ZDataManager::profilesChanged, content, [this] {
+        const ZProfile *profile = registry->getProfileForLabel("P", true);
+        if (!profile)
+            return 0;
+        EXPECT_EQ(profiles(), profile->id() + ":P:5");
+        EXPECT_EQ(registry->getProfileForId(profile->id()), profile);
+        return profile->id().mid(2).toInt();
+    });
+}
+
+TEST_F(DataManager, AFileInTwoRolesStaysWatchedForTheOther)
+{
+    const QString file = writeFile("both.xml", calibrationXml({{"A", 1}}));
+    registry->addCalibrationFile(file, Antenna);
+    registry->addLimitFile(file);
+    registry->clearLimitData();
+
+    writeFile(file, calibrationXml({{"B", 1}}));
+    EXPECT_TRUE(eventually([&] { return registry->getCalibrationNames() == QStringList("B"); }));
+}
+
+TEST_F(DataManager, FindsInternalLimitsBeforeThoseOfFiles)
+{
+    writeFile("limits/b.xml", limitsXml({"shared", "B"}, 2));
+    writeFile("limits/a/any.name", limitsXml({"Z", "shared"}, 1));
+    writeFile("limits/readme.txt", "no XML");
+    EXPECT_EQ(registry->addLimitPath("limits"), 2);
+    EXPECT_EQ(registry->addLimitPath("missing.xml"), 0);
+    EXPECT_EQ(takeErrors().size(), 2);
+    EXPECT_EQ(registry->getLimitForName("shared")->value(ZFrequency()), 1);
+    EXPECT_EQ(registry->getLimitForName("b"), nullptr);
+
+    const auto *internal = new ZLimitUserdefined("shared", {}, {}, {}, 0);
+    EXPECT_TRUE(registry->addInternalLimit(internal));
+    EXPECT_EQ(registry->getLimitNames(), QStringList({"shared", "Z", "shared", "shared", "B"}));
+    EXPECT_EQ(registry->getLimitForName("shared"), internal);
+}
+
+TEST_F(DataManager, UserProfilesReplaceShippedOnes)
+{
+    writeFile("standard/a.profile", profileXml("a", "Mobile radio"));
+    writeFile("standard/b.profile", profileXml("b", "Radio"));
+    writeFile("own/a2.profile", profileXml("a", "My radio"));
+    const QString junk = writeFile("junk/c.profile", "<other/>");
+    const QSignalSpy changes(registry, &ZDataManager::profilesChanged);
+
+    EXPECT_EQ(registry->addProfilePath("standard", ZProfile::StandardProfile), 2);
+    EXPECT_EQ(registry->addProfilePath("own", ZProfile::UserProfile), 1);
+    EXPECT_EQ(registry->addProfilePath("junk", ZProfile::UserProfile), 0);
+    EXPECT_FALSE(registry->addProfileFile(junk, ZProfile::UserProfile));
+    EXPECT_EQ(takeErrors(), QStringList("Could not create profile from file '" + junk + "'"));
+    EXPECT_EQ(profiles(), "a:My radio:3 b:Radio:1");
+    EXPECT_EQ(changes.size(), 2);
+
+    EXPECT_EQ(registry->getProfileForLabel("Radio", true), registry->getProfileForId("b"));
+    EXPECT_EQ(registry->getProfileForLabel("Radio", false), registry->getProfileForId("a"));
+    EXPECT_EQ(registry->getProfileForLabel("radio", true), nullptr);
+}
+
+TEST_F(DataManager, SavesModifiedProfilesOutsideProtectedPlaces)
+{
+    const QString protectedFolder = QDir("protected").absolutePath();
+    const struct
+    {
+        const char *source;
+        ZProfile::Flag flag;
+        const char *id;
+        const char *written;
+    } cases[] = {
+        {"free/own.profile", ZProfile::UserProfile, "own", "free/own.profile"},
+        {"free/standard.profile", ZProfile::StandardProfile, "s", "target/s.profile"},
+        {"protected/own.profile", ZProfile::UserProfile, "p", "target/p.profile"},
+        {"protected/evil.profile", ZProfile::UserProfile, "a/../b\\c", "target/a_.._b_c.profile"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const QByteArray original = profileXml(c.id, "before");
+        registry->addProfileFile(writeFile(c.source, original), c.flag);
+        EXPECT_FALSE(registry->saveProfile(QString(c.id), "target", protectedFolder));
+
+        ZProfile *profile = registry->getProfileForId(c.id);
+        profile->setLabel("after");
+        {
+            const FullDisk fullDisk;
+            EXPECT_FALSE(registry->saveProfile(profile, "target", protectedFolder));
+        }
+        EXPECT_EQ(takeErrors().size(), 1);
+        EXPECT_TRUE(registry->saveProfile(QString(c.id), "target", protectedFolder));
+        EXPECT_FALSE(profile->isModified());
+        EXPECT_TRUE(readFile(c.written).contains("after"));
+        EXPECT_EQ(readFile(c.source) == original, QString(c.source) != c.written);
+    }
+}
+
+TEST_F(DataManager, BuildsChannelPlansThatFollowTheProfiles)
+{
+    const QString overlay = "<overlaydata><mirror>500000000</mirror><Range label='Uplink'><begin>110</begin>"
+                            "<end>120</end></Range></overlaydata>";
+    registry->addProfileFile(writeFile("b.profile", profileXml("b", "Band", overlay)), ZProfile::UserProfile);
+    EXPECT_EQ(registry->getChannelInfoForProfile(QString("b")), nullptr);
+
+    const QSignalSpy changes(registry, &ZDataManager::channelInfoDataChanged);
+    registry->createChannelInfoFromProfiles();
+    EXPECT_EQ(changes.size(), 1);
+    registry->addProfileFile(writeFile("a.profile", profileXml("a", "Plain")), ZProfile::UserProfile);
+    EXPECT_EQ(changes.size(), 3);
+
+    ASSERT_EQ(registry->getChannelInfoRoot()->childCount(), 1);
+    const ZChannelInfo *plans = registry->getChannelInfoRoot()->child(0);
+    ASSERT_EQ(plans->childCount(), 3);
+    EXPECT_EQ(registry->getChannelInfoForProfile(registry->getProfileForId("a")), plans->child(0));
+    const ZChannelInfo *band = registry->getChannelInfoForProfile(QString("b"));
+    ASSERT_TRUE(band);
+    EXPECT_EQ(band->beginFrequency(), ZFrequency(100, ZFrequency::MHz)) << "the original, not its mirror";
+
+    ZProfile capture("b:device:1", {}, {});
+    EXPECT_EQ(registry->getChannelInfoForProfile(&capture), nullptr);
+    capture.setFlags(ZProfile::DerivedProfile);
+    EXPECT_EQ(registry->getChannelInfoForProfile(&capture), band);
+
+    const ZChannelInfo *uplink = registry->getChannelInfoForName("Uplink");
+    ASSERT_TRUE(uplink);
+    EXPECT_EQ(registry->getChannelInfoForName("Band Uplink"), uplink);
+    EXPECT_EQ(registry->getChannelInfoForName(""), registry->getChannelInfoRoot());
+
+    registry->clearProfiles();
+    EXPECT_EQ(registry->getChannelInfoForName("Uplink"), nullptr);
+}
+
+TEST_F(DataManager, LimitsAndProfilesLiveAsLongAsTheRegistry)
+{
+    const QString limits = writeFile("limits.xml", limitsXml({"L"}));
+    const QString profile = writeFile("p.profile", profileXml("p", "P"));
+    QList<QPointer<const QObject>> borrowed;
+    for (int round = 0; round < 2; ++round) {
+        registry->addLimitFile(limits);
+        registry->addProfileFile(profile, ZProfile::UserProfile);
+        borrowed << registry->getLimitForName("L") << registry->getProfileForId("p");
+    }
+    registry->addProfileFile(writeFile("q.profile", profileXml("q", "Q")), ZProfile::UserProfile);
+    const QPointer<ZProfile> handedBack = registry->getProfileForId("q");
+    registry->removeProfile(handedBack);
+    EXPECT_EQ(profiles(), "p:P:2");
+
+    QFile::remove(profile);
+    ASSERT_TRUE(eventually([&] { return profiles().isEmpty(); }));
+    registry->clearLimitData();
+    EXPECT_EQ(registry->getLimitNames(), QStringList());
+    EXPECT_EQ(borrowed.count(nullptr), 0);
+
+    restart();
+    EXPECT_EQ(borrowed.count(nullptr), 4);
+    EXPECT_TRUE(handedBack);
+    delete handedBack;
+}
+
+TEST_F(DataManager, AnnouncesItsEndAndStartsEmptyAgain)
+{
+    registry->addCalibrationFile(writeFile("antenna.xml", calibrationXml({{"A", 1}})), Antenna);
+    registry->createChannelInfoFromProfiles();
+    QStringList heard;
+    QObject::connect(registry, &ZDataManager::calibrationDataChanged,
+                     [&](Type type) { heard << QString::number(type); });
+    QObject::connect(registry, &ZDataManager::limitDataChanged, [&] { heard << "limits"; });
+    QObject::connect(registry, &ZDataManager::channelInfoDataChanged, [&] { heard << "channels"; });
+
+    restart();
+    EXPECT_EQ(heard, QStringList({"6", "limits", "channels"}));
+    EXPECT_EQ(registry->getCalibrationNames(), QStringList());
+    EXPECT_EQ(registry->getChannelInfoRoot()->childCount(), 0);
+}
