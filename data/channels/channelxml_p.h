@@ -9,30 +9,30 @@ namespace ChannelXml {
 
 /// Element names are read in any letter case.
 namespace Tag {
-inline constexpr QLatin1String Range{"Range"};
-inline constexpr QLatin1String Begin{"begin"};
-inline constexpr QLatin1String End{"end"};
-inline constexpr QLatin1String Color{"color"};
-inline constexpr QLatin1String Comment{"comment"};
-inline constexpr QLatin1String Mirror{"mirror"};
-inline constexpr QLatin1String Channels{"channels"}; ///< Its attributes are named like the keys of a definition.
+const QLatin1String Range{"Range"};
+const QLatin1String Begin{"begin"};
+const QLatin1String End{"end"};
+const QLatin1String Color{"color"};
+const QLatin1String Comment{"comment"};
+const QLatin1String Mirror{"mirror"};
+const QLatin1String Channels{"channels"}; ///< Its attributes are named like the keys of a definition.
 } // namespace Tag
 
 namespace Attribute {
-inline constexpr QLatin1String Selectable{"selectable"};
-inline constexpr QLatin1String Label{"label"};
-inline constexpr QLatin1String Type{"type"};
-inline constexpr QLatin1String Mode{"mode"};
+const QLatin1String Selectable{"selectable"};
+const QLatin1String Label{"label"};
+const QLatin1String Type{"type"};
+const QLatin1String Mode{"mode"};
 } // namespace Attribute
 
 namespace Value {
-inline constexpr QLatin1String Direction{"direction"};
-inline constexpr QLatin1String Provider{"provider"};
-inline constexpr QLatin1String Channel{"channel"};
-inline constexpr QLatin1String AutoChannel{"autochannel"};
-inline constexpr QLatin1String Relative{"relative"};
-inline constexpr QLatin1String DefaultWidth{"5 MHz"};
-inline constexpr QLatin1String DefaultNumber{"1"}; ///< Of "first", "count" and "step".
+const QLatin1String Direction{"direction"};
+const QLatin1String Provider{"provider"};
+const QLatin1String Channel{"channel"};
+const QLatin1String AutoChannel{"autochannel"};
+const QLatin1String Relative{"relative"};
+const QLatin1String DefaultWidth{"5 MHz"};
+const QLatin1String DefaultNumber{"1"}; ///< Of "first", "count" and "step".
 } // namespace Value
 
 inline QDomElement textElement(QDomDocument document, const QString &tag, const QString &text)

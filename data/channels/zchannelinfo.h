@@ -54,13 +54,13 @@ public:
 
     struct DefinitionKey
     {
-        static constexpr QLatin1String Start{"start"}; ///< The begin of the first channel, as frequencyText().
-        static constexpr QLatin1String Width{"width"}; ///< The width of each channel, likewise.
-        static constexpr QLatin1String Space{"space"}; ///< The gap between two channels, likewise.
-        static constexpr QLatin1String First{"first"}; ///< The number in the label of the first channel.
-        static constexpr QLatin1String Count{"count"}; ///< At most MaxChannelsPerDefinition are generated.
-        static constexpr QLatin1String Step{"step"};   ///< What the number grows by from channel to channel.
-        static constexpr QLatin1String Color{"color"}; ///< Without a valid one the channels take the node's.
+        static inline const QLatin1String Start{"start"}; ///< The begin of the first channel, as frequencyText().
+        static inline const QLatin1String Width{"width"}; ///< The width of each channel, likewise.
+        static inline const QLatin1String Space{"space"}; ///< The gap between two channels, likewise.
+        static inline const QLatin1String First{"first"}; ///< The number in the label of the first channel.
+        static inline const QLatin1String Count{"count"}; ///< At most MaxChannelsPerDefinition are generated.
+        static inline const QLatin1String Step{"step"};   ///< What the number grows by from channel to channel.
+        static inline const QLatin1String Color{"color"}; ///< Without a valid one the channels take the node's.
     };
 
     static constexpr int MaxChannelsPerDefinition = 100'000;
