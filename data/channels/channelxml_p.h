@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "core/util/zdomutil.h"
+
 #include <QString>
 
 /// The vocabulary of the channel XML, which docs/channel-plans.md describes.
@@ -35,11 +35,6 @@ const QLatin1String DefaultWidth{"5 MHz"};
 const QLatin1String DefaultNumber{"1"}; ///< Of "first", "count" and "step".
 } // namespace Value
 
-inline QDomElement textElement(QDomDocument document, const QString &tag, const QString &text)
-{
-    QDomElement element = document.createElement(tag);
-    element.appendChild(document.createTextNode(text));
-    return element;
-}
+using ZDomUtil::textElement;
 
 } // namespace ChannelXml

@@ -1,8 +1,11 @@
 #include "core/processing/profiles/zprofile_p.h"
+#include "core/util/zdomutil.h"
 
 #include <QXmlStreamWriter>
 
 #include <cmath>
+
+using ZDomUtil::appendText;
 
 namespace {
 
@@ -89,15 +92,6 @@ void readTexts(const QDomElement &element, const QString &tag, ZProfilePrivate::
 {
     for (const QDomElement &text : descendants(element, tag))
         texts.insert(text.attribute(Attribute::lang, Value::def_lang), text.text());
-}
-
-QDomElement appendText(QDomElement &parent, const QString &tag, const QString &text)
-{
-    QDomDocument document = parent.ownerDocument();
-    QDomElement child = document.createElement(tag);
-    child.appendChild(document.createTextNode(text));
-    parent.appendChild(child);
-    return child;
 }
 
 void appendFamily(QDomElement &parent, MarviloxDeviceType type)

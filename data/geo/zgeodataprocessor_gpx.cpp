@@ -1,0 +1,115 @@
+// Reading the track points of a GPX file.
+
+#include "core/util/znumbertext.h"
+#include "data/geo/geotexts_p.h"
+#include "data/geo/zgeodataprocessor_p.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr char DataTrackPrefix[] = "_ZORVANE_DATA_TRACK";
+
+/// The element below \a root that follows \a node in document order.
+QDomElement nextElement(const QDomNode &root, QDomNode node)
+{
+    QDomElement next = node.firstChildElement();
+    for (; next.isNull() && node != root; node = node.parentNode())
+        next = node.nextSiblingElement();
+    return next;
+}
+
+/// The first element below \a root with this \a tag that comes \a after a node, which may be \a root itself. Unlike
+/// elementsByTagName(), this looks no further than it has to.
+QDomElement findElement(const QDomNode &root, const QString &tag, const QDomNode &after)
+{
+    QDomElement element = nextElement(root, after);
+    while (!element.isNull() && element.tagName() != tag)
+        element = nextElement(root, element);
+    return element;
+}
+
+QList<QDomElement> findElements(const QDomNode &root, const QString &tag)
+{
+    QList<QDomElement> found;
+    for (QDomElement next = findElement(root, tag, root); !next.isNull(); next = findElement(root, tag, next))
+        found.append(next);
+    return found;
+}
+
+float toNumber(const QString &text)
+{
+    const double number = ZNumberText::toFinite(text).value_or(0.0);
+    return std::abs(number) <= std::numeric_limits<float>::max() ? float(number) : 0.0f;
+}
+
+QDateTime toUtcTime(const QString &text)
+{
+    const QString iso = text.trimmed();
+    const QDateTime time = QDateTime::fromString(iso, Qt::ISODate);
+    // A time without a zone is read again, not relabelled: the local zone may have skipped that hour.
+    return time.timeSpec() == Qt::LocalTime ? QDateTime::fromString(iso + 'Z', Qt::ISODate) : time.toUTC();
+}
+
+ZGeoData readPoint(const QDomElement &point)
+{
+    ZGeoData fix;
+    fix.latitude = toNumber(point.attribute(QStringLiteral("lat")));
+    fix.longitude = toNumber(point.attribute(QStringLiteral("lon")));
+    fix.elevation = toNumber(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("ele")));
+    fix.label = ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("name"));
+    fix.description = ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("desc"));
+    fix.time = toUtcTime(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("time")));
+    GeoTexts::ensureDescription(fix);
+    return fix;
+}
+
+} // namespace
+
+bool ZGeoDataProcessor::loadGpxDocument(QIODevice *device, QString *errorMessage, int *errorLine, int *errorColumn)
+{
+    if (!device)
+        return false;
+
+    d->gpxDocument = QDomDocument();
+    const bool wellFormed = d->gpxDocument.setContent(device, false, errorMessage, errorLine, errorColumn);
+    return parseGpxTrackData() && wellFormed;
+}
+
+bool ZGeoDataProcessor::parseGpxTrackData()
+{
+    const QDomElement track = getMasterTrackElement();
+    if (track.isNull())
+        return false;
+
+    const QList<QDomElement> points = findElements(track, QStringLiteral("trkpt"));
+    for (const QDomElement &point : points)
+        d->waypoints.insert(readPoint(point));
+    return true;
+}
+
+QDomElement ZGeoDataProcessor::getMasterTrackElement() const
+{
+    QDomElement master;
+    QDateTime masterStart;
+    const QList<QDomElement> tracks = findElements(d->gpxDocument, QStringLiteral("trk"));
+    for (const QDomElement &track : tracks) {
+        if (track.attribute(QStringLiteral("name")).startsWith(QLatin1String(DataTrackPrefix)))
+            continue;
+        const QDateTime start = toUtcTime(getDataOfElement(track, QStringLiteral("trkpt/time")));
+        if (!masterStart.isValid() || (start.isValid() && start > masterStart)) {
+            master = track;
+            masterStart = start;
+        }
+    }
+    return master;
+}
+
+QString ZGeoDataProcessor::getDataOfElement(QDomElement element, const QString &path)
+{
+    const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &tag : steps)
+        element = findElement(element, tag, element);
+    return element.text();
+}

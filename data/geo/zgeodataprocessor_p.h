@@ -1,0 +1,23 @@
+#pragma once
+
+#include "data/geo/zgeodataprocessor.h"
+#include "data/geo/zwaypointtable_p.h"
+
+#include <QDomDocument>
+#include <QTimer>
+#include <QVector>
+
+class ZGeoDataProcessorPrivate
+{
+public:
+    /// Widens minimumValue to maximumValue so that they include \a value.
+    void includeInRange(const ZMeasurementValue &value);
+
+    QDomDocument gpxDocument;
+    ZWaypointTable waypoints;
+    QList<ZSweep> sweeps;
+    QVector<ZGeoDataProcessor::KmlRelevantData> kmlData;
+    QTimer idleTimer; ///< Runs while a logger load waits for more.
+    ZMeasurementValue minimumValue;
+    ZMeasurementValue maximumValue;
+};
