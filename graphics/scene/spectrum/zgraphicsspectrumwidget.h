@@ -47,9 +47,6 @@ public:
     explicit ZGraphicsSpectrumWidget(bool compact = false, QGraphicsItem *parent = nullptr);
     ~ZGraphicsSpectrumWidget() override;
 
-    /// The key of ZSettings under which new widgets find the pen of a processor trace; empty for an id without one.
-    static QString tracePenKey(int traceId);
-
     // Traces
 
     /// All traces in the order of the legend. The processor's traces are listed only while one is bound.

@@ -21,10 +21,15 @@ public:
 
     /// Undo restores what \a getter answers now.
     ZSetValueCommand(T *target, Getter getter, Setter setter, V newValue, QUndoCommand *parent = nullptr)
+        : ZSetValueCommand(target, setter, target ? (target->*getter)() : V(), newValue, parent)
+    {
+    }
+
+    ZSetValueCommand(T *target, Setter setter, V oldValue, V newValue, QUndoCommand *parent = nullptr)
         : ZUndoCommand(parent)
         , m_target(target)
         , m_setter(setter)
-        , m_oldValue(target ? (target->*getter)() : V())
+        , m_oldValue(oldValue)
         , m_newValue(newValue)
     {
     }

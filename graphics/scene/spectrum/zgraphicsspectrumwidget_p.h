@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/util/zconnectiongroup.h"
+#include "data/channels/zchannelinfo.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/scene/spectrum/zmarkerpainter_p.h"
+#include "graphics/scene/spectrum/zspectrumappearance_p.h"
+#include "graphics/scene/spectrum/zspectrumlegend_p.h"
+#include "graphics/scene/traces/zspectrumprocessortrace.h"
+
+#include <QGraphicsLineItem>
+#include <QGraphicsTextItem>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+class ZSpectrumTriggerTrace;
+
+class ZGraphicsSpectrumWidgetPrivate
+{
+public:
+    explicit ZGraphicsSpectrumWidgetPrivate(ZGraphicsSpectrumWidget *widget);
+
+    // Construction
+    ZSpectrumProcessorTrace *createProcessorTrace(int id, const QPen &pen);
+    void createAxes(bool compact);
+    void connectOwnSignals();
+
+    // The trace set
+    /// Null unless the trace with this id is among processorTraces.
+    ZSpectrumProcessorTrace *offeredTrace(int id) const;
+    bool isOffered(const ZSpectrumTrace *trace) const;
+    bool isOwn(const ZSpectrumTrace *trace) const;
+    template <typename Trace>
+    QList<Trace *> tracesOfType() const;
+    /// These three change traces and the legend without a signal or a repaint.
+    void enlist(ZSpectrumTrace *trace);
+    void delist(ZSpectrumTrace *trace);
+    void delistAll();
+    void showTrigger(const ZTrigger &trigger);
+
+    // The processor
+    void connectProcessor();
+    void connectDevice();
+    void rebuildLegend(bool keepAddedTraces);
+    bool measuresThreeAxes() const;
+    void updateAxisTraces();
+    void createProfileLabel();
+    void placeProfileLabel();
+
+    // Channels
+    const ZChannelInfo *profilePlan() const;
+    void refreshChannels();
+
+    // Frames
+    void updateTriggerStates();
+    void updateLines();
+    void moveIndicator();
+    void updateMarkerValues();
+    ZFrequency span() const;
+    QRectF changedArea() const;
+    void paintTraces(QPainter *painter);
+
+    ZGraphicsSpectrumWidget *const q;
+
+    bool rebuildAll = false;   ///< The next frame rebuilds every shown trace and repaints the whole item.
+    bool sweepWrapped = false; ///< A sweep has finished since the last frame.
+    int lastHead = 0;
+    int head = 0;
+    int lastTraceLength = 0;
+    ZSpectrumAppearance appearance; ///< As of the last frame.
+
+    bool smoothLines = false;
+    bool smoothLinesFilled = false;
+    bool markerListVisible = true;
+    bool channelInfoEnabled = true;
+    bool useDataManager = true;
+
+    std::vector<std::unique_ptr<ZSpectrumProcessorTrace>> ownTraces;
+    QList<ZSpectrumProcessorTrace *> processorTraces; ///< The own traces that the legend offers.
+    QList<ZSpectrumProcessorTrace *> nfTraces;        ///< The own traces of the three axes.
+    QList<ZSpectrumTrace *> traces;                   ///< All that have a row in the legend.
+
+    const std::unique_ptr<ZSpectrumMarkerList> markerList = std::make_unique<ZSpectrumMarkerList>();
+    ZMarkerPainter markerPainter;
+
+    /// What the positions of the overlay's bars depend on: its geometry, start, stop and scale.
+    using ChannelLayout = std::tuple<QRectF, ZFrequency, ZFrequency, bool, bool>;
+    std::unique_ptr<const ZChannelInfo> channelPlan; ///< Shown while useDataManager is off.
+    bool channelPlanChanged = false;                 ///< The overlay may hold another plan than it should.
+    ChannelLayout channelLayout;
+
+    // Child items, from the lowest to the topmost.
+    QGraphicsLineItem *const indicator;
+    ZGraphicsChannelWidget *const channelWidget;
+    ZSpectrumLegend *const legend;
+    QPointer<QGraphicsTextItem> profileLabel; ///< Belongs to the scene.
+
+    // Last, so that no signal arrives while the members above are destroyed.
+    ZConnectionGroup ownConnections;
+    ZConnectionGroup processorConnections;
+    ZConnectionGroup deviceConnections;
+    std::map<const ZSpectrumTrace *, ZConnectionGroup> traceConnections;
+};
+
+template <typename Trace>
+QList<Trace *> ZGraphicsSpectrumWidgetPrivate::tracesOfType() const
+{
+    QList<Trace *> matching;
+    for (ZSpectrumTrace *trace : traces) {
+        if (auto *typed = qobject_cast<Trace *>(trace))
+            matching.append(typed);
+    }
+    return matching;
+}

@@ -1,0 +1,66 @@
+#include "graphics/scene/spectrum/zspectrumlegend_p.h"
+
+#include "data/delegates/zremoveselectiondelegate.h"
+#include "graphics/scene/traces/zspectrumtrace.h"
+
+#include <QListWidget>
+
+namespace {
+
+constexpr QSize MinimumSize(300, 80);
+constexpr QSize MaximumSize(300, 200);
+constexpr QPointF CornerOffset(2, 2);
+
+} // namespace
+
+ZSpectrumLegend::ZSpectrumLegend(QGraphicsItem *parent)
+    : QGraphicsProxyWidget(parent)
+    , m_list(new QListWidget)
+{
+    m_list->setStyleSheet(QStringLiteral("background-color: transparent; border: none;"));
+    m_list->setMinimumSize(MinimumSize);
+    m_list->setMaximumSize(MaximumSize);
+    m_list->setItemDelegate(new ZRemoveSelectionDelegate(false, this));
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidget(m_list);
+}
+
+QString ZSpectrumLegend::keyOf(const QListWidgetItem &item)
+{
+    return item.data(ZTraceInterface::KeyRole).toString();
+}
+
+void ZSpectrumLegend::placeIn(const QRectF &graphRect)
+{
+    setPos(graphRect.topLeft() + CornerOffset);
+}
+
+void ZSpectrumLegend::appendRow(ZSpectrumTrace &trace)
+{
+    m_keys.insert(&trace, trace.key());
+    m_list->addItem(trace.createLegendItem());
+}
+
+QListWidgetItem *ZSpectrumLegend::rowOf(const QObject *trace) const
+{
+    const auto key = m_keys.constFind(trace);
+    if (key == m_keys.constEnd())
+        return nullptr;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (keyOf(*m_list->item(row)) == *key)
+            return m_list->item(row);
+    }
+    return nullptr;
+}
+
+void ZSpectrumLegend::removeRow(const QObject *trace)
+{
+    delete rowOf(trace);
+    m_keys.remove(trace);
+}
+
+void ZSpectrumLegend::clear()
+{
+    m_list->clear();
+    m_keys.clear();
+}
