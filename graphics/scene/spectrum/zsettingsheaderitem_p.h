@@ -29,9 +29,31 @@ public:
     /// Drops columns until the header fits between legend and marker table, and shows or hides it.
     void updateHeaderPosition();
 
+    /// Follows the graph, its legend and its markers. In a scene without a view it also serves a waiting request at
+    /// once, because whoever renders that scene need not run the event loop.
+    void advance(int phase) override;
+
 private:
+    /// What the header has to fit into, in scene coordinates.
+    struct Room
+    {
+        QRectF graph;
+        double legendWidth = 0.0;
+        double markerReserve = 0.0;
+
+        bool operator!=(const Room &other) const
+        {
+            return graph != other.graph || legendWidth != other.legendWidth || markerReserve != other.markerReserve;
+        }
+    };
+
+    Room currentRoom() const;
+    void rebuild();
+
     const ZGraphicsSpectrumWidget *const m_graph;
     ZSettingsTable m_table;
+    QString m_html;
+    Room m_room;
     QTimer m_pause;
     bool m_rebuildPending = false;
     bool m_overlayVisible = true;

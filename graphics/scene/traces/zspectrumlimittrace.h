@@ -29,7 +29,7 @@ public:
     const ZSweep &sweepData() const override;
 
 protected:
-    /// Puts the curve of \a limit into ownSweep(), and nothing else.
+    /// Makes \a limit the limit() and its curve the ownSweep(), without touching name and pen or watching it.
     void sampleLimit(const ZLimit *limit);
 
 private:

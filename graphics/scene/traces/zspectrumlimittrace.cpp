@@ -1,0 +1,118 @@
+#include "graphics/scene/traces/zspectrumlimittrace.h"
+
+#include "core/processing/limits/zlimit.h"
+#include "data/registry/zdatamanager.h"
+
+#include <set>
+
+namespace {
+
+constexpr double StepGrowth = 1.5;
+
+std::set<ZFrequency> sampleFrequencies(const ZLimit &limit)
+{
+    std::set<ZFrequency> frequencies;
+    const QList<ZFrequency> checkPoints = limit.checkPointFrequencies();
+    for (const ZFrequency &frequency : checkPoints) {
+        // A check point that is listed twice marks a step of the curve.
+        if (!frequencies.insert(frequency).second)
+            frequencies.insert(frequency + ZFrequency(1, ZFrequency::Hz));
+    }
+
+    // A limit spans many decades, so the step grows until it has the magnitude of the end.
+    const ZFrequency end = limit.end();
+    ZFrequency step(1, limit.begin().autoUnit());
+    for (ZFrequency frequency = limit.begin(); frequency < end; frequency += step) {
+        frequencies.insert(frequency);
+        if (step.autoUnit() != end.autoUnit())
+            step *= StepGrowth;
+    }
+    return frequencies;
+}
+
+} // namespace
+
+ZSpectrumLimitTrace::ZSpectrumLimitTrace(const ZLimit *limit, QObject *parent)
+    : ZSpectrumTrace(parent)
+{
+    showLimit(nullptr);
+    setLimit(limit);
+}
+
+ZSpectrumLimitTrace::~ZSpectrumLimitTrace() = default;
+
+const ZLimit *ZSpectrumLimitTrace::limit() const
+{
+    return m_limit;
+}
+
+void ZSpectrumLimitTrace::setLimit(const ZLimit *limit)
+{
+    m_sourceConnections.clear();
+    if (limit != m_limit)
+        showLimit(limit);
+    if (!limit)
+        return;
+
+    m_sourceConnections << connect(limit, &QObject::destroyed, this, [this] { replaceLimit(nullptr); });
+
+    ZDataManager *registry = ZDataManager::instance();
+    const QString name = limit->name();
+    if (registry->getLimitForName(name) != limit)
+        return;
+    // This stays connected while the name is gone: a file that is being rewritten lacks it for a moment.
+    m_sourceConnections << connect(registry, &ZDataManager::limitDataChanged, this, [this, registry, name] {
+        const ZLimit *current = registry->getLimitForName(name);
+        if (current != m_limit)
+            replaceLimit(current);
+    });
+}
+
+bool ZSpectrumLimitTrace::isStatic() const
+{
+    return true;
+}
+
+const ZSweep &ZSpectrumLimitTrace::sweepData() const
+{
+    return ownSweep();
+}
+
+void ZSpectrumLimitTrace::sampleLimit(const ZLimit *limit)
+{
+    ZSweep curve(ZSweep::NoGroup, ZSweep::TraceBaseLevel);
+    if (limit) {
+        const auto unit = quint8(limit->measureUnit());
+        for (const ZFrequency &frequency : sampleFrequencies(*limit))
+            curve.append(ZMeasurementValue(limit->value(frequency), unit, frequency, quint32(curve.size())));
+    }
+    m_limit = limit;
+    setOwnSweep(curve);
+}
+
+void ZSpectrumLimitTrace::showLimit(const ZLimit *limit)
+{
+    sampleLimit(limit);
+    if (!limit) {
+        setLabel({});
+        setText(tr("Limit: ---"));
+        return;
+    }
+
+    setLabel(limit->name());
+    setText(tr("Limit %1").arg(limit->name()));
+    const QColor color(limit->color());
+    setLinePen(QPen(color.isValid() ? color : QColor(Qt::cyan)));
+}
+
+/// For the changes that no caller has made, and that a view therefore has to be told of.
+void ZSpectrumLimitTrace::replaceLimit(const ZLimit *limit)
+{
+    const QString oldName = text();
+    showLimit(limit);
+    if (text() != oldName)
+        emit renamed(text());
+    emit resetTriggered();
+}
+
+#include "moc_zspectrumlimittrace.cpp"

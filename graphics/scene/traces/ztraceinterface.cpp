@@ -1,0 +1,214 @@
+#include "graphics/scene/traces/ztraceinterface.h"
+
+#include "core/types/zsettings.h"
+#include "graphics/scene/traces/ztracepaths_p.h"
+#include "graphics/scene/zgraphicsrasterwidget.h"
+
+#include <QPainter>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int DefaultPenSize = 1;
+constexpr double RowOpacity = 0.5;
+constexpr int LegendBackgroundAlpha = 100;
+constexpr int FillAlpha = 80;
+
+QPen rounded(QPen pen)
+{
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+/// Antialiasing pays only while some columns of pixels have no point of their own.
+bool isSparse(const QVector<QLineF> &lines, double graphWidth)
+{
+    return lines.size() + 1 < std::floor(graphWidth);
+}
+
+void drawShaped(QPainter *painter, const QVector<QLineF> &lines, const QPen &pen, double bottom, bool smooth,
+                bool filled)
+{
+    const QPainterPath curve = smooth ? ZTracePaths::smoothCurve(lines) : ZTracePaths::straightCurve(lines);
+    if (smooth)
+        painter->setRenderHint(QPainter::Antialiasing);
+    if (filled) {
+        QColor color = pen.color();
+        color.setAlpha(FillAlpha);
+        painter->fillPath(ZTracePaths::areaBelow(curve, bottom), QBrush(color, Qt::Dense4Pattern));
+        painter->setPen(pen);
+    }
+    if (smooth)
+        painter->strokePath(curve, painter->pen());
+    else
+        painter->drawLines(lines);
+}
+
+/// Above and to the right of \a anchor, as far as \a visible has room; its left and top edges win.
+QPointF labelPosition(const QPointF &anchor, const QSizeF &size, const QRectF &visible)
+{
+    return {std::max(std::min(anchor.x(), visible.right() - size.width()), visible.left()),
+            std::max(std::min(anchor.y(), visible.bottom()) - size.height(), visible.top())};
+}
+
+} // namespace
+
+/// Tells its trace when the list deletes it.
+class ZTraceInterface::LegendRow : public QListWidgetItem
+{
+public:
+    explicit LegendRow(ZTraceInterface *trace)
+        : QListWidgetItem(*trace)
+        , m_trace(trace)
+    {
+    }
+
+    ~LegendRow() override
+    {
+        if (m_trace && m_trace->m_legendRow == this)
+            m_trace->m_legendRow = nullptr;
+    }
+
+private:
+    Q_DISABLE_COPY_MOVE(LegendRow)
+
+    const QPointer<ZTraceInterface> m_trace;
+};
+
+ZTraceInterface::ZTraceInterface(QObject *parent)
+    : QObject(parent)
+{
+    setText(QString());
+    setFlags(flags() | Qt::ItemIsUserCheckable);
+    setCheckState(Qt::Unchecked);
+    setData(KeyRole, QUuid::createUuid().toString());
+    m_label.setTextFormat(Qt::PlainText);
+}
+
+ZTraceInterface::~ZTraceInterface() = default;
+
+QString ZTraceInterface::key() const
+{
+    return data(KeyRole).toString();
+}
+
+bool ZTraceInterface::canReset() const
+{
+    return false;
+}
+
+bool ZTraceInterface::isStatic() const
+{
+    return false;
+}
+
+QPen ZTraceInterface::linePen() const
+{
+    return m_pen;
+}
+
+QListWidgetItem *ZTraceInterface::createLegendItem()
+{
+    QBrush foreground = background();
+    QColor color = foreground.color();
+    color.setAlphaF(1.0);
+    foreground.setColor(color);
+
+    m_legendRow = new LegendRow(this);
+    m_legendRow->setForeground(foreground);
+    m_legendRow->setBackground(QColor(0, 0, 0, LegendBackgroundAlpha));
+    return m_legendRow;
+}
+
+void ZTraceInterface::updateLines(ZGraphicsRasterWidget *widget, int first, int last)
+{
+    _updateLines(widget, first, last);
+}
+
+void ZTraceInterface::paint(QPainter *painter, ZGraphicsRasterWidget *widget, bool smooth, bool filled)
+{
+    if (m_lines.isEmpty() || widget->graphRect().isEmpty())
+        return;
+    const QRectF graph = widget->graphRect();
+    const QRectF zoom = widget->zoomedGraphRect();
+
+    painter->save();
+
+    // A zoom that was left to the painter would also magnify the pen and the label.
+    const QTransform magnify = QTransform::fromScale(graph.width() / zoom.width(), graph.height() / zoom.height());
+    QVector<QLineF> lines = m_lines;
+    if (!magnify.isIdentity()) {
+        painter->setTransform(magnify.inverted(), true);
+        for (QLineF &line : lines)
+            line = magnify.map(line);
+    }
+    const QRectF visible = magnify.mapRect(zoom.translated(-graph.topLeft()));
+
+    const QPen pen = linePen();
+    painter->setPen(rounded(pen));
+    painter->setRenderHint(QPainter::Antialiasing, isSparse(lines, graph.width()));
+    if (smooth || filled)
+        drawShaped(painter, lines, pen, graph.height() * magnify.m22(), smooth, filled);
+    else
+        painter->drawLines(lines);
+
+    if (!label().isEmpty())
+        painter->drawStaticText(labelPosition(lines.constFirst().p1(), m_label.size(), visible), m_label);
+
+    painter->restore();
+}
+
+void ZTraceInterface::rename(const QString &name)
+{
+    const QString oldName = text();
+    if (name.isEmpty() || name == oldName)
+        return;
+
+    // An empty text would be found between any two letters.
+    if (!oldName.isEmpty())
+        setLabel(label().replace(oldName, name));
+    setText(name);
+    emit renamed(name);
+}
+
+void ZTraceInterface::reset()
+{
+    m_lines.clear();
+    emit resetTriggered();
+}
+
+void ZTraceInterface::setLinePen(QPen linePen)
+{
+    linePen.setWidth(ZSettings::value(PenSizeKey, DefaultPenSize).toInt());
+    m_pen = linePen;
+
+    QColor rowColor = linePen.color();
+    rowColor.setAlphaF(RowOpacity);
+    setBackground(rowColor);
+    if (m_legendRow)
+        m_legendRow->setForeground(linePen.color());
+}
+
+void ZTraceInterface::setLabel(const QString &label)
+{
+    if (label != m_label.text())
+        m_label.setText(label);
+}
+
+void ZTraceInterface::setActive(bool state)
+{
+    if (state == m_active)
+        return;
+
+    m_active = state;
+    if (state && canReset())
+        reset();
+    emit activated(state);
+    setCheckState(m_active ? Qt::Checked : Qt::Unchecked);
+}
+
+#include "moc_ztraceinterface.cpp"
