@@ -1,0 +1,85 @@
+#include "host/common/startup.h"
+
+#include "core/processing/limits/zlimiticnirp.h"
+#include "core/recording/tdr/ztdrdocument.h"
+#include "core/types/zsettings.h"
+#include "core/types/zstoragelocation.h"
+#include "core/types/zunits.h"
+#include "data/registry/zdatamanager.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+constexpr const char *DefaultsAppliedKey = "Application/defaultsApplied";
+
+/// A recording names its tables only by label. Without this it would replay uncalibrated.
+void offerCalibrationsToRecordings()
+{
+    const auto inEffect = [](ZCalibrationData::CalibrationType type) {
+        const ZDataManager *registry = ZDataManager::instance();
+        QList<ZCalibrationData> tables;
+        const QStringList labels = registry->getCalibrationNames(type);
+        for (const QString &label : labels)
+            tables.append(registry->getCalibrationForName(label, type));
+        return tables;
+    };
+    ZTdrDocument::setCalibrationDatabases({
+        {QStringLiteral("antenna"), inEffect(ZCalibrationData::Antenna)},
+        {QStringLiteral("attenuator"), inEffect(ZCalibrationData::Attenuator)},
+        {QStringLiteral("cable"), inEffect(ZCalibrationData::Cable)},
+        {QStringLiteral("preamp"), inEffect(ZCalibrationData::Preamplifier)},
+    });
+}
+
+void loadCalibrations(ZDataManager *registry)
+{
+    for (const auto type : {ZCalibrationData::Antenna, ZCalibrationData::Attenuator, ZCalibrationData::Cable,
+                            ZCalibrationData::Preamplifier, ZCalibrationData::Probe}) {
+        for (const auto store : {ZStorageLocation::InstalledStorage, ZStorageLocation::UserStorage})
+            registry->addCalibrationPath(ZStorageLocation::calibrationPath(store, type), type);
+    }
+    offerCalibrationsToRecordings();
+    QObject::connect(registry, &ZDataManager::calibrationDataChanged, registry, offerCalibrationsToRecordings);
+}
+
+void loadLimits(ZDataManager *registry)
+{
+    for (const int unit : {ZUnit::VoltPerMetre, ZUnit::AmperePerMetre, ZUnit::Tesla}) {
+        registry->addInternalLimit(new ZLimitIcnirpPopulation(unit));
+        registry->addInternalLimit(new ZLimitIcnirpOccupational(unit));
+    }
+    if (const QString path = ZStorageLocation::limitsPath(); QFileInfo::exists(path))
+        registry->addLimitFile(path);
+}
+
+void loadProfiles(ZDataManager *registry)
+{
+    registry->addProfilePath(ZStorageLocation::profilesPath(ZStorageLocation::InstalledStorage),
+                             ZProfile::StandardProfile);
+    registry->addProfilePath(ZStorageLocation::profilesPath(ZStorageLocation::UserStorage), ZProfile::UserProfile);
+    registry->createChannelInfoFromProfiles();
+}
+
+} // namespace
+
+void Startup::prepareSettings()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Zorvane AG"));
+    QCoreApplication::setApplicationName(QStringLiteral("TRQ"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TRQ_VERSION));
+
+    if (!ZSettings::contains(DefaultsAppliedKey)) {
+        ZSettings::resetSettings();
+        ZSettings::setValue(DefaultsAppliedKey, true);
+    }
+}
+
+void Startup::loadReferenceData()
+{
+    ZDataManager *registry = ZDataManager::instance();
+    loadCalibrations(registry);
+    loadLimits(registry);
+    loadProfiles(registry);
+}
