@@ -14,6 +14,13 @@ set(CMAKE_AUTOUIC ON)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 
+# An installation finds its own libraries wherever it lies.
+if(APPLE)
+    set(CMAKE_INSTALL_RPATH @loader_path @loader_path/../${CMAKE_INSTALL_LIBDIR})
+else()
+    set(CMAKE_INSTALL_RPATH $ORIGIN $ORIGIN/../${CMAKE_INSTALL_LIBDIR})
+endif()
+
 add_compile_definitions(QT_DISABLE_DEPRECATED_BEFORE=0x050F00 QT_NO_FOREACH)
 add_compile_options(-Wall -Wextra)
 if(TRQ_WARNINGS_AS_ERRORS)
