@@ -79,6 +79,7 @@ enum Id : quint16 {
     NoiseCalibration = 29,
     DeviceInformation = 30,
     CalibrationDate = 31,
+    History = 38,
     Index = 40,
     LastFirmwareFile = 98,
     LastSystemFile = 200, ///< The user's own files follow.

@@ -1,5 +1,6 @@
 #include "core/network/zservercommands.h"
 
+#include "core/device/zmarviloxdevice.h"
 #include "core/device/zvariables.h"
 #include "core/network/ztcpprotocols.h"
 
@@ -184,6 +185,15 @@ ZServerCommands::ZServerCommands(MarviloxDeviceType type)
         addCommands(m_commands, MARVILOX_CONTROL, NFControlRows);
     else if (type == MarviloxDeviceType::HFV4)
         addCommands(m_commands, MARVILOX_CONTROL, HFV4ControlRows);
+}
+
+MarviloxDeviceType ZServerCommands::tableType(const ZMarviloxDevice &device)
+{
+    for (const MarviloxDeviceType family : {MarviloxDeviceType::HFV4, MarviloxDeviceType::NF}) {
+        if (device.isDeviceType(family))
+            return family;
+    }
+    return MarviloxDeviceType::HF;
 }
 
 ZServerCommands::CommandType ZServerCommands::commandType(const QString &line)

@@ -105,6 +105,9 @@ public:
     /// The commands of all devices, and for exactly NF or HFV4 the control commands of that family.
     explicit ZServerCommands(MarviloxDeviceType type);
 
+    /// The type whose table serves \a device: HFV4 from the fourth generation on, NF, or else HF.
+    static MarviloxDeviceType tableType(const ZMarviloxDevice &device);
+
     /// The category that \a line begins with, in any letter case. "*IDN" counts as MARVILOX_INFO.
     static CommandType commandType(const QString &line);
 

@@ -94,6 +94,8 @@ public:
     /// Both are null while no device is served.
     ZMarviloxDevice *device() const;
     ZSweepProcessor *processor() const;
+    /// What went wrong, if the last device has made the server shut down; otherwise empty.
+    QString deviceFailure() const;
 
     /// The entries of the device's history file and the text of its calibration date; empty until it has sent them.
     QStringList deviceHistory() const;

@@ -1,0 +1,127 @@
+// The client list, and what the server itself writes to its clients.
+
+#include "core/server/ztcpserver_p.h"
+
+#include <QDebug>
+
+namespace {
+
+/// A socket that listens on both protocols shows an IPv4 peer as "::ffff:127.0.0.1".
+QString addressText(const QHostAddress &address)
+{
+    bool isIPv4 = false;
+    const quint32 number = address.toIPv4Address(&isIPv4);
+    return (isIPv4 ? QHostAddress(number) : address).toString();
+}
+
+QString clientEntry(const ZServerThread &client, const QTcpSocket &asker)
+{
+    const QTcpSocket &socket = *client.socket();
+    const ZNetworkServerUser &user = client.user();
+    QString entry = QStringLiteral("client:%1|port:%2|id:%3|User:%4|plevel:%5|comment:%6 ")
+                        .arg(addressText(socket.peerAddress()), QString::number(socket.peerPort()),
+                             QString::number(client.socketId()), user.name, ZTcpProtocols::authStateString(user.role),
+                             user.comment);
+    if (client.socketId() == asker.socketDescriptor())
+        entry += QLatin1String(" (your client)");
+    return entry;
+}
+
+} // namespace
+
+void ZTcpServerPrivate::bindClients(ZMarviloxDevice *device, ZSweepProcessor *processor) const
+{
+    for (ZServerThread *client : clients) {
+        client->setDevice(device);
+        client->setProcessor(processor);
+    }
+}
+
+void ZTcpServerPrivate::announceToAll(const QString &tag, const QString &text)
+{
+    const QString package = ZTcpProtocols::informationPackage(text, tag);
+    for (ZServerThread *client : qAsConst(clients)) {
+        eventLog.log(text);
+        client->write(package);
+    }
+}
+
+void ZTcpServer::incomingConnection(qintptr socketDescriptor)
+{
+    d->eventLog.log(QStringLiteral("virtual void ZTcpServer::incomingConnection(qintptr)Connecting Client..."));
+
+    auto *client = new ZServerThread(int(socketDescriptor), this);
+    client->setServer(this);
+    client->setSettings(d->configuration.get());
+    client->setDevice(device());
+    client->setProcessor(processor());
+
+    connect(client, &ZServerThread::finished, client, &QObject::deleteLater);
+    connect(client, &ZServerThread::error, this, &ZTcpServer::clientError);
+    connect(client, &ZServerThread::inputData, this, &ZTcpServer::inputData);
+    connect(client, &ZServerThread::reconnectMarvilox, this, &ZTcpServer::reconnectMarvilox);
+    connect(client, &ZServerThread::eventLogDefault, &d->eventLog, &ZServerEventLog::log);
+    connect(client, &ZServerThread::eventLogError, &d->eventLog, &ZServerEventLog::logError);
+
+    // Started first, so that a receiver of the signal finds a socket in every listed connection.
+    d->clients.append(client);
+    client->run();
+    emit clientConnected();
+}
+
+void ZTcpServer::clientError(QTcpSocket::SocketError socketerror)
+{
+    d->eventLog.logError(QStringLiteral("void ZTcpServer::clientError(QTcpSocket::SocketError)Client Socket Error: %1")
+                             .arg(int(socketerror)));
+}
+
+void ZTcpServer::inputData(const QString & /*data*/)
+{
+    // A client can send the very text of the end notice, so the text proves nothing.
+    auto *client = qobject_cast<ZServerThread *>(sender());
+    const int index = client && client->hasEnded() ? d->clients.indexOf(client) : -1;
+    if (index < 0)
+        return;
+
+    d->eventLog.logError(
+        QStringLiteral("void ZTcpServer::inputData(QString)#DEBUG# found client to disconnect at index: %1")
+            .arg(index));
+    client->disconnect(this);
+    d->clients.removeAt(index);
+}
+
+void ZTcpServer::broadCast(const QString &cmd)
+{
+    const QLatin1Char lineEnd(ZTcpPackage::LineEnd);
+    const QString text = cmd.endsWith(lineEnd) ? cmd : cmd + lineEnd;
+    for (ZServerThread *client : qAsConst(d->clients)) {
+        if (client->isLoggedIn() && client->socket()->isWritable())
+            client->write(text);
+    }
+}
+
+void ZTcpServer::clientsList(QTcpSocket *socket)
+{
+    QStringList entries;
+    for (const ZServerThread *client : qAsConst(d->clients))
+        entries.append(clientEntry(*client, *socket));
+    socket->write(
+        ZTcpProtocols::informationPackage(entries.join(QLatin1Char(';')), QStringLiteral("SERVER:CLIENTS")).toLatin1());
+}
+
+void ZTcpServer::configurationList(QTcpSocket *socket)
+{
+    // "SERVER:CON" is the tag that clients expect.
+    const QString text = QStringLiteral("Using port: %1").arg(d->port);
+    socket->write(ZTcpProtocols::informationPackage(text, QStringLiteral("SERVER:CON")).toLatin1());
+}
+
+void ZTcpServer::commandList(QTcpSocket *socket)
+{
+    QString text = d->commands ? d->commands->commandListFormatted() : QString();
+    text.replace(QLatin1Char('\n'), QLatin1String("<br>")).replace(QLatin1Char('\t'), QLatin1Char(' '));
+
+    const QString package = ZTcpProtocols::informationPackage(text, QStringLiteral("SERVER:COMMANDS"));
+    qDebug() << "void ZTcpServer::commandList(QTcpSocket *) Send package to client: " << package;
+    socket->write(package.toLatin1());
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/network/zservercommands.h"
+#include "core/server/access/znetworkserveraccessmanager.h"
+#include "core/server/connection/zserverthread.h"
+#include "core/server/zserveddevice_p.h"
+#include "core/server/zservereventlog.h"
+#include "core/server/ztcpserver.h"
+
+#include <QSettings>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class ZTcpServerPrivate
+{
+public:
+    /// A client's wish to have the device reopened.
+    struct ReconnectRequest
+    {
+        std::optional<int> clientId;
+    };
+
+    /// What the server keeps of the last finished sweep.
+    struct SweepCopies
+    {
+        ZSweep current{ZSweep::NoGroup, ZSweep::TraceBaseLevel};
+        ZSweep maximum = current;
+        ZSweep minimum = current;
+        ZSweep average = current;
+    };
+
+    explicit ZTcpServerPrivate(ZTcpServer *server);
+
+    void listenAgain();
+    void readUsers();
+    void closeClients();
+
+    void bindClients(ZMarviloxDevice *device, ZSweepProcessor *processor) const;
+    /// Tells every connection, logged in or not, what a client has done to the device.
+    void announceToAll(const QString &tag, const QString &text);
+
+    void wireDevice();
+    void releaseDevice();
+    void reopenDevice();
+    void takeHistory(const QByteArray &file);
+
+    ZTcpServer *const q;
+
+    // The log and the configuration come first, so that they outlive their users.
+    ZServerEventLog eventLog;
+    std::unique_ptr<QSettings> configuration;
+    std::unique_ptr<ZNetworkServerAccessManager> accessManager;
+    QString mailProgram = QStringLiteral("/usr/sbin/ssmtp");
+    const QString ownAddress;
+
+    int port = ZTcpServer::DefaultPort;
+    QHostAddress listenAddress = QHostAddress::Any;
+    QTimer listenTimer;
+    /// In the order of connection.
+    QList<ZServerThread *> clients;
+    bool shuttingDown = false;
+
+    /// Null without a device.
+    std::shared_ptr<ZServedDevice> served;
+    /// The device released last, for as long as a ZDeviceHold keeps it and its chip open.
+    QPointer<ZMarviloxDevice> releasedDevice;
+    std::optional<ZMarviloxChipInformation> lastChip;
+    /// Withdrawn by a release that comes before the device is open again.
+    std::optional<ReconnectRequest> reconnectRequest;
+    bool reopening = false;
+    QString deviceFailure;
+
+    std::unique_ptr<ZServerCommands> commands;
+    QStringList deviceHistory;
+    QString calibrationDate;
+    QString profileName;
+    QTimer environmentTimer;
+    bool firstSetup = true;
+
+    /// As the processor delivered it, and its lines once a connection has asked for them.
+    ZSweep finishedSweep;
+    QByteArray sweepPackage;
+    SweepCopies sweeps;
+    ZTcpServer::MaximumRecord maximumRecord;
+
+    std::unique_ptr<ZRecordingController> recordingController;
+};

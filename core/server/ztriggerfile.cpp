@@ -1,0 +1,69 @@
+#include "core/server/ztriggerfile_p.h"
+
+#include "core/device/zmarviloxdevice.h"
+#include "core/server/zserverconfig.h"
+
+#include <QSettings>
+
+namespace {
+
+enum class Match { AtOrBelow, AtOrAbove };
+
+struct Range
+{
+    ZFrequency start;
+    ZFrequency stop;
+};
+
+/// Adds the triggers of the group that \a ini has entered.
+void readGroup(const QSettings &ini, const ZMarviloxDevice &device, ZTriggerFile &file)
+{
+    const auto frequency = [&](const char *key) {
+        return ZFrequency(double(ZServerConfig::text(ini, key).toFloat()), device.frequencyUnit());
+    };
+    const auto add = [&](const QString &label, const Range &range, const QString &threshold, Match match) {
+        ZTrigger trigger;
+        trigger.setLabel(label);
+        trigger.setStartFrequency(range.start);
+        trigger.setStopFrequency(range.stop);
+        trigger.setValue(threshold.toFloat());
+        trigger.setMeasureUnit(device.measureUnit());
+        trigger.setMatchLessThan(match == Match::AtOrBelow);
+        trigger.setEnabled(true);
+        file.triggers.append(trigger);
+    };
+
+    const QString type = ZServerConfig::text(ini, "type");
+    const QString value = ZServerConfig::text(ini, "value");
+    if (type != QLatin1String("Point")) {
+        add(ini.group(), {frequency("startfrq"), frequency("stopfrq")}, value,
+            type == QLatin1String("Min") ? Match::AtOrBelow : Match::AtOrAbove);
+        return;
+    }
+
+    const QStringList thresholds = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (thresholds.size() < 2) {
+        file.skippedGroups.append(ini.group());
+        return;
+    }
+    const ZFrequency centre = frequency("centerfrq");
+    const ZFrequency span = frequency("spanfrq");
+    const Range range = span > ZFrequency() ? Range{centre - span / 2.0, centre + span / 2.0} : Range{centre, span};
+    add(ini.group() + QLatin1String("-min"), range, thresholds[0], Match::AtOrBelow);
+    add(ini.group() + QLatin1String("-max"), range, thresholds[1], Match::AtOrAbove);
+}
+
+} // namespace
+
+ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &device)
+{
+    ZTriggerFile file;
+    QSettings ini(path, QSettings::IniFormat);
+    for (const QString &group : ini.childGroups()) {
+        ini.beginGroup(group);
+        if (ini.value(QStringLiteral("enabled")).toBool())
+            readGroup(ini, device, file);
+        ini.endGroup();
+    }
+    return file;
+}

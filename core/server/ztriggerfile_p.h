@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/processing/triggers/ztrigger.h"
+
+#include <QList>
+#include <QStringList>
+
+class ZMarviloxDevice;
+
+/// The content of the server's trigger file; docs/server.md has the format.
+struct ZTriggerFile
+{
+    /// The file's numbers are in the units of \a device. A file that cannot be read is empty.
+    static ZTriggerFile read(const QString &path, const ZMarviloxDevice &device);
+
+    QList<ZTrigger> triggers;
+    /// The enabled groups of the type "Point" that lack their second threshold.
+    QStringList skippedGroups;
+};

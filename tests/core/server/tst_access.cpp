@@ -1,0 +1,123 @@
+#include "core/server/access/znetworkauthenticator.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testutil.h"
+
+#include <QSettings>
+
+namespace {
+
+using Protocol = ZTcpProtocols;
+using Store = ZNetworkServerUserData;
+using Manager = ZNetworkServerAccessManager;
+
+/// "name/password/comment/role" of each user, joined with blanks.
+QString describe(const Store &store)
+{
+    QStringList users;
+    for (const ZNetworkServerUser *user : store.users())
+        users << QStringList{user->name, user->password, user->comment, QString::number(user->role)}.join('/');
+    return users.join(' ');
+}
+
+std::unique_ptr<Manager> managerOf(const QByteArray &usersFile)
+{
+    writeFile("etc/users", usersFile);
+    const QSettings settings(writeFile("server.ini", "[pathes]\nusers=etc\n[files]\nusers_file=users\n"),
+                             QSettings::IniFormat);
+    return std::make_unique<Manager>(&settings);
+}
+
+TEST(ServerUsers, ReadsTheUsersFileLineByLine)
+{
+    const struct
+    {
+        const char *file;
+        const char *users;
+    } cases[] = {
+        {"bob:\r\n\tpassword: ab \r\n  roles: [ROLE_ADMIN]\r\n  comment: Lab: room 5\r\n", "bob/ab/Lab/255"},
+        {"bob\n roles: ROLE_USER_RO\n#\n   \nbob: extra\n password: \"ab\"\n roles: [ ROLE_ADMIN ]",
+         "bob///16 bob extra/\"ab\"//255"},
+        {"bob:\n password: ab\nann:\n Password: cd\n roles: [ROLE_ADMIN]\n roles: [ROLE_USER_RO]\n", "ann///16"},
+        {"aa:\n roles: [ROLE_ADMIN, ROLE_USER_RO]\nbb:\n roles: role_admin\ncc:\n password\n roles\n",
+         "aa///-1 bb///-1 cc///-1"},
+        {" password: ab\n bob:\n roles: ROLE_ADMIN\n", "/ab//255"},
+        {"bob:\n ROLES: ROLE_ADMIN\n", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(describe(Store(Store::UsersFile, writeFile("users", c.file))), c.users) << c.file;
+    EXPECT_EQ(describe(Store(Store::UsersFile, "missing")), "");
+}
+
+TEST(ServerUsers, ReadsAnInlineList)
+{
+    EXPECT_EQ(describe(Store(Store::InlineList, "a:1;b:2:16;;nothing; c:3:5:x;d:4:word")),
+              "a/1//255 b/2//16  c/3//5 d/4//0");
+    EXPECT_EQ(describe(Store(Store::StorageType(2), "a:1")), "");
+}
+
+TEST(ServerAccess, MarksOnlyItsOwnRecordsButLogsOutByValue)
+{
+    const auto manager = managerOf("bob:\n password: ab\n roles: ROLE_ADMIN\n");
+    ZNetworkServerUser *second = manager->addUser("bob", "cd", Protocol::Readonly);
+    ZNetworkServerUser copy = *second;
+    EXPECT_TRUE(manager->userExists("bob"));
+    EXPECT_FALSE(manager->userExists("Bob"));
+    EXPECT_EQ(manager->getUserInformation(&copy), second);
+
+    EXPECT_EQ(manager->loginUser(&copy), 0);
+    EXPECT_EQ(manager->loginUser(second), 1);
+    EXPECT_EQ(manager->loginUser(second), -1);
+    EXPECT_TRUE(manager->isLoggedIn(second));
+
+    copy = *second;
+    EXPECT_TRUE(copy == *second);
+    EXPECT_FALSE(copy.loggedIn);
+    EXPECT_EQ(manager->logoutUser(&copy), 1);
+    EXPECT_EQ(manager->logoutUser(&copy), -1);
+    EXPECT_FALSE(manager->isLoggedIn(second));
+    copy.password = "other";
+    EXPECT_EQ(manager->logoutUser(&copy), 0);
+}
+
+TEST(ServerAccess, AdmitsOnlyAnExactNameAndDigestAndLogsNeither)
+{
+    const LogCapture log;
+    const auto manager = managerOf(" password: 5ec7e7\n roles: ROLE_ADMIN\n"
+                                   "bob:\n password: 5ec7e7\n roles: ROLE_ADMIN\n"
+                                   "bob:\n password: 07be7\n roles: ROLE_USER_RO\n"
+                                   "open:\n roles: ROLE_ADMIN\n"
+                                   "odd:\n password: 5ec7e7\n roles: none\n");
+    const struct
+    {
+        const char *line;
+        int level;
+        int error;
+    } steps[] = {
+        {"AUTHENTICATION:", 0, 0},
+        {"AUTHENTICATION:bob&5ec7e7", 0, 0},
+        {"AUTHENTICATION:bob#5ec7e7", 0, 0},
+        {"authentication:bob&AD4&5ec7e7", 0, 1},
+        {"AUTHENTICATION: bob&AD4&5ec7e7", 0, 1},
+        {"AUTHENTICATION:bob&AD4&5EC7E7", 0, 1},
+        {"AUTHENTICATION:bob&AD4&", 0, 1},
+        {"AUTHENTICATION:open&AD4&", 0, 1},
+        {"AUTHENTICATION:&AD4&5ec7e7", 0, 1},
+        {"AUTHENTICATION:bob&anything&5ec7e7&more", 255, 0},
+        {"AUTHENTICATION:bob&AD4&5ec7e7", 0, 2},
+        {"AUTHENTICATION:bob&AD4&07be7", 16, 0},
+        {"AUTHENTICATION:odd&AD4&5ec7e7", -1, 0},
+    };
+    for (const auto &step : steps) {
+        ZNetworkAuthenticator authenticator;
+        authenticator.setAccessManager(manager.get());
+        EXPECT_EQ(authenticator.authenticate(step.line), step.level) << step.line;
+        EXPECT_EQ(authenticator.lastError(), step.error) << step.line;
+        if (step.level > 0) {
+            EXPECT_EQ(authenticator.user()->role, step.level);
+        }
+    }
+    EXPECT_TRUE(log.contains("\"bob\""));
+    EXPECT_FALSE(log.contains("5ec7e7"));
+}
+
+} // namespace
