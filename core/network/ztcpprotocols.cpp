@@ -64,19 +64,20 @@ void appendSection(QByteArray &payload, const ZSweep &sweep, AppendItem appendIt
     }
 }
 
-QByteArray sweepPayload(const ZSweep &sweep, ZFrequency::Unit unit)
+template <typename AppendFrequency>
+QByteArray sweepPayload(const ZSweep &sweep, AppendFrequency frequencyWriter)
 {
     QByteArray payload = sweepTimeText(sweep.startTime()) + SectionSeparator + sweepTimeText(sweep.stopTime());
     payload.reserve(payload.size() + sweep.size() * TypicalBytesPerPoint);
     appendSection(payload, sweep, [&](const ZMeasurementValue &point) { ZNumberText::append(payload, point.value); });
-    appendSection(payload, sweep,
-                  [&](const ZMeasurementValue &point) { appendFrequency(payload, point.frequency, unit); });
+    appendSection(payload, sweep, [&](const ZMeasurementValue &point) { frequencyWriter(payload, point.frequency); });
     return payload;
 }
 
 QByteArrayList sweepLines(int device, const ZSweep &sweep, const QString &version, ZFrequency::Unit unit)
 {
-    const QByteArray payload = sweepPayload(sweep, unit);
+    const QByteArray payload = sweepPayload(
+        sweep, [unit](QByteArray &text, const ZFrequency &frequency) { appendFrequency(text, frequency, unit); });
     const int partCount = (payload.size() + SweepPartSize - 1) / SweepPartSize;
 
     QByteArrayList lines;
@@ -129,6 +130,13 @@ QStringList ZTcpProtocols::sweepDataPackage(int device, const ZSweep &sweep, con
 QByteArray ZTcpProtocols::sweepDataBytes(int device, const ZSweep &sweep, const QString &version, ZFrequency::Unit unit)
 {
     return sweepLines(device, sweep, version, unit).join();
+}
+
+QString ZTcpProtocols::traceText(const ZSweep &sweep)
+{
+    return QString::fromLatin1(sweepPayload(sweep, [](QByteArray &text, const ZFrequency &frequency) {
+        text += frequency.formatString(QStringLiteral("%1 %2")).toLatin1();
+    }));
 }
 
 QString ZTcpProtocols::gpsDataPackage(int device, const ZGeoData &record, const QString &version)

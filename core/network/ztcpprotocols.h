@@ -89,6 +89,10 @@ public:
     /// All lines of sweepDataPackage() as the bytes that travel, to be written to any number of sockets.
     static QByteArray sweepDataBytes(int device, const ZSweep &sweep, const QString &version, ZFrequency::Unit unit);
 
+    /// The message that answers a request for a trace: the payload of a sweep in one piece, but with each frequency in
+    /// the unit that suits it and with the decimals that it needs.
+    static QString traceText(const ZSweep &sweep);
+
     /// Every number of \a record in its own unit, valid or not. Flags and texts are not sent.
     static QString gpsDataPackage(int device, const ZGeoData &record, const QString &version);
 

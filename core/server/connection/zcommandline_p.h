@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/network/zservercommands.h"
+
+#include <QString>
+
+/// A device command as a client writes it: "[label]CATEGORY:NAME value". Without a value, or with '?', it reads.
+struct ZCommandLine
+{
+    /// Stands for the value of a command that reads, and ends a query.
+    static constexpr QLatin1Char ReadMarker{'?'};
+
+    /// Never fails. Only a single blank separates command and value, and whatever follows the value is dropped.
+    static ZCommandLine parse(const QString &line);
+
+    /// Like ZServerCommands::commandType(), but sees a device command behind a label.
+    static ZServerCommands::CommandType category(const QString &line);
+
+    /// \a text up to where the password of a login would begin, also of one too malformed to count as a login.
+    static QString withoutPassword(const QString &text);
+
+    bool isRead() const { return value == ReadMarker; }
+
+    QString label;   ///< "0" for a line without one.
+    QString command; ///< As it was written; it tags the answer.
+    QString value;
+};

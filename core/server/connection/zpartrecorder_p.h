@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/recording/zsweeprecorder.h"
+#include "core/util/zconnectiongroup.h"
+
+#include <QObject>
+#include <QTimer>
+
+/// Records the files of a long recording, one at a time.
+///
+/// The head of a file holds the device's settings as they are cached when it is written, and a change of settings
+/// empties the cache. So a file is begun only when the device has reported them again, or has had its time.
+class ZPartRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ZPartRecorder(QObject *parent = nullptr);
+
+    /// Closes the previous file. False when the new one cannot be created. \a processor must have a device.
+    bool open(const QString &path, ZSweepProcessor *processor);
+    /// Finishes the file and lets go of the processor. A file that has not been begun does not come into being.
+    void close();
+
+    /// Whether a file is being recorded or is about to be, and has not failed.
+    bool isOpen() const { return !m_path.isEmpty() && !m_failed; }
+
+signals:
+    /// At most once for each file.
+    void failed(const QString &path, const QString &reason);
+
+private:
+    bool checkCreatable();
+    void beginWhenCached();
+    void begin();
+    void stopWaiting();
+    void fail(const QString &reason);
+
+    ZSweepRecorder m_recorder;
+    QTimer m_deadline;
+    ZConnectionGroup m_deviceConnections;
+    QString m_path;
+    bool m_failed = false;
+};

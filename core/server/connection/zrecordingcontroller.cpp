@@ -1,0 +1,321 @@
+#include "core/server/connection/zrecordingcontroller.h"
+
+#include "core/processing/zsweepprocessor.h"
+#include "core/server/connection/zpartrecorder_p.h"
+#include "core/server/connection/zrecordingschedule_p.h"
+#include "core/server/connection/zserverprofile_p.h"
+#include "core/server/zserverconfig.h"
+#include "core/server/zservereventlog.h"
+#include "core/server/ztcpserver.h"
+#include "core/util/zfileutil.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+constexpr int PartDurationMs = 30 * 60 * 1000;
+constexpr char TaskFileName[] = "recording-tasks.ini";
+constexpr char PauseTaskName[] = "Idle";
+
+QString currentRunTag()
+{
+    return QLocale::c().toString(QTime::currentTime(), QStringLiteral("hh-mm-ss_zzz"));
+}
+
+} // namespace
+
+class ZRecordingControllerPrivate
+{
+public:
+    explicit ZRecordingControllerPrivate(ZRecordingController *controller);
+
+    QTimer *makeTimer(const char *name, void (ZRecordingController::*timeout)());
+    void logError(const QString &text) const;
+    bool isReady() const;
+
+    bool openFile(const QString &fileName);
+    bool initSingleModeRecording();
+
+    bool readSchedule();
+    bool startBatch();
+    void startNextPass();
+    bool initBatchModeRecording();
+    void applyProfile(const QString &fileName);
+    bool initRecorderForBatchMode(const QString &name);
+
+    ZRecordingController *const q;
+    QPointer<ZSweepProcessor> processor;
+    QPointer<ZMarviloxDevice> device;
+    ZTcpServer *server = nullptr;
+    QSettings *settings = nullptr;
+
+    ZPartRecorder recorder;
+    QTimer *const partTimer;
+    QTimer *const batchPartTimer;
+    QTimer *const durationTimer;
+    QTimer *const delayTimer;
+
+    ZRecordingController::REC_MODE mode = ZRecordingController::NoRecording;
+    QString runTag; ///< The time that the names of the files begin with.
+    int partNumber = 0;
+
+    ZRecordingSchedule schedule; ///< What is left of this pass; the running task comes first.
+    QString runningTaskName;
+    QDateTime delayStartTime;
+    int delayInterval = 0;
+};
+
+ZRecordingControllerPrivate::ZRecordingControllerPrivate(ZRecordingController *controller)
+    : q(controller)
+    , recorder(controller)
+    , partTimer(makeTimer("partTimer", &ZRecordingController::partTimerTimeout))
+    , batchPartTimer(makeTimer("batchPartTimer", &ZRecordingController::batchPartTimerTimeout))
+    , durationTimer(makeTimer("durationTimer", &ZRecordingController::durationTimerTimeout))
+    , delayTimer(makeTimer("delayTimer", &ZRecordingController::delayTimerTimeout))
+{
+    partTimer->setInterval(PartDurationMs);
+    batchPartTimer->setInterval(PartDurationMs);
+    QObject::connect(&recorder, &ZPartRecorder::failed, q, [this](const QString &path, const QString &reason) {
+        logError(QStringLiteral("Local recorder cannot write %1: %2").arg(path, reason));
+    });
+}
+
+QTimer *ZRecordingControllerPrivate::makeTimer(const char *name, void (ZRecordingController::*timeout)())
+{
+    auto *timer = new QTimer(q);
+    timer->setObjectName(QLatin1String(name));
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, q, timeout);
+    return timer;
+}
+
+void ZRecordingControllerPrivate::logError(const QString &text) const
+{
+    server->eventLog()->logError(text);
+}
+
+bool ZRecordingControllerPrivate::isReady() const
+{
+    return server && settings && device && processor && processor->device();
+}
+
+bool ZRecordingControllerPrivate::openFile(const QString &fileName)
+{
+    if (!isReady())
+        return false;
+
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString folder = ZServerConfig::pathIn(*settings, ZServerConfig::RecordingsFolder, today);
+    QDir().mkdir(folder); // If this fails, so does the file.
+    if (!recorder.open(folder + QDir::separator() + ZFileUtil::safeFileName(fileName), processor))
+        return false;
+
+    if (device && !device->isSweeping())
+        device->setSweeping(true);
+    return recorder.isOpen();
+}
+
+/// Begins a file of a single recording.
+bool ZRecordingControllerPrivate::initSingleModeRecording()
+{
+    partTimer->start();
+    return openFile(QStringLiteral("%1-recording_part_%2.tdr").arg(runTag).arg(partNumber));
+}
+
+bool ZRecordingControllerPrivate::readSchedule()
+{
+    schedule = ZRecordingSchedule::read(
+        ZServerConfig::pathIn(*settings, ZServerConfig::TaskFolder, QLatin1String(TaskFileName)));
+    const QString defect = schedule.defect();
+    if (!defect.isEmpty())
+        logError(QStringLiteral("Local recorder cannot run %1: %2").arg(schedule.path, defect));
+    return defect.isEmpty();
+}
+
+bool ZRecordingControllerPrivate::startBatch()
+{
+    if (!readSchedule())
+        return false;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    delayStartTime = schedule.firstStart(now);
+    if (!delayStartTime.isValid()) {
+        logError(QStringLiteral("Local recorder cannot run %1: its start time is invalid").arg(schedule.path));
+        return false;
+    }
+
+    delayInterval = int(qMax<qint64>(0, now.msecsTo(delayStartTime)));
+    if (delayInterval == 0)
+        return initBatchModeRecording();
+    delayTimer->start(delayInterval);
+    return true;
+}
+
+void ZRecordingControllerPrivate::startNextPass()
+{
+    if (!readSchedule()) {
+        q->stopRecording();
+        return;
+    }
+    ++partNumber;
+    initBatchModeRecording();
+}
+
+/// Starts the first task that is left. Its time runs even if its file fails.
+bool ZRecordingControllerPrivate::initBatchModeRecording()
+{
+    const ZRecordingSchedule::Task task = schedule.tasks.constFirst();
+    durationTimer->start(ZRecordingSchedule::duration_To_msec(task.duration, task.unit));
+    if (task.name == QLatin1String(PauseTaskName))
+        return true;
+
+    applyProfile(task.file);
+    // A device that fails under the profile makes the server stop the recording.
+    return mode == ZRecordingController::BatchRecording && initRecorderForBatchMode(task.name);
+}
+
+void ZRecordingControllerPrivate::applyProfile(const QString &fileName)
+{
+    if (!isReady())
+        return;
+
+    std::unique_ptr<ZProfile> profile = ZServerProfile::load(*settings, fileName, *device);
+    if (!profile && !fileName.isEmpty())
+        logError(QStringLiteral("Local recorder cannot apply %1 and keeps the current settings").arg(fileName));
+    ZServerProfile::apply(std::move(profile), *processor);
+}
+
+/// Begins a file of the running task.
+bool ZRecordingControllerPrivate::initRecorderForBatchMode(const QString &name)
+{
+    runningTaskName = name;
+    // Otherwise a task of a whole number of parts would end with an empty file.
+    if (durationTimer->remainingTime() > batchPartTimer->interval())
+        batchPartTimer->start();
+    server->resetMaxValues();
+    return openFile(QStringLiteral("%1-%2-recording_part_%3.tdr").arg(runTag, name, QString::number(partNumber)));
+}
+
+ZRecordingController::ZRecordingController(QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<ZRecordingControllerPrivate>(this))
+{
+}
+
+ZRecordingController::~ZRecordingController() = default;
+
+void ZRecordingController::setProcessor(ZSweepProcessor *processor)
+{
+    if (!processor || processor != d->processor)
+        stopRecording();
+    d->processor = processor;
+}
+
+void ZRecordingController::setDevice(ZMarviloxDevice *device)
+{
+    d->device = device;
+}
+
+void ZRecordingController::setServer(ZTcpServer *server)
+{
+    d->server = server;
+}
+
+void ZRecordingController::setSettings(QSettings *settings)
+{
+    d->settings = settings;
+}
+
+bool ZRecordingController::startRecording(ZRecordingController::REC_MODE mode)
+{
+    if (mode != SingleRecording && mode != BatchRecording)
+        return true;
+
+    stopRecording();
+    if (!d->isReady())
+        return false;
+
+    d->mode = mode;
+    d->runTag = currentRunTag();
+    const bool started = mode == SingleRecording ? d->initSingleModeRecording() : d->startBatch();
+    if (!started)
+        stopRecording();
+    return started;
+}
+
+void ZRecordingController::stopRecording()
+{
+    d->mode = NoRecording;
+    for (QTimer *timer : {d->delayTimer, d->durationTimer, d->batchPartTimer, d->partTimer})
+        timer->stop();
+    d->delayInterval = 0;
+    d->partNumber = 0;
+    d->recorder.close();
+}
+
+bool ZRecordingController::isStarted() const
+{
+    return d->recorder.isOpen();
+}
+
+ZRecordingController::REC_MODE ZRecordingController::mode() const
+{
+    return d->mode;
+}
+
+QString ZRecordingController::batchProfilename() const
+{
+    return d->runningTaskName;
+}
+
+int ZRecordingController::delayInterval() const
+{
+    return d->delayInterval;
+}
+
+QDateTime ZRecordingController::delayStartTime() const
+{
+    return d->delayStartTime;
+}
+
+void ZRecordingController::partTimerTimeout()
+{
+    ++d->partNumber;
+    d->initSingleModeRecording();
+}
+
+void ZRecordingController::batchPartTimerTimeout()
+{
+    ++d->partNumber;
+    d->initRecorderForBatchMode(d->runningTaskName);
+}
+
+void ZRecordingController::durationTimerTimeout()
+{
+    d->batchPartTimer->stop();
+    d->recorder.close();
+    if (!d->schedule.finishTask())
+        d->logError(QStringLiteral("Local recorder cannot remove the finished task from %1").arg(d->schedule.path));
+
+    d->runTag = currentRunTag();
+    if (!d->schedule.tasks.isEmpty()) {
+        d->partNumber = 0;
+        d->initBatchModeRecording();
+    } else if (d->schedule.loop) {
+        d->startNextPass();
+    } else {
+        stopRecording();
+    }
+}
+
+void ZRecordingController::delayTimerTimeout()
+{
+    d->delayInterval = 0;
+    d->initBatchModeRecording();
+}
+
+#include "moc_zrecordingcontroller.cpp"

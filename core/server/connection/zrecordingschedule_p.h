@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/server/connection/zrecordingcontroller.h"
+
+#include <QList>
+
+/// What the task file of a batch recording holds.
+struct ZRecordingSchedule
+{
+    using Task = ZRecordingController::tasks;
+
+    /// A file that is missing or unreadable has no tasks.
+    static ZRecordingSchedule read(const QString &path);
+
+    /// Clamped to what a timer takes.
+    static int duration_To_msec(int duration, const QString &unit);
+
+    /// Why the tasks cannot be run; empty when they can.
+    QString defect() const;
+
+    /// When the first task is due: \a now without a start time, else the next time the clock shows it. Invalid for a
+    /// start time that is no "hh:mm".
+    QDateTime firstStart(const QDateTime &now) const;
+
+    /// Drops the first task. Unless the schedule loops it is deleted from the file too; false when that fails.
+    bool finishTask();
+
+    QString path;
+    QList<Task> tasks; ///< In the order of their group names, by character code.
+    QString start;
+    bool loop = false;
+};

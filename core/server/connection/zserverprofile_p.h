@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/processing/profiles/zprofile.h"
+
+#include <memory>
+
+class QSettings;
+
+/// The profiles that clients and recording tasks apply to the server's processor.
+namespace ZServerProfile {
+
+/// Reads \a fileName in the server's folder of profiles. Null when it holds no profile, or one that \a device would
+/// not take because it is meant for another family.
+std::unique_ptr<ZProfile> load(const QSettings &settings, const QString &fileName, const ZMarviloxDevice &device);
+
+/// Sends the settings of \a profile to the device and leaves it with \a processor until the next one. Null clears the
+/// processor's profile.
+void apply(std::unique_ptr<ZProfile> profile, ZSweepProcessor &processor);
+
+} // namespace ZServerProfile

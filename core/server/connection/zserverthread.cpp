@@ -1,0 +1,180 @@
+#include "core/server/connection/zserverthread_p.h"
+
+#include "core/server/access/znetworkauthenticator.h"
+#include "core/server/ztcpserver.h"
+
+#include <QHostAddress>
+
+ZServerThreadPrivate::ZServerThreadPrivate(ZServerThread *connection, int socketDescriptor)
+    : q(connection)
+    , socketId(socketDescriptor)
+    , commands(std::make_unique<ZServerCommands>(MarviloxDeviceType::HF))
+    , silenceTimer(connection)
+    , recorder(connection)
+{
+    silenceTimer.setSingleShot(true);
+    QObject::connect(&silenceTimer, &QTimer::timeout, q, [this] { inputFellSilent(); });
+    QObject::connect(&recorder, &ZSweepRecorder::error, q, [this] {
+        logError(QStringLiteral("Recording of client %1 failed: %2").arg(socketId).arg(recorder.errorString()));
+    });
+}
+
+ZServerThread::ZServerThread(int socketDescriptor, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<ZServerThreadPrivate>(this, socketDescriptor))
+{
+}
+
+ZServerThread::~ZServerThread()
+{
+    d->closeSocket();
+}
+
+void ZServerThread::setServer(ZTcpServer *server)
+{
+    d->server = server;
+}
+
+void ZServerThread::setSettings(QSettings *settings)
+{
+    d->settings = settings;
+}
+
+void ZServerThread::setDevice(ZMarviloxDevice *device)
+{
+    if (device != d->device)
+        d->requestedFiles.clear();
+    d->device = device;
+    if (device)
+        d->commands = std::make_unique<ZServerCommands>(ZServerCommands::tableType(*device));
+    d->followDevice();
+}
+
+void ZServerThread::setProcessor(ZSweepProcessor *processor)
+{
+    if (processor && processor == d->processor)
+        return;
+    d->closeRecording();
+    d->processor = processor;
+    d->followProcessor();
+}
+
+void ZServerThread::run()
+{
+    d->log(QStringLiteral("#DEBUG# Starting thread for client with socket id: %1").arg(d->socketId));
+    if (!d->openSocket()) {
+        emit error(d->socket->error());
+        disconnectClient();
+        return;
+    }
+    d->followProcessor();
+    d->log(QStringLiteral("Client Connected from: %1 Socket ID: %2 Port: %3")
+               .arg(d->socket->peerAddress().toString(), QString::number(d->socketId),
+                    QString::number(d->socket->peerPort())));
+}
+
+int ZServerThread::socketId() const
+{
+    return d->socketId;
+}
+
+QTcpSocket *ZServerThread::socket() const
+{
+    return d->socket;
+}
+
+ZTcpProtocols::AuthenticationState ZServerThread::level() const
+{
+    return d->level;
+}
+
+bool ZServerThread::isLoggedIn() const
+{
+    return d->level > ZTcpProtocols::NoAuthentication;
+}
+
+const ZNetworkServerUser &ZServerThread::user() const
+{
+    return d->user;
+}
+
+bool ZServerThread::hasEnded() const
+{
+    return d->ended;
+}
+
+int ZServerThread::connectedDevices() const
+{
+    return d->device ? 1 : 0;
+}
+
+int ZServerThread::indexOfSingleDevice() const
+{
+    return d->device ? d->device->chipinfo().index : -1;
+}
+
+void ZServerThread::authenticateClient(const QString &data)
+{
+    const QLatin1String signature("void ZServerThread::authenticateClient(QString)");
+
+    d->logOut();
+    d->user = {};
+
+    ZNetworkAuthenticator authenticator;
+    authenticator.setAccessManager(d->server->accessManager());
+    d->level = authenticator.authenticate(data, d->settings);
+
+    QStringList reply = {QLatin1String(ZTcpPackage::Authentication), QString::number(d->level)};
+    if (isLoggedIn()) {
+        d->user = *authenticator.user();
+        d->log(QStringLiteral("Authentication for '%1' successful\n").arg(d->user.name));
+    } else {
+        reply << QString::number(authenticator.lastError());
+        d->logError(signature + QLatin1String("#DEBUG# Not authenticated: ")
+                    + ZTcpProtocols::authErrorString(authenticator.lastError()));
+    }
+    write(reply.join(QLatin1Char(ZTcpPackage::FieldSeparator)) + QLatin1Char(ZTcpPackage::LineEnd));
+
+    if (!isLoggedIn())
+        disconnectClient();
+    d->logError(signature + QStringLiteral("#DEBUG# Authstate: %1").arg(d->level));
+}
+
+void ZServerThreadPrivate::logOut()
+{
+    if (!user.name.isEmpty())
+        server->accessManager()->logoutUser(&user);
+}
+
+void ZServerThread::disconnectClient()
+{
+    if (d->ended)
+        return;
+    d->ended = true;
+    if (d->socket)
+        d->socket->flush();
+
+    d->log(QStringLiteral("Client %1 Disconnect").arg(d->socketId));
+    d->silenceTimer.stop();
+    d->processorConnections.clear();
+    d->deviceConnections.clear();
+
+    const QString endNotice = QStringLiteral("%1 Client Disconnect").arg(d->socketId);
+    emit inputData(endNotice);
+    d->log(QLatin1String("void ZServerThread::disconnectClient()") + endNotice);
+
+    d->logOut();
+    d->closeRecording();
+
+    // Under a command that runs the event loop, deleteLater() would strike before the command has returned.
+    if (!d->serving)
+        d->finish();
+}
+
+void ZServerThreadPrivate::finish()
+{
+    emit q->finished();
+    q->deleteLater();
+}
+
+#include "moc_zserverthread.cpp"

@@ -1,0 +1,155 @@
+// The commands of the category "MARVILOX:CALC". They act on what all clients share.
+
+#include "core/server/connection/zserverthread_p.h"
+
+#include "core/server/connection/zserverprofile_p.h"
+#include "core/server/zserverconfig.h"
+#include "core/server/ztcpserver.h"
+
+#include <QLocale>
+
+namespace {
+
+using C = ZServerCommands;
+
+/// The values of RECORD and BATCH_RECORD.
+enum RecordingRequest { StopRecording = 0, StartRecording = 1 };
+
+} // namespace
+
+void ZServerThreadPrivate::handleCalculation(const ZCommandLine &line)
+{
+    log(QLatin1String("#DEBUG# Incoming MARVILOX-CALCULATION-COMMAND: ") + line.command);
+    if (!mayUse(line))
+        return;
+
+    const QPointer<ZServerThread> alive = q;
+    const std::optional<QString> text = calculate(commandId(line.command, C::MARVILOX_CALCULATION), line);
+    if (alive && text)
+        answer(*text, line.command);
+}
+
+std::optional<QString> ZServerThreadPrivate::calculate(int id, const ZCommandLine &line)
+{
+    switch (id) {
+    case C::CalcPeakSuppression:
+        return peakSuppression(line);
+    case C::CalcRecord:
+        return localRecording(ZRecordingController::SingleRecording, line);
+    case C::CalcBatchRecord:
+        return localRecording(ZRecordingController::BatchRecording, line);
+    case C::CalcTraceCurrent:
+        return q->tracePackage(server->trace(ZTrace::Current));
+    case C::CalcTraceMaximum:
+        return q->tracePackage(server->trace(ZTrace::Maximum));
+    case C::CalcTraceMinimum:
+        return q->tracePackage(server->trace(ZTrace::Minimum));
+    case C::CalcTraceAverage:
+        return q->tracePackage(server->trace(ZTrace::Average));
+    case C::CalcTraceAverageBufferSize:
+        return averageBufferSize(line);
+    case C::CalcTraceResetMaximum:
+        processor->resetMaximum();
+        return QStringLiteral("Resetted Maximum Trace");
+    case C::CalcTraceResetMinimum:
+        processor->resetMinimum();
+        return QStringLiteral("Resetted Minimum Trace");
+    case C::CalcTraceResetAverage:
+        processor->resetTraceAverage();
+        return QStringLiteral("Resetted Average Trace");
+    case C::CalcSweepProfile:
+        return sweepProfile(line);
+    case C::CalcTriggerRefresh:
+        if (!line.isRead())
+            return std::nullopt;
+        server->triggerChanged();
+        return QStringLiteral("Trigger reloaded");
+    default:
+        return std::nullopt;
+    }
+}
+
+QString ZServerThreadPrivate::peakSuppression(const ZCommandLine &line)
+{
+    if (!line.isRead()) {
+        const bool enable = line.value.toInt() > 0;
+        processor->setPeakSuppression(ZServerConfig::filePath(*settings, ZServerConfig::PeakSuppressionFile), enable);
+        if (!enable)
+            processor->setPeakSuppression(ZSweepProcessor::SuppressionDisabled);
+        server->resetMaxValues();
+    }
+    return C::peakSuppressionString(processor->peakSuppression());
+}
+
+std::optional<QString> ZServerThreadPrivate::localRecording(ZRecordingController::REC_MODE mode,
+                                                            const ZCommandLine &line)
+{
+    const QString started = QStringLiteral("Local recorder is started");
+    const QString notStarted = QStringLiteral("Local recorder is not started");
+
+    if (line.isRead()) {
+        const bool startedOrWaiting = server->recorderIsStarted() || server->delayInterval() > 0;
+        return startedOrWaiting ? QString(started + q->recorderRunningMode()) : notStarted;
+    }
+
+    switch (line.value.toInt()) {
+    case StopRecording:
+        server->stopLocalRecording();
+        return QStringLiteral("Local recorder is stopped");
+    case StartRecording:
+        if (server->recorderIsStarted())
+            return QString(QLatin1String("Local recorder is already started") + q->recorderRunningMode());
+        return server->startLocalRecording(mode) ? started : notStarted;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString ZServerThread::recorderRunningMode() const
+{
+    const ZTcpServer &server = *d->server;
+    switch (server.recorderMode()) {
+    case ZRecordingController::NoRecording:
+        return QStringLiteral(" (none) ");
+    case ZRecordingController::SingleRecording:
+        return QStringLiteral(" (manual) ");
+    case ZRecordingController::BatchRecording:
+        if (server.recorderIsStarted())
+            return QStringLiteral(" (batch, Profile: %1) ").arg(server.batchProfilename());
+        if (server.delayInterval() > 0) {
+            return QStringLiteral(" (batch, starts at: %1) ")
+                .arg(QLocale::c().toString(server.delayStartTime(), QStringLiteral("hh:mm")));
+        }
+        break;
+    }
+    return {};
+}
+
+QString ZServerThreadPrivate::averageBufferSize(const ZCommandLine &line)
+{
+    const unsigned size = line.isRead() ? processor->traceAverageBufferCurrentSize() : line.value.toUInt();
+    if (!line.isRead())
+        processor->setTraceAverageBufferSize(size);
+    return QStringLiteral("TraceAverageBufferSize:%1").arg(size);
+}
+
+QString ZServerThreadPrivate::sweepProfile(const ZCommandLine &line)
+{
+    if (line.isRead())
+        return processor->profile() ? processor->profile()->label() : QStringLiteral("Custom profile");
+
+    const QString &name = line.value;
+    const bool leavesFolder = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+    std::unique_ptr<ZProfile> profile =
+        leavesFolder ? nullptr : ZServerProfile::load(*settings, name + QLatin1String(".profile"), *device);
+    if (!profile)
+        return QStringLiteral("Profile %1 does not exist on JYD").arg(name);
+
+    ZServerProfile::apply(std::move(profile), *processor);
+    return QStringLiteral("Applied profile %1").arg(name);
+}
+
+QString ZServerThread::tracePackage(const ZSweep &sweep) const
+{
+    return ZTcpProtocols::traceText(sweep);
+}

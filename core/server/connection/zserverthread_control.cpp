@@ -1,0 +1,143 @@
+// The commands of the category "MARVILOX:CTRL", and the replies of the device that answer them.
+
+#include "core/server/connection/zserverthread_p.h"
+
+#include "core/server/ztcpserver.h"
+
+#include <QDebug>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+/// The sweeps that the average covers after a client has switched sweeping on or off.
+constexpr unsigned AverageSweeps = 20;
+
+/// A text that is no number counts as 0, so that "SWEEP off" works. Nothing for a number that no finite float holds.
+std::optional<float> variableValue(const QString &text)
+{
+    const double value = text.toDouble();
+    if (std::isnan(value) || std::abs(value) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(value);
+}
+
+bool movesRange(vid_t vid)
+{
+    return vid == SV::StartFrequency || vid == SV::StopFrequency || vid == SV::CenterFrequency
+        || vid == SV::SpanFrequency;
+}
+
+/// Empty for a status that the protocol has no words for.
+QString fileErrorTemplate(int status)
+{
+    switch (status) {
+    case MarviloxFileStatus::NotFound:
+        return ZServerThread::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File not found)");
+    case MarviloxFileStatus::FileSystemFull:
+        return ZServerThread::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system full error)");
+    case MarviloxFileStatus::AccessError:
+        return ZServerThread::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system access error)");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void ZServerThreadPrivate::handleControl(const ZCommandLine &line)
+{
+    log(QLatin1String("#DEBUG# Incoming MARVILOX-CONTROL-COMMAND: ") + line.command);
+
+    // An id that is no variable must not reach the device: any error of the device shuts the server down.
+    const quint16 id = commandId(line.command, ZServerCommands::MARVILOX_CONTROL);
+    if (id == 0 || !mayUse(line))
+        return;
+
+    const bool isFileRequest = id == ZServerCommands::readFileOperation();
+    if (line.isRead()) {
+        if (!isFileRequest)
+            readVariable(id);
+    } else if (const std::optional<float> value = variableValue(line.value)) {
+        qDebug() << "void ZServerThread::handleMarviloxCommand(QString, int)"
+                 << "Variable ID: " << id << " Value: " << QString::number(double(*value), 'f', 3);
+        if (isFileRequest)
+            requestFile(*value);
+        else
+            writeVariable(id, *value);
+    }
+}
+
+void ZServerThreadPrivate::followDevice()
+{
+    deviceConnections.clear();
+    if (!device || ended)
+        return;
+    deviceConnections << QObject::connect(device, &ZMarviloxDevice::variableRead, q, &ZServerThread::variableRead)
+                      << QObject::connect(device, &ZMarviloxDevice::fileReadFinished, q,
+                                          &ZServerThread::fileReadFinished);
+}
+
+void ZServerThreadPrivate::readVariable(vid_t vid)
+{
+    forwardsVariables = true;
+    device->getVariable(vid);
+}
+
+void ZServerThreadPrivate::writeVariable(vid_t vid, float value)
+{
+    if (vid == SV::UsbResetSweep) {
+        server->resetMaxValues();
+        device->resetSweep();
+        return;
+    }
+    if (vid == SV::UsbMeasurementData) {
+        processor->setTraceAverageBufferSize(AverageSweeps);
+        processor->setEnableTraceAverage(true);
+        device->setSweeping(value != 0.0F);
+        return;
+    }
+
+    if (movesRange(vid)) {
+        server->triggerDeviceSetup();
+        server->resetMaxValues();
+    }
+    const bool analogOnly = vid == SV::Sensor && device->isDeviceType(MarviloxDeviceType::NF)
+                         && device->isDeviceType(MarviloxDeviceType::ExtendedRange);
+    // In each case the device comes last: if it fails inside the call, the server has released it afterwards.
+    device->setVariable(vid, analogOnly ? float(ZSensor::Analog) : value);
+}
+
+void ZServerThreadPrivate::requestFile(float fileId)
+{
+    const int id = variableToInt(fileId);
+    if (id <= MarviloxFile::None || id > std::numeric_limits<quint16>::max())
+        return;
+    requestedFiles << quint16(id);
+    device->readFile(quint16(id));
+}
+
+void ZServerThread::variableRead(vid_t vid, float value)
+{
+    if (!d->forwardsVariables)
+        return;
+    const QString package = ZTcpProtocols::variablePackage(d->device, vid, value);
+    d->log(QLatin1String("void ZServerThread::variableRead(vid_t, float)#DEBUG# ") + package);
+    write(package);
+}
+
+void ZServerThread::fileReadFinished(ushort fileId, const QByteArray &data, int state)
+{
+    if (!d->requestedFiles.removeOne(fileId))
+        return;
+
+    if (state == MarviloxFileStatus::Ok) {
+        const QString key = QString::number(ZServerCommands::readFileOperation() + fileId);
+        write(ZTcpProtocols::commandPackage(d->deviceIndex, ZTcpPackage::ValueByNumber, key,
+                                            QString::fromLatin1(data.toHex()),
+                                            QLatin1String(ZTcpPackage::DataVersion)));
+    } else if (const QString text = fileErrorTemplate(state); !text.isEmpty()) {
+        d->answer(text.arg(fileId).arg(state));
+    }
+}

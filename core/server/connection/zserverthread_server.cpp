@@ -1,0 +1,118 @@
+// The commands that concern the server itself: "SERVER:..." and the common commands, which begin with '*'.
+
+#include "core/server/connection/zserverthread_p.h"
+
+#include "core/server/ztcpserver.h"
+
+namespace {
+
+using C = ZServerCommands;
+
+ZTcpProtocols::AuthenticationState levelForServerCommand(int id)
+{
+    return id == C::ServerCommandList ? ZTcpProtocols::Readonly : ZTcpProtocols::Administrator;
+}
+
+ZTcpProtocols::AuthenticationState levelForCommonCommand(int id)
+{
+    switch (id) {
+    case 0:
+        return ZTcpProtocols::NoAuthentication;
+    case C::CommonReset:
+    case C::CommonSelfTest:
+    case C::CommonClearStatus:
+        return ZTcpProtocols::Administrator;
+    default:
+        return ZTcpProtocols::Readonly;
+    }
+}
+
+QLatin1String truthText(bool value)
+{
+    return QLatin1String(value ? "true" : "false");
+}
+
+} // namespace
+
+void ZServerThread::handleServerCommand(const QString &cmd)
+{
+    const QString command = cmd.trimmed().section(QLatin1Char(' '), 0, 0).trimmed();
+    d->log(QLatin1String("#DEBUG# Incoming SERVER-COMMAND: ") + command);
+
+    // By its first four letters, the question "SHUTDOWN?" would pass for the order.
+    const quint16 id = command.endsWith(ZCommandLine::ReadMarker) ? 0 : d->commandId(command, C::SERVER);
+    if (d->level < levelForServerCommand(id))
+        return;
+
+    switch (id) {
+    case C::ServerShutdown:
+        d->server->shutdown();
+        break;
+    case C::ServerConfig:
+        d->server->configurationList(d->socket);
+        break;
+    case C::ServerClients:
+        d->server->clientsList(d->socket);
+        break;
+    case C::ServerReconnectDevice:
+        emit reconnectMarvilox();
+        break;
+    case C::ServerCommandList:
+        d->server->commandList(d->socket);
+        break;
+    case C::ServerDisconnectDevice:
+        d->server->disconnectDevice(d->socket);
+        break;
+    case C::ServerReloadUsers:
+        d->server->reloadUsers();
+        break;
+    default: // RESTART is in the table, but has no effect.
+        break;
+    }
+}
+
+void ZServerThread::handleProtocolSpecificCommands(const QString &cmd, int /*type*/)
+{
+    QString command = cmd;
+    if (command.endsWith(ZCommandLine::ReadMarker))
+        command.remove(ZCommandLine::ReadMarker);
+    command = command.trimmed();
+
+    const quint16 id = d->commandId(command, C::REQUIRED_CMDS);
+    if (d->level < levelForCommonCommand(id))
+        return;
+
+    const QPointer<ZServerThread> alive = this;
+    if (id == C::CommonReset)
+        emit reconnectMarvilox();
+    if (alive)
+        d->answer(d->commonAnswer(id), command);
+}
+
+QString ZServerThreadPrivate::commonAnswer(int id) const
+{
+    const bool sweeping = device && device->isSweeping();
+    switch (id) {
+    case C::CommonReset:
+        return QStringLiteral("Reconnect Marvilox");
+    case C::CommonSelfTest:
+        return QStringLiteral("Marvilox connected:%1\nMarvilox is sweeping:%2\n")
+            .arg(truthText(!device.isNull()), truthText(sweeping));
+    case C::CommonOperationComplete:
+        return sweeping ? QStringLiteral("Sending sweep data") : QStringLiteral("Ready for new operations");
+    case C::CommonWait:
+        return QStringLiteral("Nothing to wait for (NOOP on server)");
+    case C::CommonClearStatus:
+        return QStringLiteral("Cleared status (NOOP on server)");
+    case C::CommonEventStatusEnable:
+        return QStringLiteral("Event status enable (NOOP on server)");
+    case C::CommonEventStatusRegister:
+        return QStringLiteral("Event status register (NOOP on server)");
+    case C::CommonServiceRequestEnable:
+        return QStringLiteral("Service request enable (NOOP on server)");
+    case C::CommonStatusByte:
+        return QStringLiteral("Read status byte (NOOP on server)");
+    default:
+        return {};
+    }
+}
