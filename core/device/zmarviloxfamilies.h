@@ -40,3 +40,7 @@ class ZMARVILOX_EXPORT ZV5MarviloxDevice : public ZGenericMarviloxDevice
 public:
     explicit ZV5MarviloxDevice(QIODevice *io, QObject *parent = nullptr);
 };
+
+/// A device that never communicates, and supplies the tables and conversions of the class that a recording or a server
+/// names. The fifth generation, and any other name, give a ZGenericMarviloxDevice; the latter is of no family.
+ZMARVILOX_EXPORT ZGenericMarviloxDevice *createTemplateDevice(const QString &className, QObject *parent);

@@ -154,6 +154,11 @@ QString ZTcpProtocols::deviceIdentificationPackage()
     return {};
 }
 
+bool ZTcpProtocols::fitsOnOneLine(const QString &text)
+{
+    return !text.contains(QLatin1Char(LineEnd)) && !text.contains(QLatin1Char('\r'));
+}
+
 QString ZTcpProtocols::authErrorString(int code)
 {
     switch (code) {

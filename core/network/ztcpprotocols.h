@@ -102,6 +102,9 @@ public:
     /// Always empty: the protocol has no such package.
     static QString deviceIdentificationPackage();
 
+    /// Whether \a text is free of CR and LF. With one of them, outside text in a command would begin another command.
+    static bool fitsOnOneLine(const QString &text);
+
     /// The text of an AuthenticationError; empty for any other code.
     static QString authErrorString(int code);
 

@@ -2,6 +2,7 @@
 
 #include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/network/znetworkdevice.h"
 #include "core/processing/levelcalibration/zlevelcalibrationdata.h"
 #include "core/processing/profiles/zprofile.h"
 #include "core/types/zstoragelocation.h"
@@ -32,6 +33,16 @@ bool requestMissing(ZMarviloxDevice *device, const vid_t (&variables)[Count])
         }
     }
     return requested;
+}
+
+/// Lets the server behind a network client, and through it the other clients, know the profile.
+void announceProfile(ZMarviloxDevice *device, const QString &id)
+{
+    auto *client = qobject_cast<ZNetworkDevice *>(device);
+    if (!client || !ZTcpProtocols::fitsOnOneLine(id))
+        return;
+    qDebug("setting network profile: %s", id.toLatin1().constData());
+    client->write(QStringLiteral("MARV:INFO:PROFILE %1\n").arg(id));
 }
 
 } // namespace
@@ -143,6 +154,7 @@ void ZSweepProcessor::setProfile(ZProfile *profile, bool apply)
 
     d->profile = guarded;
     d->profileId = guarded ? guarded->id() : QString();
+    announceProfile(device(), d->profileId);
     emit sweepProfileChanged();
 }
 

@@ -136,6 +136,7 @@ public:
     QString profileId() const;
     /// Makes \a profile the current one, after sending its settings to the device if \a apply is true. Null clears
     /// it. The profile is borrowed; make the processor its parent to have it deleted with the processor.
+    /// The server of a network device is told the id, unless that holds a line end.
     void setProfile(ZProfile *profile, bool apply);
 
     /// In the order of insertion.

@@ -14,18 +14,6 @@ namespace {
 constexpr int ChipIndex = 42;
 constexpr float DefaultStopFrequency = 30000.0F; // In the device's unit.
 
-ZMarviloxDevice *newTemplateDevice(const QString &className, QObject *parent)
-{
-    if (className == DeviceClass::HFV4)
-        return new ZHFV4MarviloxDevice(nullptr, parent);
-    if (className == DeviceClass::HF)
-        return new ZHFMarviloxDevice(nullptr, parent);
-    if (className == DeviceClass::NF)
-        return new ZNFMarviloxDevice(nullptr, parent);
-    const auto type = className == DeviceClass::V5 ? MarviloxDeviceType::V5 : MarviloxDeviceType::Unknown;
-    return new ZGenericMarviloxDevice(nullptr, parent, type, true);
-}
-
 } // namespace
 
 ZReplayDevice::ZReplayDevice(const ZTdrDocument *document, QObject *parent)
@@ -49,7 +37,7 @@ ZReplayDevice::ZReplayDevice(const QString &className, const QMap<QString, doubl
 void ZReplayDevice::createDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
                                  const QStringList &information, const ZFrequency &calibratedMaximum)
 {
-    m_template = newTemplateDevice(className, this);
+    m_template = createTemplateDevice(className, this);
     m_variables = m_template->variables();
     for (auto it = variables.begin(); it != variables.end(); ++it) {
         if (m_variables.contains(it.key()))
