@@ -15,6 +15,9 @@ function(trq_add_library name)
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/trq>)
     target_link_libraries(${name} PUBLIC ${ARGN})
 
+    # CMake 3.25 does not run moc again when only a sub-folder has added files.
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+
     # A call into a higher layer fails to link. Apple's linker does this by itself, and
     # Clang leaves the sanitizers' own symbols to the program.
     if(NOT APPLE AND NOT (TRQ_SANITIZERS AND CMAKE_CXX_COMPILER_ID MATCHES Clang))
