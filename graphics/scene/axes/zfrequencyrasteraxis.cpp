@@ -1,0 +1,119 @@
+#include "graphics/scene/axes/zfrequencyrasteraxis.h"
+
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/zsweepprocessor.h"
+#include "graphics/scene/zfrequencymapping.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// The device's own unit, unless the centre would be a very small or a very large number in it.
+ZFrequency::Unit unitFor(const ZFrequency &centre, ZFrequency::Unit deviceUnit)
+{
+    constexpr int SmallestNumber = 3;
+    constexpr int TooLargeNumber = 10000;
+
+    const bool unknown = centre < ZFrequency();
+    const bool fits =
+        centre >= ZFrequency(SmallestNumber, deviceUnit) && centre < ZFrequency(TooLargeNumber, deviceUnit);
+    return unknown || fits ? deviceUnit : centre.autoUnit();
+}
+
+/// How many decimals \a value has when it is rounded to three.
+int neededDecimals(double value)
+{
+    const double thousandths = std::floor(value * 1000.0 + 0.5);
+    if (std::fmod(thousandths, 1000.0) == 0.0)
+        return 0;
+    if (std::fmod(thousandths, 100.0) == 0.0)
+        return 1;
+    return std::fmod(thousandths, 10.0) == 0.0 ? 2 : 3;
+}
+
+} // namespace
+
+ZFrequencyRasterAxis::ZFrequencyRasterAxis(Qt::Alignment alignment, QObject *parent)
+    : ZGenericRasterAxis(alignment, parent)
+{
+    setFrequencyUnit(ZFrequency::Hz);
+}
+
+void ZFrequencyRasterAxis::setFrequencyUnit(ZFrequency::Unit unit)
+{
+    m_frequencyUnit = unit;
+    setLabel(QString::fromLatin1(ZFrequency::suffixForUnit(unit)));
+}
+
+ZFrequency ZFrequencyRasterAxis::frequencyAtPosition(double position) const
+{
+    return {valueAtPosition(position), m_frequencyUnit};
+}
+
+double ZFrequencyRasterAxis::frequencyPosition(const ZFrequency &frequency) const
+{
+    return valuePosition(frequency.floatValue(m_frequencyUnit));
+}
+
+void ZFrequencyRasterAxis::setupFromProcessor(ZSweepProcessor *processor)
+{
+    const ZMarviloxDevice *device = processor ? processor->device() : nullptr;
+    if (!device)
+        return;
+
+    const ZMarviloxVariablesCache *cache = device->cache();
+    m_broadband = !device->isDeviceType(MarviloxDeviceType::NF) && cache->value(SV::ReceiverConfiguration) > 0;
+
+    if (!label().isEmpty()) {
+        setFrequencyUnit(unitFor(cache->frequency(SV::CenterFrequency), device->frequencyUnit()));
+        if (processor->isTimeDomainMode())
+            setLabel(m_broadband ? tr("Time Domain Mode (Broadband)") : tr("Time Domain Mode (Zero-Span)"));
+    }
+
+    if (m_broadband) {
+        setBoundaries(0.0, 0.0);
+    } else {
+        setBoundaries(cache->frequency(SV::StartFrequency).floatValue(m_frequencyUnit),
+                      cache->frequency(SV::StopFrequency).floatValue(m_frequencyUnit));
+    }
+}
+
+void ZFrequencyRasterAxis::setDisplayPrecision(int decimals)
+{
+    {
+        const QSignalBlocker blocker(this);
+        ZGenericRasterAxis::setDisplayPrecision(decimals);
+        labelEndTicks();
+    }
+    emit rasterChanged();
+}
+
+void ZFrequencyRasterAxis::updateItems()
+{
+    {
+        const QSignalBlocker blocker(this);
+        ZGenericRasterAxis::updateItems();
+        labelEndTicks();
+    }
+    emit rasterChanged();
+}
+
+void ZFrequencyRasterAxis::labelEndTicks()
+{
+    if (scalingMode() == LinearCenteredScaling)
+        return;
+    const QList<ZRasterItem *> ticks = items();
+    for (ZRasterItem *tick : ticks) {
+        if (tick->value() == lowerBoundary() || tick->value() == upperBoundary())
+            tick->setDisplayPrecision(neededDecimals(tick->value()));
+    }
+}
+
+double ZFrequencyRasterAxis::logarithmOf(double value) const
+{
+    const double floor = ZFrequency(ZFrequencyMapping::LogarithmicFloorHz, ZFrequency::Hz).floatValue(m_frequencyUnit);
+    return std::log10(std::max(value, floor));
+}
+
+#include "moc_zfrequencyrasteraxis.cpp"

@@ -1,0 +1,217 @@
+#include "graphics/scene/axes/zlabellayout_p.h"
+
+#include "graphics/scene/axes/zfrequencyrasteraxis.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+/// About the blank margin of a text item: so much of a label may reach past the plotting rectangle or the widget.
+constexpr double LabelOffset = 4.5;
+
+/// Side paddings of some width are all widened alike, so that graphs line up and stay put when their labels change.
+constexpr double NarrowSidePadding = 25.0;
+constexpr double CommonSidePadding = 80.0;
+
+constexpr int MaxRememberedSizes = 1000;
+
+enum Side { Left, Top, Right, Bottom, NoSide };
+
+Side sideOf(const ZGenericRasterAxis &axis)
+{
+    const Qt::Alignment alignment = axis.alignment();
+    if (alignment & Qt::AlignLeft)
+        return Left;
+    if (alignment & Qt::AlignRight)
+        return Right;
+    if (alignment & Qt::AlignTop)
+        return Top;
+    return alignment & Qt::AlignBottom ? Bottom : NoSide;
+}
+
+bool hasLabelsInside(const ZGenericRasterAxis &axis)
+{
+    return axis.alignment() & Qt::AlignCenter;
+}
+
+double widenedSidePadding(double padding)
+{
+    return padding > NarrowSidePadding ? std::max(padding, CommonSidePadding) : padding;
+}
+
+/// Moves a label of this \a extent that begins at \a begin so that it stays between \a low and \a high.
+double justified(double begin, double extent, double low, double high)
+{
+    return std::max(std::min(begin, high - extent + LabelOffset), low - LabelOffset);
+}
+
+QPointF tickLabelOrigin(const ZGenericRasterAxis &axis, double position, const QSizeF &size, const QRectF &graph)
+{
+    const bool inside = hasLabelsInside(axis);
+    const bool justify = axis.alignment() & Qt::AlignJustify;
+    const double inkHeight = size.height() - LabelOffset;
+
+    double x = graph.left() + position * graph.width() - size.width() / 2;
+    double y = graph.bottom() - position * graph.height() - (inside ? inkHeight : size.height()) / 2;
+    if (justify) {
+        x = justified(x, size.width(), graph.left(), graph.right());
+        y = justified(y, size.height(), graph.top(), graph.bottom());
+    }
+
+    switch (sideOf(axis)) {
+    case Left:
+        return {inside ? graph.left() : graph.left() - size.width(), y};
+    case Right:
+        return {inside ? graph.right() - size.width() : graph.right(), y};
+    case Top:
+        return {x, inside ? graph.top() : graph.top() - inkHeight};
+    case Bottom:
+        return {x, inside ? graph.bottom() - inkHeight : graph.bottom()};
+    case NoSide:
+        break;
+    }
+    return {};
+}
+
+bool isCentreFrequency(const ZGenericRasterAxis &axis, double position)
+{
+    return qobject_cast<const ZFrequencyRasterAxis *>(&axis) && float(position) == float(axis.length() / 2);
+}
+
+/// Whether the label at \a position wins over the ones before it.
+bool takesPrecedence(const ZGenericRasterAxis &axis, double position)
+{
+    return axis.isMovingRaster() ? position < axis.length() / axis.items().size() : position == axis.length();
+}
+
+} // namespace
+
+void ZLabelLayout::setFont(const QFont &font)
+{
+    m_font = font;
+    m_sizes.clear();
+}
+
+QFont ZLabelLayout::font(bool emphasised) const
+{
+    QFont font = m_font;
+    if (emphasised) {
+        font.setItalic(true);
+        font.setWeight(QFont::Bold);
+    }
+    return font;
+}
+
+QSizeF ZLabelLayout::measure(const QString &text, bool emphasised)
+{
+    const QPair<QString, bool> key(text, emphasised);
+    if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
+        return *known;
+
+    if (m_sizes.size() >= MaxRememberedSizes)
+        m_sizes.clear();
+    m_document.setDefaultFont(font(emphasised));
+    m_document.setHtml(text);
+    return *m_sizes.insert(key, m_document.size());
+}
+
+QMarginsF ZLabelLayout::paddings(const QList<ZGenericRasterAxis *> &axes)
+{
+    std::array<double, NoSide> room = {};
+    for (const ZGenericRasterAxis *axis : axes) {
+        const Side side = sideOf(*axis);
+        if (side == NoSide)
+            continue;
+
+        const QList<ZRasterItem *> ticks = hasLabelsInside(*axis) ? QList<ZRasterItem *>() : axis->items();
+        for (const ZRasterItem *tick : ticks) {
+            const QSizeF size = measure(tick->label());
+            const bool beside = side == Left || side == Right;
+            room[side] = std::max(room[side], beside ? size.width() : size.height() - LabelOffset);
+        }
+        if (!axis->label().isEmpty())
+            room[side] += measure(axis->label()).height() - LabelOffset;
+    }
+    return {widenedSidePadding(room[Left]), room[Top], widenedSidePadding(room[Right]), room[Bottom]};
+}
+
+QVector<ZPlacedLabel> ZLabelLayout::tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph)
+{
+    QVector<ZPlacedLabel> kept;
+    const QList<ZRasterItem *> ticks = axis.items();
+    for (const ZRasterItem *tick : ticks) {
+        ZPlacedLabel label;
+        label.text = tick->label();
+        label.axisPosition = tick->position();
+        if (hasLabelsInside(axis))
+            label.color = axis.rasterItemColor();
+        place(label, axis, graph);
+        if (makeRoom(kept, label, axis, graph))
+            kept.append(label);
+    }
+    return kept;
+}
+
+void ZLabelLayout::place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &graph)
+{
+    const QSizeF size = measure(label.text, label.emphasised);
+    label.rect = QRectF(tickLabelOrigin(axis, label.axisPosition, size, graph), size);
+}
+
+/// Drops the \a kept labels that must give way to \a label; false when it must give way itself. A centre frequency
+/// that wins is emphasised, as it breaks the even run of the labels.
+bool ZLabelLayout::makeRoom(QVector<ZPlacedLabel> &kept, ZPlacedLabel &label, const ZGenericRasterAxis &axis,
+                            const QRectF &graph)
+{
+    const auto emphasiseCentre = [&](ZPlacedLabel &candidate) {
+        if (!isCentreFrequency(axis, candidate.axisPosition))
+            return false;
+        candidate.emphasised = true;
+        place(candidate, axis, graph);
+        return true;
+    };
+
+    while (!kept.isEmpty() && kept.constLast().rect.intersects(label.rect)) {
+        const bool wins =
+            emphasiseCentre(label) || (!emphasiseCentre(kept.last()) && takesPrecedence(axis, label.axisPosition));
+        if (!wins)
+            return false;
+        kept.removeLast();
+    }
+    return true;
+}
+
+ZPlacedLabel ZLabelLayout::caption(const ZGenericRasterAxis &axis, const QRectF &graph, const QMarginsF &paddings)
+{
+    constexpr double QuarterTurn = 90.0;
+
+    ZPlacedLabel label;
+    label.text = QStringLiteral("<b>%1</b>").arg(axis.label());
+    const QSizeF size = measure(label.text);
+    const QRectF outer = graph.marginsAdded(paddings);
+    const QPointF centre = graph.center();
+    const double halfLength = size.width() / 2;
+
+    QPointF origin;
+    switch (sideOf(axis)) {
+    case Left:
+        label.rotation = -QuarterTurn;
+        origin = {outer.left(), centre.y() + halfLength};
+        break;
+    case Right:
+        label.rotation = QuarterTurn;
+        origin = {outer.right(), centre.y() - halfLength};
+        break;
+    case Top:
+        origin = {centre.x() - halfLength, outer.top()};
+        break;
+    case Bottom:
+        origin = {centre.x() - halfLength, outer.bottom() - size.height()};
+        break;
+    case NoSide:
+        break;
+    }
+    label.rect = QRectF(origin, size);
+    return label;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QMarginsF>
+#include <QRectF>
+#include <QTextDocument>
+#include <QVector>
+
+class ZGenericRasterAxis;
+
+/// A text of an axis and where it goes.
+struct ZPlacedLabel
+{
+    QString text; ///< Rich text.
+    QRectF rect;  ///< Before the rotation about its top left corner.
+    double rotation = 0.0;
+    QColor color; ///< Invalid for the graph's font colour.
+    bool emphasised = false;
+    double axisPosition = 0.0;
+};
+
+/// Works out the room that the texts of axes need around a plotting rectangle, and their places. It measures them as
+/// text items would show them, without making any.
+class ZLabelLayout
+{
+public:
+    void setFont(const QFont &font);
+    QFont font(bool emphasised) const;
+
+    QMarginsF paddings(const QList<ZGenericRasterAxis *> &axes);
+    /// The labels of the ticks, less those that would overlap.
+    QVector<ZPlacedLabel> tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph);
+    ZPlacedLabel caption(const ZGenericRasterAxis &axis, const QRectF &graph, const QMarginsF &paddings);
+
+private:
+    QSizeF measure(const QString &text, bool emphasised = false);
+    void place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &graph);
+    bool makeRoom(QVector<ZPlacedLabel> &kept, ZPlacedLabel &label, const ZGenericRasterAxis &axis,
+                  const QRectF &graph);
+
+    QFont m_font;
+    QTextDocument m_document;
+    QHash<QPair<QString, bool>, QSizeF> m_sizes;
+};

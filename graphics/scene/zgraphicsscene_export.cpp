@@ -1,0 +1,79 @@
+// A scene as an image, in a file or on paper.
+
+#include "core/util/zfileutil.h"
+#include "data/zdesktopservices.h"
+#include "graphics/scene/zgraphicsscene.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace {
+
+constexpr QSize ScreenShotSize(1024, 768);
+
+/// The format follows from the suffix.
+bool saveImage(const QImage &image, const QString &fileName)
+{
+    const QByteArray format = QFileInfo(fileName).suffix().toLatin1();
+    return ZFileUtil::saveAtomically(fileName, [&](QIODevice &file) { return image.save(&file, format.constData()); });
+}
+
+} // namespace
+
+QImage ZGraphicsScene::renderImage(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    image.fill(palette().color(QPalette::Base));
+
+    const QRectF shownRect = sceneRect();
+    setSceneRect(image.rect());
+    QPainter painter(&image);
+    render(&painter, image.rect(), sceneRect());
+    painter.end();
+    setSceneRect(shownRect);
+    return image;
+}
+
+void ZGraphicsScene::screenShot()
+{
+    const QImage image = renderImage(ScreenShotSize);
+    const QString fileName =
+        ZDesktopServices::getFilename(false, nullptr, tr("Select Screenshot filename"), QString(),
+                                      tr("JPEG Image (*.jpeg);; PNG Image (*.png);; BMP Image (*.bmp)"));
+    if (fileName.isEmpty() || saveImage(image, fileName))
+        return;
+
+    QMessageBox::warning(
+        nullptr, tr("Error"),
+        tr("Failed to save %1. Please check your permissions or choose an other destination!").arg(fileName));
+}
+
+void ZGraphicsScene::printScreen()
+{
+    const QPointer<ZGraphicsScene> alive(this);
+
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer);
+    dialog.blockSignals(true);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const QMessageBox::StandardButton invert = QMessageBox::question(
+        nullptr, tr("Inverted Colors"), tr("Do you wan't the colors to appear inverted in order to save printer ink?"),
+        QMessageBox::Yes | QMessageBox::No);
+    QPainter painter;
+    if (!alive || !painter.begin(&printer))
+        return;
+
+    QImage image = renderImage(printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    if (invert == QMessageBox::Yes)
+        image.invertPixels(QImage::InvertRgb);
+    painter.drawImage(0, 0, image);
+}

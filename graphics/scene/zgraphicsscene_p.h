@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/util/zconnectiongroup.h"
+#include "graphics/scene/mouse/zmousestrategy.h"
+#include "graphics/scene/zgraphicsscene.h"
+#include "graphics/scene/zlevelsettings_p.h"
+
+#include <QMenu>
+#include <QPointer>
+
+class ZGraphicsScenePrivate
+{
+public:
+    explicit ZGraphicsScenePrivate(ZGraphicsScene *q)
+        : q(q)
+    {
+    }
+
+    /// Stores a changed \a value in \a field, announces it with \a changed and hands it to the master's \a setter.
+    template <typename T>
+    void change(T &field, T value, void (ZGraphicsScene::*changed)(T), void (ZGraphicsScene::*setter)(T));
+    bool allowsNegativeReference() const;
+    bool strategyTakes(QGraphicsSceneMouseEvent *event) const;
+
+    void registerOwnSessionProperties();
+
+    /// Whether \a scene is this one, or is locked to it directly or through others.
+    bool leads(const ZGraphicsScene *scene) const;
+    void follow(ZGraphicsScene *master);
+    QAction *addLockAction(const QString &text, const QVariant &data);
+    void lockFreeScenes();
+    void lockToSceneNamed(const QString &sceneName);
+
+    ZGraphicsScene *const q;
+
+    ZLevelSettings levels;
+    bool autoAdjustOnce = false;
+    bool skipNextRestoreDefaults = false;
+    ZConnectionGroup processorConnections;
+
+    QString name;
+    QString sceneTitle;
+    QMenu contextMenu;
+    QMenu *masterSceneMenu = nullptr;
+    ZGraphicsScene *masterScene = nullptr; // It unlocks its slaves when it is destroyed.
+    ZConnectionGroup masterConnections;
+
+    QMap<QString, QStringList> sessionProperties;
+
+    QPointer<ZMouseStrategy> mouseStrategy; // Owned, but it may have a parent as well.
+    bool mouseHandlingEnabled = true;
+};
