@@ -1,0 +1,96 @@
+#pragma once
+
+#include "data/channels/zchannelinfo.h"
+#include "graphics/scene/zgraphicsrasterwidget.h"
+
+#include <QColor>
+
+#include <memory>
+
+class ZGraphicsChannelPowerWidgetPrivate;
+
+/// Shows a channel plan as rows at the foot of the graph and, above each provider or channel, one bar for each trace.
+///
+/// The traces are those with the ZTrace::Id Current, Maximum, Average, Minimum and DynamicMaximum; other ids are
+/// ignored, and answer false. A bar keeps its value while its trace has no point in the channel. Nothing is shown
+/// without a processor. Binding one, and each change of its profile, takes the plan of that profile.
+class ZGRAPHICS_EXPORT ZGraphicsChannelPowerWidget : public ZGraphicsRasterWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
+    Q_PROPERTY(QColor limitLineColor READ limitLineColor WRITE setLimitLineColor)
+    Q_PROPERTY(bool dynamicColors READ dynamicColors WRITE setDynamicColors)
+
+public:
+    /// How the points of a channel become the value of its bar; see ZChannelMeter. Report templates hold the numbers.
+    enum ValueMode : int {
+        AbsolutePeaks = 0,   ///< The highest point; for the Minimum trace the lowest.
+        SimpleAverage = 1,   ///< The mean of the levels in the display unit.
+        WeightedAverage = 2, ///< The same, with more weight on the centre of the channel.
+        ChannelPower = 3,    ///< The mean power, shown in the display unit.
+    };
+    Q_ENUM(ValueMode)
+
+    /// In the mode AbsolutePeaks, with the bars of Maximum and Average above providers, and without lines.
+    explicit ZGraphicsChannelPowerWidget(QGraphicsItem *parent = nullptr);
+    ~ZGraphicsChannelPowerWidget() override;
+
+    /// The widget's own copy of the plan, or null. It is deleted when the plan changes.
+    const ZChannelInfo *channelInfo() const;
+    /// The kind of entry that gets bars: ZChannelInfo::Provider, or ZChannelInfo::ExpandedChannel for all channels. In
+    /// a plan without such entries, the directions and the entries of the deepest level get them.
+    ZChannelInfo::RangeType currentChannelType() const;
+    ValueMode mode() const;
+    /// Whether the bars of a trace are shown.
+    bool isTraceEnabled(int traceId) const;
+    /// Whether the trace is drawn as a line over the bars.
+    bool isTraceLineEnabled(int traceId) const;
+
+    QColor textColor() const;
+    /// A translucent shade of the colour of the outlines.
+    QColor limitLineColor() const;
+    /// Whether a plan without any colour of its own gets generated ones in place of blue.
+    bool dynamicColors() const;
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
+
+public slots:
+    /// Builds the rows and the bars anew.
+    void updateChannels();
+    /// Shows a deep copy of \a plan, unless it equals the present one; null removes the plan. When the plan has entries
+    /// only of the other channel type, the widget switches to that.
+    void setChannelInfo(const ZChannelInfo *plan);
+    void setTextColor(const QColor &color);
+    /// Sets the colour of the outlines; limitLineColor() is half as opaque.
+    void setLimitLineColor(const QColor &color);
+    void setDynamicColors(bool enabled);
+    /// Repaints when the bars have changed.
+    void advance(int phase) override;
+    /// Has the ZGraphicsChannelPowerScene that shows the widget fit its level to the bars. Bars that span no range emit
+    /// triggerAutoAjustOnce() instead.
+    void adjustLevel(bool force = true) override;
+    void setMode(ZGraphicsChannelPowerWidget::ValueMode mode);
+    void setTraceEnabled(int traceId, bool barsEnabled, bool lineEnabled);
+    /// Restarts the processor's trace.
+    void resetTrace(int traceId);
+    void selectChannelType(ZChannelInfo::RangeType type);
+
+signals:
+    void modeChanged(ZGraphicsChannelPowerWidget::ValueMode mode);
+    /// Asks for the level to be adjusted after the next sweep.
+    void triggerAutoAjustOnce(bool enabled);
+    void channelTypeChanged(ZChannelInfo::RangeType type);
+
+protected:
+    void hoverMoveEvent(QGraphicsSceneHoverEvent *event) override;
+
+protected slots:
+    void processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current) override;
+    /// Computes the bars and the lines from the processor's traces.
+    void updateData();
+    /// Takes the plan of the processor's profile, if there is a profile.
+    void sweepProfileChanged();
+
+private:
+    const std::unique_ptr<ZGraphicsChannelPowerWidgetPrivate> d;
+};

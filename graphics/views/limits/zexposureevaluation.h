@@ -1,0 +1,123 @@
+#pragma once
+
+#include "core/types/zsweep.h"
+#include "graphics/zgraphicsglobal.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QVector>
+
+#include <array>
+#include <deque>
+
+class ZLimit;
+
+/// A peak as it was measured, and its ratio to the limit; 1.0 is exactly at the limit. The time stamp of the peak is
+/// the stop time of its sweep, in seconds since 1970.
+using ZReportPeak = QPair<ZMeasurementValue, float>;
+
+/// The order of report peaks: the largest ratio first.
+inline bool compareReportPeaks(const ZReportPeak &a, const ZReportPeak &b)
+{
+    return a.second > b.second;
+}
+
+/// A measured point, rated against a limit.
+struct ZRatedPoint
+{
+    ZMeasurementValue point; ///< As it was measured.
+    double level = 0.0;      ///< In the unit of the limit.
+    double ratio = 0.0;      ///< The level over the limit at its frequency, both in linear form.
+
+    double percent() const { return 100.0 * ratio; }
+};
+
+/// Rates single sweeps against an exposure limit.
+namespace ZExposure {
+
+/// The ratio is NaN when the units do not convert, and infinite where the limit is 0.
+ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &limit);
+
+/// The \a count highest local maxima of the ratio within the range of \a limit, highest first and \a spacing apart, as
+/// ZSweep::extractPeaks() finds them. There may be fewer, or none.
+ZGRAPHICS_EXPORT QVector<ZRatedPoint> findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
+                                                const ZFrequency &spacing);
+
+/// Whether any part of the span of \a points lies within the range of \a limit. There must be points.
+ZGRAPHICS_EXPORT bool isInRange(const ZSweep::Points &points, const ZLimit &limit);
+/// Whether the unit of \a point converts into that of \a limit.
+ZGRAPHICS_EXPORT bool unitMatches(const ZMeasurementValue &point, const ZLimit &limit);
+
+} // namespace ZExposure
+
+/// The exposure over a run of sweeps, in per cent of a limit, and the peaks for a report.
+class ZGRAPHICS_EXPORT ZExposureEvaluation
+{
+public:
+    enum LimitBarType : int {
+        Current = 0, ///< The root mean square of the peaks of the last sweep.
+        Average = 1, ///< The root mean square of all peaks within the time frame.
+        /// The percentage of the highest level within the time frame. Where the limit is not flat, another peak may
+        /// have a higher percentage.
+        Maximum = 2,
+        MaximumAverage = 3,  ///< The highest Average so far.
+        AbsoluteMaximum = 4, ///< The highest Current so far.
+    };
+    static constexpr int BarCount = 5;
+
+    /// The six minutes over which the ICNIRP guidelines average.
+    static constexpr int DefaultTimeFrame = 360;
+
+    /// Takes in the \a peaks of a sweep that ended at \a stopTime. A sweep without any clears the evaluation.
+    void addSweep(const QVector<ZRatedPoint> &peaks, const QDateTime &stopTime);
+    /// Forgets all sweeps; the settings stay.
+    void clear();
+
+    /// 0 until the first sweep.
+    double percent(LimitBarType bar) const { return m_bars[bar].percent; }
+    /// When the percentage was reached; invalid until the first sweep.
+    QDateTime time(LimitBarType bar) const { return m_bars[bar].time; }
+
+    /// The age, in whole seconds, up to which a peak counts for Average and Maximum.
+    int timeFrame() const { return m_timeFrame; }
+    /// Clears the evaluation. Less than 0 counts as 0.
+    void setTimeFrame(int seconds);
+
+    /// The largest ratio first.
+    const QList<ZReportPeak> &reportPeaks() const { return m_reportPeaks; }
+    /// Keeps at most \a count report peaks, which is none at first. With \a unique, a frequency is listed once, with
+    /// its highest level.
+    void setPeakReportCount(int count, bool unique);
+
+private:
+    struct Bar
+    {
+        double percent = 0.0;
+        QDateTime time;
+    };
+
+    /// The peaks of one second. They expire together, so the work for a sweep does not grow with the sweep rate.
+    struct Second
+    {
+        qint64 time = 0;
+        qint64 peakCount = 0;
+        double sumOfSquares = 0.0;
+        ZRatedPoint highest;
+    };
+
+    void updateTimeBuffer(const QVector<ZRatedPoint> &peaks, qint64 now);
+    static double calculateCurrent(const QVector<ZRatedPoint> &peaks);
+    double calculateAverage() const;
+    const Second &maximumValue() const;
+    void setAndHold(LimitBarType bar, LimitBarType holder, const Bar &value);
+    void addReportPeak(const ZRatedPoint &peak, qint64 now);
+    void trimReportPeaks();
+
+    std::array<Bar, BarCount> m_bars;
+    std::deque<Second> m_timeBuffer; // Oldest first.
+    QList<ZReportPeak> m_reportPeaks;
+    int m_timeFrame = DefaultTimeFrame;
+    int m_peakReportCount = 0;
+    bool m_uniqueReportPeaks = true;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "graphics/scene/zgraphicslayoutscene.h"
+#include "graphics/views/limits/zexposureevaluation.h"
+
+#include <QTime>
+
+#include <memory>
+
+class ZGraphicsLimitScenePrivate;
+class ZGraphicsLimitWidget;
+
+/// The exposure-limit view. It passes its calls on to one ZGraphicsLimitWidget, which documents them.
+///
+/// Unlike the widget, a setter emits its signal after every call, with the value in effect; only scaleChanged() needs a
+/// change. While the level is adjusted automatically, the scale follows the bars. Of the widget's settings, a session
+/// keeps the name of the limit and the visible axes.
+class ZGRAPHICS_EXPORT ZGraphicsLimitScene : public ZGraphicsLayoutScene
+{
+    Q_OBJECT
+    Q_PROPERTY(QString limitName READ limitName WRITE setLimitByName)
+
+public:
+    explicit ZGraphicsLimitScene(QObject *parent = nullptr);
+    ~ZGraphicsLimitScene() override;
+
+    /// Owned by the scene.
+    ZGraphicsLimitWidget *widget() const;
+
+    const ZLimit *limit() const;
+    /// Empty without a limit.
+    QString limitName() const;
+    int timeFrame() const;
+    int peakCount() const;
+    double scale() const;
+    bool isLogarithmicScalingEnabled() const;
+    QTime countDown() const;
+    QColor fontColor() const;
+
+    bool isEnabledCurrent() const;
+    bool isEnabledAverage() const;
+    bool isEnabledMaximum() const;
+    bool isEnabledMaximumAverage() const;
+    bool isEnabledMaximumAbsolute() const;
+    /// The number of bars that are shown.
+    int enabledBars() const;
+
+    /// The largest ratio first.
+    QList<ZReportPeak> listReportPeaks() const;
+
+public slots:
+    void setLimit(const ZLimit *limit);
+    /// Selects a limit of the ZDataManager, or none for an unknown \a name.
+    void setLimitByName(const QString &name);
+    void setTimeFrame(int seconds);
+    void setPeakCount(int count);
+    void setScale(double percent);
+    void autoScale();
+    void setEnableLogarithmicScaling(bool enabled);
+    void setEnableCurrent(bool enabled);
+    void setEnableAverage(bool enabled);
+    void setEnableMaximum(bool enabled);
+    void setEnableMaximumAverage(bool enabled);
+    void setEnableMaximumAbsolute(bool enabled);
+    void setCountDown(QTime time);
+    void setPeakReportCount(int count, bool unique);
+    void setFontColor(const QColor &color);
+    void reset();
+    /// Brings the labels up to date. Call it before rendering a scene that has no view.
+    void forceUpdate();
+
+signals:
+    /// Also follows ZGraphicsLimitWidget::limitReplaced().
+    void limitChanged(const ZLimit *limit);
+    void timeFrameChanged(int timeFrame);
+    void peakCountChanged(int peakCount);
+    void scaleChanged(double scaleFactor);
+    void logarithmicScalingEnabled(bool enabled);
+    void currentEnabled(bool enabled);
+    void averageEnabled(bool enabled);
+    void maximumEnabled(bool enabled);
+    void maximumAverageEnabled(bool enabled);
+    void maximumAbsoluteEnabled(bool enabled);
+    void countDownTick(QTime time);
+
+private:
+    const std::unique_ptr<ZGraphicsLimitScenePrivate> d;
+};
