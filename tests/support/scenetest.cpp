@@ -1,0 +1,161 @@
+#include "tests/support/scenetest.h"
+
+#include <QCoreApplication>
+#include <QGraphicsSceneEvent>
+#include <QGraphicsTextItem>
+#include <QPainter>
+
+#include <utility>
+
+namespace {
+
+/// The blank margin of a text item, and a pixel of slack.
+constexpr double TextMargin = 5.0;
+
+template <typename Visit>
+void forEachPixel(const QImage &image, const QColor &color, const QRect &area, int tolerance, Visit visit)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+    const QRect searched = area.isNull() ? image.rect() : area & image.rect();
+    const QRgb wanted = color.rgb();
+    for (int y = searched.top(); y <= searched.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
+        for (int x = searched.left(); x <= searched.right(); ++x) {
+            if (qAbs(qRed(line[x]) - qRed(wanted)) <= tolerance && qAbs(qGreen(line[x]) - qGreen(wanted)) <= tolerance
+                && qAbs(qBlue(line[x]) - qBlue(wanted)) <= tolerance)
+                visit(x, y);
+        }
+    }
+}
+
+QRectF lettersOf(const ShownText &text)
+{
+    return text.rect.adjusted(TextMargin, TextMargin, -TextMargin, -TextMargin);
+}
+
+} // namespace
+
+QImage renderScene(QGraphicsScene &scene, double scale)
+{
+    QImage image((scene.sceneRect().size() * scale).toSize(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    scene.render(&painter, image.rect(), scene.sceneRect());
+    painter.end();
+    return image;
+}
+
+QRect colorBounds(const QImage &image, const QColor &color, const QRect &area, int tolerance)
+{
+    QRect bounds;
+    forEachPixel(image, color, area, tolerance, [&](int x, int y) { bounds |= QRect(x, y, 1, 1); });
+    return bounds;
+}
+
+int colorCount(const QImage &image, const QColor &color, const QRect &area, int tolerance)
+{
+    int count = 0;
+    forEachPixel(image, color, area, tolerance, [&](int, int) { ++count; });
+    return count;
+}
+
+QList<ShownText> shownTexts(const QGraphicsItem &parent)
+{
+    QList<ShownText> texts;
+    const QList<QGraphicsItem *> children = parent.childItems();
+    for (QGraphicsItem *child : children) {
+        const auto *item = qobject_cast<QGraphicsTextItem *>(child->toGraphicsObject());
+        if (item && item->isVisible())
+            texts.append({item->toPlainText(), item->mapRectToParent(item->boundingRect())});
+    }
+    return texts;
+}
+
+QStringList misplacedTexts(const QGraphicsItem &parent)
+{
+    QStringList faults;
+    const QList<ShownText> texts = shownTexts(parent);
+    for (int i = 0; i < texts.size(); ++i) {
+        const ShownText &text = texts.at(i);
+        if (text.text.isEmpty())
+            continue;
+        if (!parent.boundingRect().contains(lettersOf(text)))
+            faults.append(QStringLiteral("\"%1\" is clipped").arg(text.text));
+        for (const ShownText &other : texts.mid(i + 1)) {
+            if (!other.text.isEmpty() && lettersOf(text).intersects(lettersOf(other)))
+                faults.append(QStringLiteral("\"%1\" overlaps \"%2\"").arg(text.text, other.text));
+        }
+    }
+    return faults;
+}
+
+SceneMouse::SceneMouse(QGraphicsScene *scene)
+    : m_scene(scene)
+{
+}
+
+SceneMouse &SceneMouse::holding(Qt::KeyboardModifiers modifiers)
+{
+    m_modifiers = modifiers;
+    return *this;
+}
+
+SceneMouse &SceneMouse::press(const QPointF &position, Qt::MouseButton button)
+{
+    m_position = m_pressPosition = position;
+    m_heldButton = button;
+    send(QEvent::GraphicsSceneMousePress, button);
+    return *this;
+}
+
+SceneMouse &SceneMouse::moveTo(const QPointF &position)
+{
+    m_position = position;
+    send(QEvent::GraphicsSceneMouseMove, Qt::NoButton);
+    return *this;
+}
+
+SceneMouse &SceneMouse::release()
+{
+    send(QEvent::GraphicsSceneMouseRelease, std::exchange(m_heldButton, Qt::NoButton));
+    return *this;
+}
+
+SceneMouse &SceneMouse::drag(const QPointF &from, const QPointF &to)
+{
+    return press(from).moveTo(to).release();
+}
+
+SceneMouse &SceneMouse::doubleClick(const QPointF &position)
+{
+    press(position).release();
+    m_heldButton = Qt::LeftButton;
+    send(QEvent::GraphicsSceneMouseDoubleClick, Qt::LeftButton);
+    return release();
+}
+
+bool SceneMouse::turnWheel(const QPointF &position, int delta, Qt::Orientation orientation)
+{
+    m_position = position;
+    QGraphicsSceneWheelEvent event(QEvent::GraphicsSceneWheel);
+    event.setScenePos(position);
+    event.setModifiers(m_modifiers);
+    event.setDelta(delta);
+    event.setOrientation(orientation);
+    event.ignore();
+    QCoreApplication::sendEvent(m_scene, &event);
+    return event.isAccepted();
+}
+
+void SceneMouse::send(QEvent::Type type, Qt::MouseButton button)
+{
+    QGraphicsSceneMouseEvent event(type);
+    event.setScenePos(m_position);
+    event.setScreenPos(m_position.toPoint());
+    event.setButton(button);
+    event.setButtons(m_heldButton);
+    event.setButtonDownScenePos(button == Qt::NoButton ? m_heldButton : button, m_pressPosition);
+    event.setModifiers(m_modifiers);
+    event.ignore();
+    QCoreApplication::sendEvent(m_scene, &event);
+}
