@@ -1,0 +1,182 @@
+#include "data/markers/zspectrummarkerlist.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testutil.h"
+
+#include <QSettings>
+
+using Marker = ZSpectrumMarker;
+
+namespace {
+
+QStringList names(const QList<Marker *> &markers)
+{
+    QStringList names;
+    for (const Marker *marker : markers)
+        names << QString("%1/%2").arg(marker->name()).arg(marker->trace());
+    return names;
+}
+
+/// Everything that a setup keeps of each marker.
+QStringList describe(const ZSpectrumMarkerList &list)
+{
+    QStringList lines;
+    for (const Marker *marker : list.all()) {
+        lines << QString("%1/%2 at %3 options %4 %5 against %6")
+                     .arg(marker->name(), QString::number(marker->trace()), marker->targetFrequency().toString(),
+                          QString::number(marker->displayOptions()), marker->isEnabled() ? "on" : "off",
+                          marker->referenceMarker() ? marker->referenceMarker()->name() : "none");
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST(MarkerList, NumbersAndOrdersItsMarkersThroughEveryChange)
+{
+    ZSpectrumMarkerList list;
+    Marker *fixed = list.addMarker(Marker::Std, 0);
+    Marker *first = list.addMarker(Marker::Max, 1);
+    Marker *second = list.addMarker(Marker::Max, 0);
+    Marker *dip = list.addMarker(Marker::Min, 0);
+    Marker *third = list.addMarker(Marker::Max, 0);
+    EXPECT_EQ(list.all(), (QList<Marker *>{second, third, first, dip, fixed}));
+    EXPECT_EQ(names(list.all()), (QStringList{"Max 1/0", "Max 2/0", "Max 3/1", "Min 1/0", "Std 1/0"}));
+    EXPECT_EQ(*list.trace(0), (QList<Marker *>{second, third, dip, fixed}));
+
+    list.changeMarkerTrace(second, 1);
+    EXPECT_EQ(*list.trace(1), (QList<Marker *>{second, first})) << "placed by its old number";
+    EXPECT_EQ(third->name(), "Max 1");
+
+    list.changeMarkerType(third, Marker::Std);
+    EXPECT_EQ(*list.trace(0), (QList<Marker *>{dip, fixed, third}));
+    EXPECT_EQ(names(list.all()), (QStringList{"Max 1/1", "Max 2/1", "Min 1/0", "Std 1/0", "Std 2/0"}));
+
+    fixed->setReferenceMarker(second);
+    dip->setReferenceMarker(first);
+    EXPECT_EQ(list.removeMarker(second), 0);
+    EXPECT_FALSE(list.containsMarker(second));
+    EXPECT_EQ(list.removeMarker(second), -1);
+    EXPECT_EQ(first->name(), "Max 1");
+    EXPECT_EQ(fixed->referenceMarker(), nullptr);
+    EXPECT_EQ(dip->referenceMarker(), first);
+
+    first->setTrace(-1); // Hides it, behind the list's back.
+    EXPECT_EQ(list.removeMarker(first), 0);
+    EXPECT_FALSE(list.hasTrace(1));
+    EXPECT_EQ(list.trace(1), nullptr);
+
+    dip->setTrace(-1);
+    list.clear();
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_FALSE(list.hasTrace(0));
+}
+
+TEST(MarkerList, RefusesWhatItCannotHold)
+{
+    ZSpectrumMarkerList list;
+    const LogCapture log;
+    EXPECT_EQ(list.addMarker(Marker::Max, 10), nullptr);
+    EXPECT_EQ(list.addMarker(Marker::Max, -1), nullptr);
+    EXPECT_EQ(list.addMarker(Marker::fMax, 0), nullptr);
+    EXPECT_EQ(list.addMarker(Marker::Type(8), 0), nullptr);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(list.at(0), nullptr);
+
+    Marker *marker = list.addMarker(Marker::Min, 0, ZFrequency(1, ZFrequency::MHz));
+    ASSERT_NE(marker, nullptr);
+    list.changeMarkerType(marker, Marker::Type(-1));
+    EXPECT_EQ(
+        log.messages(),
+        (QStringList{"invalid trace: 10", "invalid trace: -1", "obsolete marker type: 4", "invalid marker type: 8",
+                     "setting frequency on non-frequency markers is undefined", "invalid marker type: -1"}));
+
+    Marker stranger(Marker::Max);
+    list.changeMarkerTrace(&stranger, 2);
+    list.changeMarkerType(&stranger, Marker::Std);
+    EXPECT_EQ(list.removeMarker(&stranger), -1);
+    EXPECT_EQ(list.removeMarker(nullptr), -1);
+    EXPECT_EQ(names({&stranger, list.at(0)}), (QStringList{"Max 0/0", "Min 1/0"}));
+}
+
+TEST(MarkerSetups, TwentyFiveMarkersComeBackWithTheirNamesAndReferences)
+{
+    ZSpectrumMarkerList list;
+    for (int i = 0; i < 25; ++i) {
+        const Marker::Type type = i < 14 ? Marker::Max : i < 18 ? Marker::Cal : i < 21 ? Marker::Min : Marker::Std;
+        const qint64 hertz = type >= Marker::Std ? 9'000'000'000 + i : 0;
+        Marker *marker = list.addMarker(type, i < 12 ? 0 : i % 4 + 1, ZFrequency(hertz, ZFrequency::Hz));
+        marker->setEnabled(i % 5 != 0);
+        marker->setDisplayOptions(QFlag(i * 20));
+    }
+    ASSERT_EQ(list.listcount(), 25);
+    EXPECT_EQ(names(list.all().mid(10, 5)), (QStringList{"Max 11/0", "Max 12/0", "Max 13/1", "Max 14/2", "Min 1/1"}));
+    for (int i = 0; i < 25; i += 2)
+        list.at(i)->setReferenceMarker(list.at((i + 7) % 25));
+
+    {
+        QSettings file("markers.ini", QSettings::IniFormat);
+        list.storeSetup(&file, "Roof");
+    }
+    EXPECT_EQ(list.setupName(), "Roof");
+
+    QSettings file(writeFile("copy.ini", readFile("markers.ini")), QSettings::IniFormat);
+    ZSpectrumMarkerList loaded;
+    loaded.loadSetup(&file, "Roof");
+    EXPECT_EQ(describe(loaded), describe(list));
+    EXPECT_EQ(loaded.setupName(), "Roof");
+
+    loaded.loadSetup(&file, "Roof");
+    EXPECT_EQ(loaded.listcount(), 50);
+}
+
+TEST(MarkerSetups, LoadsWhatIsUsableOfADamagedSetup)
+{
+    QSettings file(writeFile("markers.ini", R"([-]
+Marker\1\ReferenceMarkerIndex=1
+Marker\2\Type=4
+Marker\3\Type=6
+Marker\3\TargetFrequency=150000000
+Marker\3\Enabled=false
+Marker\3\ReferenceMarkerIndex=5
+Marker\4\Type=77
+Marker\5\Trace=12
+Marker\6\Type=3
+Marker\6\Trace=2
+Marker\6\DisplayOptions=66
+Marker\6\ReferenceMarkerIndex=5
+Marker\7\Type=7
+Marker\7\ReferenceMarkerIndex=99
+Marker\size=7
+)"),
+                   QSettings::IniFormat);
+    ZSpectrumMarkerList list;
+    list.loadSetup(&file, "missing");
+    list.loadSetup(&file, "-");
+    EXPECT_EQ(
+        describe(list),
+        (QStringList{"Max 1/0 at 0 options 9 on against none", "Min 1/2 at 0 options 66 on against none",
+                     "Std 1/0 at 150000000 options 9 off against Min 1", "Cal 1/0 at 0 options 9 on against none"}));
+    EXPECT_EQ(list.setupName(), "missing");
+}
+
+TEST(MarkerSetups, StoringReplacesOneSetupAndNoOther)
+{
+    QSettings file("markers.ini", QSettings::IniFormat);
+    ZSpectrumMarkerList list;
+    list.addMarker(Marker::Max, 0);
+    list.addMarker(Marker::Min, 0);
+    list.storeSetup(&file, "a");
+    list.storeSetup(&file, "b");
+
+    list.clear();
+    EXPECT_EQ(list.setupName(), "");
+    list.addMarker(Marker::Std, 3, ZFrequency(50.7, ZFrequency::Hz));
+    list.storeSetup(&file, "a");
+    list.storeSetup(&file, "/");
+
+    EXPECT_EQ(file.value("a/Marker/size"), 1);
+    EXPECT_EQ(file.value("a/Marker/1/TargetFrequency"), 50);
+    EXPECT_EQ(file.value("a/Marker/1/ReferenceMarkerIndex"), -1);
+    EXPECT_FALSE(file.contains("a/Marker/2/Type"));
+    EXPECT_EQ(file.value("b/Marker/2/Type"), 3);
+}

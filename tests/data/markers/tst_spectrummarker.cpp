@@ -1,0 +1,98 @@
+#include "data/markers/zspectrummarker.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testutil.h"
+
+namespace {
+
+ZMeasurementValue reading(double level, double megahertz, quint8 unit = ZUnit::Dbm)
+{
+    return {level, unit, ZFrequency(megahertz, ZFrequency::MHz)};
+}
+
+const emu_entry *dbm()
+{
+    return emu_find(ZUnit::Dbm);
+}
+
+} // namespace
+
+TEST(SpectrumMarker, ShowsADashUntilItHasAValue)
+{
+    ZSpectrumMarker marker(ZSpectrumMarker::Std);
+    EXPECT_EQ(int(marker.displayOptions()), 25);
+    EXPECT_EQ(marker.valueAsString(dbm(), nullptr), "-");
+    EXPECT_EQ(marker.deltaAsString(dbm(), nullptr), "-");
+    EXPECT_EQ(marker.labelItems(dbm(), nullptr), (QStringList{"Std 0", "-"}));
+    EXPECT_EQ(marker.label(false, dbm(), nullptr), "Std 0: -");
+
+    marker.setValue(ZMeasurementValue(0.0, ZUnit::Dbm, {}, 1));
+    EXPECT_EQ(marker.valueAsString(dbm(), nullptr), "0.00 dBm") << "a time stamp makes it a reading";
+}
+
+TEST(SpectrumMarker, ConvertsAndScalesItsValue)
+{
+    const emsi_unit *milli = emsi_find_scale(0.005, 1);
+    const struct
+    {
+        ZMeasurementValue value;
+        const emu_entry *unit;
+        const emsi_unit *scale;
+        QString text;
+    } cases[] = {
+        {reading(-30.126, 100), dbm(), nullptr, "-30.13 dBm"},
+        {reading(-30, 100), emu_find(ZUnit::DbMicroVolt), nullptr, "76.99 " + emu_name(ZUnit::DbMicroVolt)},
+        {reading(10, 100), emu_find(ZUnit::Watt), milli, "10.00 mW"},
+        {reading(2.5, 100, ZUnit::Watt), nullptr, milli, "2,500.00 mW"},
+        {reading(-30, 100), dbm(), milli, "-30.00 dBm"},
+        {reading(7, 100, 99), nullptr, nullptr, "7.00 "},
+    };
+    ZSpectrumMarker marker(ZSpectrumMarker::Max);
+    for (const auto &c : cases) {
+        marker.setValue(c.value);
+        EXPECT_EQ(marker.valueAsString(c.unit, c.scale), c.text);
+    }
+
+    const ScopedLocale german(QLocale::German);
+    EXPECT_EQ(marker.valueAsString(reading(-30.5, 100), dbm(), nullptr, false), "-30,50");
+}
+
+TEST(SpectrumMarker, LabelsItselfAloneAndAgainstAReference)
+{
+    ZSpectrumMarker marker(ZSpectrumMarker::Max);
+    marker.setIndex(0);
+    marker.setValue(reading(-30, 2400));
+    EXPECT_EQ(marker.labelItems(dbm(), nullptr), (QStringList{"Max 1", "-30.00", "dBm", "@", "2400.000", "MHz", ""}));
+    EXPECT_EQ(marker.label(true, dbm(), nullptr), "Max 1: -30.00 dBm @ 2400.000 MHz");
+    EXPECT_EQ(marker.label(false, dbm(), nullptr), "Max 1: -30.00 dBm");
+
+    ZSpectrumMarker reference(ZSpectrumMarker::Std);
+    reference.setIndex(2);
+    marker.setReferenceMarker(&reference);
+    const struct
+    {
+        ZMeasurementValue value;
+        double targetMegahertz;
+        const char *label;
+    } cases[] = {
+        {reading(-42.5, 2399), 0, "Max 1: +12.50 dBm @ +1.000 MHz (Δ Std 3)"},
+        {reading(-20, 2400.25), 0, "Max 1: -10.00 dBm @ -0.250 MHz (Δ Std 3)"},
+        {reading(-30, 2400), 0, "Max 1: 0.00 dBm @ 0.000 MHz (Δ Std 3)"},
+        {reading(0.001, 2400, ZUnit::Watt), 0, "Max 1: -30.00 dBm @ 0.000 MHz (Δ Std 3)"},
+        {{}, 150, "Max 1: - @ +2250.000 MHz (Δ Std 3)"},
+        {{}, 0, "Max 1: - @ MHz (Δ Std 3)"},
+    };
+    for (const auto &c : cases) {
+        reference.setValue(c.value);
+        reference.setTargetFrequency(ZFrequency(c.targetMegahertz, ZFrequency::MHz));
+        EXPECT_EQ(marker.label(true, dbm(), nullptr), QString(c.label));
+    }
+
+    reference.setValue(reading(-40, 100));
+    EXPECT_EQ(marker.label(false, dbm(), nullptr), QString("Max 1: +10.00 dBm (Δ Std 3)"));
+    EXPECT_EQ(marker.deltaAsString(emu_find(ZUnit::Watt), emsi_find_scale(5e-6, 1), false), "+0.90")
+        << "1 µW less 0.1 µW: the values are converted before they are subtracted";
+
+    const LogCapture log;
+    EXPECT_EQ(marker.deltaAsString(nullptr, nullptr), "+10.00 dBm");
+    EXPECT_EQ(log.warnings().filter("converting to null-pointer unit is undefined").size(), 2);
+}
