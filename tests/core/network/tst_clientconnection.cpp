@@ -1,0 +1,250 @@
+#include "core/device/gps/zgpsloggerdevice.h"
+#include "tests/core/network/clientfixture.h"
+
+#include <QSignalSpy>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+namespace {
+
+/// The SHA-256 digest of "abc", from FIPS 180-2.
+constexpr char DigestOfAbc[] = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
+
+ScriptedDevice::Levels manyLevels(int count, double first)
+{
+    ScriptedDevice::Levels levels;
+    for (int i = 0; i < count; ++i)
+        levels << first - (i % 200) * 0.25;
+    return levels;
+}
+
+} // namespace
+
+TEST_F(NetworkClient, LogsInWithADigestAndWaitsForTheWholeReply)
+{
+    server.replyTo("AUTHENTICATION:", {"ZINFO:hello\n", "AUTHENTICATION:2", "55\n"});
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    EXPECT_EQ(client.readData(nullptr, 0), -1);
+
+    for (const char *name : {"a\nSERVER:SHUTDOWN", "a\r", "a&AD0&x"})
+        EXPECT_EQ(client.authenticate(name, "abc"), ZTcpProtocols::NoAuthentication) << name;
+    EXPECT_EQ(client.authenticationState(), ZTcpProtocols::Unknown);
+
+    EXPECT_EQ(client.authenticate(QString::fromUtf8("jörg%2"), "abc"), ZTcpProtocols::Administrator);
+    EXPECT_THAT(sentLines(), ElementsAre(QByteArray("AUTHENTICATION:j\xf6rg%2&AD4&") + DigestOfAbc, "MARV:INFO:SETUP"));
+    EXPECT_THAT(messages, ElementsAre("Connected", "ZINFO:hello"));
+    EXPECT_FALSE(client.isReadOnly());
+}
+
+TEST_F(NetworkClient, ALateLoginReplyStillCounts)
+{
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    EXPECT_EQ(client.authenticate("ada", "abc"), ZTcpProtocols::NoAuthentication);
+    EXPECT_EQ(client.authenticationState(), ZTcpProtocols::Unknown);
+    EXPECT_THAT(messages, ElementsAre("Connected"));
+
+    receive("AUTHENTICATION:16\n");
+    EXPECT_TRUE(client.isReadOnly());
+}
+
+TEST_F(NetworkClient, ReportsRefusalsAndStartsCleanOnTheNextConnection)
+{
+    EXPECT_FALSE(client.connectHost("127.0.0.2", server.port()));
+    EXPECT_EQ(client.authenticate("ada", "abc"), ZTcpProtocols::NoAuthentication);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_THAT(messages.takeFirst().toStdString(), StartsWith("The connection was refused by the peer."));
+
+    server.replyTo("AUTHENTICATION:", {"AUTHENTICATION:0:1\n"});
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    EXPECT_EQ(client.authenticate("ada", "wrong"), ZTcpProtocols::NoAuthentication);
+    EXPECT_EQ(sentLines().size(), 1);
+    server.hangUp("ZINFO:bye\nZINFO:half a li");
+    ASSERT_TRUE(eventually([&] { return messages.size() >= 4; }));
+    EXPECT_THAT(messages, ElementsAre("Connected", "Access denied: Unknown user or password invalid!", "ZINFO:bye",
+                                      "The remote host closed the connection."));
+    EXPECT_FALSE(client.isInitialized());
+
+    logIn();
+}
+
+TEST_F(NetworkClient, TheFirstSetupFixesTheAnalyserAndLaterOnesBringProfileAndValues)
+{
+    QSignalSpy initialized(&client, &ZNetworkDevice::initializationFinished);
+    QSignalSpy profiles(&client, &ZNetworkDevice::profileChanged);
+    logIn("DEVICE_SETUP:CLASS:ZNFMarviloxDevice$features:5$freqCalibrated:30000.000 kHz$other:1$bare"
+          "$info:A##M\xfcller: lab 2$profile:gsm:900$1:100#Sensor:7#Nothing:1#2:3:4#5\n");
+
+    EXPECT_EQ(client.templateClassName(), "ZNFMarviloxDevice");
+    EXPECT_EQ(client.features(), 5);
+    EXPECT_EQ(client.calibratedFrequencyMaximum(), ZFrequency(30, ZFrequency::MHz));
+    EXPECT_THAT(client.manufacturerInformation(), ElementsAre("A", "", QString::fromUtf8("Müller: lab 2")));
+    EXPECT_EQ(client.chipinfo().description, "network_A");
+    EXPECT_EQ(client.profileId(), "gsm:900");
+    EXPECT_EQ(client.cache()->frequency(SV::StartFrequency), ZFrequency(100, ZFrequency::kHz));
+    EXPECT_FALSE(client.cache()->hasValue(SV::StopFrequency));
+    EXPECT_EQ(client.measureUnit()->id, ZUnit::Volt);
+    EXPECT_TRUE(client.isDeviceType(MarviloxDeviceType::Network));
+    EXPECT_TRUE(client.isDeviceType(MarviloxDeviceType::NF));
+    EXPECT_FALSE(client.isDeviceType(MarviloxDeviceType::Usb));
+
+    receive("DEVICE_SETUP:class:ZHFMarviloxDevice$features:1$profile:p2$10:6\n");
+    EXPECT_EQ(client.templateClassName(), "ZNFMarviloxDevice");
+    EXPECT_EQ(client.features(), 5);
+    EXPECT_EQ(client.measureUnit()->id, ZUnit::VoltPerMetre);
+    EXPECT_EQ(profiles, QList<QVariantList>({{"gsm:900"}, {"p2"}}));
+    EXPECT_EQ(initialized.size(), 2);
+}
+
+TEST_F(NetworkClient, BeforeTheSetupItIsEmptyAndKeepsSweepsForTheRightUnit)
+{
+    server.replyTo("AUTHENTICATION:", {"AUTHENTICATION:16\n"});
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    ASSERT_EQ(client.authenticate("ada", "abc"), ZTcpProtocols::Readonly);
+    QSignalSpy reads(&client, &ZNetworkDevice::variableRead);
+    receive("ZCMD:1.1:0001:0004:0001:100\nZSWEEP:1.0:0001:0001:0001:$$0.5#0.25$1 kHz#2 kHz\n");
+
+    EXPECT_THAT(reads, IsEmpty());
+    EXPECT_THAT(client.variables(), IsEmpty());
+    EXPECT_EQ(client.measureUnit(), nullptr);
+    EXPECT_EQ(client.templateClassName(), "");
+    EXPECT_EQ(client.cache()->frequency(SV::SpanFrequency), ZFrequency());
+    EXPECT_EQ(client.cache()->frequency(SV::ResolutionBandwidth), ZFrequency());
+    EXPECT_FALSE(client.isDeviceType(MarviloxDeviceType::NF));
+
+    receive("DEVICE_SETUP:class:ZNFMarviloxDevice$10:6\n");
+    const QList<ZMeasurementValue> values = takeValues();
+    ASSERT_EQ(levelsOf(values), Levels({0.5, 0.25}));
+    EXPECT_EQ(values[1].unit, ZUnit::VoltPerMetre);
+    EXPECT_EQ(values[1].timestamp, values[0].timestamp + 1);
+
+    sentLines();
+    client.cache()->value(SV::SpanFrequency);
+    EXPECT_THAT(sentLines(), ElementsAre("MARVILOX:CTRL:SPAN ?"));
+}
+
+TEST_F(NetworkClient, LongSweepsReachTheProcessorHoweverTheBytesAreSplit)
+{
+    logIn();
+    processor.setDevice(&client);
+    const Levels first = manyLevels(2000, -40);
+    const Levels second = manyLevels(2000, -50);
+    ASSERT_EQ(sweepOf(first).count('\n'), 2);
+
+    receive(sweepOf(first));
+    const QByteArray bytes = sweepOf(second);
+    for (int offset = 0; offset < bytes.size(); offset += 7) {
+        server.send(bytes.mid(offset, 7));
+        QCoreApplication::processEvents();
+    }
+    receive(sweepOf(first));
+
+    ASSERT_EQ(sweeps.size(), 2);
+    EXPECT_EQ(levelsOf(sweeps[0]), first);
+    EXPECT_EQ(levelsOf(sweeps[1]), second);
+    EXPECT_EQ(sweeps[1].first().frequency, ZFrequency(900, ZFrequency::MHz));
+    EXPECT_EQ(sweeps[1].at(1).frequency, ZFrequency(900'050'025, ZFrequency::Hz));
+    EXPECT_EQ(sweeps[1].last().frequency, ZFrequency(1, ZFrequency::GHz));
+    EXPECT_THAT(messages, IsEmpty());
+}
+
+TEST_F(NetworkClient, NoDamagedLineCostsTheNextSweep)
+{
+    const QString undefined = "UNDEFINED PACKAGE";
+    const struct
+    {
+        QByteArray lines;
+        QStringList messages;
+    } cases[] = {
+        {"ZCMD", {"ZCMD"}},
+        {"ZCMD:1.1:0001:0004:0001", {"ZCMD:1.1:0001:0004:0001"}},
+        {"ZSWEEP:1", {undefined}},
+        {"AUTHENTICATION", {"Access denied: Unknown reason!"}},
+        {"zinfo:lower case\n\n", {undefined}},
+        {"DEVICE_SETUP", {}},
+        {"ZSWEEP:1.0:0001:0001:0001:no sections", {}},
+        {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2#-3$1 MHz#2 MHz", {}},
+        {"ZSWEEP:1.0:0001:0001:0001:$$-1#x$1 MHz#2 MHz", {}},
+        {"ZSWEEP:1.0:0001:0004:0003:$$-1$1 MHz", {}},
+        {"ZSWEEP:1.0:0001:0002:0002:$$-1$1 MHz", {}},
+        {"ZSWEEP:1.0:0001:0001:0002:$$-1#", {}},
+        {"ZSWEEP:1.0:0001:0001:0003:$$-1\nZSWEEP:1.0:0001:0003:0003:5$1 MHz", {}},
+    };
+    logIn();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.lines.left(60).constData());
+        receive(c.lines + "\nZSWEEP:1.0:0001:0001:0002:$$-80#-4\nZSWEEP:1.0:0001:0002:0002:0$900 MHz#1000 MHz\n");
+        EXPECT_EQ(std::exchange(messages, {}), c.messages);
+        EXPECT_EQ(levelsOf(takeValues()), Levels({-80, -40}));
+        EXPECT_EQ(client.cache()->value(SV::StartFrequency), 900);
+    }
+}
+
+TEST_F(NetworkClient, AnEndlessLineIsDropped)
+{
+    logIn();
+    server.send("ZINFO:" + QByteArray(17 * 1024 * 1024, 'x'));
+    const QByteArray more(1024, 'x');
+    for (int i = 0; i < 200 && !ZWait::forSignal(&client, &ZNetworkDevice::statusMessage, 100); ++i)
+        server.send(more);
+
+    receive("ZINFO:its end\n" + sweepOf({-80, -40}));
+    EXPECT_THAT(messages, ElementsAre("UNDEFINED PACKAGE"));
+    EXPECT_EQ(levelsOf(takeValues()), Levels({-80, -40}));
+}
+
+TEST_F(NetworkClient, AReceiverThatWaitsGetsFurtherLinesAndTheValuesInOrder)
+{
+    logIn();
+    bool waited = false;
+    QObject::connect(&client, &ZNetworkDevice::measurementData, [&] {
+        if (!std::exchange(waited, true))
+            receive(sweepOf({-4, -5}));
+    });
+    server.send(sweepOf({-1, -2, -3}));
+
+    ASSERT_TRUE(eventually([&] { return waited; }));
+    EXPECT_EQ(levelsOf(takeValues()), Levels({-1, -2, -3, -4, -5}));
+}
+
+TEST_F(NetworkClient, MayBeDeletedByAReceiver)
+{
+    const QByteArray lines = "AUTHENTICATION:16\n" + QByteArray(HFV4Setup) + "ZCMD:1.1:0001:0004:0001:100\n"
+                           + sweepOf({-1, -2}) + "ZINFO:more\n";
+    server.replyTo("go", {lines});
+    const auto deleteOn = [&](auto signal) {
+        const QPointer<ZNetworkDevice> doomed = new ZNetworkDevice;
+        ASSERT_TRUE(doomed->connectHost("127.0.0.1", server.port()));
+        QObject::connect(doomed, signal, [&] { delete doomed; });
+        doomed->write("go\n");
+        EXPECT_TRUE(eventually([&] { return !doomed; }));
+    };
+    deleteOn(&ZNetworkDevice::profileChanged);
+    deleteOn(&ZNetworkDevice::variableRead);
+    deleteOn(&ZNetworkDevice::statusMessage);
+    deleteOn(&ZNetworkDevice::measurementData);
+}
+
+TEST_F(NetworkClient, PassesOnFilesTextsAndPositions)
+{
+    logIn();
+    processor.setDevice(&client);
+    QSignalSpy files(&client, &ZNetworkDevice::fileReadFinished);
+    QSignalSpy loggers(&client, &ZNetworkDevice::gpsDeviceChanged);
+    QSignalSpy records(&processor, &ZSweepProcessor::gpsData);
+
+    receive("ZCMD:1.0:0001:0004:2031:0a0B\nZINFO:SERVER:CONFIG:Gr\xfcn: 1\r\n");
+    EXPECT_EQ(files, QList<QVariantList>({{31, QByteArray("\x0a\x0b"), 0}}));
+    EXPECT_THAT(messages,
+                ElementsAre("ZCMD:1.0:0001:0004:2031:0a0B", QString::fromUtf8("ZINFO:SERVER:CONFIG:Grün: 1\r")));
+
+    receive("GPSDATA:1.0:0001:Time$2026-03-14T09_26_53Z:Latitude$100\n"
+            "GPSDATA:1.0:0001:Time$2026-03-14T09_26_54Z:Satellites$7:Latitude$4807.04:Longitude$-1131\n");
+    EXPECT_EQ(client.latestGeoData().satellites, 7);
+    const auto lastRecord = [&] { return records.isEmpty() ? ZGeoData() : records.last().first().value<ZGeoData>(); };
+    ASSERT_TRUE(eventually([&] { return lastRecord().satellites == 7; }));
+    EXPECT_FLOAT_EQ(lastRecord().latitude, 4807.04f);
+    EXPECT_FLOAT_EQ(lastRecord().longitude, -1131.0f);
+    EXPECT_EQ(loggers.size(), 1);
+}
