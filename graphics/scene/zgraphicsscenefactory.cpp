@@ -1,5 +1,6 @@
 #include "graphics/scene/zgraphicsscenefactory.h"
 
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/scene/zgraphicsscene.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ std::vector<BuiltInScene> builtInScenes()
 {
     return {
         // The spectrum comes first, as the main view.
+        {"ZGraphicsSpectrumScene", QT_TRANSLATE_NOOP("ZGraphicsSpectrumScene", "Spectrum"), "A Spectrum Graphic",
+         ":/icons/32x32/chart_line.png", create_graphics_scene<ZGraphicsSpectrumScene>},
 
         // The waterfall.
 
