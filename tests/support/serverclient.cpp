@@ -109,12 +109,15 @@ void ServerClient::stopReading()
 
 QString writeServerFiles()
 {
+    for (const char *folder : {"config", "log", "profiles", "recordings", "tasks"}) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+    }
+
     using namespace ServerUser;
     writeFile("config/users.yml", block(Admin, "ROLE_ADMIN") + block(SecondAdmin, "ROLE_ADMIN")
                                       + block(Viewer, "ROLE_USER_RO") + "    comment: Lobby\n"
                                       + block(SecondViewer, "ROLE_USER_RO"));
-    for (const char *folder : {"recordings", "tasks", "profiles"})
-        QDir().mkpath(folder);
 
     return writeFile("server.ini", R"([pathes]
 users=config

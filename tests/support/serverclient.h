@@ -61,7 +61,7 @@ private:
 
 /// Writes a server's configuration and its users file into the working directory, and returns the path of the former.
 /// It names config/users.yml, config/triggers.ini, config/peaks.xml, log/default.log and log/error.log, and the folders
-/// recordings/, tasks/ and profiles/, which are created. The files of the error mail belong into config/.
+/// recordings/, tasks/ and profiles/, which start empty. The files of the error mail belong into config/.
 QString writeServerFiles();
 
 /// The files in the day folders under recordings/, sorted.

@@ -1,0 +1,259 @@
+// Configuration, listening, the client list, logins and shutdown.
+
+#include "core/network/znetworkdevice.h"
+#include "core/server/access/znetworkserveraccessmanager.h"
+#include "core/server/connection/zserverthread.h"
+#include "tests/core/server/serverfixture.h"
+#include "tests/support/logcapture.h"
+
+#include <QSignalSpy>
+
+using namespace ServerUser;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+namespace {
+
+using Server = ServerFixture;
+
+int connectionCount(const ZTcpServer &server)
+{
+    return server.findChildren<ZServerThread *>().size();
+}
+
+TEST_F(Server, ServesTheNetworkClient)
+{
+    serve()->setSignal(ZFrequency(950, ZFrequency::MHz), -20, ZFrequency(20, ZFrequency::MHz));
+
+    ZNetworkDevice remote;
+    ZSweepProcessor processor;
+    QSignalSpy setups(&remote, &ZMarviloxDevice::initializationFinished);
+    ASSERT_TRUE(remote.connectHost("127.0.0.1", port));
+    remote.authenticate(Viewer, password(Viewer)); // A server in this thread answers only afterwards.
+    ASSERT_TRUE(eventually([&] { return !setups.isEmpty(); }));
+    EXPECT_EQ(remote.authenticationState(), ZTcpProtocols::Readonly);
+    EXPECT_EQ(remote.templateClassName(), "ZHFV4MarviloxDevice");
+
+    processor.setPeakSuppression(ZSweepProcessor::SuppressionDisabled);
+    processor.setDevice(&remote);
+    ASSERT_TRUE(eventually([&] { return processor.sweeps().size() >= 2; }));
+    const ZMeasurementValue peak = processor.sweeps().last().maximum();
+    EXPECT_NEAR(peak.frequency.floatValue(ZFrequency::MHz), 950, 5);
+    EXPECT_NEAR(peak.value, -20, 15);
+}
+
+TEST_F(Server, ListsEveryClientButSendsOnlyToThoseLoggedIn)
+{
+    ScriptedDevice *device = serve<ScriptedDevice>();
+    ServerClient &admin = logIn(Admin);
+    ServerClient &viewer = logIn(Viewer);
+    ServerClient &silent = connectClient();
+
+    const auto entry = [this](int index, ServerClient &client, const QString &rest) {
+        return QStringLiteral("client:127.0.0.1|port:%1|id:%2|%3")
+            .arg(client.socket().localPort())
+            .arg(server.findChildren<ZServerThread *>().at(index)->socketId())
+            .arg(rest);
+    };
+    const QString adminEntry = entry(0, admin, "User:admin|plevel:Administrator|comment:  (your client)");
+    const QString silentEntry = entry(2, silent, "User:|plevel:Unknown|comment: ");
+    EXPECT_EQ(admin.ask("SERVER:CLIENTS"), "ZINFO:SERVER:CLIENTS:" + adminEntry + ';'
+                                               + entry(1, viewer, "User:viewer|plevel:Readonly|comment:Lobby ") + ';'
+                                               + silentEntry);
+
+    admin.send("MARV:CTRL:ATTEN 10");
+    for (ServerClient *client : {&admin, &viewer})
+        EXPECT_EQ(client->awaitLine("ZCMD:1.1:0000:0004:0006:"), "ZCMD:1.1:0000:0004:0006:10");
+    device->playFinished({-80, -40, -80});
+    EXPECT_EQ(admin.awaitLine("ZSWEEP"), viewer.awaitLine("ZSWEEP"));
+
+    // Saying so does not end a connection.
+    const int viewerId = server.findChildren<ZServerThread *>().at(1)->socketId();
+    viewer.ask(QByteArray::number(viewerId) + " Client Disconnect");
+    EXPECT_EQ(admin.ask("SERVER:CLIENTS").count("client:"), 3);
+
+    viewer.socket().close();
+    ASSERT_TRUE(eventually([&] { return connectionCount(server) == 2; }));
+    EXPECT_EQ(admin.ask("SERVER:CLIENTS"), "ZINFO:SERVER:CLIENTS:" + adminEntry + ';' + silentEntry);
+
+    silent.logIn(SecondViewer);
+    EXPECT_THAT(silent.lines(), ElementsAre("AUTHENTICATION:16"));
+}
+
+TEST_F(Server, NoCommandHasAnEffectBeforeTheLogin)
+{
+    ScriptedDevice *device = serve<ScriptedDevice>();
+    device->forgetCalls();
+    ServerClient &stranger = connectClient();
+    for (const char *line : {"MARV:CTRL:SPAN 20", "MARV:CALC:RECORD 1", "MARV:INFO:PROFILE x", "MARV:CALC:TRACE_CUR",
+                             "*RST", "SERVER:DISCONNECT_DEVICE", "SERVER:SHUTDOWN"})
+        stranger.send(line);
+    stranger.logIn(Admin);
+
+    EXPECT_THAT(stranger.lines(), ElementsAre("AUTHENTICATION:255"));
+    ASSERT_EQ(server.device(), device);
+    EXPECT_THAT(device->writes(), IsEmpty());
+    EXPECT_FALSE(server.recorderIsStarted());
+    EXPECT_EQ(server.profileName(), "");
+}
+
+TEST_F(Server, RefusesBadLoginsAndTakesNewUsersWithoutDroppingClients)
+{
+    serve<ScriptedDevice>();
+    writeFile("config/users.yml",
+              block(Admin, "ROLE_ADMIN") + block(Viewer, "ROLE_USER_RO") + "open:\n roles: ROLE_ADMIN\n");
+    server.reloadUsers();
+    ServerClient &admin = logIn(Admin);
+    ServerClient &viewer = logIn(Viewer);
+
+    const auto refusal = [this](const QByteArray &line) {
+        ServerClient &client = connectClient();
+        client.send(line);
+        EXPECT_TRUE(client.awaitClose());
+        return client.lines().join('|');
+    };
+    EXPECT_EQ(refusal("AUTHENTICATION:admin&AD4&" + digest(Viewer)), "AUTHENTICATION:0:1");
+    EXPECT_EQ(refusal("AUTHENTICATION:admin&AD4&"), "AUTHENTICATION:0:1");
+    EXPECT_EQ(refusal("AUTHENTICATION:open&AD4&"), "AUTHENTICATION:0:1");
+    EXPECT_EQ(refusal(loginLine(Admin)), "AUTHENTICATION:0:2");
+    EXPECT_EQ(refusal(loginLine("carol")), "AUTHENTICATION:0:1");
+
+    writeFile("config/users.yml", block(Admin, "ROLE_ADMIN") + block("carol", "ROLE_USER_RO"));
+    admin.send("SERVER:RELOAD_USERS");
+    admin.sync();
+    EXPECT_EQ(connectClient().logIn("carol"), "AUTHENTICATION:16");
+    EXPECT_EQ(admin.ask("SERVER:CLIENTS").count("client:"), 3);
+    EXPECT_EQ(viewer.ask("*OPC"), "ZINFO:*OPC:Sending sweep data");
+    EXPECT_EQ(refusal(loginLine(Viewer)), "AUTHENTICATION:0:1");
+}
+
+TEST_F(Server, NoLogHoldsADigestEvenWithDebugLines)
+{
+    const LogCapture debugOutput;
+    showDebugLines();
+    server.reloadUsers();
+    serve<ScriptedDevice>();
+
+    const QByteArray secret = digest(Viewer);
+    ServerClient &admin = logIn(Admin);
+    admin.ask(" AUTHENTICATION:viewer&AD4&" + secret, "");
+    logIn(Viewer);
+    for (const QByteArray &line : {loginLine(Viewer), "authentication:viewer&AD4&" + secret,
+                                   "AUTHENTICATION:viewer&" + secret, "AUTHENTICATION:viewer#" + secret}) {
+        ServerClient &client = connectClient();
+        client.send(line);
+        EXPECT_TRUE(client.awaitClose());
+    }
+
+    const std::string all = defaultLog() + errorLog() + debugOutput.messages().join('\n').toStdString();
+    EXPECT_THAT(all, HasSubstr("DEBUG Got command from client"));
+    EXPECT_THAT(all, HasSubstr("DEBUG Not authenticated"));
+    EXPECT_THAT(all, Not(HasSubstr(secret.toStdString())));
+    EXPECT_THAT(all, Not(HasSubstr(digest(Admin).toStdString())));
+}
+
+TEST_F(Server, MovesToANewPortAndKeepsItsClients)
+{
+    ServerClient &admin = logIn(Admin);
+    server.setServerPort(port);
+    server.setServerAddress("no address, and so the local host");
+    EXPECT_TRUE(server.isListening());
+
+    const quint16 newPort = freePort();
+    server.setServerPort(newPort);
+    EXPECT_FALSE(server.isListening());
+    ASSERT_TRUE(eventually([&] { return server.isListening(); }));
+
+    EXPECT_EQ(ServerClient(newPort).logIn(Viewer), "AUTHENTICATION:16");
+    EXPECT_EQ(admin.ask("SERVER:CONFIG"), QString("ZINFO:SERVER:CON:Using port: %1").arg(newPort));
+    EXPECT_THAT(defaultLog(), HasSubstr("startListening()Server started on port " + std::to_string(newPort) + "...\r"));
+
+    server.setServerPort(-5);
+    server.close();
+    server.setServerPort(0x10000 + port);
+    EXPECT_FALSE(server.startListening());
+    EXPECT_THAT(errorLog(), HasSubstr("Couldn't start server on port " + std::to_string(0x10000 + port) + "!"));
+
+    server.setServerPort(0);
+    EXPECT_EQ(admin.ask("SERVER:CONFIG"), "ZINFO:SERVER:CON:Using port: 2308");
+}
+
+TEST_F(Server, ShowsAnIPv4PeerOfADualStackSocketAsIPv4)
+{
+    server.close();
+    ASSERT_TRUE(server.listen(QHostAddress::Any, port));
+    EXPECT_THAT(logIn(Admin).ask("SERVER:CLIENTS").toStdString(), HasSubstr("client:127.0.0.1|"));
+}
+
+TEST_F(Server, TakesAnotherConfigurationWhileServing)
+{
+    serve<ScriptedDevice>();
+    ServerClient &admin = logIn(Admin);
+    EXPECT_FALSE(server.loadConfigFile("missing.ini"));
+    EXPECT_FALSE(server.loadConfigFile(writeFile("empty.ini", "")));
+    EXPECT_TRUE(server.accessManager()->userExists(Viewer));
+
+    QDir().mkpath("elsewhere");
+    writeFile("tables/peaks.xml", R"(<PeakSuppression><DeviceConfig><Resolution frequency="1 MHz">
+        <Suppress frequency="935 MHz" width="2 MHz" maxPeak="20"/></Resolution></DeviceConfig></PeakSuppression>)");
+    ASSERT_TRUE(server.loadConfigFile(writeFile("other.ini",
+                                                "[pathes]\ncalibrationDataPath=tables\ndefaultLog=new\nerrorLog=new\n"
+                                                "[files]\npeak_supression_file=peaks.xml\n"
+                                                "defaultlog_file=-\nerrorlog_file=errors\n")));
+    EXPECT_FALSE(server.accessManager()->userExists(Viewer));
+    EXPECT_THAT(QDir("new").entryList(QDir::Files), ElementsAre("errors"));
+    EXPECT_EQ(admin.ask("MARV:CALC:PSUP 1"), "ZINFO:MARV:CALC:PSUP:SuppressCustomPeaks");
+}
+
+TEST_F(Server, SendsItsCommandsAsOneLine)
+{
+    ServerClient &viewer = logIn(Viewer);
+    EXPECT_EQ(viewer.ask("SERVER:COMMANDS"), "ZINFO:SERVER:COMMANDS:");
+
+    serve<ScriptedDevice>(MarviloxDeviceType::NF);
+    const std::string lowFrequency = viewer.ask("SERVER:COMMANDS").toStdString();
+    EXPECT_THAT(lowFrequency, testing::AllOf(HasSubstr("<br>"), HasSubstr("SENSOR"), Not(HasSubstr("\t"))));
+    serve<ScriptedDevice>(MarviloxDeviceType::V5);
+    EXPECT_THAT(viewer.ask("SERVER:COMMANDS").toStdString(),
+                testing::AllOf(HasSubstr("PREAMP"), Not(HasSubstr("SENSOR"))));
+}
+
+TEST_F(Server, ShutsDownOnceAndCanStartAgain)
+{
+    const QPointer<ScriptedDevice> device = serve<ScriptedDevice>();
+    ServerClient &admin = logIn(Admin);
+    ServerClient &viewer = logIn(Viewer);
+    ServerClient &silent = connectClient();
+    ASSERT_TRUE(server.startLocalRecording(ZRecordingController::SingleRecording));
+    device->playFinished({-80, -40, -80});
+    server.triggerDeviceSetup();
+    QSignalSpy shutdowns(&server, &ZTcpServer::toggleShutdown);
+
+    admin.sendBytes("SERVER:SHUTDOWN\nSERVER:SHUTDOWN\n");
+    for (ServerClient *client : {&admin, &viewer}) {
+        client->awaitLine("ZINFO:Shutting down Server!");
+        client->awaitLine("ZINFO:You will be disconnected now!");
+        EXPECT_TRUE(client->awaitClose());
+    }
+    EXPECT_TRUE(silent.awaitClose());
+    EXPECT_THAT(silent.lines(), IsEmpty());
+    EXPECT_EQ(shutdowns.size(), 1);
+    EXPECT_FALSE(server.isListening());
+    EXPECT_FALSE(device);
+    EXPECT_EQ(server.deviceFailure(), "");
+    EXPECT_EQ(replayedSweepCount(serverRecordings().value(0)), 1);
+    EXPECT_TRUE(readFile("log/default.log").contains("Shutting down Marvilox Networkserver"));
+    for (const QTimer *timer : server.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(timer->isActive());
+
+    ScriptedDevice *next = serve<ScriptedDevice>();
+    server.startServer();
+    ASSERT_TRUE(eventually([&] { return server.isListening(); }));
+    ServerClient &again = logIn(Admin);
+    next->playFinished({-80, -40, -80});
+    again.awaitLine("ZSWEEP");
+}
+
+} // namespace

@@ -1,0 +1,127 @@
+// The server's traces, maximum record and triggers.
+
+#include "core/device/zmarviloxvariablescache.h"
+#include "tests/core/server/serverfixture.h"
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+using ServerSweeps = ServerFixture;
+
+ZFrequency megahertz(int value)
+{
+    return {value, ZFrequency::MHz};
+}
+
+TEST_F(ServerSweeps, KeepsTheTracesAndTheHighestPoint)
+{
+    ScriptedDevice *device = serve<ScriptedDevice>();
+    device->playFinished({-500, -500, -500});
+    EXPECT_EQ(server.maximumRecord().level, -170);
+    EXPECT_FALSE(server.maximumRecord().time.isValid());
+
+    device = serve<ScriptedDevice>();
+    device->playFinished({-90, -80.5, -100});
+    device->playFinished({-90, -100.5, -80.5});
+    EXPECT_THAT(levelsOf(server.trace(ZTrace::Current)), ElementsAre(-90, -100.5, -80.5));
+    EXPECT_THAT(levelsOf(server.trace(ZTrace::Maximum)), ElementsAre(-90, -80.5, -80.5));
+    EXPECT_THAT(levelsOf(server.trace(ZTrace::Minimum)), ElementsAre(-90, -100.5, -100));
+    EXPECT_EQ(server.trace(ZTrace::Average).size(), 3);
+    EXPECT_EQ(server.maximumRecord().level, -80.5);
+    EXPECT_EQ(server.maximumRecord().frequency, megahertz(950));
+    EXPECT_TRUE(server.maximumRecord().time.isValid());
+    EXPECT_FALSE(server.maximumRecord().resetTime.isValid());
+
+    server.resetMaxValues();
+    EXPECT_FALSE(server.maximumRecord().time.isValid());
+    EXPECT_TRUE(server.maximumRecord().resetTime.isValid());
+    device->playFinished({-90, -95, -95});
+    EXPECT_EQ(server.maximumRecord().level, -90);
+    EXPECT_EQ(server.maximumRecord().frequency, megahertz(900));
+}
+
+TEST_F(ServerSweeps, RemovesTheListedSpursFromItsOwnCopiesOnly)
+{
+    auto *device = new ScriptedDevice(MarviloxDeviceType::HF);
+    const QString bandwidth = device->cache()->frequency(SV::ResolutionBandwidth).formatString("%1 %2");
+    writeFile("config/peaks.xml", QString(R"(<PeakSuppression><DeviceConfig class="hf"><Resolution frequency="%1">
+                           <Suppress frequency="950 MHz" width="2 MHz" maxPeak="30"/>
+                         </Resolution></DeviceConfig></PeakSuppression>)")
+                                      .arg(bandwidth)
+                                      .toLatin1());
+    server.connectDevice(device);
+
+    ScriptedDevice::Levels levels(101, -90);
+    levels[50] = -75;
+    device->playFinished(levels);
+    EXPECT_LT(server.trace(ZTrace::Current).at(50).value, -85);
+    EXPECT_LT(server.maximumRecord().level, -85);
+    EXPECT_TRUE(server.sweepPackage().contains("#-75#"));
+}
+
+TEST_F(ServerSweeps, LoadsTheTriggerFileAndLogsEachHitOnce)
+{
+    showDebugLines();
+    ScriptedDevice *device = serve<ScriptedDevice>();
+    writeFile("config/triggers.ini", R"([Band1]
+enabled=true
+type=Point
+centerfrq=2400
+spanfrq=100
+value="-80;-40"
+[Dip]
+enabled=1
+type=Min
+startfrq=900
+stopfrq=950
+value=-120.5
+[Off]
+enabled=false
+[Other]
+enabled=yes
+type=min
+value=loud
+[Spot]
+enabled=true
+type=Point
+centerfrq=2400
+value="-130;-10"
+[Unquoted]
+enabled=true
+type=Point
+value=-80;-40
+)");
+    const auto loaded = [this] {
+        server.triggerChanged();
+        QStringList texts;
+        for (const ZTrigger &trigger : server.processor()->triggers()) {
+            EXPECT_TRUE(trigger.isEnabled());
+            texts << QString("%1 %2 %3 %4..%5")
+                         .arg(trigger.label(), trigger.isMatchLessThan() ? "<=" : ">=")
+                         .arg(trigger.value())
+                         .arg(trigger.startFrequency().floatValue(ZFrequency::MHz))
+                         .arg(trigger.stopFrequency().floatValue(ZFrequency::MHz));
+        }
+        return texts;
+    };
+    const QStringList expected = {"Band1-min <= -80 2350..2450", "Band1-max >= -40 2350..2450",
+                                  "Dip <= -120.5 900..950",      "Other >= 0 0..0",
+                                  "Spot-min <= -130 2400..0",    "Spot-max >= -10 2400..0"};
+    EXPECT_EQ(loaded(), expected);
+    EXPECT_THAT(errorLog(), HasSubstr("Trigger Unquoted skipped"));
+
+    for (int i = 0; i < 3; ++i)
+        device->playFinished({-60, -35.5, -60});
+    const QString log = QString::fromStdString(errorLog());
+    EXPECT_EQ(log.count("DEBUG Trigger: "), 1);
+    EXPECT_THAT(log.toStdString(),
+                HasSubstr("ZMeasurementValue)DEBUG Trigger: Band1-max Frq:950 MHz value: -35.5\r\n"));
+
+    EXPECT_EQ(loaded(), expected);
+    QFile::remove("config/triggers.ini");
+    EXPECT_EQ(loaded(), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "tests/support/serverclient.h"
+#include "tests/support/testutil.h"
+
+#include <QProcess>
+#include <QTcpServer>
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr int ProgramTimeoutMs = 60'000;
+
+void start(QProcess &program, const QStringList &arguments)
+{
+    program.start(TestEnvironment::programPath("trq-server"), arguments);
+    EXPECT_TRUE(program.waitForStarted()) << program.errorString();
+}
+
+class ServerProgramRun : public testing::TestWithParam<std::pair<const char *, int>>
+{
+};
+
+TEST_P(ServerProgramRun, ServesSweepsAndFinishesItsRecordingOnASignal)
+{
+    const auto [device, stopSignal] = GetParam();
+    const quint16 port = freePort();
+    QProcess program;
+    start(program, {"--config", writeServerFiles(), "--address", "127.0.0.1", "--port", QString::number(port),
+                    "--device", device});
+    ASSERT_TRUE(program.waitForReadyRead(ProgramTimeoutMs)) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.readAll(), "Listening on 127.0.0.1 port " + QByteArray::number(port) + '\n');
+
+    ServerClient admin(port);
+    ASSERT_EQ(admin.logIn(ServerUser::Admin), "AUTHENTICATION:255");
+    admin.awaitLine("ZSWEEP");
+    EXPECT_EQ(admin.ask("MARV:CALC:RECORD 1"), "ZINFO:MARV:CALC:RECORD:Local recorder is started");
+    for (int i = 0; i < 3; ++i)
+        admin.awaitLine("ZSWEEP");
+
+    kill(pid_t(program.processId()), stopSignal);
+    admin.awaitLine("ZINFO:Shutting down Server!");
+    ASSERT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }, ProgramTimeoutMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardError(), "");
+    ASSERT_EQ(serverRecordings().size(), 1);
+    EXPECT_GE(replayedSweepCount(serverRecordings().first()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, ServerProgramRun,
+                         testing::Values(std::pair("preview", SIGTERM), std::pair("emulator", SIGINT)),
+                         [](const auto &info) { return info.param.first; });
+
+TEST(ServerProgram, SaysInOneLineWhyItCannotStart)
+{
+    QTcpServer squatter;
+    ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost));
+    const QStringList valid = {"--config",  writeServerFiles(), "--device", "preview",
+                               "--address", "127.0.0.1",        "--port",   QString::number(squatter.serverPort())};
+    const struct
+    {
+        QStringList arguments;
+        const char *complaint;
+    } cases[] = {
+        {{"--device", "preview"}, "trq-server.ini\" is missing"},
+        {valid + QStringList{"--config", "nowhere.ini"}, "\"nowhere.ini\" is missing"},
+        {valid + QStringList{"--port", "70000"}, "\"70000\" is not a port"},
+        {valid + QStringList{"--address", "example.org"}, "\"example.org\" is not an IP address"},
+        {valid + QStringList{"--device", "toaster"}, "unknown device \"toaster\""},
+        {valid + QStringList{"--device", "usb"}, "no USB analyser"},
+        {valid, "cannot listen on port"},
+    };
+    for (const auto &c : cases) {
+        QProcess program;
+        start(program, c.arguments);
+        ASSERT_TRUE(program.waitForFinished(ProgramTimeoutMs)) << c.complaint;
+        const QByteArray errors = program.readAllStandardError();
+        EXPECT_EQ(program.exitCode(), 1) << c.complaint;
+        EXPECT_THAT(errors.toStdString(), testing::HasSubstr(c.complaint));
+        EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
+        EXPECT_EQ(program.readAllStandardOutput(), "");
+    }
+}
+
+} // namespace
