@@ -130,7 +130,8 @@ void ZSweepProcessorPrivate::dropUncoveredImageReference()
 void ZSweepProcessorPrivate::signalBoundaryChanged()
 {
     const bool sweeping = q->device() && q->device()->isSweeping();
-    if (!boundaryTimer.isActive())
+    // A device that sweeps during the pause has been started meanwhile, and that must not get lost either.
+    if (sweeping || !boundaryTimer.isActive())
         wasSweeping = sweeping;
     // Started first, as stopping the device can bring further changes, which must not take it for idle.
     boundaryTimer.start();

@@ -75,6 +75,15 @@ TEST_F(ProcessorBinding, AnIdleDeviceStaysIdle)
     EXPECT_FALSE(device.isSweeping());
 }
 
+TEST_F(ProcessorBinding, ADeviceThatIsStartedBetweenTwoChangesEndsUpSweeping)
+{
+    device.setVariable(SV::SweepTime, 100);
+    device.setSweeping(true);
+    device.setVariable(SV::SweepTime, 200);
+    ASSERT_TRUE(eventually([&] { return !boundary.isEmpty(); }));
+    EXPECT_TRUE(device.isSweeping());
+}
+
 TEST_F(ProcessorBinding, SweepingResumesWhenTheBoundaryChangeIsCancelledOrCausesAnother)
 {
     device.setSweeping(true);
