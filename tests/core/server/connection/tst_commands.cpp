@@ -1,0 +1,388 @@
+#include "core/processing/profiles/zprofile.h"
+#include "core/server/connection/zserverthread.h"
+#include "tests/core/server/serverfixture.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+
+using namespace ServerUser;
+using namespace testing;
+
+namespace {
+
+using Type = MarviloxDeviceType;
+using Write = ScriptedDevice::Write;
+
+/// An analyser with an identity, whose file requests the test answers.
+class NamedDevice : public ScriptedDevice
+{
+public:
+    using ScriptedDevice::ScriptedDevice;
+
+    ZMarviloxChipInformation chipinfo() const override
+    {
+        ZMarviloxChipInformation chip;
+        chip.index = 3;
+        chip.description = "Handheld";
+        return chip;
+    }
+    QStringList manufacturerInformation() const override { return information; }
+    quint16 features() const override { return options; }
+    void readFile(quint16 fileId) override { requestedFiles << fileId; }
+
+    QStringList information = {"Model", "1", "2", "3", "4", "5", "04711"};
+    quint16 options = 0;
+    QList<quint16> requestedFiles;
+};
+
+struct Exchange
+{
+    QByteArray command;
+    QStringList answers;
+};
+
+class Commands : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        use(Type::HFV4);
+        admin = &logIn(Admin);
+        viewer = &logIn(Viewer);
+    }
+
+    void use(Type family)
+    {
+        device = serve<NamedDevice>(family);
+        device->forgetCalls();
+        device->requestedFiles.clear();
+    }
+
+    /// The lines that start with \a prefix and that \a command causes.
+    static QStringList answersTo(ServerClient *client, const QByteArray &command, const QString &prefix = "ZINFO:")
+    {
+        client->sync();
+        const int before = client->lines(prefix).size();
+        client->send(command);
+        client->sync();
+        QStringList answers = client->lines(prefix).mid(before);
+        answers.removeAll("ZINFO:*WAI:Nothing to wait for (NOOP on server)");
+        return answers.replaceInStrings(QRegularExpression("^ZINFO:"), QString());
+    }
+
+    static void expect(ServerClient *client, const QList<Exchange> &exchanges)
+    {
+        for (const Exchange &exchange : exchanges)
+            EXPECT_EQ(answersTo(client, exchange.command), exchange.answers) << exchange.command.constData();
+    }
+
+    /// The levels of a trace, as the server sends them.
+    QString levels(const QByteArray &trace) { return viewer->ask("MARV:CALC:" + trace).section('$', 2, 2); }
+
+    NamedDevice *device = nullptr;
+    ServerClient *admin = nullptr;
+    ServerClient *viewer = nullptr;
+};
+
+TEST(CommandSyntax, SplitsLabelCommandAndValue)
+{
+    const struct
+    {
+        const char *line;
+        QStringList parts;
+    } cases[] = {
+        {"C ?", {"0", "C", "?"}},
+        {"C?", {"0", "C", "?"}},
+        {"C", {"0", "C", "?"}},
+        {"[12]C 1e8", {"12", "C", "1e8"}},
+        {"[ a[b ]C ?", {"ab", "C", "?"}},
+        {"C  5", {"0", "C", ""}},
+        {"C 5 6", {"0", "C", "5"}},
+        {"C ?\r", {"0", "C", "?"}},
+        {"C?D 5", {"0", "C?D", "5"}},
+        {"C?D?", {"0", "CD", "?"}},
+        {"C\t5", {"0", "C\t5", "?"}},
+        {"?", {"0", "", "?"}},
+        {"]", {"", "", "?"}},
+        {"a]b]c", {"a", "b", "?"}},
+    };
+    ZServerThread connection(-1);
+    for (const auto &c : cases) {
+        QStringList parts;
+        QMetaObject::invokeMethod(&connection, "validateCommand", Q_RETURN_ARG(QStringList, parts),
+                                  Q_ARG(QString, c.line));
+        EXPECT_EQ(parts, c.parts) << c.line;
+    }
+}
+
+TEST_F(Commands, AReadOnlyClientChangesNothing)
+{
+    const QSignalSpy shutdown(&server, &ZTcpServer::toggleShutdown);
+    const ZNetworkServerAccessManager *users = server.accessManager();
+    writeFile("profiles/a.profile", "<profile id='a'><begin>100 MHz</begin></profile>");
+
+    for (const char *command : {"SERVER:SHUTDOWN", "SERVER:CONFIG", "SERVER:CLIENTS", "SERV:RECMARV", "SERV:DCON_DEV",
+                                "SERV:RLD_USR", "*RST", "*TST", "*CLS", "MARV:CTRL:START 100", "[1]MARV:CTRL:SWEEP 0",
+                                "MARV:CTRL:RFILE 38", "MARV:CALC:RECORD 1", "MARV:CALC:PSUP 1", "MARV:CALC:SWP_PROF a",
+                                "MARV:CALC:TRACE_AVG_BUF_SIZE 5", "MARV:INFO]MARV:CTRL:START 100"})
+        EXPECT_THAT(answersTo(viewer, command), IsEmpty()) << command;
+
+    EXPECT_THAT(shutdown, IsEmpty());
+    ASSERT_EQ(server.device(), device);
+    EXPECT_EQ(server.accessManager(), users);
+    EXPECT_THAT(device->writes(), IsEmpty());
+    EXPECT_THAT(device->requestedFiles, IsEmpty());
+    EXPECT_FALSE(server.recorderIsStarted());
+    EXPECT_EQ(server.processor()->traceAverageBufferMaximumSize(), 20U);
+}
+
+TEST_F(Commands, ServerAndCommonCommands)
+{
+    expect(viewer, {
+                       {"*OPC?", {"*OPC:Sending sweep data"}},
+                       {"*ese", {"*ese:Event status enable (NOOP on server)"}},
+                       {"*ESR\r", {"*ESR:Event status register (NOOP on server)"}},
+                       {"*SRE ?", {"*SRE:Service request enable (NOOP on server)"}},
+                       {"*STB", {"*STB:Read status byte (NOOP on server)"}},
+                       {"*OPC?\r", {"*OPC?:"}},
+                       {"*ESE 1", {"*ESE 1:"}},
+                       {"[1]*OPC", {"Received UNKNOWN command: [1]*OPC"}},
+                   });
+    EXPECT_THAT(viewer->ask("SERVER:COMMANDS").toStdString(), StartsWith("ZINFO:SERVER:COMMANDS:Server commands:"));
+
+    expect(admin, {
+                      {"serv:cfg ?\r", {QString("SERVER:CON:Using port: %1").arg(port)}},
+                      {"SERVER:RESTART", {}},
+                      {"SERVER:SHUTDOWN?", {}},
+                      {"SERVER:NOSUCH", {}},
+                  });
+    admin->ask("*TST");
+    admin->sync();
+    EXPECT_THAT(admin->lines().join('\n').toStdString(),
+                HasSubstr("\nZINFO:*TST:Marvilox connected:true\nMarvilox is sweeping:true\n\n"));
+
+    admin->send("SERV:SDN");
+    EXPECT_TRUE(viewer->awaitClose());
+    EXPECT_FALSE(server.isListening());
+}
+
+TEST_F(Commands, InformationAboutTheDevice)
+{
+    emit device->fileReadFinished(MarviloxFile::History, "first;second", 0);
+    emit device->fileReadFinished(MarviloxFile::CalibrationDate, "\x03\x14\x14\x20", 0);
+    expect(viewer, {
+                       {"MARV:INFO:DESC", {"MARV:INFO:DESC:Handheld"}},
+                       {"marvilox:info:serial ?\r", {"marvilox:info:serial:04711"}},
+                       {"[7] MARV:INFO:SER?", {"MARV:INFO:SER:04711"}},
+                       {"*idn?", {"MARVILOX:INFO:IDN:Handheld,04711"}},
+                       {"MARV:INFO:FMW", {"MARV:INFO:FMW:first,second"}},
+                       {"MARV:INFO:CALDATE", {"MARV:INFO:CALDATE:14.03.2014"}},
+                       {"MARV:INFO:NOSUCH ?", {}},
+                   });
+    device->information.removeLast();
+    expect(viewer, {{"MARV:INFO:IDN", {"MARV:INFO:IDN:Handheld,00000"}}});
+
+    const struct
+    {
+        Type family;
+        quint16 options;
+        const char *names;
+    } cases[] = {
+        {Type::V5, 0xFFFF,
+         "SF_20x_BROADBAND_DETECTOR,SF_001_MEMORY_EXTENSION_1MB,SF_020_PREAMPLIFIER,SF_002_TCXO_TIMEBASE_0_5PPM,"
+         "SF_015_AUDIO_SIGNAL_DETECTION,SF_999_SPECIAL_CALIBRATION_OPTION"},
+        {Type::HFV4, 0x0090, ""},
+        {Type::HF, 0xFFFF, "SF_20x_BROADBAND_DETECTOR,SF_001_MEMORY_EXTENSION_1MB"},
+        {Type::NF, 0x8021,
+         "SF_006_STATIC_MAGNETIC_FIELD_SENSOR,SF_001_MEMORY_EXTENSION_1MB,SF_999_SPECIAL_CALIBRATION_OPTION"},
+    };
+    for (const auto &c : cases) {
+        use(c.family);
+        device->options = c.options;
+        EXPECT_EQ(viewer->ask("MARV:INFO:OPTIONS"), QString("ZINFO:MARV:INFO:OPTIONS:") + c.names);
+    }
+}
+
+TEST_F(Commands, TheProfileNameReachesEveryoneUnlessItWouldBreakTheSetup)
+{
+    expect(viewer, {
+                       {"MARV:INFO:PROFILE Outdoor", {"MARV:INFO:PROFILE:Outdoor"}},
+                       {"MARV:INFO:PROFILE x$1:5", {"MARV:INFO:PROFILE:Outdoor"}},
+                       {"MARV:INFO:PROFILE ?", {"MARV:INFO:PROFILE:Outdoor"}},
+                   });
+    EXPECT_THAT(admin->awaitLine("DEVICE_SETUP").toStdString(), HasSubstr("$profile:Outdoor$1:900#"));
+
+    expect(viewer, {{"MARV:INFO:SETUP", {"MARV:INFO:SETUP:Refresh Marvilox Environment"}}});
+    admin->awaitLine("DEVICE_SETUP");
+}
+
+TEST_F(Commands, MaxHoldScalesOnlyLinearLevels)
+{
+    const QString time = R"(\d\d\.\d\d\.\d{4} \d\d:\d\d:\d\d)";
+    const auto expectRecord = [&](const QString &text, const QString &times) {
+        const QString answer = viewer->ask("MARV:INFO:MAXH");
+        EXPECT_EQ(answer.section(';', 0, 1), "ZINFO:MARV:INFO:MAXH:" + text);
+        EXPECT_TRUE(answer.section(';', 2).contains(QRegularExpression('^' + times + '$'))) << answer;
+    };
+
+    device->playFinished({-80, 0.5, -80});
+    expectRecord("950.0 MHz;0.5 dBm", time + ';');
+    expect(viewer, {{"MARV:INFO:RSTMAXH", {"MARV:INFO:RSTMAXH:Reset max hold"}}});
+    expectRecord("0.0 MHz;-170.0 dBm", ';' + time);
+
+    use(Type::NF);
+    device->setVariable(SV::Sensor, ZSensor::ElectricField);
+    device->setRange(ZFrequency(27.5, ZFrequency::kHz), ZFrequency(30, ZFrequency::kHz));
+    const std::pair<double, const char *> cases[] = {{4.2e-6, "4.2 uV/m"}, {4.2e-3, "4.2 mV/m"}, {1500, "1.5 kV/m"}};
+    for (const auto &[level, text] : cases) {
+        device->playFinished({level, 1e-6});
+        expectRecord(QString("27.5 kHz;") + text, time + ';' + time);
+    }
+}
+
+TEST_F(Commands, WritesReachTheDeviceOnlyWhenTheyMakeSense)
+{
+    const auto writesOf = [&](const QByteArray &command) {
+        device->forgetCalls();
+        admin->send(command);
+        admin->sync();
+        return device->writes();
+    };
+
+    server.processor()->setTraceAverageBufferSize(5);
+    EXPECT_THAT(writesOf("MARV:CTRL:SWEEP off"), ElementsAre(Write(SV::UsbMeasurementData, 0)));
+    EXPECT_EQ(server.processor()->traceAverageBufferMaximumSize(), 20U);
+    EXPECT_THAT(writesOf("MARV:CTRL:SWPRST 1"), IsEmpty());
+    EXPECT_EQ(device->sweepResets(), 1);
+    EXPECT_TRUE(server.maximumRecord().resetTime.isValid());
+    EXPECT_THAT(writesOf("[a]marvilox:ctrl:atten 12.5\r"), ElementsAre(Write(SV::AttenuationFactor, 12.5F)));
+
+    for (const char *command : {"NOSUCH 1", "NOSUCH ?", "SENS 6", "START nan", "START -inf", "START 1e39",
+                                "START 1e999", "RFILE", "RFILE 0", "RFILE x", "RFILE -1", "RFILE 65574"}) {
+        EXPECT_THAT(writesOf(QByteArray("MARV:CTRL:") + command), IsEmpty()) << command;
+        EXPECT_THAT(device->reads(), IsEmpty()) << command;
+    }
+    EXPECT_THAT(device->requestedFiles, IsEmpty());
+
+    use(Type::NF);
+    EXPECT_THAT(writesOf("MARV:CTRL:PREAMP 1"), IsEmpty());
+    EXPECT_THAT(writesOf("MARV:CTRL:SENS 6"), ElementsAre(Write(SV::Sensor, 6)));
+    device->pretendToBe(Type::ExtendedRange);
+    EXPECT_THAT(writesOf("MARV:CTRL:SENS 6"), ElementsAre(Write(SV::Sensor, 7)));
+}
+
+TEST_F(Commands, ValuesGoToEveryClientThatHasEverRead)
+{
+    EXPECT_THAT(answersTo(viewer, "MARV:CTRL:START ?", "ZCMD"),
+                ElementsAre("ZCMD:1.1:0003:0004:0001:900", "ZCMD:1.1:0003:0010:StartFrequency:900 MHz"));
+    admin->sync();
+    EXPECT_THAT(admin->lines("ZCMD"), IsEmpty());
+
+    EXPECT_THAT(answersTo(admin, "MARV:CTRL:STOP\nMARV:CTRL:SWT?", "ZCMD"), SizeIs(4));
+    viewer->awaitLine("ZCMD:1.1:0003:0010:SweepTime:0 ms");
+}
+
+TEST_F(Commands, EachFileRequestGetsItsOwnReplyOnce)
+{
+    admin->send("MARV:CTRL:RFILE 38\nMARV:CTRL:RFILE 7.9\nMARV:CTRL:RFILE 65535\nMARV:CTRL:RFILE 7\nMARV:CTRL:RFILE 9");
+    admin->sync();
+    EXPECT_THAT(device->requestedFiles, ElementsAre(38, 7, 65535, 7, 9));
+    const int before = admin->lines().size();
+
+    emit device->fileReadFinished(31, "not asked for", 0);
+    emit device->fileReadFinished(38, QByteArray("\xAB\0\x01", 3), 0);
+    emit device->fileReadFinished(38, "again", 0);
+    emit device->fileReadFinished(7, {}, 1);
+    emit device->fileReadFinished(9, {}, 4);
+    emit device->fileReadFinished(65535, {}, 0);
+    emit device->fileReadFinished(7, {}, 3);
+    admin->sync();
+    viewer->sync();
+
+    EXPECT_THAT(admin->lines().mid(before),
+                ElementsAre("ZCMD:1.0:0003:0004:2038:ab0001",
+                            "ZINFO:Failed to read file 7 from MARVILOX! Errorcode 1 (File not found)",
+                            "ZCMD:1.0:0003:0004:67535:",
+                            "ZINFO:Failed to read file 7 from MARVILOX! Errorcode 3 (File system access error)", _));
+    EXPECT_THAT(viewer->lines("ZCMD"), IsEmpty());
+}
+
+TEST_F(Commands, TracesAreSentAndReset)
+{
+    EXPECT_EQ(viewer->ask("MARV:CALC:TRACE_CUR"), "ZINFO:MARV:CALC:TRACE_CUR:$$$");
+
+    device->setRange(ZFrequency(4000, ZFrequency::MHz), ZFrequency(6001, ZFrequency::MHz));
+    device->play({-80, -40.12345678, -60});
+    device->play({-70, -50, -80});
+    device->play({-75, -45, -70});
+    const QString time = R"(\d\d-\d\d-\d\d\.\d{3} \d\d\.\d\d\.\d{4})";
+    const QString answer = viewer->ask("MARV:CALC:TRACE_CUR");
+    EXPECT_TRUE(answer.contains(QRegularExpression("TRACE_CUR:" + time + "\\$" + time + "\\$"))) << answer;
+    EXPECT_EQ(answer.section('$', 2), "-70#-50#-80$4000 MHz#5.0005 GHz#6.001 GHz");
+    EXPECT_EQ(levels("TRACE_MAX"), "-70#-40.1235#-60");
+    EXPECT_EQ(levels("TRACE_MIN"), "-80#-50#-80");
+    EXPECT_THAT(levels("TRACE_AVG").toStdString(), StartsWith("-75#"));
+
+    expect(viewer, {
+                       {"MARV:CALC:TRACE_AVG_BUF_SIZE", {"MARV:CALC:TRACE_AVG_BUF_SIZE:TraceAverageBufferSize:2"}},
+                       {"MARV:CALC:TRACE_RST_MAX", {"MARV:CALC:TRACE_RST_MAX:Resetted Maximum Trace"}},
+                       {"MARV:CALC:TRACE_RST_MIN", {"MARV:CALC:TRACE_RST_MIN:Resetted Minimum Trace"}},
+                       {"MARV:CALC:TRACE_RST_AVG", {"MARV:CALC:TRACE_RST_AVG:Resetted Average Trace"}},
+                       {"MARV:CALC:TRACE_AVG_BUF_SIZE", {"MARV:CALC:TRACE_AVG_BUF_SIZE:TraceAverageBufferSize:0"}},
+                   });
+    device->play({-75, -45, -70});
+    EXPECT_EQ(levels("TRACE_MAX"), "-75#-45#-70");
+    EXPECT_EQ(levels("TRACE_MIN"), "-75#-45#-70");
+
+    expect(admin, {{"MARV:CALC:TRACE_AVG_BUF_SIZE 50", {"MARV:CALC:TRACE_AVG_BUF_SIZE:TraceAverageBufferSize:50"}}});
+    EXPECT_EQ(server.processor()->traceAverageBufferMaximumSize(), 50U);
+}
+
+TEST_F(Commands, PeakSuppressionAndTriggersComeFromTheServersFiles)
+{
+    expect(admin, {{"MARV:CALC:PSUP 1", {"MARV:CALC:PSUP:SuppressionDisabled"}}});
+    writeFile("config/peaks.xml", "<Spurs><DeviceConfig><Resolution frequency='1 MHz'/></DeviceConfig></Spurs>");
+    writeFile("config/triggers.ini", "[Band]\nenabled=true\nvalue=-40\n");
+
+    expect(admin, {
+                      {"MARV:CALC:PSUP 1", {"MARV:CALC:PSUP:SuppressCustomPeaks"}},
+                      {"MARV:CALC:PSUP", {"MARV:CALC:PSUP:SuppressCustomPeaks"}},
+                      {"MARV:CALC:PSUP -1", {"MARV:CALC:PSUP:SuppressionDisabled"}},
+                      {"MARV:CALC:TRG_REF 1", {}},
+                      {"MARV:CALC:NOSUCH", {}},
+                  });
+    EXPECT_TRUE(server.maximumRecord().resetTime.isValid());
+    EXPECT_THAT(server.processor()->triggers(), IsEmpty());
+
+    expect(viewer, {{"MARV:CALC:TRG_REF", {"MARV:CALC:TRG_REF:Trigger reloaded"}}});
+    EXPECT_THAT(server.processor()->triggers(), SizeIs(1));
+}
+
+TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
+{
+    const QByteArray profile = "<profile id='gsm'><validdevice>hf</validdevice><label>GSM 900</label>"
+                               "<begin>925 MHz</begin><end>960 MHz</end></profile>";
+    writeFile("profiles/gsm.profile", profile);
+    writeFile("outside.profile", profile);
+    writeFile("profiles/mains.profile", QByteArray(profile).replace(">hf<", ">nf<").replace("GSM 900", "Mains"));
+
+    expect(admin,
+           {
+               {"MARV:CALC:SWP_PROF", {"MARV:CALC:SWP_PROF:Custom profile"}},
+               {"MARV:CALC:SWP_PROF %1", {"MARV:CALC:SWP_PROF:Profile %1 does not exist on JYD"}},
+               {"MARV:CALC:SWP_PROF ../outside", {"MARV:CALC:SWP_PROF:Profile ../outside does not exist on JYD"}},
+           });
+    EXPECT_THAT(device->writes(), IsEmpty());
+
+    expect(admin, {
+                      {"MARV:CALC:SWP_PROF gsm", {"MARV:CALC:SWP_PROF:Applied profile gsm"}},
+                      {"MARV:CALC:SWP_PROF gsm", {"MARV:CALC:SWP_PROF:Applied profile gsm"}},
+                      {"MARV:CALC:SWP_PROF mains", {"MARV:CALC:SWP_PROF:Profile mains does not exist on JYD"}},
+                      {"MARV:CALC:SWP_PROF ?", {"MARV:CALC:SWP_PROF:GSM 900"}},
+                  });
+    EXPECT_THAT(device->writes(), IsSupersetOf({Write(SV::StartFrequency, 925), Write(SV::StopFrequency, 960)}));
+    EXPECT_THAT(server.processor()->findChildren<ZProfile *>(), SizeIs(1));
+}
+
+} // namespace

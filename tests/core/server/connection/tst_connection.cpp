@@ -1,0 +1,337 @@
+#include "core/server/connection/zserverthread.h"
+#include "tests/core/server/serverfixture.h"
+#include "tests/support/logcapture.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QSignalSpy>
+
+#include <sys/socket.h>
+
+using namespace ServerUser;
+using namespace testing;
+
+namespace {
+
+class DeviceWithoutChip : public ScriptedDevice
+{
+public:
+    using ScriptedDevice::ScriptedDevice;
+
+    ZMarviloxChipInformation chipinfo() const override { return {}; }
+};
+
+class Connection : public ServerFixture
+{
+protected:
+    /// The server's end of \a client.
+    ZServerThread *connectionOf(ServerClient &client)
+    {
+        for (ZServerThread *connection : server.findChildren<ZServerThread *>()) {
+            if (connection->socket()->peerPort() == client.socket().localPort())
+                return connection;
+        }
+        return nullptr;
+    }
+
+    /// Sends \a bytes and waits until the server has read them, so that the next ones come in another read.
+    void sendPacket(ServerClient &client, const QByteArray &bytes)
+    {
+        const QSignalSpy input(connectionOf(client), &ZServerThread::inputData);
+        client.sendBytes(bytes);
+        ASSERT_TRUE(eventually([&] { return !input.isEmpty(); }));
+    }
+
+    /// Sends to a client that does not read until the network is full and more than \a bytes are waiting.
+    static void backUp(ZServerThread &connection, qint64 bytes)
+    {
+        const QString filler = QString(1024 * 1024, 'x') + '\n';
+        do {
+            while (connection.socket()->bytesToWrite() <= bytes)
+                connection.write(filler);
+        } while (connection.socket()->flush());
+    }
+};
+
+TEST_F(Connection, GivesNothingAndDoesNothingBeforeALogin)
+{
+    auto *device = serve<DeviceWithoutChip>();
+    ServerClient &stranger = connectClient();
+    device->forgetCalls();
+
+    sendPacket(stranger, "MARV:CTRL:START 100\nMARV:CTRL:START ?\nMARV:INFO:PROFILE x\nMARV:CALC:RECORD 1\n"
+                         "SERVER:SHUTDOWN\n*IDN?\n*XYZ\nHELLO\n");
+    device->playFinished({-80, -40, -80});
+    emit server.processor()->gpsData({});
+    device->setVariable(SV::Beep, 1);
+
+    EXPECT_EQ(stranger.logIn(Viewer), "AUTHENTICATION:16");
+    EXPECT_THAT(stranger.lines(), ElementsAre("AUTHENTICATION:16"));
+    EXPECT_THAT(device->writes(), ElementsAre(ScriptedDevice::Write(SV::Beep, 1)));
+    EXPECT_EQ(server.profileName(), "");
+    EXPECT_FALSE(server.recorderIsStarted());
+    EXPECT_THAT(errorLog(), HasSubstr("No authentication package received, access denied for client!"));
+
+    device->playFinished({-70, -30, -70});
+    emit server.processor()->gpsData({});
+    EXPECT_THAT(stranger.awaitLine("ZSWEEP:1.0:0001:0001:0001:").toStdString(),
+                EndsWith("$-70#-30#-70$900.000000 MHz#950.000000 MHz#1000.000000 MHz"));
+    stranger.awaitLine("GPSDATA:1.0:-001:");
+}
+
+TEST_F(Connection, ARefusedLoginEndsItWithWhateverFollows)
+{
+    const struct
+    {
+        QByteArray line;
+        const char *reply;
+    } cases[] = {
+        {"AUTHENTICATION:admin&AD4&" + digest(Viewer), "AUTHENTICATION:0:1"},
+        {"AUTHENTICATION", "AUTHENTICATION:0:0"},
+    };
+    for (const auto &c : cases) {
+        ServerClient &client = connectClient();
+        client.send(c.line + '\n' + loginLine(Admin) + "\nSERVER:SHUTDOWN");
+        EXPECT_TRUE(client.awaitClose());
+        EXPECT_THAT(client.lines(), ElementsAre(c.reply));
+    }
+    EXPECT_EQ(connectClient().logIn(Admin), "AUTHENTICATION:255");
+}
+
+TEST_F(Connection, AFurtherLoginReplacesTheFirst)
+{
+    ServerClient &client = logIn(Admin);
+    EXPECT_EQ(client.logIn(Admin), "AUTHENTICATION:255");
+    EXPECT_EQ(client.logIn(Viewer), "AUTHENTICATION:16");
+    EXPECT_EQ(client.ask("*CLS\n*WAI"), "ZINFO:*WAI:Nothing to wait for (NOOP on server)");
+
+    logIn(Admin);
+    EXPECT_EQ(client.logIn(Admin), "AUTHENTICATION:0:2");
+    EXPECT_TRUE(client.awaitClose());
+    EXPECT_EQ(connectClient().logIn(Admin), "AUTHENTICATION:0:2");
+    logIn(Viewer);
+}
+
+TEST_F(Connection, LogsNoPasswordEvenOfAMalformedLogin)
+{
+    showDebugLines();
+    const LogCapture debug;
+    ServerClient &client = logIn(Admin);
+    client.send(' ' + loginLine(Admin) + "\n[1]" + loginLine(Admin));
+    client.send(ZTcpProtocols::authenticationPackage(Admin, digest(Admin)));
+    ASSERT_TRUE(client.awaitClose());
+
+    EXPECT_THAT(defaultLog(), HasSubstr("data: AUTHENTICATION:admin Type: 1"));
+    EXPECT_THAT(defaultLog() + errorLog(), Not(HasSubstr(digest(Admin).toStdString())));
+    EXPECT_TRUE(debug.contains("AUTHENTICATION:admin"));
+    EXPECT_FALSE(debug.contains(digest(Admin)));
+}
+
+TEST_F(Connection, ACommandInTwoPacketsChangesTheSpanForEveryone)
+{
+    auto *device = serve<ScriptedDevice>();
+    ServerClient &admin = logIn(Admin);
+    ServerClient &viewer = logIn(Viewer);
+    device->forgetCalls();
+
+    viewer.send("MARV:CTRL:SPAN 20");
+    viewer.sync();
+    EXPECT_THAT(device->writes(), IsEmpty());
+
+    sendPacket(admin, "MARV:CTRL:SPAN 2");
+    admin.send("0");
+    for (ServerClient *client : {&admin, &viewer}) {
+        EXPECT_EQ(client->awaitLine("ZCMD:1.1:0000:0004:0031"), "ZCMD:1.1:0000:0004:0031:20");
+        EXPECT_EQ(client->awaitLine("ZCMD"), "ZCMD:1.1:0000:0010:SpanFrequency:20 MHz");
+        EXPECT_THAT(client->awaitLine("DEVICE_SETUP").toStdString(), HasSubstr("$1:940#2:960#"));
+    }
+    EXPECT_TRUE(server.maximumRecord().resetTime.isValid());
+
+    device->playFinished({-80, -40});
+    for (ServerClient *client : {&admin, &viewer}) {
+        EXPECT_THAT(client->awaitLine("ZSWEEP").toStdString(), EndsWith("$940.000000 MHz#960.000000 MHz"));
+        EXPECT_THAT(client->lines("DEVICE_SETUP"), SizeIs(1));
+    }
+}
+
+TEST_F(Connection, CutsTheStreamIntoLines)
+{
+    ServerClient &client = logIn(Viewer);
+    const QString unknown = "ZINFO:Received UNKNOWN command: ";
+
+    sendPacket(client, "\n\none\ntwo\r\n\r\ngr\xC3");
+    sendPacket(client, "\xBCn \xE2\x82\xAC\n");
+    sendPacket(client, QByteArray("three\0lost\n", 11));
+    client.sendBytes("no line feed");
+    client.awaitLine(unknown + "no");
+    client.sync();
+    EXPECT_THAT(client.lines().mid(1),
+                ElementsAre(unknown + "one", "", unknown + "two\r", "", unknown + "\r", "", unknown + "grün ?", "",
+                            unknown + "three", "", unknown + "no line feed", "", _));
+
+    const QByteArray longest(ZServerThread::MaxLineBytes, 'x');
+    EXPECT_EQ(client.ask(longest).size(), unknown.size() + longest.size());
+    client.sendBytes(longest + 'x');
+    EXPECT_TRUE(client.awaitClose());
+    EXPECT_THAT(client.lines(unknown + 'x'), SizeIs(1));
+}
+
+TEST_F(Connection, ServesAScriptThatHangsUpAfterItsLastCommand)
+{
+    serve<ScriptedDevice>();
+    ServerClient &client = connectClient();
+    const QPointer<ZServerThread> connection = connectionOf(client);
+    const QSignalSpy finished(connection, &ZServerThread::finished);
+    const std::string id = std::to_string(connection->socketId());
+
+    client.sendBytes(loginLine(Admin) + "\n*OPC?\nMARV:INFO:PROFILE Night");
+    ::shutdown(int(client.socket().socketDescriptor()), SHUT_WR);
+    ASSERT_TRUE(client.awaitClose());
+
+    EXPECT_THAT(client.lines(), ElementsAre("AUTHENTICATION:255", "ZINFO:*OPC:Sending sweep data"));
+    EXPECT_EQ(server.profileName(), "Night");
+    EXPECT_TRUE(eventually([&] { return !connection; }));
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_THAT(defaultLog(), HasSubstr("Client " + id + " Disconnect"));
+    logIn(Admin);
+}
+
+TEST_F(Connection, EndsAtOnceWhenItsDescriptorIsRefused)
+{
+    const QPointer<ZServerThread> connection = new ZServerThread(-1, &server);
+    connection->setServer(&server);
+    const QSignalSpy input(connection, &ZServerThread::inputData);
+    int errors = 0;
+    QObject::connect(connection, &ZServerThread::error, [&] { ++errors; });
+
+    connection->run();
+    EXPECT_EQ(errors, 1);
+    EXPECT_THAT(input, ElementsAre(QVariantList{"-1 Client Disconnect"}));
+    EXPECT_TRUE(eventually([&] { return !connection; }));
+}
+
+TEST_F(Connection, ACommandThatRunsTheEventLoopIsNeitherOvertakenNorDeleted)
+{
+    ServerClient &admin = logIn(Admin);
+    ServerClient &viewer = logIn(Viewer);
+    const QPointer<ZServerThread> connection = connectionOf(admin);
+    std::function<void()> meanwhile;
+    QObject::connect(connection, &ZServerThread::reconnectMarvilox, [&] { meanwhile(); });
+
+    meanwhile = [&] {
+        admin.send("*OPC");
+        viewer.sync();
+    };
+    admin.send("*RST\n*CLS");
+    admin.awaitLine("ZINFO:*OPC");
+    EXPECT_THAT(admin.lines("ZINFO"),
+                ElementsAre("ZINFO:*RST:Reconnect Marvilox", "ZINFO:*CLS:Cleared status (NOOP on server)",
+                            "ZINFO:*OPC:Ready for new operations"));
+
+    meanwhile = [&] {
+        admin.socket().abort();
+        ASSERT_TRUE(eventually([&] { return connection->hasEnded(); }));
+        viewer.sync();
+        EXPECT_TRUE(connection);
+    };
+    admin.send("*RST\nSERVER:SHUTDOWN");
+    EXPECT_TRUE(eventually([&] { return !connection; }));
+    EXPECT_TRUE(server.isListening());
+}
+
+TEST(ConnectionLifetime, TheServerMayBeDestroyedUnderACommand)
+{
+    auto server = std::make_unique<ZTcpServer>();
+    ASSERT_TRUE(server->loadConfigFile(writeServerFiles()));
+    ASSERT_TRUE(server->listen(QHostAddress::LocalHost));
+    ServerClient admin(server->serverPort());
+    ASSERT_EQ(admin.logIn(Admin), "AUTHENTICATION:255");
+    QObject::connect(server->findChild<ZServerThread *>(), &ZServerThread::reconnectMarvilox, [&] { server.reset(); });
+
+    admin.send("*RST\n*WAI");
+    EXPECT_TRUE(admin.awaitClose());
+    EXPECT_THAT(admin.lines("ZINFO"), IsEmpty());
+}
+
+TEST_F(Connection, AClientThatStopsReadingCostsOnlyItsOwnSweeps)
+{
+    auto *device = serve<ScriptedDevice>();
+    ServerClient &reader = logIn(Viewer);
+    ServerClient &stalled = logIn(Admin);
+    const QPointer<ZServerThread> connection = connectionOf(stalled);
+    stalled.stopReading();
+    backUp(*connection, ZServerThread::MaxBacklogBytes + 8 * 1024 * 1024);
+    const qint64 backlog = connection->socket()->bytesToWrite();
+
+    stalled.send("MARV:INFO:PROFILE Late");
+    for (int sweep = 0; sweep < 3; ++sweep)
+        device->playFinished({-80, -40, -80});
+    reader.sync();
+    EXPECT_THAT(reader.lines("ZSWEEP"), SizeIs(3));
+    EXPECT_LE(connection->socket()->bytesToWrite(), backlog);
+    EXPECT_EQ(server.profileName(), "");
+
+    // Once it has caught up, its command runs and it gets sweeps again.
+    QByteArray received;
+    stalled.socket().setReadBufferSize(0);
+    const auto receives = [&](const char *text) {
+        return eventually([&] {
+            received = (received + stalled.socket().readAll()).right(1000);
+            return received.contains(text);
+        });
+    };
+    ASSERT_TRUE(receives("x\nZINFO:MARV:INFO:PROFILE:Late\n"));
+    device->playFinished({-70, -30, -70});
+    EXPECT_TRUE(receives("$-70#-30#-70$"));
+
+    // Broadcasts are never skipped, so a client that takes nothing at all has to go.
+    stalled.stopReading();
+    const QString mebibyte(1024 * 1024, 'x');
+    for (int i = 0; i < 64; ++i)
+        connection->write(mebibyte);
+    EXPECT_LT(connection->socket()->bytesToWrite(), 3 * ZServerThread::MaxBacklogBytes);
+    EXPECT_TRUE(eventually([&] { return !connection; }));
+    reader.sync();
+}
+
+TEST_F(Connection, FollowsTheServerToItsNextDevice)
+{
+    serve<ScriptedDevice>();
+    ServerClient &admin = logIn(Admin);
+    admin.ask("MARV:CTRL:START ?", "ZCMD");
+
+    auto *next = serve<ScriptedDevice>(MarviloxDeviceType::NF);
+    admin.awaitLine("DEVICE_SETUP");
+    next->getVariable(SV::StopFrequency);
+    next->playFinished({1, 2});
+    admin.awaitLine("ZCMD:1.1:0000:0010:StopFrequency:1000 kHz");
+    EXPECT_THAT(admin.awaitLine("ZSWEEP").toStdString(), EndsWith("$900.000000 kHz#1000.000000 kHz"));
+    EXPECT_EQ(admin.ask("MARV:CTRL:SENS ?", "ZCMD"), "ZCMD:1.1:0000:0004:0010:7");
+}
+
+TEST_F(Connection, ItsOwnRecordingEndsWithTheRange)
+{
+    auto *device = serve<ScriptedDevice>();
+    ServerClient &client = logIn(Viewer);
+    const auto record = [&](bool enable) {
+        bool result = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(connectionOf(client), "startRecording", Q_RETURN_ARG(bool, result),
+                                              Q_ARG(bool, enable)));
+        return result;
+    };
+
+    EXPECT_FALSE(record(false));
+    EXPECT_TRUE(record(true));
+    device->playFinished({-80, -40, -80});
+    EXPECT_TRUE(record(true));
+    device->playFinished({-80, -30, -80});
+    device->setVariable(SV::StopFrequency, 950);
+    EXPECT_EQ(client.awaitLine("ZINFO"), "ZINFO:SweepProcessor Boundary Changed: current Recording will be STOPPED!");
+    client.awaitLine("DEVICE_SETUP");
+
+    const QStringList files = QDir().entryList({"????.??.??T??:??:??.???_recorded.tdr"});
+    ASSERT_THAT(files, SizeIs(1));
+    EXPECT_EQ(replayedSweepCount(files[0]), 2);
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+#include "core/device/zmarviloxfactory.h"
+#include "core/device/zmarviloxvariablescache.h"
+#include "tests/core/recording/recordingfixtures.h"
+#include "tests/core/server/serverfixture.h"
+#include "tests/support/usb/simulatedanalyser.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+
+using namespace ServerUser;
+using namespace testing;
+
+namespace {
+
+constexpr auto None = ZRecordingController::NoRecording;
+constexpr auto Single = ZRecordingController::SingleRecording;
+constexpr auto Batch = ZRecordingController::BatchRecording;
+
+constexpr char TaskFile[] = "tasks/recording-tasks.ini";
+constexpr int HalfAnHourMs = 1'800'000;
+
+QByteArray task(const QByteArray &group, const QByteArray &name, const QByteArray &duration = "2",
+                const QByteArray &unit = "hours")
+{
+    return '[' + group + "]\nName=" + name + "\nfile=" + name + ".profile\nDuration=" + duration + "\nunit=" + unit
+         + '\n';
+}
+
+void writeProfile(const QByteArray &name, int startMHz, int stopMHz)
+{
+    writeFile("profiles/" + name + ".profile", QString("<profile id='%1'><begin>%2 MHz</begin><end>%3 MHz</end>"
+                                                       "<setting variable='ResolutionBandwidth'>1</setting></profile>")
+                                                   .arg(name.constData())
+                                                   .arg(startMHz)
+                                                   .arg(stopMHz)
+                                                   .toUtf8());
+}
+
+QStringList groupsOfTaskFile()
+{
+    return QSettings(TaskFile, QSettings::IniFormat).childGroups();
+}
+
+/// The names of the recordings without the time that they begin with, in the order of that time.
+QStringList recordingNames()
+{
+    return serverRecordings().replaceInStrings(
+        QRegularExpression(R"(^recordings/\d{4}-\d\d-\d\d/\d\d-\d\d-\d\d_\d{3}-)"), QString());
+}
+
+void expectHead(const QString &path, const QString &profile, double start, double stop)
+{
+    const auto recording = openRecording(readFile(path));
+    ASSERT_TRUE(recording) << path;
+    EXPECT_EQ(recording->profile(), profile);
+    EXPECT_THAT(
+        recording->variables().toStdMap(),
+        IsSupersetOf({Pair("StartFrequency", start), Pair("StopFrequency", stop), Pair("ResolutionBandwidth", 1.0)}));
+}
+
+class LocalRecording : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        device = serve<ScriptedDevice>();
+        admin = &logIn(Admin);
+        writeProfile("Low", 100, 200);
+        writeProfile("High", 2400, 2500);
+    }
+
+    /// The text of the answer to a calculation command.
+    QString calculate(const QByteArray &command) { return admin->ask("MARV:CALC:" + command).section(':', 4); }
+
+    QTimer *timer(const char *name) const { return server.findChild<QTimer *>(name); }
+
+    /// Lets the time of a running timer pass.
+    void expire(const char *name) const
+    {
+        ASSERT_TRUE(timer(name)->isActive()) << name;
+        timer(name)->stop();
+        QMetaObject::invokeMethod(timer(name), "timeout");
+    }
+
+    void measure(int sweeps) const
+    {
+        for (int i = 0; i < sweeps; ++i)
+            device->playFinished({-80, -40, -80});
+    }
+
+    ScriptedDevice *device = nullptr;
+    ServerClient *admin = nullptr;
+};
+
+TEST_F(LocalRecording, RunsUntilItIsStoppedInPartsOfHalfAnHour)
+{
+    device->setSweeping(false);
+    EXPECT_EQ(calculate("RECORD"), "Local recorder is not started");
+    EXPECT_EQ(calculate("RECORD 2\nMARV:CALC:RECORD 1"), "Local recorder is started");
+    EXPECT_TRUE(device->isSweeping());
+    measure(3);
+    EXPECT_EQ(calculate("BREC 1"), "Local recorder is already started (manual) ");
+
+    EXPECT_EQ(timer("partTimer")->interval(), HalfAnHourMs);
+    expire("partTimer");
+    measure(2);
+    EXPECT_TRUE(timer("partTimer")->isActive());
+    EXPECT_EQ(calculate("BREC ?"), "Local recorder is started (manual) ");
+    EXPECT_EQ(calculate("RECORD 0"), "Local recorder is stopped");
+    measure(1);
+
+    EXPECT_EQ(server.recorderMode(), None);
+    EXPECT_FALSE(server.maximumRecord().resetTime.isValid());
+    ASSERT_THAT(recordingNames(), ElementsAre("recording_part_0.tdr", "recording_part_1.tdr"));
+    const QStringList files = serverRecordings();
+    EXPECT_EQ(QFileInfo(files[0]).fileName().left(12), QFileInfo(files[1]).fileName().left(12));
+    EXPECT_EQ(replayedSweepCount(files[0]), 3);
+    EXPECT_EQ(replayedSweepCount(files[1]), 2);
+}
+
+TEST_F(LocalRecording, AStartThatFailsSaysSo)
+{
+    const auto expectRefusal = [&](const QByteArray &command, const char *reason) {
+        const size_t logged = errorLog().size();
+        EXPECT_EQ(calculate(command), "Local recorder is not started") << reason;
+        EXPECT_EQ(calculate("RECORD ?"), "Local recorder is not started") << reason;
+        EXPECT_EQ(server.recorderMode(), None) << reason;
+        EXPECT_THAT(errorLog().substr(logged), HasSubstr(reason));
+    };
+
+    expectRefusal("BREC 1", "does not exist");
+    writeFile(TaskFile, "[control]\nloop=true\n");
+    expectRefusal("BREC 1", "no tasks");
+    writeFile(TaskFile, "[control]\nstart=25:00\n" + task("a", "Low"));
+    expectRefusal("BREC 1", "start time is invalid");
+    writeFile(TaskFile, "[control]\nloop=1\n" + task("a", "Low", "-5") + task("b", "Idle", "soon"));
+    expectRefusal("BREC 1", "takes no time");
+
+    ASSERT_TRUE(QDir("recordings").removeRecursively());
+    writeFile(TaskFile, task("a", "Low"));
+    expectRefusal("RECORD 1", "cannot write recordings/");
+    expectRefusal("BREC 1", "cannot write recordings/");
+    EXPECT_THAT(groupsOfTaskFile(), ElementsAre("a"));
+}
+
+TEST_F(LocalRecording, AFileThatFailsIsLoggedOnceAndTheNextOneIsTried)
+{
+    ASSERT_TRUE(server.startLocalRecording(Single));
+    measure(1);
+    {
+        const FullDisk full;
+        measure(3);
+    }
+    EXPECT_FALSE(server.recorderIsStarted());
+
+    ASSERT_TRUE(QDir().rename("recordings", "away"));
+    expire("partTimer");
+    EXPECT_FALSE(server.recorderIsStarted());
+    EXPECT_EQ(QByteArray::fromStdString(errorLog()).count("Local recorder cannot write"), 2);
+
+    ASSERT_TRUE(QDir().mkdir("recordings"));
+    expire("partTimer");
+    measure(2);
+    server.stopLocalRecording();
+    ASSERT_THAT(recordingNames(), ElementsAre("recording_part_2.tdr"));
+    EXPECT_EQ(replayedSweepCount(serverRecordings()[0]), 2);
+}
+
+TEST_F(LocalRecording, AFileWaitsForTheSettingsButNotForEver)
+{
+    device->setAnswering(false);
+    device->cache()->invalidate(SV::SweepTime);
+
+    ASSERT_TRUE(server.startLocalRecording(Single));
+    server.stopLocalRecording();
+    ASSERT_TRUE(server.startLocalRecording(Single));
+    EXPECT_TRUE(server.recorderIsStarted());
+    EXPECT_THAT(serverRecordings(), IsEmpty());
+
+    ASSERT_TRUE(eventually([] { return !serverRecordings().isEmpty(); }));
+    server.stopLocalRecording();
+    ASSERT_THAT(serverRecordings(), SizeIs(1));
+    EXPECT_EQ(openRecording(readFile(serverRecordings()[0]))->variables().value("StopFrequency"), 1000);
+}
+
+TEST_F(LocalRecording, ABatchRunsItsTasksOnTimeAndCrossesThemOff)
+{
+    serve();
+    writeFile(TaskFile, task("c", "High", "2", "seconds") + task("a", "Low", "2", "seconds") + "[control]\nloop=False\n"
+                            + task("b", "Idle", "1", "seconds"));
+
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(calculate("BREC 1"), "Local recorder is started");
+    ASSERT_TRUE(eventually([&] { return server.recorderMode() == None; }));
+    EXPECT_GE(clock.elapsed(), 5000);
+
+    EXPECT_THAT(groupsOfTaskFile(), ElementsAre("control"));
+    ASSERT_THAT(recordingNames(), ElementsAre("Low-recording_part_0.tdr", "High-recording_part_0.tdr"));
+    expectHead(serverRecordings()[0], "Low", 100, 200);
+    expectHead(serverRecordings()[1], "High", 2400, 2500);
+}
+
+TEST_F(LocalRecording, EachTaskRecordsItsOwnRangeFromAnAnalyserThatAnswersLate)
+{
+    FakeUsbBus bus;
+    const auto analyser = std::make_shared<SimulatedAnalyser>(MarviloxDeviceType::HFV4);
+    bus.attach(analyser->chipSetup(), analyser);
+    server.connectDevice(ZMarviloxFactory::openFirstMarvilox());
+    admin->awaitLine("DEVICE_SETUP");
+    writeFile(TaskFile, task("a", "High") + task("b", "Low"));
+
+    // The first task has to start an analyser that is still taking its profile.
+    ASSERT_FALSE(server.device()->isSweeping());
+    EXPECT_EQ(calculate("BREC 1"), "Local recorder is started");
+    for (const char *firstPoint : {"$2400.000000 MHz", "$100.000000 MHz"}) {
+        ASSERT_TRUE(eventually([&] { return admin->lines("ZSWEEP").filter(firstPoint).size() >= 2; }));
+        expire("durationTimer");
+    }
+    server.disconnectDevice(nullptr);
+
+    const QStringList files = serverRecordings();
+    ASSERT_THAT(files, SizeIs(2));
+    expectHead(files[0], "High", 2400, 2500);
+    expectHead(files[1], "Low", 100, 200);
+    EXPECT_GE(replayedSweepCount(files[0]), 2);
+    EXPECT_GE(replayedSweepCount(files[1]), 2);
+}
+
+TEST_F(LocalRecording, TasksRunInTheOrderOfTheirGroupsForTheirClampedDurations)
+{
+    const struct
+    {
+        const char *group;
+        const char *duration;
+        const char *unit;
+        int ms;
+    } cases[] = {
+        {"Task10", "90", "Minutes", 5'400'000},
+        {"Task2", "2", "hours", 7'200'000},
+        {"a", "24", "days", 2'073'600'000},
+        {"b", "25", "days", 2'147'483'647},
+        {"c", "4294967297", "seconds", 2'147'483'647},
+        {"d", "-1", "", 0},
+    };
+    QByteArray tasks;
+    for (const auto &c : cases)
+        tasks.prepend(task(c.group, "Idle", c.duration, c.unit));
+    writeFile(TaskFile, tasks);
+
+    ASSERT_TRUE(server.startLocalRecording(Batch));
+    for (const auto &c : cases) {
+        EXPECT_EQ(timer("durationTimer")->interval(), c.ms) << c.group;
+        expire("durationTimer");
+        EXPECT_THAT(groupsOfTaskFile(), Not(Contains(c.group)));
+    }
+    EXPECT_EQ(server.recorderMode(), None);
+    EXPECT_THAT(serverRecordings(), IsEmpty());
+}
+
+TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
+{
+    const QByteArray start = QTime::currentTime().addSecs(-3600).toString("hh:mm").toLatin1();
+    const QByteArray control = "[control]\nloop=true\nstart=" + start + '\n';
+    writeFile(TaskFile, control + task("a", "Low") + task("b", "Idle") + task("c", "../x", "30", "minutes"));
+
+    ASSERT_TRUE(server.startLocalRecording(Batch));
+    EXPECT_EQ(calculate("RECORD"), "Local recorder is started (batch, starts at: " + start + ") ");
+    EXPECT_NEAR(server.delayInterval() / 3'600'000.0, 23, 1.1);
+    EXPECT_EQ(calculate("BREC 0"), "Local recorder is stopped");
+    EXPECT_EQ(calculate("RECORD"), "Local recorder is not started");
+    EXPECT_FALSE(timer("delayTimer")->isActive());
+
+    ASSERT_TRUE(server.startLocalRecording(Batch));
+    expire("delayTimer");
+    EXPECT_EQ(calculate("RECORD"), "Local recorder is started (batch, Profile: Low) ");
+    measure(1);
+    EXPECT_EQ(server.maximumRecord().level, -40);
+    expire("batchPartTimer");
+    EXPECT_FALSE(server.maximumRecord().time.isValid());
+
+    expire("durationTimer");
+    EXPECT_EQ(calculate("RECORD"), "Local recorder is not started");
+    EXPECT_FALSE(timer("batchPartTimer")->isActive());
+
+    expire("durationTimer");
+    EXPECT_EQ(server.processor()->profile(), nullptr);
+    EXPECT_FALSE(timer("batchPartTimer")->isActive()) << "a task of one part would end with an empty second one";
+    EXPECT_THAT(groupsOfTaskFile(), SizeIs(4));
+
+    writeFile(TaskFile, control + task("a", "High"));
+    expire("durationTimer");
+    EXPECT_EQ(calculate("RECORD"), "Local recorder is started (batch, Profile: High) ");
+    QFile::remove(TaskFile);
+    expire("durationTimer");
+
+    EXPECT_EQ(server.recorderMode(), None);
+    EXPECT_THAT(recordingNames(), UnorderedElementsAre("Low-recording_part_0.tdr", "Low-recording_part_1.tdr",
+                                                       ".._x-recording_part_0.tdr", "High-recording_part_1.tdr"));
+}
+
+TEST_F(LocalRecording, ReleasingTheDeviceCompletesTheFileAndLeavesAWorkingServer)
+{
+    writeFile(TaskFile, task("a", "Low") + task("b", "High"));
+    EXPECT_EQ(calculate("BREC 1"), "Local recorder is started");
+    measure(2);
+
+    admin->send("SERVER:DISCONNECT_DEVICE\n*TST\nMARV:CTRL:NOSUCH 1\nMARV:CALC:RECORD 1\nMARV:INFO:SER");
+    admin->awaitLine("ZINFO:*TST:Marvilox connected:false");
+    admin->awaitLine("Marvilox is sweeping:false");
+    admin->sync();
+    EXPECT_THAT(admin->lines("ZINFO:MARV"), SizeIs(1));
+    EXPECT_THAT(errorLog(), HasSubstr("Couldn't find a connected device"));
+    EXPECT_EQ(logIn(Viewer).ask("*OPC"), "ZINFO:*OPC:Ready for new operations");
+
+    EXPECT_EQ(server.recorderMode(), None);
+    EXPECT_FALSE(timer("durationTimer")->isActive());
+    EXPECT_THAT(groupsOfTaskFile(), ElementsAre("a", "b"));
+    ASSERT_THAT(serverRecordings(), SizeIs(1));
+    EXPECT_EQ(replayedSweepCount(serverRecordings()[0]), 2);
+}
+
+} // namespace
