@@ -1,6 +1,7 @@
 #include "graphics/scene/spectrum/zgraphicschannelwidget.h"
 
 #include "graphics/scene/spectrum/zchannelstack_p.h"
+#include "graphics/scene/zgraphicsrasterwidget.h"
 
 #include <QGraphicsSceneHoverEvent>
 #include <QPainter>
@@ -30,11 +31,16 @@ QString barText(const ZChannelInfo &node, int level)
     return node.comment().isEmpty() ? name : name + QStringLiteral(" (%1)").arg(node.comment());
 }
 
-int labelFlags(const QRectF &bar, const QString &text)
+void drawLabel(QPainter *painter, const QRectF &bar, const QString &text)
 {
     const int textWidth = text.size() * EstimatedCharacterWidth / (text.count(QLatin1Char('\n')) + 1);
     const int alignment = bar.width() > textWidth ? Qt::AlignHCenter : Qt::AlignLeft;
-    return alignment | (bar.height() >= WordWrapFromHeight ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const QRectF column = bar.adjusted(LabelMargin, 0, -LabelMargin, 0);
+    // A low bar has no height to spare for margins.
+    if (bar.height() < WordWrapFromHeight)
+        painter->drawText(column, alignment | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    else
+        painter->drawText(column.adjusted(0, LabelMargin, 0, -LabelMargin), alignment | Qt::TextWordWrap, text);
 }
 
 QString toolTipFor(const ZChannelInfo &node)
@@ -75,6 +81,7 @@ public:
     }
 
     const ZChannelInfo &nodeOf(const ZChannelInfoDisplay &bar) const { return *stack.entries().at(bar.entry).first; }
+    ZFrequencyMapping deviceMapping() const;
     Bars layOut() const;
     void redraw();
     void drawRangeLines(QPainter *painter, const Bars &shown) const;
@@ -95,6 +102,12 @@ public:
     bool dynamicColors = false;
 };
 
+ZFrequencyMapping ZGraphicsChannelWidgetPrivate::deviceMapping() const
+{
+    const auto *graph = qobject_cast<const ZGraphicsRasterWidget *>(q->parentWidget());
+    return graph && graph->isZoomed() ? graph->graphMapping() : q->frequencyMapping(q->size().width());
+}
+
 ZGraphicsChannelWidgetPrivate::Bars ZGraphicsChannelWidgetPrivate::layOut() const
 {
     const ZChannelInfo *plan = stack.plan();
@@ -104,7 +117,7 @@ ZGraphicsChannelWidgetPrivate::Bars ZGraphicsChannelWidgetPrivate::layOut() cons
 
     const QSizeF size = q->size();
     const ZFrequencyMapping mapping =
-        followsDevice ? q->frequencyMapping(size.width())
+        followsDevice ? deviceMapping()
                       : ZFrequencyMapping(plan->beginFrequency(), plan->endFrequency(), size.width(), false);
     double rowHeight = size.height() / stack.levelCount();
     if (heightPolicy == ZGraphicsChannelWidget::CappedHeight)
@@ -278,10 +291,8 @@ void ZGraphicsChannelWidget::drawChannels(QPainter *painter, const QRectF &updat
 
     painter->setPen(d->textColor);
     for (const auto &bar : std::as_const(shown)) {
-        if (bar.rect.width() > LabelAboveWidth) {
-            const QRectF inside = bar.rect.adjusted(LabelMargin, LabelMargin, -LabelMargin, -LabelMargin);
-            painter->drawText(inside, labelFlags(bar.rect, bar.text), bar.text);
-        }
+        if (bar.rect.width() > LabelAboveWidth)
+            drawLabel(painter, bar.rect, bar.text);
     }
     painter->restore();
 }

@@ -11,8 +11,9 @@ class ZGraphicsChannelWidgetPrivate;
 
 /// Draws a channel plan as rows of coloured bars, one row for each level of the plan, to be laid over a graph.
 ///
-/// With a ready processor the bars follow the device's frequency range; without one the plan fills the width. They are
-/// laid out only by updateChannels() and the setters: call it after a change of size, processor, range or scaling.
+/// With a ready processor the bars follow the device's frequency range, and the zoom of a parent graph; without one the
+/// plan fills the width. They are laid out only by updateChannels() and the setters: call it after a change of size,
+/// processor, range, scaling or zoom.
 class ZGRAPHICS_EXPORT ZGraphicsChannelWidget : public ZGraphicsWidget
 {
     Q_OBJECT

@@ -60,7 +60,7 @@ void ZSettingsHeaderItem::updateHeaderPosition()
 
     for (int lastColumn = ZSettingsTable::ColumnCount - 1; lastColumn >= 0; --lastColumn) {
         updateHeaderHtml(lastColumn);
-        if (boundingRect().width() <= available)
+        if (boundingRect().width() < available)
             break;
     }
 
