@@ -4,6 +4,7 @@
 #include "data/zdesktopservices.h"
 #include "graphics/scene/zgraphicsscene.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
@@ -19,7 +20,8 @@ constexpr QSize ScreenShotSize(1024, 768);
 bool saveImage(const QImage &image, const QString &fileName)
 {
     const QByteArray format = QFileInfo(fileName).suffix().toLatin1();
-    return ZFileUtil::saveAtomically(fileName, [&](QIODevice &file) { return image.save(&file, format.constData()); });
+    QBuffer encoded;
+    return image.save(&encoded, format.constData()) && ZFileUtil::saveAtomically(fileName, encoded.data());
 }
 
 } // namespace

@@ -32,6 +32,14 @@ int neededDecimals(double value)
     return std::fmod(thousandths, 10.0) == 0.0 ? 2 : 3;
 }
 
+/// How many decimals a tick of a logarithmic layout needs. It has two significant digits at most.
+int decadeTickDecimals(double value)
+{
+    const int exponent = int(std::floor(std::log10(value)));
+    const bool oneDigit = qRound(value / std::pow(10.0, exponent - 1)) % 10 == 0;
+    return std::max(0, oneDigit ? -exponent : 1 - exponent);
+}
+
 } // namespace
 
 ZFrequencyRasterAxis::ZFrequencyRasterAxis(Qt::Alignment alignment, QObject *parent)
@@ -84,7 +92,7 @@ void ZFrequencyRasterAxis::setDisplayPrecision(int decimals)
     {
         const QSignalBlocker blocker(this);
         ZGenericRasterAxis::setDisplayPrecision(decimals);
-        labelEndTicks();
+        fitTickDecimals();
     }
     emit rasterChanged();
 }
@@ -94,12 +102,12 @@ void ZFrequencyRasterAxis::updateItems()
     {
         const QSignalBlocker blocker(this);
         ZGenericRasterAxis::updateItems();
-        labelEndTicks();
+        fitTickDecimals();
     }
     emit rasterChanged();
 }
 
-void ZFrequencyRasterAxis::labelEndTicks()
+void ZFrequencyRasterAxis::fitTickDecimals()
 {
     if (scalingMode() == LinearCenteredScaling)
         return;
@@ -107,13 +115,24 @@ void ZFrequencyRasterAxis::labelEndTicks()
     for (ZRasterItem *tick : ticks) {
         if (tick->value() == lowerBoundary() || tick->value() == upperBoundary())
             tick->setDisplayPrecision(neededDecimals(tick->value()));
+        else if (scalingMode() == LogDecadeScaling)
+            tick->setDisplayPrecision(std::max(displayPrecision(), decadeTickDecimals(tick->value())));
     }
+}
+
+double ZFrequencyRasterAxis::logarithmicFloor() const
+{
+    return ZFrequency(ZFrequencyMapping::LogarithmicFloorHz, ZFrequency::Hz).floatValue(m_frequencyUnit);
 }
 
 double ZFrequencyRasterAxis::logarithmOf(double value) const
 {
-    const double floor = ZFrequency(ZFrequencyMapping::LogarithmicFloorHz, ZFrequency::Hz).floatValue(m_frequencyUnit);
-    return std::log10(std::max(value, floor));
+    return std::log10(std::max(value, logarithmicFloor()));
+}
+
+double ZFrequencyRasterAxis::logarithmicStart() const
+{
+    return std::max(lowerBoundary(), logarithmicFloor());
 }
 
 #include "moc_zfrequencyrasteraxis.cpp"

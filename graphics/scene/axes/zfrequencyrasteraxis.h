@@ -6,7 +6,7 @@
 class ZSweepProcessor;
 
 /// An axis of frequencies in one unit, which is its caption. The ticks at its ends show up to three decimals, as many
-/// as they need. Its logarithmic scale is that of ZFrequencyMapping.
+/// as they need. Its logarithmic scale is that of ZFrequencyMapping, with decades down to 1 Hz in any unit.
 class ZGRAPHICS_EXPORT ZFrequencyRasterAxis : public ZGenericRasterAxis
 {
     Q_OBJECT
@@ -35,9 +35,11 @@ public slots:
 protected:
     void updateItems() override;
     double logarithmOf(double value) const override;
+    double logarithmicStart() const override;
 
 private:
-    void labelEndTicks();
+    double logarithmicFloor() const;
+    void fitTickDecimals();
 
     ZFrequency::Unit m_frequencyUnit = ZFrequency::Hz;
     bool m_broadband = false;

@@ -137,10 +137,15 @@ double ZGenericRasterAxis::logarithmOf(double value) const
     return value > 0.0 ? std::log10(value) : 0.0;
 }
 
+double ZGenericRasterAxis::logarithmicStart() const
+{
+    return m_lowerBoundary >= 1.0 ? m_lowerBoundary : 0.0;
+}
+
 void ZGenericRasterAxis::updateItems()
 {
     QList<ZRasterItem *> items;
-    const QVector<ZTick> ticks = layOutTicks(*this);
+    const QVector<ZTick> ticks = layOutTicks(*this, logarithmicStart());
     for (const ZTick &tick : ticks)
         items.append(createRasterItem(tick.position, tick.value));
     replaceItems(items);

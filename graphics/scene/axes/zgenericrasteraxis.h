@@ -93,6 +93,8 @@ protected:
     virtual ZRasterItem *createRasterItem(double position, double value);
     /// Where \a value lies on a logarithmic scale. 0 and less count as 1.
     virtual double logarithmOf(double value) const;
+    /// The value from which a logarithmic mode lays out its ticks, or 0 to have them laid out linearly.
+    virtual double logarithmicStart() const;
 
     /// Each of these takes the new ticks over and emits rasterChanged().
     void replaceItems(const QList<ZRasterItem *> &items);

@@ -66,10 +66,11 @@ QVector<double> mantissasFor(double ticksPerDecade)
 class TickLayout
 {
 public:
-    explicit TickLayout(const ZGenericRasterAxis &axis)
+    TickLayout(const ZGenericRasterAxis &axis, double logarithmicStart)
         : m_axis(axis)
         , m_lower(axis.lowerBoundary())
         , m_upper(axis.upperBoundary())
+        , m_logStart(logarithmicStart)
         , m_intervals(axis.rasterCount() - 1)
     {
     }
@@ -77,7 +78,7 @@ public:
     QVector<ZTick> ticks() const
     {
         const int mode = m_axis.scalingMode();
-        if (m_lower >= 1.0 && (mode & LogarithmicBits))
+        if (m_logStart > 0.0 && (mode & LogarithmicBits))
             return withBoundaries(mode & EqualDivisionBit ? equalLogarithms() : decades());
         if (m_lower == m_upper)
             return {centre()};
@@ -88,7 +89,7 @@ public:
 
 private:
     double span() const { return m_upper - m_lower; }
-    double decadeCount() const { return std::log10(m_upper) - std::log10(m_lower); }
+    double decadeCount() const { return std::log10(m_upper) - std::log10(m_logStart); }
     ZTick tickAt(double value) const { return {m_axis.valuePosition(value), value}; }
     ZTick centre() const { return {m_axis.length() / 2, m_lower + span() / 2}; }
 
@@ -135,7 +136,7 @@ private:
     {
         QVector<ZTick> ticks;
         for (int i = 1; i < m_intervals; ++i)
-            ticks.append(tickAt(std::pow(Decade, std::log10(m_lower) + i * decadeCount() / m_intervals)));
+            ticks.append(tickAt(std::pow(Decade, std::log10(m_logStart) + i * decadeCount() / m_intervals)));
         return ticks;
     }
 
@@ -146,13 +147,13 @@ private:
             return ticks;
 
         const QVector<double> mantissas = mantissasFor(m_intervals / decadeCount());
-        double power = std::pow(Decade, std::trunc(std::log10(m_lower)));
+        double power = std::pow(Decade, std::floor(std::log10(m_logStart)));
         while (power <= m_upper) {
             for (const double mantissa : mantissas) {
                 const double value = mantissa * power;
                 if (value >= m_upper || ticks.size() >= m_intervals - 1)
                     return ticks;
-                if (value > m_lower && !qFuzzyCompare(value, m_lower))
+                if (value > m_logStart && !qFuzzyCompare(value, m_logStart))
                     ticks.append(tickAt(value));
             }
             power *= Decade;
@@ -163,12 +164,13 @@ private:
     const ZGenericRasterAxis &m_axis;
     const double m_lower;
     const double m_upper;
+    const double m_logStart;
     const int m_intervals;
 };
 
 } // namespace
 
-QVector<ZTick> layOutTicks(const ZGenericRasterAxis &axis)
+QVector<ZTick> layOutTicks(const ZGenericRasterAxis &axis, double logarithmicStart)
 {
-    return TickLayout(axis).ticks();
+    return TickLayout(axis, logarithmicStart).ticks();
 }

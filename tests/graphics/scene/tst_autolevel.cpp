@@ -1,0 +1,104 @@
+#include "tests/graphics/scene/plainscene.h"
+
+#include <QSignalSpy>
+
+#include <limits>
+
+TEST(AutoLevel, ChoosesScalingReferenceAndDynamic)
+{
+    const struct
+    {
+        int unit;
+        double min, max, referenceBefore, dynamicBefore;
+        bool force;
+        double reference, dynamic;
+        const char *caption;
+    } cases[] = {
+        {ZUnit::Dbm, -80, -40, -120, 120, true, -88, 104, "dBm"},
+        {ZUnit::Dbm, -40, -80, -120, 120, true, -88, 104, "dBm"},
+        {ZUnit::Dbm, -80, -40, -120, 120, false, -88, 120, "dBm"}, // Far above the bottom.
+        {ZUnit::Dbm, -80, -40, -90, 120, false, -90, 120, "dBm"},  // Within the tolerance.
+        {ZUnit::Dbm, -80, -40, -80, 120, false, -88, 120, "dBm"},  // At the bottom.
+        {ZUnit::Dbm, -80, -40, -90, 50, false, -90, 106, "dBm"},   // At the top.
+        {ZUnit::Dbm, -80, -40, -90, 131, false, -90, 106, "dBm"},  // Far below the top.
+        {ZUnit::Dbm, -50, -50, -120, 120, true, -51, 4, "dBm"},
+        {ZUnit::Dbm, 1, 41, -120, 120, true, 0, 97, "dBm"},
+        {ZUnit::VoltPerMetre, 0.002, 0.005, 0, 120, true, 1400, 7800, "μV/m"},
+        {ZUnit::VoltPerMetre, 1, 10, 0, 120, true, 0, 24, "V/m"},
+        {ZUnit::VoltPerMetre, -30, -20, 0, 120, true, 0, 42, "V/m"},
+        {ZUnit::VoltPerMetre, ZLevelRange::NoData, 0, 0, 120, true, 0, 240, "V/m"},
+    };
+    ScriptedSource source;
+    PlainScene scene;
+    scene.setProcessor(&source.processor);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " from " << c.referenceBefore);
+        source.processor.setDisplayUnit(emu_find(c.unit));
+        scene.setUnitScaleById(0);
+        scene.setReference(c.referenceBefore);
+        scene.setDynamic(c.dynamicBefore);
+
+        scene.adjustLevelUsingMinMax(c.min, c.max, c.force);
+
+        EXPECT_EQ(scene.graph->reference(), c.reference);
+        EXPECT_EQ(scene.graph->dynamic(), c.dynamic);
+        EXPECT_EQ(scene.graph->levelAxis->label().normalized(QString::NormalizationForm_KC), c.caption);
+        EXPECT_EQ(scene.unitScaling() != nullptr, emu_find(c.unit)->isLinear());
+    }
+}
+
+TEST(AutoLevel, PutsASingleValueInTheLowerHalf)
+{
+    ScriptedSource source;
+    PlainScene scene;
+    scene.setProcessor(&source.processor);
+    source.device.deliver({source.device.sweepOf({-40, -40}).first()});
+    ASSERT_EQ(source.processor.trace(ZTrace::Current).size(), 1);
+    scene.setMeasureUnitById(ZUnit::Volt);
+
+    scene.adjustLevelUsingMinMax(3, 3, true);
+
+    EXPECT_EQ(scene.graph->unitLabel(), "mV");
+    EXPECT_EQ(scene.reference(), 0);
+    EXPECT_EQ(scene.dynamic(), 8000);
+}
+
+TEST(AutoLevel, CountsOnlyWhatIsShown)
+{
+    ScriptedSource source;
+    PlainScene scene;
+    scene.setProcessor(&source.processor);
+    const QSignalSpy adjusted(&scene, &ZGraphicsScene::adjustLevelTriggered);
+    source.device.playFinished({-100, -80, -70, -60, -120, -40});
+    source.processor.updateValue(2, std::numeric_limits<double>::infinity());
+    scene.setNoise(-100);
+
+    scene.adjustLevel();
+    EXPECT_EQ(scene.reference(), -112);
+    EXPECT_EQ(scene.dynamic(), 156);
+    EXPECT_EQ(adjusted.count(), 1);
+
+    scene.graph->zoomTo(0.1, 0, 0.9, 1);
+    scene.adjustLevel();
+    EXPECT_EQ(scene.reference(), -84);
+    EXPECT_EQ(scene.dynamic(), 52);
+
+    scene.setNoise(0);
+    scene.adjustLevel();
+    EXPECT_EQ(scene.reference(), source.device.zeroLevel() - 20);
+    EXPECT_EQ(scene.dynamic(), 260);
+}
+
+TEST(AutoLevel, ConvertsToTheDisplayUnitAfterItChanges)
+{
+    ScriptedSource source;
+    PlainScene scene;
+    scene.setProcessor(&source.processor);
+
+    source.processor.setDisplayUnit(emu_find(ZUnit::Watt));
+    source.device.playFinished({-30, -27, -30}); // 1 and 1.9953 microwatt
+
+    EXPECT_EQ(scene.graph->unitLabel(), "nW");
+    EXPECT_EQ(scene.reference(), 800);
+    EXPECT_EQ(scene.dynamic(), 2589);
+}
