@@ -1,42 +1,79 @@
 #include "core/types/zsweep.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <tuple>
 #include <vector>
 
 namespace {
 
+enum Kind { Peaks = 1, Dips = -1 };
+
+/// When too many of the ranked candidates lie close together, this many times as many are ranked.
+constexpr size_t RankingGrowth = 8;
+
 struct Candidate
 {
     double strength; ///< The level of a peak, or the negated level of a dip.
-    int index;
+    int index;       ///< In the levels.
 
-    bool operator<(const Candidate &other) const
+    bool operator>(const Candidate &other) const
     {
-        return std::tie(strength, index) < std::tie(other.strength, other.index);
+        return std::tie(strength, index) > std::tie(other.strength, other.index);
     }
 };
 
-/// Takes the strongest candidates that keep their distance; of equal ones the later point comes first.
-ZSweep::Points choose(const ZSweep::Points &points, std::vector<Candidate> candidates, int wanted,
+/// The \a count strongest peaks or dips, strongest first; of equal ones the later comes first. In noise every third
+/// point is a peak, so the weak ones are dropped on sight and never ranked.
+std::vector<Candidate> strongest(const std::vector<double> &levels, Kind kind, size_t count)
+{
+    const std::greater<> stronger;
+    std::vector<Candidate> heap; // The weakest is on top.
+    heap.reserve(std::min(count, levels.size()) + 1);
+    double threshold = -std::numeric_limits<double>::infinity();
+    for (size_t i = 1; i + 1 < levels.size(); ++i) {
+        const double strength = double(kind) * levels[i];
+        if (!(strength >= threshold && strength > double(kind) * levels[i - 1]
+              && strength > double(kind) * levels[i + 1]))
+            continue;
+
+        heap.push_back({strength, int(i)});
+        std::push_heap(heap.begin(), heap.end(), stronger);
+        if (heap.size() > count) {
+            std::pop_heap(heap.begin(), heap.end(), stronger);
+            heap.pop_back();
+            threshold = heap.front().strength;
+        }
+    }
+    std::sort_heap(heap.begin(), heap.end(), stronger);
+    return heap;
+}
+
+/// Takes the strongest candidates that keep their distance. The \a levels are those of the points from \a first on.
+ZSweep::Points choose(const ZSweep::Points &points, int first, const std::vector<double> &levels, Kind kind, int wanted,
                       const ZFrequency &spacing)
 {
     ZSweep::Points chosen;
-    const qint64 minimumHertz = spacing.absIntValue(ZFrequency::Hz);
-    std::make_heap(candidates.begin(), candidates.end());
-    while (chosen.size() < wanted && !candidates.empty()) {
-        std::pop_heap(candidates.begin(), candidates.end());
-        const ZMeasurementValue &point = points.at(candidates.back().index);
-        candidates.pop_back();
+    if (wanted < 1)
+        return chosen;
 
-        const auto isTooClose = [&](const ZMeasurementValue &other) {
-            const auto [low, high] = std::minmax(point.frequency, other.frequency);
-            return (high - low).wholeHertz() < minimumHertz;
-        };
-        if (std::none_of(chosen.cbegin(), chosen.cend(), isTooClose))
-            chosen.append(point);
+    const qint64 minimumHertz = spacing.absIntValue(ZFrequency::Hz);
+    size_t tried = 0;
+    for (size_t count = size_t(wanted) + 1;; count *= RankingGrowth) {
+        const std::vector<Candidate> candidates = strongest(levels, kind, count);
+        for (; tried < candidates.size() && chosen.size() < wanted; ++tried) {
+            const ZMeasurementValue &point = points.at(first + candidates[tried].index);
+            const auto isTooClose = [&](const ZMeasurementValue &other) {
+                const auto [low, high] = std::minmax(point.frequency, other.frequency);
+                return (high - low).wholeHertz() < minimumHertz;
+            };
+            if (std::none_of(chosen.cbegin(), chosen.cend(), isTooClose))
+                chosen.append(point);
+        }
+        if (chosen.size() == wanted || candidates.size() < count)
+            return chosen;
     }
-    return chosen;
 }
 
 } // namespace
@@ -48,19 +85,13 @@ QPair<ZSweep::Points, ZSweep::Points> ZSweep::extractPeaks2(const Points &points
     last = std::min(last, points.size() - 1);
 
     std::vector<double> levels;
-    for (int i = first; i <= last; ++i)
-        levels.push_back(points.at(i).convertTo(unit).value);
-
-    std::vector<Candidate> peaks;
-    std::vector<Candidate> dips;
-    for (size_t i = 1; i + 1 < levels.size(); ++i) {
-        const double level = levels[i];
-        if (level > levels[i - 1] && level > levels[i + 1])
-            peaks.push_back({level, first + int(i)});
-        else if (level < levels[i - 1] && level < levels[i + 1])
-            dips.push_back({-level, first + int(i)});
+    levels.reserve(size_t(points.size()));
+    for (int i = first; i <= last; ++i) {
+        const ZMeasurementValue &point = points.at(i);
+        levels.push_back(point.unit == unit ? point.value : point.convertTo(unit).value);
     }
-    return {choose(points, std::move(peaks), maxPeaks, spacing), choose(points, std::move(dips), maxDips, spacing)};
+    return {choose(points, first, levels, Peaks, maxPeaks, spacing),
+            choose(points, first, levels, Dips, maxDips, spacing)};
 }
 
 int ZSweep::extractPeaks(const Points &points, int first, int last, ZMeasurementValue *peaks, int maxPeaks,

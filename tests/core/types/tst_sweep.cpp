@@ -204,6 +204,18 @@ TEST(Peaks, CarriersComeStrongestFirstAndNotchesDeepestFirst)
     EXPECT_EQ(rows[100], "200000000;-30.000");
 }
 
+TEST(Peaks, AWeakCarrierIsFoundBesideTheRippleOfAWideOne)
+{
+    // Fifty equal crests from 2 to 100 MHz, and one lower peak at 300 MHz.
+    ZSweep sweep(ZSweep::NoGroup, -90, 400, ZFrequency(1, ZFrequency::MHz));
+    for (int i = 2; i <= 100; i += 2)
+        sweep[i].value = -20;
+    sweep[300].value = -70;
+
+    const auto peaks = ZSweep::extractPeaks2(sweep, 0, 399, 3, 0, ZUnit::Dbm, ZFrequency(150, ZFrequency::MHz)).first;
+    EXPECT_EQ(peaks, (ZSweep::Points{sweep.at(100), sweep.at(300)}));
+}
+
 TEST(Peaks, AreStrictExtremesInsideTheRange)
 {
     const struct
