@@ -1,0 +1,55 @@
+#pragma once
+
+#include "graphics/scene/zgraphicslayoutscene.h"
+
+class ZGraphicsHistogramWidget;
+
+/// The histogram view: a ZGraphicsHistogramWidget, which explains the settings, below the legend of its colours.
+///
+/// A setter does nothing for the value that the widget has. Its signal repeats the argument, which the widget may
+/// have rounded. Restoring a session emits none of them.
+class ZGRAPHICS_EXPORT ZGraphicsHistogramScene : public ZGraphicsLayoutScene
+{
+    Q_OBJECT
+
+public:
+    explicit ZGraphicsHistogramScene(QObject *parent = nullptr);
+
+    /// Owned by the scene; never null.
+    ZGraphicsHistogramWidget *histogramWidget() const { return m_histogram; }
+
+    int raise() const;
+    int drain() const;
+    int bufferSize() const;
+    int gaussRadius() const;
+    /// A ZGraphicsHistogramWidget::DisplayMode.
+    int displayMode() const;
+    /// The widget's resolution factor.
+    int resolution() const;
+    int fadeoutMaxtime() const;
+
+public slots:
+    void setRaise(int raise);
+    void setDrain(int drain);
+    void setBufferSize(int size);
+    void setGaussRadius(int radius);
+    void setDisplayMode(int mode);
+    void setResolution(int factor);
+    void setFadeoutMaxtime(int seconds);
+    /// Empties all cells.
+    void reset();
+
+signals:
+    void raiseChanged(int raise);
+    void drainChanged(int drain);
+    void bufferSizeChanged(int size);
+    void gaussRadiusChanged(int radius);
+    void displayModeChanged(int mode);
+    void resolutionChanged(int factor);
+    void fadeoutMaxtimeChanged(int seconds);
+
+private:
+    void addLegend();
+
+    ZGraphicsHistogramWidget *const m_histogram;
+};
