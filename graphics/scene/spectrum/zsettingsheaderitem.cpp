@@ -20,6 +20,8 @@ ZSettingsHeaderItem::ZSettingsHeaderItem(const ZGraphicsSpectrumWidget *graph)
     : m_graph(graph)
 {
     setDefaultTextColor(Qt::cyan);
+    // The graph beneath is repainted with every frame, and drawing the table costs as much as a trace.
+    setCacheMode(DeviceCoordinateCache);
 
     m_pause.setSingleShot(true);
     connect(&m_pause, &QTimer::timeout, this, [this] {
