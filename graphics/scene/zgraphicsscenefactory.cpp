@@ -2,6 +2,8 @@
 
 #include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/scene/zgraphicsscene.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
+#include "graphics/views/limits/zgraphicslimitscene.h"
 
 #include <QCoreApplication>
 
@@ -29,12 +31,16 @@ std::vector<BuiltInScene> builtInScenes()
         // The waterfall.
 
         // The exposure limits.
+        {"ZGraphicsLimitScene", QT_TRANSLATE_NOOP("ZGraphicsLimitScene", "Limits"), "A Limits Graphic",
+         ":/icons/32x32/chart_gantt.png", &create_graphics_scene<ZGraphicsLimitScene>},
 
         // The day log.
 
         // The histogram.
 
         // The channel power.
+        {"ZGraphicsChannelPowerScene", QT_TRANSLATE_NOOP("ZGraphicsChannelPowerScene", "ChannelPower"),
+         "A ChannelPower Graphic", nullptr, &create_graphics_scene<ZGraphicsChannelPowerScene>},
     };
 }
 

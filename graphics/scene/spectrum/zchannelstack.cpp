@@ -48,6 +48,13 @@ int ZChannelStack::levelCount(int types) const
     return int(std::count_if(m_firstTypes.begin(), m_firstTypes.end(), [types](int type) { return type & types; }));
 }
 
+QString ZChannelStack::text(int index) const
+{
+    const auto &[node, level] = m_entries.at(index);
+    const QString name = level == 0 ? node->name() : node->label();
+    return node->comment().isEmpty() ? name : name + QStringLiteral(" (%1)").arg(node->comment());
+}
+
 QColor ZChannelStack::color(int index, bool dynamicColors) const
 {
     const auto &[node, level] = m_entries.at(index);

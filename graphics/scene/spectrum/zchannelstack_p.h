@@ -26,6 +26,8 @@ public:
     /// The number of levels whose first entry has any of the ZChannelInfo::RangeType bits in \a types.
     int levelCount(int types) const;
 
+    /// The label of the entry at \a index, with its comment. The root has its qualified name.
+    QString text(int index) const;
     /// The translucent colour of the entry at \a index: its own, or else a blue that is stronger on deeper levels.
     /// With \a dynamicColors, the entries of a plan without any colour of its own get generated ones.
     QColor color(int index, bool dynamicColors) const;

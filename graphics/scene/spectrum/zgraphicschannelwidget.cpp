@@ -1,5 +1,6 @@
 #include "graphics/scene/spectrum/zgraphicschannelwidget.h"
 
+#include "graphics/scene/spectrum/zchannelappearance_p.h"
 #include "graphics/scene/spectrum/zchannelstack_p.h"
 #include "graphics/scene/zgraphicsrasterwidget.h"
 
@@ -11,13 +12,8 @@
 
 namespace {
 
-constexpr double CappedRowHeight = 20;
 constexpr double RangeLinesAboveWidth = 40;
 constexpr double LabelAboveWidth = 15;
-constexpr double WordWrapFromHeight = 30;
-constexpr double LabelMargin = 2;
-constexpr int EstimatedCharacterWidth = 10;
-constexpr double DefaultShadeOpacity = 0.6;
 constexpr int HighlightPenWidth = 5;
 /// Beyond this magnification, as on a printer, the bars are drawn without the detour through an image.
 constexpr double MaxImageScale = 4;
@@ -25,33 +21,10 @@ constexpr int NoEntry = -1;
 
 constexpr int ChannelTypes = ZChannelInfo::Channel | ZChannelInfo::AutoChannel;
 
-QString barText(const ZChannelInfo &node, int level)
-{
-    const QString name = level == 0 ? node.name() : node.label();
-    return node.comment().isEmpty() ? name : name + QStringLiteral(" (%1)").arg(node.comment());
-}
-
-void drawLabel(QPainter *painter, const QRectF &bar, const QString &text)
-{
-    const int textWidth = text.size() * EstimatedCharacterWidth / (text.count(QLatin1Char('\n')) + 1);
-    const int alignment = bar.width() > textWidth ? Qt::AlignHCenter : Qt::AlignLeft;
-    const QRectF column = bar.adjusted(LabelMargin, 0, -LabelMargin, 0);
-    // A low bar has no height to spare for margins.
-    if (bar.height() < WordWrapFromHeight)
-        painter->drawText(column, alignment | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    else
-        painter->drawText(column.adjusted(0, LabelMargin, 0, -LabelMargin), alignment | Qt::TextWordWrap, text);
-}
-
 QString toolTipFor(const ZChannelInfo &node)
 {
-    QString text = node.name(true).toHtmlEscaped() + QLatin1String("</p>");
-    if (!node.comment().isEmpty()) {
-        const QString comment = node.comment().toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br/>"));
-        text += QStringLiteral("<p><i>%1</i></p>").arg(comment);
-    }
-    text += QStringLiteral("</br>%1").arg(ZGraphicsChannelWidget::tr("You can use rubberband selection to zoom in"));
-    return QLatin1String("<html><p style='white-space: pre'>") + text + QLatin1String("</html>");
+    const QString hint = ZGraphicsChannelWidget::tr("You can use rubberband selection to zoom in");
+    return ZChannelAppearance::toolTip(node, QStringLiteral("</br>%1").arg(hint));
 }
 
 } // namespace
@@ -77,7 +50,6 @@ public:
     explicit ZGraphicsChannelWidgetPrivate(ZGraphicsChannelWidget *widget)
         : q(widget)
     {
-        shadeColor.setAlphaF(DefaultShadeOpacity);
     }
 
     const ZChannelInfo &nodeOf(const ZChannelInfoDisplay &bar) const { return *stack.entries().at(bar.entry).first; }
@@ -96,10 +68,7 @@ public:
     int selected = NoEntry;
     ZGraphicsChannelWidget::ChannelOrderPolicy order = ZGraphicsChannelWidget::BottomToTop;
     ZGraphicsChannelWidget::ChannelHeightPolicy heightPolicy = ZGraphicsChannelWidget::CappedHeight;
-    QColor shadeColor = Qt::gray;
-    QColor lineColor = Qt::gray;
-    QColor textColor = Qt::white;
-    bool dynamicColors = false;
+    ZChannelAppearance appearance;
 };
 
 ZFrequencyMapping ZGraphicsChannelWidgetPrivate::deviceMapping() const
@@ -121,7 +90,7 @@ ZGraphicsChannelWidgetPrivate::Bars ZGraphicsChannelWidgetPrivate::layOut() cons
                       : ZFrequencyMapping(plan->beginFrequency(), plan->endFrequency(), size.width(), false);
     double rowHeight = size.height() / stack.levelCount();
     if (heightPolicy == ZGraphicsChannelWidget::CappedHeight)
-        rowHeight = std::min(rowHeight, CappedRowHeight);
+        rowHeight = std::min(rowHeight, ZChannelAppearance::RowHeight);
 
     Bars result;
     for (int i = 0; i < stack.entries().size(); ++i) {
@@ -133,7 +102,7 @@ ZGraphicsChannelWidgetPrivate::Bars ZGraphicsChannelWidgetPrivate::layOut() cons
         const double width = mapping.position(node->endFrequency()) - left;
         const double top =
             order == ZGraphicsChannelWidget::BottomToTop ? size.height() - (level + 1) * rowHeight : level * rowHeight;
-        result.append({{left, top, width, rowHeight}, barText(*node, level), stack.color(i, dynamicColors), i});
+        result.append({{left, top, width, rowHeight}, stack.text(i), stack.color(i, appearance.dynamicColors), i});
     }
     return result;
 }
@@ -227,17 +196,17 @@ ZGraphicsChannelWidget::ChannelHeightPolicy ZGraphicsChannelWidget::channelHeigh
 
 QColor ZGraphicsChannelWidget::textColor() const
 {
-    return d->textColor;
+    return d->appearance.textColor;
 }
 
 QColor ZGraphicsChannelWidget::limitLineColor() const
 {
-    return d->lineColor;
+    return d->appearance.lineColor;
 }
 
 bool ZGraphicsChannelWidget::dynamicColors() const
 {
-    return d->dynamicColors;
+    return d->appearance.dynamicColors;
 }
 
 QRectF ZGraphicsChannelWidget::displayRect() const
@@ -282,17 +251,19 @@ void ZGraphicsChannelWidget::drawChannels(QPainter *painter, const QRectF &updat
         painter->fillRect(bar.rect, bar.color);
 
     painter->setBrush(Qt::NoBrush);
-    painter->setPen(d->shadeColor);
+    painter->setPen(d->appearance.shadeColor);
     d->drawRangeLines(painter, shown);
 
-    painter->setPen(d->lineColor);
+    painter->setPen(d->appearance.lineColor);
     for (const auto &bar : std::as_const(shown))
         painter->drawRect(bar.rect);
 
-    painter->setPen(d->textColor);
+    painter->setPen(d->appearance.textColor);
     for (const auto &bar : std::as_const(shown)) {
-        if (bar.rect.width() > LabelAboveWidth)
-            drawLabel(painter, bar.rect, bar.text);
+        if (bar.rect.width() > LabelAboveWidth) {
+            const ZChannelAppearance::LabelLayout label = ZChannelAppearance::layOutLabel(bar.rect, bar.text);
+            painter->drawText(label.rect, label.flags, bar.text);
+        }
     }
     painter->restore();
 }
@@ -321,21 +292,19 @@ void ZGraphicsChannelWidget::setChannelHeight(ChannelHeightPolicy height)
 
 void ZGraphicsChannelWidget::setTextColor(const QColor &color)
 {
-    d->textColor = color;
+    d->appearance.textColor = color;
     d->redraw();
 }
 
 void ZGraphicsChannelWidget::setLimitLineColor(const QColor &color)
 {
-    d->lineColor = color;
-    d->shadeColor = color;
-    d->shadeColor.setAlphaF(color.alphaF() / 2);
+    d->appearance.setLineColor(color);
     d->redraw();
 }
 
 void ZGraphicsChannelWidget::setDynamicColors(bool enabled)
 {
-    d->dynamicColors = enabled;
+    d->appearance.dynamicColors = enabled;
     updateChannels();
 }
 

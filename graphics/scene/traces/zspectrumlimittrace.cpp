@@ -1,7 +1,7 @@
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 
 #include "core/processing/limits/zlimit.h"
-#include "data/registry/zdatamanager.h"
+#include "graphics/scene/zlimitwatcher_p.h"
 
 #include <set>
 
@@ -34,6 +34,7 @@ std::set<ZFrequency> sampleFrequencies(const ZLimit &limit)
 
 ZSpectrumLimitTrace::ZSpectrumLimitTrace(const ZLimit *limit, QObject *parent)
     : ZSpectrumTrace(parent)
+    , m_watcher(std::make_unique<ZLimitWatcher>())
 {
     showLimit(nullptr);
     setLimit(limit);
@@ -48,24 +49,9 @@ const ZLimit *ZSpectrumLimitTrace::limit() const
 
 void ZSpectrumLimitTrace::setLimit(const ZLimit *limit)
 {
-    m_sourceConnections.clear();
     if (limit != m_limit)
         showLimit(limit);
-    if (!limit)
-        return;
-
-    m_sourceConnections << connect(limit, &QObject::destroyed, this, [this] { replaceLimit(nullptr); });
-
-    ZDataManager *registry = ZDataManager::instance();
-    const QString name = limit->name();
-    if (registry->getLimitForName(name) != limit)
-        return;
-    // This stays connected while the name is gone: a file that is being rewritten lacks it for a moment.
-    m_sourceConnections << connect(registry, &ZDataManager::limitDataChanged, this, [this, registry, name] {
-        const ZLimit *current = registry->getLimitForName(name);
-        if (current != m_limit)
-            replaceLimit(current);
-    });
+    m_watcher->watch(limit, [this](const ZLimit *successor) { replaceLimit(successor); });
 }
 
 bool ZSpectrumLimitTrace::isStatic() const

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/util/zconnectiongroup.h"
 #include "graphics/scene/traces/zspectrumtrace.h"
 
 #include <QPointer>
 
+#include <memory>
+
 class ZLimit;
+class ZLimitWatcher;
 
 /// Shows the curve of an exposure limit, under the limit's name and in its colour.
 ///
@@ -37,5 +39,5 @@ private:
     void replaceLimit(const ZLimit *limit);
 
     QPointer<const ZLimit> m_limit;
-    ZConnectionGroup m_sourceConnections;
+    const std::unique_ptr<ZLimitWatcher> m_watcher;
 };

@@ -70,6 +70,7 @@ public slots:
     /// triggerAutoAjustOnce() instead.
     void adjustLevel(bool force = true) override;
     void setMode(ZGraphicsChannelPowerWidget::ValueMode mode);
+    /// Switching the line of a maximum, the minimum or the average on restarts that trace of the processor.
     void setTraceEnabled(int traceId, bool barsEnabled, bool lineEnabled);
     /// Restarts the processor's trace.
     void resetTrace(int traceId);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+class ZChannelInfo;
+
+/// How the boxes of a channel plan look, in the overlay of the spectrum and in the channel power view alike.
+struct ZChannelAppearance
+{
+    /// For QPainter::drawText().
+    struct LabelLayout
+    {
+        QRectF rect;
+        int flags;
+    };
+
+    /// The height of a row while there is room for all levels.
+    static constexpr double RowHeight = 20.0;
+
+    ZChannelAppearance();
+
+    /// Also sets shadeColor, half as opaque.
+    void setLineColor(const QColor &color);
+
+    static LabelLayout layOutLabel(const QRectF &box, const QString &text);
+    /// The name, the range and the comment of \a node, followed by the rich text \a footer.
+    static QString toolTip(const ZChannelInfo &node, const QString &footer = {});
+
+    QColor lineColor = Qt::gray;
+    QColor shadeColor = Qt::gray;
+    QColor textColor = Qt::white;
+    bool dynamicColors = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/types/zsweep.h"
+#include "graphics/zgraphicsglobal.h"
+
+#include <optional>
+#include <vector>
+
+/// Reduces the points of a trace that lie in a channel to one level.
+///
+/// A channel includes both its \a begin and its \a end. Each result is in the meter's unit, and is empty when the
+/// channel holds no point with a finite level.
+class ZGRAPHICS_EXPORT ZChannelMeter
+{
+public:
+    using Result = std::optional<ZMeasurementValue>;
+
+    /// \a trace must be sorted by frequency, but for points that were never measured. With a \a unit of ZUnit::Invalid
+    /// the levels are not converted.
+    ZChannelMeter(const ZSweep::Points &trace, int unit);
+
+    /// The first of the highest points.
+    Result highest(const ZFrequency &begin, const ZFrequency &end) const;
+    /// The first of the lowest points.
+    Result lowest(const ZFrequency &begin, const ZFrequency &end) const;
+    /// The mean of the levels as they are shown, so of the decibels in a decibel unit; at the first point.
+    Result average(const ZFrequency &begin, const ZFrequency &end) const;
+    /// Like average(), with weights that fall evenly from 1 at the centre of the channel to 0.01 at its edges.
+    Result weightedAverage(const ZFrequency &begin, const ZFrequency &end) const;
+    /// The mean, not the sum, of the powers. It is converted with the frequency and the antenna gain of the last point.
+    Result meanPower(const ZFrequency &begin, const ZFrequency &end) const;
+
+private:
+    /// Calls \a visit with each point of the channel, as it was measured.
+    template <typename Visitor>
+    void forEachPoint(const ZFrequency &begin, const ZFrequency &end, Visitor visit) const;
+    /// The same with the points converted, and without those whose level is not finite then.
+    template <typename Visitor>
+    void forEachLevel(const ZFrequency &begin, const ZFrequency &end, Visitor visit) const;
+    template <typename Comparison>
+    Result extreme(const ZFrequency &begin, const ZFrequency &end, Comparison exceeds) const;
+    template <typename Weight>
+    Result mean(const ZFrequency &begin, const ZFrequency &end, Weight weightAt) const;
+
+    std::vector<ZMeasurementValue> m_points;
+    int m_unit;
+};

@@ -1,0 +1,193 @@
+// Where the rows and the bars of the channel power view stand, and what they say.
+
+#include "core/types/zsettings.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerwidget_p.h"
+
+#include <algorithm>
+
+namespace {
+
+using Bar = ZGraphicsChannelPowerWidgetPrivate::ZChannelPowerDisplay;
+
+struct BarKind
+{
+    ZTrace::Id traceId;
+    QRgb color;
+    bool enabledAtFirst;
+};
+
+constexpr int BarAlpha = 175;
+
+/// Bars of equal value stand in this order.
+constexpr std::array<BarKind, 5> BarKinds = {{
+    {ZTrace::Maximum, qRgba(255, 48, 48, BarAlpha), true},
+    {ZTrace::DynamicMaximum, qRgba(255, 140, 0, BarAlpha), false},
+    {ZTrace::Current, qRgba(0, 224, 0, BarAlpha), false},
+    {ZTrace::Average, qRgba(240, 192, 64, BarAlpha), true},
+    {ZTrace::Minimum, qRgba(208, 0, 208, BarAlpha), false},
+}};
+
+/// Entries on several levels overlap, and bars of their full width would hide each other.
+constexpr double OverlappingBarWidth = 100.0;
+constexpr double TraceNameAboveWidth = 150.0;
+constexpr double UnitAboveWidth = 80.0;
+constexpr int LabelDecimals = 1;
+
+bool comparePowerLevel(const Bar &a, const Bar &b)
+{
+    return a.value.value > b.value.value;
+}
+
+double scalingFactor(const ZGraphicsWidget &widget)
+{
+    return widget.unitScaling() ? double(widget.unitScaling()->scale) : 1.0;
+}
+
+} // namespace
+
+ZGraphicsChannelPowerWidgetPrivate::ZGraphicsChannelPowerWidgetPrivate(ZGraphicsChannelPowerWidget *widget)
+    : q(widget)
+{
+    for (const BarKind &kind : BarKinds) {
+        auto line = std::make_unique<ZSpectrumProcessorTrace>(kind.traceId);
+        line->setLinePen(ZSettings::value(ZSpectrumProcessorTrace::penSettingsKey(kind.traceId)).value<QPen>());
+        trace(kind.traceId) = {std::move(line), kind.enabledAtFirst};
+    }
+}
+
+void ZGraphicsChannelPowerWidgetPrivate::layOut()
+{
+    rows.clear();
+    bars.clear();
+    const QRectF graph = q->graphRect();
+    if (!stack.plan() || !q->isProcessorReady() || graph.isEmpty())
+        return;
+
+    const ZFrequencyMapping mapping = q->graphMapping();
+    const double rowHeight = std::min(ZChannelAppearance::RowHeight, graph.height() / stack.levelCount());
+    for (int i = 0; i < stack.entries().size(); ++i) {
+        const ZChannelStack::Entry &entry = stack.entries().at(i);
+        const auto &[node, level] = entry;
+        if (node->beginFrequency() > mapping.stop() || node->endFrequency() < mapping.start())
+            continue;
+
+        const double left = mapping.position(node->beginFrequency());
+        const QRectF rect(graph.left() + left, graph.bottom() - (level + 1) * rowHeight,
+                          mapping.position(node->endFrequency()) - left, rowHeight);
+        rows.push_back({rect, stack.text(i), stack.color(i, appearance.dynamicColors), node});
+        if (getsBars(entry))
+            addBars(rows.back());
+    }
+}
+
+bool ZGraphicsChannelPowerWidgetPrivate::getsBars(const ZChannelStack::Entry &entry) const
+{
+    const auto &[node, level] = entry;
+    if (node->type() & channelType)
+        return true;
+    return stack.levelCount(channelType) == 0
+        && ((node->type() & ZChannelInfo::Direction) || level + 1 == stack.levelCount());
+}
+
+void ZGraphicsChannelPowerWidgetPrivate::addBars(const ZChannelInfoDisplay &row)
+{
+    QRectF rect = row.rect;
+    rect.setHeight(0.0);
+    if (stack.levelCount(channelType) > 1)
+        rect.setWidth(std::min(rect.width(), OverlappingBarWidth));
+
+    for (const BarKind &kind : BarKinds) {
+        const ZChannelInfoDisplay box{
+            rect, {}, QColor::fromRgba(kind.color), row.channel, trace(kind.traceId).barsEnabled};
+        bars.push_back({box, {}, kind.traceId, rect.top()});
+    }
+}
+
+void ZGraphicsChannelPowerWidgetPrivate::updateBars(int traceId)
+{
+    const ZSweep &points = q->processor()->trace(traceId);
+    if (bars.empty() || points.isEmpty())
+        return;
+
+    const ZChannelMeter meter(points, q->measureUnit() ? q->measureUnit()->id : ZUnit::Invalid);
+    const QString traceName = ZSpectrumProcessorTrace::traceName(traceId);
+    const QString unit = q->unitLabel();
+    const double graphTop = q->graphRect().top();
+    for (Bar &bar : bars) {
+        if (bar.traceId != traceId)
+            continue;
+        bar.value = measure(meter, bar).value_or(bar.value);
+        if (bar.value.isUnset())
+            continue;
+
+        const double top = std::min(graphTop + std::max(q->getLevelPosition(scaledValue(bar)), 0.0), bar.base);
+        bar.rect.setTop(top);
+        bar.rect.setBottom(bar.base);
+        bar.text = barText(bar, traceName, unit);
+    }
+}
+
+ZChannelMeter::Result ZGraphicsChannelPowerWidgetPrivate::measure(const ZChannelMeter &meter, const Bar &bar) const
+{
+    const ZFrequency begin = bar.channel->beginFrequency();
+    const ZFrequency end = bar.channel->endFrequency();
+    switch (mode) {
+    case ZGraphicsChannelPowerWidget::AbsolutePeaks:
+        return bar.traceId == ZTrace::Minimum ? meter.lowest(begin, end) : meter.highest(begin, end);
+    case ZGraphicsChannelPowerWidget::SimpleAverage:
+        return meter.average(begin, end);
+    case ZGraphicsChannelPowerWidget::WeightedAverage:
+        return meter.weightedAverage(begin, end);
+    case ZGraphicsChannelPowerWidget::ChannelPower:
+        return meter.meanPower(begin, end);
+    }
+    return std::nullopt;
+}
+
+void ZGraphicsChannelPowerWidgetPrivate::sortBars()
+{
+    for (auto first = bars.begin(); first != bars.end(); first += BarKinds.size()) {
+        const auto last = first + BarKinds.size();
+        if (!std::is_sorted(first, last, comparePowerLevel))
+            std::stable_sort(first, last, comparePowerLevel);
+    }
+}
+
+double ZGraphicsChannelPowerWidgetPrivate::scaledValue(const Bar &bar) const
+{
+    return bar.value.value / scalingFactor(*q);
+}
+
+QString ZGraphicsChannelPowerWidgetPrivate::barText(const Bar &bar, const QString &traceName, const QString &unit) const
+{
+    const QString number = QString::number(scaledValue(bar), 'f', LabelDecimals);
+    if (bar.rect.width() > TraceNameAboveWidth)
+        return QStringLiteral("%1: %2 %3").arg(traceName, number, unit);
+    return bar.rect.width() > UnitAboveWidth ? QStringLiteral("%1 %2").arg(number, unit) : number;
+}
+
+void ZGraphicsChannelPowerWidget::adjustLevel(bool force)
+{
+    auto *powerScene = qobject_cast<ZGraphicsChannelPowerScene *>(scene());
+    if (!powerScene)
+        return;
+
+    ZLevelRange range;
+    for (const Bar &bar : d->bars) {
+        if (bar.enabled && !bar.value.isUnset())
+            range.include(bar.value.value);
+    }
+    if (range.min >= range.max) {
+        emit triggerAutoAjustOnce(true);
+        return;
+    }
+
+    // The rows cover the foot of the level axis, so the lowest bar needs more room below it.
+    const QRectF graph = graphRect();
+    double rowsTop = graph.bottom();
+    for (const auto &row : d->rows)
+        rowsTop = std::min(rowsTop, row.rect.top());
+    const double margin = dynamic() / 2 * (graph.bottom() - rowsTop) / graph.height() * scalingFactor(*this);
+    powerScene->adjustLevelUsingMinMax(range.min - margin, range.max, force);
+}

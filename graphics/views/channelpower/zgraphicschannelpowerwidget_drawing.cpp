@@ -1,0 +1,130 @@
+// The painting and the tool tips of the channel power view.
+
+#include "graphics/views/channelpower/zgraphicschannelpowerwidget_p.h"
+
+#include <QGraphicsSceneHoverEvent>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <algorithm>
+
+namespace {
+
+using Box = ZGraphicsChannelPowerWidgetPrivate::ZChannelInfoDisplay;
+
+constexpr double DrawnAboveHeight = 2.0;
+constexpr int ToolTipDecimals = 3;
+
+/// What becomes of a label that does not fit its box.
+enum class Overflow { Cut, Omitted };
+
+struct ShownBox
+{
+    const Box *box;
+    const Box *next; ///< The enabled box after it, if that begins at the same frequency.
+};
+
+template <typename Record>
+std::vector<ShownBox> shownBoxes(const std::vector<Record> &records, const QRectF &exposed)
+{
+    std::vector<ShownBox> shown;
+    for (auto box = records.begin(); box != records.end(); ++box) {
+        const QRectF &rect = box->rect;
+        if (!box->enabled || rect.width() <= 0.0 || rect.height() <= DrawnAboveHeight || !rect.intersects(exposed))
+            continue;
+        const auto next = std::find_if(box + 1, records.end(), [](const Box &other) { return other.enabled; });
+        const bool stacked = next != records.end() && next->channel->beginFrequency() == box->channel->beginFrequency();
+        shown.push_back({&*box, stacked ? &*next : nullptr});
+    }
+    return shown;
+}
+
+void drawLabel(QPainter *painter, const ShownBox &shown, Overflow overflow)
+{
+    const auto &[box, next] = shown;
+    const auto [inside, flags] = ZChannelAppearance::layOutLabel(box->rect, box->text);
+    if (inside.isEmpty())
+        return;
+
+    const QRectF bounds = painter->boundingRect(inside, flags, box->text);
+    if (overflow == Overflow::Omitted
+        && (bounds.width() > inside.width() || painter->fontMetrics().ascent() > inside.height()))
+        return;
+    if (next && next->rect.height() > DrawnAboveHeight) {
+        const ZChannelAppearance::LabelLayout below = ZChannelAppearance::layOutLabel(next->rect, next->text);
+        if (bounds.intersects(painter->boundingRect(below.rect, below.flags, next->text)))
+            return;
+    }
+    painter->drawText(inside, flags, box->text);
+}
+
+void drawChannels(QPainter *painter, const std::vector<ShownBox> &boxes, const ZChannelAppearance &appearance,
+                  Overflow overflow)
+{
+    // The colours are translucent, so a bar is filled only down to the next one of its channel.
+    for (const auto &[box, next] : boxes) {
+        QRectF fill = box->rect;
+        if (next)
+            fill.setBottom(next->rect.top());
+        painter->fillRect(fill, box->color);
+    }
+
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(appearance.lineColor);
+    for (const ShownBox &shown : boxes)
+        painter->drawRect(shown.box->rect);
+
+    painter->setPen(appearance.textColor);
+    for (const ShownBox &shown : boxes)
+        drawLabel(painter, shown, overflow);
+}
+
+} // namespace
+
+void ZGraphicsChannelPowerWidgetPrivate::drawLines(QPainter *painter) const
+{
+    painter->setClipRect(q->graphRect(), Qt::IntersectClip);
+    painter->setTransform(q->graphTransform(), true);
+    for (const Trace &trace : traces) {
+        if (trace.line && trace.line->isActive())
+            trace.line->paint(painter, q, false, false);
+    }
+}
+
+QString ZGraphicsChannelPowerWidgetPrivate::toolTipAt(const QPointF &position) const
+{
+    const auto isHit = [&](const Box &box) { return box.enabled && box.rect.contains(position); };
+    if (const auto row = std::find_if(rows.begin(), rows.end(), isHit); row != rows.end())
+        return ZChannelAppearance::toolTip(*row->channel);
+    // The lower bars of a channel stand in front of the higher ones.
+    const auto bar = std::find_if(bars.rbegin(), bars.rend(), isHit);
+    return bar != bars.rend() ? barToolTip(*bar) : QString();
+}
+
+QString ZGraphicsChannelPowerWidgetPrivate::barToolTip(const ZChannelPowerDisplay &bar) const
+{
+    const QString frequency = mode == ZGraphicsChannelPowerWidget::AbsolutePeaks
+                                ? bar.value.frequency.formatString()
+                                : QStringLiteral("%1 - %2").arg(bar.channel->beginFrequency().formatString(),
+                                                                bar.channel->endFrequency().formatString());
+    return QStringLiteral("<html><p style='white-space: pre'>%1</p><p>%2:<br/>%3 %4 @ %5</p></html>")
+        .arg(bar.channel->name().toHtmlEscaped(), ZSpectrumProcessorTrace::traceName(bar.traceId),
+             QString::number(scaledValue(bar), 'f', ToolTipDecimals), q->unitLabel(), frequency);
+}
+
+void ZGraphicsChannelPowerWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    ZGraphicsRasterWidget::paint(painter, option, widget);
+
+    painter->save();
+    // A part of a number would read as another number.
+    drawChannels(painter, shownBoxes(d->bars, option->rect), d->appearance, Overflow::Omitted);
+    drawChannels(painter, shownBoxes(d->rows, option->rect), d->appearance, Overflow::Cut);
+    d->drawLines(painter);
+    painter->restore();
+}
+
+void ZGraphicsChannelPowerWidget::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    setToolTip(d->toolTipAt(event->pos()));
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/util/zconnectiongroup.h"
+#include "graphics/scene/spectrum/zchannelappearance_p.h"
+#include "graphics/scene/spectrum/zchannelstack_p.h"
+#include "graphics/scene/traces/zspectrumprocessortrace.h"
+#include "graphics/views/channelpower/zchannelmeter.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerwidget.h"
+
+#include <array>
+#include <vector>
+
+class ZGraphicsChannelPowerWidgetPrivate
+{
+public:
+    /// The row of one entry of the plan.
+    struct ZChannelInfoDisplay
+    {
+        QRectF rect;
+        QString text;
+        QColor color;
+        const ZChannelInfo *channel = nullptr; ///< A node of the stack.
+        bool enabled = true;
+    };
+
+    /// The bar of one trace above a row.
+    struct ZChannelPowerDisplay : ZChannelInfoDisplay
+    {
+        ZMeasurementValue value; ///< In the display unit; unset until the trace has had a point in the channel.
+        int traceId = ZTrace::Current;
+        double base = 0.0; ///< The top of the row.
+    };
+
+    /// What the widget has for each trace that it offers.
+    struct Trace
+    {
+        std::unique_ptr<ZSpectrumProcessorTrace> line; ///< Null for the other ids.
+        bool barsEnabled = false;
+    };
+
+    explicit ZGraphicsChannelPowerWidgetPrivate(ZGraphicsChannelPowerWidget *widget);
+
+    bool offers(int traceId) const { return ZTrace::isValid(traceId) && traces[size_t(traceId)].line; }
+    Trace &trace(int traceId) { return traces[size_t(traceId)]; }
+    /// Switches to the other channel type if the plan has entries only of that; true if it did.
+    bool fitChannelTypeToPlan();
+
+    // The rows and the bars.
+    void layOut();
+    bool getsBars(const ZChannelStack::Entry &entry) const;
+    void addBars(const ZChannelInfoDisplay &row);
+    void updateBars(int traceId);
+    ZChannelMeter::Result measure(const ZChannelMeter &meter, const ZChannelPowerDisplay &bar) const;
+    void sortBars();
+    /// The value of \a bar on the level axis.
+    double scaledValue(const ZChannelPowerDisplay &bar) const;
+    QString barText(const ZChannelPowerDisplay &bar, const QString &traceName, const QString &unit) const;
+
+    // The drawing.
+    void drawLines(QPainter *painter) const;
+    QString toolTipAt(const QPointF &position) const;
+    QString barToolTip(const ZChannelPowerDisplay &bar) const;
+
+    ZGraphicsChannelPowerWidget *const q;
+    ZConnectionGroup processorConnections;
+    ZChannelStack stack;
+    std::vector<ZChannelInfoDisplay> rows;
+    std::vector<ZChannelPowerDisplay> bars; ///< Those of one entry follow each other, the highest first.
+    std::array<Trace, ZTrace::Count> traces;
+    ZChannelInfo::RangeType channelType = ZChannelInfo::Provider;
+    ZGraphicsChannelPowerWidget::ValueMode mode = ZGraphicsChannelPowerWidget::AbsolutePeaks;
+    ZChannelAppearance appearance;
+    bool dirty = true;
+};

@@ -1,0 +1,314 @@
+#include "graphics/views/limits/zgraphicslimitwidget.h"
+
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/limits/zlimit.h"
+#include "graphics/views/limits/zgraphicslimitscene.h"
+#include "graphics/views/limits/zgraphicslimitwidget_p.h"
+
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr int CountDownTickMs = 1000;
+
+QString countDownText(QTime time)
+{
+    return ZGraphicsLimitWidget::tr("Auto-Stop Countdown: %1").arg(time.toString(Qt::TextDate));
+}
+
+} // namespace
+
+ZGraphicsLimitWidgetPrivate::ZGraphicsLimitWidgetPrivate(ZGraphicsLimitWidget *widget)
+    : q(widget)
+{
+    enabledBars.set();
+}
+
+void ZGraphicsLimitWidgetPrivate::useLimit(const ZLimit *newLimit)
+{
+    limit = newLimit;
+    rating = Rating::Possible;
+    showLimitName();
+    q->reset();
+}
+
+void ZGraphicsLimitWidgetPrivate::setBarEnabled(LimitBarType bar, bool enabled,
+                                                void (ZGraphicsLimitWidget::*changed)(bool))
+{
+    if (enabledBars[bar] == enabled)
+        return;
+    enabledBars[bar] = enabled;
+    emit(q->*changed)(enabled);
+    updateRasterLabels();
+}
+
+void ZGraphicsLimitWidgetPrivate::evaluate(const ZSweep &sweep)
+{
+    if (!ZExposure::isInRange(sweep, *limit))
+        rating = Rating::OutOfRange;
+    else
+        rating = ZExposure::unitMatches(sweep.first(), *limit) ? Rating::Possible : Rating::WrongUnit;
+
+    const ZFrequency bandwidth = q->processor()->cache()->frequency(SV::ResolutionBandwidth);
+    const QVector<ZRatedPoint> peaks = ZExposure::findPeaks(sweep, *limit, peakCount, bandwidth);
+    if (peaks.isEmpty()) {
+        q->reset();
+        return;
+    }
+
+    evaluation.addSweep(peaks, sweep.stopTime());
+    if (hasView())
+        updateRasterLabels();
+    if (const auto *scene = qobject_cast<ZGraphicsLimitScene *>(q->scene()); scene && scene->isAutoAdjustLevel())
+        q->autoScale();
+    dirty = true;
+}
+
+bool ZGraphicsLimitWidgetPrivate::isCountDownElapsed() const
+{
+    return countDown == QTime(0, 0);
+}
+
+bool ZGraphicsLimitWidgetPrivate::hasView() const
+{
+    return q->scene() && !q->scene()->views().isEmpty();
+}
+
+ZGraphicsLimitWidget::ZGraphicsLimitWidget(QGraphicsItem *parent, Qt::WindowFlags flags)
+    : ZGraphicsRasterWidget(parent, flags)
+    , d(std::make_unique<ZGraphicsLimitWidgetPrivate>(this))
+{
+    connect(this, &ZGraphicsRasterWidget::graphRectChanged, this, [this] {
+        d->updateGradient();
+        d->fitTitle();
+    });
+    connect(this, &ZGraphicsWidget::measureUnitChanged, this, &ZGraphicsLimitWidget::updateSceneTitle);
+    d->addAxes();
+    d->updateRasterLabels();
+}
+
+ZGraphicsLimitWidget::~ZGraphicsLimitWidget() = default;
+
+const ZLimit *ZGraphicsLimitWidget::limit() const
+{
+    return d->limit;
+}
+
+void ZGraphicsLimitWidget::setLimit(const ZLimit *limit)
+{
+    d->limitWatcher.watch(limit, [this](const ZLimit *successor) {
+        d->useLimit(successor);
+        emit limitReplaced(successor);
+    });
+    d->useLimit(limit);
+}
+
+int ZGraphicsLimitWidget::timeFrame() const
+{
+    return d->evaluation.timeFrame();
+}
+
+void ZGraphicsLimitWidget::setTimeFrame(int seconds)
+{
+    if (std::max(seconds, 0) == timeFrame())
+        return;
+    d->evaluation.setTimeFrame(seconds);
+    d->updateRasterLabels();
+    emit timeFrameChanged(timeFrame());
+}
+
+int ZGraphicsLimitWidget::peakCount() const
+{
+    return d->peakCount;
+}
+
+void ZGraphicsLimitWidget::setPeakCount(int count)
+{
+    count = std::max(count, 1);
+    if (std::exchange(d->peakCount, count) == count)
+        return;
+    reset();
+    emit peakCountChanged(count);
+}
+
+double ZGraphicsLimitWidget::scale() const
+{
+    return d->scale.fullScale;
+}
+
+void ZGraphicsLimitWidget::setScale(double percent)
+{
+    if (!std::isfinite(percent) || percent <= 0.0 || percent == scale())
+        return;
+    d->scale.fullScale = percent;
+    d->updatePercentAxis();
+    emit scaleChanged(percent);
+}
+
+void ZGraphicsLimitWidget::autoScale()
+{
+    const ZExposureEvaluation &bars = d->evaluation;
+    double longest = 0.0;
+    if (isEnabledMaximumAbsolute()) {
+        longest = bars.percent(ZExposureEvaluation::AbsoluteMaximum);
+    } else if (isEnabledMaximum()) {
+        longest = bars.percent(ZExposureEvaluation::Maximum);
+    } else {
+        longest = std::max({bars.percent(ZExposureEvaluation::Current), bars.percent(ZExposureEvaluation::Average),
+                            bars.percent(ZExposureEvaluation::MaximumAverage)});
+    }
+    if (std::isfinite(longest))
+        setScale(ZPercentScale::roundedAbove(longest));
+}
+
+bool ZGraphicsLimitWidget::isLogarithmicScalingEnabled() const
+{
+    return d->scale.logarithmic;
+}
+
+void ZGraphicsLimitWidget::setEnableLogarithmicScaling(bool enabled)
+{
+    if (std::exchange(d->scale.logarithmic, enabled) == enabled)
+        return;
+    d->updatePercentAxis();
+    emit logarithmicScalingEnabled(enabled);
+}
+
+bool ZGraphicsLimitWidget::isEnabledCurrent() const
+{
+    return d->enabledBars[ZExposureEvaluation::Current];
+}
+
+void ZGraphicsLimitWidget::setEnableCurrent(bool enabled)
+{
+    d->setBarEnabled(ZExposureEvaluation::Current, enabled, &ZGraphicsLimitWidget::currentEnabled);
+}
+
+bool ZGraphicsLimitWidget::isEnabledAverage() const
+{
+    return d->enabledBars[ZExposureEvaluation::Average];
+}
+
+void ZGraphicsLimitWidget::setEnableAverage(bool enabled)
+{
+    d->setBarEnabled(ZExposureEvaluation::Average, enabled, &ZGraphicsLimitWidget::averageEnabled);
+}
+
+bool ZGraphicsLimitWidget::isEnabledMaximum() const
+{
+    return d->enabledBars[ZExposureEvaluation::Maximum];
+}
+
+void ZGraphicsLimitWidget::setEnableMaximum(bool enabled)
+{
+    d->setBarEnabled(ZExposureEvaluation::Maximum, enabled, &ZGraphicsLimitWidget::maximumEnabled);
+}
+
+bool ZGraphicsLimitWidget::isEnabledMaximumAverage() const
+{
+    return d->enabledBars[ZExposureEvaluation::MaximumAverage];
+}
+
+void ZGraphicsLimitWidget::setEnableMaximumAverage(bool enabled)
+{
+    d->setBarEnabled(ZExposureEvaluation::MaximumAverage, enabled, &ZGraphicsLimitWidget::maximumAverageEnabled);
+}
+
+bool ZGraphicsLimitWidget::isEnabledMaximumAbsolute() const
+{
+    return d->enabledBars[ZExposureEvaluation::AbsoluteMaximum];
+}
+
+void ZGraphicsLimitWidget::setEnableMaximumAbsolute(bool enabled)
+{
+    d->setBarEnabled(ZExposureEvaluation::AbsoluteMaximum, enabled, &ZGraphicsLimitWidget::maximumAbsoluteEnabled);
+}
+
+int ZGraphicsLimitWidget::countEnabledBars() const
+{
+    return int(d->enabledBars.count());
+}
+
+const ZExposureEvaluation &ZGraphicsLimitWidget::evaluation() const
+{
+    return d->evaluation;
+}
+
+const QList<ZReportPeak> &ZGraphicsLimitWidget::listReportPeaks() const
+{
+    return d->evaluation.reportPeaks();
+}
+
+void ZGraphicsLimitWidget::setPeakReportCount(int count, bool unique)
+{
+    d->evaluation.setPeakReportCount(count, unique);
+}
+
+QTime ZGraphicsLimitWidget::countDown() const
+{
+    return d->countDown;
+}
+
+void ZGraphicsLimitWidget::setCountDown(QTime time)
+{
+    d->countDown = time;
+    if (time.isValid()) {
+        d->countDownTimer.start(CountDownTickMs, Qt::CoarseTimer, this);
+        d->showCountDown(countDownText(time));
+    } else {
+        d->countDownTimer.stop();
+        d->showCountDown({});
+    }
+}
+
+void ZGraphicsLimitWidget::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != d->countDownTimer.timerId() || d->isCountDownElapsed())
+        return;
+    // QTime wraps around, so a time with a fraction of a second would never reach zero.
+    const int millisecondsLeft = std::max(d->countDown.msecsSinceStartOfDay() - CountDownTickMs, 0);
+    d->countDown = QTime::fromMSecsSinceStartOfDay(millisecondsLeft);
+    d->showCountDown(countDownText(d->countDown));
+    emit countDownTick(d->countDown);
+}
+
+void ZGraphicsLimitWidget::reset()
+{
+    d->evaluation.clear();
+    d->updateRasterLabels();
+}
+
+void ZGraphicsLimitWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
+{
+    d->processorConnections.clear();
+    if (current) {
+        d->processorConnections
+            << connect(current, &ZSweepProcessor::sweepFinished, this, &ZGraphicsLimitWidget::sweepFinished)
+            << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsLimitWidget::reset)
+            << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsLimitWidget::updateSceneTitle);
+    }
+    updateSceneTitle();
+    ZGraphicsRasterWidget::processorChanged(previous, current);
+}
+
+void ZGraphicsLimitWidget::sweepFinished(ZSweep &sweep)
+{
+    if (!d->limit || sweep.isEmpty() || !isProcessorReady())
+        return;
+    if (d->isCountDownElapsed())
+        d->showCountDown(tr("Auto-Stop Countdown elapsed"));
+    else
+        d->evaluate(sweep);
+}
+
+void ZGraphicsLimitWidget::advance(int phase)
+{
+    if (phase == 1 && d->hasView() && std::exchange(d->dirty, false))
+        update();
+}
+
+#include "moc_zgraphicslimitwidget.cpp"

@@ -1,0 +1,242 @@
+// The axes, the labels and the bars of the exposure-limit view.
+
+#include "core/processing/limits/zlimit.h"
+#include "graphics/scene/axes/zmanualrasteraxis.h"
+#include "graphics/views/limits/zgraphicslimitwidget_p.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+using Bars = ZExposureEvaluation;
+
+constexpr std::array BarOrder = {Bars::Current, Bars::Average, Bars::Maximum, Bars::AbsoluteMaximum,
+                                 Bars::MaximumAverage};
+
+constexpr int PercentDecimals = 3;
+constexpr double LargestTickValue = 1e9;
+
+constexpr int DarkShade = 100;
+constexpr int BrightShade = 200;
+
+/// The marker of the limit is left out when it would stand this close to the right edge.
+constexpr double MarkerClearance = 5.0;
+constexpr QRectF MarkerTextRect(-50, 0, 48, 20); ///< Relative to the top of the marker.
+constexpr QSize MessageSize(400, 50);
+
+/// Unlike an empty caption this one keeps its room, so the graph stays put when a text comes or goes.
+QString blankCaption()
+{
+    return QStringLiteral(" ");
+}
+
+ZManualRasterAxis *createBarAxis(Qt::Alignment alignment)
+{
+    auto *axis = new ZManualRasterAxis(alignment);
+    axis->setDisplayRasterLines(false);
+    axis->setPrecision(Bars::BarCount);
+    axis->setBoundaries(0.0, LargestTickValue);
+    return axis;
+}
+
+QBrush gradientAcross(const QRectF &graph, const QColor &left, const QColor &right)
+{
+    QLinearGradient gradient(graph.left(), 0, graph.right(), 0);
+    gradient.setColorAt(0, left);
+    gradient.setColorAt(1, right);
+    return gradient;
+}
+
+} // namespace
+
+void ZGraphicsLimitWidgetPrivate::addAxes()
+{
+    percentAxis = new ZGenericRasterAxis(Qt::AlignBottom | Qt::AlignJustify);
+    percentAxis->setDisplayRasterLines(false);
+    percentAxis->setLabel(blankCaption());
+    updatePercentAxis();
+
+    valueAxis = createBarAxis(Qt::AlignLeft);
+    textAxis = createBarAxis(Qt::AlignLeft | Qt::AlignHCenter | Qt::AlignVCenter);
+    textAxis->setRasterItemColor(Qt::gray);
+
+    titleAxis = new ZManualRasterAxis(Qt::AlignTop);
+    titleAxis->setDisplayRasterLines(false);
+    titleAxis->setLabel(blankCaption());
+
+    q->addRasterAxis(percentAxis);
+    q->addRasterAxis(valueAxis);
+    q->addRasterAxis(textAxis);
+    q->addRasterAxis(titleAxis);
+}
+
+void ZGraphicsLimitWidgetPrivate::updatePercentAxis()
+{
+    {
+        const QSignalBlocker blocker(percentAxis);
+        percentAxis->setBoundaries(scale.lowerBoundary(), std::max(scale.lowerBoundary(), scale.fullScale));
+        percentAxis->setScalingMode(scale.logarithmic ? ZGenericRasterAxis::LogDecadeScaling
+                                                      : ZGenericRasterAxis::LinearDecadeScaling);
+        percentAxis->setDisplayPrecision(scale.decimals());
+    }
+    q->updateRasterItems();
+}
+
+void ZGraphicsLimitWidgetPrivate::showLimitName()
+{
+    title = limit ? QStringLiteral("%1 %2").arg(limit->name(), limit->description())
+                  : ZGraphicsLimitWidget::tr("no limit selected");
+    fitTitle();
+}
+
+/// The caption is centred, so one that is too long would lose the name at its beginning.
+void ZGraphicsLimitWidgetPrivate::fitTitle()
+{
+    QFont captionFont = q->font();
+    captionFont.setBold(true);
+    const QString fitted = QFontMetricsF(captionFont).elidedText(title, Qt::ElideRight, q->graphRect().width());
+    titleAxis->setLabel(fitted.isEmpty() ? blankCaption() : fitted.toHtmlEscaped());
+}
+
+void ZGraphicsLimitWidgetPrivate::showCountDown(const QString &text)
+{
+    percentAxis->setLabel(text.isEmpty() ? blankCaption() : text);
+}
+
+void ZGraphicsLimitWidgetPrivate::updateRasterLabels()
+{
+    {
+        const QSignalBlocker valueBlocker(valueAxis);
+        const QSignalBlocker textBlocker(textAxis);
+        valueAxis->clearItems();
+        textAxis->clearItems();
+
+        const QVector<LimitBarType> bars = shownBars();
+        for (int i = 0; i < bars.size(); ++i) {
+            const double middle = 1.0 - (i + 0.5) / bars.size();
+            valueAxis->setItem(middle, evaluation.percent(bars[i]), valueText(bars[i]));
+            textAxis->setItem(middle, evaluation.percent(bars[i]), description(bars[i]));
+        }
+    }
+    q->updateRasterItems();
+}
+
+QVector<ZExposureEvaluation::LimitBarType> ZGraphicsLimitWidgetPrivate::shownBars() const
+{
+    QVector<LimitBarType> bars;
+    std::copy_if(BarOrder.begin(), BarOrder.end(), std::back_inserter(bars),
+                 [this](LimitBarType bar) { return enabledBars[bar]; });
+    return bars;
+}
+
+QString ZGraphicsLimitWidgetPrivate::valueText(LimitBarType bar) const
+{
+    return QStringLiteral("%1 %").arg(evaluation.percent(bar), 0, 'f', PercentDecimals);
+}
+
+QString ZGraphicsLimitWidgetPrivate::description(LimitBarType bar) const
+{
+    const QString value = valueText(bar);
+    const QString seconds = QString::number(evaluation.timeFrame());
+    const auto withTime = [time = evaluation.time(bar)](const QString &text) {
+        return time.isValid()
+                 ? text + QStringLiteral(" (%1)").arg(QLocale::system().toString(time, QLocale::ShortFormat))
+                 : text;
+    };
+
+    switch (bar) {
+    case Bars::Current:
+        return withTime(ZGraphicsLimitWidget::tr("Current: %1").arg(value));
+    case Bars::Average:
+        return ZGraphicsLimitWidget::tr("Average over %1 seconds: %2").arg(seconds, value);
+    case Bars::Maximum:
+        return withTime(ZGraphicsLimitWidget::tr("Maximum within %1 seconds: %2").arg(seconds, value));
+    case Bars::AbsoluteMaximum:
+        return withTime(ZGraphicsLimitWidget::tr("Absolute maximum: %1").arg(value));
+    case Bars::MaximumAverage:
+        return ZGraphicsLimitWidget::tr("Maximum average over %1 seconds: %2").arg(seconds, value);
+    }
+    return {};
+}
+
+void ZGraphicsLimitWidgetPrivate::updateGradient()
+{
+    greenGradient = gradientAcross(q->graphRect(), {0, DarkShade, 0}, {0, BrightShade, 0});
+    redGradient = gradientAcross(q->graphRect(), {DarkShade, 0, 0}, {BrightShade, 0, 0});
+}
+
+void ZGraphicsLimitWidgetPrivate::drawBar(QPainter *painter, double value, int index) const
+{
+    const QRectF graph = q->graphRect();
+    const double height = graph.height() / q->countEnabledBars();
+    painter->setBrush(value >= ZPercentScale::LimitPercent ? redGradient : greenGradient);
+    painter->drawRect(QRectF(graph.left(), graph.top() + index * height, q->calculateValueXPosition(value), height));
+}
+
+void ZGraphicsLimitWidgetPrivate::drawLimitMarker(QPainter *painter) const
+{
+    const QRectF graph = q->graphRect();
+    const double x = graph.left() + q->calculateValueXPosition(ZPercentScale::LimitPercent);
+    if (x >= graph.right() - MarkerClearance)
+        return;
+    painter->fillRect(QRectF(int(x - 1), graph.top(), 1, graph.height()), Qt::white);
+    painter->drawText(MarkerTextRect.translated(x, graph.top()), Qt::AlignRight | Qt::TextDontClip,
+                      QStringLiteral("100 %"));
+}
+
+void ZGraphicsLimitWidgetPrivate::drawMessage(QPainter *painter, const QString &text) const
+{
+    const QRectF graph = q->graphRect();
+    const double x = std::max((graph.width() - MessageSize.width()) / 2, graph.left());
+    // Clear of the label of the middle bar.
+    const double y = (graph.height() - painter->fontMetrics().height()) / 2;
+    painter->setPen(Qt::red);
+    painter->drawText(QRect(QPoint(int(x), int(y)), MessageSize), Qt::TextDontClip, text);
+}
+
+double ZGraphicsLimitWidget::calculateValueXPosition(double value) const
+{
+    return d->scale.fraction(value) * std::max(graphRect().width(), 0.0);
+}
+
+void ZGraphicsLimitWidget::setFontColor(const QColor &color)
+{
+    ZGraphicsRasterWidget::setFontColor(color);
+    d->percentAxis->setRasterItemColor(color);
+    d->valueAxis->setRasterItemColor(color);
+    d->titleAxis->setRasterItemColor(color);
+    d->updateRasterLabels();
+}
+
+void ZGraphicsLimitWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    ZGraphicsRasterWidget::paint(painter, option, widget);
+    if (graphRect().isEmpty())
+        return;
+
+    painter->save();
+    painter->setPen(fontColor());
+    painter->drawRect(graphRect());
+
+    switch (d->rating) {
+    case ZGraphicsLimitWidgetPrivate::Rating::OutOfRange:
+        d->drawMessage(painter, tr("Current Data not within defined Limit frequencies"));
+        break;
+    case ZGraphicsLimitWidgetPrivate::Rating::WrongUnit:
+        d->drawMessage(painter, tr("Wrong Measurement Unit for current Limit"));
+        break;
+    case ZGraphicsLimitWidgetPrivate::Rating::Possible: {
+        const QVector<ZExposureEvaluation::LimitBarType> bars = d->shownBars();
+        for (int i = 0; i < bars.size(); ++i)
+            d->drawBar(painter, d->evaluation.percent(bars[i]), i);
+        d->drawLimitMarker(painter);
+        break;
+    }
+    }
+    painter->restore();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "core/util/zconnectiongroup.h"
+#include "graphics/scene/zlimitwatcher_p.h"
+#include "graphics/views/limits/zgraphicslimitwidget.h"
+#include "graphics/views/limits/zpercentscale.h"
+
+#include <QBasicTimer>
+#include <QBrush>
+#include <QPointer>
+
+#include <bitset>
+
+class ZManualRasterAxis;
+
+class ZGraphicsLimitWidgetPrivate
+{
+public:
+    using LimitBarType = ZExposureEvaluation::LimitBarType;
+
+    /// Whether the last sweep could be rated.
+    enum class Rating { Possible, OutOfRange, WrongUnit };
+
+    explicit ZGraphicsLimitWidgetPrivate(ZGraphicsLimitWidget *widget);
+
+    void useLimit(const ZLimit *newLimit);
+    void setBarEnabled(LimitBarType bar, bool enabled, void (ZGraphicsLimitWidget::*changed)(bool));
+    void evaluate(const ZSweep &sweep);
+    bool isCountDownElapsed() const;
+    bool hasView() const;
+
+    // The axes and the drawing.
+    void addAxes();
+    void updatePercentAxis();
+    void showLimitName();
+    void fitTitle();
+    void showCountDown(const QString &text);
+    void updateRasterLabels();
+    /// From top to bottom.
+    QVector<LimitBarType> shownBars() const;
+    QString valueText(LimitBarType bar) const;
+    QString description(LimitBarType bar) const;
+    void updateGradient();
+    void drawBar(QPainter *painter, double value, int index) const;
+    void drawLimitMarker(QPainter *painter) const;
+    void drawMessage(QPainter *painter, const QString &text) const;
+
+    ZGraphicsLimitWidget *const q;
+    QPointer<const ZLimit> limit;
+    ZLimitWatcher limitWatcher;
+    ZConnectionGroup processorConnections;
+
+    ZExposureEvaluation evaluation;
+    Rating rating = Rating::Possible;
+    int peakCount = 1;
+    QTime countDown;
+    QBasicTimer countDownTimer;
+
+    QString title; ///< Plain text, in full.
+    ZPercentScale scale;
+    std::bitset<ZExposureEvaluation::BarCount> enabledBars;
+    QBrush greenGradient;
+    QBrush redGradient;
+    bool dirty = true;
+
+    // The raster widget owns the axes.
+    ZGenericRasterAxis *percentAxis = nullptr;
+    ZManualRasterAxis *valueAxis = nullptr;
+    ZManualRasterAxis *textAxis = nullptr;
+    ZManualRasterAxis *titleAxis = nullptr;
+};

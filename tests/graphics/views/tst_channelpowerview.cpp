@@ -1,0 +1,370 @@
+#include "core/types/zsettings.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/zgraphicsscenefactory.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerwidget.h"
+#include "tests/support/scenetest.h"
+#include "tests/support/scripteddevice.h"
+#include "tests/support/textrecorder.h"
+
+#include <QGraphicsSceneHoverEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTextDocumentFragment>
+
+#include <gmock/gmock.h>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::Not;
+using Widget = ZGraphicsChannelPowerWidget;
+
+namespace {
+
+// The colours of the bars on black.
+const QColor MaxHoldColor(175, 33, 33);
+const QColor AverageColor(165, 132, 44);
+
+constexpr int RowHeight = 20;
+
+ZFrequency mhz(int megahertz)
+{
+    return {megahertz, ZFrequency::MHz};
+}
+
+ZChannelInfo *addRange(ZChannelInfo *parent, ZChannelInfo::RangeType type, int begin, int end, const QString &label)
+{
+    auto *node = new ZChannelInfo(parent, type, mhz(begin), mhz(end), label, true);
+    parent->appendChild(node);
+    return node;
+}
+
+/// Notes the ranges that it is asked to show.
+struct Scene : ZGraphicsChannelPowerScene
+{
+    void adjustLevelUsingMinMax(double min, double max, bool force) override
+    {
+        ranges.append({min, max});
+        ZGraphicsChannelPowerScene::adjustLevelUsingMinMax(min, max, force);
+    }
+
+    QList<QPair<double, double>> ranges;
+};
+
+/// An analyser with a point every 10 MHz from 900 to 1000 MHz, shown from -100 to 0 dBm, and a plan of two providers.
+class ChannelPowerView : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { ZSettings::setValue("ZGraphicsSpectrumWidget/headPen", QPen(Qt::cyan)); }
+
+    ChannelPowerView()
+    {
+        ZChannelInfo *north = addRange(&plan, ZChannelInfo::Provider, 910, 950, "North");
+        addRange(north, ZChannelInfo::Channel, 915, 925, "N1");
+        addRange(north, ZChannelInfo::Channel, 926, 929, "N2");
+        addRange(&plan, ZChannelInfo::Provider, 960, 970, "<South>")->setData(ZChannelInfo::CommentColumn, "a<b\n%1");
+
+        processor.setDevice(&device);
+        scene.setSceneRect(0, 0, 1100, 600);
+        scene.setProcessor(&processor);
+        showLevels(-100, 100);
+        widget->setChannelInfo(&plan);
+    }
+
+    void showLevels(double reference, double dynamic)
+    {
+        scene.setAutoAdjustOnce(false);
+        scene.setReference(reference);
+        scene.setDynamic(dynamic);
+    }
+
+    /// North has -60, -30, -20, -40 and -70 dBm, South -50 and -80 dBm.
+    void play(double offset = 0.0)
+    {
+        ScriptedDevice::Levels levels = {-90, -60, -30, -20, -40, -70, -50, -80, -90, -90, -90};
+        for (double &level : levels)
+            level += offset;
+        device.playFinished(levels);
+    }
+
+    /// In the widget's coordinates.
+    QPointF at(double megahertz, double level) const
+    {
+        const QRectF graph = widget->graphRect();
+        return {graph.left() + graph.width() * (megahertz - 900) / 100,
+                graph.bottom() - graph.height() * (level - scene.reference()) / scene.dynamic()};
+    }
+
+    QPointF inRow(double megahertz, int row) const
+    {
+        return {at(megahertz, 0).x(), widget->graphRect().bottom() - (row + 0.5) * RowHeight};
+    }
+
+    /// The tool tip as plain text, with " | " between its lines.
+    QString tipAt(const QPointF &position)
+    {
+        QGraphicsSceneHoverEvent event(QEvent::GraphicsSceneHoverMove);
+        event.setPos(position);
+        scene.sendEvent(widget, &event);
+        return QTextDocumentFragment::fromHtml(widget->toolTip()).toPlainText().replace("\n", " | ");
+    }
+
+    /// Checks that \a color fills this range of frequencies and levels.
+    void expectArea(const QColor &color, int begin, int end, double top, double bottom, double magnification = 1.0)
+    {
+        const auto pixels = [&](const QPointF &a, const QPointF &b) {
+            return QRectF(widget->mapToScene(a) * magnification, widget->mapToScene(b) * magnification);
+        };
+        const QRectF expected = pixels(at(begin, top), at(end, bottom));
+        const QRect column = pixels(at(begin - 2, 0), at(end + 2, -100)).toRect();
+        const QRectF found = colorBounds(renderScene(scene, magnification), color, column, 2);
+        EXPECT_LE((found.topLeft() - expected.topLeft()).manhattanLength(), 3 * magnification) << begin << " " << top;
+        EXPECT_LE((found.bottomRight() - expected.bottomRight()).manhattanLength(), 3 * magnification)
+            << end << " " << bottom;
+    }
+
+    /// The level at which \a count rows end.
+    double topOfRows(int count) const
+    {
+        return scene.reference() + scene.dynamic() * count * RowHeight / widget->graphRect().height();
+    }
+
+    ScriptedDevice device;
+    ZSweepProcessor processor;
+    ZChannelInfo plan{nullptr, ZChannelInfo::Generic, mhz(905), mhz(995), "Band", true};
+    Scene scene;
+    Widget *const widget = scene.widget();
+};
+
+} // namespace
+
+TEST_F(ChannelPowerView, BarsMatchHandValuesInAllModes)
+{
+    widget->setTraceEnabled(ZTrace::Average, false, false);
+    play();
+
+    const struct
+    {
+        Widget::ValueMode mode;
+        double level;
+        const char *tip;
+    } cases[] = {
+        {Widget::AbsolutePeaks, -20, "Band North | Max Hold: | -20.000 dBm @ 930 MHz"},
+        {Widget::SimpleAverage, -44, "Band North | Max Hold: | -44.000 dBm @ 910 MHz - 950 MHz"},
+        // (0.01 * -130 + 0.505 * -70 + 1 * -20) / 2.03
+        {Widget::WeightedAverage, -27.906, "Band North | Max Hold: | -27.906 dBm @ 910 MHz - 950 MHz"},
+        // (0.000001 + 0.001 + 0.01 + 0.0001 + 0.0000001) mW / 5
+        {Widget::ChannelPower, -26.536, "Band North | Max Hold: | -26.536 dBm @ 910 MHz - 950 MHz"},
+    };
+    for (const auto &c : cases) {
+        widget->setMode(c.mode);
+        EXPECT_EQ(tipAt(at(930, -70)), c.tip);
+        expectArea(MaxHoldColor, 910, 950, c.level, topOfRows(2));
+    }
+}
+
+TEST_F(ChannelPowerView, FieldStrengthsIncludeTheAntennaGainInAllModes)
+{
+    ZCalibrationData antenna;
+    antenna.addLevel(mhz(100), 20);
+    antenna.addLevel(mhz(2000), 20);
+    processor.setAntenna(antenna);
+    widget->selectChannelType(ZChannelInfo::ExpandedChannel);
+    widget->setTraceEnabled(ZTrace::Average, false, false);
+    play();
+
+    scene.setMeasureUnitById(ZUnit::VoltPerMetre);
+    scene.setUnitScaling(emsi_find_scale(0.05, 1));
+    showLevels(0, 50);
+    // N1 holds one point: sqrt(1 uW / 100 * 4 pi * (920 / 300)^2 / m^2 * 376.73 ohm) = 21.100 mV/m.
+    for (const auto mode :
+         {Widget::SimpleAverage, Widget::WeightedAverage, Widget::ChannelPower, Widget::AbsolutePeaks}) {
+        widget->setMode(mode);
+        EXPECT_EQ(tipAt(at(920, 21)).section(" @", 0, 0), "Band North N1 | Max Hold: | 21.100 mV/m") << mode;
+        EXPECT_EQ(tipAt(at(920, 21.2)), "");
+    }
+    EXPECT_EQ(tipAt(at(928, 8)), "") << "N2 holds no point";
+}
+
+TEST_F(ChannelPowerView, StacksTheBarsOfAChannelAndLabelsWhatFits)
+{
+    play();
+    play(-20);
+    expectArea(MaxHoldColor, 910, 950, -20, -30);
+    expectArea(AverageColor, 910, 950, -30, topOfRows(2));
+    EXPECT_EQ(tipAt(at(930, -35)), "Band North | Average: | -30.000 dBm @ 930 MHz");
+    EXPECT_THAT(TextRecorder(scene).texts(),
+                IsSupersetOf({"Max Hold: -20.0 dBm", "Average: -30.0 dBm", "-50.0 dBm", "North", "Band"}));
+
+    widget->setTraceEnabled(ZTrace::Minimum, true, false);
+    EXPECT_EQ(tipAt(at(930, -91)), "Band North | Min Hold: | -90.000 dBm @ 950 MHz");
+    widget->setTraceEnabled(ZTrace::Minimum, false, false);
+    widget->setTraceEnabled(ZTrace::Average, false, false);
+    expectArea(MaxHoldColor, 910, 950, -20, topOfRows(2));
+
+    // Of two labels in one place the lower bar's is drawn.
+    widget->setTraceEnabled(ZTrace::Current, true, false);
+    play(-0.5);
+    EXPECT_THAT(TextRecorder(scene).texts().filter("-20."), ElementsAre("Clear Write: -20.5 dBm"));
+
+    scene.setSceneRect(0, 0, 700, 600);
+    EXPECT_THAT(TextRecorder(scene).texts().filter("-50."), ElementsAre("-50.5"));
+    scene.setSceneRect(0, 0, 300, 600);
+    EXPECT_THAT(TextRecorder(scene).texts().filter("-50."), IsEmpty());
+}
+
+TEST_F(ChannelPowerView, BarsStayWithinTheGraph)
+{
+    play(1e30);
+    EXPECT_NE(tipAt(at(930, -1)), "");
+    EXPECT_EQ(tipAt(at(930, 1)), "");
+
+    scene.setDynamic(0);
+    EXPECT_EQ(colorCount(renderScene(scene), AverageColor), 0);
+}
+
+TEST_F(ChannelPowerView, TraceLinesLieOverTheBars)
+{
+    widget->setTraceEnabled(ZTrace::Current, false, true);
+    play();
+    for (const double magnification : {1.0, 2.0}) {
+        const QImage image = renderScene(scene, magnification);
+        const auto isOnLine = [&](double megahertz, double level) {
+            const QPoint pixel = (widget->mapToScene(at(megahertz, level)) * magnification).toPoint();
+            constexpr int AntialiasingTolerance = 110;
+            return colorCount(image, Qt::cyan, QRect(pixel - QPoint(2, 2), QSize(5, 5)), AntialiasingTolerance) > 0;
+        };
+        EXPECT_TRUE(isOnLine(930, -20) && isOnLine(940, -40) && isOnLine(915, -45)) << magnification;
+    }
+
+    widget->setTraceEnabled(ZTrace::Current, false, false);
+    EXPECT_EQ(colorCount(renderScene(scene), Qt::cyan), 0);
+    for (const int id : {-1, int(ZTrace::LastSweep), ZTrace::Count}) {
+        widget->setTraceEnabled(id, true, true);
+        widget->resetTrace(id);
+        EXPECT_FALSE(widget->isTraceEnabled(id) || widget->isTraceLineEnabled(id)) << id;
+    }
+
+    play(-10);
+    widget->resetTrace(ZTrace::Maximum);
+    play(-10);
+    EXPECT_EQ(tipAt(at(930, -25)), "");
+}
+
+TEST_F(ChannelPowerView, RowsNameTheirRangeAndShowTextsFromFilesAsTheyAre)
+{
+    play();
+    EXPECT_EQ(tipAt(inRow(920, 2)), "Band North N1 (915 MHz - 925 MHz)");
+    EXPECT_EQ(tipAt(inRow(965, 1)), "Band <South> (960 MHz - 970 MHz) | a<b | %1");
+    EXPECT_EQ(tipAt(at(965, -60)).section(" | ", 0, 0), "Band <South>");
+    EXPECT_EQ(tipAt(inRow(955, 1)), "");
+}
+
+TEST_F(ChannelPowerView, ChoosesTheEntriesThatGetBars)
+{
+    play();
+    const auto barOwner = [&](double megahertz) { return tipAt(at(megahertz, -75)).section(" | ", 0, 0); };
+    QList<int> types;
+    QObject::connect(widget, &Widget::channelTypeChanged, [&](int type) { types << type; });
+
+    ZChannelInfo channels(nullptr, ZChannelInfo::Generic, mhz(900), mhz(1000), "Grid", true);
+    using Key = ZChannelInfo::DefinitionKey;
+    channels.setChannelDefinitions(
+        {{{Key::Start, "905 MHz"}, {Key::Width, "10 MHz"}, {Key::First, 1}, {Key::Step, 1}, {Key::Count, 5}}});
+    widget->setChannelInfo(&channels);
+    EXPECT_THAT(types, ElementsAre(ZChannelInfo::ExpandedChannel));
+    EXPECT_EQ(barOwner(930), "Grid 3");
+
+    const ZChannelInfo *copy = widget->channelInfo();
+    widget->setChannelInfo(&channels);
+    EXPECT_EQ(widget->channelInfo(), copy);
+
+    // With neither providers nor channels: the directions and the deepest level.
+    ZChannelInfo plain(nullptr, ZChannelInfo::Generic, mhz(900), mhz(1000), "Plain", true);
+    addRange(&plain, ZChannelInfo::Direction, 905, 915, "Up");
+    addRange(addRange(&plain, ZChannelInfo::Generic, 920, 950, "Group"), ZChannelInfo::Generic, 925, 935, "Leaf");
+    widget->setChannelInfo(&plain);
+    EXPECT_EQ(barOwner(910), "Plain Up");
+    EXPECT_EQ(barOwner(930), "Plain Group Leaf");
+    EXPECT_EQ(barOwner(940), "");
+
+    // Providers that overlap get narrow bars.
+    ZChannelInfo shared(nullptr, ZChannelInfo::Generic, mhz(900), mhz(1000), "Band", true);
+    addRange(&shared, ZChannelInfo::Provider, 910, 950, "North");
+    addRange(&shared, ZChannelInfo::Provider, 940, 980, "Rival");
+    widget->setChannelInfo(&shared);
+    EXPECT_EQ(barOwner(918), "Band North");
+    EXPECT_EQ(barOwner(935), "");
+
+    widget->setChannelInfo(nullptr);
+    widget->selectChannelType(ZChannelInfo::ExpandedChannel);
+    EXPECT_EQ(barOwner(918), "");
+}
+
+TEST_F(ChannelPowerView, TakesThePlanOfTheProfileAndLetsGoOfTheProcessor)
+{
+    ZDataManager *registry = ZDataManager::instance();
+    const QString file = writeFile("cell.profile", R"(<profile id="cell">
+        <validdevice>hf</validdevice><label>Cell</label><begin>900 MHz</begin><end>1000 MHz</end>
+        <overlaydata><Range label="Net" type="provider"><begin>920 MHz</begin><end>940 MHz</end></Range></overlaydata>
+        </profile>)");
+    ASSERT_TRUE(registry->addProfileFile(file, ZProfile::UserProfile));
+    registry->createChannelInfoFromProfiles();
+    processor.setProfile(registry->getProfileForId("cell"), false);
+    play();
+    EXPECT_THAT(TextRecorder(scene).texts(), IsSupersetOf({"Net", "Average: -20.0 dBm"}));
+
+    QSignalSpy averaging(&processor, &ZSweepProcessor::traceAverageEnabledChanged);
+    scene.setProcessor(nullptr);
+    EXPECT_THAT(TextRecorder(scene).texts(), Not(Contains("Net")));
+
+    std::unique_ptr<ZGraphicsScene> other(ZGraphicsSceneFactory::create("ZGraphicsChannelPowerScene"));
+    other->setSceneRect(scene.sceneRect());
+    other->setProcessor(&processor);
+    EXPECT_THAT(TextRecorder(*other).texts(), Contains("Net"));
+    other.reset();
+    EXPECT_THAT(averaging, ElementsAre(QVariantList{false}, QVariantList{true}, QVariantList{false}));
+}
+
+TEST_F(ChannelPowerView, FitsTheLevelToTheBarsOnce)
+{
+    play();
+    scene.adjustLevelOnce();
+    EXPECT_THAT(scene.ranges, IsEmpty());
+
+    // The bars with half the height of three rows below them, and then the trace.
+    const double margin = (topOfRows(3) + 100) / 2;
+    play();
+    play();
+    ASSERT_EQ(scene.ranges.size(), 2);
+    EXPECT_NEAR(scene.ranges[0].first, -50 - margin, 1e-9);
+    EXPECT_EQ(scene.ranges[0].second, -20);
+    EXPECT_EQ(scene.ranges[1], qMakePair(-90.0, -20.0));
+
+    widget->setChannelInfo(nullptr);
+    scene.adjustLevelOnce();
+    play();
+    play();
+    EXPECT_EQ(scene.ranges.size(), 3) << "a view without bars is fitted once too";
+}
+
+TEST_F(ChannelPowerView, FollowsTheScrollBarAndTheFrequencyScale)
+{
+    EXPECT_EQ(widget->scrollBar()->value(), 10000);
+    widget->scrollBar()->setValue(8000);
+    EXPECT_EQ(scene.reference(), -80);
+
+    ScriptedDevice wideDevice;
+    wideDevice.setRange(mhz(10), mhz(1000));
+    ZSweepProcessor wide;
+    wide.setDevice(&wideDevice);
+    scene.setProcessor(&wide);
+    ZChannelInfo decade(nullptr, ZChannelInfo::Generic, mhz(100), mhz(1000), "Decade", true);
+    widget->setChannelInfo(&decade);
+    EXPECT_NE(tipAt(inRow(949, 0)), "");
+    scene.setFrequencyScalingLogarithmic(true);
+    EXPECT_EQ(tipAt(inRow(949, 0)), "") << "just left of the middle";
+    EXPECT_NE(tipAt(inRow(951, 0)), "");
+}

@@ -1,0 +1,219 @@
+#include "core/processing/limits/zlimiticnirp.h"
+#include "core/processing/limits/zlimituserdefined.h"
+#include "graphics/views/limits/zexposureevaluation.h"
+#include "graphics/views/limits/zpercentscale.h"
+#include "tests/support/testutil.h"
+
+#include <gmock/gmock.h>
+
+#include <climits>
+
+using testing::DoubleNear;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Pair;
+using testing::Pointwise;
+using Bar = ZExposureEvaluation;
+
+namespace {
+
+ZFrequency mhz(int megahertz)
+{
+    return {megahertz, ZFrequency::MHz};
+}
+
+QDateTime second(int offset)
+{
+    return QDateTime::fromSecsSinceEpoch(1'700'000'000 + offset);
+}
+
+/// Field strengths at 100 MHz, 200 MHz and so on.
+ZSweep::Points field(const std::vector<double> &voltsPerMetre)
+{
+    ZSweep::Points points;
+    for (const double level : voltsPerMetre)
+        points.append({level, ZUnit::VoltPerMetre, mhz(100 * (points.size() + 1))});
+    return points;
+}
+
+/// 10 V/m from 100 to 500 MHz, and 100 V/m from there to 1000 MHz.
+struct SteppedLimit : ZLimitUserdefined
+{
+    SteppedLimit()
+        : ZLimitUserdefined("Stepped", {}, mhz(100), mhz(1000), ZUnit::VoltPerMetre)
+    {
+        addSection(mhz(100), mhz(500), 10, 10, LinearInterpolation);
+        addSection(mhz(500), mhz(1000), 100, 100, LinearInterpolation);
+    }
+};
+
+ZRatedPoint peak(double voltsPerMetre, int megahertz = 300)
+{
+    return ZExposure::rate({voltsPerMetre, ZUnit::VoltPerMetre, mhz(megahertz)}, SteppedLimit());
+}
+
+/// Current, Average, Maximum, MaximumAverage and AbsoluteMaximum.
+auto hasBars(const std::vector<double> &expected)
+{
+    const auto percentages = [](const ZExposureEvaluation &evaluation) {
+        std::vector<double> values;
+        for (int bar = 0; bar < Bar::BarCount; ++bar)
+            values.push_back(evaluation.percent(Bar::LimitBarType(bar)));
+        return values;
+    };
+    return testing::ResultOf(percentages, Pointwise(DoubleNear(1e-3), expected));
+}
+
+/// The megahertz and the rounded percentage of each.
+std::vector<std::pair<int, int>> listed(const QList<ZReportPeak> &peaks)
+{
+    std::vector<std::pair<int, int>> rows;
+    for (const auto &[point, ratio] : peaks)
+        rows.emplace_back(point.frequency.intValue(ZFrequency::MHz), qRound(100 * ratio));
+    return rows;
+}
+
+} // namespace
+
+TEST(Exposure, RatesLevelsInTheLinearFormOfTheLimitsUnit)
+{
+    const ZLimitIcnirpPopulation publicE(ZUnit::VoltPerMetre);
+    const ZLimitIcnirpPopulation publicB(ZUnit::Tesla);
+    const ZLimitIcnirpOccupational workH(ZUnit::AmperePerMetre);
+    ZLimitUserdefined power("Power", {}, mhz(1), mhz(1000), ZUnit::Dbm);
+    power.addSection(mhz(1), mhz(1000), -30, -30, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined amplitude("Amplitude", {}, mhz(1), mhz(1000), ZUnit::DbMicroVoltPerMetre);
+    amplitude.addSection(mhz(1), mhz(1000), 120, 120, ZLimitUserdefined::LinearInterpolation);
+
+    const struct
+    {
+        ZMeasurementValue point;
+        const ZLimit &limit;
+        double percent;
+    } cases[] = {
+        {{20.625, ZUnit::VoltPerMetre, mhz(900)}, publicE, 50}, // 1.375 * sqrt(900) = 41.25 V/m
+        {{0, ZUnit::Dbm, mhz(900)}, publicE, 15.824},           // sqrt(1 mW * 4 pi / (1/3 m)^2 * 376.73) = 6.5274 V/m
+        {{0, ZUnit::Dbm, mhz(900), 0, 20}, publicE, 1.5824},    // The same behind an antenna of 20 dBi.
+        {{50e-6, ZUnit::Tesla, {50, ZFrequency::Hz}}, publicB, 25}, // 200 uT
+        {{37.673, ZUnit::VoltPerMetre, mhz(100)}, workH, 62.5},     // 0.1 of 0.16 A/m
+        {{-40, ZUnit::Dbm, mhz(100)}, power, 10},                   // 10 dB are a tenth of the power,
+        {{0.1, ZUnit::VoltPerMetre, mhz(100)}, amplitude, 10},      // and 20 dB a tenth of the field.
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(ZExposure::rate(c.point, c.limit).percent(), c.percent, 1e-3) << c.limit.name();
+}
+
+TEST(Exposure, PeaksAreThoseOfTheRatioWithinTheLimitsRange)
+{
+    const SteppedLimit limit;
+    // 4 V/m is 40 %, 30 V/m only 30 %; the 500 V/m lie above the end of the limit.
+    const ZSweep::Points points = field({1, 1, 4, 1, 1, 1, 30, 1, 20, 1, 1, 500, 1, 1});
+    const auto levels = [&](int count) {
+        std::vector<double> found;
+        for (const ZRatedPoint &rated : ZExposure::findPeaks(points, limit, count, {}))
+            found.push_back(rated.point.value);
+        return found;
+    };
+
+    EXPECT_THAT(levels(1), ElementsAre(4));
+    EXPECT_THAT(levels(INT_MAX), ElementsAre(4, 30, 20));
+    EXPECT_THAT(ZExposure::findPeaks(field({1, 2, 3, 4, 5}), limit, 1, {}), IsEmpty());
+}
+
+TEST(Exposure, BarsFollowTheSweepsWithinTheTimeFrame)
+{
+    ZExposureEvaluation evaluation;
+    evaluation.setTimeFrame(10);
+
+    evaluation.addSweep({peak(6)}, second(0));
+    EXPECT_THAT(evaluation, hasBars({60, 60, 60, 60, 60}));
+
+    evaluation.addSweep({peak(2)}, second(10));
+    EXPECT_THAT(evaluation, hasBars({20, 44.721, 60, 60, 60})); // sqrt((60^2 + 20^2) / 2)
+    EXPECT_EQ(evaluation.time(Bar::Current), second(10));
+    EXPECT_EQ(evaluation.time(Bar::Maximum), second(0));
+
+    // The first peak has expired; every peak counts once, however they are spread over sweeps and seconds.
+    evaluation.addSweep({peak(4), peak(3, 400)}, second(11));
+    EXPECT_THAT(evaluation, hasBars({35.355, 31.091, 40, 60, 60})); // sqrt((20^2 + 40^2 + 30^2) / 3)
+    evaluation.addSweep({peak(9)}, second(11).addMSecs(500));
+    EXPECT_THAT(evaluation, hasBars({90, 52.440, 90, 60, 90}));
+    EXPECT_EQ(evaluation.time(Bar::MaximumAverage), second(0));
+    EXPECT_EQ(evaluation.time(Bar::AbsoluteMaximum), second(11).addMSecs(500));
+
+    // The clock is set back: what now lies in the future no longer counts.
+    evaluation.addSweep({peak(1)}, second(10));
+    EXPECT_THAT(evaluation, hasBars({10, 15.811, 20, 60, 90}));
+
+    evaluation.addSweep({}, second(12));
+    EXPECT_THAT(evaluation, hasBars({0, 0, 0, 0, 0}));
+    EXPECT_FALSE(evaluation.time(Bar::Current).isValid());
+}
+
+TEST(Exposure, MaximumIsThePercentageOfTheHighestLevel)
+{
+    ZExposureEvaluation evaluation;
+    evaluation.addSweep({peak(8, 300), peak(30, 800)}, second(0));
+    EXPECT_DOUBLE_EQ(evaluation.percent(Bar::Maximum), 30);
+
+    // A level of exactly 0 is a level like any other.
+    ZLimitUserdefined power("Power", {}, mhz(1), mhz(1000), ZUnit::Dbm);
+    power.addSection(mhz(1), mhz(1000), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    evaluation.clear();
+    evaluation.addSweep({ZExposure::rate({0, ZUnit::Dbm, mhz(100)}, power)}, second(0));
+    EXPECT_THAT(evaluation, hasBars({10, 10, 10, 10, 10}));
+}
+
+TEST(Exposure, AnExpiredPeakLeavesNothingInTheAverage)
+{
+    for (const double level : {1e12, qInf()}) {
+        ZExposureEvaluation evaluation;
+        evaluation.setTimeFrame(1);
+        evaluation.addSweep({peak(level)}, second(0));
+        evaluation.addSweep({peak(0.001)}, second(1));
+        evaluation.addSweep({peak(0.001)}, second(2));
+        EXPECT_DOUBLE_EQ(evaluation.percent(Bar::Average), 0.01) << level;
+    }
+}
+
+TEST(Exposure, ReportPeaksAreTheLargestRatios)
+{
+    ZExposureEvaluation evaluation;
+    const auto replay = [&](int count, bool unique) {
+        evaluation.clear();
+        evaluation.setPeakReportCount(count, unique);
+        evaluation.addSweep({peak(3, 300), peak(40, 800)}, second(0));
+        evaluation.addSweep({peak(5, 300), peak(40, 800), peak(10, 900)}, second(1));
+        return listed(evaluation.reportPeaks());
+    };
+
+    EXPECT_THAT(replay(-1, true), IsEmpty());
+    EXPECT_THAT(replay(4, false), ElementsAre(Pair(300, 50), Pair(800, 40), Pair(800, 40), Pair(300, 30)));
+    EXPECT_THAT(replay(9, true), ElementsAre(Pair(300, 50), Pair(800, 40), Pair(900, 10)));
+    EXPECT_EQ(evaluation.reportPeaks().at(0).first.timestamp, second(1).toSecsSinceEpoch());
+    EXPECT_EQ(evaluation.reportPeaks().at(1).first.timestamp, second(0).toSecsSinceEpoch());
+
+    evaluation.setPeakReportCount(1, true);
+    EXPECT_THAT(listed(evaluation.reportPeaks()), ElementsAre(Pair(300, 50)));
+}
+
+TEST(PercentScale, PlacesValuesAndRoundsUp)
+{
+    const struct
+    {
+        ZPercentScale scale;
+        double percent;
+        double fraction;
+    } places[] = {
+        {{200, false}, 100, 0.5},  {{100, false}, 250, 1},      {{100, false}, qQNaN(), 0},
+        {{100, false}, qInf(), 1}, {{1000, true}, 10, 1.0 / 3}, {{1000, true}, 100, 2.0 / 3},
+        {{1000, true}, 0.5, 0},    {{0.5, true}, 200, 1},       {{0.5, true}, 0.1, 0},
+    };
+    for (const auto &c : places)
+        EXPECT_DOUBLE_EQ(c.scale.fraction(c.percent), c.fraction) << c.percent << " of " << c.scale.fullScale;
+
+    for (const auto &[percent, scale] : {std::pair{0.0, 1}, {9.99, 10}, {10, 20}, {19.5, 30}, {123.4, 130}})
+        EXPECT_EQ(ZPercentScale::roundedAbove(percent), scale) << percent;
+    for (const auto &[scale, decimals] : {std::pair{1000.0, 0}, {50, 0}, {10, 1}, {5, 1}, {1, 2}})
+        EXPECT_EQ(ZPercentScale{scale}.decimals(), decimals) << scale;
+}

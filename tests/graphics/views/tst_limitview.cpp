@@ -1,0 +1,367 @@
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/limits/zlimiticnirp.h"
+#include "core/processing/limits/zlimituserdefined.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/zgraphicsscenefactory.h"
+#include "graphics/views/limits/zgraphicslimitwidget.h"
+#include "graphics/views/limits/zlimitcommands.h"
+#include "tests/support/scenetest.h"
+#include "tests/support/scripteddevice.h"
+#include "tests/support/textrecorder.h"
+
+#include <QGraphicsView>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QUndoStack>
+
+#include <gmock/gmock.h>
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::Not;
+using Bar = ZExposureEvaluation;
+
+namespace {
+
+const QString OutOfRange = "Current Data not within defined Limit frequencies";
+
+ZFrequency mhz(int megahertz)
+{
+    return {megahertz, ZFrequency::MHz};
+}
+
+QByteArray limitsFile(const QByteArray &name, int voltsPerMetre)
+{
+    return QString(R"(<data><limit name="%1" description="indoors" begin="1" end="6000000000" measureunit="9">
+                      <section beginFrequency="1" endFrequency="6000000000" beginValue="%2" endValue="%2"/>
+                      </limit></data>)")
+        .arg(QString(name), QString::number(voltsPerMetre))
+        .toUtf8();
+}
+
+/// An analyser that sweeps from 800 to 1000 MHz, rated against the ICNIRP field strengths for the public.
+///
+/// At 900 MHz these are 41.25 V/m, and 0 dBm from an isotropic antenna are 6.5274 V/m: 15.824 %.
+class LimitView : public testing::Test
+{
+protected:
+    LimitView()
+    {
+        device.setRange(mhz(800), mhz(1000));
+        processor.setDevice(&device);
+        scene.setSceneRect(0, 0, 900, 500);
+        scene.setProcessor(&processor);
+        scene.setLimit(&icnirp);
+    }
+
+    void playCarrier(double dbm) { device.playFinished({-90, -90, -90, -90, -90, dbm, -90, -90, -90, -90, -90}); }
+    void playNoise() { device.playFinished(ScriptedDevice::Levels(11, -90)); }
+
+    double percent(Bar::LimitBarType bar) const { return widget->evaluation().percent(bar); }
+
+    /// The labels, without the times in parentheses.
+    QStringList labels() const
+    {
+        QStringList texts;
+        for (const ShownText &shown : shownTexts(*widget))
+            texts.append(shown.text.section(" (", 0, 0));
+        return texts;
+    }
+
+    /// The length of each bar as a percentage of the graph's width; negative for a red one.
+    std::vector<int> drawnBars()
+    {
+        const QImage image = renderScene(scene);
+        const QRectF graph = widget->mapRectToScene(widget->graphRect());
+        std::vector<int> lengths;
+        for (int i = 0; i < scene.enabledBars(); ++i) {
+            const int y = int(graph.top() + (i + 0.9) * graph.height() / scene.enabledBars());
+            int length = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                if (const QRgb pixel = image.pixel(x, y); qBlue(pixel) == 0)
+                    length += int(qGreen(pixel) >= 100) - int(qRed(pixel) >= 100);
+            }
+            lengths.push_back(qRound(100 * length / graph.width()));
+        }
+        return lengths;
+    }
+
+    ScriptedDevice device;
+    ZSweepProcessor processor;
+    const ZLimitIcnirpPopulation icnirp{ZUnit::VoltPerMetre};
+    ZGraphicsLimitScene scene;
+    ZGraphicsLimitWidget *const widget = scene.widget();
+};
+
+} // namespace
+
+TEST_F(LimitView, RatesAKnownFieldAgainstIcnirp)
+{
+    const QGraphicsView view(&scene);
+    scene.setScale(200);
+    scene.setPeakReportCount(5, false);
+    playCarrier(20);
+    playCarrier(0);
+
+    // sqrt((158.240^2 + 15.824^2) / 2) = 112.451
+    EXPECT_THAT(labels(), IsSupersetOf({"Current: 15.824 %", "Average over 360 seconds: 112.451 %",
+                                        "Maximum within 360 seconds: 158.240 %", "Absolute maximum: 158.240 %",
+                                        "Maximum average over 360 seconds: 158.240 %", "15.824 %", "112.451 %"}));
+    EXPECT_THAT(drawnBars(), ElementsAre(8, -56, -79, -79, -79));
+    EXPECT_EQ(labels().filter(icnirp.name()).size(), 1);
+    EXPECT_THAT(misplacedTexts(*widget), IsEmpty());
+
+    const QRectF graph = widget->mapRectToScene(widget->graphRect());
+    const QRect marker = colorBounds(renderScene(scene), Qt::white);
+    EXPECT_EQ(marker.width(), 1);
+    EXPECT_NEAR(marker.x(), graph.center().x(), 2);
+
+    ASSERT_EQ(scene.listReportPeaks().size(), 2);
+    const auto [point, ratio] = scene.listReportPeaks().constFirst();
+    EXPECT_EQ(point.formatValueString(), "20.00 dBm");
+    EXPECT_EQ(point.frequency, mhz(900));
+    EXPECT_NEAR(ratio, 1.5824, 1e-5);
+
+    // The display unit plays no part, but the antenna does.
+    scene.setMeasureUnitById(ZUnit::Watt);
+    ZCalibrationData antenna;
+    antenna.addLevel(mhz(100), 20);
+    antenna.addLevel(mhz(2000), 20);
+    processor.setAntenna(antenna);
+    playCarrier(0);
+    EXPECT_NEAR(percent(Bar::Current), 1.5824, 1e-4);
+}
+
+TEST_F(LimitView, PeaksKeepTheResolutionBandwidthApart)
+{
+    scene.setPeakCount(2);
+    scene.setPeakReportCount(2, true);
+    const auto secondPeak = [&](double spacingInBandwidths) {
+        const ZFrequency step = processor.cache()->frequency(SV::ResolutionBandwidth) * (spacingInBandwidths / 2);
+        ZSweep sweep;
+        for (const double level : {-90, -90, 0, -90, -10, -90, -90, -90, -90, -90, -90, -90, -20, -90, -90, -90})
+            sweep.append({level, ZUnit::Dbm, mhz(900) + step * sweep.size()});
+        scene.reset();
+        emit processor.sweepFinished(sweep);
+        return scene.listReportPeaks().value(1).first.value;
+    };
+    EXPECT_EQ(secondPeak(1.1), -10);
+    EXPECT_EQ(secondPeak(0.9), -20);
+}
+
+TEST_F(LimitView, ShowsTheChosenBarsOnTheChosenScaleWithoutAView)
+{
+    scene.setEnableCurrent(false);
+    scene.setEnableMaximum(false);
+    scene.setEnableMaximumAverage(false);
+    playCarrier(10);
+    playCarrier(-10);
+    scene.forceUpdate();
+
+    EXPECT_THAT(labels(), IsSupersetOf({"Average over 360 seconds: 35.560 %", "Absolute maximum: 50.040 %"}));
+    EXPECT_THAT(labels().filter("Current"), IsEmpty());
+    EXPECT_THAT(drawnBars(), ElementsAre(testing::AnyOf(35, 36), 50));
+    EXPECT_EQ(colorCount(renderScene(scene), Qt::white), 0) << "the limit lies on the right edge";
+
+    scene.setScale(1000);
+    scene.setEnableLogarithmicScaling(true);
+    EXPECT_THAT(drawnBars(), ElementsAre(52, 57)); // log10(35.56) / 3 and log10(50.04) / 3
+    EXPECT_THAT(labels(), IsSupersetOf({"1", "10", "100", "1,000"}));
+
+    scene.setEnableAverage(false);
+    scene.setEnableMaximumAbsolute(false);
+    EXPECT_THAT(labels().filter("%"), IsEmpty());
+    EXPECT_THAT(TextRecorder(scene).texts(), Contains("100 %"));
+}
+
+TEST_F(LimitView, TheCountdownFreezesTheResults)
+{
+    scene.setPeakReportCount(1, true);
+    QSignalSpy ticks(&scene, &ZGraphicsLimitScene::countDownTick);
+    scene.setCountDown(QTime(0, 0, 1, 500));
+    EXPECT_THAT(labels(), Contains("Auto-Stop Countdown: 00:00:01"));
+    playCarrier(0);
+
+    ASSERT_TRUE(eventually([&] { return ticks.size() == 2; }));
+    EXPECT_EQ(ticks.last().first().toTime(), QTime(0, 0));
+    playCarrier(20);
+    playNoise();
+    EXPECT_NEAR(percent(Bar::Current), 15.824, 1e-3);
+    EXPECT_NEAR(percent(Bar::AbsoluteMaximum), 15.824, 1e-3);
+    EXPECT_EQ(scene.listReportPeaks().size(), 1);
+    EXPECT_THAT(labels(), Contains("Auto-Stop Countdown elapsed"));
+
+    scene.setCountDown({});
+    EXPECT_THAT(labels().filter("Countdown"), IsEmpty());
+    playCarrier(20);
+    EXPECT_NEAR(percent(Bar::Current), 158.240, 1e-3);
+}
+
+TEST_F(LimitView, SaysWhyASweepCannotBeRated)
+{
+    ZLimitUserdefined narrow("Narrow", {}, mhz(100), mhz(799), ZUnit::VoltPerMetre);
+    scene.setLimit(&narrow);
+    playCarrier(0);
+    EXPECT_THAT(TextRecorder(scene).texts(), Contains(OutOfRange));
+    EXPECT_THAT(drawnBars(), testing::Each(0));
+
+    scene.setLimit(nullptr);
+    EXPECT_THAT(TextRecorder(scene).texts(), Not(Contains(OutOfRange)));
+    EXPECT_THAT(labels(), Contains("no limit selected"));
+
+    scene.setLimit(&icnirp);
+    ZSweep foreign = device.sweepOf({1, 1, 1, 5, 1, 1});
+    for (ZMeasurementValue &point : foreign)
+        point.unit = ZUnit::Count;
+    emit processor.sweepFinished(foreign);
+    EXPECT_THAT(TextRecorder(scene).texts(), Contains("Wrong Measurement Unit for current Limit"));
+
+    playCarrier(0);
+    EXPECT_THAT(drawnBars(), testing::Each(16));
+}
+
+TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
+{
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+        bool clears;
+    } cases[] = {
+        {"reset", [&] { scene.reset(); }, true},
+        {"limit", [&] { scene.setLimit(&icnirp); }, true},
+        {"time frame", [&] { scene.setTimeFrame(60); }, true},
+        {"same time frame", [&] { scene.setTimeFrame(60); }, false},
+        {"peak count below 1", [&] { scene.setPeakCount(-3); }, false},
+        {"peak count", [&] { scene.setPeakCount(2); }, true},
+        {"boundaries", [&] { emit processor.boundaryChanged(); }, true},
+        {"no peak", [&] { playNoise(); }, true},
+        {"scale", [&] { scene.setScale(50); }, false},
+        {"bars", [&] { scene.setEnableCurrent(false); }, false},
+        {"colour", [&] { scene.setFontColor(Qt::red); }, false},
+    };
+    for (const auto &c : cases) {
+        playCarrier(0);
+        c.apply();
+        EXPECT_NEAR(percent(Bar::AbsoluteMaximum), c.clears ? 0 : 15.824, 1e-3) << c.change;
+    }
+
+    scene.reset();
+    scene.setProcessor(nullptr);
+    playCarrier(0);
+    EXPECT_EQ(percent(Bar::Current), 0);
+}
+
+TEST_F(LimitView, TheAutomaticScaleFollowsTheLongestBar)
+{
+    QSignalSpy changes(&scene, &ZGraphicsLimitScene::scaleChanged);
+    for (const double refused : {100.0, 0.0, -5.0, qQNaN(), qInf()})
+        scene.setScale(refused);
+    EXPECT_EQ(changes.size(), 0);
+
+    scene.setAutoAdjustLevel(true);
+    playCarrier(0);
+    EXPECT_EQ(scene.scale(), 20);
+    EXPECT_EQ(changes.size(), 1);
+
+    // Two peaks, so that the Maximum of 158 % exceeds the Absolute maximum of 112 %.
+    scene.setPeakCount(2);
+    device.playFinished({-90, -90, -90, -90, -90, 20, -90, -90, -60, -90, -90});
+    EXPECT_EQ(scene.scale(), 120);
+    scene.setEnableMaximumAbsolute(false);
+    scene.autoScale();
+    EXPECT_EQ(scene.scale(), 160);
+
+    // Where a limit is 0 the percentage is infinite.
+    ZLimitUserdefined notched("Notched", {}, mhz(1), mhz(2000), ZUnit::VoltPerMetre);
+    notched.addSection(mhz(890), mhz(910), 0, 0, ZLimitUserdefined::LinearInterpolation);
+    notched.addSection(mhz(1), mhz(2000), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    scene.setLimit(&notched);
+    playCarrier(0);
+    EXPECT_THAT(drawnBars(), testing::Each(-100));
+    EXPECT_EQ(scene.scale(), 160);
+}
+
+TEST_F(LimitView, FollowsItsLimitThroughSessionsAndReloads)
+{
+    const QString name = "<b>Home</b>";
+    const QString path = writeFile("limits.xml", limitsFile("&lt;b>Home&lt;/b>", 10));
+    ASSERT_TRUE(ZDataManager::instance()->addLimitFile(path));
+
+    QSettings session("session.ini", QSettings::IniFormat);
+    const std::unique_ptr<ZGraphicsScene> saved(ZGraphicsSceneFactory::create("ZGraphicsLimitScene"));
+    ASSERT_TRUE(saved && saved->setProperty("limitName", name));
+    saved->saveSession(&session);
+    scene.restoreSession(&session);
+    playCarrier(0);
+    EXPECT_NEAR(percent(Bar::Current), 65.274, 1e-3);
+    EXPECT_THAT(labels(), Contains(name + " indoors"));
+
+    QList<const ZLimit *> announced;
+    QObject::connect(&scene, &ZGraphicsLimitScene::limitChanged, [&](const ZLimit *limit) { announced << limit; });
+    ASSERT_TRUE(ZDataManager::instance()->addLimitFile(writeFile(path, limitsFile("&lt;b>Home&lt;/b>", 20))));
+    playCarrier(0);
+    EXPECT_NEAR(percent(Bar::AbsoluteMaximum), 32.637, 1e-3);
+    const ZLimit *reloaded = scene.limit();
+
+    ASSERT_TRUE(ZDataManager::instance()->addLimitFile(writeFile(path, limitsFile("Other", 20))));
+    EXPECT_EQ(scene.limitName(), "");
+    EXPECT_THAT(announced, ElementsAre(reloaded, nullptr));
+
+    auto borrowed = std::make_unique<ZLimitIcnirpOccupational>(ZUnit::VoltPerMetre);
+    scene.setLimit(borrowed.get());
+    playCarrier(0);
+    borrowed.reset();
+    playCarrier(0);
+    EXPECT_EQ(percent(Bar::Current), 0);
+    EXPECT_THAT(labels(), Contains("no limit selected"));
+}
+
+TEST_F(LimitView, CommandsUndoTheirOwnSettingAndOnlyNumbersMerge)
+{
+    using namespace ZLimitCommands;
+    QUndoStack stack;
+    const auto settings = [&] {
+        return QString("%1 s, %2 peaks, %3 %, switches %4%5%6%7%8%9")
+            .arg(scene.timeFrame())
+            .arg(scene.peakCount())
+            .arg(scene.scale())
+            .arg(scene.isLogarithmicScalingEnabled())
+            .arg(scene.isEnabledCurrent())
+            .arg(scene.isEnabledAverage())
+            .arg(scene.isEnabledMaximum())
+            .arg(scene.isEnabledMaximumAverage())
+            .arg(scene.isEnabledMaximumAbsolute());
+    };
+
+    for (const int seconds : {10, 20, 30})
+        stack.push(new SetTimeFrame(&scene, seconds));
+    for (const int count : {2, 3})
+        stack.push(new SetPeakCount(&scene, count));
+    for (const double scale : {5.0, 50.0})
+        stack.push(new SetScale(&scene, scale));
+    stack.push(new SetEnableLogarithmicScaling(&scene, true));
+    stack.push(new SetEnableCurrent(&scene, false));
+    stack.push(new SetEnableAverage(&scene, false));
+    stack.push(new SetEnableMaximum(&scene, false));
+    stack.push(new SetEnableMaximumAverage(&scene, false));
+    stack.push(new SetEnableMaximumAbsolute(&scene, false));
+    stack.push(new SetEnableMaximumAbsolute(&scene, true));
+
+    QStringList history;
+    for (; stack.canUndo(); stack.undo())
+        history.prepend(stack.undoText() + ": " + settings());
+    EXPECT_EQ(settings(), "360 s, 1 peaks, 100 %, switches 011111");
+    EXPECT_THAT(history, ElementsAre("Changed Timeframe: 30 s, 1 peaks, 100 %, switches 011111",
+                                     "Changed Peak Count: 30 s, 3 peaks, 100 %, switches 011111",
+                                     "Scaling: 30 s, 3 peaks, 50 %, switches 011111",
+                                     "Logarithmic Scaling Enabled: 30 s, 3 peaks, 50 %, switches 111111",
+                                     "Disabled Current: 30 s, 3 peaks, 50 %, switches 101111",
+                                     "Disabled Average: 30 s, 3 peaks, 50 %, switches 100111",
+                                     "Disabled Maximum: 30 s, 3 peaks, 50 %, switches 100011",
+                                     "Disabled Maximum Average: 30 s, 3 peaks, 50 %, switches 100001",
+                                     "Disabled Absolute Maximum: 30 s, 3 peaks, 50 %, switches 100000",
+                                     "Enabled Absolute Maximum: 30 s, 3 peaks, 50 %, switches 100001"));
+}
