@@ -13,6 +13,8 @@ void SweepPackage(benchmark::State &state)
 {
     const int count = int(state.range(0));
     ZSweep sweep(0, -80.0F, count, ZFrequency(12'345, ZFrequency::Hz), ZFrequency(2400, ZFrequency::MHz));
+    sweep.setStartTime(QDateTime::currentDateTime());
+    sweep.setStopTime(sweep.startTime());
     for (int i = 0; i < count; ++i)
         sweep[i].value += 20 * std::sin(i);
 

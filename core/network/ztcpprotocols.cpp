@@ -5,6 +5,7 @@
 #include "core/types/zsweep.h"
 #include "core/util/znumbertext.h"
 
+#include <QLocale>
 #include <QMetaEnum>
 
 using namespace ZTcpPackage;

@@ -99,10 +99,13 @@ void QCoreApplication::postEvent(QObject *receiver, QEvent *event, int priority)
     callQt<void>("_ZN16QCoreApplication9postEventEP7QObjectP6QEventi", receiver, event, priority);
 }
 
-// What stays out of sight: Qt's own memory and reference counts, and the arguments of queued signals.
+// What stays out of sight: Qt's own memory and reference counts, the descriptors that wake its event loops, and the
+// arguments of queued signals.
 extern "C" Q_DECL_EXPORT const char *__tsan_default_suppressions()
 {
     return "called_from_lib:libQt5Core.so\n"
+           "called_from_lib:libQt5Network.so\n"
+           "called_from_lib:libglib-2.0.so\n"
            "race:QTypedArrayData*::deallocate\n"
            "race:QtMetaTypePrivate::QMetaTypeFunctionHelper\n";
 }
