@@ -1,3 +1,9 @@
+# The headers worth precompiling. Whole Qt modules are not: GCC instantiates the templates that their inline
+# functions use again for every source file.
+set(TRQ_CORE_HEADERS <QDateTime> <QDebug> <QMap> <QObject> <QPointer> <QTimer> <QVariant> <QVector>
+    <algorithm> <cmath> <functional> <memory> <optional>)
+set(TRQ_WIDGET_HEADERS ${TRQ_CORE_HEADERS} <QApplication> <QPainter> <QWidget>)
+
 # trq_add_library(<name> <public dependency>...)
 #
 # Declares one of the shared libraries. Its folders add their files with target_sources().
