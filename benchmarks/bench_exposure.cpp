@@ -1,0 +1,73 @@
+#include "benchmarks/framerig.h"
+#include "core/processing/limits/zlimituserdefined.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerwidget.h"
+#include "graphics/views/limits/zgraphicslimitscene.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int Points = 1000;
+constexpr ZFrequency Start(900, ZFrequency::MHz);
+constexpr ZFrequency Stop(1000, ZFrequency::MHz);
+
+void runFrames(benchmark::State &state, FrameRig &rig)
+{
+    rig.show();
+    for (auto _ : state) {
+        rig.playSweep();
+        rig.drawFrame();
+    }
+}
+
+/// Announces the sweeps of the past \a seconds, fifty to a second.
+void fillTimeFrame(ZSweepProcessor &processor, int seconds)
+{
+    constexpr int SweepPeriodMs = 20;
+
+    ZSweep sweep = processor.sweeps().constLast();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int age = seconds * 1000; age > 0; age -= SweepPeriodMs) {
+        sweep.setStopTime(now.addMSecs(-age));
+        emit processor.sweepFinished(sweep);
+    }
+}
+
+/// Takes in a sweep with ten peaks and repaints. The argument is the seconds that the time frame holds at the start.
+void LimitFrame(benchmark::State &state)
+{
+    // So low that the noise gives long bars.
+    ZLimitUserdefined limit(QStringLiteral("Low"), {}, Start, Stop, ZUnit::VoltPerMetre);
+    limit.addSection(Start, Stop, 0.0008, 0.001, ZLimitUserdefined::LinearInterpolation);
+
+    ZGraphicsLimitScene scene;
+    FrameRig rig(&scene, Points);
+    scene.setLimit(&limit);
+    scene.setPeakCount(10);
+    fillTimeFrame(rig.processor(), int(state.range(0)));
+    runFrames(state, rig);
+}
+
+/// Takes in a sweep and repaints the default two bars, as channel power. The argument is the number of channels.
+void ChannelPowerFrame(benchmark::State &state)
+{
+    ZChannelInfo plan(nullptr, ZChannelInfo::Generic, Start, Stop, QStringLiteral("Band"), true);
+    const ZFrequency width = (Stop - Start) / double(state.range(0));
+    for (int i = 0; i < state.range(0); ++i) {
+        const ZFrequency begin = Start + width * i;
+        plan.appendChild(
+            new ZChannelInfo(&plan, ZChannelInfo::Channel, begin, begin + width, QString::number(i), true));
+    }
+
+    ZGraphicsChannelPowerScene scene;
+    FrameRig rig(&scene, Points);
+    scene.widget()->setChannelInfo(&plan);
+    scene.widget()->setMode(ZGraphicsChannelPowerWidget::ChannelPower);
+    runFrames(state, rig);
+}
+
+} // namespace
+
+BENCHMARK(LimitFrame)->Arg(0)->Arg(ZExposureEvaluation::DefaultTimeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(ChannelPowerFrame)->Arg(10)->Arg(125)->Arg(500)->Unit(benchmark::kMillisecond);
