@@ -1,7 +1,5 @@
 #include "data/zcolorlookuptable.h"
 
-#include <QVector>
-
 #include <algorithm>
 
 class ZColorLookupTablePrivate
@@ -69,6 +67,13 @@ const QColor &ZColorLookupTable::colorAt(float value) const
     const float position = float(count()) / float(std::max(d->dynamic, 1)) * value;
     // Clamped before the conversion, which is undefined for NaN and for what no int can hold.
     return d->ramp.at(position > 0.0f ? int(std::min(position, float(count() - 1))) : 0);
+}
+
+QVector<QRgb> ZColorLookupTable::rgbTable() const
+{
+    QVector<QRgb> table(count());
+    std::transform(d->ramp.cbegin(), d->ramp.cend(), table.begin(), [](const QColor &color) { return color.rgba(); });
+    return table;
 }
 
 int ZColorLookupTable::dynamic() const

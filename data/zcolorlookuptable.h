@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QVector>
 
 #include <memory>
 
@@ -32,6 +33,8 @@ public:
     const QColor &at(int index) const;
     /// A \a value outside the dynamic gives the nearer end of the ramp, NaN the first entry.
     const QColor &colorAt(float value) const;
+    /// A copy of the ramp, for loops over pixels and for other threads.
+    QVector<QRgb> rgbTable() const;
 
     int dynamic() const;
     const QColor &begin() const;

@@ -3,7 +3,10 @@
 #include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/scene/zgraphicsscene.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
+#include "graphics/views/daylog/zgraphicsdaylogscene.h"
+#include "graphics/views/histogram/zgraphicshistogramscene.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
+#include "graphics/views/waterfall/zgraphicswaterfallscene.h"
 
 #include <QCoreApplication>
 
@@ -27,20 +30,16 @@ std::vector<BuiltInScene> builtInScenes()
         // The spectrum comes first, as the main view.
         {"ZGraphicsSpectrumScene", QT_TRANSLATE_NOOP("ZGraphicsSpectrumScene", "Spectrum"), "A Spectrum Graphic",
          ":/icons/32x32/chart_line.png", create_graphics_scene<ZGraphicsSpectrumScene>},
-
-        // The waterfall.
-
-        // The exposure limits.
+        {"ZGraphicsWaterfallScene", QT_TRANSLATE_NOOP("ZGraphicsWaterfallScene", "Waterfall"), "A Waterfall Graphic",
+         ":/icons/32x32/chart_area.png", create_graphics_scene<ZGraphicsWaterfallScene>},
         {"ZGraphicsLimitScene", QT_TRANSLATE_NOOP("ZGraphicsLimitScene", "Limits"), "A Limits Graphic",
-         ":/icons/32x32/chart_gantt.png", &create_graphics_scene<ZGraphicsLimitScene>},
-
-        // The day log.
-
-        // The histogram.
-
-        // The channel power.
+         ":/icons/32x32/chart_gantt.png", create_graphics_scene<ZGraphicsLimitScene>},
+        {"ZGraphicsDaylogScene", QT_TRANSLATE_NOOP("ZGraphicsDaylogScene", "Daylog"), "A Daylog Graphic",
+         ":/icons/32x32/chart_gantt.png", create_graphics_scene<ZGraphicsDaylogScene>},
+        {"ZGraphicsHistogramScene", QT_TRANSLATE_NOOP("ZGraphicsHistogramScene", "Histogram"), "A Spectrum Histogram",
+         ":/icons/32x32/chart_gantt.png", create_graphics_scene<ZGraphicsHistogramScene>},
         {"ZGraphicsChannelPowerScene", QT_TRANSLATE_NOOP("ZGraphicsChannelPowerScene", "ChannelPower"),
-         "A ChannelPower Graphic", nullptr, &create_graphics_scene<ZGraphicsChannelPowerScene>},
+         "A ChannelPower Graphic", nullptr, create_graphics_scene<ZGraphicsChannelPowerScene>},
     };
 }
 

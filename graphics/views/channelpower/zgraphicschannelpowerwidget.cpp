@@ -4,6 +4,7 @@
 #include "graphics/scene/axes/zfrequencyrasteraxis.h"
 #include "graphics/scene/axes/zmeasurementrasteraxis.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerwidget_p.h"
+#include "graphics/views/zframes_p.h"
 
 #include <utility>
 
@@ -190,7 +191,7 @@ void ZGraphicsChannelPowerWidget::updateData()
 
 void ZGraphicsChannelPowerWidget::advance(int phase)
 {
-    if (phase == 1 && std::exchange(d->dirty, false))
+    if (phase == AdvancePhase && std::exchange(d->dirty, false))
         update();
 }
 

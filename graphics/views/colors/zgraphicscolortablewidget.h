@@ -29,12 +29,9 @@ public:
 public slots:
     void setLabel(const QString &newLabel);
 
-protected:
-    void resizeEvent(QGraphicsSceneResizeEvent *event) override;
-
 protected slots:
     void updateGradient();
-    /// Called for each change of the level window, the unit, the colours and the size.
+    /// Called for each change of the level window, the unit and the colours.
     virtual void updateAxisBoundaries() = 0;
 
 private:

@@ -4,6 +4,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
 #include "graphics/views/limits/zgraphicslimitwidget_p.h"
+#include "graphics/views/zframes_p.h"
 
 #include <QTimerEvent>
 
@@ -61,7 +62,7 @@ void ZGraphicsLimitWidgetPrivate::evaluate(const ZSweep &sweep)
     }
 
     evaluation.addSweep(peaks, sweep.stopTime());
-    if (hasView())
+    if (hasView(*q))
         updateRasterLabels();
     if (const auto *scene = qobject_cast<ZGraphicsLimitScene *>(q->scene()); scene && scene->isAutoAdjustLevel())
         q->autoScale();
@@ -71,11 +72,6 @@ void ZGraphicsLimitWidgetPrivate::evaluate(const ZSweep &sweep)
 bool ZGraphicsLimitWidgetPrivate::isCountDownElapsed() const
 {
     return countDown == QTime(0, 0);
-}
-
-bool ZGraphicsLimitWidgetPrivate::hasView() const
-{
-    return q->scene() && !q->scene()->views().isEmpty();
 }
 
 ZGraphicsLimitWidget::ZGraphicsLimitWidget(QGraphicsItem *parent, Qt::WindowFlags flags)
@@ -307,7 +303,7 @@ void ZGraphicsLimitWidget::sweepFinished(ZSweep &sweep)
 
 void ZGraphicsLimitWidget::advance(int phase)
 {
-    if (phase == 1 && d->hasView() && std::exchange(d->dirty, false))
+    if (phase == AdvancePhase && hasView(*this) && std::exchange(d->dirty, false))
         update();
 }
 

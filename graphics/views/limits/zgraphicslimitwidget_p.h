@@ -27,7 +27,6 @@ public:
     void setBarEnabled(LimitBarType bar, bool enabled, void (ZGraphicsLimitWidget::*changed)(bool));
     void evaluate(const ZSweep &sweep);
     bool isCountDownElapsed() const;
-    bool hasView() const;
 
     // The axes and the drawing.
     void addAxes();

@@ -84,5 +84,7 @@ protected slots:
     void advance(int phase) override;
 
 private:
+    void showWindow();
+
     const std::unique_ptr<ZGraphicsWaterfallWidgetPrivate> d;
 };

@@ -1,0 +1,66 @@
+#include "graphics/views/daylog/zdaylog_p.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+ZMeasurementValue pointOf(const ZMeasurementValue &measured, unsigned int key, const emu_entry *unit)
+{
+    ZMeasurementValue point = measured.convertTo(unit);
+    point.timestamp = key;
+    point.frequency = ZFrequency(qint64(key), ZFrequency::Hz);
+    return point;
+}
+
+} // namespace
+
+std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *unit)
+{
+    const ZMeasurementValue maximum = sweep.maximum();
+    if (maximum.isUnset() || !sweep.startTime().isValid())
+        return std::nullopt;
+
+    if (m_points.isEmpty())
+        m_startTime = sweep.startTime();
+    const qint64 seconds = sweep.startTime().toSecsSinceEpoch() - m_startTime.toSecsSinceEpoch();
+    if (seconds < 0 || seconds > std::numeric_limits<unsigned int>::max())
+        return std::nullopt;
+
+    const auto key = static_cast<unsigned int>(seconds);
+    m_measured.insert(key, maximum);
+    m_points.insert(key, pointOf(maximum, key, unit));
+    if (key < m_known.end)
+        m_known = {};
+    return key;
+}
+
+void ZDaylog::convertTo(const emu_entry *unit)
+{
+    auto point = m_points.begin();
+    for (auto measured = m_measured.cbegin(); measured != m_measured.cend(); ++measured, ++point)
+        *point = pointOf(*measured, measured.key(), unit);
+    m_known = {};
+}
+
+void ZDaylog::clear()
+{
+    m_measured.clear();
+    m_points.clear();
+    m_known = {};
+}
+
+ZLevelRange ZDaylog::levelRange(double noise) const
+{
+    if (noise != m_known.noise)
+        m_known = {ZLevelRange(), 0, noise};
+
+    // What is known stops short of the newest point, which the next sweep may well replace.
+    ZLevelRange range = m_known.range;
+    for (auto point = m_points.lowerBound(m_known.end); point != m_points.end(); ++point) {
+        m_known = {range, point.key(), noise};
+        if (std::isfinite(point->value) && point->value >= noise)
+            range.include(point->value);
+    }
+    return range;
+}

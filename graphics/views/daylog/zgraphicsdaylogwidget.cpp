@@ -1,0 +1,286 @@
+#include "graphics/views/daylog/zgraphicsdaylogwidget.h"
+
+#include "core/util/zconnectiongroup.h"
+#include "graphics/scene/axes/zmeasurementrasteraxis.h"
+#include "graphics/scene/axes/ztimerasteraxis.h"
+#include "graphics/views/daylog/zdaylog_p.h"
+#include "graphics/views/zframes_p.h"
+#include "graphics/views/zlevelsnapshot_p.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr int DefaultSeconds = 3600;
+constexpr int TimeIntervals = 6;
+constexpr int LevelIntervals = 5;
+constexpr int JoinedPointsPerPixel = 2;
+constexpr int ShadeAlpha = 80;
+/// A level is drawn at most this many pixels outside the graph, where its lines are as good as vertical.
+constexpr double FarthestOvershoot = 10000.0;
+
+bool convertsDirectly(const emu_entry *from, const emu_entry *to)
+{
+    double converted = 0.0;
+    return from && to && emconv4(1.0, from->id, &converted, to->id) == EMCONV_OK;
+}
+
+} // namespace
+
+class ZGraphicsDaylogWidgetPrivate
+{
+public:
+    explicit ZGraphicsDaylogWidgetPrivate(ZGraphicsDaylogWidget *q)
+        : q(q)
+    {
+    }
+
+    double xOf(unsigned int key, const QRectF &graph) const;
+    QPolygonF visibleLine() const;
+    QPolygonF areaBelow(QPolygonF line) const;
+
+    ZGraphicsDaylogWidget *const q;
+    ZTimeRasterAxis *const timeAxis = new ZTimeRasterAxis(Qt::AlignTop | Qt::AlignJustify);
+    ZDaylog log;
+    ZConnectionGroup processorConnections;
+    /// The key at the right edge. Unlike an offset in pixels, it shows the same times after a resize.
+    double windowEnd = 0.0;
+    int seconds = DefaultSeconds;
+    std::optional<double> dragX; ///< Where the pointer was last, while the button is down.
+    QPen dataPen = QPen(Qt::green);
+    bool filledGraph = true;
+    bool dirty = true;
+};
+
+double ZGraphicsDaylogWidgetPrivate::xOf(unsigned int key, const QRectF &graph) const
+{
+    return graph.right() - (windowEnd - key) * graph.width() / seconds;
+}
+
+QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
+{
+    const QRectF graph = q->graphRect();
+    const ZLevelSnapshot levels(*q);
+    const ZDaylog::Points &points = log.points();
+    const double step = std::max(std::trunc(seconds / graph.width() / JoinedPointsPerPixel), 1.0);
+    const auto firstFrom = [&points](double key) {
+        return key > std::numeric_limits<unsigned int>::max() ? points.end()
+                                                              : points.lowerBound(unsigned(std::max(key, 0.0)));
+    };
+
+    QPolygonF line;
+    auto point = firstFrom(std::ceil(windowEnd - seconds));
+    while (point != points.end() && point.key() <= windowEnd) {
+        if (!std::isfinite(point->value)) {
+            ++point;
+            continue;
+        }
+        const double height = qBound(-FarthestOvershoot, levels.heightOf(point->value, graph.height()),
+                                     graph.height() + FarthestOvershoot);
+        line.append(QPointF(xOf(point.key(), graph), graph.bottom() - height));
+        point = firstFrom(point.key() + step);
+    }
+    return line;
+}
+
+/// The newest level holds up to the right edge.
+QPolygonF ZGraphicsDaylogWidgetPrivate::areaBelow(QPolygonF line) const
+{
+    const QRectF graph = q->graphRect();
+    const QPointF end(graph.right(), line.constLast().y());
+    const QPointF foot(std::max(graph.left(), xOf(log.points().firstKey(), graph)), graph.bottom());
+    line << end << graph.bottomRight() << foot;
+    return line;
+}
+
+ZGraphicsDaylogWidget::ZGraphicsDaylogWidget(QGraphicsItem *parent)
+    : ZGraphicsRasterWidget(parent)
+    , d(std::make_unique<ZGraphicsDaylogWidgetPrivate>(this))
+{
+    d->timeAxis->setPrecision(TimeIntervals);
+    d->timeAxis->setRasterLinePen(QPen(Qt::gray));
+    d->timeAxis->setAutoScalingEnabled(false);
+    addRasterAxis(d->timeAxis);
+
+    auto *levelAxis = new ZMeasurementRasterAxis(Qt::AlignLeft | Qt::AlignJustify);
+    levelAxis->setDisplayRasterLines(false);
+    levelAxis->setScalingMode(ZGenericRasterAxis::LinearDecadeScaling);
+    levelAxis->setPrecision(LevelIntervals);
+    addRasterAxis(levelAxis);
+    syncMeasurementAxis();
+
+    connect(this, &ZGraphicsWidget::measureUnitChanged, this, &ZGraphicsDaylogWidget::updateSceneTitle);
+    connect(this, &ZGraphicsWidget::referenceChanged, this, &ZGraphicsDaylogWidget::updateScrollValue);
+    setSeconds(DefaultSeconds);
+}
+
+ZGraphicsDaylogWidget::~ZGraphicsDaylogWidget() = default;
+
+int ZGraphicsDaylogWidget::seconds() const
+{
+    return d->seconds;
+}
+
+void ZGraphicsDaylogWidget::setSeconds(int seconds)
+{
+    d->seconds = std::max(seconds, 1);
+    d->windowEnd = dataPoints().isEmpty() ? 0 : dataPoints().lastKey();
+    d->timeAxis->setDateFormat(QStringLiteral("hh:mm:ss"));
+    d->timeAxis->setDisplayPrecision(std::max(d->seconds / TimeIntervals, 1));
+    updateGrid();
+}
+
+QPen ZGraphicsDaylogWidget::dataPen() const
+{
+    return d->dataPen;
+}
+
+void ZGraphicsDaylogWidget::setDataPen(const QPen &pen)
+{
+    d->dataPen = pen;
+    update();
+}
+
+bool ZGraphicsDaylogWidget::filledGraph() const
+{
+    return d->filledGraph;
+}
+
+void ZGraphicsDaylogWidget::setFilledGraph(bool filled)
+{
+    if (std::exchange(d->filledGraph, filled) != filled)
+        update();
+}
+
+const QMap<unsigned int, ZMeasurementValue> &ZGraphicsDaylogWidget::dataPoints() const
+{
+    return d->log.points();
+}
+
+ZLevelRange ZGraphicsDaylogWidget::levelRange(double noise) const
+{
+    return d->log.levelRange(noise);
+}
+
+void ZGraphicsDaylogWidget::reset()
+{
+    d->log.clear();
+    d->windowEnd = 0.0;
+    updateGrid();
+}
+
+void ZGraphicsDaylogWidget::setMeasureUnit(const emu_entry *unit)
+{
+    if (unit == measureUnit())
+        return;
+
+    if (convertsDirectly(measureUnit(), unit))
+        d->log.convertTo(unit);
+    else
+        reset();
+    ZGraphicsRasterWidget::setMeasureUnit(unit);
+    updateGrid();
+}
+
+void ZGraphicsDaylogWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
+{
+    d->processorConnections.clear();
+    if (current) {
+        d->processorConnections << connect(current, &ZSweepProcessor::boundaryChanged, this,
+                                           &ZGraphicsDaylogWidget::updateSceneTitle)
+                                << connect(current, &ZSweepProcessor::sweepFinished, this,
+                                           &ZGraphicsDaylogWidget::sweepFinished)
+                                << connect(current, &ZSweepProcessor::reset, this, &ZGraphicsDaylogWidget::reset);
+    }
+    ZGraphicsRasterWidget::processorChanged(previous, current);
+    reset();
+    updateSceneTitle();
+}
+
+void ZGraphicsDaylogWidget::sweepFinished(ZSweep &sweep)
+{
+    const std::optional<unsigned int> key = d->log.add(sweep, measureUnit());
+    if (!key)
+        return;
+
+    if (!d->dragX)
+        d->windowEnd = *key;
+    d->dirty = true;
+    if (hasView(*this))
+        updateGrid();
+}
+
+void ZGraphicsDaylogWidget::advance(int phase)
+{
+    if (phase == AdvancePhase && std::exchange(d->dirty, false))
+        updateGrid();
+}
+
+void ZGraphicsDaylogWidget::updateGrid()
+{
+    d->timeAxis->setReferenceDateOffset(d->log.startTime().addSecs(qint64(d->windowEnd - d->seconds)), d->seconds);
+    update();
+}
+
+void ZGraphicsDaylogWidget::resizeEvent(QGraphicsSceneResizeEvent *event)
+{
+    ZGraphicsRasterWidget::resizeEvent(event);
+    updateGrid();
+}
+
+void ZGraphicsDaylogWidget::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        d->dragX = event->pos().x();
+    else
+        ZGraphicsRasterWidget::mousePressEvent(event);
+}
+
+void ZGraphicsDaylogWidget::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (!d->dragX || graphRect().isEmpty())
+        return;
+
+    const double x = event->pos().x();
+    d->windowEnd -= (x - std::exchange(*d->dragX, x)) * d->seconds / graphRect().width();
+    updateGrid();
+}
+
+void ZGraphicsDaylogWidget::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        d->dragX.reset();
+}
+
+void ZGraphicsDaylogWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    ZGraphicsRasterWidget::paint(painter, option, widget);
+    if (graphRect().isEmpty() || dynamic() <= 0.0)
+        return;
+    const QPolygonF line = d->visibleLine();
+    if (line.isEmpty())
+        return;
+
+    painter->save();
+    painter->setClipRect(graphRect().adjusted(0, 0, 1, 1), Qt::IntersectClip);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(d->dataPen);
+    if (d->filledGraph) {
+        QColor shade = d->dataPen.color();
+        shade.setAlpha(ShadeAlpha);
+        painter->setBrush(QBrush(shade, Qt::Dense4Pattern));
+        painter->drawPolygon(d->areaBelow(line), Qt::WindingFill);
+    } else {
+        painter->drawPolyline(line);
+    }
+    painter->restore();
+}
+
+#include "moc_zgraphicsdaylogwidget.cpp"

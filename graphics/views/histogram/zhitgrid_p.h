@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QVector>
+
+#include <vector>
+
+/// The hit counters of a histogram, and their picture with one pixel for each. Row 0 is at the top.
+class ZHitGrid
+{
+public:
+    /// How the counters rise and fall. None is negative, and the ceiling is at least 1.
+    struct Rates
+    {
+        int raise = 500;
+        int drain = 80;
+        int ceiling = 5000;
+    };
+
+    /// Starts with empty cells on \a background.
+    void reset(const QSize &size, const QBrush &background);
+    QSize size() const { return m_picture.size(); }
+    const QImage &picture() const { return m_picture; }
+
+    /// Raises each cell of \a runs that lies in the grid.
+    void raise(const std::vector<QRect> &runs, const Rates &rates);
+    /// Raises each of \a tops and all cells below it, by a fifth as much.
+    void raiseDownwards(const std::vector<QPoint> &tops, const Rates &rates);
+    void drain(const Rates &rates);
+
+    /// Colours the cells whose counts have changed since the last call, from the first of \a colors at the ceiling to
+    /// the last for one hit. An empty cell loses the fraction \a fadeStep of full blue with each call, and becomes
+    /// transparent when it has less. Returns the bounds of the changes.
+    QRect recolor(const QVector<QRgb> &colors, const Rates &rates, double fadeStep);
+
+private:
+    std::vector<int> m_counts;
+    std::vector<int> m_shownCounts;
+    QImage m_picture;
+};

@@ -1,0 +1,333 @@
+#include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
+
+#include "core/util/zconnectiongroup.h"
+#include "graphics/scene/axes/zfrequencyrasteraxis.h"
+#include "graphics/scene/axes/zmanualrasteraxis.h"
+#include "graphics/views/colors/zheatcolors_p.h"
+#include "graphics/views/waterfall/zconcurrentlinebuilder_p.h"
+#include "graphics/views/zframes_p.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+QString timeOfDay(const QDateTime &time)
+{
+    return time.toLocalTime().time().toString(Qt::ISODate);
+}
+
+} // namespace
+
+class ZGraphicsWaterfallWidgetPrivate
+{
+public:
+    explicit ZGraphicsWaterfallWidgetPrivate(ZGraphicsWaterfallWidget *q);
+
+    ZSweepLineBuilder lineBuilder() const { return {*q, blur}; }
+    void placeTimeTicks() const;
+    void paintLines(QPainter *painter) const;
+
+    ZGraphicsWaterfallWidget *const q;
+    ZColorLookupTable *const colors;
+    ZGaussBlur blur{1};
+    ZManualRasterAxis *timeAxis = nullptr; ///< Null when embedded.
+    ZWaterfallCache cache;
+    ConcurrentLineBuilder rebuilder;
+    ZConnectionGroup processorConnections;
+    int cacheSize = 1000;
+    bool dirty = true;
+};
+
+ZGraphicsWaterfallWidgetPrivate::ZGraphicsWaterfallWidgetPrivate(ZGraphicsWaterfallWidget *q)
+    : q(q)
+    , colors(createHeatColors(q, ZSweepLineBuilder::ColorCount))
+    , rebuilder(
+          &cache, [this] { return lineBuilder(); }, [q] { q->update(q->graphRect()); })
+{
+}
+
+void ZGraphicsWaterfallWidgetPrivate::placeTimeTicks() const
+{
+    const QSignalBlocker blocker(timeAxis);
+    timeAxis->clearItems();
+
+    if (cache.visibleCount() < 2) {
+        const ZSweep &current = q->processor()->trace(ZTrace::Current);
+        timeAxis->setItem(0.0, 0.0, timeOfDay(current.isEmpty() ? QDateTime::currentDateTime() : current.startTime()));
+        return;
+    }
+
+    const int intervals = timeAxis->rasterCount();
+    for (int i = 0; i <= intervals; ++i) {
+        const double y = std::max(q->graphRect().height(), 0.0) * (intervals - i) / intervals;
+        const int row = std::min(int(y) / q->lineWidth(), cache.visibleCount() - 1);
+        timeAxis->setItem(double(i) / intervals, row, timeOfDay(cache.visibleLine(row).sweep.startTime()));
+    }
+}
+
+/// Each line lies at its own frequencies, so one from an earlier range is shifted or cut off.
+void ZGraphicsWaterfallWidgetPrivate::paintLines(QPainter *painter) const
+{
+    const QRectF graph = q->graphRect();
+    const ZFrequencyMapping range = q->frequencyMapping(graph.width());
+    const ZFrequencyMapping toGraph(range.start(), range.stop(), graph.width(), range.isLogarithmic());
+    const int height = q->lineWidth();
+
+    for (int row = 0; row < cache.visibleCount() && row * height <= graph.height(); ++row) {
+        const WaterFallLine &line = cache.visibleLine(row);
+        const ZFrequency first = line.sweep.first().frequency;
+        const ZFrequency last = line.sweep.last().frequency;
+
+        QRectF source = line.image.rect();
+        QRectF target(graph.left(), std::trunc(graph.top()) + row * height, graph.width(), height);
+        if (!range.isTimeDomain() || first != last) {
+            const ZFrequencyMapping toImage(first, last, source.width(), range.isLogarithmic());
+            source.setLeft(toImage.position(range.start()));
+            source.setRight(toImage.position(range.stop()));
+            target.setLeft(graph.left() + toGraph.position(first));
+            target.setRight(graph.left() + toGraph.position(last));
+        }
+        if (target.width() >= 1.0 && !source.isEmpty())
+            painter->drawImage(target, line.image, source);
+    }
+}
+
+ZGraphicsWaterfallWidget::ZGraphicsWaterfallWidget(bool embedded, QGraphicsItem *parent)
+    : ZGraphicsRasterWidget(parent)
+    , d(std::make_unique<ZGraphicsWaterfallWidgetPrivate>(this))
+{
+    if (!embedded) {
+        auto *frequencyAxis = new ZFrequencyRasterAxis(Qt::AlignBottom | Qt::AlignJustify);
+        frequencyAxis->setDisplayRasterLines(false);
+        addRasterAxis(frequencyAxis);
+        syncFrequencyAxis();
+
+        d->timeAxis = new ZManualRasterAxis(Qt::AlignLeft | Qt::AlignJustify);
+        d->timeAxis->setDisplayRasterLines(false);
+        d->timeAxis->setBoundaries(0, maxDisplayLines());
+        d->timeAxis->setItem(1.0, maxDisplayLines(), timeOfDay(QDateTime::currentDateTime()));
+        addRasterAxis(d->timeAxis);
+    }
+
+    connect(d->colors, &ZColorLookupTable::colorsChanged, this, &ZGraphicsWaterfallWidget::rebuildLines);
+    connect(this, &ZGraphicsWidget::referenceChanged, this, &ZGraphicsWaterfallWidget::rebuildLines);
+    connect(this, &ZGraphicsWidget::dynamicChanged, this, &ZGraphicsWaterfallWidget::rebuildLines);
+    connect(this, &ZGraphicsWidget::noiseChanged, this, &ZGraphicsWaterfallWidget::rebuildLines);
+    connect(this, &ZGraphicsWidget::measureUnitChanged, this, &ZGraphicsWaterfallWidget::rebuildLines);
+    connect(this, &ZGraphicsWidget::unitScalingChanged, this, &ZGraphicsWaterfallWidget::rebuildLines);
+    connect(this, &ZGraphicsWidget::freqLogScalingChanged, this, &ZGraphicsWaterfallWidget::rebuildLines);
+    // Squeezing a line that was reduced for a wider graph would drop narrow peaks.
+    connect(this, &ZGraphicsRasterWidget::graphRectChanged, this, [this](const QRectF &oldRect, const QRectF &newRect) {
+        if (int(oldRect.width()) != int(newRect.width()))
+            rebuildLines();
+    });
+
+    updateScrollBar();
+}
+
+ZGraphicsWaterfallWidget::~ZGraphicsWaterfallWidget() = default;
+
+ZColorLookupTable *ZGraphicsWaterfallWidget::colorLookupTable() const
+{
+    return d->colors;
+}
+
+int ZGraphicsWaterfallWidget::gaussRadius() const
+{
+    return d->blur.radius();
+}
+
+void ZGraphicsWaterfallWidget::setGaussRadius(int radius)
+{
+    d->blur.setRadius(radius);
+    rebuildLines();
+}
+
+int ZGraphicsWaterfallWidget::cacheSize() const
+{
+    return d->cacheSize;
+}
+
+void ZGraphicsWaterfallWidget::setCacheSize(int newSize)
+{
+    d->cacheSize = std::max(newSize, 1);
+    updateScrollBar();
+}
+
+int ZGraphicsWaterfallWidget::cacheEntries() const
+{
+    return d->cache.count();
+}
+
+float ZGraphicsWaterfallWidget::cacheFillRate() const
+{
+    return float(cacheEntries()) / float(cacheSize());
+}
+
+int ZGraphicsWaterfallWidget::maxDisplayLines() const
+{
+    return d->cache.windowSize();
+}
+
+void ZGraphicsWaterfallWidget::setMaxDisplayLines(int newLineCount)
+{
+    const int count = std::clamp(newLineCount, 1, cacheSize());
+    if (count == maxDisplayLines())
+        return;
+
+    d->cache.setWindowSize(count);
+    if (d->timeAxis)
+        d->timeAxis->setBoundaries(0, count);
+    showWindow();
+    emit lineCountChanged(count);
+}
+
+int ZGraphicsWaterfallWidget::lineWidth() const
+{
+    return std::max(int(std::ceil(graphRect().height() / maxDisplayLines())), 1);
+}
+
+int ZGraphicsWaterfallWidget::offset() const
+{
+    return d->cache.offset();
+}
+
+void ZGraphicsWaterfallWidget::setOffset(int newOffset)
+{
+    d->cache.setOffset(newOffset);
+    showWindow();
+}
+
+void ZGraphicsWaterfallWidget::scrollValueChanged(int value)
+{
+    setOffset(value);
+}
+
+void ZGraphicsWaterfallWidget::updateScrollBar()
+{
+    QScrollBar *bar = scrollBar();
+    if (!bar)
+        return;
+
+    const QSignalBlocker blocker(bar);
+    bar->setRange(0, d->cache.maxOffset());
+    bar->setPageStep(maxDisplayLines());
+    bar->setValue(offset());
+}
+
+void ZGraphicsWaterfallWidget::clear()
+{
+    d->cache.clear();
+    showWindow();
+    emit cacheChanged();
+}
+
+void ZGraphicsWaterfallWidget::showWindow()
+{
+    updateScrollBar();
+    updateScalarLabels();
+    update(graphRect());
+}
+
+void ZGraphicsWaterfallWidget::updateScalarLabels()
+{
+    if (!d->timeAxis || !isProcessorReady())
+        return;
+    d->placeTimeTicks();
+    updateRasterItems();
+}
+
+void ZGraphicsWaterfallWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
+{
+    d->processorConnections.clear();
+    if (current) {
+        d->processorConnections << connect(current, &ZSweepProcessor::sweepFinished, this,
+                                           &ZGraphicsWaterfallWidget::sweepFinished)
+                                << connect(current, &ZSweepProcessor::boundaryChanged, this,
+                                           &ZGraphicsWaterfallWidget::boundaryChanged)
+                                << connect(current, &ZSweepProcessor::reset, this, &ZGraphicsWaterfallWidget::clear);
+    }
+    ZGraphicsRasterWidget::processorChanged(previous, current);
+    update(graphRect());
+}
+
+void ZGraphicsWaterfallWidget::boundaryChanged()
+{
+    syncFrequencyAxis();
+    update(graphRect());
+}
+
+void ZGraphicsWaterfallWidget::resizeEvent(QGraphicsSceneResizeEvent *event)
+{
+    ZGraphicsRasterWidget::resizeEvent(event);
+    updateScalarLabels();
+}
+
+void ZGraphicsWaterfallWidget::sweepFinished(ZSweep &sweep)
+{
+    if (sweep.isEmpty())
+        return;
+
+    d->cache.insert(std::make_shared<WaterFallLine>(WaterFallLine{sweep, d->lineBuilder().reducedImageOf(sweep)}));
+    d->dirty = true;
+    updateScrollBar();
+    emit cacheChanged();
+}
+
+void ZGraphicsWaterfallWidget::advance(int phase)
+{
+    if (phase != AdvancePhase || !std::exchange(d->dirty, false))
+        return;
+    d->cache.trim(cacheSize());
+    showWindow();
+}
+
+void ZGraphicsWaterfallWidget::forceUpdate()
+{
+    advance(AdvancePhase);
+    updateGraphRect();
+    updateScalarLabels();
+    d->rebuilder.finish();
+    update();
+}
+
+void ZGraphicsWaterfallWidget::rebuildLines()
+{
+    d->rebuilder.request();
+}
+
+QImage ZGraphicsWaterfallWidget::createSweepLine(const QList<ZMeasurementValue> &values) const
+{
+    return d->lineBuilder().imageOf(values);
+}
+
+void ZGraphicsWaterfallWidget::setSweepLinePixel(const ZMeasurementValue &value, QImage &image, int from, int to) const
+{
+    const QRgb color = d->lineBuilder().colorOf(value);
+    for (int x = std::max(from, 0); x < std::min(to, image.width()); ++x)
+        image.setPixel(x, 0, color);
+}
+
+void ZGraphicsWaterfallWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
+{
+    ZGraphicsRasterWidget::paint(painter, option, widget);
+    if (!isProcessorReady() || graphRect().isEmpty() || dynamic() <= 0.0)
+        return;
+
+    // A viewport is painted again when the lines are ready; an image or a page is not.
+    if (!widget)
+        d->rebuilder.finish();
+
+    painter->save();
+    painter->setClipRect(graphRect(), Qt::IntersectClip);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    d->paintLines(painter);
+    painter->restore();
+}
+
+#include "moc_zgraphicswaterfallwidget.cpp"

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "graphics/views/colors/zgaussblur.h"
+#include "graphics/views/zlevelsnapshot_p.h"
+
+#include <QImage>
+#include <QList>
+#include <QVector>
+
+class ZGraphicsWaterfallWidget;
+
+/// Turns sweeps into the lines of a waterfall. It holds copies of all that it needs, so it can work on any thread.
+class ZSweepLineBuilder
+{
+public:
+    using Points = QList<ZMeasurementValue>;
+
+    /// The colours of a waterfall's table, from that of the highest levels to that of the lowest.
+    static constexpr int ColorCount = 200;
+
+    ZSweepLineBuilder(const ZGraphicsWaterfallWidget &graph, const ZGaussBlur &blur);
+
+    QRgb colorOf(const ZMeasurementValue &point) const;
+    /// One row that reaches from the frequency of the first of \a points to that of the last; null for none.
+    QImage imageOf(const Points &points) const;
+    /// The same with at most one point, the strongest, for each column of the graph, and ready for painting.
+    QImage reducedImageOf(const Points &points) const;
+
+private:
+    int colorIndexOf(const ZMeasurementValue &point) const;
+    QRgb colorAt(int index) const;
+    QImage render(const Points &points, const ZFrequency &first, const ZFrequency &last) const;
+
+    ZLevelSnapshot m_levels;
+    QVector<QRgb> m_colors;
+    ZGaussBlur m_blur;
+    int m_columnCount;
+    bool m_logarithmic;
+};
