@@ -1,0 +1,210 @@
+#include "report/pages/ztrtscenepage.h"
+
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/util/zdomutil.h"
+#include "graphics/scene/zgraphicsscene.h"
+#include "report/ztrthtmlcontent.h"
+#include "report/ztrtmarkup_p.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DefaultWidth = 1024;
+constexpr double PortraitAspect = 1.3;
+constexpr double LandscapeAspect = 0.7;
+constexpr int LandscapeTurnDegrees = 90;
+/// The least side of the square on which the scene is laid out during the replay.
+constexpr int MinimumReplaySize = 1000;
+
+/// These numbers mean the same as "auto".
+constexpr double AutomaticReference = -1000.0;
+constexpr double AutomaticDynamic = -1.0;
+
+constexpr char ImageNameKey[] = "name";
+
+std::optional<double> fixedNumber(const QDomElement &element, const QString &attribute, double automatic)
+{
+    const double number = ZTrtObject::numericOrAuto(element, attribute, automatic, automatic);
+    return number == automatic ? std::nullopt : std::optional(number);
+}
+
+void setNumber(QDomElement &element, const QString &attribute, const std::optional<double> &number)
+{
+    if (number)
+        element.setAttribute(attribute, QString::number(*number));
+}
+
+QDomElement appendScaling(const QDomElement &page, bool logarithmic, const emu_entry *unit)
+{
+    QDomElement scaling = ZDomUtil::appendElement(page, QStringLiteral("scaling"));
+    scaling.setAttribute(QStringLiteral("mode"), logarithmic ? QStringLiteral("log10") : QStringLiteral("linear"));
+    if (unit)
+        scaling.setAttribute(QStringLiteral("unit"), unit->id);
+    return scaling;
+}
+
+} // namespace
+
+ZTrtScenePage::ZTrtScenePage(QObject *parent)
+    : ZTrtPage(parent)
+    , m_content(createChild<ZTrtHtmlContent>())
+{
+}
+
+void ZTrtScenePage::reset()
+{
+    ZTrtPage::reset();
+    m_options = {};
+    m_image = QImage();
+}
+
+void ZTrtScenePage::setTemplate(const QDomElement &element)
+{
+    ZTrtPage::setTemplate(element);
+    m_options.landscape = testBoolean(element, QStringLiteral("landscape"), false);
+    m_options.width = boundedInteger(element, QStringLiteral("width"), 0, 0, MaxImageSize);
+    m_options.height = boundedInteger(element, QStringLiteral("height"), 0, 0, MaxImageSize);
+
+    const QDomElement scaling = element.firstChildElement(QStringLiteral("scaling"));
+    m_options.unit = unitAttribute(scaling);
+    m_options.logarithmic = scaling.attribute(QStringLiteral("mode")).startsWith(QLatin1String("log"));
+    m_options.reference = fixedNumber(scaling, QStringLiteral("reflevel"), AutomaticReference);
+    m_options.scale = fixedNumber(scaling, QStringLiteral("scale"), AutomaticScale);
+    if (const auto dynamic = fixedNumber(scaling, QStringLiteral("dynamic"), AutomaticDynamic); dynamic > 0.0)
+        m_options.dynamic = dynamic;
+}
+
+QDomNode ZTrtScenePage::rewriteTemplateNode(QDomElement element)
+{
+    if (element.isNull())
+        return element;
+
+    ZTrtPage::rewriteTemplateNode(element);
+    element.setAttribute(QStringLiteral("landscape"), int(m_options.landscape));
+    if (m_options.width > 0)
+        element.setAttribute(QStringLiteral("width"), m_options.width);
+    if (m_options.height > 0)
+        element.setAttribute(QStringLiteral("height"), m_options.height);
+
+    QDomElement scaling = appendScaling(element, m_options.logarithmic, m_options.unit);
+    setNumber(scaling, QStringLiteral("reflevel"), m_options.reference);
+    setNumber(scaling, QStringLiteral("dynamic"), m_options.dynamic);
+    setNumber(scaling, QStringLiteral("scale"), m_options.scale);
+    return restoreTokens(element);
+}
+
+bool ZTrtScenePage::createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element)
+{
+    ZDomUtil::appendText(element, QStringLiteral("title"), scene->name());
+
+    const auto levelText = [scene](double level) {
+        return scene->isAutoAdjustLevel() ? QStringLiteral("auto") : QString::number(level);
+    };
+    QDomElement scaling = appendScaling(element, scene->isFrequencyScalingLogarithmic(), scene->measureUnit());
+    scaling.setAttribute(QStringLiteral("reflevel"), levelText(scene->reference()));
+    scaling.setAttribute(QStringLiteral("dynamic"), levelText(scene->dynamic()));
+    if (const emsi_unit *prefix = scene->unitScaling(); prefix && prefix->scale > 0)
+        scaling.setAttribute(QStringLiteral("scale"), scaleForPrefix(*prefix));
+    return true;
+}
+
+void ZTrtScenePage::setScene(ZGraphicsScene *scene)
+{
+    m_scene = scene;
+    connect(scene, qOverload<ZSweepProcessor *>(&ZGraphicsScene::processorChanged), this,
+            [this](const ZSweepProcessor *processor) {
+                if (processor)
+                    setupScene();
+            });
+}
+
+void ZTrtScenePage::setProcessor(ZReplayProcessor *processor)
+{
+    if (m_scene)
+        m_scene->setProcessor(processor);
+}
+
+bool ZTrtScenePage::hasAutomaticLevel() const
+{
+    return !m_options.reference || !m_options.dynamic;
+}
+
+void ZTrtScenePage::setupScene()
+{
+    if (!m_scene || !m_scene->processor())
+        return;
+
+    const int side = std::max(m_options.width, MinimumReplaySize);
+    m_scene->setSceneRect(0, 0, side, side);
+    m_scene->setFrequencyScalingLogarithmic(m_options.logarithmic);
+    m_scene->setBackgroundBrush(Qt::white);
+    if (const emu_entry *unit = m_options.unit ? m_options.unit : m_scene->processor()->displayUnit())
+        m_scene->setMeasureUnit(unit);
+
+    // A new unit asks for one adjustment, which would replace the levels and the prefix with the first sweep.
+    if (!hasAutomaticLevel())
+        m_scene->setAutoAdjustOnce(false);
+    applyLevels();
+}
+
+void ZTrtScenePage::applyLevels()
+{
+    if (m_options.reference)
+        m_scene->setReference(*m_options.reference);
+    if (m_options.dynamic)
+        m_scene->setDynamic(*m_options.dynamic);
+    if (m_options.scale)
+        m_scene->setUnitScaling(prefixForScale(*m_options.scale));
+}
+
+QSize ZTrtScenePage::imageSize() const
+{
+    const int width = m_options.width > 0 ? m_options.width : DefaultWidth;
+    if (m_options.height > 0)
+        return {width, m_options.height};
+    const int height = int(width * (m_options.landscape ? LandscapeAspect : PortraitAspect));
+    return {width, std::clamp(height, 1, MaxImageSize)};
+}
+
+void ZTrtScenePage::prepareSceneRender()
+{
+    if (hasAutomaticLevel())
+        m_scene->adjustLevel(true);
+    m_scene->advance();
+}
+
+void ZTrtScenePage::updateContent()
+{
+    if (!m_scene) {
+        emit error(tr("no scene configured"));
+        return;
+    }
+
+    m_scene->setSceneRect(QRectF(QPointF(), imageSize()));
+    applyLevels();
+    prepareSceneRender();
+    m_image = ZTrtMarkup::renderScene(*m_scene);
+    if (m_options.landscape)
+        m_image = m_image.transformed(QTransform().rotate(LandscapeTurnDegrees));
+
+    const QString name = QStringLiteral("scene_%1.png").arg(getNextImageNumber());
+    m_image.setText(ImageNameKey, name);
+
+    QDomDocument scratch;
+    QDomElement div = scratch.createElement(QStringLiteral("div"));
+    ZTrtMarkup::appendSceneGraphic(div, name, title());
+    updateExtraContent(div);
+    m_content->setTemplate(div);
+}
+
+void ZTrtScenePage::updateExtraContent(QDomElement & /*div*/) { }
+
+const ZTrtHtmlContent *ZTrtScenePage::mainContent(QMap<QString, QImage> &images)
+{
+    if (const QString name = m_image.text(ImageNameKey); !name.isEmpty() && !images.contains(name))
+        images.insert(name, m_image);
+    return m_content;
+}
+
+#include "moc_ztrtscenepage.cpp"

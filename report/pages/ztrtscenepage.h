@@ -1,0 +1,70 @@
+#pragma once
+
+#include "report/pages/ztrtpage.h"
+
+#include <optional>
+
+/// The base of the pages that show one graph view. The page's scene follows the replay like a live view, and is
+/// rendered once, at its end, into the picture "scene_N.png".
+///
+/// A subclass creates its scene in its constructor and passes it to setScene().
+class ZREPORT_EXPORT ZTrtScenePage : public ZTrtPage
+{
+    Q_OBJECT
+
+public:
+    explicit ZTrtScenePage(QObject *parent = nullptr);
+
+    /// The scene stays.
+    void reset() override;
+    void setTemplate(const QDomElement &element) override;
+    /// Subclasses append their "options" and end with restoreTokens().
+    QDomNode rewriteTemplateNode(QDomElement element) override;
+    const ZTrtHtmlContent *mainContent(QMap<QString, QImage> &images) override;
+    void setProcessor(ZReplayProcessor *processor) override;
+    /// Each call renders anew, under a new image number.
+    void updateContent() override;
+
+    /// Owned by the page; null when the subclass has set none.
+    ZGraphicsScene *scene() const { return m_scene; }
+
+    /// Appends the name of \a scene as the "title", and its level settings as the "scaling". Returns true.
+    static bool createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element);
+
+protected:
+    /// \a scene must be a child of the page.
+    void setScene(ZGraphicsScene *scene);
+    /// True unless the template fixes both the reference level and the dynamic.
+    bool hasAutomaticLevel() const;
+
+    /// Called when the scene has the size of the picture. Adjusts an automatic level, and advances the scene.
+    virtual void prepareSceneRender();
+    /// Appends to \a div what follows the picture.
+    virtual void updateExtraContent(QDomElement &div);
+
+protected slots:
+    /// Applies the template to the scene, once that has been bound to a processor and has restored its defaults.
+    /// It is not called for unbinding.
+    virtual void setupScene();
+
+private:
+    struct Options
+    {
+        bool landscape = false;
+        int width = 0; ///< In pixels before the landscape turn; automatic unless positive.
+        int height = 0;
+        const emu_entry *unit = nullptr;
+        bool logarithmic = false;
+        std::optional<double> reference;
+        std::optional<double> dynamic;
+        std::optional<double> scale;
+    };
+
+    QSize imageSize() const;
+    void applyLevels();
+
+    ZTrtHtmlContent *const m_content;
+    ZGraphicsScene *m_scene = nullptr;
+    Options m_options;
+    QImage m_image; ///< Its text "name" is the file name.
+};

@@ -1,0 +1,58 @@
+#include "report/ztrtmarkup_p.h"
+
+#include "core/util/zdomutil.h"
+
+#include <QGraphicsScene>
+#include <QPainter>
+
+QDomElement ZTrtMarkup::appendWithClass(const QDomElement &parent, const QString &tag, const QString &className)
+{
+    QDomElement element = ZDomUtil::appendElement(parent, tag);
+    element.setAttribute(QStringLiteral("class"), className);
+    return element;
+}
+
+QDomNode ZTrtMarkup::appendCopy(QDomElement parent, const QDomNode &node)
+{
+    return parent.appendChild(parent.ownerDocument().importNode(node, true));
+}
+
+QDomElement ZTrtMarkup::appendHeaderRow(const QDomElement &table, const QStringList &headings)
+{
+    QDomElement row = ZDomUtil::appendElement(table, QStringLiteral("tr"));
+    for (const QString &heading : headings)
+        ZDomUtil::appendText(row, QStringLiteral("th"), heading);
+    return row;
+}
+
+QDomElement ZTrtMarkup::appendCell(const QDomElement &row, const QString &text)
+{
+    return ZDomUtil::appendText(row, QStringLiteral("td"), text);
+}
+
+void ZTrtMarkup::setLimitClass(QDomElement cell, bool exceeded)
+{
+    cell.setAttribute(QStringLiteral("class"),
+                      exceeded ? QStringLiteral("limit-unsafe") : QStringLiteral("limit-safe"));
+}
+
+QDomElement ZTrtMarkup::appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText)
+{
+    QDomElement image = appendWithClass(parent, QStringLiteral("img"), QStringLiteral("scene-graphic"));
+    image.setAttribute(QStringLiteral("src"), fileName);
+    image.setAttribute(QStringLiteral("alt"), altText);
+    return image;
+}
+
+QImage ZTrtMarkup::renderScene(QGraphicsScene &scene)
+{
+    QImage image(scene.sceneRect().size().toSize(), QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    scene.render(&painter, image.rect(), scene.sceneRect(), Qt::KeepAspectRatio);
+    painter.end();
+    return image;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDomElement>
+#include <QImage>
+#include <QStringList>
+
+class QGraphicsScene;
+
+/// The pieces that pages build their part of a report from. Each append function returns the new element.
+namespace ZTrtMarkup {
+
+QDomElement appendWithClass(const QDomElement &parent, const QString &tag, const QString &className);
+/// Appends a deep copy of \a node, which may belong to another document.
+QDomNode appendCopy(QDomElement parent, const QDomNode &node);
+
+/// Appends a row of "th" cells.
+QDomElement appendHeaderRow(const QDomElement &table, const QStringList &headings);
+QDomElement appendCell(const QDomElement &row, const QString &text);
+/// Gives \a cell the class "limit-unsafe" or "limit-safe".
+void setLimitClass(QDomElement cell, bool exceeded);
+
+/// Appends the "img" that shows the rendered picture \a fileName.
+QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText);
+/// The scene rectangle on white, one pixel to a scene unit.
+QImage renderScene(QGraphicsScene &scene);
+
+} // namespace ZTrtMarkup

@@ -1,0 +1,187 @@
+#include "report/ztrtobject.h"
+
+#include "core/types/zunits.h"
+#include "core/util/zdomutil.h"
+#include "core/util/znumbertext.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// The children in which an element keeps its settings.
+constexpr const char *SettingTags[] = {"list", "options", "scaling"};
+
+/// What a link begins with when it is not relative to the report.
+constexpr const char *NonLocalPrefixes[] = {"ftp:/", "http:/", "https:/", "mailto:", "data:", "#", "/"};
+
+bool isLocalFile(const QString &link)
+{
+    const auto beginsWith = [&link](const char *prefix) { return link.startsWith(QLatin1String(prefix)); };
+    return !link.isEmpty() && std::none_of(std::begin(NonLocalPrefixes), std::end(NonLocalPrefixes), beginsWith);
+}
+
+} // namespace
+
+ZTrtObject::ZTrtObject(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ZTrtObject::reset()
+{
+    m_tokens.clear();
+    m_settingTokens.clear();
+    const auto elements = findChildren<ZTrtObject *>(QString(), Qt::FindDirectChildrenOnly);
+    for (ZTrtObject *element : elements)
+        element->reset();
+}
+
+QStringList ZTrtObject::findVariableTokens(const QString &text)
+{
+    static const QRegularExpression token(QStringLiteral("(?:%([A-Z]+[A-Z_1-9]*[A-Z1-9]+#?)%)"));
+
+    QStringList names;
+    for (auto matches = token.globalMatch(text); matches.hasNext();)
+        names.append(matches.next().captured(1));
+    names.removeDuplicates();
+    return names;
+}
+
+bool ZTrtObject::testBoolean(const QDomElement &element, const QString &attribute, bool defaultValue)
+{
+    if (!element.hasAttribute(attribute))
+        return defaultValue;
+
+    const QString text = element.attribute(attribute).toLower();
+    return text.toLongLong() > 0 || text == QLatin1String("true") || text == QLatin1String("on")
+        || text == QLatin1String("yes");
+}
+
+double ZTrtObject::numericOrAuto(const QDomElement &element, const QString &attribute, double autoValue,
+                                 double defaultValue, const QString &autoText)
+{
+    if (!element.hasAttribute(attribute))
+        return defaultValue;
+
+    const QString text = element.attribute(attribute);
+    return text.toLower() == autoText ? autoValue : ZNumberText::toFinite(text).value_or(defaultValue);
+}
+
+int ZTrtObject::boundedInteger(const QDomElement &element, const QString &attribute, int defaultValue, int minimum,
+                               int maximum)
+{
+    const std::optional<double> number = ZNumberText::toFinite(element.attribute(attribute));
+    return number ? int(std::clamp<double>(*number, minimum, maximum)) : defaultValue;
+}
+
+const emu_entry *ZTrtObject::unitAttribute(const QDomElement &element)
+{
+    return emu_find(boundedInteger(element, QStringLiteral("unit"), ZUnit::Invalid));
+}
+
+const emsi_unit *ZTrtObject::prefixForScale(double scale)
+{
+    // By exponents, since a computed power of ten can fall just short of the threshold.
+    for (const emsi_unit &prefix : EMSI_TABLE_UNIT) {
+        if (prefix.enabled && scale >= scaleForPrefix(prefix))
+            return &prefix;
+    }
+    return nullptr;
+}
+
+int ZTrtObject::scaleForPrefix(const emsi_unit &prefix)
+{
+    return int(std::lround(std::log10(prefix.scale))) + 1;
+}
+
+QStringList ZTrtObject::findExternalLinks(const QDomNode &node, QStringList tagNames, QStringList attributeNames)
+{
+    if (tagNames.isEmpty())
+        tagNames << QStringLiteral("img") << QStringLiteral("a") << QStringLiteral("link") << QStringLiteral("script");
+    if (attributeNames.isEmpty())
+        attributeNames << QStringLiteral("src") << QStringLiteral("href");
+
+    QStringList links;
+    if (const QDomElement element = node.toElement(); !element.isNull() && tagNames.contains(element.tagName())) {
+        for (const QString &attribute : std::as_const(attributeNames)) {
+            if (const QString link = element.attribute(attribute); isLocalFile(link))
+                links.append(link);
+        }
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        links += findExternalLinks(child, tagNames, attributeNames);
+    return links;
+}
+
+QList<QDomElement> ZTrtObject::findElements(const QDomElement &element, const QString &tag)
+{
+    // A copy, because the live list is searched anew after every change of the document.
+    const QDomNodeList live = element.elementsByTagName(tag);
+    QList<QDomElement> elements;
+    for (int i = 0; i < live.size(); ++i)
+        elements.append(live.at(i).toElement());
+    return elements;
+}
+
+void ZTrtObject::clearDomElement(QDomElement element)
+{
+    while (element.hasChildNodes())
+        element.removeChild(element.firstChild());
+}
+
+ZTrtObject::Attributes ZTrtObject::tokenAttributes(const QDomElement &element)
+{
+    Attributes tokens;
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.size(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (!findVariableTokens(attribute.value()).isEmpty())
+            tokens.insert(attribute.name(), attribute.value());
+    }
+    return tokens;
+}
+
+void ZTrtObject::setAttributes(QDomElement element, const Attributes &attributes)
+{
+    for (auto it = attributes.begin(); it != attributes.end(); ++it)
+        element.setAttribute(it.key(), it.value());
+}
+
+void ZTrtObject::readChild(ZTrtObject &child, const QDomElement &source)
+{
+    child.setTemplate(source);
+    child.m_foundInMarkup = keepsAsMarkup(source);
+}
+
+void ZTrtObject::writeChild(ZTrtObject &child, const QDomElement &parent, const QString &tag)
+{
+    if (!child.m_foundInMarkup)
+        child.rewriteTemplateNode(ZDomUtil::appendElement(parent, tag));
+}
+
+bool ZTrtObject::keepsAsMarkup(const QDomElement & /*descendant*/) const
+{
+    return false;
+}
+
+void ZTrtObject::rememberTokens(const QDomElement &element)
+{
+    m_tokens = tokenAttributes(element);
+    for (const char *name : SettingTags) {
+        const QString tag = QLatin1String(name);
+        m_settingTokens.insert(tag, tokenAttributes(element.firstChildElement(tag)));
+    }
+}
+
+QDomElement ZTrtObject::restoreTokens(const QDomElement &element) const
+{
+    setAttributes(element, m_tokens);
+    for (auto it = m_settingTokens.begin(); it != m_settingTokens.end(); ++it)
+        setAttributes(element.firstChildElement(it.key()), it.value());
+    return element;
+}
+
+#include "moc_ztrtobject.cpp"

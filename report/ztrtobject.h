@@ -1,0 +1,124 @@
+#pragma once
+
+#include "report/zreportglobal.h"
+
+#include <QDomElement>
+#include <QMap>
+#include <QObject>
+#include <QStringList>
+
+#include <limits>
+
+struct emsi_unit;
+struct emu_entry;
+
+/// The base of everything that stands for a piece of a report template (see docs/reports.md): it reads its settings
+/// from one element of the template, and writes them back.
+///
+/// Elements own their parts as QObject children, and are used on the GUI thread only.
+class ZREPORT_EXPORT ZTrtObject : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Attributes = QMap<QString, QString>;
+
+    /// The value of a "scale" attribute that leaves the choice of the SI prefix open.
+    static constexpr int AutomaticScale = -1000;
+    /// The most pixels that a template can ask for, in either direction.
+    static constexpr int MaxImageSize = 8192;
+
+    explicit ZTrtObject(QObject *parent = nullptr);
+
+    /// Forgets what was read, here and in all child elements.
+    virtual void reset();
+    /// Whether there is nothing to render or save.
+    virtual bool isNull() const = 0;
+    /// \a element is null when the template has none for this object.
+    virtual void setTemplate(const QDomElement &element) = 0;
+    /// Writes the settings into \a element, and returns the node after which the next sibling belongs.
+    virtual QDomNode rewriteTemplateNode(QDomElement element) = 0;
+
+    /// The distinct names of the tokens "%NAME%" and "%NAME#%" in order of appearance, with their '#'. A name has at
+    /// least two of A to Z, 1 to 9 and '_'; it begins with a letter and does not end with '_'.
+    static QStringList findVariableTokens(const QString &text);
+
+    /// True for a positive integer, "true", "on" and "yes" in any letter case. \a defaultValue counts only when the
+    /// attribute is absent.
+    static bool testBoolean(const QDomElement &element, const QString &attribute, bool defaultValue);
+    /// \a autoValue when the attribute is \a autoText, which must be in lower case, and \a defaultValue when it is
+    /// absent or no finite number.
+    static double numericOrAuto(const QDomElement &element, const QString &attribute, double autoValue,
+                                double defaultValue, const QString &autoText = QStringLiteral("auto"));
+    /// The attribute's number, truncated and kept within the bounds; \a defaultValue for any other text, such as
+    /// "auto".
+    static int boundedInteger(const QDomElement &element, const QString &attribute, int defaultValue,
+                              int minimum = std::numeric_limits<int>::min(),
+                              int maximum = std::numeric_limits<int>::max());
+    /// The unit whose id the attribute "unit" holds, or null.
+    static const emu_entry *unitAttribute(const QDomElement &element);
+
+    /// The prefix that a "scale" selects: the largest that leaves at least 10 of ten to the power of \a scale. So 1 to
+    /// 3 give the row without prefix, 4 kilo and 0 milli. Null when no prefix is small enough, as for AutomaticScale.
+    static const emsi_unit *prefixForScale(double scale);
+    /// The lowest "scale" that selects \a prefix.
+    static int scaleForPrefix(const emsi_unit &prefix);
+
+    /// The local files that \a node and its descendants refer to, in document order and with repetitions. Empty lists
+    /// stand for "img", "a", "link" and "script", and for "src" and "href".
+    static QStringList findExternalLinks(const QDomNode &node, QStringList tagNames = {},
+                                         QStringList attributeNames = {});
+    /// The descendants of \a element with this tag, in document order.
+    static QList<QDomElement> findElements(const QDomElement &element, const QString &tag);
+    /// Removes the children and keeps the attributes.
+    static void clearDomElement(QDomElement element);
+
+    /// The attributes of \a element that hold a variable token.
+    static Attributes tokenAttributes(const QDomElement &element);
+    static void setAttributes(QDomElement element, const Attributes &attributes);
+
+signals:
+    /// \a msg is meant for the user.
+    void error(const QString &msg);
+
+protected:
+    /// Creates a child element whose errors become this object's.
+    template <typename Element>
+    Element *createChild()
+    {
+        auto *child = new Element(this);
+        connect(child, &ZTrtObject::error, this, &ZTrtObject::error);
+        return child;
+    }
+
+    /// Creates a child for each element with this tag at any depth below \a element, and lets it read that element.
+    template <typename Element>
+    QList<Element *> readChildren(const QDomElement &element, const QString &tag)
+    {
+        QList<Element *> children;
+        for (const QDomElement &source : findElements(element, tag)) {
+            children.append(createChild<Element>());
+            readChild(*children.last(), source);
+        }
+        return children;
+    }
+
+    /// Appends an element with this tag to \a parent and lets \a child write itself into it. A child that was found in
+    /// free markup is left out, because it is saved with that markup.
+    static void writeChild(ZTrtObject &child, const QDomElement &parent, const QString &tag);
+    /// Whether \a descendant of the element being read lies in markup that is saved as it stands.
+    virtual bool keepsAsMarkup(const QDomElement &descendant) const;
+
+    /// A token reads as the attribute's default, which must not replace it in the saved template. So setTemplate()
+    /// remembers the tokenAttributes() of its element and of that element's "options", "scaling" and "list" ...
+    void rememberTokens(const QDomElement &element);
+    /// ... and every rewriteTemplateNode() that writes attributes ends by putting them back. Returns \a element.
+    QDomElement restoreTokens(const QDomElement &element) const;
+
+private:
+    void readChild(ZTrtObject &child, const QDomElement &source);
+
+    Attributes m_tokens;
+    QMap<QString, Attributes> m_settingTokens; ///< By the tag of the child element.
+    bool m_foundInMarkup = false;
+};
