@@ -88,8 +88,8 @@ public:
     const std::unique_ptr<ZSpectrumMarkerList> markerList = std::make_unique<ZSpectrumMarkerList>();
     ZMarkerPainter markerPainter;
 
-    /// What the positions of the overlay's bars depend on: its geometry, start, stop and scale.
-    using ChannelLayout = std::tuple<QRectF, ZFrequency, ZFrequency, bool, bool>;
+    /// What the positions of the overlay's bars depend on: its geometry, the zoom, start, stop and the scale.
+    using ChannelLayout = std::tuple<QRectF, QRectF, ZFrequency, ZFrequency, bool, bool>;
     std::unique_ptr<const ZChannelInfo> channelPlan; ///< Shown while useDataManager is off.
     bool channelPlanChanged = false;                 ///< The overlay may hold another plan than it should.
     ChannelLayout channelLayout;

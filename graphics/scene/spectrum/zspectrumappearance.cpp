@@ -6,6 +6,7 @@
 
 ZSpectrumAppearance::ZSpectrumAppearance(const ZGraphicsSpectrumWidget &graph)
     : m_background(graph.backgroundBrushGraph())
+    , m_sweepGroup(graph.processor()->currentSweepGroup())
     , m_markerListVisible(graph.isMarkerListVisible())
     , m_triggersEnabled(graph.processor()->isTriggersEnabled())
 {
@@ -24,5 +25,6 @@ ZSpectrumAppearance::ZSpectrumAppearance(const ZGraphicsSpectrumWidget &graph)
 bool ZSpectrumAppearance::operator==(const ZSpectrumAppearance &other) const
 {
     return m_traces == other.m_traces && m_markers == other.m_markers && m_background == other.m_background
-        && m_markerListVisible == other.m_markerListVisible && m_triggersEnabled == other.m_triggersEnabled;
+        && m_sweepGroup == other.m_sweepGroup && m_markerListVisible == other.m_markerListVisible
+        && m_triggersEnabled == other.m_triggersEnabled;
 }

@@ -11,8 +11,8 @@
 
 class ZGraphicsSpectrumWidget;
 
-/// A snapshot of what a spectrum graph shows but is not told about: markers, pens and triggers change without a signal.
-/// While two snapshots are equal, a frame without new values needs no repaint.
+/// A snapshot of what a spectrum graph shows but is not told about: markers, pens, triggers and the sweep group change
+/// without a signal. While two snapshots are equal, a frame without new values needs no repaint.
 class ZSpectrumAppearance
 {
 public:
@@ -33,6 +33,7 @@ private:
     std::vector<Trace> m_traces;
     std::vector<Marker> m_markers;
     QBrush m_background;
+    int m_sweepGroup = 0;
     bool m_markerListVisible = false;
     bool m_triggersEnabled = false;
 };

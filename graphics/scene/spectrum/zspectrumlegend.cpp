@@ -17,7 +17,9 @@ ZSpectrumLegend::ZSpectrumLegend(QGraphicsItem *parent)
     : QGraphicsProxyWidget(parent)
     , m_list(new QListWidget)
 {
-    m_list->setStyleSheet(QStringLiteral("background-color: transparent; border: none;"));
+    // Styles derive the outline of a check box from the background, so an empty one would vanish on a dark graph.
+    m_list->setStyleSheet(QStringLiteral("* { background-color: transparent; border: none; }"
+                                         "QListView::indicator:unchecked { border: 1px solid gray; margin: 1px; }"));
     m_list->setMinimumSize(MinimumSize);
     m_list->setMaximumSize(MaximumSize);
     m_list->setItemDelegate(new ZRemoveSelectionDelegate(false, this));
