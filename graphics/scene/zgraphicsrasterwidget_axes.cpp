@@ -138,6 +138,7 @@ QGraphicsTextItem *ZGraphicsRasterWidget::createTextItem(const QString &text, co
     item->setFont(font());
     item->setHtml(text);
     item->setDefaultTextColor(color);
+    item->setCacheMode(DeviceCoordinateCache); // Rich text is slow to paint, and the graph is repainted with every frame.
     item->setVisible(visible);
     return item;
 }

@@ -29,7 +29,7 @@ ZGraphicsSpectrumWidgetPrivate::ZGraphicsSpectrumWidgetPrivate(ZGraphicsSpectrum
     , markerPainter(*widget)
     , indicator(new QGraphicsLineItem(widget))
     , channelWidget(new ZGraphicsChannelWidget(widget))
-    , legend(new ZSpectrumLegend(widget))
+    , legendProxy(new ZSpectrumLegend(widget))
 {
     for (const ZTrace::Id id : StandardTraces) {
         const auto pen = ZSettings::value(ZSpectrumProcessorTrace::penSettingsKey(id)).value<QPen>();
@@ -96,7 +96,7 @@ void ZGraphicsSpectrumWidgetPrivate::connectOwnSignals()
     on(&Base::referenceChanged, &Self::updateScrollValue);
     on(&Base::measureUnitChanged, &Self::measureUnitChanged);
     on(&Self::markerPenChanged, &Self::preparePixmaps);
-    ownConnections << QObject::connect(legend->list(), &QListWidget::itemChanged, q, &Self::updateTraceLegendItem);
+    ownConnections << QObject::connect(legendProxy->list(), &QListWidget::itemChanged, q, &Self::updateTraceLegendItem);
 }
 
 ZGraphicsSpectrumWidget::ZGraphicsSpectrumWidget(bool compact, QGraphicsItem *parent)
@@ -106,7 +106,7 @@ ZGraphicsSpectrumWidget::ZGraphicsSpectrumWidget(bool compact, QGraphicsItem *pa
     setAcceptHoverEvents(true);
     d->createAxes(compact);
     d->connectOwnSignals();
-    d->legend->placeIn(graphRect());
+    d->legendProxy->placeIn(graphRect());
 }
 
 ZGraphicsSpectrumWidget::~ZGraphicsSpectrumWidget()
@@ -158,22 +158,22 @@ void ZGraphicsSpectrumWidget::setEnableIndicator(bool enabled)
 
 QListWidget *ZGraphicsSpectrumWidget::traceLegendWidget() const
 {
-    return d->legend->list();
+    return d->legendProxy->list();
 }
 
 QRectF ZGraphicsSpectrumWidget::traceLegendRect() const
 {
-    return d->legend->mapRectToParent(d->legend->rect());
+    return d->legendProxy->mapRectToParent(d->legendProxy->rect());
 }
 
 bool ZGraphicsSpectrumWidget::isTraceControlsVisible() const
 {
-    return d->legend->isVisibleTo(this);
+    return d->legendProxy->isVisibleTo(this);
 }
 
 void ZGraphicsSpectrumWidget::setTraceControlsVisible(bool enabled)
 {
-    d->legend->setVisible(enabled);
+    d->legendProxy->setVisible(enabled);
 }
 
 void ZGraphicsSpectrumWidget::onMouseOverFrequency(const ZFrequency &freq, double value)

@@ -130,7 +130,7 @@ void ZGraphicsSpectrumWidgetPrivate::placeProfileLabel()
         return;
     const QRectF graph = q->graphRect();
     const double halfWidth = profileLabel->boundingRect().width() / 2;
-    profileLabel->setPos(q->mapToScene(graph.center().x() - halfWidth, graph.top() + legend->size().height()));
+    profileLabel->setPos(q->mapToScene(graph.center().x() - halfWidth, graph.top() + legendProxy->size().height()));
 }
 
 void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)

@@ -11,14 +11,12 @@ const ZChannelInfo *ZGraphicsSpectrumWidgetPrivate::profilePlan() const
 void ZGraphicsSpectrumWidgetPrivate::refreshChannels()
 {
     // The overlay copies, sorts and renders the whole plan: too much for every notch of the mouse wheel.
-    const QRectF graph = q->graphRect();
-    const QRectF zoom = q->zoomedGraphRect();
     const ZFrequencyMapping mapping = q->graphMapping();
-    const ChannelLayout layout(graph, zoom, mapping.start(), mapping.stop(), mapping.isLogarithmic(),
+    const ChannelLayout layout(q->graphRect(), q->zoomedGraphRect(), mapping.start(), mapping.stop(), mapping.isLogarithmic(),
                                mapping.isTimeDomain());
     const bool layoutChanged = std::exchange(channelLayout, layout) != layout;
 
-    channelWidget->setGeometry(graph);
+    channelWidget->setGeometry(q->graphRect());
     if (std::exchange(channelPlanChanged, false))
         channelWidget->setChannelInfo(useDataManager ? profilePlan() : channelPlan.get());
     else if (layoutChanged)

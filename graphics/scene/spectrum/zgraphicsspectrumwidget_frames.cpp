@@ -169,7 +169,7 @@ void ZGraphicsSpectrumWidget::updateGraphArea()
 
 void ZGraphicsSpectrumWidget::updateEverything()
 {
-    d->legend->placeIn(graphRect());
+    d->legendProxy->placeIn(graphRect());
     d->placeProfileLabel();
     d->rebuildAll = true;
     advance(1);

@@ -97,7 +97,7 @@ public:
     // Child items, from the lowest to the topmost.
     QGraphicsLineItem *const indicator;
     ZGraphicsChannelWidget *const channelWidget;
-    ZSpectrumLegend *const legend;
+    ZSpectrumLegend *const legendProxy;
     QPointer<QGraphicsTextItem> profileLabel; ///< Belongs to the scene.
 
     // Last, so that no signal arrives while the members above are destroyed.

@@ -34,7 +34,7 @@ void ZGraphicsSpectrumWidgetPrivate::enlist(ZSpectrumTrace *trace)
     using Widget = ZGraphicsSpectrumWidget;
 
     traces.append(trace);
-    legend->appendRow(*trace);
+    legendProxy->appendRow(*trace);
     rebuildAll = true;
 
     const auto onDestroyed = [this, trace] {
@@ -51,14 +51,14 @@ void ZGraphicsSpectrumWidgetPrivate::enlist(ZSpectrumTrace *trace)
 void ZGraphicsSpectrumWidgetPrivate::delist(ZSpectrumTrace *trace)
 {
     traces.removeOne(trace);
-    legend->removeRow(trace);
+    legendProxy->removeRow(trace);
     traceConnections.erase(trace);
 }
 
 void ZGraphicsSpectrumWidgetPrivate::delistAll()
 {
     traces.clear();
-    legend->clear();
+    legendProxy->clear();
     traceConnections.clear();
 }
 
@@ -70,7 +70,7 @@ void ZGraphicsSpectrumWidgetPrivate::showTrigger(const ZTrigger &trigger)
             continue;
         shown = true;
         trace->updateState();
-        if (QListWidgetItem *row = legend->rowOf(trace))
+        if (QListWidgetItem *row = legendProxy->rowOf(trace))
             row->setText(trace->text());
     }
     if (shown)
@@ -183,12 +183,12 @@ void ZGraphicsSpectrumWidget::updateTraceLegendItem(QListWidgetItem *item)
 
 void ZGraphicsSpectrumWidget::onTraceActivated(bool enabled)
 {
-    if (QListWidgetItem *row = d->legend->rowOf(sender()))
+    if (QListWidgetItem *row = d->legendProxy->rowOf(sender()))
         row->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
 }
 
 void ZGraphicsSpectrumWidget::onTraceRenamed(const QString &name)
 {
-    if (QListWidgetItem *row = d->legend->rowOf(sender()))
+    if (QListWidgetItem *row = d->legendProxy->rowOf(sender()))
         row->setText(name);
 }

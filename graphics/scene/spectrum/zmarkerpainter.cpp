@@ -64,20 +64,20 @@ ZMarkerPainter::ZMarkerPainter(const ZGraphicsSpectrumWidget &graph)
     : m_graph(graph)
     , m_table(m_pixmaps)
 {
-    m_pens[Marker::pMax] = m_pens[Marker::Max] = m_pens[Marker::Cal] = QPen(Qt::red);
-    m_pens[Marker::pMin] = m_pens[Marker::Min] = QPen(Qt::gray);
-    m_pens[Marker::fMax] = m_pens[Marker::fMin] = m_pens[Marker::Std] = QPen(Qt::green);
+    m_markerPens[Marker::pMax] = m_markerPens[Marker::Max] = m_markerPens[Marker::Cal] = QPen(Qt::red);
+    m_markerPens[Marker::pMin] = m_markerPens[Marker::Min] = QPen(Qt::gray);
+    m_markerPens[Marker::fMax] = m_markerPens[Marker::fMin] = m_markerPens[Marker::Std] = QPen(Qt::green);
     preparePixmaps();
 }
 
 QPen ZMarkerPainter::pen(Marker::Type type) const
 {
-    return Marker::isValidType(type) ? m_pens.at(size_t(type)) : QPen();
+    return Marker::isValidType(type) ? m_markerPens.at(size_t(type)) : QPen();
 }
 
 bool ZMarkerPainter::setPen(Marker::Type type, const QPen &pen)
 {
-    return Marker::isValidType(type) && std::exchange(m_pens.at(size_t(type)), pen) != pen;
+    return Marker::isValidType(type) && std::exchange(m_markerPens.at(size_t(type)), pen) != pen;
 }
 
 void ZMarkerPainter::preparePixmaps()

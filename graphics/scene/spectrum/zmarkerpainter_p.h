@@ -56,7 +56,7 @@ private:
     void drawTable(QPainter &painter, const QVector<Placement> &placements);
 
     const ZGraphicsSpectrumWidget &m_graph;
-    std::array<QPen, ZSpectrumMarker::Cal + 1> m_pens;
+    std::array<QPen, ZSpectrumMarker::Cal + 1> m_markerPens;
     ZMarkerPixmaps m_pixmaps;
     ZMarkerTable m_table;
     QRectF m_tableRect;

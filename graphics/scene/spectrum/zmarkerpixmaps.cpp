@@ -38,7 +38,7 @@ void drawTileText(QPainter &painter, const QRect &tile, int number)
 ZMarkerPixmaps::ZMarkerPixmaps()
 {
     for (int number = 0; number < TileCount; ++number) {
-        QPixmap &tile = m_numbers.at(size_t(number));
+        QPixmap &tile = m_markerNumbers.at(size_t(number));
         tile = blankPixmap(TileSize, Qt::black);
         QPainter painter(&tile);
         drawTileText(painter, QRect(0, 0, TileSize, TileSize), number);
@@ -68,21 +68,21 @@ void ZMarkerPixmaps::setSymbolColors(const QColor &peak, const QColor &dip, cons
     for (const bool baseLine : {false, true}) {
         for (const bool hollow : {false, true}) {
             for (const auto &[kind, color] : colors)
-                m_symbols.at(indexOf({kind, hollow, baseLine})) = prepareIndicator(color, !hollow, baseLine);
-            m_symbols.at(indexOf({InactiveSymbol, hollow, baseLine})) = inactive;
+                m_markerSymbols.at(indexOf({kind, hollow, baseLine})) = prepareIndicator(color, !hollow, baseLine);
+            m_markerSymbols.at(indexOf({InactiveSymbol, hollow, baseLine})) = inactive;
         }
     }
 }
 
 void ZMarkerPixmaps::drawSymbol(QPainter &painter, const QPointF &topLeft, const Symbol &symbol) const
 {
-    painter.drawPixmap(topLeft, m_symbols.at(indexOf(symbol)));
+    painter.drawPixmap(topLeft, m_markerSymbols.at(indexOf(symbol)));
 }
 
 void ZMarkerPixmaps::drawNumber(QPainter &painter, const QPoint &topLeft, int number) const
 {
     if (number < TileCount) {
-        painter.drawPixmap(topLeft, m_numbers.at(size_t(number)));
+        painter.drawPixmap(topLeft, m_markerNumbers.at(size_t(number)));
         return;
     }
 

@@ -42,6 +42,6 @@ private:
 
     static size_t indexOf(const Symbol &symbol);
 
-    std::array<QPixmap, size_t(KindCount) * VariantCount> m_symbols;
-    std::array<QPixmap, TileCount> m_numbers;
+    std::array<QPixmap, size_t(KindCount) * VariantCount> m_markerSymbols;
+    std::array<QPixmap, TileCount> m_markerNumbers;
 };

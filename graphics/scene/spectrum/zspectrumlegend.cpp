@@ -25,6 +25,23 @@ ZSpectrumLegend::ZSpectrumLegend(QGraphicsItem *parent)
     m_list->setItemDelegate(new ZRemoveSelectionDelegate(false, this));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(m_list);
+
+    // The graph beneath is repainted with every frame, so the legend is cached. The list's own updates wait for the
+    // event loop, which does not run while a report is rendered.
+    setCacheMode(DeviceCoordinateCache);
+    const QAbstractItemModel *model = m_list->model();
+    const auto invalidate = [this] { update(); };
+    connect(model, &QAbstractItemModel::rowsInserted, this, invalidate);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, invalidate);
+    connect(model, &QAbstractItemModel::dataChanged, this, invalidate);
+    connect(model, &QAbstractItemModel::modelReset, this, invalidate);
+}
+
+ZSpectrumLegend::~ZSpectrumLegend()
+{
+    // The base class deletes the list, which resets its model.
+    if (widget())
+        m_list->model()->disconnect(this);
 }
 
 QString ZSpectrumLegend::keyOf(const QListWidgetItem &item)

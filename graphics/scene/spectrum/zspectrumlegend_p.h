@@ -12,6 +12,7 @@ class ZSpectrumLegend : public QGraphicsProxyWidget
 {
 public:
     explicit ZSpectrumLegend(QGraphicsItem *parent);
+    ~ZSpectrumLegend() override;
 
     /// What ties a trace and its row together.
     static QString keyOf(const QListWidgetItem &item);

@@ -306,3 +306,23 @@ TEST_F(SpectrumDrawing, LabelsNeitherOverlapNorLeaveTheView)
         }
     }
 }
+
+TEST_F(SpectrumDrawing, CachedTextsAreUpToDateWithoutAnEventLoop)
+{
+    const auto change = [](SpectrumView &view) {
+        view.scene.setReference(-90);
+        view.widget.setFontColor(Qt::white);
+        view.widget.enableProcessorTrace(ZTrace::Maximum);
+        view.widget.traceById(ZTrace::Current)->rename("Live");
+    };
+    SpectrumView neverRendered;
+    neverRendered.bind(&processor);
+    device.setVariable(SV::AttenuationFactor, 10);
+    render();
+
+    device.setVariable(SV::AttenuationFactor, 20);
+    device.setVariable(SV::SweepTime, 300);
+    change(*this);
+    change(neverRendered);
+    EXPECT_TRUE(render() == neverRendered.render());
+}
