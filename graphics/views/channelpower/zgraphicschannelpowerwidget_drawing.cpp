@@ -13,6 +13,8 @@ namespace {
 using Box = ZGraphicsChannelPowerWidgetPrivate::ZChannelInfoDisplay;
 
 constexpr double DrawnAboveHeight = 2.0;
+/// A box that is no wider than this many digits has no room for a label and its margins.
+constexpr double DigitsForLabel = 1.5;
 constexpr int ToolTipDecimals = 3;
 
 /// What becomes of a label that does not fit its box.
@@ -43,8 +45,6 @@ void drawLabel(QPainter *painter, const ShownBox &shown, Overflow overflow)
 {
     const auto &[box, next] = shown;
     const auto [inside, flags] = ZChannelAppearance::layOutLabel(box->rect, box->text);
-    if (inside.isEmpty())
-        return;
 
     const QRectF bounds = painter->boundingRect(inside, flags, box->text);
     if (overflow == Overflow::Omitted
@@ -71,12 +71,18 @@ void drawChannels(QPainter *painter, const std::vector<ShownBox> &boxes, const Z
 
     painter->setBrush(Qt::NoBrush);
     painter->setPen(appearance.lineColor);
+    QVector<QRectF> outlines;
+    outlines.reserve(int(boxes.size()));
     for (const ShownBox &shown : boxes)
-        painter->drawRect(shown.box->rect);
+        outlines.append(shown.box->rect);
+    painter->drawRects(outlines);
 
     painter->setPen(appearance.textColor);
-    for (const ShownBox &shown : boxes)
-        drawLabel(painter, shown, overflow);
+    const double digitWidth = painter->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    for (const ShownBox &shown : boxes) {
+        if (shown.box->rect.width() > DigitsForLabel * digitWidth)
+            drawLabel(painter, shown, overflow);
+    }
 }
 
 } // namespace
