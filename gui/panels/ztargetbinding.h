@@ -54,6 +54,13 @@ public:
     /// get(), it lets the unbinding from a destroyed target through.
     bool holds(const Target *target) const { return target ? target == m_target : !m_bound; }
 
+    /// For use across a modal dialog: a function that tells whether the panel still exists and is still bound to the
+    /// present target. Without a target it gives false.
+    auto guard() const
+    {
+        return [this, panel = QPointer(m_panel), target = m_target] { return panel && target && target == m_target; };
+    }
+
     /// Keeps any other connection until the next reset().
     ZTargetBinding &operator<<(QMetaObject::Connection connection)
     {

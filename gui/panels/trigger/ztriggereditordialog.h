@@ -12,6 +12,7 @@
 
 class QAbstractButton;
 class Ui_ZTriggerEditorWidget;
+class ZMarviloxDevice;
 
 /// Defines one trigger: its threshold, its frequency range, what happens after it has fired, and its actions.
 ///
@@ -24,6 +25,9 @@ class ZGUI_EXPORT ZTriggerEditorDialog : public QDialog
 public:
     explicit ZTriggerEditorDialog(QWidget *parent = nullptr);
     ~ZTriggerEditorDialog() override;
+
+    /// Calls setDeviceType() with the family of \a device.
+    void adaptTo(const ZMarviloxDevice &device);
 
     /// The trigger that is being edited; a new one until setTrigger() is called.
     ZTrigger trigger;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "gui/panels/traces/ztracecontrolwidget.h"
+#include "ui_ztracecontrolwidget.h"
+
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "gui/panels/ztargetbinding.h"
+
+class ZTraceControlWidgetPrivate
+{
+public:
+    explicit ZTraceControlWidgetPrivate(ZTraceControlWidget *panel)
+        : graph(panel, [panel] { panel->setSpectogram(nullptr); })
+    {
+    }
+
+    /// Empties the list. QListWidget::clear() would delete the traces.
+    void takeAllRows();
+    void enableRowButtons(const ZSpectrumTrace *trace);
+    /// Whether a trace from \a begin to \a end is to be added. Asks when it lies outside the measured range.
+    bool checkFrequencyRange(const ZFrequency &begin, const ZFrequency &end) const;
+
+    Ui_ZTraceControlWidget ui;
+    ZTargetBinding<ZGraphicsSpectrumWidget> graph;
+};

@@ -1,0 +1,184 @@
+#include "gui/panels/traces/ztracecontrolwidget_p.h"
+
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/limits/zlimit.h"
+#include "core/processing/zsweepprocessor.h"
+#include "core/recording/tdr/ztdrdocument.h"
+#include "core/util/zfileutil.h"
+#include "data/registry/zdatamanager.h"
+#include "data/zdesktopservices.h"
+#include "graphics/scene/traces/zspectrumlimittrace.h"
+#include "graphics/scene/traces/zspectrumprocessortrace.h"
+#include "graphics/scene/traces/zspectrumreferencetrace.h"
+#include "gui/panels/traces/ztracefiles_p.h"
+#include "gui/panels/trigger/ztriggereditordialog.h"
+#include "gui/panels/zpanelfiles.h"
+
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+/// Null when the user cancels.
+const ZLimit *askForLimit()
+{
+    QInputDialog dialog;
+    dialog.setLabelText({});
+    dialog.setComboBoxItems(ZDataManager::instance()->getLimitNames());
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return ZDataManager::instance()->getLimitForName(dialog.textValue());
+}
+
+ZSpectrumTrace *createReferenceTrace(const ZSweep &sweep, const QString &fileName, QObject *parent)
+{
+    auto *trace = new ZSpectrumReferenceTrace(sweep, parent);
+    if (sweep.userData().isEmpty())
+        trace->setLinePen(ZSpectrumReferenceTrace::getNextPen());
+    else if (const QColor color = ZTraceFiles::colorIn(sweep.userData()); color.isValid())
+        trace->setLinePen(QPen(color));
+    trace->setText(ZTraceControlWidget::tr("Reference %1").arg(QFileInfo(fileName).baseName()));
+    trace->setFilename(fileName);
+    trace->setActive(true);
+    return trace;
+}
+
+/// A single-shot trigger for values beyond \a trace. Of the processor's traces, only Max Hold and Min Hold give one.
+std::optional<ZTrigger> triggerFrom(const ZSpectrumTrace &trace)
+{
+    ZTrigger trigger;
+    if (const auto *processorTrace = qobject_cast<const ZSpectrumProcessorTrace *>(&trace)) {
+        const int id = processorTrace->traceId();
+        if (id != ZTrace::Maximum && id != ZTrace::Minimum)
+            return std::nullopt;
+        trigger.setMatchLessThan(id == ZTrace::Minimum);
+    }
+    trigger.setReference(trace.sweepData());
+    trigger.setLabel(trace.text());
+    return trigger;
+}
+
+} // namespace
+
+bool ZTraceControlWidgetPrivate::checkFrequencyRange(const ZFrequency &begin, const ZFrequency &end) const
+{
+    if (begin == end || !graph->isProcessorReady())
+        return true;
+
+    const ZMarviloxVariablesCache *cache = graph->processor()->cache();
+    const ZFrequency start = cache->frequency(SV::StartFrequency);
+    const ZFrequency stop = cache->frequency(SV::StopFrequency);
+    if (begin < stop && end > start)
+        return true;
+
+    const QString text =
+        ZTraceControlWidget::tr(
+            "Selected trace appears to be outside the current frequency range.\n"
+            "The trace is defined from %1 to %2 while the current measurement operates on %3 to %4.\n\n"
+            "Load the trace anyway (it will not be visible until parameters are adjusted)?")
+            .arg(begin.formatString(), end.formatString(), start.formatString(), stop.formatString());
+    return QMessageBox::question(nullptr, ZTraceControlWidget::tr("Out of Range"), text) == QMessageBox::Yes;
+}
+
+void ZTraceControlWidget::on_buttonAddLimit_clicked()
+{
+    if (!d->graph)
+        return;
+
+    const auto isStillBound = d->graph.guard();
+    const ZLimit *limit = askForLimit();
+    if (!limit || !isStillBound())
+        return;
+    if (!d->checkFrequencyRange(limit->begin(), limit->end()) || !isStillBound())
+        return;
+
+    auto *trace = new ZSpectrumLimitTrace(limit, d->graph.get());
+    trace->setActive(true);
+    addTrace(trace);
+}
+
+void ZTraceControlWidget::on_buttonAddReference_clicked()
+{
+    if (!d->graph)
+        return;
+
+    const auto isStillBound = d->graph.guard();
+    const QString filter = tr("Reference Sweep File (%1);;TDR Recording (%2);;All Files (%3)")
+                               .arg(QStringLiteral("*.sweep"), QStringLiteral("*.tdr"), QStringLiteral("*.*"));
+    const QString fileName = ZDesktopServices::getFilename(true, nullptr, tr("Load Reference Sweep"), {}, filter);
+    if (fileName.isEmpty())
+        return;
+
+    const std::optional<ZSweep> sweep = ZTraceFiles::read(fileName);
+    if (!sweep) {
+        QMessageBox::critical(nullptr, tr("File Error"),
+                              tr("Could not open replay file '%1': %2").arg(fileName, ZTdrDocument::lastError()));
+        return;
+    }
+    if (sweep->isEmpty() || !isStillBound())
+        return;
+    if (d->checkFrequencyRange(sweep->first().frequency, sweep->last().frequency) && isStillBound())
+        addTrace(createReferenceTrace(*sweep, fileName, d->graph.get()));
+}
+
+void ZTraceControlWidget::on_buttonAddSnapshot_clicked()
+{
+    const ZSpectrumTrace *source = selectedTrace();
+    if (!source || source->isStatic())
+        return;
+
+    auto *snapshot = new ZSpectrumReferenceTrace(source->sweepData(), d->graph.get());
+    snapshot->setText(tr("Snapshot %1").arg(source->text()));
+    snapshot->setLinePen(ZSpectrumReferenceTrace::getNextPen());
+    snapshot->setActive(true);
+    addTrace(snapshot);
+}
+
+void ZTraceControlWidget::on_buttonAddTrigger_clicked()
+{
+    const ZSpectrumTrace *trace = selectedTrace();
+    if (!trace || !d->graph->isProcessorReady())
+        return;
+
+    const std::optional<ZTrigger> trigger = triggerFrom(*trace);
+    if (!trigger) {
+        QMessageBox::warning(nullptr, tr("Invalid trace"),
+                             tr("Please select a static trace for creating a trigger (not Clear Write or Average)"));
+        return;
+    }
+
+    const auto isStillBound = d->graph.guard();
+    const QPointer processor(d->graph->processor());
+    ZTriggerEditorDialog editor;
+    editor.adaptTo(*processor->device());
+    editor.setTrigger(*trigger);
+    if (editor.exec() != QDialog::Accepted || !isStillBound() || !processor || processor != d->graph->processor())
+        return;
+
+    // In this order, because only the insertion is announced.
+    processor->setTriggersEnabled(true);
+    processor->insertTrigger(editor.trigger);
+}
+
+void ZTraceControlWidget::on_buttonSaveTrace_clicked()
+{
+    const ZSpectrumTrace *trace = selectedTrace();
+    if (!trace)
+        return;
+
+    const QString name = trace->text();
+    const emu_entry *unit = d->graph->measureUnit();
+    ZSweep sweep = trace->sweepData();
+    if (trace->isStatic())
+        sweep.setUserData(ZTraceFiles::userDataFor(trace->linePen().color()));
+
+    const QString filter =
+        tr("Reference Sweep File (%1);;CSV Export (%2)").arg(QStringLiteral("*.sweep"), QStringLiteral("*.csv"));
+    const QString fileName =
+        ZDesktopServices::getFilename(false, nullptr, tr("Save Sweep as Reference"),
+                                      QStringLiteral("%1.sweep").arg(ZFileUtil::safeFileName(name)), filter);
+    if (!fileName.isEmpty())
+        ZPanel::saveOrWarn(fileName, name,
+                           [&](QIODevice &file) { return ZTraceFiles::write(file, fileName, sweep, unit); });
+}
