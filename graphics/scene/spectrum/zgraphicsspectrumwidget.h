@@ -2,6 +2,7 @@
 
 #include "core/device/zvariables.h"
 #include "data/markers/zspectrummarker.h"
+#include "graphics/scene/traces/zspectrumtrace.h"
 #include "graphics/scene/zgraphicsrasterwidget.h"
 #include "graphics/zgraphicsglobal.h"
 
@@ -17,7 +18,6 @@ class ZChannelInfo;
 class ZGraphicsChannelWidget;
 class ZGraphicsSpectrumWidgetPrivate;
 class ZSpectrumMarkerList;
-class ZSpectrumTrace;
 
 /// The graph of the spectrum view: the traces of a sweep processor, limit, reference and trigger traces, markers with
 /// their table, a channel overlay, and an indicator line at the point being measured. A legend with check boxes

@@ -54,9 +54,14 @@ bool isFamily(const ZSweepProcessor &processor, MarviloxDeviceType family)
     return processor.device()->isDeviceType(family);
 }
 
+bool isKnown(const ZSweepProcessor &processor, vid_t vid)
+{
+    return processor.cache()->value(vid) != UnknownVariableValue;
+}
+
 bool isUncalibrated(const ZSweepProcessor &processor)
 {
-    return processor.cache()->value(SV::SweepTime) < MinimumCalibratedSweepTime;
+    return isKnown(processor, SV::SweepTime) && processor.cache()->value(SV::SweepTime) < MinimumCalibratedSweepTime;
 }
 
 QString sensorName(int sensor, int dimension)
@@ -93,8 +98,10 @@ QString bandwidthText(const QList<rbwsetup> &bandwidths, int index)
 void readReceiver(const ZSweepProcessor &processor, SweepTexts &texts)
 {
     const int attenuation = integerValue(processor, SV::AttenuationFactor);
-    texts.attenuator =
-        attenuation == AutomaticAttenuation ? QStringLiteral("auto") : QStringLiteral("%L1 dB").arg(attenuation);
+    if (attenuation == AutomaticAttenuation)
+        texts.attenuator = QStringLiteral("auto");
+    else if (isKnown(processor, SV::AttenuationFactor))
+        texts.attenuator = QStringLiteral("%L1 dB").arg(attenuation);
 
     if (isFamily(processor, MarviloxDeviceType::HFV4)) {
         texts.detector = integerValue(processor, SV::DetectorMode) == 0 ? ZGraphicsSpectrumScene::tr("RMS")
@@ -117,7 +124,8 @@ void readSampling(const ZSweepProcessor &processor, SweepTexts &texts)
         texts.samples = QStringLiteral("%L1").arg(measured);
     }
 
-    texts.sampleTime = QStringLiteral("%L1 ms").arg(double(processor.cache()->value(SV::SweepTime)));
+    if (isKnown(processor, SV::SweepTime))
+        texts.sampleTime = QStringLiteral("%L1 ms").arg(double(processor.cache()->value(SV::SweepTime)));
     if (isUncalibrated(processor))
         texts.sampleTime += QLatin1String(" <span style=\"color: red;\">(Uncal)</span>");
 }

@@ -173,6 +173,7 @@ TEST(SpectrumPreview, ShowsCarrierMaxHoldAndSettings)
     EXPECT_TRUE(eventually([&] { return view.scene.advance(), view.headerText().contains("Center : 950 MHz"); }));
     EXPECT_THAT(view.headerText().toStdString(), testing::HasSubstr("Span : 100 MHz"));
     EXPECT_THAT(view.headerText().toStdString(), testing::HasSubstr("RBW : " + rbw.toStdString()));
+    EXPECT_THAT(view.headerText().toStdString(), testing::Not(testing::HasSubstr("-1"))) << "for what is not known";
 
     view.scene.setSettingsOverlayVisible(false);
     const QPointF carrier = view.findTop(view.render(), Qt::yellow);
