@@ -66,11 +66,18 @@ private:
     void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
     void drawTextItem(const QPointF &position, const QTextItem &item) override
     {
-        m_texts.append(item.text());
-        m_positions.append(painter()->transform().map(position));
+        // Greek letters come as items of their own.
+        if (!m_texts.isEmpty() && qAbs(position.x() - m_end.x()) < 1 && position.y() == m_end.y()) {
+            m_texts.last() += item.text();
+        } else {
+            m_texts.append(item.text());
+            m_positions.append(painter()->transform().map(position));
+        }
+        m_end = position + QPointF(item.width(), 0);
     }
 
     QImage m_metrics;
     QStringList m_texts;
     QList<QPointF> m_positions;
+    QPointF m_end;
 };

@@ -1,86 +1,13 @@
 #include "graphics/scene/axes/zgenericrasteraxis.h"
 #include "tests/graphics/scene/spectrum/spectrumview.h"
+#include "tests/support/textrecorder.h"
 
-#include <QPaintEngine>
-#include <QPainter>
 #include <QSignalSpy>
 
 using testing::ElementsAre;
 using Marker = ZSpectrumMarker;
 
 namespace {
-
-/// A paint device that notes the texts that are drawn on it, and where their baselines begin.
-class TextRecorder : public QPaintDevice, private QPaintEngine
-{
-public:
-    explicit TextRecorder(QGraphicsScene &scene)
-        : QPaintEngine(AllFeatures)
-        , m_metrics(scene.sceneRect().size().toSize(), QImage::Format_RGB32)
-    {
-        scene.advance();
-        QPainter painter(this);
-        scene.render(&painter);
-    }
-
-    /// The texts inside \a area, those of one baseline joined by blanks, from the top down.
-    QStringList linesIn(const QRectF &area) const
-    {
-        QMap<int, QStringList> words;
-        for (int i = 0; i < m_texts.size(); ++i) {
-            if (area.contains(m_positions.at(i)))
-                words[qRound(m_positions.at(i).y())].append(m_texts.at(i));
-        }
-        QStringList lines;
-        for (const QStringList &line : qAsConst(words))
-            lines.append(line.join(' '));
-        return lines;
-    }
-
-    QPaintEngine *paintEngine() const override { return const_cast<TextRecorder *>(this); }
-
-private:
-    int metric(PaintDeviceMetric which) const override
-    {
-        switch (which) {
-        case PdmWidth:
-            return m_metrics.width();
-        case PdmHeight:
-            return m_metrics.height();
-        case PdmDpiX:
-        case PdmDpiY:
-            return m_metrics.logicalDpiY();
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return 1;
-        }
-    }
-
-    bool begin(QPaintDevice *) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return User; }
-    void updateState(const QPaintEngineState &) override { }
-    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
-    void drawPath(const QPainterPath &) override { }
-    void drawPolygon(const QPointF *, int, PolygonDrawMode) override { }
-    void drawTextItem(const QPointF &position, const QTextItem &item) override
-    {
-        // Greek letters come as items of their own.
-        if (!m_texts.isEmpty() && qAbs(position.x() - m_end.x()) < 1 && position.y() == m_end.y()) {
-            m_texts.last() += item.text();
-        } else {
-            m_texts.append(item.text());
-            m_positions.append(painter()->transform().map(position));
-        }
-        m_end = position + QPointF(item.width(), 0);
-    }
-
-    QImage m_metrics;
-    QStringList m_texts;
-    QList<QPointF> m_positions;
-    QPointF m_end;
-};
 
 class SpectrumMarkers : public SpectrumTest
 {
