@@ -32,7 +32,10 @@ void ZLimitSelectionDelegate::setEditorData(QWidget *editor, const QModelIndex &
 void ZLimitSelectionDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     const auto *comboBox = qobject_cast<QComboBox *>(editor);
-    if (comboBox && comboBox->currentIndex() >= 0)
+    if (!comboBox || comboBox->currentIndex() < 0)
+        return;
+    // The cell may hold the same key as a text, and the model would take that for a change.
+    if (comboBox->currentData().toString() != index.data(Qt::EditRole).toString())
         model->setData(index, comboBox->currentData(), Qt::EditRole);
 }
 

@@ -15,7 +15,7 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
-    /// Writes the key as an unsigned integer; nothing when no entry is chosen.
+    /// Writes the key as an unsigned integer; nothing when no other entry is chosen.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     /// Empty for an unknown key. A value that is no number counts as key 0.
     QString displayText(const QVariant &value, const QLocale &locale) const override;

@@ -32,8 +32,7 @@ void ZLimitSuffixDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
 {
     if (const auto *spinBox = qobject_cast<QDoubleSpinBox *>(editor)) {
         const double cell = index.data(Qt::EditRole).toDouble();
-        const double shown = QString::number(cell, 'f', m_decimals).toDouble();
-        if (shown != cell && spinBox->value() == shown)
+        if (spinBox->value() == QString::number(cell, 'f', m_decimals).toDouble())
             return;
     }
     QStyledItemDelegate::setModelData(editor, model, index);

@@ -17,7 +17,7 @@ public:
     void setSuffix(const QString &suffix) { m_suffix = suffix; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    /// Writes a double. A cell with more decimals than the spin box is not rounded by just opening the editor.
+    /// Writes a double, unless the spin box is as it was opened: that neither rounds nor changes a cell.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     /// Zeros at the end are dropped, down to one decimal: "100.0 MHz".
     QString displayText(const QVariant &value, const QLocale &locale) const override;

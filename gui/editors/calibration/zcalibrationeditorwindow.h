@@ -63,6 +63,9 @@ private:
     QModelIndex typeItem() const;
     void showObject(const QModelIndex &index);
     void markCurrentValue();
+    bool requireObject() const;
+    static bool requireUnusedLabel(const QString &label);
+    static void showStoreError(const QString &error);
 
     const std::unique_ptr<Ui_ZCalibrationEditorWindow> m_ui;
     ZCalibrationObjectModel *m_model = nullptr;

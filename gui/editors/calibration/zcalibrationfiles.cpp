@@ -1,0 +1,107 @@
+#include "gui/editors/calibration/zcalibrationfiles_p.h"
+
+#include "core/types/zstoragelocation.h"
+#include "core/util/zfileutil.h"
+#include "data/registry/zdatamanager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr char Suffix[] = ".caldata";
+constexpr char OtherSuffix[] = ".xml";
+
+QDir userFolder(ZCalibrationFiles::Type type)
+{
+    return ZStorageLocation::calibrationPath(ZStorageLocation::UserStorage, type);
+}
+
+/// The path for \a baseName, in which '_' takes the place of what matches \a unwanted.
+QString userPath(ZCalibrationFiles::Type type, QString baseName, const char *unwanted)
+{
+    baseName.replace(QRegularExpression(QLatin1String(unwanted)), QStringLiteral("_"));
+    return userFolder(type).filePath(ZFileUtil::safeFileName(baseName + QLatin1String(Suffix)));
+}
+
+} // namespace
+
+void ZCalibrationFiles::registerFolders()
+{
+    ZDataManager *registry = ZDataManager::instance();
+    if (!registry->getCalibrationNames(ZCalibrationData::AnyType).isEmpty())
+        return;
+
+    for (const Type type : {Type::Antenna, Type::Attenuator, Type::Cable, Type::Preamplifier}) {
+        for (const auto storage : {ZStorageLocation::InstalledStorage, ZStorageLocation::UserStorage})
+            registry->addCalibrationPath(ZStorageLocation::calibrationPath(storage, type), type);
+    }
+}
+
+QString ZCalibrationFiles::registryErrorOf(const std::function<void()> &operation)
+{
+    QString error;
+    const QObject listener;
+    QObject::connect(ZDataManager::instance(), &ZDataManager::error, &listener,
+                     [&error](const QString &text) { error = text; });
+    operation();
+    return error;
+}
+
+QString ZCalibrationFiles::pathForNew(const ZCalibrationData &object)
+{
+    return userPath(object.type(), object.label(), " ");
+}
+
+QString ZCalibrationFiles::pathForImport(const QString &csvFile, Type type)
+{
+    return userPath(type, QFileInfo(csvFile).completeBaseName(), "[^A-Za-z0-9_.-]");
+}
+
+QString ZCalibrationFiles::pathForSum(const ZCalibrationData &object)
+{
+    for (int number = 0;; ++number) {
+        const QString baseName = QStringLiteral("%1_%2").arg(object.label(), QString::number(number));
+        QString path = userPath(object.type(), baseName, "[^A-Za-z0-9_-]");
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+bool ZCalibrationFiles::isImportedAsXml(const QString &fileName)
+{
+    return isExportedAsXml(fileName) || fileName.endsWith(QLatin1String(OtherSuffix));
+}
+
+bool ZCalibrationFiles::isExportedAsXml(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(Suffix));
+}
+
+QStringList ZCalibrationFiles::importFile(const QString &fileName, Type type)
+{
+    const QDir folder = userFolder(type);
+    const QString copy = folder.filePath(QFileInfo(fileName).fileName());
+    if (!QDir().mkpath(folder.path()) || !QFile::copy(fileName, copy))
+        return {};
+    // Edits go into the copy, also when the original came on a read-only medium.
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
+
+    QStringList labels = ZDataManager::instance()->addCalibrationFile(copy, type);
+    if (labels.isEmpty())
+        QFile::remove(copy);
+    return labels;
+}
+
+ZCalibrationData ZCalibrationFiles::readCsv(const QString &fileName)
+{
+    QFile file(fileName);
+    return ZCalibrationData::fromCsv(&file, ZFrequency::AutoUnit, QFileInfo(fileName).baseName(), Type::NoType);
+}
+
+bool ZCalibrationFiles::writeCsv(const ZCalibrationData &object, const QString &fileName, ZFrequency::Unit unit)
+{
+    return ZFileUtil::saveAtomically(fileName, [&](QIODevice &file) { return object.exportAsCsv(&file, unit) >= 0; });
+}

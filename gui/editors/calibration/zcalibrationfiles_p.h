@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/types/zcalibrationdata.h"
+
+#include <QStringList>
+
+#include <functional>
+
+/// What the calibration editor does with files. Nothing here asks or tells the user anything.
+namespace ZCalibrationFiles {
+
+using Type = ZCalibrationData::CalibrationType;
+
+/// Loads the shipped and the user's objects of the editor's types, unless the registry holds calibration data.
+void registerFolders();
+
+/// Runs \a operation and returns the text of the last error that the registry reported meanwhile; empty without one.
+QString registryErrorOf(const std::function<void()> &operation);
+
+/// The files in the user's folder for an object that was added by hand, read from \a csvFile, or made by adding
+/// another to \a object. Only the last is sure not to exist.
+QString pathForNew(const ZCalibrationData &object);
+QString pathForImport(const QString &csvFile, Type type);
+QString pathForSum(const ZCalibrationData &object);
+
+/// Whether a file of this name is imported, or exported, as a calibration file. All others count as CSV.
+bool isImportedAsXml(const QString &fileName);
+bool isExportedAsXml(const QString &fileName);
+
+/// Copies a calibration file into the user's folder of \a type, registers the copy and returns its labels. When that
+/// gives none, no copy stays behind. An existing file is never replaced.
+QStringList importFile(const QString &fileName, Type type);
+/// An object without a label when the file cannot be read.
+ZCalibrationData readCsv(const QString &fileName);
+/// A failure leaves an existing file as it was. An object without values cannot be written.
+bool writeCsv(const ZCalibrationData &object, const QString &fileName, ZFrequency::Unit unit);
+
+} // namespace ZCalibrationFiles

@@ -1,0 +1,171 @@
+#include "gui/editors/limits/zlimiteditorwindow_p.h"
+
+#include "data/delegates/zlimitselectiondelegate.h"
+#include "data/delegates/zlimitsuffixdelegate.h"
+#include "graphics/scene/traces/zspectrumlimittrace.h"
+#include "gui/editors/zeditorpreview.h"
+
+#include <QHeaderView>
+
+#include <utility>
+
+namespace {
+
+constexpr int ValueDecimals = 9;
+constexpr int PreviewIntervalMs = 250;
+
+} // namespace
+
+ZLimitEditorWindow::ZLimitEditorWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , d(std::make_unique<ZLimitEditorWindowPrivate>(this))
+{
+    d->ui.setupUi(this);
+    d->ui.statusBar->addPermanentWidget(new QLabel(QCoreApplication::applicationVersion(), this));
+    d->model = new ZLimitModel(this);
+    d->preview = new ZEditorPreview(MarviloxDeviceType::NF, d->ui.graphicsView, this);
+    d->preview->hideControls();
+    d->setUpActions();
+    d->setUpViews();
+    d->setUpFields();
+
+    connect(d->ui.checkLogarithmic, &QRadioButton::toggled, this, &ZLimitEditorWindow::buildGraphics);
+    connect(d->model, &ZLimitModel::dataChanged, this, [this] { d->rowsChanged(); });
+    connect(d->model, &ZLimitModel::loadError, this, &ZLimitEditorWindow::showError);
+    connect(d->model, &ZLimitModel::saveError, this, &ZLimitEditorWindow::showError);
+
+    updateLevelList({});
+    d->loadInitialFile();
+    d->preview->startRefreshing(PreviewIntervalMs);
+}
+
+ZLimitEditorWindow::~ZLimitEditorWindow()
+{
+    d->preview->clearCurves();
+    // The field or cell editor with the focus commits when it loses that, which is after the private data have gone.
+    d->model->disconnect(this);
+    d->ui.editRangeName->disconnect(this);
+    d->ui.editRangeBegin->disconnect(this);
+    d->ui.editRangeEnd->disconnect(this);
+}
+
+void ZLimitEditorWindowPrivate::setUpActions()
+{
+    ui.buttonAddRange->setDefaultAction(ui.actionAddRange);
+    ui.buttonDeleteRange->setDefaultAction(ui.actionDeleteRange);
+    ui.buttonAddLevel->setDefaultAction(ui.actionAddLevel);
+    ui.buttonDeleteLevel->setDefaultAction(ui.actionDeleteLevel);
+    ui.listRanges->addActions({ui.actionAddRange, ui.actionDeleteRange});
+    ui.listLevels->addActions({ui.actionAddLevel, ui.actionDeleteLevel});
+}
+
+void ZLimitEditorWindowPrivate::setUpFields()
+{
+    ui.editRangeUnit->addItems(model->unitLabels());
+    QObject::connect(ui.editRangeUnit, qOverload<int>(&QComboBox::currentIndexChanged), q,
+                     &ZLimitEditorWindow::syncUnitSuffix);
+    QObject::connect(ui.editRangeUnit, qOverload<int>(&QComboBox::activated), q,
+                     &ZLimitEditorWindow::recalculateValues);
+
+    const auto commit = [this] { commitFields(); };
+    QObject::connect(ui.editRangeName, &QLineEdit::editingFinished, q, commit);
+    QObject::connect(ui.editRangeBegin, &QDoubleSpinBox::editingFinished, q, commit);
+    QObject::connect(ui.editRangeEnd, &QDoubleSpinBox::editingFinished, q, commit);
+    QObject::connect(ui.buttonColor, &ZColorSelectButton::colorChanged, q, commit);
+}
+
+void ZLimitEditorWindowPrivate::setUpViews()
+{
+    ui.listRanges->setModel(model);
+    QObject::connect(ui.listRanges->selectionModel(), &QItemSelectionModel::currentChanged, q,
+                     &ZLimitEditorWindow::updateLevelList);
+
+    auto *frequencyDelegate =
+        new ZLimitSuffixDelegate(QLatin1String(ZFrequency::MHz_Suffix), ZLimitRange::FrequencyDecimals, q);
+    valueDelegate = new ZLimitSuffixDelegate({}, ValueDecimals, q);
+    const QMap<unsigned int, QString> modes = {
+        {ZLimitUserdefined::NoInterpolation, ZLimitEditorWindow::tr("Off")},
+        {ZLimitUserdefined::LinearInterpolation, ZLimitEditorWindow::tr("Linear")},
+        {ZLimitUserdefined::LogarithmicInterpolation, ZLimitEditorWindow::tr("Logarithmic")},
+    };
+    QTableView *table = ui.listLevels;
+    table->setItemDelegateForColumn(ZLimitModel::BeginFrequencyColumn, frequencyDelegate);
+    table->setItemDelegateForColumn(ZLimitModel::EndFrequencyColumn, frequencyDelegate);
+    table->setItemDelegateForColumn(ZLimitModel::BeginValueColumn, valueDelegate);
+    table->setItemDelegateForColumn(ZLimitModel::EndValueColumn, valueDelegate);
+    table->setItemDelegateForColumn(ZLimitModel::InterpolationColumn, new ZLimitSelectionDelegate(modes, q));
+
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionsMovable(true);
+    header->setSortIndicator(ZLimitModel::EndFrequencyColumn, Qt::AscendingOrder);
+}
+
+void ZLimitEditorWindow::setLevelViewRoot(const QModelIndex &range)
+{
+    d->ui.groupLevels->setEnabled(range.isValid());
+    d->ui.groupRangeProp->setEnabled(range.isValid());
+    d->ui.actionAddLevel->setEnabled(range.isValid());
+
+    QTableView *table = d->ui.listLevels;
+    if (!range.isValid()) {
+        d->setLevelTableModel(nullptr);
+    } else if (range != table->rootIndex()) {
+        d->setLevelTableModel(d->model);
+        // A new root leaves a level of the previous range current.
+        table->selectionModel()->clear();
+        table->setRootIndex(range);
+        d->arrangeLevelColumns();
+    }
+}
+
+void ZLimitEditorWindowPrivate::setLevelTableModel(QAbstractItemModel *levelModel)
+{
+    if (ui.listLevels->model() == levelModel)
+        return;
+    // The view replaces its selection model, and would keep the old one.
+    const std::unique_ptr<QItemSelectionModel> previous(ui.listLevels->selectionModel());
+    ui.listLevels->setModel(levelModel);
+}
+
+void ZLimitEditorWindowPrivate::arrangeLevelColumns()
+{
+    QHeaderView *header = ui.listLevels->horizontalHeader();
+    for (int column = 0; column < ZLimitModel::BeginFrequencyColumn; ++column)
+        header->hideSection(column);
+    // Each value stands beside its frequency.
+    if (!header->sectionsMoved())
+        header->swapSections(ZLimitModel::BeginValueColumn, ZLimitModel::EndFrequencyColumn);
+}
+
+void ZLimitEditorWindow::syncUnitSuffix()
+{
+    d->valueDelegate->setSuffix(d->ui.editRangeUnit->currentText());
+    d->ui.listLevels->doItemsLayout();
+}
+
+void ZLimitEditorWindow::buildGraphics()
+{
+    const ZLimitRange range = ZLimitRange::fromModel(d->range);
+    ZEditorPreview *preview = d->preview;
+    preview->clearCurves();
+    preview->setUnit(range.unit);
+
+    if (d->range.isValid()) {
+        preview->setRange(range.begin, range.end);
+        d->previewLimit = range.toLimit();
+        auto curve = std::make_unique<ZSpectrumLimitTrace>(d->previewLimit.get());
+        curve->setLabel({});
+        preview->addCurve(std::move(curve));
+    }
+
+    const ZLimitRange::Axis axis = range.levelAxis();
+    ZGraphicsScene *scene = preview->scene();
+    scene->setUnitScaling(axis.scaling);
+    scene->setReference(axis.reference);
+    scene->setDynamic(axis.dynamic);
+    scene->setFrequencyScalingLogarithmic(d->ui.checkLogarithmic->isChecked());
+    preview->refresh();
+}
+
+#include "moc_zlimiteditorwindow.cpp"

@@ -1,0 +1,114 @@
+// Loading, saving and closing.
+
+#include "gui/editors/limits/zlimiteditorwindow_p.h"
+
+#include "core/types/zstoragelocation.h"
+#include "data/zdesktopservices.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace {
+
+QString fileFilter()
+{
+    return ZLimitEditorWindow::tr("TRQ xmlfile (%1);;all files (%2)")
+        .arg(QStringLiteral("*.xml"), QStringLiteral("*.*"));
+}
+
+} // namespace
+
+void ZLimitEditorWindowPrivate::loadInitialFile()
+{
+    const QString path = ZStorageLocation::limitsPath();
+    if (q->loadLimitsFromFile(path))
+        filePath = ZStorageLocation::dataFilename(QFileInfo(path).fileName(), /*fallback=*/false);
+}
+
+bool ZLimitEditorWindow::loadLimitsFromFile(const QString &path)
+{
+    if (!QFileInfo::exists(path) || !d->model->loadFromFile(path))
+        return false;
+
+    updateLevelList({});
+    d->filePath = path;
+    d->modified = false;
+    return true;
+}
+
+bool ZLimitEditorWindow::checkSave()
+{
+    d->commitPendingEdits();
+    if (!d->modified)
+        return true;
+
+    const QString question = tr("save current file?");
+    switch (QMessageBox::question(this, question, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        on_actionSave_triggered();
+        return !d->modified;
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ZLimitEditorWindow::on_actionNew_triggered()
+{
+    if (!checkSave())
+        return;
+    d->ui.listRanges->setCurrentIndex({});
+    d->model->setRowCount(0);
+    d->modified = false;
+}
+
+void ZLimitEditorWindow::on_actionOpen_triggered()
+{
+    if (checkSave())
+        loadLimitsFromFile(ZDesktopServices::getFilename(/*open=*/true, this, tr("open file"), {}, fileFilter()));
+}
+
+void ZLimitEditorWindow::on_actionSave_triggered()
+{
+    on_actionSaveAs_triggered(d->filePath);
+}
+
+void ZLimitEditorWindow::on_actionSaveAs_triggered()
+{
+    on_actionSaveAs_triggered(QString());
+}
+
+void ZLimitEditorWindow::on_actionSaveAs_triggered(QString filename)
+{
+    d->commitPendingEdits();
+    if (filename.isEmpty())
+        filename = ZDesktopServices::getFilename(/*open=*/false, this, tr("save file"), {}, fileFilter());
+    if (filename.isEmpty() || !d->model->saveToFile(filename))
+        return;
+
+    d->modified = false;
+    if (QFileInfo(filename) == QFileInfo(ZStorageLocation::limitsPath())) {
+        QMessageBox::information(nullptr, tr("TRQ Restart Required"),
+                                 tr("You need to restart the TRQ software before it can use your changes."));
+    }
+}
+
+void ZLimitEditorWindow::on_actionQuit_triggered()
+{
+    if (checkSave())
+        close();
+}
+
+void ZLimitEditorWindow::closeEvent(QCloseEvent *event)
+{
+    event->setAccepted(checkSave());
+    if (event->isAccepted())
+        emit closed();
+}
+
+void ZLimitEditorWindow::showError(const QString &msg)
+{
+    QMessageBox::warning(nullptr, tr("Error"), msg);
+}

@@ -1,0 +1,213 @@
+// Editing the ranges and their levels.
+
+#include "gui/editors/limits/zlimiteditorwindow_p.h"
+
+#include <QScopedValueRollback>
+
+#include <utility>
+
+namespace {
+
+constexpr int StatusMessageMs = 10'000;
+
+} // namespace
+
+void ZLimitEditorWindow::updateLevelList(const QModelIndex &currentRange)
+{
+    const QPersistentModelIndex next(currentRange.siblingAtColumn(ZLimitModel::NameColumn));
+    d->commitPendingEdits();
+    d->range = next;
+    d->sortRows();
+
+    d->ui.actionDeleteRange->setEnabled(d->range.isValid());
+    d->showFields();
+    setLevelViewRoot(d->range);
+    syncUnitSuffix();
+    buildGraphics();
+}
+
+ZLimitEditorWindowPrivate::Cells ZLimitEditorWindowPrivate::fields() const
+{
+    return {
+        {ZLimitModel::NameColumn, ui.editRangeName->text()},
+        {ZLimitModel::BeginColumn, ui.editRangeBegin->value()},
+        {ZLimitModel::EndColumn, ui.editRangeEnd->value()},
+        {ZLimitModel::UnitColumn, ui.editRangeUnit->currentIndex()},
+        {ZLimitModel::ColorColumn, ui.buttonColor->color()},
+    };
+}
+
+void ZLimitEditorWindowPrivate::showFields()
+{
+    const ZLimitRange limit = ZLimitRange::fromModel(range);
+    const QSignalBlocker blocker(ui.buttonColor);
+    ui.editRangeName->setText(limit.name);
+    ui.editRangeBegin->setValue(limit.begin.floatValue(ZFrequency::MHz));
+    ui.editRangeEnd->setValue(limit.end.floatValue(ZFrequency::MHz));
+    ui.editRangeUnit->setCurrentIndex(limit.unit);
+    ui.buttonColor->setColor(limit.color);
+    shownFields = fields();
+}
+
+void ZLimitEditorWindowPrivate::commitFields()
+{
+    const Cells now = fields();
+    const Cells before = std::exchange(shownFields, now);
+    if (!range.isValid() || now == before)
+        return;
+
+    modify([&] {
+        for (auto field = now.begin(); field != now.end(); ++field) {
+            if (field.value() != before.value(field.key()))
+                model->setData(range.sibling(range.row(), field.key()), field.value());
+        }
+    });
+}
+
+void ZLimitEditorWindowPrivate::commitLevelEditor()
+{
+    // A view commits and closes the editor of a cell that ceases to be the current one.
+    const QPersistentModelIndex cell(ui.listLevels->currentIndex());
+    if (!cell.isValid())
+        return;
+    ui.listLevels->selectionModel()->clearCurrentIndex();
+    ui.listLevels->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+}
+
+/// Neither a shortcut nor a tool button takes the focus from a field, which is when that would commit by itself.
+void ZLimitEditorWindowPrivate::commitPendingEdits()
+{
+    commitLevelEditor();
+    commitFields();
+}
+
+void ZLimitEditorWindowPrivate::modify(const std::function<void()> &change)
+{
+    {
+        const QScopedValueRollback<bool> rollback(modifying, true);
+        change();
+    }
+    rowsChanged();
+}
+
+void ZLimitEditorWindowPrivate::rowsChanged()
+{
+    if (modifying)
+        return;
+    q->modelDataChanged();
+    q->buildGraphics();
+}
+
+void ZLimitEditorWindow::modelDataChanged()
+{
+    d->sortRows();
+    d->modified = true;
+}
+
+/// The ranges have no end frequencies of this kind and the levels no names, so each sort leaves the others alone.
+void ZLimitEditorWindowPrivate::sortRows()
+{
+    model->sort(ZLimitModel::EndFrequencyColumn);
+    model->sort(ZLimitModel::NameColumn);
+}
+
+QPersistentModelIndex ZLimitEditorWindowPrivate::appendRow(const QModelIndex &parent, const Cells &cells)
+{
+    QList<QStandardItem *> items;
+    for (int column = 0; column < ZLimitModel::ColumnCount; ++column)
+        items.append(new QStandardItem(cells.value(ZLimitModel::Column(column)).toString()));
+
+    QStandardItem *owner = parent.isValid() ? model->itemFromIndex(parent) : model->invisibleRootItem();
+    if (!parent.isValid())
+        items.first()->setColumnCount(ZLimitModel::ColumnCount);
+    modify([&] { owner->appendRow(items); });
+    return items.first()->index();
+}
+
+void ZLimitEditorWindow::on_actionAddRange_triggered()
+{
+    d->commitPendingEdits();
+    const QPersistentModelIndex range = d->appendRow({}, {{ZLimitModel::NameColumn, tr("new")},
+                                                          {ZLimitModel::BeginColumn, ZLimitModel::frequencyText(0)},
+                                                          {ZLimitModel::EndColumn, ZLimitModel::frequencyText(0)},
+                                                          {ZLimitModel::UnitColumn, int(ZUnit::Dbm)}});
+    d->ui.listRanges->scrollTo(range);
+    d->ui.listRanges->setCurrentIndex(range);
+    d->ui.editRangeName->selectAll();
+    d->ui.editRangeName->setFocus();
+}
+
+void ZLimitEditorWindow::on_actionDeleteRange_triggered()
+{
+    d->commitPendingEdits();
+    const QPersistentModelIndex doomed = d->range;
+    if (!doomed.isValid())
+        return;
+
+    // Left to itself, the list would move on in the middle of the removal, when the model must not be sorted.
+    const QModelIndex next = doomed.sibling(doomed.row() + 1, 0);
+    d->ui.listRanges->setCurrentIndex(next.isValid() ? next : doomed.sibling(doomed.row() - 1, 0));
+    d->modify([&] { d->model->removeRow(doomed.row()); });
+}
+
+void ZLimitEditorWindow::on_actionAddLevel_triggered()
+{
+    d->commitPendingEdits();
+    if (!d->range.isValid())
+        return;
+
+    const QModelIndex range = d->range;
+    d->appendRow(range, {{ZLimitModel::BeginFrequencyColumn, range.siblingAtColumn(ZLimitModel::BeginColumn).data()},
+                         {ZLimitModel::EndFrequencyColumn, range.siblingAtColumn(ZLimitModel::EndColumn).data()},
+                         {ZLimitModel::BeginValueColumn, 0},
+                         {ZLimitModel::EndValueColumn, 0},
+                         {ZLimitModel::InterpolationColumn, uint(ZLimitUserdefined::LinearInterpolation)}});
+}
+
+void ZLimitEditorWindow::on_actionDeleteLevel_triggered()
+{
+    d->commitPendingEdits();
+    const QModelIndex level = d->ui.listLevels->currentIndex();
+    if (level.isValid())
+        d->modify([&] { d->model->removeRow(level.row(), level.parent()); });
+}
+
+void ZLimitEditorWindow::on_checkRecalculate_toggled(bool checked)
+{
+    d->recalculate = checked;
+}
+
+void ZLimitEditorWindow::recalculateValues()
+{
+    d->commitLevelEditor();
+    const int from = d->shownFields.value(ZLimitModel::UnitColumn).toInt();
+    const int to = d->ui.editRangeUnit->currentIndex();
+    const bool wanted = d->recalculate && d->range.isValid() && ZUnit::isValid(from) && from != to;
+    if (wanted && !d->convertLevels(to)) {
+        d->ui.statusBar->showMessage(
+            tr("could not recalculate limit values from %1 to %2, unit not changed!").arg(emu_name(from), emu_name(to)),
+            StatusMessageMs);
+        d->ui.editRangeUnit->setCurrentIndex(from);
+    }
+    d->commitFields();
+}
+
+/// Writes the converted levels together with the fields, which hold the new unit.
+bool ZLimitEditorWindowPrivate::convertLevels(int unitId)
+{
+    const std::optional<QVector<ZLimitRange::Level>> levels = ZLimitRange::fromModel(range).levelsIn(unitId);
+    if (!levels)
+        return false;
+
+    modify([&] {
+        for (int row = 0; row < levels->size(); ++row) {
+            const ZLimitRange::Level &level = levels->at(row);
+            if (level.isSection())
+                model->setData(model->index(row, ZLimitModel::BeginValueColumn, range),
+                               QString::number(level.beginValue));
+            model->setData(model->index(row, ZLimitModel::EndValueColumn, range), QString::number(level.endValue));
+        }
+        commitFields();
+    });
+    return true;
+}

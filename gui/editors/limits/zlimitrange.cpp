@@ -1,0 +1,102 @@
+#include "gui/editors/limits/zlimitrange_p.h"
+
+#include "data/models/zlimitmodel.h"
+#include "gui/widgets/zwidgetutil.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// The level axis, as shares of the span of the values.
+constexpr double RoomBelow = 0.2;
+constexpr double AxisHeight = 1.5;
+/// The prefix of the axis is the largest that leaves the span at least this number.
+constexpr double SmallestScaledSpan = 10.0;
+
+QVariant cell(const QModelIndex &row, ZLimitModel::Column column)
+{
+    return row.siblingAtColumn(column).data();
+}
+
+ZFrequency frequencyCell(const QModelIndex &row, ZLimitModel::Column column)
+{
+    return frequencyFromField(cell(row, column).toDouble(), ZLimitRange::FrequencyDecimals, ZFrequency::MHz);
+}
+
+ZLimitRange::Level readLevel(const QModelIndex &row)
+{
+    return {frequencyCell(row, ZLimitModel::BeginFrequencyColumn), frequencyCell(row, ZLimitModel::EndFrequencyColumn),
+            cell(row, ZLimitModel::BeginValueColumn).toDouble(), cell(row, ZLimitModel::EndValueColumn).toDouble(),
+            ZLimitUserdefined::InterpolationMode(cell(row, ZLimitModel::InterpolationColumn).toUInt())};
+}
+
+bool convert(double &value, int from, int to, const ZFrequency &frequency)
+{
+    const int result = p_emconv(value, from, &value, to, ZUnit::InputImpedance, /*gain=*/0.0,
+                                quint64(frequency.absIntValue(ZFrequency::Hz)));
+    return result == EMCONV_OK && std::isfinite(value);
+}
+
+} // namespace
+
+ZLimitRange ZLimitRange::fromModel(const QModelIndex &range)
+{
+    ZLimitRange limit;
+    if (!range.isValid())
+        return limit;
+
+    limit.name = cell(range, ZLimitModel::NameColumn).toString();
+    limit.begin = frequencyCell(range, ZLimitModel::BeginColumn);
+    limit.end = frequencyCell(range, ZLimitModel::EndColumn);
+    limit.unit = cell(range, ZLimitModel::UnitColumn).toInt();
+    limit.color = cell(range, ZLimitModel::ColorColumn).toString();
+    const QAbstractItemModel *model = range.model();
+    for (int row = 0; row < model->rowCount(range); ++row)
+        limit.levels.append(readLevel(model->index(row, 0, range)));
+    return limit;
+}
+
+std::optional<QVector<ZLimitRange::Level>> ZLimitRange::levelsIn(int unitId) const
+{
+    QVector<Level> converted = levels;
+    for (Level &level : converted) {
+        if (level.isSection() && !convert(level.beginValue, unit, unitId, level.begin))
+            return std::nullopt;
+        if (!convert(level.endValue, unit, unitId, level.end))
+            return std::nullopt;
+    }
+    return converted;
+}
+
+ZLimitRange::Axis ZLimitRange::levelAxis() const
+{
+    double lowest = levels.isEmpty() ? 0.0 : levels.first().endValue;
+    double highest = lowest;
+    for (const Level &level : levels) {
+        lowest = std::min({lowest, level.beginValue, level.endValue});
+        highest = std::max({highest, level.beginValue, level.endValue});
+    }
+    double span = highest - lowest;
+    if (span == 0.0)
+        span = lowest == 0.0 ? 1.0 : std::abs(lowest);
+
+    // Decibels take no prefix: the axis would count thousandths under a caption that does not say so.
+    const emu_entry *entry = emu_find(unit);
+    const emsi_unit *prefix = entry && entry->isLinear() ? emsi_find_scale(span, SmallestScaledSpan) : nullptr;
+    const emsi_unit *scaling = prefix ? prefix : &EMSI_TABLE_UNIT[EMSI_UNITY_ROW];
+    const auto scale = double(scaling->scale);
+    return {(lowest - RoomBelow * span) / scale, AxisHeight * span / scale, scaling};
+}
+
+std::unique_ptr<ZLimitUserdefined> ZLimitRange::toLimit() const
+{
+    auto limit = std::make_unique<ZLimitUserdefined>(name, QStringLiteral("editor generated"), begin, end, unit, color);
+    for (const Level &level : levels) {
+        if (level.isSection())
+            limit->addSection(level.begin, level.end, level.beginValue, level.endValue, level.mode);
+        else
+            limit->addLevel(level.end, level.endValue, level.mode);
+    }
+    return limit;
+}
