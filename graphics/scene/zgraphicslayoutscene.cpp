@@ -134,6 +134,7 @@ void ZGraphicsLayoutScene::setup(ZGraphicsRasterWidget *widget)
     d->graphLayout->addItem(d->scrollBarProxy);
     d->graphLayout->addItem(widget);
     d->mainLayout->addItem(d->graphBox);
+    d->layOutNow();
 }
 
 ZGraphicsRasterWidget *ZGraphicsLayoutScene::rasterWidget() const

@@ -3,6 +3,7 @@
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "tests/graphics/scene/plainscene.h"
 
+#include <QDir>
 #include <QGraphicsSceneEvent>
 #include <QMenu>
 #include <QSignalSpy>
@@ -280,6 +281,34 @@ TEST(GraphicsScene, ShowsItsContextMenuUnlessThatIsDisabled)
     EXPECT_EQ(first->text(), "Auto-Adjust");
     first->trigger();
     EXPECT_EQ(adjusted.count(), 1);
+}
+
+TEST(SceneFactory, OffersTheSixViewsInOrder)
+{
+    QStringList labels;
+    QStringList withoutIcon;
+    for (const ZGraphicsSceneInfo &info : ZGraphicsSceneFactory::sceneInfoList().mid(0, 6)) {
+        const std::unique_ptr<ZGraphicsScene> scene(ZGraphicsSceneFactory::create(info.className));
+        ASSERT_TRUE(scene);
+        labels.append(ZGraphicsSceneFactory::findLabel(*scene));
+        if (info.icon.pixmap(32).isNull())
+            withoutIcon.append(info.label);
+    }
+    EXPECT_EQ(labels, QStringList({"Spectrum", "Waterfall", "Limits", "Daylog", "Histogram", "ChannelPower"}));
+    EXPECT_EQ(withoutIcon, QStringList("ChannelPower"));
+}
+
+TEST(SceneFactory, LeavesTheBuiltInTypesOutAfterAnotherWasRegisteredFirst)
+{
+    const auto countAfterRegistering = [] {
+        ZGraphicsSceneFactory::registerScene("Blank", "Blank", "Nothing", QIcon(),
+                                             create_graphics_scene<ZGraphicsScene>);
+        return ZGraphicsSceneFactory::sceneInfoList().size();
+    };
+    // The registry cannot be emptied, so this takes a new process, whichever tests have run in this one.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    qputenv("TMPDIR", QFile::encodeName(QDir::currentPath())); // That process does not tidy up.
+    EXPECT_EXIT(std::_Exit(countAfterRegistering()), testing::ExitedWithCode(1), "");
 }
 
 TEST(SceneFactory, CreatesRegisteredTypesByClassName)

@@ -1,0 +1,166 @@
+#include "graphics/scene/axes/ztimerasteraxis.h"
+#include "graphics/views/daylog/zgraphicsdaylogscene.h"
+#include "graphics/views/daylog/zgraphicsdaylogwidget.h"
+#include "tests/graphics/views/viewfixture.h"
+
+#include <QGraphicsView>
+#include <QSignalSpy>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+
+namespace {
+
+class Daylog : public ViewFixture<ZGraphicsDaylogScene>
+{
+protected:
+    /// The maximum lies at 950 MHz.
+    void log(int second, double dbm) { announce({-160, dbm, -160}, second); }
+
+    QString window() const
+    {
+        const auto *axis = qobject_cast<ZTimeRasterAxis *>(daylog.rasterAxes().first());
+        return axis->firstDate().toString("hh:mm:ss") + " - " + axis->lastDate().toString("hh:mm:ss");
+    }
+
+    QStringList labels() const
+    {
+        QStringList texts;
+        for (const ShownText &shown : shownTexts(daylog))
+            texts.append(shown.text);
+        return texts;
+    }
+
+    /// The bounds of the antialiased line within \a area.
+    QRect lineIn(const QRect &area) { return colorBounds(frame(), Qt::green, area, 127); }
+
+    ZGraphicsDaylogWidget &daylog = *scene.daylogWidget();
+};
+
+} // namespace
+
+TEST_F(Daylog, ConvertsTwoHoursOfMaximaAndShowsThePastWhenDragged)
+{
+    for (int second = 0; second <= 7200; second += 5)
+        log(second, second == 3000 ? 0 : -20);
+    const QGraphicsView view(&scene);
+    scene.advance();
+    EXPECT_EQ(window(), "13:00:00 - 14:00:00");
+
+    // At 950 MHz, 0 dBm from an isotropic antenna are 6.890 V/m.
+    processor.setDisplayUnit(emu_find(ZUnit::VoltPerMetre));
+    ASSERT_EQ(daylog.dataPoints().size(), 1441);
+    const ZMeasurementValue peak = daylog.dataPoints().value(3000);
+    EXPECT_NEAR(peak.value, 6.890, 1e-3);
+    EXPECT_EQ(peak.timestamp, 3000U);
+    EXPECT_NEAR(daylog.dataPoints().last().value, 0.6890, 1e-4);
+
+    scene.setAutoAdjustOnce(false);
+    scene.setReference(0);
+    scene.setDynamic(10);
+    const double halfWidth = graph().width() / 2;
+    SceneMouse mouse(&scene);
+    mouse.press(at(0.25, 0.5)).moveTo(QPointF(at(0.25, 0.2)) + QPointF(halfWidth, 0));
+    log(7205, -20);
+    EXPECT_EQ(window(), "12:30:00 - 13:30:00");
+    EXPECT_THAT(labels(), IsSupersetOf({"12:30:00", "12:50:00", "13:10:00", "V/m"}));
+    EXPECT_THAT(misplacedTexts(daylog), IsEmpty());
+    const QRect spike = lineIn(QRect(inside().topLeft(), at(0.9, 0.5)));
+    EXPECT_NEAR(spike.center().x(), at(1.0 / 3, 0).x(), 2);
+    EXPECT_NEAR(spike.top(), at(0, 1 - 0.689).y(), 3);
+
+    mouse.release();
+    log(7210, -20);
+    EXPECT_EQ(window(), "13:00:10 - 14:00:10");
+
+    processor.setDisplayUnit(emu_find(ZUnit::Dbm));
+    EXPECT_EQ(daylog.dataPoints().value(3000).value, 0.0);
+    processor.setDisplayUnit(emu_find(ZUnit::Gauss));
+    EXPECT_THAT(daylog.dataPoints().keys(), IsEmpty());
+}
+
+TEST_F(Daylog, KeepsTheLastMaximumOfEachSecond)
+{
+    announce({-200, -200}, 5);
+    log(10, -50);
+    announce(device.sweepOf({-40, -45}), afterNoon(10'900));
+    announce(ZSweep(), afterNoon(11'000));
+    log(9, -10);
+    log(12, 0);
+    EXPECT_THAT(daylog.dataPoints().keys(), ElementsAre(0, 2));
+    EXPECT_THAT(levelsOf(daylog.dataPoints().values()), ElementsAre(-40, 0));
+
+    emit processor.reset();
+    log(3, -30);
+    EXPECT_THAT(daylog.dataPoints().keys(), ElementsAre(0));
+    scene.advance();
+    EXPECT_EQ(window(), "11:00:03 - 12:00:03");
+
+    scene.setProcessor(nullptr);
+    log(4, -30);
+    scene.adjustLevel();
+    EXPECT_THAT(daylog.dataPoints().keys(), IsEmpty());
+}
+
+TEST_F(Daylog, DrawsUpToTheRightEdgeAtAnySizeAndShadesBelow)
+{
+    const QSignalSpy lengths(&scene, &ZGraphicsDaylogScene::secondsChanged);
+    for (int seconds : {3600, -5, 60, 60})
+        scene.setSeconds(seconds);
+    EXPECT_THAT(lengths, ElementsAre(QVariantList{1.0}, QVariantList{60.0}));
+
+    for (int second = 0; second <= 30; ++second)
+        log(second, second == 15 ? qInf() : -25);
+    scene.setSceneRect(0, 0, 1000, 400);
+    const auto shaded = [&](double x, double y) {
+        return colorCount(frame(), QColor(0, 80, 0), QRect(at(x, y), QSize(4, 4))) > 0;
+    };
+    EXPECT_TRUE(shaded(0.6, 0.3));
+    EXPECT_FALSE(shaded(0.6, 0.2));
+    EXPECT_FALSE(shaded(0.4, 0.9));
+
+    scene.setFilledGraph(false);
+    EXPECT_FALSE(shaded(0.6, 0.3));
+    const QRect line = lineIn(scene.sceneRect().toRect());
+    EXPECT_NEAR(line.left(), at(0.5, 0).x(), 2);
+    EXPECT_NEAR(line.right(), at(1, 0).x(), 2);
+    EXPECT_NEAR(line.top(), at(0, 0.25).y(), 1);
+    EXPECT_LE(line.height(), 2);
+
+    // A level far above the window leaves the labels alone.
+    log(31, 1e300);
+    EXPECT_NEAR(lineIn(scene.sceneRect().toRect()).top(), at(0, 0).y(), 1);
+}
+
+TEST_F(Daylog, FitsTheLevelToTheWholeLogIncludingTheNewestSweep)
+{
+    // A fifth of the range stays free below the levels, and seven fifths above.
+    const auto axis = [&] { return qMakePair(scene.reference(), scene.reference() + scene.dynamic()); };
+    scene.setSeconds(60);
+    scene.setNoise(-100);
+    log(0, -60);
+    log(1, -110);
+    log(2, qInf());
+    scene.setAutoAdjustLevel(true);
+    log(1000, -50);
+    EXPECT_EQ(axis(), qMakePair(-62.0, -36.0));
+
+    const struct
+    {
+        int second;
+        double dbm;
+        double noise;
+        QPair<double, double> axis;
+    } steps[] = {
+        {1000, -55, -100, {-61, -48}}, // Replaces the maximum.
+        {0, -65, -100, {-67, -41}},    // Replaces the minimum.
+        {1001, -60, -120, {-121, 22}}, // Brings in what was noise.
+    };
+    for (const auto &step : steps) {
+        scene.setNoise(step.noise);
+        log(step.second, step.dbm);
+        scene.adjustLevel();
+        EXPECT_EQ(axis(), step.axis) << step.second;
+    }
+}

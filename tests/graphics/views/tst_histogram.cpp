@@ -1,0 +1,236 @@
+#include "data/zcolorlookuptable.h"
+#include "graphics/scene/axes/zgenericrasteraxis.h"
+#include "graphics/views/histogram/zgraphicshistogramlegendwidget.h"
+#include "graphics/views/histogram/zgraphicshistogramscene.h"
+#include "graphics/views/histogram/zgraphicshistogramwidget.h"
+#include "tests/graphics/views/viewfixture.h"
+
+#include <QGraphicsView>
+#include <QSignalSpy>
+
+using testing::ElementsAre;
+using Widget = ZGraphicsHistogramWidget;
+
+namespace {
+
+class Histogram : public ViewFixture<ZGraphicsHistogramScene>
+{
+protected:
+    /// With a thousand colours for as many counts, a colour tells its count.
+    Histogram()
+    {
+        scene.setBufferSize(1000);
+        scene.setResolution(4);
+    }
+
+    QColor colorOf(int count) const { return scene.histogramWidget()->colorLookupTable()->at(1000 - count).rgb(); }
+    QRect boundsOf(int count) { return colorBounds(frame(), colorOf(count), inside(), 0); }
+    bool isBlank() { return colorCount(frame(), Qt::black, inside(), 0) == inside().width() * inside().height(); }
+
+    /// The colour of the strongest cell around \a level, at this fraction of the range.
+    QColor colorNear(double fraction, double level)
+    {
+        const QImage image = frame();
+        const QPoint centre = at(fraction, -level / 100);
+        for (int y = centre.y() - 6; y <= centre.y() + 6; ++y) {
+            if (const QColor color = image.pixelColor(centre.x(), y); color != Qt::black)
+                return color;
+        }
+        return Qt::black;
+    }
+
+    /// A steady carrier of -30 dBm from 20 to 30 % of the range, and one of \a rareLevel from 70 to 80 %.
+    void announceCarriers(double rareLevel)
+    {
+        announce({-120, -120, -30, -30, -120, -120, -120, rareLevel, rareLevel, -120, -120});
+    }
+};
+
+/// The display mode, and whether the scene has a view.
+class HistogramModes : public Histogram, public testing::WithParamInterface<std::tuple<int, bool>>
+{
+};
+
+} // namespace
+
+TEST_P(HistogramModes, TurnsASteadyCarrierRedAndLetsARareOneFade)
+{
+    const auto [mode, onScreen] = GetParam();
+    const QGraphicsView view(onScreen ? &scene : nullptr);
+    scene.setBufferSize(5000);
+    scene.setFadeoutMaxtime(0);
+    scene.setDisplayMode(mode);
+    // A fifth of the gain must outweigh the drain to the last.
+    scene.setDrain(40);
+
+    for (int i = 0; i < 150; ++i)
+        announceCarriers(-120);
+    announceCarriers(-50);
+    EXPECT_LT(colorNear(0.25, -30).hue(), 5);
+    EXPECT_NE(colorNear(0.25, -30), Qt::black);
+    EXPECT_GT(colorNear(0.75, -50).hue(), 210);
+    EXPECT_EQ(colorNear(0.25, -20), Qt::black);
+    EXPECT_EQ(colorNear(0.25, -60) != Qt::black, mode == Widget::FilledMode);
+    // The flank from 10 to 20 % of the range.
+    EXPECT_EQ(colorNear(0.15, -75) != Qt::black, mode != Widget::PointsMode);
+
+    for (int i = 0; i < 20; ++i)
+        announceCarriers(-120);
+    EXPECT_EQ(colorNear(0.75, -50), Qt::black);
+    EXPECT_NE(colorNear(0.25, -30), Qt::black);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, HistogramModes,
+                         testing::Combine(testing::Values(Widget::LinesMode, Widget::PointsMode, Widget::FilledMode),
+                                          testing::Bool()));
+
+TEST_F(Histogram, RaisesAFullerCellLessAndDrainsOnceForEachSweep)
+{
+    // 500 + 160 - 80, then 580 + 0.71 * (500 + 160) - 80, and no further at the ceiling.
+    for (int count : {580, 968, 999}) {
+        announce({-50, -50});
+        EXPECT_EQ(colorNear(0.5, -50), colorOf(count)) << count;
+    }
+    // From 968 + 258 + 82 - 80.
+    for (int i = 0; i < 4; ++i)
+        announce({-120, -120});
+    EXPECT_EQ(colorNear(0.5, -50), colorOf(1228 - 4 * 80));
+
+    scene.setDisplayMode(Widget::FilledMode);
+    announce({-50, -50});
+    const QRect filled = boundsOf(100 + 32 - 80);
+    EXPECT_NEAR(filled.top(), at(0, 0.5).y(), 4);
+    EXPECT_EQ(filled.bottomRight(), inside().bottomRight());
+}
+
+TEST_F(Histogram, FadesAnEmptiedCellOnlyOnScreen)
+{
+    const QGraphicsView view(&scene);
+    scene.setFadeoutMaxtime(1'000'000);
+    scene.setDrain(600);
+    scene.setRaise(0);
+    scene.setBufferSize(1'000'000);
+    announce({-50, -50});
+
+    // Each sweep takes at least a hundredth of the blue.
+    for (int blue : {252, 249}) {
+        announce({-120, -120});
+        EXPECT_EQ(colorNear(0.5, -50).blue(), blue);
+    }
+    for (int i = 0; i < 100; ++i)
+        announce({-120, -120});
+    EXPECT_TRUE(isBlank());
+}
+
+TEST_F(Histogram, SkipsWhatIsNoSignalOrNoNumber)
+{
+    scene.setNoise(-80);
+    announce({-90, -90, -90, -30, -90, qQNaN(), qInf(), 1e300, -1e300, -90, -90});
+    const QRect hits = boundsOf(580);
+    EXPECT_NEAR(hits.left(), at(0.2, 0).x(), 4);
+    EXPECT_NEAR(hits.right(), at(0.3, 0).x(), 5);
+    EXPECT_NEAR(hits.center().y(), at(0, 0.3).y(), 4);
+
+    // A line bridges such values, and one to a huge level is vertical.
+    scene.setDisplayMode(Widget::LinesMode);
+    announce({qQNaN(), -50, -90, qInf(), -50, 1e300});
+    const QRect line = boundsOf(580);
+    EXPECT_NEAR(line.left(), at(0.2, 0).x(), 4);
+    EXPECT_NEAR(line.right(), at(0.8, 0).x(), 5);
+    EXPECT_EQ(line.top(), inside().top());
+    EXPECT_NEAR(line.bottom(), at(0, 0.5).y(), 5);
+}
+
+TEST_F(Histogram, SpreadsTheTimeDomainEvenlyAndScalesALinearUnit)
+{
+    device.setRange({900, ZFrequency::MHz}, {900, ZFrequency::MHz});
+    scene.setMeasureUnitById(ZUnit::Watt);
+    scene.setAutoAdjustOnce(false);
+    scene.setUnitScaling(emsi_find_scale(50e-6, 10));
+    scene.setReference(0);
+
+    // -13 dBm are 50.1 microwatts.
+    announce({0, 0, -13, 0});
+    const QRect hits = boundsOf(580);
+    EXPECT_NEAR(hits.left(), at(0.25, 0).x(), 4);
+    EXPECT_NEAR(hits.right(), at(0.5, 0).x(), 5);
+    EXPECT_NEAR(hits.center().y(), at(0, 0.5).y(), 4);
+}
+
+TEST_F(Histogram, StartsAnewOnlyWhenItsCellsChangeTheirMeaning)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        bool resets;
+    } cases[] = {
+        {"resize", [&] { scene.setSceneRect(0, 0, 700, 400); }, false},
+        {"rates", [&] { scene.setRaise(400), scene.setDrain(10), scene.setFadeoutMaxtime(1); }, false},
+        {"same resolution", [&] { scene.setResolution(3); }, false},
+        {"resolution", [&] { scene.setResolution(2); }, true},
+        {"sweep size",
+         [&] {
+             announce({-120, -120, -120});
+         },
+         true},
+        {"reference", [&] { scene.setReference(-101); }, true},
+        {"dynamic", [&] { scene.setDynamic(101); }, true},
+        {"scale", [&] { scene.setFrequencyScalingLogarithmic(true); }, true},
+        {"range", [&] { emit processor.boundaryChanged(); }, true},
+        {"buffer", [&] { scene.setBufferSize(2000); }, true},
+        {"mode", [&] { scene.setDisplayMode(Widget::LinesMode); }, true},
+        {"unit", [&] { scene.setMeasureUnitById(ZUnit::DbVolt); }, true},
+    };
+    for (const auto &c : cases) {
+        announce({-50, -50});
+        ASSERT_FALSE(isBlank()) << c.name;
+        c.change();
+        EXPECT_EQ(isBlank(), c.resets) << c.name;
+    }
+}
+
+TEST_F(Histogram, BlursWhatItHasCountedWithoutAnotherSweep)
+{
+    announce({-50, -50});
+    const QRect sharp = boundsOf(580);
+    const QPoint above(sharp.center().x(), sharp.top() - 2);
+    EXPECT_EQ(frame().pixelColor(above), Qt::black);
+
+    scene.setGaussRadius(2);
+    EXPECT_EQ(frame().pixelColor(above).green(), colorOf(580).green() / 6);
+    EXPECT_EQ(frame().pixelColor(sharp.center()).green(), colorOf(580).green() * 4 / 6);
+}
+
+TEST_F(Histogram, TakesAnySettingsAndRestoresThemWithItsLegend)
+{
+    const QSignalSpy resolutions(&scene, &ZGraphicsHistogramScene::resolutionChanged);
+    QVector<int> factors;
+    for (int factor : {0, 3, 4, 5, 2, 25}) {
+        scene.setResolution(factor);
+        factors.append(scene.resolution());
+    }
+    EXPECT_THAT(factors, ElementsAre(1, 4, 4, 10, 2, 10));
+    EXPECT_EQ(resolutions.size(), 5);
+
+    scene.setBufferSize(-7);
+    EXPECT_EQ(scene.bufferSize(), 1);
+    scene.setBufferSize(INT_MAX);
+    for (int rate : {INT_MIN, INT_MAX}) {
+        scene.setRaise(INT_MAX);
+        scene.setDrain(rate);
+        announce({-50, -50});
+        announce({-50, -50});
+    }
+    scene.setSceneRect(0, 0, 10, 10);
+    scene.setDisplayMode(Widget::FilledMode);
+    announce({-50, -50});
+    frame();
+
+    scene.setBufferSize(2000);
+    ZGraphicsHistogramScene restored;
+    restoreInto(&restored);
+    EXPECT_EQ(restored.raise(), INT_MAX);
+    EXPECT_EQ(restored.displayMode(), Widget::FilledMode);
+    EXPECT_EQ(widgetIn<ZGraphicsHistogramLegendWidget>(restored)->rasterAxes().first()->upperBoundary(), 2000);
+}

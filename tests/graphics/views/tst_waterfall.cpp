@@ -1,0 +1,268 @@
+#include "core/recording/replay/zreplaydevice.h"
+#include "core/recording/replay/zreplayprocessor.h"
+#include "data/zcolorlookuptable.h"
+#include "graphics/scene/axes/zmanualrasteraxis.h"
+#include "graphics/views/waterfall/zgraphicswaterfalllegendwidget.h"
+#include "graphics/views/waterfall/zgraphicswaterfallscene.h"
+#include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
+#include "tests/graphics/views/viewfixture.h"
+
+#include <QGraphicsView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimeZone>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class Waterfall : public ViewFixture<ZGraphicsWaterfallScene>
+{
+protected:
+    /// Each sweep has its carrier at as many percent of the range as its second says.
+    void drift(int firstSecond, int lastSecond)
+    {
+        for (int second = firstSecond; second <= lastSecond; ++second)
+            announce(carrier(second, 0), second);
+    }
+
+    QRect rowArea(int row) const
+    {
+        const int y = int(graph().top()) + row * waterfall.lineWidth() + waterfall.lineWidth() / 2;
+        return {QPoint(inside().left(), y), QPoint(inside().right(), y)};
+    }
+
+    /// From the top row down, which of 101 values is red; -1 for none.
+    QVector<int> carriers()
+    {
+        const QImage image = frame();
+        QVector<int> indexes;
+        for (int row = 0; row < waterfall.maxDisplayLines(); ++row) {
+            const QRect red = colorBounds(image, Qt::red, rowArea(row));
+            indexes.append(red.isNull() ? -1 : int((red.center().x() - graph().left()) * 101 / graph().width()));
+        }
+        return indexes;
+    }
+
+    /// From the top down, each once.
+    QStringList timeLabels() const
+    {
+        QStringList labels;
+        for (const ZGenericRasterAxis *axis : waterfall.rasterAxes()) {
+            for (const ZRasterItem *tick :
+                 qobject_cast<const ZManualRasterAxis *>(axis) ? axis->items() : QList<ZRasterItem *>())
+                labels.prepend(tick->label());
+        }
+        labels.removeDuplicates();
+        return labels;
+    }
+
+    QRgb tableColor(int index) const { return waterfall.colorLookupTable()->at(index).rgba(); }
+
+    ZGraphicsWaterfallWidget &waterfall = *scene.waterfall();
+};
+
+} // namespace
+
+TEST_F(Waterfall, DrawsAReplayedDriftAsADiagonalWithTheNewestOnTop)
+{
+    QList<ZSweep> recorded;
+    for (int second = 0; second < 7; ++second)
+        recorded.append(makeSweep(carrier(10 + 10 * second, 0), second, 900'000'000, 1'000'000));
+    ZReplayDevice analyser("ZHFMarviloxDevice",
+                           {{"StartFrequency", 900}, {"StopFrequency", 1000}, {"SpanFrequency", 100}}, 0, {}, {});
+    ZReplayProcessor replay(&analyser, {}, recorded);
+    bind(&replay);
+    waterfall.setMaxDisplayLines(5);
+
+    replay.processSweeps();
+    waterfall.forceUpdate();
+    EXPECT_THAT(carriers(), ElementsAre(70, 60, 50, 40, 30));
+    EXPECT_THAT(timeLabels(), ElementsAre("12:00:06", "12:00:05", "12:00:04", "12:00:03", "12:00:02"));
+    EXPECT_THAT(misplacedTexts(waterfall), IsEmpty());
+    EXPECT_EQ(waterfall.cacheEntries(), 7);
+
+    emit replay.reset();
+    EXPECT_THAT(carriers(), ElementsAre(-1, -1, -1, -1, -1));
+    EXPECT_EQ(timeLabels().size(), 1);
+}
+
+TEST_F(Waterfall, StaysOnTheLinesThatWereScrolledToWhileSweepsArrive)
+{
+    const QGraphicsView view(&scene);
+    QScrollBar *bar = waterfall.scrollBar();
+    waterfall.setMaxDisplayLines(3);
+    waterfall.setCacheSize(8);
+    drift(10, 17);
+    EXPECT_EQ(bar->maximum(), 5);
+
+    bar->setValue(3);
+    EXPECT_THAT(carriers(), ElementsAre(14, 13, 12));
+    drift(18, 19);
+    EXPECT_THAT(carriers(), ElementsAre(14, 13, 12));
+    EXPECT_EQ(bar->value(), 5);
+
+    // Nothing older is left, so the lines after the window go.
+    drift(20, 21);
+    EXPECT_THAT(carriers(), ElementsAre(14, 13, 12));
+    EXPECT_THAT(timeLabels(), ElementsAre("12:00:14", "12:00:13", "12:00:12"));
+    EXPECT_EQ(waterfall.cacheFillRate(), 1.0F);
+    bar->setValue(4);
+    EXPECT_THAT(carriers(), ElementsAre(17, 14, 13));
+
+    waterfall.setOffset(99);
+    EXPECT_EQ(waterfall.offset(), 5);
+    bar->setValue(0);
+    drift(22, 22);
+    EXPECT_THAT(carriers(), ElementsAre(22, 21, 20));
+    EXPECT_EQ(scene.reference(), waterfall.reference());
+}
+
+TEST_F(Waterfall, OrdersLinesByTheInstantAndReplacesARepeatedOne)
+{
+    // When the clocks go back, 02:10 follows 02:50.
+    const QDate day(2024, 10, 27);
+    const QDateTime summer(day, QTime(2, 50), Qt::OffsetFromUTC, 7200);
+    const QDateTime winter(day, QTime(2, 10), Qt::OffsetFromUTC, 3600);
+    waterfall.setMaxDisplayLines(3);
+    announce(device.sweepOf(carrier(10, 0)), summer);
+    announce(device.sweepOf(carrier(20, 0)), winter);
+    announce(device.sweepOf(carrier(30, 0)), winter);
+    announce(ZSweep(), winter.addSecs(1));
+    EXPECT_THAT(carriers(), ElementsAre(30, 10, -1));
+    waterfall.setOffset(0);
+    EXPECT_THAT(carriers(), ElementsAre(30, 10, -1));
+}
+
+TEST_F(Waterfall, ColoursALevelByItsPlaceInTheWindow)
+{
+    const auto colorOf = [&](double level) { return waterfall.createSweepLine(device.sweepOf({level})).pixel(499, 0); };
+    const std::pair<double, int> cases[] = {
+        {-1e300, 199}, {-100, 199}, {-99.5, 199},   {-99, 198},    {-50, 100},
+        {0, 0},        {1e300, 0},  {qQNaN(), 199}, {qInf(), 199},
+    };
+    for (const auto &[level, index] : cases)
+        EXPECT_EQ(colorOf(level), tableColor(index)) << level;
+    EXPECT_EQ(tableColor(100), qRgb(0, 255, 0));
+
+    scene.setNoise(-40);
+    EXPECT_EQ(colorOf(-50), tableColor(199));
+
+    // -13 dBm are 50.1 microwatts, and a linear unit knows no noise.
+    scene.setMeasureUnitById(ZUnit::Watt);
+    scene.setUnitScaling(emsi_find_scale(50e-6, 10));
+    scene.setReference(0);
+    scene.setNoise(70);
+    EXPECT_EQ(colorOf(-13), tableColor(100));
+
+    EXPECT_EQ(waterfall.createSweepLine(device.sweepOf(carrier(0, 0, 100))).size(), QSize(500, 1));
+    EXPECT_EQ(waterfall.createSweepLine(device.sweepOf(carrier(0, 0, 300))).size(), QSize(300, 1));
+}
+
+TEST_F(Waterfall, KeepsANarrowPeakInPlaceThroughEveryRebuild)
+{
+    waterfall.setMaxDisplayLines(1);
+    announce(carrier(7503, -50, 10'001));
+    const auto expectPeak = [&](const QColor &color, double fraction) {
+        const QRect peak = colorBounds(frame(), color, rowArea(0));
+        EXPECT_NEAR(peak.center().x(), at(fraction, 0).x(), 2) << color.name().toStdString() << fraction;
+    };
+    expectPeak(Qt::green, 0.75);
+
+    scene.setDynamic(50);
+    expectPeak(Qt::red, 0.75);
+    scene.setSceneRect(0, 0, 300, 500);
+    expectPeak(Qt::red, 0.75);
+
+    // -50 dBm are 57 dB above a microvolt.
+    scene.setReference(7);
+    scene.setDynamic(100);
+    frame();
+    scene.setMeasureUnitById(ZUnit::DbMicroVolt);
+    expectPeak(Qt::green, 0.75);
+
+    // The line stays at its 975 MHz when the range and the scale change.
+    scene.setAutoAdjustOnce(false);
+    device.setRange({950, ZFrequency::MHz}, {1050, ZFrequency::MHz});
+    expectPeak(Qt::green, 0.25);
+
+    scene.reset();
+    device.setRange({1, ZFrequency::MHz}, {1000, ZFrequency::MHz});
+    announce(carrier(499, -50, 1000));
+    scene.setFrequencyScalingLogarithmic(true);
+    expectPeak(Qt::green, std::log10(500.0) / 3);
+}
+
+TEST_F(Waterfall, RecoloursInTheBackgroundWhileTheCacheChanges)
+{
+    QGraphicsView view(&scene);
+    view.setFrameShape(QFrame::NoFrame);
+    view.resize(800, 500);
+    view.show();
+    waterfall.setCacheSize(60);
+    waterfall.setMaxDisplayLines(50);
+    scene.setGaussRadius(20);
+    const ScriptedDevice::Levels levels(1000, -50);
+
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 40; ++i)
+            announce(levels, round * 30 + i);
+        scene.advance();
+        for (int reference = -110; reference <= -100; ++reference) {
+            scene.setReference(reference);
+            QCoreApplication::processEvents();
+        }
+        if (round == 1)
+            scene.reset();
+    }
+
+    scene.setDynamic(50);
+    const QRect area = inside();
+    EXPECT_TRUE(eventually(
+        [&] { return colorCount(view.viewport()->grab().toImage(), Qt::red, area) == area.width() * area.height(); }));
+
+    // The scene goes while the workers are busy.
+    scene.setDynamic(100);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(Waterfall, HoldsItsSizesToWhatMakesSense)
+{
+    const QSignalSpy lineCounts(&waterfall, &ZGraphicsWaterfallWidget::lineCountChanged);
+    for (int count : {100, 0, 5000})
+        waterfall.setMaxDisplayLines(count);
+    EXPECT_THAT(lineCounts, ElementsAre(QVariantList{1}, QVariantList{1000}));
+
+    const QSignalSpy radii(&scene, &ZGraphicsWaterfallScene::gaussRadiusChanged);
+    for (int radius : {1, -5, 8})
+        scene.setGaussRadius(radius);
+    EXPECT_THAT(radii, ElementsAre(QVariantList{0}, QVariantList{8}));
+
+    waterfall.setCacheSize(-2);
+    scene.setSceneRect(0, 0, 10, 10);
+    drift(1, 3);
+    frame();
+    EXPECT_EQ(waterfall.cacheEntries(), 1);
+
+    ZGraphicsWaterfallScene restored;
+    restoreInto(&restored);
+    EXPECT_EQ(restored.gaussRadius(), 8);
+}
+
+TEST_F(Waterfall, HasALegendAndAxesUnlessEmbedded)
+{
+    const auto *legend = widgetIn<ZGraphicsWaterfallLegendWidget>(scene);
+    ASSERT_TRUE(legend);
+    scene.setMeasureUnitById(ZUnit::DbVolt);
+    scene.setDynamic(60);
+    EXPECT_EQ(legend->label(), "dBV");
+    EXPECT_EQ(legend->rasterAxes().first()->lowerBoundary(), -100);
+    EXPECT_EQ(legend->rasterAxes().first()->upperBoundary(), -40);
+
+    ZGraphicsWaterfallScene embedded(nullptr, true);
+    embedded.setProcessor(&processor);
+    embedded.waterfall()->setMaxDisplayLines(1);
+    announce({10, 10});
+    EXPECT_EQ(colorBounds(renderScene(embedded), Qt::red), embedded.sceneRect().toRect());
+}
