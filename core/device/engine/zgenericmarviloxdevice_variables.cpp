@@ -175,6 +175,9 @@ void ZGenericMarviloxDevicePrivate::refuseSet(const PendingSet &request)
 
 void ZGenericMarviloxDevice::emitVariableWritten(vid_t vid, float value)
 {
+    // The answer to an earlier read may have brought the old sensor's unit back since the write was sent.
+    if (value != UnknownVariableValue)
+        d->followSensor(vid, value);
     ZMarviloxDevice::emitVariableWritten(vid, d->fromWireValue(vid, value));
 }
 
