@@ -19,10 +19,14 @@ bool ZPanel::saveOrWarn(const QString &fileName, const QString &contentName,
             nullptr, QCoreApplication::translate("ZPanel", "Error while opening file"),
             QCoreApplication::translate("ZPanel", "File %1 could not be opened for writing").arg(fileName));
     } else if (!saved) {
-        QMessageBox::warning(
-            nullptr, QCoreApplication::translate("ZPanel", "Error while writing data"),
-            QCoreApplication::translate("ZPanel", "There was an error while writing %1 data to file %2")
-                .arg(contentName, fileName));
+        warnOfFailedSave(fileName, contentName);
     }
     return saved;
+}
+
+void ZPanel::warnOfFailedSave(const QString &fileName, const QString &contentName)
+{
+    QMessageBox::warning(nullptr, QCoreApplication::translate("ZPanel", "Error while writing data"),
+                         QCoreApplication::translate("ZPanel", "There was an error while writing %1 data to file %2")
+                             .arg(contentName, fileName));
 }

@@ -15,4 +15,7 @@ namespace ZPanel {
 ZGUI_EXPORT bool saveOrWarn(const QString &fileName, const QString &contentName,
                             const std::function<bool(QIODevice &)> &write);
 
+/// The warning of saveOrWarn(), for what saves itself.
+ZGUI_EXPORT void warnOfFailedSave(const QString &fileName, const QString &contentName);
+
 } // namespace ZPanel

@@ -27,6 +27,16 @@ protected:
     void changeEvent(QEvent *event) override;
     void processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current) override;
 
+private slots:
+    void on_radioAM_toggled(bool checked);
+    void on_radioFM_toggled(bool checked);
+    void on_radioPM_toggled(bool checked);
+    void on_radioDetector_toggled(bool checked);
+    void on_radioOff_toggled(bool checked);
+    void on_sliderVolume_valueChanged(int value);
+    void on_sliderReflevel_valueChanged(int value);
+    void on_comboRBW_activated(int index);
+
 private:
     friend class ZDemodControlWidgetPrivate;
 

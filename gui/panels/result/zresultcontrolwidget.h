@@ -35,6 +35,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current) override;
 
+private slots:
+    void on_comboBoxUnit_activated(int index);
+
 private:
     friend class ZResultControlWidgetPrivate;
 

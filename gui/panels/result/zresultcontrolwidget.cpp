@@ -1,0 +1,289 @@
+#include "gui/panels/result/zresultcontrolwidget.h"
+#include "ui_zresultcontrolwidget.h"
+
+#include "core/device/zmarviloxvariablescache.h"
+#include "gui/panels/result/zresultreadout_p.h"
+#include "gui/panels/zdevicecontrols.h"
+#include "gui/panels/zprocessorbinding.h"
+
+#include <QEvent>
+#include <QHeaderView>
+
+#include <cmath>
+
+using namespace ZResultReadout;
+
+namespace {
+
+enum Column : int { ValueColumn, UnitColumn };
+
+constexpr double DefaultScaleLevel = 10;
+constexpr double ResultWidthShare = 0.9;
+constexpr int MinimumResultWidth = 10;
+constexpr int GainDecimals = 2;
+
+QString nothingYetText()
+{
+    return QStringLiteral("-");
+}
+
+} // namespace
+
+class ZResultControlWidgetPrivate
+{
+public:
+    explicit ZResultControlWidgetPrivate(ZResultControlWidget *panel)
+        : q(panel)
+        , binding(panel, [this] { bind(); })
+    {
+    }
+
+    void bind();
+    void withdrawFromAverage();
+    void variableChanged(vid_t vid, float value);
+    void setSensor(int sensor);
+    void refreshListWidgetItems();
+    void refreshMeasureUnitComboBox();
+    void onMeasureUnitChanged(const emu_entry *unit);
+
+    void onMeasurementData(const ZMeasurementValue &value);
+    void sweepFinished();
+    ZTrace::Id chosenTrace() const;
+    void calculateResults(const ZMeasurementValue &peak);
+    void showCalibration(const ZFrequency &frequency);
+    void showNoPeak(const QString &text);
+    void scaleResultLabel();
+
+    ZResultControlWidget *const q;
+    Ui_ZResultControlWidget ui;
+    ZProcessorBinding binding;
+    double scaleLevel = DefaultScaleLevel;
+    /// The ids of the units in the rows of the table and of the unit list.
+    QList<int> units;
+};
+
+void ZResultControlWidgetPrivate::bind()
+{
+    withdrawFromAverage();
+    ZSweepProcessor *processor = q->processor();
+    binding.reset(processor);
+    if (processor) {
+        binding << QObject::connect(processor, &ZSweepProcessor::sweepFinished, q, [this] { sweepFinished(); })
+                << QObject::connect(processor, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData), q,
+                                    [this](const ZMeasurementValue &value) { onMeasurementData(value); })
+                << QObject::connect(processor, &ZSweepProcessor::displayUnitChanged, q,
+                                    [this](const emu_entry *unit) { onMeasureUnitChanged(unit); });
+    }
+
+    if (binding.isDeviceType(MarviloxDeviceType::NF)) {
+        binding << QObject::connect(processor->cache(), &ZMarviloxVariablesCache::variableChanged, q,
+                                    [this](vid_t vid, float, float value) { variableChanged(vid, value); });
+        setSensor(variableToInt(binding.variable(SV::Sensor)));
+    } else {
+        setSensor(NoSensor);
+    }
+    refreshMeasureUnitComboBox();
+
+    ui.editCursorFreq->setText(nothingYetText());
+    ui.editCursorValue->setText(nothingYetText());
+    showNoPeak(nothingYetText());
+    q->setEnabled(processor);
+}
+
+void ZResultControlWidgetPrivate::withdrawFromAverage()
+{
+    if (binding)
+        binding->setEnableTraceAverage(false, q);
+}
+
+void ZResultControlWidgetPrivate::variableChanged(vid_t vid, float value)
+{
+    if (vid == SV::Sensor && value != UnknownVariableValue)
+        setSensor(variableToInt(value));
+}
+
+void ZResultControlWidgetPrivate::setSensor(int sensor)
+{
+    if (const QList<int> suitable = unitsForSensor(sensor); suitable != units) {
+        units = suitable;
+        refreshListWidgetItems();
+        refreshMeasureUnitComboBox();
+    }
+}
+
+void ZResultControlWidgetPrivate::refreshListWidgetItems()
+{
+    ui.tableWidgetResult->setRowCount(units.size());
+    for (int row = 0; row < units.size(); ++row) {
+        auto *value = new QTableWidgetItem;
+        value->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        ui.tableWidgetResult->setItem(row, ValueColumn, value);
+        ui.tableWidgetResult->setItem(row, UnitColumn, new QTableWidgetItem);
+    }
+    ui.tableWidgetResult->resizeRowsToContents();
+}
+
+void ZResultControlWidgetPrivate::refreshMeasureUnitComboBox()
+{
+    ZPanel::offerUnits(ui.comboBoxUnit, units);
+    ui.comboBoxUnit->setCurrentIndex(qMax(0, units.indexOf(binding.displayUnit())));
+}
+
+void ZResultControlWidgetPrivate::onMeasureUnitChanged(const emu_entry *unit)
+{
+    ui.comboBoxUnit->setCurrentIndex(unit ? units.indexOf(unit->id) : -1);
+}
+
+void ZResultControlWidgetPrivate::onMeasurementData(const ZMeasurementValue &value)
+{
+    if (!binding.device())
+        return;
+    const QString frequency = cursorText(value.frequency, binding->cache()->frequency(SV::SpanFrequency));
+    if (frequency == ui.editCursorFreq->text() && !binding->isTimeDomainMode())
+        return;
+    ui.editCursorFreq->setText(frequency);
+    ui.editCursorValue->setText(value.convertTo(binding.displayUnit()).formatValueString(true));
+}
+
+void ZResultControlWidgetPrivate::sweepFinished()
+{
+    if (!q->isVisible())
+        return;
+    const ZTrace::Id trace = chosenTrace();
+    binding->setEnableTraceAverage(trace == ZTrace::Average, q);
+
+    const std::optional<ZMeasurementValue> peak = findPeak(binding->trace(trace), binding.displayUnit());
+    if (!peak) {
+        showNoPeak(noValueText());
+        return;
+    }
+    calculateResults(*peak);
+    scaleResultLabel();
+    ui.labelFrequencyValue->setText(peak->frequency.formatString());
+    showCalibration(peak->frequency);
+}
+
+ZTrace::Id ZResultControlWidgetPrivate::chosenTrace() const
+{
+    constexpr ZTrace::Id Choices[] = {ZTrace::Current, ZTrace::Maximum, ZTrace::Average};
+    return Choices[qMax(0, ui.comboBoxTrace->currentIndex())];
+}
+
+void ZResultControlWidgetPrivate::calculateResults(const ZMeasurementValue &peak)
+{
+    const int displayRow = qMax(0, units.indexOf(binding.displayUnit()));
+    for (int row = 0; row < units.size(); ++row) {
+        const LevelText text = levelText(peak.convertTo(units.at(row)).value, units.at(row), scaleLevel);
+        ui.tableWidgetResult->item(row, ValueColumn)->setText(text.number);
+        ui.tableWidgetResult->item(row, UnitColumn)->setText(text.unit);
+        if (row == displayRow)
+            ui.labelResult->setText(QStringLiteral("%1 %2").arg(text.number, text.unit));
+    }
+}
+
+void ZResultControlWidgetPrivate::showCalibration(const ZFrequency &frequency)
+{
+    const auto show = [](QLabel *label, const QString &format, double gain) {
+        label->setText(format.arg(gain, 0, 'f', GainDecimals));
+    };
+    const QString decibels = QStringLiteral("%L1 dB");
+    show(ui.labelAntennaValue, QStringLiteral("%L1 dBi"), binding->antenna().valueAt(frequency));
+    show(ui.labelCableValue, decibels, binding->cable().valueAt(frequency));
+    show(ui.labelAttenuatorValue, decibels, std::abs(binding->attenuator().valueAt(frequency)));
+    show(ui.labelPreamplifierValue, decibels, std::abs(binding->preamlifier().valueAt(frequency)));
+}
+
+void ZResultControlWidgetPrivate::showNoPeak(const QString &text)
+{
+    for (QLabel *label : {ui.labelResult, ui.labelFrequencyValue, ui.labelAntennaValue, ui.labelCableValue,
+                          ui.labelAttenuatorValue, ui.labelPreamplifierValue})
+        label->setText(text);
+    for (int row = 0; row < units.size(); ++row) {
+        ui.tableWidgetResult->item(row, ValueColumn)->setText(text);
+        ui.tableWidgetResult->item(row, UnitColumn)->setText(emu_name(units.at(row)));
+    }
+}
+
+void ZResultControlWidgetPrivate::scaleResultLabel()
+{
+    // Blown up to the width of the panel, a dash would only take the room of the other controls.
+    const QString text = ui.labelResult->text();
+    if (!ui.groupBoxResult->isVisible() || text == nothingYetText() || text == noValueText())
+        return;
+
+    const int groupWidth = ui.groupBoxResult->width();
+    const int room = qMax(MinimumResultWidth, int(ResultWidthShare * groupWidth));
+    ui.labelResult->setFont(fittedFont(ui.labelResult->font(), text, room));
+    q->setMinimumWidth(groupWidth);
+}
+
+ZResultControlWidget::ZResultControlWidget(QWidget *parent)
+    : ZControllerWidget(parent, Qt::yellow)
+    , d(std::make_unique<ZResultControlWidgetPrivate>(this))
+{
+    d->ui.setupUi(this);
+    d->ui.tableWidgetResult->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    d->ui.groupBoxResultList->hide();
+    setDisabled(true);
+}
+
+ZResultControlWidget::~ZResultControlWidget()
+{
+    d->withdrawFromAverage();
+}
+
+bool ZResultControlWidget::canControl(QObject *object) const
+{
+    return qobject_cast<ZSweepProcessor *>(object);
+}
+
+bool ZResultControlWidget::setTarget(QObject *object)
+{
+    setProcessor(qobject_cast<ZSweepProcessor *>(object));
+    return processor();
+}
+
+QObject *ZResultControlWidget::target() const
+{
+    return processor();
+}
+
+QString ZResultControlWidget::activationToolTip()
+{
+    return tr("Connect a device to enable this control");
+}
+
+double ZResultControlWidget::resultScaleLevel() const
+{
+    return d->scaleLevel;
+}
+
+void ZResultControlWidget::setResultScaleLevel(double level)
+{
+    d->scaleLevel = level;
+}
+
+void ZResultControlWidget::changeEvent(QEvent *event)
+{
+    ZControllerWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        d->ui.retranslateUi(this);
+}
+
+void ZResultControlWidget::resizeEvent(QResizeEvent *)
+{
+    if (d->ui.groupBoxResult->isEnabled())
+        d->scaleResultLabel();
+}
+
+void ZResultControlWidget::processorChanged(ZSweepProcessor *, ZSweepProcessor *)
+{
+    d->bind();
+}
+
+void ZResultControlWidget::on_comboBoxUnit_activated(int index)
+{
+    d->binding.setDisplayUnit(d->units.value(index, ZUnit::Invalid));
+}
+
+#include "moc_zresultcontrolwidget.cpp"
