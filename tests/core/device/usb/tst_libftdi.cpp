@@ -9,6 +9,8 @@
 #include "tests/support/testutil.h"
 #include "tests/support/usb/simulatedanalyser.h"
 
+#include <QtEndian>
+
 #include <ftdi.h>
 #include <libusb.h>
 
