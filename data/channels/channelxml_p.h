@@ -3,6 +3,7 @@
 #include "core/util/zdomutil.h"
 
 #include <QString>
+#include <QVector>
 
 /// The vocabulary of the channel XML, which docs/channel-plans.md describes.
 namespace ChannelXml {
@@ -36,5 +37,18 @@ const QLatin1String DefaultNumber{"1"}; ///< Of "first", "count" and "step".
 } // namespace Value
 
 using ZDomUtil::textElement;
+
+inline bool hasName(const QDomElement &element, QLatin1String tag)
+{
+    return element.tagName().compare(tag, Qt::CaseInsensitive) == 0;
+}
+
+inline QVector<QDomElement> childElements(const QDomElement &element)
+{
+    QVector<QDomElement> children;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        children.append(child);
+    return children;
+}
 
 } // namespace ChannelXml

@@ -11,19 +11,6 @@ namespace {
 
 using Key = ZChannelInfo::DefinitionKey;
 
-bool hasName(const QDomElement &element, QLatin1String tag)
-{
-    return element.tagName().compare(tag, Qt::CaseInsensitive) == 0;
-}
-
-QVector<QDomElement> childElements(const QDomElement &element)
-{
-    QVector<QDomElement> children;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        children.append(child);
-    return children;
-}
-
 ZChannelInfo::RangeType readType(const QDomElement &range)
 {
     const QString type = range.attribute(Attribute::Type).toLower();

@@ -51,6 +51,21 @@ QMap<float, QString> labelsByRow(const Table &table)
     return labels;
 }
 
+/// A spin box rounds and limits what it is given. This property holds the result, so that only an edit is written.
+constexpr const char *ShownValueProperty = "shownValue";
+
+void showNumber(QDoubleSpinBox *spinBox, const QVariant &value)
+{
+    spinBox->setValue(value.toDouble());
+    spinBox->setProperty(ShownValueProperty, value.toString().isEmpty() ? QVariant() : spinBox->value());
+}
+
+bool isEdited(const QDoubleSpinBox &spinBox)
+{
+    const QVariant shown = spinBox.property(ShownValueProperty);
+    return !shown.isValid() || shown.toDouble() != spinBox.value();
+}
+
 } // namespace
 
 ZMarviloxVariableDelegate::ZMarviloxVariableDelegate(QObject *parent)
@@ -153,7 +168,7 @@ void ZMarviloxVariableDelegate::setEditorData(QWidget *editor, const QModelIndex
         else if (auto *checkBox = qobject_cast<QCheckBox *>(editor))
             checkBox->setChecked(value.toFloat() > 0);
         else if (auto *spinBox = qobject_cast<QDoubleSpinBox *>(editor))
-            spinBox->setValue(value.toDouble());
+            showNumber(spinBox, value);
     }
 }
 
@@ -171,7 +186,7 @@ void ZMarviloxVariableDelegate::setModelData(QWidget *editor, QAbstractItemModel
             model->setData(index, comboBox->currentData());
         else if (const auto *checkBox = qobject_cast<QCheckBox *>(editor))
             model->setData(index, checkBox->isChecked() ? 1.0 : 0.0);
-        else if (const auto *spinBox = qobject_cast<QDoubleSpinBox *>(editor))
+        else if (const auto *spinBox = qobject_cast<QDoubleSpinBox *>(editor); spinBox && isEdited(*spinBox))
             model->setData(index, spinBox->value());
     }
 }
