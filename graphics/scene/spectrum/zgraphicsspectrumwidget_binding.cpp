@@ -130,7 +130,8 @@ void ZGraphicsSpectrumWidgetPrivate::placeProfileLabel()
         return;
     const QRectF graph = q->graphRect();
     const double halfWidth = profileLabel->boundingRect().width() / 2;
-    profileLabel->setPos(q->mapToScene(graph.center().x() - halfWidth, graph.top() + legendProxy->size().height()));
+    const double legendHeight = q->isTraceControlsVisible() ? legendProxy->size().height() : 0;
+    profileLabel->setPos(q->mapToScene(graph.center().x() - halfWidth, graph.top() + legendHeight));
 }
 
 void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMessageBox>
 
 namespace {
@@ -116,6 +117,9 @@ ZLevelCalibrationEditor::ZLevelCalibrationEditor(QWidget *parent)
     , d(std::make_unique<ZLevelCalibrationEditorPrivate>(this))
 {
     d->ui.setupUi(this);
+    // A trace's description takes more than one line.
+    d->ui.traceView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    d->ui.traceView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     d->preview = std::make_unique<ZEditorPreview>(MarviloxDeviceType::HFV4, d->ui.spectrumView);
     d->useNewData();
     ZLevelCalibrationEditor::processorChanged(nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include "gui/widgets/zwidgetutil.h"
 
 #include <QEvent>
+#include <QHeaderView>
 
 namespace {
 
@@ -50,6 +51,10 @@ ZChannelGroupDialog::ZChannelGroupDialog(QWidget *parent)
             table->setItemDelegateForColumn(i, delegate);
         }
     }
+
+    // The table never scrolls sideways: it squeezes its columns.
+    table->resizeColumnsToContents();
+    table->setMinimumWidth(table->horizontalHeader()->length() + table->verticalHeader()->defaultSectionSize());
 }
 
 ZChannelGroupDialog::~ZChannelGroupDialog() = default;

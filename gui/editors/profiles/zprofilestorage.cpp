@@ -104,7 +104,7 @@ QString ZProfileStorage::fileFor(const ZProfile &profile)
     return path(firstFreeName(profile.id(), [&path](const QString &name) { return QFile::exists(path(name)); }));
 }
 
-bool ZProfileStorage::store(ZProfile &profile)
+bool ZProfileStorage::storeProfile(ZProfile &profile)
 {
     const QString fileName = fileFor(profile);
     if (!profile.saveToFile(fileName) || !ZDataManager::instance()->addProfileFile(fileName, ZProfile::UserProfile))
@@ -121,7 +121,7 @@ QString ZProfileStorage::moveMembersUp(const ZProfile &group)
             continue;
         ZProfile member(profile->toElement());
         member.setGroupId(group.groupId());
-        if (!store(member))
+        if (!storeProfile(member))
             return fileFor(member);
     }
     return {};

@@ -20,10 +20,10 @@ bool isWithinGroup(const QString &id, const QString &groupId);
 
 /// The name of a file for the profile with this \a id. It is one path component, whatever the id.
 QString fileNameForId(const QString &id);
-/// The file that store() writes: the one in the user's folder that holds this profile's id, or else a new one.
+/// The file that storeProfile() writes: the one in the user's folder that holds this profile's id, or else a new one.
 QString fileFor(const ZProfile &profile);
 /// Writes \a profile, registers its file and clears its Modified flag. The registry reads an object of its own.
-bool store(ZProfile &profile);
+bool storeProfile(ZProfile &profile);
 
 /// Stores the profiles that have \a group as their group with the group of \a group in its place. Stops at the first
 /// that cannot be stored, and returns its file; empty on success.

@@ -4,7 +4,6 @@
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/axes/zfrequencyrasteraxis.h"
 #include "graphics/scene/spectrum/zgraphicschannelwidget.h"
-#include "graphics/scene/traces/zspectrumtrace.h"
 #include "gui/editors/profiles/zprofilestorage_p.h"
 #include "gui/widgets/zwidgetutil.h"
 
@@ -18,6 +17,13 @@ using Window = ZSimpleProfileEditorWindow;
 /// How long the window takes no input after a profile was selected.
 constexpr int SelectionPauseMs = 500;
 constexpr int OverlayRefreshMs = 500;
+
+/// Keeps the form from shifting when \a button changes its text.
+void reserveWidth(QToolButton *button, const QString &longestText)
+{
+    button->setText(longestText);
+    button->setMinimumWidth(button->sizeHint().width());
+}
 
 /// A private copy of \a registered from its file; null, after a message, when that cannot be read.
 std::unique_ptr<ZProfile> readWorkingCopy(const ZProfile &registered)
@@ -69,7 +75,6 @@ void ZSimpleProfileEditorWindowPrivate::setUpPreview()
     spectrum->setProfileLabelVisible(true);
     spectrum->setChannelInfoEnabled(true);
     spectrum->useDataManager(false);
-    spectrum->traceById(ZTrace::Current)->setActive(false);
 
     auto *refreshTimer = new QTimer(preview.get());
     QObject::connect(refreshTimer, &QTimer::timeout, spectrum->channelOverlayWidget(),
@@ -145,6 +150,8 @@ ZSimpleProfileEditorWindow::ZSimpleProfileEditorWindow(QWidget *parent)
 {
     d->ui.setupUi(this);
     d->ui.groupProfileDeviceType->hide();
+    reserveWidth(d->ui.buttonDeleteProfile, tr("Restore Standard Profile"));
+    reserveWidth(d->ui.buttonEditAutoChannels, tr("Create Channelgroups"));
     d->settingsDialog.setWindowModality(Qt::ApplicationModal);
     d->enableTimer.setSingleShot(true);
     d->enableTimer.setInterval(SelectionPauseMs);
@@ -183,6 +190,8 @@ void ZSimpleProfileEditorWindow::showEvent(QShowEvent *event)
 {
     QFrame::showEvent(event);
     clearStyle(this);
+    // With a large font the controls need more than the form asks for.
+    setMinimumSize(minimumSize().expandedTo(minimumSizeHint()));
 }
 
 void ZSimpleProfileEditorWindow::closeEvent(QCloseEvent *event)

@@ -121,7 +121,7 @@ bool ZSimpleProfileEditorWindow::saveProfile()
         return false;
     }
     d->writeFormToProfile();
-    if (!ZProfileStorage::store(*d->profile))
+    if (!ZProfileStorage::storeProfile(*d->profile))
         return false;
     d->loadProfile(d->profile->id());
     return true;
@@ -145,7 +145,7 @@ void ZSimpleProfileEditorWindow::on_buttonCreateProfile_clicked()
         created.setValidDevice(group->validDevice());
         created.setGroupId(group->id());
     }
-    if (!ZProfileStorage::store(created)) {
+    if (!ZProfileStorage::storeProfile(created)) {
         reportWriteFailure(QMessageBox::Critical, tr("Could not create profile"),
                            tr("Error occured while creating profile '%1'").arg(created.id()),
                            ZProfileStorage::fileFor(created));
@@ -187,7 +187,7 @@ void ZSimpleProfileEditorWindow::on_buttonImportProfile_clicked()
     if (!ZDataManager::instance()->getProfileForId(groupId) || ZProfileStorage::isWithinGroup(groupId, imported->id()))
         imported->setGroupId({});
 
-    if (ZProfileStorage::store(*imported)) {
+    if (ZProfileStorage::storeProfile(*imported)) {
         QMessageBox::information(nullptr, tr("Profile Imported"),
                                  tr("Profile %1 imported into database.").arg(imported->label()));
     } else {

@@ -58,11 +58,6 @@ auto ZSimpleProfileEditorWindowPrivate::rangeOnPage(const QWidget *page) const -
     return {std::max(center.value() - halfSpan, ZFrequency()), center.value() + halfSpan};
 }
 
-auto ZSimpleProfileEditorWindowPrivate::editedRange() const -> Range
-{
-    return rangeOnPage(ui.frequencyContainer->currentWidget());
-}
-
 void ZSimpleProfileEditorWindowPrivate::showRange(const Range &range)
 {
     const ZFrequency width = range.stop - range.start;
@@ -121,9 +116,9 @@ const char *ZSimpleProfileEditorWindowPrivate::firstEditedField() const
 {
     if (isLabelEdited())
         return "Label";
-    if (editedRange().start != profile->begin())
+    if (getStartFreq() != profile->begin())
         return "Start";
-    if (editedRange().stop != profile->end())
+    if (getStopFreq() != profile->end())
         return "Stop";
     if (isRbwEdited())
         return "RBW";
@@ -212,7 +207,8 @@ void ZSimpleProfileEditorWindow::setupRbwList()
 
 void ZSimpleProfileEditorWindow::updateFrequencies()
 {
-    const auto [start, stop] = d->editedRange();
+    const ZFrequency start = d->getStartFreq();
+    const ZFrequency stop = d->getStopFreq();
     if (!d->profile || (start == d->profile->begin() && stop == d->profile->end()))
         return;
 

@@ -55,7 +55,8 @@ public:
     // The form
     void setUpFrequencyFields();
     Range rangeOnPage(const QWidget *page) const;
-    Range editedRange() const;
+    ZFrequency getStartFreq() const { return rangeOnPage(ui.frequencyContainer->currentWidget()).start; }
+    ZFrequency getStopFreq() const { return rangeOnPage(ui.frequencyContainer->currentWidget()).stop; }
     void showRange(const Range &range);
     void changeDeviceType(MarviloxDeviceType type);
     void showFamily(MarviloxDeviceType type);

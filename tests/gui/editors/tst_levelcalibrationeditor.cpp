@@ -1,0 +1,287 @@
+#include "core/processing/levelcalibration/zlevelcalibrationdata.h"
+#include "core/processing/zsweepprocessor.h"
+#include "core/types/zstoragelocation.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/scene/traces/zspectrumtrace.h"
+#include "gui/editors/levelcalibration/zlevelcalibrationeditor.h"
+#include "tests/gui/editors/cellediting.h"
+#include "tests/support/modalresponder.h"
+#include "tests/support/scripteddevice.h"
+#include "tests/support/testutil.h"
+
+#include <QCheckBox>
+#include <QGraphicsView>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+namespace {
+
+using Levels = ScriptedDevice::Levels;
+
+enum TraceColumn { Reference, Measurement };
+
+class LevelCalibrationEditor : public testing::Test
+{
+protected:
+    LevelCalibrationEditor()
+    {
+        device.setRange(ZFrequency("120 MHz"), ZFrequency("180 MHz"));
+        processor->setDevice(&device);
+        reopen();
+    }
+
+    void reopen()
+    {
+        editor = std::make_unique<ZLevelCalibrationEditor>();
+        sources = child<QTableWidget>(editor.get(), "traceView");
+        points = child<QTableWidget>(editor.get(), "traceEditView");
+        showActive(editor.get());
+    }
+
+    void press(const char *name) const { click(child(editor.get(), name)); }
+    void pick(int source, TraceColumn column) const { clickCell(sources, sources->model()->index(source, column)); }
+    bool isGreen() const { return child(editor.get(), "buttonUpdateMatrix")->styleSheet().contains("0, 255, 0"); }
+    ZLevelCalibrationData *data() const { return editor->findChild<ZLevelCalibrationData *>(); }
+
+    void addPoint(const QString &frequency, const QString &level) const
+    {
+        press("buttonAddSweepPoint");
+        typeRow(points, points->rowCount() - 1, {frequency, level});
+    }
+
+    /// Flat traces from 100 to 200 MHz. The points of the second are not written back yet.
+    void addSource(const QString &reference, const QString &measured) const
+    {
+        press("buttonAddDataSource");
+        for (const TraceColumn column : {Reference, Measurement}) {
+            pick(sources->rowCount() - 1, column);
+            for (const char *frequency : {"200 MHz", "100 MHz"})
+                addPoint(frequency, column == Reference ? reference : measured);
+        }
+    }
+
+    void loadSetup(const QString &fileName)
+    {
+        user.choosesFile(fileName);
+        press("buttonLoadSetup");
+    }
+
+    Levels measure(const Levels &levels)
+    {
+        device.playFinished(levels);
+        return levelsOf(processor->trace(ZTrace::Current));
+    }
+
+    ZGraphicsSpectrumScene *scene() const
+    {
+        return static_cast<ZGraphicsSpectrumScene *>(child<QGraphicsView>(editor.get(), "spectrumView")->scene());
+    }
+    QStringList drawnCurves() const
+    {
+        QStringList names;
+        for (const ZSpectrumTrace *trace : scene()->spectrumWidget()->traces()) {
+            if (trace->isStatic() && trace->isActive() && !trace->lineData().isEmpty())
+                names.append(trace->text());
+        }
+        return names;
+    }
+
+    ModalResponder user;
+    ScriptedDevice device;
+    std::unique_ptr<ZSweepProcessor> processor = std::make_unique<ZSweepProcessor>();
+    std::unique_ptr<ZLevelCalibrationEditor> editor;
+    QTableWidget *sources = nullptr;
+    QTableWidget *points = nullptr;
+};
+
+} // namespace
+
+TEST_F(LevelCalibrationEditor, ATypedPairCorrectsLiveValuesBeyondTheEditorsLife)
+{
+    editor->setProcessor(processor.get());
+    EXPECT_TRUE(isGreen());
+    EXPECT_FALSE(child(editor.get(), "buttonAddSweepPoint")->isEnabled());
+    addSource("-48", "-50 dBm");
+    EXPECT_FALSE(isGreen());
+
+    press("buttonUpdateMatrix");
+    EXPECT_TRUE(isGreen());
+    EXPECT_EQ(columnTexts(sources, Measurement), QStringList("Frequency: 100 MHz - 200 MHz, Value: -50.00 dBm"));
+    EXPECT_EQ(columnTexts(points, 2), QStringList({"2", "2"}));
+    EXPECT_EQ(measure({-50, -51, -49}), Levels({-50, -51, -49}));
+
+    press("checkEnableCalibration");
+    EXPECT_EQ(measure({-50, -51, -49}), Levels({-48, -49, -47}));
+    editor.reset();
+    EXPECT_EQ(measure({-50, -52, -50}), Levels({-48, -50, -48}));
+
+    // The next editor goes on with the processor's data, and closing writes back a cell that is still being edited.
+    reopen();
+    editor->setProcessor(processor.get());
+    pick(0, Reference);
+    beginTyping(points, 1, 1, "-45");
+    QSignalSpy closed(editor.get(), &ZLevelCalibrationEditor::closed);
+    editor->close();
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_EQ(levelsOf(processor->levelCalibration()->referenceData().first().reference), Levels({-48, -45}));
+}
+
+TEST_F(LevelCalibrationEditor, RemovingASourceLeavesTheOtherIntact)
+{
+    addSource("-48", "-50");
+    addSource("-19", "-20");
+    pick(0, Measurement);
+    beginTyping(points, 0, 1, "-99");
+    press("buttonRemoveDataSource");
+
+    ASSERT_EQ(data()->referenceData().size(), 1);
+    pick(0, Measurement);
+    EXPECT_EQ(columnTexts(points, 1), QStringList({"-20.00 dBm", "-20.00 dBm"}));
+    clickCell(points, points->model()->index(0, 0));
+    press("buttonRemoveSweepPoint");
+    pick(0, Reference);
+    EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-20}));
+    EXPECT_EQ(levelsOf(data()->referenceData().first().reference), Levels({-19, -19}));
+
+    press("buttonClearTrace");
+    EXPECT_EQ(columnTexts(sources, Reference), QStringList("no data"));
+    addPoint("1 GHz", "-1");
+    press("buttonNewSetup");
+    EXPECT_EQ(sources->rowCount() + points->rowCount(), 0);
+    EXPECT_TRUE(isGreen());
+}
+
+TEST_F(LevelCalibrationEditor, TheCacheIsUsedOnlyWhereItFits)
+{
+    addSource("-48", "-50");
+    const QString setup = ZStorageLocation::dataFilename("setup.xml", false);
+    ASSERT_TRUE(editor->saveSetup("setup.xml"));
+    const auto offsetAt = [this](double level) { return data()->offset(ZFrequency("150 MHz"), level); };
+
+    reopen();
+    QSignalSpy computedRows(data(), &ZLevelCalibrationData::updatingFrequency);
+    loadSetup(setup);
+    EXPECT_TRUE(isGreen());
+    EXPECT_EQ(computedRows.size(), 0);
+    EXPECT_EQ(offsetAt(-50), 2);
+
+    press("buttonNewSetup");
+    addSource("-15", "-20");
+    loadSetup(setup);
+    EXPECT_EQ(sources->rowCount(), 2);
+    EXPECT_TRUE(isGreen());
+    EXPECT_EQ(offsetAt(-50), 2);
+    EXPECT_EQ(offsetAt(-20), 5);
+
+    press("buttonNewSetup");
+    QFile cache(setup + ".cache");
+    ASSERT_TRUE(cache.open(QIODevice::Append));
+    cache.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+    computedRows.clear();
+    user.choosesFile(setup).clicks();
+    press("buttonLoadSetup");
+    EXPECT_EQ(user.boxes().last().title, "Outdated Cache");
+    EXPECT_EQ(computedRows.size(), 101);
+    EXPECT_TRUE(isGreen());
+}
+
+TEST_F(LevelCalibrationEditor, FailuresAreReportedAndLoseNothing)
+{
+    addSource("-48", "-50");
+    const QString junk = writeFile("junk", "junk");
+    user.choosesFile(junk).clicks();
+    press("buttonLoadSetup");
+    EXPECT_EQ(user.boxes().last().text, "Error while loading matrix calibration setup from file " + junk);
+    user.choosesFile(junk).clicks();
+    press("buttonLoadTrace");
+    EXPECT_EQ(user.boxes().last().title, "File Error");
+
+    const FullDisk fullDisk;
+    user.choosesFile(junk).clicks().clicks();
+    press("buttonSaveSetup");
+    EXPECT_EQ(user.boxes().last().text, "An error occured while saving the calibration matrix");
+    user.choosesFile(junk).clicks();
+    press("buttonSaveTrace");
+    EXPECT_EQ(user.boxes().last().text, "Could not store trace object in file " + junk);
+
+    EXPECT_EQ(readFile(junk), "junk");
+    EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-50, -50}));
+}
+
+TEST_F(LevelCalibrationEditor, OnlyEditedPointsChangeAndTheTraceKeepsItsUnit)
+{
+    const ZSweep fieldStrengths(ZSweep::Points{{0.01234567, ZUnit::VoltPerMetre, ZFrequency("100 MHz"), 7},
+                                               {0.02, ZUnit::VoltPerMetre, ZFrequency("200 MHz"), 8}});
+    QFile file("field.sweep");
+    ASSERT_TRUE(fieldStrengths.serialize(&file));
+    file.close();
+    press("buttonAddDataSource");
+    pick(0, Reference);
+    user.choosesFile("field.sweep");
+    press("buttonLoadTrace");
+    EXPECT_EQ(columnTexts(points, 1), QStringList({"12.346 mV/m", "20.000 mV/m"}));
+
+    const ZSweep loaded = data()->referenceData().first().reference;
+    pick(0, Measurement);
+    pick(0, Reference);
+    EXPECT_TRUE(data()->referenceData().first().reference == loaded);
+
+    addPoint("", "5 V/m");
+    addPoint("300 MHz", "nan");
+    addPoint("150 MHz", "1.5 V/m");
+    beginTyping(points, 1, 1, "30 mV/m");
+    user.choosesFile("edited.sweep");
+    press("buttonSaveTrace");
+
+    QFile saved("edited.sweep");
+    const ZSweep edited(&saved, 0);
+    ASSERT_EQ(edited.size(), 3);
+    EXPECT_EQ(edited.at(0).value, loaded.at(0).value);
+    EXPECT_NEAR(edited.at(1).value, 1.5, 1e-6);
+    EXPECT_NEAR(edited.at(2).value, 0.03, 1e-6);
+    EXPECT_EQ(edited.at(2).unit, ZUnit::VoltPerMetre);
+}
+
+TEST_F(LevelCalibrationEditor, ThePairStaysInThePreviewOverLiveData)
+{
+    editor->setProcessor(processor.get());
+    const QStringList both = {"Reference", "Measurement"};
+    addSource("-20", "-87.3");
+    press("buttonUpdateView");
+    EXPECT_EQ(scene()->reference(), -95);
+    EXPECT_EQ(scene()->dynamic(), 80);
+    EXPECT_EQ(scene()->spectrumWidget()->graphMapping().stop(), ZFrequency("200 MHz"));
+    EXPECT_EQ(drawnCurves(), both);
+
+    measure({-60, -40, -60});
+    measure({-50, -45, -70});
+    press("checkMarviloxData");
+    EXPECT_EQ(scene()->processor(), processor.get());
+    EXPECT_EQ(drawnCurves(), both);
+
+    user.enters("Maximum");
+    press("buttonLoadTrace");
+    EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-50, -40, -60}));
+    EXPECT_EQ(columnTexts(sources, Measurement),
+              QStringList("Frequency: 120 MHz - 180 MHz, Value: -60.00 dBm - -40.00 dBm"));
+}
+
+TEST_F(LevelCalibrationEditor, SurvivesItsProcessorAndItsData)
+{
+    editor->setProcessor(processor.get());
+    addSource("-48", "-50");
+    press("checkEnableCalibration");
+    press("checkMarviloxData");
+    processor.reset();
+    EXPECT_FALSE(child(editor.get(), "checkEnableCalibration")->isEnabled());
+    ASSERT_EQ(data()->referenceData().size(), 1);
+
+    ZSweepProcessor other;
+    editor->setProcessor(&other);
+    press("checkEnableCalibration");
+    delete other.levelCalibration();
+    EXPECT_EQ(sources->rowCount(), 0);
+    press("buttonAddDataSource");
+    EXPECT_EQ(columnTexts(sources, Reference), QStringList("no data"));
+}
