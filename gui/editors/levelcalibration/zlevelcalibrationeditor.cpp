@@ -18,11 +18,6 @@ using Editor = ZLevelCalibrationEditor;
 constexpr int LiveRefreshMs = 100;
 constexpr int ProgressDelayMs = 500;
 
-QString cacheNameFor(const QString &setupName)
-{
-    return setupName + QLatin1String(".cache");
-}
-
 QString askForSetupFile(bool open)
 {
     return ZDesktopServices::getFilename(open, nullptr, {}, ZStorageLocation::matrixCalibrationPath(), {});
@@ -82,7 +77,7 @@ bool ZLevelCalibrationEditorPrivate::recompute(ZLevelCalibrationData::FillMode f
 
 bool ZLevelCalibrationEditorPrivate::readCache(const QString &setupName)
 {
-    const QString cacheName = cacheNameFor(setupName);
+    const QString cacheName = Editor::cacheNameFor(setupName);
     if (QFileInfo(cacheName).lastModified() >= QFileInfo(setupName).lastModified())
         return data->unserializeMatrix(cacheName, true);
 
@@ -126,6 +121,16 @@ ZLevelCalibrationEditor::ZLevelCalibrationEditor(QWidget *parent)
 }
 
 ZLevelCalibrationEditor::~ZLevelCalibrationEditor() = default;
+
+QString ZLevelCalibrationEditor::cacheNameFor(const QString &setupName)
+{
+    return setupName + QLatin1String(".cache");
+}
+
+const ZLevelCalibrationData *ZLevelCalibrationEditor::levelCalibration() const
+{
+    return d->data;
+}
 
 bool ZLevelCalibrationEditor::saveSetup(const QString &fileName)
 {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QTableWidgetItem;
+class ZLevelCalibrationData;
 class ZLevelCalibrationEditorPrivate;
 
 /// The window in which the user builds a ZLevelCalibrationData from data sources: pairs of a reference trace, the level
@@ -24,6 +25,12 @@ class ZGUI_EXPORT ZLevelCalibrationEditor : public QWidget, public ZSweepProcess
 public:
     explicit ZLevelCalibrationEditor(QWidget *parent = nullptr);
     ~ZLevelCalibrationEditor() override;
+
+    /// The file that holds the computed matrix of a setup file.
+    static QString cacheNameFor(const QString &setupName);
+
+    /// What is being edited, which need not be the level calibration of the bound processor.
+    const ZLevelCalibrationData *levelCalibration() const;
 
     /// Writes the setup to \a fileName and its matrix, brought up to date, to that name followed by ".cache". A
     /// relative name lies in the user's data folder. Shows no message box, but runs the event loop while it computes.
