@@ -1,0 +1,87 @@
+#include "gui/gps/zgpsmath_p.h"
+
+#include <QtMath>
+
+#include <cmath>
+
+namespace {
+
+constexpr double FullTurn = 360;
+
+ZGpsMath::Records::const_iterator firstOfNewest(const ZGpsMath::Records &records, int count)
+{
+    return records.end() - qMin(qMax(count, 1), int(records.size()));
+}
+
+} // namespace
+
+namespace ZGpsMath {
+
+Position Position::of(const ZGeoData &record)
+{
+    return {ZGeoData::convertNmeaLatLonToDecimal(record.latitude),
+            ZGeoData::convertNmeaLatLonToDecimal(record.longitude)};
+}
+
+void Position::storeIn(ZGeoData &record) const
+{
+    record.latitude = float(ZGeoData::convertDecimalLatLonToNmea(latitude));
+    record.longitude = float(ZGeoData::convertDecimalLatLonToNmea(longitude));
+}
+
+void append(Records &records, const ZGeoData &record, int capacity)
+{
+    records.push_back(record);
+    records.erase(records.cbegin(), firstOfNewest(records, capacity));
+}
+
+Position meanPosition(const Records &records, int count)
+{
+    Position mean;
+    int fixes = 0;
+    for (auto it = firstOfNewest(records, count); it != records.end(); ++it) {
+        if (it->latitude == 0 && it->longitude == 0)
+            continue;
+        const Position position = Position::of(*it);
+        ++fixes;
+        mean.latitude += (position.latitude - mean.latitude) / fixes;
+        // The short way round, across the date line too.
+        mean.longitude += std::remainder(position.longitude - mean.longitude, FullTurn) / fixes;
+    }
+    mean.longitude = std::remainder(mean.longitude, FullTurn);
+    return mean;
+}
+
+ZGeoData mean(const Records &records, int count)
+{
+    const auto first = firstOfNewest(records, count);
+    const int size = int(records.end() - first);
+    if (size == 1)
+        return *first;
+
+    ZGeoData mean = *first;
+    int satellites = 0;
+    double north = 0;
+    double east = 0;
+    for (auto it = first; it != records.end(); ++it) {
+        if (it != first)
+            mean += *it;
+        satellites += it->satellites;
+        north += std::cos(qDegreesToRadians(double(it->course)));
+        east += std::sin(qDegreesToRadians(double(it->course)));
+    }
+    mean /= size;
+    mean.satellites = quint8(satellites / size);
+    mean.course = float(wrapped(qRadiansToDegrees(std::atan2(east, north))));
+    meanPosition(records, count).storeIn(mean);
+    return mean;
+}
+
+double wrapped(double degrees)
+{
+    // A rounding error just below north must not read as 360.
+    constexpr double Tolerance = 1e-4;
+    return qMax(0.0, degrees - FullTurn * std::floor((degrees + Tolerance) / FullTurn));
+}
+
+} // namespace ZGpsMath

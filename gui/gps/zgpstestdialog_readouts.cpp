@@ -1,0 +1,173 @@
+#include "gui/gps/zgpsfields_p.h"
+#include "gui/gps/zgpstestdialog_p.h"
+
+namespace {
+
+using Vector = ZGeoData::Vector;
+
+/// The three sensors' widgets in one group of the window.
+struct Triplets
+{
+    ZDoubleTripletWidget *compass;
+    ZDoubleTripletWidget *gyro;
+    ZDoubleTripletWidget *tilt;
+
+    void setRanges(double compassLimit, double gyroLimit, double tiltLimit) const
+    {
+        compass->setRange(-compassLimit, compassLimit);
+        gyro->setRange(-gyroLimit, gyroLimit);
+        tilt->setRange(-tiltLimit, tiltLimit);
+    }
+
+    void setSuffixes(const QString &compassSuffix, const QString &gyroSuffix, const QString &tiltSuffix) const
+    {
+        compass->setSuffix(compassSuffix);
+        gyro->setSuffix(gyroSuffix);
+        tilt->setSuffix(tiltSuffix);
+    }
+
+    void show(const Vector &compassValue, const Vector &gyroValue, const Vector &tiltValue) const
+    {
+        compass->setValue(compassValue.x, compassValue.y, compassValue.z);
+        gyro->setValue(gyroValue.x, gyroValue.y, gyroValue.z);
+        tilt->setValue(tiltValue.x, tiltValue.y, tiltValue.z);
+    }
+
+    void showConverted(const ZGeoData &record) const
+    {
+        show(record.convertCompassToGauss(), record.convertGyroToDegree(), record.convertTiltToDegree());
+    }
+};
+
+struct Groups
+{
+    explicit Groups(const Ui_ZGpsTestDialog &ui)
+        : raw{ui.editCompassRaw, ui.editGyroRaw, ui.editTiltRaw}
+        , scaled{ui.editCompassScaled, ui.editGyroScaled, ui.editTiltScaled}
+        , average{ui.editCompassAvg, ui.editGyroAvg, ui.editTiltAvg}
+        , offsets{ui.editCompassOffset, ui.editGyroOffset, ui.editTiltOffset}
+        , results{ui.editCompassFinal, ui.editGyroFinal, ui.editTiltFinal}
+    {
+    }
+
+    std::array<Triplets, 5> all() const { return {raw, scaled, average, offsets, results}; }
+
+    Triplets raw, scaled, average, offsets, results;
+};
+
+Vector valueOf(const ZDoubleTripletWidget *triplet)
+{
+    return {float(triplet->x()), float(triplet->y()), float(triplet->z())};
+}
+
+/// \a offsets are as the user types them: decimal degrees and metres per second.
+ZGeoData withMotionOffsets(ZGeoData record, const ZGeoData &offsets)
+{
+    const auto position = ZGpsMath::Position::of(record);
+    ZGpsMath::Position{position.latitude + offsets.latitude, position.longitude + offsets.longitude}.storeIn(record);
+    record.speed += float(offsets.speed / ZGpsMath::MetresPerSecondPerKnot);
+    record.course = float(ZGpsMath::wrapped(record.course + offsets.course));
+    record.elevation += offsets.elevation;
+    return record;
+}
+
+} // namespace
+
+void ZGpsTestDialogPrivate::setUpReadouts()
+{
+    const Groups groups(ui);
+    for (const Triplets &group : groups.all()) {
+        group.setRanges(5, 2000, 400);
+        for (ZDoubleTripletWidget *triplet : {group.compass, group.gyro, group.tilt})
+            triplet->setReadOnly(!ui.groupOffset->isAncestorOf(triplet));
+    }
+    groups.raw.setRanges(10'000, 50'000, 5);
+    translateReadouts();
+
+    // The averaging is done here, not in these widgets.
+    for (ZGpsDataWidget *widget : {ui.editGpsRaw, ui.editGpsScaled, ui.editGpsAvg, ui.editGpsFinal})
+        widget->setBufferSize(1);
+    ui.editGpsRaw->setMode(ZGpsDataWidget::Raw);
+    ui.editGpsOffset->setReadOnly(false);
+
+    // Expanding a group shows all that is in it.
+    QObject::connect(ui.groupAvg, &QGroupBox::toggled, ui.editGpsAvg, [this] { ui.editGpsAvg->setDisplayTime(false); });
+    QObject::connect(ui.groupOffset, &QGroupBox::toggled, ui.editGpsOffset,
+                     [this] { ui.editGpsOffset->setDisplayTime(false); });
+    for (ZHidableGroupBox *group : {ui.groupRaw, ui.groupScaled, ui.groupAvg, ui.groupOffset})
+        group->setChecked(false);
+}
+
+void ZGpsTestDialogPrivate::translateReadouts()
+{
+    const Groups groups(ui);
+    for (const Triplets &group : groups.all()) {
+        group.compass->setLabel(tr("Compass"));
+        group.gyro->setLabel(tr("Gyro"));
+        group.tilt->setLabel(tr("Tilt"));
+        group.setSuffixes(tr(" Ga"), tr(" deg/s"), tr(" deg"));
+    }
+    groups.raw.setSuffixes(QString(), QString(), tr(" g"));
+}
+
+void ZGpsTestDialogPrivate::clearReadouts()
+{
+    const auto fields = ui.groupActions->parentWidget()->findChildren<QDoubleSpinBox *>();
+    for (QDoubleSpinBox *field : fields) {
+        if (!ui.groupOffset->isAncestorOf(field))
+            field->setValue(0);
+    }
+    ui.labelProblem->clear();
+}
+
+void ZGpsTestDialogPrivate::showRecord(const ZGeoData &record)
+{
+    const Groups groups(ui);
+    groups.raw.show(record.compass, record.gyro, record.tilt);
+    ui.editGpsRaw->setData(record);
+    ZGpsFields::show(ui.editBaroRaw, record.pressure);
+
+    groups.scaled.showConverted(record);
+    ui.editGpsScaled->setData(record);
+    ZGpsFields::show(ui.editCompassHeadingScaled, record.estimateHeading(ui.checkUseTiltCorrection->isChecked()));
+    ZGpsFields::show(ui.editBaroScaled, record.pressure);
+
+    // Some more than are averaged, so that a larger count takes effect at once.
+    const int samples = ui.editAvgSamples->value();
+    ZGpsMath::append(history, record, 6 * qMax(samples, 100) + 5);
+    ZGeoData mean = ZGpsMath::mean(history, samples);
+    mean.time = record.time;
+    showMeanAndResults(mean);
+    countRecord();
+}
+
+void ZGpsTestDialogPrivate::showMeanAndResults(const ZGeoData &mean)
+{
+    const Groups groups(ui);
+    groups.average.showConverted(mean);
+    ui.editGpsAvg->setData(mean);
+    ZGpsFields::show(ui.editCompassHeadingAvg, mean.estimateHeading(ui.checkUseTiltCorrection->isChecked()));
+    ZGpsFields::show(ui.editBaroAvg, mean.pressure);
+
+    groups.results.show(mean.convertCompassToGauss() + valueOf(groups.offsets.compass),
+                        mean.convertGyroToDegree() + valueOf(groups.offsets.gyro),
+                        mean.convertTiltToDegree() + valueOf(groups.offsets.tilt));
+    ui.editGpsFinal->setData(withMotionOffsets(mean, ui.editGpsOffset->data()));
+    ZGpsFields::show(ui.editCompassHeadingFinal,
+                     ZGpsMath::wrapped(ui.editCompassHeadingAvg->value() + ui.editCompassHeadingOffset->value()));
+    ZGpsFields::show(ui.editBaroFinalElevation,
+                     mean.estimateAltitude(ui.editBaroOffsetPressure->value(), ui.editBaroOffsetTemperature->value()));
+}
+
+void ZGpsTestDialogPrivate::countRecord()
+{
+    constexpr int MsPerSecond = 1000;
+    ++recordsSinceRate;
+    if (rateClock.isValid()) {
+        if (rateClock.elapsed() < MsPerSecond)
+            return;
+        ZGpsFields::show(ui.editPerformance, double(recordsSinceRate) * MsPerSecond / rateClock.elapsed());
+    }
+    rateClock.start();
+    recordsSinceRate = 0;
+}
