@@ -264,9 +264,9 @@ void ZGpsFileDialog::updateFilelistWidget()
         setCell(SizeColumn, file.size);
         setCell(DateColumn, file.date);
     }
-    table->resizeColumnsToContents();
     table->setSortingEnabled(true);
     table->sortByColumn(IdColumn, table->horizontalHeader()->sortIndicatorOrder());
+    table->resizeColumnsToContents();
 
     d->ui.groupBox->setEnabled(true);
     d->ui.buttonDeleteAll->setEnabled(!d->files.isEmpty());
