@@ -6,8 +6,9 @@
 #include "gui/editors/zeditorpreview.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 
-#include <utility>
+#include <algorithm>
 
 namespace {
 
@@ -138,10 +139,27 @@ void ZLimitEditorWindowPrivate::arrangeLevelColumns()
         header->swapSections(ZLimitModel::BeginValueColumn, ZLimitModel::EndFrequencyColumn);
 }
 
+/// The table has no scroll bar, so it grows until every column can be seen, if need be beyond the form's maximum.
+void ZLimitEditorWindowPrivate::fitLevelTable()
+{
+    QTableView *table = ui.listLevels;
+    QHeaderView *header = table->horizontalHeader();
+    header->resizeSections(QHeaderView::ResizeToContents);
+    table->viewport()->update();
+
+    const int width = header->length() + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    if (width <= table->minimumWidth())
+        return;
+    table->setMaximumWidth(std::max(table->maximumWidth(), width));
+    table->setMinimumWidth(width);
+    for (QGroupBox *group : {ui.groupLevels, ui.groupRangeProp})
+        group->setMaximumWidth(std::max(group->maximumWidth(), ui.groupLevels->minimumSizeHint().width()));
+}
+
 void ZLimitEditorWindow::syncUnitSuffix()
 {
     d->valueDelegate->setSuffix(d->ui.editRangeUnit->currentText());
-    d->ui.listLevels->doItemsLayout();
+    d->fitLevelTable();
 }
 
 void ZLimitEditorWindow::buildGraphics()

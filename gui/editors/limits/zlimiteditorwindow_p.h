@@ -31,6 +31,7 @@ public:
 
     void setLevelTableModel(QAbstractItemModel *levelModel);
     void arrangeLevelColumns();
+    void fitLevelTable();
     void sortRows();
     QPersistentModelIndex appendRow(const QModelIndex &parent, const Cells &cells);
 
@@ -39,7 +40,6 @@ public:
     void showFields();
     /// Writes the fields that the user has changed. The others may show their cells rounded, or cut to their range.
     void commitFields();
-    void commitLevelEditor();
     void commitPendingEdits();
     bool convertLevels(int unitId);
 

@@ -2,6 +2,8 @@
 
 #include "gui/editors/limits/zlimiteditorwindow_p.h"
 
+#include "gui/editors/zitemviewutil_p.h"
+
 #include <QScopedValueRollback>
 
 #include <utility>
@@ -64,20 +66,10 @@ void ZLimitEditorWindowPrivate::commitFields()
     });
 }
 
-void ZLimitEditorWindowPrivate::commitLevelEditor()
-{
-    // A view commits and closes the editor of a cell that ceases to be the current one.
-    const QPersistentModelIndex cell(ui.listLevels->currentIndex());
-    if (!cell.isValid())
-        return;
-    ui.listLevels->selectionModel()->clearCurrentIndex();
-    ui.listLevels->selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
-}
-
 /// Neither a shortcut nor a tool button takes the focus from a field, which is when that would commit by itself.
 void ZLimitEditorWindowPrivate::commitPendingEdits()
 {
-    commitLevelEditor();
+    commitOpenEditor(ui.listLevels);
     commitFields();
 }
 
@@ -96,6 +88,7 @@ void ZLimitEditorWindowPrivate::rowsChanged()
         return;
     q->modelDataChanged();
     q->buildGraphics();
+    fitLevelTable();
 }
 
 void ZLimitEditorWindow::modelDataChanged()
@@ -179,7 +172,7 @@ void ZLimitEditorWindow::on_checkRecalculate_toggled(bool checked)
 
 void ZLimitEditorWindow::recalculateValues()
 {
-    d->commitLevelEditor();
+    commitOpenEditor(d->ui.listLevels);
     const int from = d->shownFields.value(ZLimitModel::UnitColumn).toInt();
     const int to = d->ui.editRangeUnit->currentIndex();
     const bool wanted = d->recalculate && d->range.isValid() && ZUnit::isValid(from) && from != to;

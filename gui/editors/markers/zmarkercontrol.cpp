@@ -124,6 +124,16 @@ void ZMarkerControl::connectControls()
 /// Rows with and without a marker, and with and without headers, have to line up.
 void ZMarkerControl::fixWidths()
 {
+    // A large font needs more than the form allows.
+    const auto widenFor = [](auto *widget, const QString &longestText) {
+        widget->setText(longestText);
+        widget->setFixedWidth(std::max(widget->minimumWidth(), widget->sizeHint().width()));
+    };
+    widenFor(m_ui->checkEnabled, QStringLiteral("00"));
+    widenFor(m_ui->labelName, QStringLiteral("Max 00"));
+    widenFor(m_ui->labelName, tr("<new>"));
+    showCaption();
+
     m_ui->stackedAddRemoveButtons->setFixedWidth(
         std::max(m_ui->buttonAdd->sizeHint().width(), m_ui->buttonRemove->sizeHint().width()));
     m_ui->comboReference->setFixedWidth(

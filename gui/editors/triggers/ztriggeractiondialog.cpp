@@ -6,6 +6,8 @@
 #include <QFileDialog>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 /// What the argument of an action is called, and how it is picked.
@@ -74,6 +76,16 @@ void ZTriggerActionDialog::on_comboType_currentIndexChanged(int index)
     m_ui->buttonArgument->setText(argument.chooserText);
     m_ui->buttonArgument->setVisible(hasChooser);
     m_ui->labelInfo->setVisible(hasChooser);
+    makeRoomForTexts();
+}
+
+/// The minimum sizes of the form take the place of the layout's, and are too small for a large font.
+void ZTriggerActionDialog::makeRoomForTexts()
+{
+    QLabel *label = m_ui->labelArgument;
+    label->setMinimumWidth(std::max(label->minimumWidth(), label->sizeHint().width()));
+    const int neededWidth = std::max(width(), layout()->totalMinimumSize().width());
+    resize(neededWidth, std::max(height(), heightForWidth(neededWidth)));
 }
 
 void ZTriggerActionDialog::on_buttonArgument_clicked()

@@ -28,5 +28,7 @@ private slots:
     void on_buttonArgument_clicked();
 
 private:
+    void makeRoomForTexts();
+
     const std::unique_ptr<Ui_ZTriggerActionDialog> m_ui;
 };

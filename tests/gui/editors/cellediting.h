@@ -7,16 +7,26 @@
 
 // Working in the cells of item views as a user does.
 
-inline void clickCell(QAbstractItemView *view, const QModelIndex &index)
+inline QModelIndex cellAt(const QAbstractItemView *view, int row, int column)
+{
+    return view->model()->index(row, column, view->rootIndex());
+}
+
+inline void clickCell(QAbstractItemView *view, const QModelIndex &index, Qt::KeyboardModifiers modifiers = {})
 {
     view->scrollTo(index);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(index).center());
+}
+
+inline void clickCell(QAbstractItemView *view, int row, int column = 0, Qt::KeyboardModifiers modifiers = {})
+{
+    clickCell(view, cellAt(view, row, column), modifiers);
 }
 
 /// The editor that a double click on the cell opens.
 inline QWidget *doubleClickCell(QAbstractItemView *view, int row, int column)
 {
-    const QModelIndex index = view->model()->index(row, column);
+    const QModelIndex index = cellAt(view, row, column);
     clickCell(view, index);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
     QWidget *editor = view->indexWidget(index);
@@ -40,11 +50,16 @@ inline QWidget *beginTyping(QAbstractItemView *view, int row, int column, const 
     return editor;
 }
 
+inline void editCell(QAbstractItemView *view, int row, int column, const QString &text)
+{
+    confirmCell(beginTyping(view, row, column, text));
+}
+
 /// Types \a texts into the first cells of a row.
 inline void typeRow(QAbstractItemView *view, int row, const QStringList &texts)
 {
     for (int column = 0; column < texts.size(); ++column)
-        confirmCell(beginTyping(view, row, column, texts.at(column)));
+        editCell(view, row, column, texts.at(column));
 }
 
 inline QStringList columnTexts(const QAbstractItemView *view, int column, const QModelIndex &parent = {})

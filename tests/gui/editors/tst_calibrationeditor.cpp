@@ -1,0 +1,273 @@
+#include "data/markers/zspectrummarkerlist.h"
+#include "gui/editors/calibration/zcalibrationeditorwindow.h"
+#include "tests/data/registry/registryfixture.h"
+#include "tests/gui/editors/cellediting.h"
+#include "tests/gui/editors/previewtest.h"
+#include "tests/support/modalresponder.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTableView>
+
+namespace {
+
+using Gains = QMap<int, double>; // By megahertz.
+
+constexpr int FrequencyColumn = 0;
+constexpr int GainColumn = 1;
+
+constexpr char ShippedAntennas[] = R"(<calibration>
+<object label="Dipole"><level frequency="100000000" gain="-12.7"/><level frequency="200000000" gain="0"/>
+  <level frequency="300000000" gain="1"/><level frequency="400000000" gain="3.2"/></object>
+<object label="Loop"><level frequency="100000000" gain="10"/><level frequency="200000000" gain="20"/></object>
+</calibration>)";
+
+Gains gainsOf(const ZCalibrationData &object)
+{
+    Gains gains;
+    for (auto point = object.level().begin(); point != object.level().end(); ++point)
+        gains.insert(int(point.key().intValue(ZFrequency::MHz)), point.value());
+    return gains;
+}
+
+class CalibrationEditor : public RegistryFixture
+{
+protected:
+    /// Shows the first of the shipped antennas.
+    void open()
+    {
+        writeFile(shipped("shipped.xml"), ShippedAntennas);
+        window.emplace();
+        showActive(&*window);
+        objects = child<QListView>(&*window, "listObjects");
+        values = child<QTableView>(&*window, "listLevels");
+        name = child<QLineEdit>(&*window, "editObjectName");
+        press("buttonAntenna");
+    }
+
+    void press(const char *button) { click(child(&*window, button)); }
+    Gains gains(const QString &label) const { return gainsOf(registry->getCalibrationForName(label, Antenna)); }
+    static QStringList userFiles() { return QDir(user({})).entryList(QDir::Files | QDir::Hidden); }
+
+    std::optional<ZCalibrationEditorWindow> window;
+    QListView *objects = nullptr;
+    QTableView *values = nullptr;
+    QLineEdit *name = nullptr;
+    ModalResponder person;
+};
+
+} // namespace
+
+TEST_F(CalibrationEditor, ImportsEditsRenamesAndExportsAnAntenna)
+{
+    const QString source = writeFile("Horn A1 rev.2.csv", "# Frequency (MHz);Gain\n700;4.5\n1500;8\n3000;11\n");
+    open();
+    person.choosesFile(source)
+        .operates<QInputDialog>([](QInputDialog *prompt) {
+            EXPECT_EQ(prompt->textValue(), "Antenna");
+            prompt->accept();
+        })
+        .operates<QInputDialog>([](QInputDialog *prompt) {
+            EXPECT_EQ(prompt->textValue(), "Horn A1 rev");
+            prompt->accept();
+        })
+        .clicks();
+    press("buttonImportData");
+    EXPECT_EQ(person.boxes().last().text, "Calibration Data for Horn A1 rev (type 1) was imported from " + source);
+    EXPECT_EQ(userFiles(), QStringList("Horn_A1_rev.2.caldata"));
+
+    clickCell(objects, 1);
+    ASSERT_EQ(name->text(), "Horn A1 rev");
+    EXPECT_TRUE(curveSpansGraph(previewOf(*window), Qt::green));
+    editCell(values, 1, GainColumn, "9.25");
+    // The new label sorts in front of all others.
+    typeInto(name, "Big horn");
+    EXPECT_EQ(objects->currentIndex().data(), "Big horn");
+    EXPECT_EQ(name->text(), "Big horn");
+
+    person.choosesFile("out.caldata").clicks().choosesFile("out.csv").enters("kHz").clicks();
+    press("buttonExportData");
+    press("buttonExportData");
+    EXPECT_EQ(person.boxes().last().title, "Calibration Data Exported");
+
+    const Gains expected = {{700, 4.5}, {1500, 9.25}, {3000, 11}};
+    QList<ZCalibrationData> exported;
+    ASSERT_TRUE(ZCalibrationData::readAll("out.caldata", exported, Antenna));
+    QFile csv("out.csv");
+    exported << ZCalibrationData::fromCsv(&csv, ZFrequency::AutoUnit, {}, ZCalibrationData::NoType);
+    ASSERT_EQ(exported.size(), 2);
+    for (const ZCalibrationData &object : exported) {
+        EXPECT_EQ(object.label(), "Big horn");
+        EXPECT_EQ(gainsOf(object), expected);
+    }
+    EXPECT_TRUE(readFile("out.csv").contains("700000"));
+
+    window.reset();
+    restart();
+    open();
+    EXPECT_EQ(registry->getCalibrationNames(), QStringList({"Big horn", "Dipole", "Loop"}));
+    EXPECT_EQ(gains("Big horn"), expected);
+}
+
+TEST_F(CalibrationEditor, EditsOnlyTheUsersCopyAndFollowsTheEditedValue)
+{
+    open();
+    name->setFocus();
+    values->setFocus();
+    EXPECT_EQ(userFiles(), QStringList());
+
+    editCell(values, 3, FrequencyColumn, "150 MHz");
+    EXPECT_EQ(values->currentIndex().row(), 1);
+    editCell(values, 4, FrequencyColumn, "0 Hz");
+    EXPECT_EQ(values->currentIndex().row(), 0);
+    EXPECT_EQ(gains("Dipole").keys(), QList({0, 100, 150, 200, 300}));
+
+    clickCell(values, 3);
+    clickCell(values, 5, FrequencyColumn, Qt::ShiftModifier);
+    press("buttonRemoveValue");
+    EXPECT_EQ(gains("Dipole").keys(), QList({0, 100, 150}));
+
+    // The selection does not outlast its object.
+    clickCell(values, 0);
+    QTest::keyClick(objects, Qt::Key_Down);
+    EXPECT_EQ(name->text(), "Loop");
+    press("buttonRemoveValue");
+    EXPECT_EQ(gains("Dipole").size() + gains("Loop").size(), 5);
+
+    EXPECT_EQ(readFile(shipped("shipped.xml")), ShippedAntennas);
+    EXPECT_EQ(userFiles(), QStringList("shipped.xml"));
+}
+
+TEST_F(CalibrationEditor, ScalesTheGraphAndMarksTheCurrentValue)
+{
+    open();
+    ZGraphicsSpectrumScene *scene = previewOf(*window);
+    const ZSpectrumMarkerList *markers = scene->spectrumWidget()->markerList();
+    const auto shows = [&](const QString &text) {
+        const QList<ShownText> texts = shownTexts(*scene->spectrumWidget());
+        return std::any_of(texts.begin(), texts.end(), [&](const ShownText &shown) { return shown.text == text; });
+    };
+    EXPECT_EQ(scene->reference(), -15);
+    EXPECT_EQ(scene->dynamic(), 25);
+    EXPECT_TRUE(shows("dB"));
+
+    clickCell(values, 3);
+    ASSERT_EQ(markers->listcount(), 1);
+    EXPECT_EQ(markers->at(0)->value().value, 3.2);
+    EXPECT_EQ(markers->at(0)->value().frequency, ZFrequency(400, ZFrequency::MHz));
+    press("checkLogarithmic");
+    EXPECT_TRUE(scene->isFrequencyScalingLogarithmic());
+
+    person.enters("Log Periodic 1/2");
+    press("buttonAddObject");
+    EXPECT_EQ(userFiles(), QStringList("Log_Periodic_1_2.caldata"));
+    clickCell(objects, 1);
+    ASSERT_EQ(name->text(), "Log Periodic 1/2");
+    EXPECT_TRUE(markers->isEmpty());
+    EXPECT_TRUE(curveBounds(scene, Qt::green).isNull());
+    EXPECT_EQ(scene->spectrumWidget()->graphMapping().start(), ZFrequency(100, ZFrequency::MHz));
+
+    press("buttonRemoveObject");
+    EXPECT_EQ(userFiles(), QStringList());
+    EXPECT_EQ(name->text(), "Loop");
+}
+
+TEST_F(CalibrationEditor, RefusesEmptyAndUsedLabelsAndRenamesTheObjectOnShow)
+{
+    open();
+    name->clear();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(name->text(), "Dipole");
+    person.clicks().enters("Loop").clicks();
+    typeInto(name, "Loop");
+    EXPECT_EQ(name->text(), "Dipole");
+    press("buttonAddObject");
+    ASSERT_EQ(person.boxes().size(), 2);
+    EXPECT_EQ(person.boxes().first().text, "Object Loop already exists");
+    EXPECT_EQ(userFiles(), QStringList());
+
+    press("buttonCable");
+    typeInto(name, "Rod");
+    EXPECT_EQ(registry->getCalibrationNames(Antenna), QStringList({"Loop", "Rod"}));
+    EXPECT_EQ(name->text(), "Rod");
+    EXPECT_EQ(objects->rootIndex().data(), "Cable");
+}
+
+TEST_F(CalibrationEditor, ImportsACalibrationFileOnceAndLeavesNothingOfAFailure)
+{
+    open();
+    const auto import = [&](const QString &file) {
+        person.choosesFile(file).enters("Antenna").clicks();
+        press("buttonImportData");
+        return person.boxes().last().text;
+    };
+    const QString file = writeFile("set.caldata", "<calibration><object");
+    EXPECT_EQ(import(file), "Could not import data from " + file);
+    EXPECT_EQ(takeErrors().size(), 1);
+    EXPECT_EQ(userFiles(), QStringList());
+
+    writeFile(file, calibrationXml({{"A", 1}, {"B", 2}}));
+    EXPECT_EQ(import(file), "Calibration Data for 2 objects imported from " + file);
+    EXPECT_EQ(name->text(), "Dipole");
+    EXPECT_EQ(import(file), "Could not import data from " + file);
+    EXPECT_EQ(userFiles(), QStringList("set.caldata"));
+
+    person.choosesFile(writeFile("notes.csv", "no numbers")).clicks();
+    press("buttonImportData");
+    EXPECT_EQ(person.boxes().last().title, "Calibration Data Import Failed");
+}
+
+TEST_F(CalibrationEditor, ReportsEveryFailedWrite)
+{
+    const QString csv = writeFile("horn.csv", "700000000;4.5\n1500000000;8\n");
+    writeFile("old.csv", "precious");
+    open();
+    const Gains before = gains("Dipole");
+    const FullDisk fullDisk;
+    const auto failure = [&](const std::function<void()> &act) {
+        person.clicks();
+        act();
+        EXPECT_TRUE(eventually([&] { return person.isDone(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(person.boxes().last().icon, QMessageBox::Critical);
+        return person.boxes().last().text;
+    };
+
+    EXPECT_TRUE(failure([&] { editCell(values, 0, GainColumn, "7"); }).contains("shipped.xml"));
+    EXPECT_TRUE(failure([&] { typeInto(name, "Rod"); }).contains("shipped.xml"));
+    clickCell(values, 0);
+    EXPECT_TRUE(failure([&] { press("buttonRemoveValue"); }).contains("shipped.xml"));
+    person.enters("Rod");
+    EXPECT_TRUE(failure([&] { press("buttonAddObject"); }).contains("Rod.caldata"));
+    person.choosesFile(csv).enters("Antenna").enters("Horn");
+    EXPECT_TRUE(failure([&] { press("buttonImportData"); }).contains("horn.caldata"));
+    person.choosesFile("old.csv").enters("MHz");
+    EXPECT_TRUE(failure([&] { press("buttonExportData"); }).contains("old.csv"));
+
+    EXPECT_EQ(takeErrors().size(), 5);
+    EXPECT_EQ(name->text(), "Dipole");
+    EXPECT_EQ(gains("Dipole"), before);
+    EXPECT_EQ(readFile("old.csv"), "precious");
+}
+
+TEST_F(CalibrationEditor, CombinesIntoAFileOfItsOwnAndNeedsAnObjectForThat)
+{
+    writeFile(user("Dipole_0.caldata"), calibrationXml({}));
+    open();
+    auto *combine = child<QPushButton>(&*window, "buttonCombineObjects");
+    person.enters("Loop");
+    combine->click();
+    EXPECT_EQ(gains("Dipole (with Loop)"), Gains({{100, -12.7 + 10}, {200, 20}, {300, 1}, {400, 3.2}}));
+    EXPECT_EQ(userFiles(), QStringList({"Dipole_0.caldata", "Dipole_1.caldata"}));
+
+    clickCell(objects, 2);
+    press("buttonRemoveObject");
+    EXPECT_EQ(name->text(), "");
+    person.clicks().clicks();
+    combine->click();
+    press("buttonExportData");
+    EXPECT_EQ(person.boxes().last().text, "You have to select a calibration object first.");
+}

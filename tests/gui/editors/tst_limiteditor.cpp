@@ -1,0 +1,309 @@
+#include "core/processing/limits/zlimit.h"
+#include "core/types/zstoragelocation.h"
+#include "data/models/zlimitmodel.h"
+#include "gui/editors/limits/zlimiteditorwindow.h"
+#include "tests/gui/editors/cellediting.h"
+#include "tests/gui/editors/previewtest.h"
+#include "tests/support/modalresponder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTableView>
+
+#include <map>
+
+namespace {
+
+using Column = ZLimitModel::Column;
+
+constexpr char ShippedLimits[] = R"(<data>
+<limit name="Wide" begin="35000000000" end="300000000000" measureunit="9" color="red">
+  <section beginFrequency="35000000000" endFrequency="300000000000" beginValue="61" endValue="61" interpolation="1"/>
+</limit>
+<limit name="Power" begin="100000000" end="300000000" measureunit="0" color="#ff00ff">
+  <section beginFrequency="100000000" endFrequency="200000000" beginValue="-5" endValue="0" interpolation="1"/>
+  <level frequency="300000000" interpolation="0">-2</level>
+</limit>
+<limit name="Gap" begin="100000000" end="300000000" measureunit="9">
+  <section beginFrequency="100000000" endFrequency="200000000" beginValue="1" endValue="2" interpolation="1"/>
+  <section beginFrequency="200000000" endFrequency="300000000" beginValue="0" endValue="3" interpolation="1"/>
+</limit>
+</data>)";
+
+/// The rows of the shipped limits in the editor.
+enum Row { Gap, Power, Wide };
+
+using Limits = std::map<QString, std::unique_ptr<const ZLimit>>;
+
+Limits readLimits(const QString &file)
+{
+    QList<const ZLimit *> read;
+    EXPECT_TRUE(ZLimit::readAll(file, read));
+    Limits limits;
+    for (const ZLimit *limit : read)
+        limits[limit->name()].reset(limit);
+    return limits;
+}
+
+double valueAt(const ZLimit &limit, int megahertz)
+{
+    return limit.value(ZFrequency(megahertz, ZFrequency::MHz));
+}
+
+class LimitEditor : public testing::Test
+{
+protected:
+    LimitEditor() { writeFile(shippedFile, ShippedLimits); }
+
+    ~LimitEditor() override
+    {
+        QFile::remove(shippedFile);
+        QFile::remove(userFile);
+    }
+
+    void open()
+    {
+        window.emplace();
+        showActive(&*window);
+        ranges = child<QListView>(&*window, "listRanges");
+        levels = child<QTableView>(&*window, "listLevels");
+        unit = child<QComboBox>(&*window, "editRangeUnit");
+    }
+
+    QWidget *field(const char *name) { return child(&*window, name); }
+    void trigger(const char *action) { child<QAction>(&*window, action)->trigger(); }
+
+    void pickUnit(ZUnit::Id id)
+    {
+        unit->showPopup();
+        unit->view()->setCurrentIndex(unit->model()->index(id, 0));
+        QTest::keyClick(unit->view(), Qt::Key_Return);
+    }
+
+    /// Presses Ctrl+S and reads what the application would.
+    Limits save()
+    {
+        showActive(&*window);
+        user.clicks();
+        QTest::keyClick(&*window, Qt::Key_S, Qt::ControlModifier);
+        return readLimits(userFile);
+    }
+
+    const QString shippedFile = TestEnvironment::installedDataPath("limits.xml");
+    const QString userFile = ZStorageLocation::dataFilename("limits.xml", false);
+    std::optional<ZLimitEditorWindow> window;
+    QListView *ranges = nullptr;
+    QTableView *levels = nullptr;
+    QComboBox *unit = nullptr;
+    ModalResponder user;
+};
+
+} // namespace
+
+TEST_F(LimitEditor, SavesANewLimitInTheUnitThatWasJustPicked)
+{
+    open();
+    click(field("buttonAddRange"));
+    QTest::keyClicks(QApplication::focusWidget(), "Site");
+    typeInto(field("editRangeBegin"), "100");
+    typeInto(field("editRangeEnd"), "300");
+    pickUnit(ZUnit::VoltPerMetre);
+    user.choosesColor(Qt::magenta);
+    click(field("buttonColor"));
+
+    click(field("buttonAddLevel"));
+    click(field("buttonAddLevel"));
+    // The second row moves to the top with its new end.
+    editCell(levels, 1, Column::EndFrequencyColumn, "200");
+    editCell(levels, 0, Column::BeginValueColumn, "1");
+    editCell(levels, 0, Column::EndValueColumn, "10");
+    editCell(levels, 1, Column::BeginFrequencyColumn, "200");
+    editCell(levels, 1, Column::BeginValueColumn, "10");
+    editCell(levels, 1, Column::EndValueColumn, "100");
+    EXPECT_TRUE(curveSpansGraph(previewOf(*window), Qt::magenta));
+    EXPECT_DOUBLE_EQ(previewOf(*window)->reference(), 1 - 0.2 * 99);
+    EXPECT_DOUBLE_EQ(previewOf(*window)->dynamic(), 1.5 * 99);
+
+    pickUnit(ZUnit::DbMicroVoltPerMetre);
+    const Limits limits = save();
+    EXPECT_EQ(user.boxes().last().title, "TRQ Restart Required");
+    ASSERT_EQ(limits.size(), 4u);
+    const ZLimit &site = *limits.at("Site");
+    EXPECT_EQ(site.measureUnit(), ZUnit::DbMicroVoltPerMetre);
+    EXPECT_EQ(site.color(), "#ff00ff");
+    EXPECT_EQ(valueAt(site, 100), 120);
+    EXPECT_EQ(valueAt(site, 200), 140);
+    EXPECT_EQ(valueAt(site, 300), 160);
+    EXPECT_EQ(readFile(shippedFile), ShippedLimits);
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(LimitEditor, IsNotModifiedByLookingAndKeepsWhatItCannotShow)
+{
+    open();
+    for (const Row row : {Power, Gap, Wide}) {
+        clickCell(ranges, row);
+        for (const char *name : {"editRangeName", "editRangeBegin", "editRangeEnd", "editRangeUnit", "buttonColor"})
+            field(name)->setFocus();
+        for (int column = Column::BeginFrequencyColumn; column <= Column::InterpolationColumn; ++column)
+            doubleClickCell(levels, 0, column);
+        pickUnit(ZUnit::Id(unit->currentIndex()));
+    }
+    EXPECT_TRUE(window->checkSave());
+
+    // The edits are not finished when the shortcut comes.
+    typeInto(field("editRangeName"), "A wide one", Qt::Key_End);
+    const Limits limits = save();
+    const ZLimit &wide = *limits.at("A wide one");
+    EXPECT_EQ(wide.begin(), ZFrequency(35, ZFrequency::GHz));
+    EXPECT_EQ(wide.end(), ZFrequency(300, ZFrequency::GHz));
+    EXPECT_EQ(wide.color(), "red");
+    beginTyping(levels, 0, Column::BeginValueColumn, "55");
+    EXPECT_EQ(valueAt(*save().at("A wide one"), 35'000), 55);
+}
+
+TEST_F(LimitEditor, ConvertsAllValuesOrNone)
+{
+    open();
+    clickCell(ranges, Power);
+    pickUnit(ZUnit::Volt);
+
+    // The 0 V/m of the second section has no logarithm, and nothing leads from V/m to tesla.
+    clickCell(ranges, Gap);
+    for (const ZUnit::Id id : {ZUnit::DbMicroVoltPerMetre, ZUnit::Tesla}) {
+        pickUnit(id);
+        EXPECT_EQ(unit->currentIndex(), ZUnit::VoltPerMetre);
+    }
+    EXPECT_EQ(child<QStatusBar>(&*window, "statusBar")->currentMessage(),
+              "could not recalculate limit values from V/m to T, unit not changed!");
+
+    clickCell(ranges, Wide);
+    click(field("checkRecalculate"));
+    pickUnit(ZUnit::Tesla);
+
+    const Limits limits = save();
+    // The square root of 50 ohm times the power.
+    EXPECT_EQ(limits.at("Power")->measureUnit(), ZUnit::Volt);
+    EXPECT_NEAR(valueAt(*limits.at("Power"), 100), 0.125743, 1e-6);
+    EXPECT_NEAR(valueAt(*limits.at("Power"), 200), 0.223607, 1e-6);
+    EXPECT_NEAR(valueAt(*limits.at("Power"), 300), 0.177617, 1e-6);
+    EXPECT_EQ(limits.at("Gap")->measureUnit(), ZUnit::VoltPerMetre);
+    EXPECT_EQ(valueAt(*limits.at("Gap"), 100), 1);
+    EXPECT_EQ(limits.at("Wide")->measureUnit(), ZUnit::Tesla);
+    EXPECT_EQ(valueAt(*limits.at("Wide"), 40'000), 61);
+}
+
+TEST_F(LimitEditor, DrawsFlatAndNegativeLimits)
+{
+    open();
+    ZGraphicsSpectrumScene *scene = previewOf(*window);
+    clickCell(ranges, Wide);
+    EXPECT_TRUE(curveSpansGraph(scene, Qt::red));
+    EXPECT_DOUBLE_EQ(scene->dynamic(), 1.5 * 61);
+
+    clickCell(ranges, Gap);
+    EXPECT_EQ(scene->spectrumWidget()->unitLabel(), "mV/m");
+    EXPECT_DOUBLE_EQ(scene->dynamic(), 4500);
+
+    clickCell(ranges, Power);
+    EXPECT_DOUBLE_EQ(scene->reference(), -6);
+    EXPECT_DOUBLE_EQ(scene->dynamic(), 7.5);
+    EXPECT_NEAR(curveBounds(scene, Qt::magenta).height(), scene->spectrumWidget()->graphRect().height() / 1.5, 5);
+    click(field("checkLogarithmic"));
+    EXPECT_TRUE(scene->isFrequencyScalingLogarithmic());
+
+    const QHeaderView *header = levels->horizontalHeader();
+    EXPECT_EQ(header->hiddenSectionCount(), 6);
+    EXPECT_LT(header->visualIndex(Column::BeginValueColumn), header->visualIndex(Column::EndFrequencyColumn));
+}
+
+TEST_F(LimitEditor, AsksBeforeADeletionIsLost)
+{
+    for (const char *action : {"actionDeleteLevel", "actionDeleteRange"}) {
+        SCOPED_TRACE(action);
+        open();
+        QSignalSpy closed(&*window, &ZLimitEditorWindow::closed);
+        trigger(action);
+        clickCell(ranges, Gap);
+        clickCell(levels, 0, Column::EndValueColumn);
+        trigger(action);
+
+        user.clicks(QMessageBox::Cancel);
+        EXPECT_FALSE(window->close());
+        EXPECT_EQ(closed.size(), 0);
+        user.clicks(QMessageBox::Yes).clicks();
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(closed.size(), 1);
+    }
+    const Limits limits = readLimits(userFile);
+    EXPECT_EQ(limits.size(), 2u);
+    EXPECT_EQ(limits.count("Gap"), 0u);
+
+    // The level that was current belongs to another range.
+    open();
+    clickCell(ranges, 0);
+    clickCell(levels, 0, Column::EndValueColumn);
+    clickCell(ranges, 1);
+    trigger("actionDeleteLevel");
+    EXPECT_TRUE(window->checkSave());
+}
+
+TEST_F(LimitEditor, LosesNeitherFileNorEditsToAFailure)
+{
+    writeFile(userFile, ShippedLimits);
+    open();
+    user.choosesFile(writeFile("broken.xml", "<data><limit")).clicks();
+    trigger("actionOpen");
+    EXPECT_TRUE(user.boxes().last().text.contains("broken.xml"));
+
+    clickCell(ranges, Gap);
+    typeInto(field("editRangeName"), "Edited");
+    {
+        const FullDisk fullDisk;
+        user.clicks(QMessageBox::Yes).clicks();
+        EXPECT_FALSE(window->close());
+    }
+    EXPECT_TRUE(user.boxes().last().text.contains(userFile));
+    EXPECT_EQ(readFile(userFile), ShippedLimits);
+
+    const Limits limits = save();
+    EXPECT_EQ(limits.size(), 3u);
+    EXPECT_EQ(limits.count("Edited"), 1u);
+}
+
+TEST_F(LimitEditor, SaveWritesTheFileThatWasLoadedLast)
+{
+    QFile::remove(shippedFile);
+    open();
+    trigger("actionAddRange");
+    user.choosesFile("first.xml");
+    trigger("actionSave");
+    EXPECT_EQ(readLimits("first.xml").count("new"), 1u);
+
+    user.choosesFile(writeFile("other.xml", ShippedLimits)).choosesFile("copy.xml");
+    trigger("actionOpen");
+    EXPECT_FALSE(field("groupRangeProp")->isEnabled());
+    clickCell(ranges, Power);
+    EXPECT_EQ(levels->horizontalHeader()->hiddenSectionCount(), 6);
+    EXPECT_EQ(levels->horizontalHeader()->visualIndex(Column::BeginValueColumn), 7);
+    trigger("actionSaveAs");
+    trigger("actionNew");
+    EXPECT_FALSE(field("groupLevels")->isEnabled());
+    trigger("actionSave");
+    EXPECT_EQ(readLimits("copy.xml").size(), 3u);
+    EXPECT_EQ(readLimits("other.xml").size(), 0u);
+
+    // The window may go in the middle of an edit.
+    trigger("actionAddRange");
+    trigger("actionAddLevel");
+    showActive(&*window);
+    beginTyping(levels, 0, Column::EndValueColumn, "5");
+    window.reset();
+}
