@@ -4,6 +4,7 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QTextStream>
 
 QDomElement ZTrtMarkup::appendWithClass(const QDomElement &parent, const QString &tag, const QString &className)
 {
@@ -55,4 +56,16 @@ QImage ZTrtMarkup::renderScene(QGraphicsScene &scene)
     scene.render(&painter, image.rect(), scene.sceneRect(), Qt::KeepAspectRatio);
     painter.end();
     return image;
+}
+
+QByteArray ZTrtMarkup::serialize(const QDomDocument &document, QDomNode::EncodingPolicy encoding)
+{
+    constexpr int Indentation = 4;
+
+    QByteArray bytes;
+    QTextStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setCodec("UTF-8");
+    document.save(stream, Indentation, encoding);
+    stream.flush();
+    return bytes;
 }

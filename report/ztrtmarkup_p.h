@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include <QDomDocument>
 #include <QImage>
 #include <QStringList>
 
@@ -23,5 +23,8 @@ void setLimitClass(QDomElement cell, bool exceeded);
 QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText);
 /// The scene rectangle on white, one pixel to a scene unit.
 QImage renderScene(QGraphicsScene &scene);
+
+/// The bytes of a template or report file: indented, and in UTF-8 unless \a encoding lets the document choose.
+QByteArray serialize(const QDomDocument &document, QDomNode::EncodingPolicy encoding);
 
 } // namespace ZTrtMarkup

@@ -150,6 +150,12 @@ void ZTrtObject::setAttributes(QDomElement element, const Attributes &attributes
         element.setAttribute(it.key(), it.value());
 }
 
+void ZTrtObject::setAttributeUnlessEmpty(QDomElement element, const QString &attribute, const QString &text)
+{
+    if (!text.isEmpty())
+        element.setAttribute(attribute, text);
+}
+
 void ZTrtObject::readChild(ZTrtObject &child, const QDomElement &source)
 {
     child.setTemplate(source);

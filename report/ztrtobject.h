@@ -76,6 +76,7 @@ public:
     /// The attributes of \a element that hold a variable token.
     static Attributes tokenAttributes(const QDomElement &element);
     static void setAttributes(QDomElement element, const Attributes &attributes);
+    static void setAttributeUnlessEmpty(QDomElement element, const QString &attribute, const QString &text);
 
 signals:
     /// \a msg is meant for the user.

@@ -36,8 +36,7 @@ void ZTrtPageElementField::setTemplate(const QDomElement &element)
 
 QDomNode ZTrtPageElementField::rewriteTemplateNode(QDomElement element)
 {
-    if (!m_label.isEmpty())
-        element.setAttribute(QStringLiteral("label"), m_label);
+    setAttributeUnlessEmpty(element, QStringLiteral("label"), m_label);
     element.setAttribute(QStringLiteral("position"), positionName(m_position));
     m_content->rewriteTemplateNode(element);
     return restoreTokens(element);

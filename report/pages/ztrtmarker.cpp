@@ -1,0 +1,233 @@
+#include "report/pages/ztrtmarker.h"
+
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/limits/zlimit.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "data/registry/zdatamanager.h"
+#include "report/pages/ztrttracenames_p.h"
+#include "report/ztrtmarkup_p.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+using ZTrtMarkup::appendCell;
+
+namespace {
+
+constexpr int ValueDecimals = 3;
+/// An automatic prefix leaves at least this number.
+constexpr double SmallestScaledValue = 10.0;
+
+/// A marker closer than this share of the span to one of the Anchors counts as placed there.
+constexpr double AnchorTolerance = 0.01;
+constexpr double SmallestSpanHz = 1.0;
+constexpr struct
+{
+    vid_t vid;
+    const char *token;
+} Anchors[] = {
+    {SV::StartFrequency, "%MARVILOX_FREQUENCY_START#%"},
+    {SV::StopFrequency, "%MARVILOX_FREQUENCY_STOP#%"},
+    {SV::CenterFrequency, "%MARVILOX_FREQUENCY_CENTER#%"},
+};
+
+bool followsExtreme(ZSpectrumMarker::Type type)
+{
+    return type == ZSpectrumMarker::Max || type == ZSpectrumMarker::Min;
+}
+
+QString typeName(ZSpectrumMarker::Type type)
+{
+    if (!followsExtreme(type))
+        return QStringLiteral("fix");
+    return type == ZSpectrumMarker::Max ? QStringLiteral("max") : QStringLiteral("min");
+}
+
+ZSpectrumMarker::Type readType(const QString &text)
+{
+    if (text.startsWith(typeName(ZSpectrumMarker::Std)))
+        return ZSpectrumMarker::Std;
+    return text == typeName(ZSpectrumMarker::Min) ? ZSpectrumMarker::Min : ZSpectrumMarker::Max;
+}
+
+ZTrace::Id readTrace(const QString &text)
+{
+    for (const auto &trace : ZTrtTraceNames::All) {
+        if (text.startsWith(QLatin1String(trace.name)))
+            return trace.id;
+    }
+    return ZTrace::Maximum;
+}
+
+/// Plain hertz, as ZFrequency::toString() writes them. Any other text is 0 Hz.
+ZFrequency readFrequency(const QString &text)
+{
+    static const QRegularExpression plainHertz(QStringLiteral(R"(^\s*(\d+)(\.\d+)?\s*$)"));
+
+    const QRegularExpressionMatch match = plainHertz.match(text);
+    return ZFrequency(match.captured(1).toLongLong(), ZFrequency::Hz)
+         + ZFrequency(match.captured(2).toDouble(), ZFrequency::Hz);
+}
+
+QString frequencyOrToken(const ZFrequency &frequency, const ZMarviloxVariablesCache *cache)
+{
+    if (cache) {
+        const double span = std::max(cache->frequency(SV::SpanFrequency).floatValue(), SmallestSpanHz);
+        for (const auto &anchor : Anchors) {
+            if ((frequency - cache->frequency(anchor.vid)).absFloatValue() / span < AnchorTolerance)
+                return QLatin1String(anchor.token);
+        }
+    }
+    return frequency.toString();
+}
+
+QString noValueText()
+{
+    return QStringLiteral("-");
+}
+
+/// Only a linear \a unit takes the \a prefix. Either may be null.
+QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix)
+{
+    const ZScaledValue scaled = emsi_apply_scale(level, unit, prefix);
+    return QStringLiteral("%L1 %2").arg(scaled.value, 0, 'f', ValueDecimals).arg(scaled.unitText);
+}
+
+QString valueText(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *prefix)
+{
+    const double level = unit ? value.convertTo(unit).value : value.value;
+    if (value.isUnset() || std::isnan(level))
+        return noValueText();
+    return levelText(level, unit, prefix ? prefix : emsi_find_scale(level, SmallestScaledValue));
+}
+
+QString frequencyText(const ZSpectrumMarker &marker)
+{
+    const QStringList items = marker.labelItems(nullptr, nullptr);
+    if (items.size() <= ZSpectrumMarker::FrequencyUnitItem)
+        return noValueText();
+    return items.at(ZSpectrumMarker::FrequencyItem) + QLatin1Char(' ') + items.at(ZSpectrumMarker::FrequencyUnitItem);
+}
+
+} // namespace
+
+ZTrtMarker::ZTrtMarker(QObject *parent)
+    : ZTrtObject(parent)
+{
+}
+
+void ZTrtMarker::reset()
+{
+    ZTrtObject::reset();
+    m_options = {};
+    m_list = nullptr;
+    m_spectrumMarker = nullptr;
+}
+
+bool ZTrtMarker::isNull() const
+{
+    return false;
+}
+
+void ZTrtMarker::setTemplate(const QDomElement &element)
+{
+    if (element.isNull())
+        return;
+
+    reset();
+    m_options.type = readType(element.attribute(QStringLiteral("type")).toLower());
+    m_options.frequency = readFrequency(element.attribute(QStringLiteral("frequency")));
+    m_options.trace = readTrace(element.attribute(QStringLiteral("trace")).toLower());
+    m_options.inList = testBoolean(element, QStringLiteral("list"), true);
+    m_options.limitName = element.attribute(QStringLiteral("reflimit"));
+    m_options.label = element.text();
+    // Unlike in a "scaling", a text such as "auto" selects dBm here.
+    if (element.hasAttribute(QStringLiteral("unit")))
+        m_options.unit = emu_find(element.attribute(QStringLiteral("unit")).toInt());
+    m_options.scale = boundedInteger(element, QStringLiteral("scale"), AutomaticScale);
+    rememberTokens(element);
+}
+
+QDomNode ZTrtMarker::rewriteTemplateNode(QDomElement element)
+{
+    element.setAttribute(QStringLiteral("type"), typeName(m_options.type));
+    element.setAttribute(QStringLiteral("trace"), ZTrtTraceNames::nameOf(m_options.trace));
+    if (m_options.frequency > ZFrequency())
+        element.setAttribute(QStringLiteral("frequency"), m_options.frequency.toString());
+    element.setAttribute(QStringLiteral("list"), int(m_options.inList));
+    setAttributeUnlessEmpty(element, QStringLiteral("reflimit"), m_options.limitName);
+    if (m_options.unit)
+        element.setAttribute(QStringLiteral("unit"), m_options.unit->id);
+    if (m_options.scale != AutomaticScale)
+        element.setAttribute(QStringLiteral("scale"), m_options.scale);
+    if (!m_options.label.isEmpty())
+        element.appendChild(element.ownerDocument().createTextNode(m_options.label));
+    return restoreTokens(element);
+}
+
+void ZTrtMarker::createTemplateFromMarker(const ZSpectrumMarker *marker, QDomElement &element,
+                                          ZMarviloxVariablesCache *cache)
+{
+    element.setAttribute(QStringLiteral("type"), typeName(marker->type()));
+    if (!followsExtreme(marker->type()))
+        element.setAttribute(QStringLiteral("frequency"), frequencyOrToken(marker->targetFrequency(), cache));
+    setAttributeUnlessEmpty(element, QStringLiteral("trace"), ZTrtTraceNames::nameOf(marker->trace()));
+    element.setAttribute(QStringLiteral("list"), 1);
+    element.appendChild(element.ownerDocument().createTextNode(marker->name()));
+}
+
+ZSpectrumMarker *ZTrtMarker::createSpectrumMarker(ZSpectrumMarkerList *list)
+{
+    ZSpectrumMarker *marker = list->addMarker(m_options.type, m_options.trace, m_options.frequency);
+    marker->setDisplayOptions(ZSpectrumMarker::ShowSymbol | ZSpectrumMarker::ShowNumber);
+    m_list = list;
+    m_spectrumMarker = marker;
+    return marker;
+}
+
+QDomElement ZTrtMarker::generateContent(QDomElement &row, const emu_entry *unit, const emsi_unit *prefix) const
+{
+    const int position = m_list ? m_list->indexOf(m_spectrumMarker) : -1;
+    if (position < 0 || !isInList())
+        return row;
+
+    const ZMeasurementValue &value = m_spectrumMarker->value();
+    appendCell(row, QString::number(position + 1));
+    appendCell(row, m_options.label.isEmpty() ? m_spectrumMarker->name() : m_options.label);
+    appendCell(row, typeName(m_options.type));
+    appendCell(row, ZTrtTraceNames::nameOf(m_options.trace));
+    appendCell(row, frequencyText(*m_spectrumMarker));
+    appendCell(row, valueText(value, m_options.unit ? m_options.unit : unit,
+                              m_options.scale == AutomaticScale ? prefix : prefixForScale(m_options.scale)));
+
+    if (!value.isUnset() && !m_options.limitName.isEmpty()) {
+        if (const ZLimit *limit = ZDataManager::instance()->getLimitForName(m_options.limitName))
+            appendLimitCells(row, *limit);
+    }
+    return row;
+}
+
+void ZTrtMarker::appendLimitCells(const QDomElement &row, const ZLimit &limit) const
+{
+    const ZMeasurementValue measured = m_spectrumMarker->value().convertTo(limit.measureUnit());
+    appendCell(row, m_options.limitName);
+    if (measured.frequency < limit.begin() || measured.frequency > limit.end()) {
+        appendCell(row, tr("out of range"));
+        return;
+    }
+
+    const double allowed = limit.value(measured.frequency);
+    const emu_entry *unit = emu_find(limit.measureUnit());
+    const emsi_unit *prefix = emsi_find_scale(allowed, SmallestScaledValue);
+    appendCell(row, levelText(allowed, unit, prefix));
+
+    const double margin = allowed - measured.value;
+    if (measured.unit != limit.measureUnit() || std::isnan(margin))
+        appendCell(row, tr("incompatible unit"));
+    else
+        ZTrtMarkup::setLimitClass(appendCell(row, levelText(margin, unit, prefix)), measured.value > allowed);
+}
+
+#include "moc_ztrtmarker.cpp"

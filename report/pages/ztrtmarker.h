@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/processing/ztrace.h"
+#include "data/markers/zspectrummarker.h"
+#include "report/ztrtobject.h"
+
+class ZLimit;
+class ZMarviloxVariablesCache;
+class ZSpectrumMarkerList;
+
+/// One "marker" of a marker page: it places a marker in the spectrum view, and writes that marker's row of the table.
+class ZREPORT_EXPORT ZTrtMarker : public ZTrtObject
+{
+    Q_OBJECT
+
+public:
+    explicit ZTrtMarker(QObject *parent = nullptr);
+
+    /// The spectrum marker is forgotten, and stays in its list.
+    void reset() override;
+    /// Always false.
+    bool isNull() const override;
+    void setTemplate(const QDomElement &element) override;
+    /// \a element has to be empty.
+    QDomNode rewriteTemplateNode(QDomElement element) override;
+
+    /// Whether the marker has a row in the table. It is drawn in either case.
+    bool isInList() const { return m_options.inList; }
+
+    /// Adds a marker to \a list, which owns it. The list is borrowed until the next call or reset().
+    ZSpectrumMarker *createSpectrumMarker(ZSpectrumMarkerList *list);
+
+    /// Appends the cells to \a row and returns it: ID (the number in the picture), name, type, trace, frequency and
+    /// value. If the marker has a value and names a known limit, that limit, its value and the margin follow. Without a
+    /// spectrum marker the row stays empty.
+    ///
+    /// \a unit and \a prefix, which may be null, hold unless the marker has its own.
+    QDomElement generateContent(QDomElement &row, const emu_entry *unit, const emsi_unit *prefix) const;
+
+    /// Describes a live \a marker in an empty \a element. With a \a cache, a fixed marker at the start, stop or centre
+    /// of the device's range gets the token of that frequency, so that it keeps its place in other recordings.
+    static void createTemplateFromMarker(const ZSpectrumMarker *marker, QDomElement &element,
+                                         ZMarviloxVariablesCache *cache);
+
+private:
+    struct Options
+    {
+        ZSpectrumMarker::Type type = ZSpectrumMarker::Max;
+        ZTrace::Id trace = ZTrace::Maximum;
+        bool inList = true;
+        QString limitName;
+        QString label;
+        ZFrequency frequency;
+        const emu_entry *unit = nullptr;
+        int scale = AutomaticScale;
+    };
+
+    void appendLimitCells(const QDomElement &row, const ZLimit &limit) const;
+
+    Options m_options;
+    const ZSpectrumMarkerList *m_list = nullptr;
+    const ZSpectrumMarker *m_spectrumMarker = nullptr;
+};

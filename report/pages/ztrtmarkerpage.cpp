@@ -1,0 +1,107 @@
+#include "report/pages/ztrtmarkerpage.h"
+
+#include "core/util/zdomutil.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "report/pages/ztrtmarker.h"
+#include "report/ztrthtmlcontent.h"
+#include "report/ztrtmarkup_p.h"
+
+#include <utility>
+
+namespace {
+
+constexpr char MarkerTag[] = "marker";
+
+} // namespace
+
+ZTrtMarkerPage::ZTrtMarkerPage(QObject *parent)
+    : ZTrtPage(parent)
+    , m_content(createChild<ZTrtHtmlContent>())
+{
+}
+
+void ZTrtMarkerPage::reset()
+{
+    ZTrtPage::reset();
+    qDeleteAll(std::exchange(m_markers, {}));
+    m_unit = nullptr;
+    m_scale = AutomaticScale;
+}
+
+bool ZTrtMarkerPage::isNull() const
+{
+    return ZTrtPage::isNull() && m_markers.isEmpty();
+}
+
+void ZTrtMarkerPage::setTemplate(const QDomElement &element)
+{
+    if (element.isNull())
+        return;
+
+    ZTrtPage::setTemplate(element);
+    const QDomElement scaling = element.firstChildElement(QStringLiteral("scaling"));
+    m_scale = boundedInteger(scaling, QStringLiteral("scale"), AutomaticScale);
+    m_unit = unitAttribute(scaling);
+    m_markers = readChildren<ZTrtMarker>(element, MarkerTag);
+}
+
+QDomNode ZTrtMarkerPage::rewriteTemplateNode(QDomElement element)
+{
+    ZTrtPage::rewriteTemplateNode(element);
+
+    QDomElement scaling = ZDomUtil::appendElement(element, QStringLiteral("scaling"));
+    scaling.setAttribute(QStringLiteral("scale"),
+                         m_scale == AutomaticScale ? QStringLiteral("auto") : QString::number(m_scale));
+    if (m_unit)
+        scaling.setAttribute(QStringLiteral("unit"), m_unit->id);
+
+    for (ZTrtMarker *marker : std::as_const(m_markers))
+        writeChild(*marker, element, MarkerTag);
+    return restoreTokens(element);
+}
+
+void ZTrtMarkerPage::createTemplateFromMarkerList(ZSpectrumMarkerList *list, QDomElement &element,
+                                                  ZMarviloxVariablesCache *cache)
+{
+    if (const QDomElement title = element.parentNode().firstChildElement(QStringLiteral("title")); !title.isNull()) {
+        if (QDomText text = ZTrtMarkup::appendCopy(element, title).firstChild().toText(); !text.isNull())
+            text.appendData(QStringLiteral(" Markers"));
+    }
+
+    const QList<ZSpectrumMarker *> markers = list->all();
+    for (const ZSpectrumMarker *marker : markers) {
+        QDomElement described = ZDomUtil::appendElement(element, MarkerTag);
+        ZTrtMarker::createTemplateFromMarker(marker, described, cache);
+    }
+}
+
+void ZTrtMarkerPage::setMarkerList(ZSpectrumMarkerList *list)
+{
+    list->clear();
+    for (ZTrtMarker *marker : std::as_const(m_markers))
+        marker->createSpectrumMarker(list);
+}
+
+void ZTrtMarkerPage::updateContent()
+{
+    QDomDocument scratch;
+    const QDomElement div = scratch.createElement(QStringLiteral("div"));
+    const QDomElement table = ZTrtMarkup::appendWithClass(div, QStringLiteral("table"), QStringLiteral("marker"));
+    ZTrtMarkup::appendHeaderRow(table, {tr("ID"), tr("Name"), tr("Type"), tr("Trace"), tr("Frequency"), tr("Value"),
+                                        tr("Limit"), tr("Limit Value"), tr("Limit Delta")});
+
+    for (const ZTrtMarker *marker : std::as_const(m_markers)) {
+        if (!marker->isInList())
+            continue;
+        QDomElement row = ZDomUtil::appendElement(table, QStringLiteral("tr"));
+        marker->generateContent(row, m_unit, prefixForScale(m_scale));
+    }
+    m_content->setTemplate(div);
+}
+
+const ZTrtHtmlContent *ZTrtMarkerPage::mainContent(QMap<QString, QImage> & /*images*/)
+{
+    return m_content;
+}
+
+#include "moc_ztrtmarkerpage.cpp"

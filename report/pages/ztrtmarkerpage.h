@@ -1,0 +1,41 @@
+#pragma once
+
+#include "report/pages/ztrtpage.h"
+
+class ZMarviloxVariablesCache;
+class ZSpectrumMarkerList;
+class ZTrtMarker;
+
+/// The "markerpage" of a spectrum page. It places the template's markers in the view, which gives them their values
+/// during the replay, and afterwards lists them in a table.
+class ZREPORT_EXPORT ZTrtMarkerPage : public ZTrtPage
+{
+    Q_OBJECT
+
+public:
+    explicit ZTrtMarkerPage(QObject *parent = nullptr);
+
+    /// The markers that have been placed in a view stay there.
+    void reset() override;
+    bool isNull() const override;
+    /// Ignores a null \a element.
+    void setTemplate(const QDomElement &element) override;
+    QDomNode rewriteTemplateNode(QDomElement element) override;
+    const ZTrtHtmlContent *mainContent(QMap<QString, QImage> &images) override;
+    /// Builds the table, with its rows in the order of the template.
+    void updateContent() override;
+
+    /// Replaces all markers of \a list by those of the template. The list is borrowed until the next call or reset().
+    void setMarkerList(ZSpectrumMarkerList *list);
+
+    /// Fills a "markerpage" \a element, which already stands in its page element, from a live \a list. For \a cache see
+    /// ZTrtMarker::createTemplateFromMarker().
+    static void createTemplateFromMarkerList(ZSpectrumMarkerList *list, QDomElement &element,
+                                             ZMarviloxVariablesCache *cache);
+
+private:
+    ZTrtHtmlContent *const m_content;
+    QList<ZTrtMarker *> m_markers;
+    const emu_entry *m_unit = nullptr; ///< This and the scale hold for the markers that set none themselves.
+    int m_scale = AutomaticScale;
+};

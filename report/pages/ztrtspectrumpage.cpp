@@ -1,0 +1,180 @@
+#include "report/pages/ztrtspectrumpage.h"
+
+#include "core/device/zmarviloxdevice.h"
+#include "core/util/zdomutil.h"
+#include "data/channels/zchannelinfo.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/scene/traces/zspectrumtrace.h"
+#include "report/pages/ztrtmarkerpage.h"
+#include "report/pages/ztrtspectrumtrace.h"
+#include "report/ztrtmarkup_p.h"
+
+#include <QListWidget>
+
+#include <utility>
+
+namespace {
+
+constexpr char OptionsTag[] = "options";
+constexpr char TraceTag[] = "trace";
+constexpr char MarkerPageTag[] = "markerpage";
+
+} // namespace
+
+void ZTrtSpectrumPage::Options::appendTo(const QDomElement &page) const
+{
+    QDomElement options = ZDomUtil::appendElement(page, OptionsTag);
+    options.setAttribute(QStringLiteral("smooth"), int(smooth));
+    options.setAttribute(QStringLiteral("filled"), int(filled));
+    setAttributeUnlessEmpty(options, QStringLiteral("channelprofile"), channelProfile);
+}
+
+ZTrtSpectrumPage::ZTrtSpectrumPage(QObject *parent)
+    : ZTrtScenePage(parent)
+    , m_spectrumScene(new ZGraphicsSpectrumScene(this))
+    , m_markerPage(createChild<ZTrtMarkerPage>())
+{
+    setScene(m_spectrumScene);
+}
+
+void ZTrtSpectrumPage::reset()
+{
+    ZTrtScenePage::reset();
+    qDeleteAll(std::exchange(m_traces, {}));
+    m_options = {};
+}
+
+bool ZTrtSpectrumPage::isNull() const
+{
+    return ZTrtScenePage::isNull() && m_traces.isEmpty() && m_markerPage->isNull();
+}
+
+void ZTrtSpectrumPage::setTemplate(const QDomElement &element)
+{
+    ZTrtScenePage::setTemplate(element);
+
+    const QDomElement options = element.firstChildElement(OptionsTag);
+    m_options.smooth = testBoolean(options, QStringLiteral("smooth"), false);
+    m_options.filled = testBoolean(options, QStringLiteral("filled"), false);
+    m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
+
+    m_markerPage->setTemplate(element.firstChildElement(MarkerPageTag)); // First, for keepsAsMarkup().
+    m_traces = readChildren<ZTrtSpectrumTrace>(element, TraceTag);
+}
+
+bool ZTrtSpectrumPage::keepsAsMarkup(const QDomElement &descendant) const
+{
+    return ZTrtScenePage::keepsAsMarkup(descendant) || m_markerPage->keepsAsMarkup(descendant);
+}
+
+QDomNode ZTrtSpectrumPage::rewriteTemplateNode(QDomElement element)
+{
+    ZTrtScenePage::rewriteTemplateNode(element);
+    m_options.appendTo(element);
+    for (ZTrtSpectrumTrace *trace : std::as_const(m_traces))
+        writeChild(*trace, element, TraceTag);
+    if (!m_markerPage->isNull())
+        writeChild(*m_markerPage, element, MarkerPageTag);
+    return restoreTokens(element);
+}
+
+bool ZTrtSpectrumPage::createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element)
+{
+    auto *spectrumScene = qobject_cast<ZGraphicsSpectrumScene *>(scene);
+    if (!spectrumScene)
+        return false;
+
+    ZTrtScenePage::createTemplateFromScene(scene, element);
+
+    const ZGraphicsSpectrumWidget *widget = spectrumScene->spectrumWidget();
+    const ZChannelInfo *plan = widget->isChannelInfoEnabled() ? widget->channelInfo() : nullptr;
+    Options{widget->isSmoothLines(), widget->isSmoothLinesFilled(), plan ? plan->name(false) : QString()}.appendTo(
+        element);
+    ZTrtSpectrumTrace::createTemplateFromScene(spectrumScene, element);
+
+    if (!widget->markerList()->isEmpty()) {
+        QDomElement markerPage = ZDomUtil::appendElement(element, MarkerPageTag);
+        ZMarviloxVariablesCache *cache = scene->isProcessorReady() ? scene->processor()->device()->cache() : nullptr;
+        ZTrtMarkerPage::createTemplateFromMarkerList(widget->markerList(), markerPage, cache);
+    }
+    return true;
+}
+
+void ZTrtSpectrumPage::setProcessor(ZReplayProcessor *processor)
+{
+    ZTrtScenePage::setProcessor(processor);
+    m_markerPage->setProcessor(processor);
+}
+
+void ZTrtSpectrumPage::setupScene()
+{
+    ZTrtScenePage::setupScene();
+    styleForPaper();
+    for (ZTrtSpectrumTrace *trace : std::as_const(m_traces))
+        trace->apply(m_spectrumScene);
+    m_spectrumScene->spectrumWidget()->setSmoothLines(m_options.smooth);
+    m_spectrumScene->spectrumWidget()->setSmoothLinesFilled(m_options.filled);
+    showChannelPlan();
+    placeMarkers();
+}
+
+void ZTrtSpectrumPage::styleForPaper()
+{
+    m_spectrumScene->setSettingsOverlayVisible(false);
+    m_spectrumScene->setMarkerListVisible(false);
+
+    ZGraphicsSpectrumWidget *widget = m_spectrumScene->spectrumWidget();
+    widget->setScrollBarEnabled(false);
+    widget->setFontColor(Qt::black);
+    widget->traceLegendWidget()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    widget->traceLegendWidget()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void ZTrtSpectrumPage::showChannelPlan()
+{
+    ZGraphicsSpectrumWidget *widget = m_spectrumScene->spectrumWidget();
+    if (m_options.channelProfile.isEmpty()) {
+        widget->setChannelInfoEnabled(false);
+    } else if (const ZChannelInfo *plan = ZDataManager::instance()->getChannelInfoForName(m_options.channelProfile)) {
+        widget->setChannelInfoEnabled(true);
+        widget->useDataManager(false);
+        widget->setChannelInfo(plan);
+    } else {
+        emit error(tr("could not find channel: %1").arg(m_options.channelProfile));
+    }
+}
+
+void ZTrtSpectrumPage::placeMarkers()
+{
+    const ZGraphicsSpectrumWidget *widget = m_spectrumScene->spectrumWidget();
+    m_markerPage->setMarkerList(widget->markerList());
+
+    // A marker gets its value only while its trace is shown.
+    const QList<ZSpectrumMarker *> markers = widget->markerList()->all();
+    for (const ZSpectrumMarker *marker : markers) {
+        if (ZSpectrumTrace *trace = widget->traceById(marker->trace()))
+            trace->setActive(true);
+    }
+}
+
+void ZTrtSpectrumPage::prepareSceneRender()
+{
+    m_spectrumScene->spectrumWidget()->wrapSweep();
+    ZTrtScenePage::prepareSceneRender();
+}
+
+void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
+{
+    if (m_markerPage->isNull())
+        return;
+
+    // The files that the marker page refers to are found again in this page's own markup.
+    QMap<QString, QImage> images;
+    m_markerPage->updateContent();
+    ZTrtMarkup::appendCopy(div, m_markerPage->result(images).documentElement());
+}
+
+#include "moc_ztrtspectrumpage.cpp"

@@ -1,0 +1,239 @@
+#include "report/pages/ztrtspectrumtrace.h"
+
+#include "core/processing/limits/zlimit.h"
+#include "core/util/zdomutil.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/scene/traces/zspectrumlimittrace.h"
+#include "graphics/scene/traces/zspectrumprocessortrace.h"
+#include "graphics/scene/traces/zspectrumreferencetrace.h"
+#include "report/pages/ztrttracenames_p.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+
+namespace {
+
+using Type = ZTrtSpectrumTrace::Type;
+
+/// The view's colours are chosen for a dark background. In percent, for QColor::darker().
+constexpr int DarkeningOnPaper = 120;
+
+QMap<QString, Type> setupTypeMap()
+{
+    QMap<QString, Type> types = {{QStringLiteral("limit"), Type::Limit}, {QStringLiteral("static"), Type::Static}};
+    for (const auto &trace : ZTrtTraceNames::All)
+        types.insert(QLatin1String(trace.name), Type(trace.id));
+    return types;
+}
+
+QString typeName(Type type)
+{
+    return ZTrtSpectrumTrace::typeMap().key(type);
+}
+
+bool hasSource(Type type)
+{
+    return type == Type::Limit || type == Type::Static;
+}
+
+/// The "type" and "src" of \a trace; empty when a template cannot name it.
+ZTrtObject::Attributes identify(const ZSpectrumTrace *trace)
+{
+    const QString type = QStringLiteral("type");
+    const QString source = QStringLiteral("src");
+    if (const auto *live = qobject_cast<const ZSpectrumProcessorTrace *>(trace)) {
+        if (const QString name = ZTrtTraceNames::nameOf(live->traceId()); !name.isEmpty())
+            return {{type, name}};
+    }
+    if (const auto *curve = qobject_cast<const ZSpectrumLimitTrace *>(trace); curve && curve->limit())
+        return {{type, typeName(Type::Limit)}, {source, curve->limit()->name()}};
+    if (const auto *stored = qobject_cast<const ZSpectrumReferenceTrace *>(trace)) {
+        if (!stored->filename().isEmpty())
+            return {{type, typeName(Type::Static)}, {source, stored->filename()}};
+    }
+    return {};
+}
+
+} // namespace
+
+ZTrtSpectrumTrace::ZTrtSpectrumTrace(QObject *parent)
+    : ZTrtObject(parent)
+{
+}
+
+ZTrtSpectrumTrace::~ZTrtSpectrumTrace() = default;
+
+const QMap<QString, Type> &ZTrtSpectrumTrace::typeMap()
+{
+    static const QMap<QString, Type> types = setupTypeMap();
+    return types;
+}
+
+void ZTrtSpectrumTrace::reset()
+{
+    ZTrtObject::reset();
+    dropShownTrace();
+    m_options = {};
+}
+
+bool ZTrtSpectrumTrace::isNull() const
+{
+    return false;
+}
+
+void ZTrtSpectrumTrace::setTemplate(const QDomElement &element)
+{
+    if (element.isNull())
+        return;
+
+    const auto type = typeMap().find(element.attribute(QStringLiteral("type"), typeName(Max)).toLower());
+    if (type != typeMap().end()) {
+        m_options.type = *type;
+        if (!hasSource(*type))
+            m_options.traceId = *type;
+    }
+    m_options.enabled = testBoolean(element, QStringLiteral("enabled"), true);
+    m_options.legend = element.attribute(QStringLiteral("legend"));
+    m_options.label = element.attribute(QStringLiteral("label"));
+    m_options.color = element.attribute(QStringLiteral("color"));
+    m_options.source = element.attribute(QStringLiteral("src"));
+    rememberTokens(element);
+}
+
+QDomNode ZTrtSpectrumTrace::rewriteTemplateNode(QDomElement element)
+{
+    clearDomElement(element);
+    element.setAttribute(QStringLiteral("enabled"), int(m_options.enabled));
+    element.setAttribute(QStringLiteral("type"), typeName(m_options.type));
+    setAttributeUnlessEmpty(element, QStringLiteral("color"), m_options.color);
+    setAttributeUnlessEmpty(element, QStringLiteral("legend"), m_options.legend);
+    setAttributeUnlessEmpty(element, QStringLiteral("label"), m_options.label);
+    if (hasSource(m_options.type))
+        element.setAttribute(QStringLiteral("src"), m_options.source);
+    return restoreTokens(element);
+}
+
+void ZTrtSpectrumTrace::createTemplateFromScene(ZGraphicsSpectrumScene *scene, QDomElement &element)
+{
+    for (const ZSpectrumTrace *trace : scene->spectrumWidget()->traces()) {
+        const Attributes identity = identify(trace);
+        if (identity.isEmpty())
+            continue;
+
+        QDomElement described = ZDomUtil::appendElement(element, QStringLiteral("trace"));
+        setAttributes(described, identity);
+        described.setAttribute(QStringLiteral("enabled"), int(trace->isActive()));
+        described.setAttribute(QStringLiteral("label"), trace->label());
+        if (const QColor color = trace->linePen().color(); color.isValid())
+            described.setAttribute(QStringLiteral("color"), color.name());
+    }
+}
+
+void ZTrtSpectrumTrace::apply(ZGraphicsSpectrumScene *scene)
+{
+    ZGraphicsSpectrumWidget *widget = scene->spectrumWidget();
+    dropShownTrace();
+
+    ZSpectrumTrace *trace = nullptr;
+    if (m_options.type == Limit)
+        trace = createLimitTrace();
+    else if (m_options.type == Static)
+        trace = createStaticTrace();
+    else
+        trace = borrowProcessorTrace(*widget);
+    if (!trace)
+        return;
+
+    trace->setActive(m_options.enabled);
+    if (!m_options.label.isEmpty())
+        trace->setLabel(m_options.label);
+    if (QColor::isValidColor(m_options.color))
+        trace->setLinePen(QPen(QColor(m_options.color)));
+    else if (trace == m_borrowedTrace)
+        trace->setLinePen(QPen(m_borrowedPen.color().darker(DarkeningOnPaper)));
+    widget->addTrace(trace);
+    styleLegend(*widget, *trace);
+}
+
+void ZTrtSpectrumTrace::dropShownTrace()
+{
+    m_ownTrace.reset(); // It leaves the view by itself.
+    if (m_borrowedTrace) {
+        m_borrowedTrace->setActive(false);
+        m_borrowedTrace->setLinePen(m_borrowedPen); // Or it would darken with every report.
+        m_borrowedTrace.clear();
+    }
+}
+
+ZSpectrumTrace *ZTrtSpectrumTrace::borrowProcessorTrace(const ZGraphicsSpectrumWidget &widget)
+{
+    ZSpectrumTrace *trace = widget.traceById(m_options.traceId);
+    if (!widget.traces().contains(trace))
+        return reportMissingTrace();
+
+    m_borrowedTrace = trace;
+    m_borrowedPen = trace->linePen();
+    return trace;
+}
+
+ZSpectrumTrace *ZTrtSpectrumTrace::createLimitTrace()
+{
+    const ZLimit *limit = ZDataManager::instance()->getLimitForName(m_options.source);
+    if (!limit) {
+        emit error(tr("could not find trace limit: %1").arg(m_options.source));
+        return nullptr;
+    }
+
+    m_ownTrace = std::make_unique<ZSpectrumLimitTrace>(limit);
+    m_ownTrace->setLinePen(QPen(QColor::isValidColor(limit->color()) ? QColor(limit->color()) : QColor(Qt::blue)));
+    return m_ownTrace.get();
+}
+
+ZSpectrumTrace *ZTrtSpectrumTrace::createStaticTrace()
+{
+    if (m_options.source.isEmpty()) {
+        emit error(tr("static trace defined without source data"));
+        return nullptr;
+    }
+    QFile file(m_options.source);
+    if (!file.exists()) {
+        emit error(tr("could not find static trace '%1'").arg(m_options.source));
+        return nullptr;
+    }
+    const ZSweep sweep(&file, 0);
+    if (sweep.isEmpty())
+        return reportMissingTrace();
+
+    auto trace = std::make_unique<ZSpectrumReferenceTrace>(sweep);
+    trace->setText(QFileInfo(m_options.source).completeBaseName());
+    trace->setFilename(m_options.source);
+    trace->setLinePen(ZSpectrumReferenceTrace::getNextPen());
+    m_ownTrace = std::move(trace);
+    return m_ownTrace.get();
+}
+
+ZSpectrumTrace *ZTrtSpectrumTrace::reportMissingTrace()
+{
+    emit error(tr("could not create trace with type '%1'").arg(typeName(m_options.type)));
+    return nullptr;
+}
+
+/// On paper, the text of a row shows the colour of its trace, in place of the row's background.
+void ZTrtSpectrumTrace::styleLegend(const ZGraphicsSpectrumWidget &widget, const ZSpectrumTrace &trace) const
+{
+    const QListWidget *legend = widget.traceLegendWidget();
+    for (int i = 0; i < legend->count(); ++i) {
+        QListWidgetItem *row = legend->item(i);
+        row->setBackground(Qt::transparent);
+        if (row->data(ZTraceInterface::KeyRole).toString() != trace.key())
+            continue;
+        row->setForeground(trace.linePen().color());
+        if (!m_options.legend.isEmpty())
+            row->setText(m_options.legend);
+    }
+}
+
+#include "moc_ztrtspectrumtrace.cpp"

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "report/ztrtobject.h"
+
+#include <QPen>
+#include <QPointer>
+
+#include <memory>
+
+class ZGraphicsSpectrumScene;
+class ZGraphicsSpectrumWidget;
+class ZSpectrumTrace;
+
+/// One "trace" of a spectrum page: which curve the view shows, and how it looks.
+///
+/// The element owns the limit or reference trace that it adds to the view, and takes it out when it is reset or
+/// deleted.
+class ZREPORT_EXPORT ZTrtSpectrumTrace : public ZTrtObject
+{
+    Q_OBJECT
+
+public:
+    /// The first four are the ZTrace::Ids of the processor's traces.
+    enum Type : qint32 { End = 0, Max = 1, Average = 2, Min = 3, Limit = 11, Static = 12 };
+
+    explicit ZTrtSpectrumTrace(QObject *parent = nullptr);
+    ~ZTrtSpectrumTrace() override;
+
+    /// The types by the words of the attribute "type".
+    static const QMap<QString, Type> &typeMap();
+
+    void reset() override;
+    /// Always false.
+    bool isNull() const override;
+    void setTemplate(const QDomElement &element) override;
+    QDomNode rewriteTemplateNode(QDomElement element) override;
+
+    /// Shows the trace in \a scene, which must be bound to a processor, in place of what an earlier call has shown.
+    /// A trace that cannot be made is reported through error().
+    void apply(ZGraphicsSpectrumScene *scene);
+
+    /// Appends a "trace" to \a element for each trace of \a scene that a template can name.
+    static void createTemplateFromScene(ZGraphicsSpectrumScene *scene, QDomElement &element);
+
+private:
+    static constexpr int NoTrace = -1;
+
+    struct Options
+    {
+        Type type = Max;
+        int traceId = NoTrace;
+        bool enabled = true;
+        QString legend;
+        QString color;
+        QString label;
+        QString source; ///< The name of a limit, or the path of a sweep file.
+    };
+
+    /// These return null after a failure, which they have reported.
+    ZSpectrumTrace *borrowProcessorTrace(const ZGraphicsSpectrumWidget &widget);
+    ZSpectrumTrace *createLimitTrace();
+    ZSpectrumTrace *createStaticTrace();
+    ZSpectrumTrace *reportMissingTrace();
+
+    void dropShownTrace();
+    void styleLegend(const ZGraphicsSpectrumWidget &widget, const ZSpectrumTrace &trace) const;
+
+    Options m_options;
+    std::unique_ptr<ZSpectrumTrace> m_ownTrace;
+    QPointer<ZSpectrumTrace> m_borrowedTrace;
+    QPen m_borrowedPen; ///< As it was before apply().
+};

@@ -1,0 +1,281 @@
+// Loading and saving a template.
+
+#include "report/ztrtdocument.h"
+
+#include "core/util/zfileutil.h"
+#include "report/pages/ztrtpage.h"
+#include "report/ztrtdocument_p.h"
+#include "report/ztrthtmlcontent.h"
+#include "report/ztrtmarkup_p.h"
+#include "report/ztrtpageelement.h"
+
+#include <QRegularExpression>
+
+#include <utility>
+
+namespace {
+
+constexpr char HeadTag[] = "head";
+constexpr char HeaderTag[] = "header";
+constexpr char FooterTag[] = "footer";
+constexpr char VariableTag[] = "variable";
+
+/// The dynamic property that marks a device which has been rewound once.
+constexpr char SeekedProperty[] = "seeked";
+
+bool declaresOtherThanUtf8(const QDomDocument &document)
+{
+    static const QRegularExpression otherEncoding(QStringLiteral(R"(encoding\s*=\s*['"](?!utf-?8['"]))"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+
+    const QDomProcessingInstruction declaration = document.firstChild().toProcessingInstruction();
+    return declaration.target() == QLatin1String("xml") && declaration.data().contains(otherEncoding);
+}
+
+QByteArray toAsciiMarkup(const QString &markup)
+{
+    constexpr uint LastAscii = 0x7F;
+
+    QByteArray ascii;
+    const QVector<uint> codePoints = markup.toUcs4();
+    for (const uint codePoint : codePoints) {
+        if (codePoint <= LastAscii)
+            ascii += char(codePoint);
+        else
+            ascii += "&#" + QByteArray::number(codePoint) + ';';
+    }
+    return ascii;
+}
+
+QDomElement createDefinition(QDomDocument &document, const QString &tokenName, const ZTrtVariable &variable)
+{
+    QDomElement definition = document.createElement(VariableTag);
+    definition.setAttribute(QStringLiteral("name"), tokenName);
+    ZTrtObject::setAttributeUnlessEmpty(definition, QStringLiteral("default"), variable.m_value);
+    if (!variable.m_description.isEmpty())
+        definition.appendChild(document.createTextNode(variable.m_description));
+    return definition;
+}
+
+/// A new child follows \a anchor, or comes last if that is no child of \a root.
+QDomElement findOrCreateChild(QDomElement root, const QString &tag, const QDomNode &anchor)
+{
+    QDomElement child = root.firstChildElement(tag);
+    if (child.isNull()) {
+        child = root.ownerDocument().createElement(tag);
+        root.insertAfter(child, anchor.parentNode() == root ? anchor : QDomNode());
+    }
+    return child;
+}
+
+} // namespace
+
+ZTrtDocument::ZTrtDocument(QObject *parent)
+    : ZTrtObject(parent)
+    , d(std::make_unique<ZTrtDocumentPrivate>(this))
+{
+    d->header = createChild<ZTrtPageElement>();
+    d->footer = createChild<ZTrtPageElement>();
+    d->headContent = createChild<ZTrtHtmlContent>();
+    registerDefaultPageClasses();
+
+    d->progressTimer.setInterval(ZTrtDocumentPrivate::ProgressIntervalMs);
+    connect(&d->progressTimer, &QTimer::timeout, this, &ZTrtDocument::emitProgress);
+    d->emptyReplayTimer.setSingleShot(true);
+    connect(&d->emptyReplayTimer, &QTimer::timeout, this, [this] { processorFinished(true); });
+}
+
+ZTrtDocument::~ZTrtDocument()
+{
+    d->releaseProcessor();
+}
+
+void ZTrtDocument::reset()
+{
+    cancelProcessing();
+    ZTrtObject::reset();
+    d->templateDocument = QDomDocument();
+    qDeleteAll(std::exchange(d->pages, {}));
+    qDeleteAll(std::exchange(d->variables, {}));
+}
+
+bool ZTrtDocument::isNull() const
+{
+    return !d->templateDocument.documentElement().hasChildNodes();
+}
+
+bool ZTrtDocument::loadTemplateDocument(QIODevice *device, QMap<QString, QString> values)
+{
+    const QByteArray bytes = readTemplate(device);
+    if (bytes.isEmpty() || !parseTemplate(bytes, tr("Error parsing template document on line %1, column %2: %3")))
+        return false;
+
+    qDeleteAll(std::exchange(d->variables, detectVariables(bytes, d->templateDocument)));
+    if (!values.isEmpty()
+        && !parseTemplate(substituteVariables(bytes, values),
+                          tr("Error parsing template (pass 2) document on line %1, column %2: %3")))
+        return false;
+
+    setTemplate(d->templateDocument.documentElement());
+    return true;
+}
+
+/// Empty after a failure, which has been reported.
+QByteArray ZTrtDocument::readTemplate(QIODevice *device)
+{
+    if (!device || (!device->isReadable() && !device->open(QIODevice::ReadOnly))) {
+        emit error(tr("Could not read template document"));
+        return {};
+    }
+
+    QByteArray bytes = device->readAll();
+    if (bytes.isEmpty() && !device->isSequential() && !device->property(SeekedProperty).toBool()) {
+        device->seek(0);
+        device->setProperty(SeekedProperty, true);
+        bytes = device->readAll();
+    }
+    if (bytes.isEmpty())
+        emit error(tr("Template document is empty"));
+    return bytes;
+}
+
+bool ZTrtDocument::parseTemplate(const QByteArray &bytes, const QString &errorPattern)
+{
+    QDomDocument parsed;
+    QString message;
+    int line = 0;
+    int column = 0;
+    const bool wellFormed = parsed.setContent(bytes, false, &message, &line, &column);
+    d->templateDocument = wellFormed ? parsed : QDomDocument();
+    if (!wellFormed)
+        emit error(errorPattern.arg(QString::number(line), QString::number(column), message));
+    return wellFormed;
+}
+
+QMap<QString, ZTrtVariable *> ZTrtDocument::detectVariables(const QByteArray &bytes, const QDomDocument &parsed)
+{
+    QMap<QString, ZTrtVariable *> found;
+    const QStringList tokens = findVariableTokens(QString::fromUtf8(bytes));
+    for (const QString &token : tokens)
+        newVariable(token, found);
+
+    for (QDomElement definition = parsed.documentElement().firstChildElement(VariableTag); !definition.isNull();
+         definition = definition.nextSiblingElement(VariableTag)) {
+        const QString name = definition.attribute(QStringLiteral("name"));
+        ZTrtVariable *variable = found.contains(name) ? found.value(name) : newVariable(name, found);
+        variable->m_value = definition.attribute(QStringLiteral("default"));
+        variable->m_description = definition.text();
+        variable->m_defined = true;
+    }
+    return found;
+}
+
+QByteArray ZTrtDocument::substituteVariables(const QByteArray &bytes, const QMap<QString, QString> &values)
+{
+    const bool asciiOnly = declaresOtherThanUtf8(d->templateDocument);
+    QByteArray substituted = bytes;
+    for (auto it = d->variables.cbegin(); it != d->variables.cend(); ++it) {
+        QString &value = it.value()->m_value;
+        value = values.value(it.key(), value);
+        // The token of a definition without a name would be the "%%" between two others.
+        if (!it.key().isEmpty())
+            substituted.replace('%' + it.key().toLatin1() + '%', asciiOnly ? toAsciiMarkup(value) : value.toUtf8());
+    }
+    return substituted;
+}
+
+QMap<QString, ZTrtVariable> ZTrtDocument::variables() const
+{
+    QMap<QString, ZTrtVariable> copies;
+    for (auto it = d->variables.cbegin(); it != d->variables.cend(); ++it)
+        copies[it.key()] = *it.value(); // An assignment leaves the copy without a parent.
+    return copies;
+}
+
+ZTrtVariable *ZTrtDocument::newVariable(const QString &name, QMap<QString, ZTrtVariable *> &map)
+{
+    return *map.insert(name, ZTrtVariable::createVariable(name, this));
+}
+
+void ZTrtDocument::setTemplate(const QDomElement &element)
+{
+    cancelProcessing();
+    d->header->setTemplate(element.firstChildElement(HeaderTag));
+    d->footer->setTemplate(element.firstChildElement(FooterTag));
+    d->headContent->setTemplate(element.firstChildElement(HeadTag));
+    qDeleteAll(std::exchange(d->pages, {}));
+    d->pages = setupPages(element);
+}
+
+QList<ZTrtPage *> ZTrtDocument::setupPages(const QDomElement &root)
+{
+    QList<ZTrtPage *> pages;
+    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+        const QString tag = element.tagName();
+        const PageBuilder build = m_pageBuilders.value(tag);
+        if (!build) {
+            if (tag.endsWith(QLatin1String("page")))
+                emit error(tr("No page handler registered for tag %1").arg(tag));
+        } else if (ZTrtPage *page = build(this)) {
+            connect(page, &ZTrtObject::error, this, &ZTrtObject::error);
+            page->setTemplate(element);
+            page->setHeader(d->header);
+            page->setFooter(d->footer);
+            pages.append(page);
+        } else {
+            emit error(tr("Could not Initialize page object for %1").arg(tag));
+        }
+    }
+    return pages;
+}
+
+bool ZTrtDocument::saveTemplateDocument(QIODevice *device)
+{
+    if (d->templateDocument.documentElement().isNull()) {
+        emit error(tr("Cannot save empty template document"));
+        return false;
+    }
+
+    if (device && (device->isWritable() || device->open(QIODevice::WriteOnly))) {
+        rewriteTemplateNode(updateVariableDefinitions().toElement());
+        if (ZFileUtil::writeAll(*device, ZTrtMarkup::serialize(d->templateDocument, QDomNode::EncodingFromDocument)))
+            return true;
+    }
+    emit error(tr("Could not save template document"));
+    return false;
+}
+
+QDomNode ZTrtDocument::updateVariableDefinitions()
+{
+    QDomElement root = d->templateDocument.documentElement();
+    while (!root.firstChildElement(VariableTag).isNull())
+        root.removeChild(root.firstChildElement(VariableTag));
+
+    const QDomElement firstOther = root.firstChildElement();
+    QDomNode last = firstOther;
+    for (auto it = d->variables.cbegin(); it != d->variables.cend(); ++it) {
+        if (!it.value()->m_defined)
+            continue;
+        const QDomElement definition = createDefinition(d->templateDocument, it.key(), *it.value());
+        last = firstOther.isNull() ? root.appendChild(definition) : root.insertBefore(definition, firstOther);
+    }
+    return last;
+}
+
+QDomNode ZTrtDocument::rewriteTemplateNode(QDomElement element)
+{
+    const QDomElement root = d->templateDocument.documentElement();
+    if (root.isNull())
+        return element;
+
+    QDomNode last = d->headContent->rewriteTemplateNode(findOrCreateChild(root, HeadTag, element));
+    last = d->header->rewriteTemplateNode(findOrCreateChild(root, HeaderTag, last));
+    last = d->footer->rewriteTemplateNode(findOrCreateChild(root, FooterTag, last));
+    for (ZTrtPage *page : std::as_const(d->pages)) {
+        const QDomElement node = page->templateNode();
+        last = page->rewriteTemplateNode(node.isNull() ? findOrCreateChild(root, page->defaultTagName(), last) : node);
+    }
+    return last;
+}
+
+#include "moc_ztrtdocument.cpp"

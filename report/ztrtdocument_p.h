@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/util/zconnectiongroup.h"
+#include "report/ztrtdocument.h"
+
+#include <QPointer>
+#include <QTimer>
+
+class ZTrtHtmlContent;
+class ZTrtPageElement;
+
+/// Elements and variables are children of the document.
+class ZTrtDocumentPrivate
+{
+public:
+    static constexpr int ProgressIntervalMs = 200;
+
+    explicit ZTrtDocumentPrivate(QObject *document)
+        : progressTimer(document)
+        , emptyReplayTimer(document)
+    {
+    }
+
+    bool isProcessing() const { return progressTimer.isActive(); }
+    /// Takes the pages from the processor, and deletes that if it was handed over.
+    void releaseProcessor();
+
+    QDomDocument templateDocument;
+    ZTrtPageElement *header = nullptr;
+    ZTrtPageElement *footer = nullptr;
+    ZTrtHtmlContent *headContent = nullptr;
+    QList<ZTrtPage *> pages;
+    QMap<QString, ZTrtVariable *> variables; ///< By token name.
+
+    QTimer progressTimer;
+    QTimer emptyReplayTimer; ///< Ends the report of a recording without sweeps, which never starts playing.
+    QPointer<ZReplayProcessor> processor;
+    bool deleteProcessor = false;
+    ZConnectionGroup processorConnections;
+};

@@ -1,0 +1,130 @@
+// Replaying a recording through the pages, and assembling the report.
+
+#include "core/device/zmarviloxdevice.h"
+#include "core/util/zdomutil.h"
+#include "report/pages/ztrtpage.h"
+#include "report/ztrtdocument_p.h"
+#include "report/ztrtmarkup_p.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+/// The elements of XHTML that never have content.
+constexpr const char *VoidTags[] = {"area", "base", "br", "col", "hr", "img", "input", "link", "meta", "param"};
+
+QDomDocument createXhtmlDocument()
+{
+    QDomDocument document(QDomImplementation().createDocumentType(
+        QStringLiteral("html"), QStringLiteral("-//W3C//DTD XHTML 1.0 Strict//EN"),
+        QStringLiteral("http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd")));
+    QDomElement html = document.createElement(QStringLiteral("html"));
+    html.setAttribute(QStringLiteral("xmlns"), QStringLiteral("http://www.w3.org/1999/xhtml"));
+    document.appendChild(html);
+    return document;
+}
+
+QDomElement appendHead(const QDomElement &html, const QString &title, const ZTrtHtmlContent *content)
+{
+    QDomElement head = ZDomUtil::appendElement(html, QStringLiteral("head"));
+    QDomElement meta = ZDomUtil::appendElement(head, QStringLiteral("meta"));
+    meta.setAttribute(QStringLiteral("http-equiv"), QStringLiteral("Content-Type"));
+    meta.setAttribute(QStringLiteral("content"), QStringLiteral("text/html; charset=utf-8"));
+    ZDomUtil::appendText(head, QStringLiteral("title"), title);
+    return ZTrtAssembly::insertHtmlContent(head, QDomNode(), content);
+}
+
+/// A browser takes "<script/>" for a start tag, and swallows the page after it. An empty text makes a pair of tags.
+void forceEndTags(QDomElement element)
+{
+    const auto hasTag = [&element](const char *tag) { return element.tagName() == QLatin1String(tag); };
+    if (!element.hasChildNodes() && std::none_of(std::begin(VoidTags), std::end(VoidTags), hasTag))
+        element.appendChild(element.ownerDocument().createTextNode(QString()));
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+        forceEndTags(child);
+}
+
+} // namespace
+
+void ZTrtDocumentPrivate::releaseProcessor()
+{
+    processorConnections.clear();
+    for (ZTrtPage *page : std::as_const(pages))
+        page->setProcessor(nullptr);
+    if (processor && deleteProcessor)
+        processor->deleteLater();
+    processor.clear();
+}
+
+bool ZTrtDocument::processData(ZReplayProcessor *processor, bool deleteProcessor)
+{
+    if (!processor || d->isProcessing()) {
+        qWarning("%s: %s", Q_FUNC_INFO, processor ? "a report is being processed already" : "no processor");
+        return false;
+    }
+
+    // Also from the same processor, so that the scenes start afresh.
+    if (d->processor)
+        d->releaseProcessor();
+    d->processor = processor;
+    d->deleteProcessor = deleteProcessor;
+    for (ZTrtPage *page : std::as_const(d->pages))
+        page->setProcessor(processor);
+
+    d->processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, &ZTrtDocument::processedSweep)
+                            << connect(processor, &ZReplayProcessor::playbackStopped, this,
+                                       &ZTrtDocument::processorFinished);
+    d->progressTimer.start();
+    if (processor->recordedSweepCount() == 0)
+        d->emptyReplayTimer.start();
+    processor->startPlayback();
+    return true;
+}
+
+void ZTrtDocument::cancelProcessing()
+{
+    if (!d->isProcessing())
+        return;
+    if (d->processor)
+        d->processor->stopPlayback();
+    else
+        processorFinished(false);
+}
+
+void ZTrtDocument::emitProgress()
+{
+    if (!d->processor)
+        cancelProcessing(); // It has been deleted, and will never report the end.
+    else if (d->processor->device() && d->processor->device()->isSweeping())
+        emit progress(d->processor->playbackPosition());
+}
+
+void ZTrtDocument::processorFinished(bool status)
+{
+    d->progressTimer.stop();
+    d->emptyReplayTimer.stop();
+    for (ZTrtPage *page : std::as_const(d->pages))
+        page->updateContent();
+
+    const int sweeps = status && d->processor ? d->processor->recordedSweepCount() : Cancelled;
+    if (d->deleteProcessor || !d->processor)
+        d->releaseProcessor();
+    emit processingFinished(sweeps);
+}
+
+QDomDocument ZTrtDocument::result(QMap<QString, QImage> &images)
+{
+    QDomDocument report = createXhtmlDocument();
+    const QDomElement html = report.documentElement();
+    const QString title = d->pages.isEmpty() ? QString() : d->pages.constFirst()->title();
+    const QDomElement head = appendHead(html, title, d->headContent);
+
+    const QDomElement body = ZDomUtil::appendElement(html, QStringLiteral("body"));
+    for (ZTrtPage *page : std::as_const(d->pages))
+        ZTrtMarkup::appendCopy(body, page->result(images).documentElement());
+
+    ZTrtAssembly::insertExternalReferences(head, images, head.tagName());
+    forceEndTags(html);
+    return report;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "report/zreportglobal.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QDomDocument;
+class QIODevice;
+class QImage;
+class QProgressDialog;
+class ZGraphicsScene;
+class ZReplayProcessor;
+class ZSweep;
+class ZTrtDocument;
+
+/// Shows how a host drives the report engine, and tries a template without an application around it. It makes one
+/// report at a time.
+class ZREPORT_EXPORT ZTrtTester : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString outputFolder READ outputFolder WRITE setOutputFolder)
+
+public:
+    /// The file in outputFolder() that both operations write.
+    static constexpr const char *OutputFileName = "test.html";
+
+    explicit ZTrtTester(QObject *parent = nullptr);
+    ~ZTrtTester() override;
+
+    /// The working directory at first. The folder must exist.
+    QString outputFolder() const { return m_outputFolder; }
+    void setOutputFolder(const QString &folder) { m_outputFolder = folder; }
+
+    /// Starts a report from the template \a fileName and the recording beside it, which has ".tdr" in place of ".trt".
+    /// Only the device variables get values. The report is written from the event loop; see finished().
+    ///
+    /// False when the recording cannot be read, and then nothing is started. Also false when the template does not
+    /// load, which still gives a report, without pages.
+    bool testReSerialize(const QString &fileName);
+    /// Writes a template that is generated from \a scenes. False when it cannot be written.
+    bool testSceneSetup(const QList<ZGraphicsScene *> &scenes);
+
+signals:
+    /// Something has gone wrong, not necessarily for good. \a msg also goes to the debug log.
+    void error(const QString &msg);
+    /// The replay is over. \a written tells whether the report and all of its pictures have been saved.
+    void finished(bool written);
+
+protected slots:
+    void print(const QString &msg);
+    /// For the ZTrtDocument that sends the signal.
+    void writeReport();
+    void printProcessStatus(ZSweep &sweep);
+
+private:
+    ZReplayProcessor *openRecording(const QString &fileName);
+    bool saveReport(ZTrtDocument &document);
+    bool saveDocument(const QDomDocument &document);
+    bool saveImage(const QString &name, const QImage &image);
+    bool saveFile(const QString &name, const std::function<bool(QIODevice &)> &write);
+
+    QString m_outputFolder = QStringLiteral(".");
+    std::unique_ptr<QProgressDialog> m_progressDialog;
+    QElapsedTimer m_clock;
+};

@@ -1,0 +1,93 @@
+// The variables that begin with "RECORDING_".
+
+#include "core/recording/tdr/ztdrdocument.h"
+#include "report/ztrtvariable.h"
+
+#include <QLocale>
+
+#include <optional>
+
+namespace {
+
+/// The entry that the \a words of a variable's name designate. A name holds its key in capitals; where several keys
+/// fit, the one spelt as "SerialNo" for SERIAL_NO wins, and else the first.
+std::optional<QString> findUserData(const QMap<QString, QString> &entries, const QStringList &words)
+{
+    QString usualKey;
+    for (const QString &word : words)
+        usualKey += word.left(1) + word.mid(1).toLower();
+
+    const QString name = words.join(QLatin1Char('_'));
+    const bool hasUsualKey = entries.contains(usualKey);
+    if (hasUsualKey && usualKey.toUpper() == name)
+        return entries.value(usualKey);
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it.key().toUpper() == name)
+            return it.value();
+    }
+    return hasUsualKey ? std::optional(entries.value(usualKey)) : std::nullopt;
+}
+
+QString dateText(const QDateTime &date)
+{
+    return QLocale().toString(date, QLocale::LongFormat);
+}
+
+} // namespace
+
+const QStringList &ZTrtVariable::docVariableNames()
+{
+    static const QStringList names = {
+        QStringLiteral("TITLE"),         QStringLiteral("LOCATION"),     QStringLiteral("COMMENT"),
+        QStringLiteral("RECORD_COUNT"),  QStringLiteral("DATE_STARTED"), QStringLiteral("DATE_STOPPED"),
+        QStringLiteral("RECORD_COUNT#"),
+    };
+    return names;
+}
+
+QMap<QString, ZTrtVariable *> ZTrtVariable::createRecordingVariables(const ZTdrDocument *document, QObject *parent)
+{
+    QStringList names = docVariableNames();
+    const QStringList keys = document->recordingMetadata().keys();
+    for (const QString &key : keys)
+        names.append(QLatin1String("USERDATA_") + key.toUpper());
+
+    QMap<QString, ZTrtVariable *> valued;
+    for (const QString &name : std::as_const(names)) {
+        ZTrtVariable *variable = createVariable(QLatin1String("RECORDING_") + name, parent);
+        if (variable->setValueFromDocument(document))
+            valued.insert(variable->tokenName(), variable);
+    }
+    return valued;
+}
+
+bool ZTrtVariable::setValueFromDocument(const ZTdrDocument *document)
+{
+    const QStringList words = m_name.toUpper().split(QLatin1Char('_'));
+    if (words.first() != QLatin1String("RECORDING"))
+        return false;
+
+    const QMap<QString, QString> entries = document->recordingMetadata();
+    const QString subject = words.value(1);
+    const QString detail = words.value(2);
+    if (subject == QLatin1String("TITLE"))
+        return setText(entries.value(QStringLiteral("Title")));
+    if (subject == QLatin1String("LOCATION"))
+        return setText(entries.value(QStringLiteral("Location")));
+    if (subject == QLatin1String("COMMENT")) {
+        setText(entries.value(QStringLiteral("Comment")));
+        m_value.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
+        return true;
+    }
+    if (subject == QLatin1String("RECORD") && detail == QLatin1String("COUNT"))
+        return setText(QString::number(document->sweepCount()));
+    if (subject == QLatin1String("DATE") && detail == QLatin1String("STARTED"))
+        return setText(dateText(document->recordingStartDate()));
+    if (subject == QLatin1String("DATE") && detail == QLatin1String("STOPPED"))
+        return setText(dateText(document->recordingStopDate()));
+    if (subject == QLatin1String("USERDATA") && words.size() > 2) {
+        const std::optional<QString> text = findUserData(entries, words.mid(2));
+        return text && setText(*text);
+    }
+    return false;
+}
