@@ -1,0 +1,40 @@
+#include "gui/panels/spectrum/zoccupiedbandwidth.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr double Whole = 100.0;
+
+double linearLevel(const ZMeasurementValue &point)
+{
+    return emconv_normalize(point.value, point.unit);
+}
+
+/// Where the running sum reaches \a threshold; the last point if it never does.
+template <typename Iterator>
+ZFrequency edge(Iterator point, Iterator end, double threshold)
+{
+    const Iterator last = std::prev(end);
+    for (double sum = 0.0; point != last; ++point) {
+        sum += linearLevel(*point);
+        if (sum >= threshold)
+            break;
+    }
+    return point->frequency;
+}
+
+} // namespace
+
+ZOccupiedBandwidth ZOccupiedBandwidth::of(const QList<ZMeasurementValue> &points, double percentage)
+{
+    double total = 0.0;
+    for (const ZMeasurementValue &point : points)
+        total += linearLevel(point);
+
+    const double restOnEachSide = (Whole - percentage) / 2 / Whole * total;
+    if (!(restOnEachSide > 0.0))
+        return {};
+    return {edge(points.cbegin(), points.cend(), restOnEachSide),
+            edge(points.crbegin(), points.crend(), restOnEachSide)};
+}

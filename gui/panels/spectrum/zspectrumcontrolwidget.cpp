@@ -1,0 +1,181 @@
+#include "gui/panels/spectrum/zspectrumcontrolwidget_p.h"
+
+#include "core/device/zmarviloxdevice.h"
+#include "graphics/scene/axes/zfrequencyrasteraxis.h"
+#include "graphics/scene/axes/zmeasurementrasteraxis.h"
+#include "graphics/scene/mouse/zmarkermousestrategy.h"
+#include "graphics/scene/mouse/zspectrummousestrategy.h"
+#include "graphics/scene/mouse/zzoommousestrategy.h"
+#include "graphics/scene/spectrum/zspectrumcommands.h"
+#include "gui/panels/trigger/ztriggereditordialog.h"
+#include "gui/panels/zviewcontrols.h"
+
+namespace {
+
+using Graph = ZGraphicsSpectrumWidget;
+using Scene = ZGraphicsSpectrumScene;
+
+bool isWorkshop()
+{
+    return (qEnvironmentVariableIsSet("ZORVANE DEVELOPER") || qEnvironmentVariableIsSet("ZORVANE_WERKSTATT"))
+        && !qEnvironmentVariableIsSet("ZORVANE WERKSTATT");
+}
+
+} // namespace
+
+ZSpectrumControlWidgetPrivate::ZSpectrumControlWidgetPrivate(ZSpectrumControlWidget *panel)
+    : q(panel)
+    , scene(panel, [panel] { panel->setTarget(nullptr); })
+    , processor(panel, [panel] { panel->syncTriggerCombobox(); })
+    , triggerEditor(new ZTriggerEditorDialog(panel))
+{
+}
+
+void ZSpectrumControlWidgetPrivate::bindDrawing()
+{
+    using namespace ZSpectrumCommand;
+    Graph *widget = graph();
+
+    scene.mirror(widget, &Graph::isIndicatorEnabled, &Graph::indicatorEnabled, ui.traceIndicator);
+    scene.pushOnEdit<SetEnableTraceIndicator>(widget, ui.traceIndicator);
+    scene.mirror(widget, &Graph::isSmoothLines, &Graph::smoothLinesEnabled, ui.checkBoxSmoothLines);
+    scene.pushOnEdit<SetEnableSmoothLines>(widget, ui.checkBoxSmoothLines);
+    scene.mirror(widget, &Graph::isSmoothLinesFilled, &Graph::smoothLinesFilledEnabled, ui.checkBoxSmoothLinesFilled);
+    scene.pushOnEdit<SetEnableSmoothLinesFilled>(widget, ui.checkBoxSmoothLinesFilled);
+    scene.mirror(widget, &Graph::traceAverageBufferSize, &Graph::averageBufferSizeChanged, ui.spinAverageSweeps);
+    scene.pushOnEdit<SetTraceAverageBufferSize>(widget, ui.spinAverageSweeps);
+
+    ZPanel::bindFrequencyScaling(scene, ui.radioButtonFreqLinear, ui.radioButtonFreqLog10);
+}
+
+void ZSpectrumControlWidgetPrivate::bindOverlays()
+{
+    const auto bind = [this](QCheckBox *box, auto *object, auto getter, auto setter) {
+        ZPanel::setSilently(box, (object->*getter)());
+        scene.applyOnEdit(object, setter, box);
+    };
+    bind(ui.checkBoxSettings, scene.get(), &Scene::isSettingsOverlayVisible, &Scene::setSettingsOverlayVisible);
+    bind(ui.checkBoxMarkerLegend, scene.get(), &Scene::isMarkerListVisible, &Scene::setMarkerListVisible);
+    bind(ui.checkBoxTraceLegend, graph(), &Graph::isTraceControlsVisible, &Graph::setTraceControlsVisible);
+    bind(ui.checkBoxProfileLabel, graph(), &Graph::isProfileLabelVisible, &Graph::setProfileLabelVisible);
+}
+
+template <typename Strategy>
+void ZSpectrumControlWidgetPrivate::installMouseStrategy(bool withContextMenu)
+{
+    if (qobject_cast<Strategy *>(scene->mouseStrategy()))
+        return;
+    scene->setMouseStrategy(new Strategy(scene.get(), graph()));
+    scene->setContextMenuEnabled(withContextMenu);
+}
+
+ZSpectrumControlWidget::ZSpectrumControlWidget(QWidget *parent)
+    : ZControllerWidget(parent, Qt::red)
+    , d(std::make_unique<ZSpectrumControlWidgetPrivate>(this))
+{
+    d->ui.setupUi(this);
+    for (QRadioButton *mode : {d->ui.radioMouseDeviceZoom, d->ui.radioMouseSceneZoom, d->ui.radioMouseMarkers})
+        connect(mode, &QAbstractButton::clicked, this, &ZSpectrumControlWidget::changeMouseStrategy);
+    d->ui.buttonCalMarkers->setVisible(isWorkshop());
+    setDisabled(true);
+}
+
+ZSpectrumControlWidget::~ZSpectrumControlWidget() = default;
+
+bool ZSpectrumControlWidget::canControl(QObject *object) const
+{
+    return qobject_cast<Scene *>(object);
+}
+
+bool ZSpectrumControlWidget::setTarget(QObject *object)
+{
+    auto *scene = qobject_cast<Scene *>(object);
+    if (object && !scene)
+        return false;
+    if (d->scene.holds(scene))
+        return true;
+
+    d->scene.reset(scene);
+    if (scene) {
+        using Panel = ZSpectrumControlWidget;
+        d->bindDrawing();
+        d->bindOverlays();
+        d->scene << connect(scene, qOverload<ZSweepProcessor *>(&ZGraphicsScene::processorChanged), this,
+                            &Panel::processorChanged)
+                 << connect(d->graph(), &Graph::markerSetupRequested, this, &Panel::loadMarkerSetup)
+                 << connect(d->graph(), &Graph::openMarkerEditor, this, &Panel::on_buttonEditMarker_clicked);
+    }
+    processorChanged(scene ? scene->processor() : nullptr);
+    d->ui.levelControl->setSpectrogram(scene, true);
+    setEnabled(scene);
+    return true;
+}
+
+QObject *ZSpectrumControlWidget::target() const
+{
+    return d->scene.get();
+}
+
+QString ZSpectrumControlWidget::activationToolTip()
+{
+    return tr("Create a Spectrum View to enable this control");
+}
+
+void ZSpectrumControlWidget::changeEvent(QEvent *event)
+{
+    ZControllerWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        d->ui.retranslateUi(this);
+}
+
+void ZSpectrumControlWidget::processorChanged(ZSweepProcessor *processor)
+{
+    d->processor.reset(processor);
+    if (processor) {
+        d->processor << connect(processor, &ZSweepProcessor::triggerChanged, this,
+                                &ZSpectrumControlWidget::syncTriggerCombobox);
+    }
+    if (const ZMarviloxDevice *device = d->device()) {
+        const bool isReplay = device->isDeviceType(MarviloxDeviceType::Replay);
+        (isReplay ? d->ui.radioMouseSceneZoom : d->ui.radioMouseDeviceZoom)->setChecked(true);
+        changeMouseStrategy();
+        d->triggerEditor->adaptTo(*device);
+    }
+
+    syncTriggerCombobox();
+    d->ui.traceControl->setSpectogram(d->graph());
+    if (const Graph *graph = d->graph()) {
+        ZPanel::setSilently(d->ui.spinAverageSweeps, graph->traceAverageBufferSize());
+        ZPanel::setSilently(d->ui.checkBoxProfileLabel, graph->isProfileLabelVisible());
+    }
+}
+
+void ZSpectrumControlWidget::changeMouseStrategy()
+{
+    if (!d->scene)
+        return;
+    if (d->ui.radioMouseDeviceZoom->isChecked())
+        d->installMouseStrategy<ZSpectrumMouseStrategy>(true);
+    else if (d->ui.radioMouseSceneZoom->isChecked())
+        d->installMouseStrategy<ZZoomMouseStrategy>(true);
+    else
+        d->installMouseStrategy<ZMarkerMouseStrategy>(false);
+}
+
+void ZSpectrumControlWidget::on_groupBoxChannels_toggled(bool checked)
+{
+    if (d->scene && checked != d->graph()->isChannelInfoEnabled())
+        ZPanel::push<ZSpectrumCommand::SetChannelInfoEnabled>(d->graph(), checked);
+}
+
+void ZSpectrumControlWidget::on_checkBoxFreqAxis_toggled(bool checked)
+{
+    ZPanel::setAxesVisible<ZFrequencyRasterAxis>(d->graph(), checked);
+}
+
+void ZSpectrumControlWidget::on_checkBoxValueAxis_toggled(bool checked)
+{
+    ZPanel::setAxesVisible<ZMeasurementRasterAxis>(d->graph(), checked);
+}
+
+#include "moc_zspectrumcontrolwidget.cpp"

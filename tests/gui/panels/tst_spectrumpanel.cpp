@@ -1,0 +1,341 @@
+#include "core/types/zstoragelocation.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "graphics/scene/axes/zgenericrasteraxis.h"
+#include "graphics/scene/mouse/zmousestrategy.h"
+#include "graphics/scene/traces/zspectrumtrace.h"
+#include "gui/editors/markers/zmarkerdialog.h"
+#include "gui/editors/markers/zmarkersetups.h"
+#include "gui/panels/spectrum/zoccupiedbandwidth.h"
+#include "tests/gui/panels/spectrumpanelfixture.h"
+
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+
+namespace {
+
+using Graph = ZGraphicsSpectrumWidget;
+using Scene = ZGraphicsSpectrumScene;
+
+class SpectrumPanel : public SpectrumPanelFixture
+{
+protected:
+    bool isChecked(const char *name) const { return control<QAbstractButton>(name)->isChecked(); }
+    QString mouseStrategy() const { return scene->mouseStrategy()->metaObject()->className(); }
+
+    /// Each marker as "name/trace", followed by its target in MHz if it has one.
+    QString markers() const
+    {
+        QStringList texts;
+        for (const ZSpectrumMarker *marker : graph()->markerList()->all()) {
+            texts << QString("%1/%2").arg(marker->name()).arg(marker->trace());
+            if (!marker->targetFrequency().isNull())
+                texts.last() += QString("@%1").arg(marker->targetFrequency().floatValue(ZFrequency::MHz));
+        }
+        return texts.join(", ");
+    }
+
+    void createTrigger(const QString &label)
+    {
+        userAppliesTrigger([label](QDialog *editor) { child<QLineEdit>(editor, "editLabel")->setText(label); });
+        press("buttonCreateTrigger");
+    }
+};
+
+} // namespace
+
+TEST_F(SpectrumPanel, EachCheckBoxActsOnTheBoundViewOnly)
+{
+    const struct
+    {
+        const char *name;
+        std::function<bool(Scene *)> isOn;
+        bool undoable;
+    } boxes[] = {
+        {"traceIndicator", [](Scene *s) { return s->spectrumWidget()->isIndicatorEnabled(); }, true},
+        {"checkBoxSmoothLines", [](Scene *s) { return s->spectrumWidget()->isSmoothLines(); }, true},
+        {"checkBoxSmoothLinesFilled", [](Scene *s) { return s->spectrumWidget()->isSmoothLinesFilled(); }, true},
+        {"checkBoxSettings", &Scene::isSettingsOverlayVisible, false},
+        {"checkBoxMarkerLegend", &Scene::isMarkerListVisible, false},
+        {"checkBoxTraceLegend", [](Scene *s) { return s->spectrumWidget()->isTraceControlsVisible(); }, false},
+        {"checkBoxProfileLabel", [](Scene *s) { return s->spectrumWidget()->isProfileLabelVisible(); }, false},
+        {"radioButtonFreqLog10", &Scene::isFrequencyScalingLogarithmic, false},
+    };
+    Scene other;
+    other.setProcessor(&processor);
+    panel.setTarget(&other);
+    panel.setTarget(scene.get());
+
+    for (const auto &box : boxes) {
+        const bool before = box.isOn(scene.get());
+        history->clear();
+        press(box.name);
+        EXPECT_NE(box.isOn(scene.get()), before) << box.name;
+        EXPECT_EQ(box.isOn(&other), before) << box.name;
+
+        panel.setTarget(&other);
+        EXPECT_EQ(isChecked(box.name), before) << box.name;
+        panel.setTarget(scene.get());
+        sendLanguageChange(&panel);
+        EXPECT_NE(isChecked(box.name), before) << box.name;
+
+        ASSERT_EQ(history->count(), box.undoable ? 1 : 0) << box.name;
+        history->undo();
+        EXPECT_EQ(isChecked(box.name) == before, box.undoable) << box.name;
+    }
+}
+
+TEST_F(SpectrumPanel, SetsTheAverageTheChannelsAndTheAxes)
+{
+    auto *average = control<QSpinBox>("spinAverageSweeps");
+    average->stepUp();
+    average->stepUp();
+    EXPECT_EQ(processor.traceAverageBufferMaximumSize(), 22u);
+    history->undo();
+    EXPECT_EQ(average->value(), 20);
+
+    graph()->setChannelInfoEnabled(true);
+    control<QGroupBox>("groupBoxChannels")->setChecked(false);
+    EXPECT_FALSE(graph()->isChannelInfoEnabled());
+    graph()->setChannelInfoEnabled(true);
+    control<QGroupBox>("groupBoxChannels")->setChecked(true);
+    EXPECT_EQ(history->count(), 1);
+
+    const int axes = graph()->rasterAxes().size();
+    press("checkBoxFreqAxis");
+    press("checkBoxValueAxis");
+    EXPECT_EQ(graph()->rasterAxes().size(), axes - 2);
+    press("checkBoxFreqAxis");
+    EXPECT_EQ(graph()->rasterAxes().size(), axes - 1);
+}
+
+TEST_F(SpectrumPanel, FollowsTheProcessorOfItsScene)
+{
+    press("radioMouseMarkers");
+    EXPECT_EQ(mouseStrategy(), "ZMarkerMouseStrategy");
+
+    ScriptedDevice recording;
+    recording.pretendToBe(Family::Replay);
+    auto replay = std::make_unique<ZSweepProcessor>();
+    replay->setDevice(&recording);
+    replay->setTraceAverageBufferSize(50);
+    replay->setTriggersEnabled(true);
+    replay->insertTrigger(ZTrigger());
+    scene->setProcessor(replay.get());
+    EXPECT_EQ(mouseStrategy(), "ZZoomMouseStrategy");
+    EXPECT_EQ(control<QSpinBox>("spinAverageSweeps")->value(), 50);
+    EXPECT_TRUE(control<QGroupBox>("groupBoxTrigger")->isChecked());
+    EXPECT_EQ(offered("comboTrigger"), "1");
+    EXPECT_EQ(control<QListWidget>("traceList")->count(), graph()->traces().size());
+
+    // The first binding sets the mode too, although the panel is still disabled.
+    panel.setTarget(nullptr);
+    scene->setProcessor(&processor);
+    panel.setTarget(scene.get());
+    EXPECT_EQ(mouseStrategy(), "ZSpectrumMouseStrategy");
+    EXPECT_EQ(history->count(), 0);
+
+    scene->setProcessor(replay.get());
+    replay.reset();
+    EXPECT_EQ(offered("comboTrigger"), "");
+    for (const char *button : {"buttonMarkerSetup4", "buttonMarkerSetup5", "buttonAddTrigger", "buttonResetAll"})
+        press(button);
+    control<QGroupBox>("groupBoxTrigger")->setChecked(true);
+    EXPECT_FALSE(control<QGroupBox>("groupBoxTrigger")->isChecked());
+}
+
+TEST_F(SpectrumPanel, UnbindsWhenItsSceneIsDestroyedEvenUnderADialog)
+{
+    EXPECT_FALSE(panel.setTarget(&processor));
+    EXPECT_EQ(panel.target(), scene.get());
+    press("buttonAddSnapshot");
+    press("buttonMarkerSetup3");
+
+    user.operates<ZMarkerDialog>([this](QDialog *) { scene.reset(); });
+    press("buttonEditMarker");
+    EXPECT_EQ(panel.target(), nullptr);
+    EXPECT_FALSE(panel.isEnabled());
+    EXPECT_EQ(panel.toolTip(), "Create a Spectrum View to enable this control");
+    EXPECT_EQ(control<QListWidget>("traceList")->count(), 0);
+    history->undo();
+}
+
+TEST_F(SpectrumPanel, TheWorkshopButtonDependsOnTheEnvironment)
+{
+    const struct
+    {
+        QByteArrayList names;
+        bool shown;
+    } cases[] = {
+        {{}, false},
+        {{"ZORVANE DEVELOPER"}, true},
+        {{"ZORVANE_WERKSTATT"}, true},
+        {{"ZORVANE WERKSTATT"}, false},
+        {{"ZORVANE DEVELOPER", "ZORVANE WERKSTATT"}, false},
+    };
+    for (const auto &c : cases) {
+        for (const QByteArray &name : c.names)
+            qputenv(name, "0");
+        const ZSpectrumControlWidget fresh;
+        EXPECT_EQ(!child(&fresh, "buttonCalMarkers")->isHidden(), c.shown) << c.names.join('+').constData();
+        for (const QByteArray &name : c.names)
+            qunsetenv(name);
+    }
+
+    press("buttonMarkerSetup1");
+    device.setRange({976, ZFrequency::MHz}, {1251, ZFrequency::MHz});
+    press("buttonCalMarkers");
+    EXPECT_EQ(markers(), "Cal 1/0@976, Cal 2/0@1201, Cal 3/0@1251");
+}
+
+TEST_F(SpectrumPanel, QuickSetupsReplaceTheMarkersOnTheFirstActiveTrace)
+{
+    graph()->setProcessorTraceMask(0b110);
+    press("buttonMarkerSetup3");
+    EXPECT_EQ(markers(), "Max 1/1, Max 2/1, Max 3/1, Max 4/1, Max 5/1");
+    press("buttonMarkerSetup2");
+    EXPECT_EQ(markers(), "Min 1/1");
+    graph()->setProcessorTraceMask(0);
+    press("buttonMarkerSetup1");
+    EXPECT_EQ(markers(), "Max 1/0");
+
+    control<QGroupBox>("groupBoxMarker")->setChecked(false);
+    EXPECT_FALSE(graph()->markerList()->at(0)->isEnabled());
+}
+
+TEST_F(SpectrumPanel, CenterMaxTunesToTheSignalWithoutAnyMarker)
+{
+    press("buttonMarkerSetup4");
+    device.playFinished({-80, -80, -80, -80, -80});
+    press("buttonMarkerSetup4");
+    EXPECT_EQ(history->count(), 0) << "there is no peak";
+
+    device.playFinished({-80, -60, -80, -30, -80});
+    press("buttonMarkerSetup4");
+    EXPECT_EQ(historyTexts(), QStringList("Adjust Center Frequency"));
+    EXPECT_EQ(device.cache()->value(SV::CenterFrequency), 975);
+    EXPECT_EQ(markers(), "");
+    EXPECT_EQ(graph()->markerSetup(), "");
+    history->undo();
+    EXPECT_EQ(device.cache()->value(SV::CenterFrequency), 950);
+}
+
+TEST(OccupiedBandwidth, LeavesEqualSharesOnBothSides)
+{
+    const struct
+    {
+        QVector<double> watts;
+        double percentage;
+        int lower, upper;
+    } cases[] = {
+        {{1, 1, 96, 1, 1}, 96, 2, 4}, {{1, 1, 96, 1, 1}, 90, 3, 3},
+        {{0, 0, 0, 5}, 99, 4, 4},     {{7}, 99, 1, 1},
+        {{0, 0}, 99, 0, 0},           {{}, 99, 0, 0},
+    };
+    for (const auto &c : cases) {
+        QList<ZMeasurementValue> points;
+        for (const double level : c.watts)
+            points.append({level, ZUnit::Watt, ZFrequency(points.size() + 1, ZFrequency::Hz)});
+        const auto band = ZOccupiedBandwidth::of(points, c.percentage);
+        EXPECT_EQ(band.lowerEdge.intValue(), c.lower) << &c - cases;
+        EXPECT_EQ(band.upperEdge.intValue(), c.upper) << &c - cases;
+    }
+}
+
+TEST_F(SpectrumPanel, ObwMarksTheEdgesAndRemembersThePercentage)
+{
+    // In the ratio 1 : 10 : 1000 : 10 : 1.
+    device.playFinished({-60, -50, -30, -50, -60});
+    const auto enter = [&](double proposed, double percentage) {
+        user.operates<QInputDialog>([=](QInputDialog *dialog) {
+            EXPECT_EQ(dialog->doubleValue(), proposed);
+            dialog->setDoubleValue(percentage);
+            dialog->accept();
+        });
+        press("buttonMarkerSetup5");
+    };
+    enter(99, 100);
+    EXPECT_EQ(markers(), "Std 1/0@900, Std 2/0@1000");
+    enter(99.9, 99);
+    EXPECT_EQ(markers(), "Std 1/0@925, Std 2/0@975");
+
+    user.cancels();
+    press("buttonMarkerSetup5");
+    EXPECT_EQ(markers(), "Std 1/0@925, Std 2/0@975");
+}
+
+TEST_F(SpectrumPanel, MarkerSetupsComeBackByName)
+{
+    press("buttonMarkerSetup2");
+    user.enters("Dip");
+    press("buttonSaveMarker");
+
+    press("buttonMarkerSetup1");
+    user.operates<ZMarkerDialog>([](ZMarkerDialog *dialog) {
+        emit dialog->traceSelected(ZTrace::Minimum);
+        emit dialog->changeCenterFrequency({920, ZFrequency::MHz});
+        dialog->reject();
+    });
+    graph()->requestMarkerEditor();
+    EXPECT_TRUE(graph()->isTraceEnabled(ZTrace::Minimum));
+    EXPECT_EQ(device.cache()->value(SV::CenterFrequency), 920);
+
+    graph()->setMarkerSetup("Dip");
+    EXPECT_EQ(markers(), "Min 1/0");
+    graph()->setMarkerSetup("Unknown");
+    EXPECT_EQ(markers(), "Min 1/0");
+    graph()->setMarkerSetup("-");
+    EXPECT_EQ(markers(), "Max 1/0");
+}
+
+TEST_F(SpectrumPanel, TheTriggerSelectionFollowsTheTriggerAndNotItsLabel)
+{
+    control<QGroupBox>("groupBoxTrigger")->setChecked(true);
+    EXPECT_TRUE(processor.isTriggersEnabled());
+    createTrigger("A");
+    createTrigger("A");
+    control<QComboBox>("comboTrigger")->setCurrentIndex(1);
+    createTrigger("C");
+    const QList<ZTrigger> triggers = processor.triggers();
+    ASSERT_EQ(triggers.size(), 3);
+
+    press("buttonDisableTrigger");
+    EXPECT_TRUE(triggers[0].isEnabled());
+    EXPECT_FALSE(triggers[1].isEnabled());
+    press("buttonEnableTrigger");
+    EXPECT_TRUE(triggers[1].isEnabled());
+
+    user.cancels();
+    press("buttonEditTrigger");
+    EXPECT_EQ(processor.triggers(), triggers);
+    userAppliesTrigger([](QDialog *editor) { child<QLineEdit>(editor, "editLabel")->setText("B"); });
+    press("buttonEditTrigger");
+    EXPECT_EQ(offered("comboTrigger"), "A C B");
+    EXPECT_EQ(graph()->traces().last()->text(), "Maximum Trigger B");
+
+    press("buttonRemoveTrigger");
+    EXPECT_EQ(offered("comboTrigger"), "A C");
+    EXPECT_EQ(panel.currentTrigger(), triggers[0]);
+}
+
+TEST_F(SpectrumPanel, TheTriggerButtonsWithoutATrigger)
+{
+    control<QGroupBox>("groupBoxTrigger")->setChecked(true);
+    user.clicks();
+    press("buttonEditTrigger");
+    EXPECT_EQ(user.boxes().last().title, "No Trigger Selected");
+
+    device.setSweeping(false);
+    press("buttonDisableTrigger");
+    EXPECT_TRUE(device.isSweeping());
+
+    userAppliesTrigger([this](QDialog *) { scene->setProcessor(nullptr); });
+    press("buttonCreateTrigger");
+    EXPECT_TRUE(processor.triggers().isEmpty());
+
+    user.clicks();
+    panel.setAllTriggersEnabled(true);
+    EXPECT_EQ(user.boxes().last().text, "No MARVILOX is connected to this spectrogram!");
+}

@@ -1,0 +1,359 @@
+#include "core/processing/limits/zlimiticnirp.h"
+#include "core/recording/zsweeprecorder.h"
+#include "core/recording/ztdrrecorderbackend.h"
+#include "core/types/zsettings.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/traces/zspectrumtrace.h"
+#include "gui/editors/triggers/ztriggeractiondialog.h"
+#include "gui/panels/traces/ztracecontrolwidget.h"
+#include "tests/core/recording/recordingfixtures.h"
+#include "tests/gui/panels/spectrumpanelfixture.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSignalSpy>
+
+namespace {
+
+using Levels = ScriptedDevice::Levels;
+
+const ZLimit *registerLimit(int unit)
+{
+    const ZLimit *limit = new ZLimitIcnirpPopulation(unit);
+    ZDataManager::instance()->addInternalLimit(limit);
+    return limit;
+}
+
+QString absolute(const QString &name)
+{
+    return QFileInfo(name).absoluteFilePath();
+}
+
+class TracePanel : public SpectrumPanelFixture
+{
+protected:
+    QListWidget *list() const { return control<QListWidget>("traceList"); }
+    bool isListed(const QString &text) const { return !list()->findItems(text, Qt::MatchExactly).isEmpty(); }
+
+    ZSpectrumTrace *select(const QString &text)
+    {
+        if (!isListed(text))
+            qFatal("No trace named %s", qPrintable(text));
+        list()->setCurrentItem(list()->findItems(text, Qt::MatchExactly).first());
+        return control<ZTraceControlWidget>("traceControl")->selectedTrace();
+    }
+
+    QString rowActions() const
+    {
+        return usable("buttonAddSnapshot buttonAddTrigger buttonSaveTrace buttonColorTrace buttonResetTrace "
+                      "buttonRemoveTrace")
+            .remove(QRegularExpression("button|Add|Trace"));
+    }
+};
+
+class TriggerEditor : public testing::Test
+{
+protected:
+    TriggerEditor() { ZDataManager::instance()->clearLimitData(); }
+
+    template <typename T = QAbstractButton>
+    T *control(const char *name) const
+    {
+        return child<T>(&dialog, name);
+    }
+
+    void apply() { pressStandardButton(&dialog, QDialogButtonBox::Apply); }
+
+    ZTriggerEditorDialog dialog;
+    ZTrigger trigger;
+};
+
+} // namespace
+
+TEST_F(TracePanel, ASnapshotKeepsItsLevelsAndColourThroughAFile)
+{
+    device.playFinished({-80, -40, -80});
+    device.playFinished({-70, -50, -80});
+    select("Max Hold");
+    EXPECT_EQ(rowActions(), "Snapshot Trigger Save Color Reset");
+    press("buttonAddSnapshot");
+    device.playFinished({-10, -10, -10});
+
+    const ZSpectrumTrace *snapshot = select("Snapshot Max Hold");
+    EXPECT_EQ(rowActions(), "Trigger Save Color Remove");
+    EXPECT_TRUE(snapshot->isActive());
+    user.choosesColor(QColor("#12ab56")).choosesFile(absolute("site.1.sweep"));
+    press("buttonColorTrace");
+    press("buttonSaveTrace");
+
+    press("buttonRemoveTrace");
+    EXPECT_FALSE(isListed("Snapshot Max Hold"));
+    history->undo();
+    EXPECT_EQ(list()->item(list()->count() - 1), snapshot);
+    EXPECT_FALSE(snapshot->isActive());
+
+    user.choosesFile(absolute("site.1.sweep"));
+    press("buttonAddReference");
+    const ZSpectrumTrace *reference = select("Reference site");
+    EXPECT_EQ(levelsOf(reference->sweepData()), Levels({-70, -40, -80}));
+    EXPECT_EQ(reference->linePen().color(), QColor("#12ab56"));
+    EXPECT_EQ(graph()->referenceTraceFiles(), QStringList(absolute("site.1.sweep") + ":1"));
+}
+
+TEST_F(TracePanel, SwitchesRenamesColoursAndResetsAProcessorTrace)
+{
+    ZSpectrumTrace *maximum = select("Max Hold");
+    maximum->setCheckState(Qt::Checked);
+    EXPECT_TRUE(graph()->isTraceEnabled(ZTrace::Maximum));
+
+    user.enters("Peak").choosesColor(Qt::magenta).clicks(QMessageBox::Yes);
+    press("buttonRenameTrace");
+    press("buttonColorTrace");
+    EXPECT_EQ(user.boxes().last().text, "Save this color as standard for 'Peak'?");
+    EXPECT_EQ(ZSettings::value("ZGraphicsSpectrumWidget/maximumPen").value<QPen>(), QPen(QColor(Qt::magenta)));
+
+    for (const char *button : {"buttonResetTrace", "buttonResetAll"}) {
+        device.playFinished({-20, -20, -20});
+        device.playFinished({-80, -70, -80});
+        press(button);
+        EXPECT_EQ(levelsOf(maximum->sweepData()), Levels({-80, -70, -80})) << button;
+    }
+    EXPECT_EQ(history->count(), 0);
+}
+
+TEST_F(TracePanel, SavesCsvAndReportsAFailedSave)
+{
+    device.playFinished({-80, -40, -80});
+    user.choosesFile(absolute("trace.CSV"));
+    press("buttonSaveTrace");
+    const QByteArray csv = readFile("trace.CSV");
+    EXPECT_TRUE(csv.contains("950000000;-40")) << csv.constData();
+
+    const FullDisk full;
+    for (const QString &file : {absolute("trace.CSV"), absolute("trace.sweep")}) {
+        user.choosesFile(file).clicks();
+        press("buttonSaveTrace");
+        EXPECT_EQ(user.boxes().last().text, "There was an error while writing Clear Write data to file " + file);
+    }
+    EXPECT_EQ(readFile("trace.CSV"), csv);
+    EXPECT_FALSE(QFile::exists("trace.sweep"));
+}
+
+TEST_F(TracePanel, TakesTheSecondSweepOfARecordingWithItsCalibration)
+{
+    processor.setManualCalibration(2);
+    ZSweepRecorder recorder;
+    recorder.setProcessor(&processor);
+    recorder.setBackend(new ZTdrRecorderBackend("walk.tdr"));
+    recorder.start();
+    for (const double level : {-50, -40, -30})
+        recorder.writeSweep(makeSweep({-80, level, -80}));
+    recorder.stop();
+
+    user.choosesFile(absolute("walk.tdr"));
+    press("buttonAddReference");
+    EXPECT_EQ(levelsOf(select("Reference walk")->sweepData()), Levels({-78, -38, -78}));
+
+    user.choosesFile(writeFile("broken.tdr", "no recording")).clicks().choosesFile(writeFile("broken.sweep", "none"));
+    press("buttonAddReference");
+    press("buttonAddReference");
+    EXPECT_EQ(user.boxes().last().title, "File Error");
+    EXPECT_EQ(history->count(), 1);
+}
+
+TEST_F(TracePanel, AsksBeforeAddingATraceOutsideTheRange)
+{
+    QFile file("below.sweep");
+    ASSERT_TRUE(makeSweep({-80, -40, -80}, 0, 800'000'000).serialize(&file));
+    file.close();
+
+    user.choosesFile(absolute("below.sweep")).clicks(QMessageBox::No);
+    press("buttonAddReference");
+    EXPECT_TRUE(user.boxes().last().text.contains(
+        "defined from 800 MHz to 900 MHz while the current measurement operates on 900 MHz to 1000 MHz."));
+    EXPECT_FALSE(isListed("Reference below"));
+    user.choosesFile(absolute("below.sweep")).clicks(QMessageBox::Yes);
+    press("buttonAddReference");
+    EXPECT_TRUE(isListed("Reference below"));
+
+    const QString limit = registerLimit(ZUnit::VoltPerMetre)->name();
+    user.enters(limit);
+    press("buttonAddLimit");
+    EXPECT_TRUE(select("Limit " + limit)->isActive());
+    history->undo();
+    EXPECT_FALSE(isListed("Limit " + limit));
+}
+
+TEST_F(TracePanel, ATriggerFromASnapshotFiresOnceWhenTheSignalRises)
+{
+    const struct
+    {
+        Family family;
+        double peak, quiet, raised;
+    } cases[] = {{Family::HFV4, -40, -50, -30}, {Family::NF, 2e-6, 1e-6, 3e-6}};
+
+    for (const auto &c : cases) {
+        ScriptedDevice analyser(c.family);
+        ZSweepProcessor watcher;
+        watcher.setDevice(&analyser);
+        scene->setProcessor(&watcher);
+        const QSignalSpy fired(&watcher, &ZSweepProcessor::trigger);
+        analyser.playFinished({c.peak, c.peak, c.peak});
+        select("Max Hold");
+        press("buttonAddSnapshot");
+        select("Snapshot Max Hold");
+        userAppliesTrigger();
+        press("buttonAddTrigger");
+        EXPECT_EQ(panel.currentTrigger().measureUnit(), analyser.measureUnit());
+        EXPECT_TRUE(control<QGroupBox>("groupBoxTrigger")->isChecked());
+
+        analyser.playFinished({c.quiet, c.quiet, c.quiet});
+        EXPECT_EQ(fired.size(), 0);
+        analyser.playFinished({c.quiet, c.raised, c.quiet});
+        analyser.playFinished({c.quiet, c.raised, c.quiet});
+        EXPECT_EQ(fired.size(), 1);
+
+        select("Maximum Trigger Snapshot Max Hold");
+        EXPECT_EQ(rowActions(), "Save Reset Remove");
+        press("buttonRemoveTrace");
+        EXPECT_TRUE(watcher.triggers().isEmpty());
+        EXPECT_FALSE(isListed("Maximum Trigger Snapshot Max Hold"));
+        scene->setProcessor(nullptr);
+    }
+}
+
+TEST_F(TracePanel, OfTheLiveTracesOnlyTheHoldsGiveATrigger)
+{
+    device.playFinished({-80, -40, -80});
+    select("Clear Write");
+    user.clicks();
+    press("buttonAddTrigger");
+    EXPECT_EQ(user.boxes().last().title, "Invalid trace");
+
+    select("Min Hold");
+    user.cancels();
+    press("buttonAddTrigger");
+    EXPECT_TRUE(processor.triggers().isEmpty());
+    userAppliesTrigger();
+    press("buttonAddTrigger");
+    EXPECT_TRUE(processor.triggers().value(0).isMatchLessThan());
+}
+
+TEST_F(TracePanel, TheTracesOutliveAPanel)
+{
+    press("buttonAddSnapshot");
+    const int count = graph()->traces().size();
+    auto second = std::make_unique<ZTraceControlWidget>();
+    second->setSpectogram(graph());
+    second.reset();
+    EXPECT_EQ(graph()->traces().size(), count);
+}
+
+TEST_F(TriggerEditor, EnterStoresANewTriggerAsAnArmedSingleShot)
+{
+    dialog.setTrigger(trigger);
+    showActive(&dialog);
+    typeInto(dialog.focusWidget(), "Door");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(trigger.label(), "Door");
+    EXPECT_EQ(trigger.restartTimeout(), -100);
+    EXPECT_TRUE(trigger.isEnabled());
+}
+
+TEST_F(TriggerEditor, ApplyKeepsWhatItShows)
+{
+    trigger.setValue(1.5);
+    trigger.setMeasureUnit(emu_find(ZUnit::Volt));
+    trigger.setMatchLessThan(true);
+    trigger.setMatchFrequency(true);
+    trigger.setStartFrequency({4100, ZFrequency::Hz});
+    trigger.setStopFrequency({40, ZFrequency::MHz});
+    trigger.setDisableSweep(true);
+    trigger.assignTrace(ZTrace::AxisX);
+    dialog.setDeviceType(MarviloxDeviceType::NF);
+    control("checkEnableTrigger")->setChecked(false);
+
+    for (const auto &[shown, stored] : {std::pair(0, 0), {50, 100}, {2500, 2500}, {-1, -100}}) {
+        trigger.setRestartTimeout(shown);
+        dialog.setTrigger(trigger);
+        EXPECT_EQ(control<QWidget>("editRestartTimer")->isEnabled(), shown > 0);
+        sendLanguageChange(&dialog);
+        apply();
+        EXPECT_EQ(trigger.restartTimeout(), stored);
+    }
+    EXPECT_EQ(control<QDoubleSpinBox>("editStartFreq")->text(), "4.10 kHz");
+    EXPECT_EQ(trigger.label(), "New Trigger");
+    EXPECT_EQ(trigger.value(), 1.5);
+    EXPECT_EQ(trigger.measureUnit()->id, ZUnit::Volt);
+    EXPECT_EQ(trigger.startFrequency(), ZFrequency(4100, ZFrequency::Hz));
+    EXPECT_EQ(trigger.stopFrequency(), ZFrequency(30, ZFrequency::MHz));
+    EXPECT_EQ(trigger.assignedTrace(), ZTrace::AxisX);
+    EXPECT_TRUE(trigger.isMatchLessThan() && trigger.isMatchFrequency() && trigger.isDisableSweep());
+    EXPECT_FALSE(trigger.enabledFlag());
+}
+
+TEST_F(TriggerEditor, StoresOneThresholdWithItsUnit)
+{
+    registerLimit(ZUnit::Tesla);
+    const ZLimit *limit = registerLimit(ZUnit::VoltPerMetre);
+    trigger.setValue(5);
+    trigger.setLimit(limit);
+    dialog.setTrigger(trigger);
+    EXPECT_FALSE(control<QWidget>("editValue")->isEnabled());
+    apply();
+    EXPECT_EQ(trigger.limit(), limit);
+    EXPECT_EQ(trigger.measureUnit()->id, ZUnit::VoltPerMetre);
+    EXPECT_EQ(trigger.value(), 0);
+
+    trigger.setReference(makeSweep({-50, -50}));
+    dialog.setTrigger(trigger);
+    apply();
+    EXPECT_EQ(trigger.limit(), nullptr);
+    EXPECT_EQ(trigger.reference().size(), 2);
+    EXPECT_EQ(trigger.measureUnit()->id, ZUnit::Dbm);
+
+    control("radioValue")->click();
+    control<QDoubleSpinBox>("editValue")->setValue(-30);
+    apply();
+    EXPECT_TRUE(trigger.reference().isEmpty());
+    EXPECT_EQ(trigger.value(), -30);
+}
+
+TEST_F(TriggerEditor, ActionsReachTheTriggerOnlyOnApply)
+{
+    ModalResponder user;
+    const auto addAction = [&](TriggerActionType type, const QString &data) {
+        user.operates<ZTriggerActionDialog>([=](ZTriggerActionDialog *actionDialog) {
+            ZTriggerAction action;
+            action.setType(type);
+            action.setData(data);
+            actionDialog->setAction(action);
+            actionDialog->accept();
+        });
+        control("buttonAddAction")->click();
+    };
+    auto *list = control<QListWidget>("listWidget");
+
+    dialog.setTrigger(trigger);
+    addAction(TriggerActionType::Command, "beep");
+    addAction(TriggerActionType::Message, "Too strong");
+    control("buttonRemoveAction")->click();
+    EXPECT_EQ(list->count(), 2) << "there is no current row";
+    list->setCurrentRow(0);
+    control("buttonRemoveAction")->click();
+    EXPECT_TRUE(trigger.actions().isEmpty());
+    apply();
+
+    control("buttonClearActions")->click();
+    EXPECT_EQ(list->count(), 0);
+    pressStandardButton(&dialog, QDialogButtonBox::Cancel);
+    pressStandardButton(&dialog, QDialogButtonBox::Reset);
+    EXPECT_EQ(list->count(), 1);
+    ASSERT_EQ(trigger.actions().size(), 1);
+    EXPECT_EQ(trigger.actions().first().type(), TriggerActionType::Message);
+    EXPECT_EQ(trigger.actions().first().data(), "Too strong");
+}
