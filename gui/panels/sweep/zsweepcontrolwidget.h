@@ -12,8 +12,7 @@ class ZSweepControlWidgetPrivate;
 /// attenuator, sensor or detector, and the display unit.
 ///
 /// It offers the controls that suit the device's family, and shows only what the device has confirmed. Changes of the
-/// settings go through the undo stack. For a replay it shows the values but stays disabled. When the processor gets
-/// another device, unbind the panel and bind it again.
+/// settings go through the undo stack. For a replay it shows the values but stays disabled.
 class ZGUI_EXPORT ZSweepControlWidget : public ZControllerWidget, private ZSweepProcessorInterface
 {
     Q_OBJECT
@@ -45,6 +44,26 @@ protected:
 protected slots:
     /// Lists the registry's profiles for \a family; Unknown keeps the present filter.
     void updateProfiles(MarviloxDeviceType family = MarviloxDeviceType::Unknown);
+
+private slots:
+    void on_resolution_activated(int index);
+    void on_videoresolution_activated(int index);
+    void on_attenuator_activated(int index);
+    void on_checkBoxAccellerateSweep_toggled(bool checked);
+    void on_buttonInitCalibration_clicked();
+
+    void on_detectorType_activated(int index);
+    void on_comboBoxSensor_activated(int index);
+    void on_radioButtonX_clicked();
+    void on_radioButtonY_clicked();
+    void on_radioButtonZ_clicked();
+    void on_radioButton3D_clicked();
+    void on_checkBoxPulsemode_toggled(bool checked);
+    void on_checkBoxPreamp_toggled(bool checked);
+    void on_comboBoxUnit_activated(int index);
+
+    void on_buttonEditor_clicked();
+    void on_buttonSaveProfile_clicked();
 
 private:
     friend class ZSweepControlWidgetPrivate;

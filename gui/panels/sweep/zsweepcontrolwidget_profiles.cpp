@@ -1,0 +1,129 @@
+// Picking, editing and saving measurement profiles.
+
+#include "gui/panels/sweep/zsweepcontrolwidget_p.h"
+
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/profiles/zprofile.h"
+#include "core/types/zstoragelocation.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/undo/zmarviloxcommands.h"
+#include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
+#include "gui/panels/zpanelfiles.h"
+
+#include <QDir>
+#include <QInputDialog>
+#include <QRegularExpression>
+
+namespace {
+
+QString profileIdFor(const QString &label)
+{
+    static const QRegularExpression otherCharacter(QStringLiteral("[^a-z0-9]"));
+    return label.toLower().replace(otherCharacter, QStringLiteral("_"));
+}
+
+/// The range of the processor's device and those of its settings that are known and can be written back, in a profile
+/// that has no id yet. Null without a device.
+std::unique_ptr<ZProfile> captureSettings(ZSweepProcessor *processor)
+{
+    const std::unique_ptr<ZProfile> capture(ZProfile::fromProcessor(processor));
+    if (!capture)
+        return nullptr;
+
+    const ZMarviloxDevice *device = processor->device();
+    auto profile = std::make_unique<ZProfile>(QString(), capture->begin(), capture->end());
+    const QMap<QString, float> settings = capture->settings();
+    for (auto setting = settings.cbegin(); setting != settings.cend(); ++setting) {
+        const device_variable_desc *variable = find_vardesc(qUtf8Printable(setting.key()));
+        if (variable && variable->isSetting() && device->cache()->hasValue(device->variableId(setting.key())))
+            profile->updateSetting(setting.key(), setting.value());
+    }
+    return profile;
+}
+
+/// Saves \a profile under \a label in the user's folder, and returns the registry's copy. Null after a failure, which
+/// has been reported.
+ZProfile *saveUserProfile(ZProfile &profile, const QString &label)
+{
+    profile.setProfileID(profileIdFor(label));
+    profile.setLabel(label);
+    profile.setFlags(profile.flags() | ZProfile::UserProfile);
+
+    const QDir folder(ZStorageLocation::profilesPath(ZStorageLocation::UserStorage));
+    const QString fileName = folder.absoluteFilePath(profile.id() + QLatin1String(".profile"));
+    if (!profile.saveToFile(fileName)) {
+        ZPanel::warnOfFailedSave(fileName, label);
+        return nullptr;
+    }
+
+    ZDataManager *registry = ZDataManager::instance();
+    return registry->addProfileFile(fileName, ZProfile::UserProfile) ? registry->getProfileForId(profile.id())
+                                                                     : nullptr;
+}
+
+} // namespace
+
+void ZSweepControlWidget::updateProfiles(MarviloxDeviceType family)
+{
+    if (family != MarviloxDeviceType::Unknown)
+        d->ui.profileWidget->setDeviceFilter(family);
+    d->ui.profileWidget->reloadProfiles(ZDataManager::instance());
+}
+
+void ZSweepControlWidgetPrivate::sweepProfileChanged()
+{
+    ZProfile *profile = binding ? binding->profile() : nullptr;
+    if (!profile || !profile->isValid())
+        return;
+
+    // The tree by itself would settle for an id that only contains this one.
+    const Qt::MatchFlags exactly = Qt::MatchExactly | Qt::MatchRecursive;
+    if (!ui.profileWidget->findItems(profile->id(), exactly, ZProfileTreeWidget::IdColumn).isEmpty())
+        ui.profileWidget->setCurrentProfile(profile, true);
+    q->displayMarviloxValues();
+}
+
+void ZSweepControlWidgetPrivate::onProfileEntrySelected(const QTreeWidgetItem *entry)
+{
+    if (!entry || !entry->flags().testFlag(Qt::ItemIsSelectable) || !device())
+        return;
+    ZProfile *profile = ZDataManager::instance()->getProfileForId(entry->text(ZProfileTreeWidget::IdColumn));
+    ZPanel::push<ZMarviloxCommand::SetSweepProfile>(binding.get(), profile);
+}
+
+void ZSweepControlWidget::on_buttonEditor_clicked()
+{
+    if (d->device())
+        d->device()->setSweeping(false);
+
+    auto *editor = new ZSimpleProfileEditorWindow;
+    connect(editor, &ZSimpleProfileEditorWindow::closed, editor, &QObject::deleteLater);
+    connect(editor, &ZSimpleProfileEditorWindow::closed, this, [this] { d->onEditorClosed(); });
+    editor->show();
+    if (const ZProfile *profile = d->ui.profileWidget->selectedProfile())
+        editor->setCurrentProfile(profile->id());
+}
+
+void ZSweepControlWidgetPrivate::onEditorClosed()
+{
+    onProfileEntrySelected(ui.profileWidget->currentItem());
+    if (device())
+        device()->setSweeping(true);
+}
+
+void ZSweepControlWidget::on_buttonSaveProfile_clicked()
+{
+    const std::unique_ptr<ZProfile> profile = captureSettings(processor());
+    if (!profile)
+        return;
+
+    const QPointer<ZSweepControlWidget> self = this;
+    const QPointer<ZMarviloxDevice> capturedDevice = d->device();
+    const QString label = QInputDialog::getText(nullptr, tr("Profile Label"), tr("Enter a label for this profile:"));
+    if (label.isEmpty())
+        return;
+
+    ZProfile *registered = saveUserProfile(*profile, label);
+    if (registered && self && capturedDevice && capturedDevice == d->device())
+        processor()->setProfile(registered, true);
+}

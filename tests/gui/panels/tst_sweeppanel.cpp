@@ -1,0 +1,476 @@
+#include "core/processing/profiles/zprofile.h"
+#include "core/recording/replay/zreplaydevice.h"
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/types/zstoragelocation.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
+#include "gui/panels/sweep/zsweepcontrolwidget.h"
+#include "gui/widgets/frequency/zfrequencywidget.h"
+#include "gui/widgets/zprofiletreewidget.h"
+#include "tests/gui/panels/devicepanelfixture.h"
+#include "tests/support/modalresponder.h"
+#include "tests/support/scripteddevice.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QSignalSpy>
+
+namespace {
+
+using Writes = QList<ScriptedDevice::Write>;
+
+ZFrequency megahertz(int value)
+{
+    return {value, ZFrequency::MHz};
+}
+
+class SweepPanel : public DevicePanelFixture<ZSweepControlWidget>
+{
+protected:
+    ~SweepPanel() override
+    {
+        registry->clearProfiles();
+        QDir(userProfiles).removeRecursively();
+    }
+
+    ScriptedDevice &bindScripted(Family family)
+    {
+        auto device = std::make_unique<ScriptedDevice>(family);
+        processor.setDevice(device.get());
+        scripted = std::move(device);
+        EXPECT_TRUE(panel.setTarget(&processor));
+        scripted->forgetCalls();
+        return *scripted;
+    }
+
+    /// The writes to the scripted device since the last call, without those that start and stop the sweep.
+    Writes takeWrites()
+    {
+        Writes writes;
+        for (const auto &write : scripted->writes()) {
+            if (write.first != SV::UsbMeasurementData && write.first != SV::UsbResetSweep)
+                writes << write;
+        }
+        scripted->forgetCalls();
+        return writes;
+    }
+
+    /// Returns when the field has announced the value.
+    void enter(const char *name, const ZFrequency &frequency)
+    {
+        auto *field = control<ZFrequencyWidget>(name);
+        QSignalSpy announced(field, &ZFrequencyWidget::frequencyChanged);
+        field->setFrequency(frequency);
+        ASSERT_TRUE(eventually([&] { return !announced.isEmpty(); }));
+    }
+
+    QString shownSettings() const
+    {
+        QStringList texts;
+        for (const char *name : {"start", "stop", "center", "span"})
+            texts << QString::number(control<ZFrequencyWidget>(name)->frequency().floatValue(ZFrequency::MHz));
+        return (texts << chosen("resolution") << chosen("comboBoxSampleTime") << chosen("comboBoxSampleCount"))
+            .join('|');
+    }
+
+    void addProfile(const QString &id, const QString &label, int startMhz, int stopMhz, unsigned flags = 0,
+                    const QString &group = {})
+    {
+        ZProfile profile(id, megahertz(startMhz), megahertz(stopMhz));
+        profile.setLabel(label);
+        profile.setGroupId(group);
+        profile.setFlags(profile.flags() | flags);
+        ASSERT_TRUE(profile.saveToFile(QDir().absoluteFilePath(id + ".profile")));
+        ASSERT_TRUE(registry->addProfileFile(id + ".profile", ZProfile::StandardProfile));
+    }
+
+    void pickProfile(const QString &id)
+    {
+        const auto found = tree->findItems(id, Qt::MatchExactly | Qt::MatchRecursive, ZProfileTreeWidget::IdColumn);
+        ASSERT_EQ(found.size(), 1);
+        tree->setCurrentItem(found.first());
+        emit tree->itemActivated(found.first(), 0);
+    }
+
+    bool isChecked(const char *name) const { return control<QAbstractButton>(name)->isChecked(); }
+
+    ZDataManager *const registry = ZDataManager::instance();
+    const QString userProfiles = ZStorageLocation::profilesPath(ZStorageLocation::UserStorage);
+    ZProfileTreeWidget *const tree = control<ZProfileTreeWidget>("profileWidget");
+    std::unique_ptr<ScriptedDevice> scripted;
+    ZSweepProcessor processor;
+};
+
+TEST_F(SweepPanel, UndoesAndRedoesEverySettingOfASlowDevice)
+{
+    addProfile("gsm", "GSM", 880, 960);
+    UsbAnalyser analyser(Family::HFV4, {}, {{SV::SweepFrequencyPoints, 51}});
+    analyser.hardware->setReplyDelay(30);
+    ZGraphicsSpectrumScene scene;
+    scene.setProcessor(&analyser.processor);
+    analyser.device->setSweeping(true);
+    panel.setTarget(&analyser.processor);
+
+    const auto expectAllAt = [&](int start, int stop, int bandwidth, int time, int points) {
+        analyser.settle();
+        EXPECT_EQ(analyser.variable(SV::StartFrequency), start);
+        EXPECT_EQ(analyser.variable(SV::StopFrequency), stop);
+        EXPECT_EQ(analyser.variable(SV::SweepTime), time);
+        EXPECT_EQ(analyser.variable(SV::SweepFrequencyPoints), points);
+        EXPECT_EQ(analyser.variable(SV::ResolutionBandwidth), bandwidth);
+
+        const QString expected = QString("%1|%2|%3|%4|%5|%6 ms|%7")
+                                     .arg(start)
+                                     .arg(stop)
+                                     .arg((start + stop) / 2)
+                                     .arg(stop - start)
+                                     .arg(HF_RBW_TABLE.at(size_t(bandwidth)).text)
+                                     .arg(time)
+                                     .arg(points == 51 ? "51 (default)" : QString::number(points));
+        EXPECT_TRUE(eventually([&] { return shownSettings() == expected; })) << qPrintable(shownSettings());
+        EXPECT_TRUE(eventually([&] {
+            const ZSweep &trace = analyser.processor.trace(ZTrace::Current);
+            const ZFrequencyMapping spectrum = scene.spectrumWidget()->graphMapping(true);
+            return trace.size() == points && trace.first().frequency == megahertz(start)
+                && spectrum.start() == megahertz(start) && spectrum.stop() == megahertz(stop);
+        }));
+    };
+
+    expectAllAt(100, 500, 1, 50, 51);
+    enter("center", megahertz(1000));
+    expectAllAt(800, 1200, 1, 50, 51);
+    enter("span", megahertz(100));
+    // Without waiting for the replies.
+    choose("resolution", HF_RBW_TABLE[3].text);
+    typeInto(control("comboBoxSampleTime"), "20 ms");
+    typeInto(control("comboBoxSampleCount"), "100");
+    expectAllAt(950, 1050, 3, 20, 100);
+    pickProfile("gsm");
+    expectAllAt(880, 960, 3, 20, 100);
+
+    EXPECT_EQ(historyTexts(), QStringList({"Adjust Center Frequency", "Adjust Span", "Switch Resolution Bandwidth",
+                                           "Adjust Sweeptime", "Adjust Sample Points", "Set Profile gsm"}));
+    history->setIndex(0);
+    expectAllAt(100, 500, 1, 50, 51);
+    EXPECT_EQ(analyser.processor.profile(), nullptr);
+    history->setIndex(history->count());
+    expectAllAt(880, 960, 3, 20, 100);
+
+    // The second of these does not know its old value.
+    choose("comboBoxSampleCount", "200");
+    choose("comboBoxSampleCount", "500");
+    history->undo();
+    history->undo();
+    expectAllAt(880, 960, 3, 20, 100);
+    for (const auto &write : analyser.settingWrites())
+        EXPECT_GE(write.second, 0) << "variable " << write.first;
+}
+
+TEST_F(SweepPanel, OffersWhatEachFamilyHasAndOutlivesItsDevices)
+{
+    const QByteArray controls = "groupBoxRange groupBoxSensor detectorType videoresolution comboBoxSampleCount "
+                                "checkBoxAccellerateSweep checkBoxPreamp checkBoxPulsemode checkBoxPep";
+    const QString hfUnits = "dBm W dBμV V/m A/m W/m² W/cm² dBμV/m T G Oe dBVm dBT dBA/m V dBμT dBμA/m";
+    const QString v4Controls =
+        "groupBoxRange detectorType videoresolution comboBoxSampleCount checkBoxAccellerateSweep";
+    const struct
+    {
+        Family family;
+        QString usable;
+        QString units;
+        ZFrequency::Unit rangeUnit;
+    } cases[] = {
+        {Family::NF, "groupBoxRange groupBoxSensor detectorType", "T G A/m dBT dBμT Oe dBA/m dBμA/m", ZFrequency::kHz},
+        {Family::HF, "groupBoxRange videoresolution checkBoxPulsemode", hfUnits, ZFrequency::MHz},
+        {Family::HFV4, v4Controls, hfUnits, ZFrequency::MHz},
+        {Family::V5, v4Controls + " checkBoxPreamp", hfUnits, ZFrequency::MHz},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.family));
+        UsbAnalyser analyser(c.family, {}, {{SV::AttenuationFactor, 20}});
+        analyser.settle();
+        const auto writesBefore = analyser.settingWrites();
+        ASSERT_TRUE(panel.setTarget(&analyser.processor));
+        analyser.settle();
+
+        EXPECT_EQ(panel.target(), analyser.device.get());
+        EXPECT_EQ(usable(controls), c.usable);
+        EXPECT_EQ(offered("comboBoxUnit"), c.units);
+        EXPECT_EQ(chosen("comboBoxUnit"), c.units.section(' ', 0, 0));
+        EXPECT_EQ(control<ZFrequencyWidget>("stop")->unit(), c.rangeUnit);
+        EXPECT_EQ(chosen("attenuator"), "20 dB");
+        EXPECT_FALSE(isChecked("checkBoxAccellerateSweep"));
+        EXPECT_EQ(analyser.settingWrites(), writesBefore);
+        EXPECT_EQ(history->count(), 0);
+
+        choose("attenuator", "10 dB");
+        if (c.family == Family::NF)
+            choose("comboBoxSensor", "Static Magnetic Field");
+        analyser.device.reset();
+        EXPECT_FALSE(panel.isEnabled());
+        EXPECT_EQ(panel.target(), nullptr);
+        history->setIndex(0);
+        history->clear();
+    }
+
+    ZReplayDevice recorded("ZHFV4MarviloxDevice", {{"StartFrequency", 700}, {"StopFrequency", 800}}, 0, {}, {});
+    ZReplayProcessor replay(&recorded, {}, {});
+    EXPECT_TRUE(panel.setTarget(&replay));
+    EXPECT_TRUE(eventually([&] { return shownSettings().startsWith("700|800|"); })) << qPrintable(shownSettings());
+    EXPECT_FALSE(panel.isEnabled());
+    EXPECT_EQ(history->count(), 0);
+
+    EXPECT_FALSE(panel.setTarget(history));
+    EXPECT_EQ(panel.target(), &recorded);
+    EXPECT_TRUE(panel.setTarget(nullptr));
+    EXPECT_EQ(offered("resolution"), "");
+    EXPECT_EQ(panel.toolTip(), "Connect a device to enable this control");
+}
+
+TEST_F(SweepPanel, KeepsTheSweepAboveZeroHertz)
+{
+    ScriptedDevice &device = bindScripted(Family::HFV4);
+    enter("center", megahertz(10));
+    EXPECT_EQ(takeWrites(), Writes({{SV::SpanFrequency, 20}, {SV::CenterFrequency, 10}}));
+    enter("span", megahertz(300));
+    EXPECT_EQ(takeWrites(), Writes({{SV::CenterFrequency, 150}, {SV::SpanFrequency, 300}}));
+    enter("start", megahertz(50));
+    enter("stop", megahertz(70));
+    EXPECT_EQ(takeWrites(), Writes({{SV::StartFrequency, 50}, {SV::StopFrequency, 70}}));
+    EXPECT_EQ(historyTexts(), QStringList({"Change Center Frequency", "Change Span Frequency", "Adjust Start Frequency",
+                                           "Adjust Stop Frequency"}));
+    history->setIndex(0);
+    EXPECT_TRUE(shownSettings().startsWith("900|1000|950|100|")) << qPrintable(shownSettings());
+
+    // A centre that is not known yet is not a low one.
+    device.setAnswering(false);
+    device.cache()->invalidate(SV::CenterFrequency);
+    takeWrites();
+    enter("span", megahertz(50));
+    EXPECT_EQ(takeWrites(), Writes({{SV::SpanFrequency, 50}}));
+}
+
+TEST_F(SweepPanel, TakesEachTypedEntryOnce)
+{
+    ScriptedDevice &device = bindScripted(Family::HFV4);
+    const char *const time = "comboBoxSampleTime";
+    const char *const count = "comboBoxSampleCount";
+    const struct
+    {
+        const char *field;
+        QString typed;
+        Qt::Key finalKey;
+        Writes writes;
+        QString shown;
+    } cases[] = {
+        {time, "250", Qt::Key_Return, {{SV::SweepTime, 250}}, "250 ms"},
+        {time, "250 ms", Qt::Key_Return, {}, "250 ms"},
+        {time, "0", Qt::Key_Return, {}, "0"},
+        {time, "1,5", Qt::Key_Return, {{SV::SweepTime, 1.5}}, "1.5 ms"},
+        {time, "70000", Qt::Key_Return, {{SV::SweepTime, 65535}}, "65535 ms"},
+        {time, "100 ms", Qt::Key_Tab, {{SV::SweepTime, 100}}, "100 ms"},
+        {count, "20", Qt::Key_Return, {{SV::SweepFrequencyPoints, 51}}, "51 (default)"},
+        {count, "128", Qt::Key_Return, {{SV::SweepFrequencyPoints, 128}}, "128"},
+        {count, "200", Qt::Key_Tab, {{SV::SweepFrequencyPoints, 200}}, "200"},
+        {count, "1280", Qt::Key_Return, {{SV::SweepFrequencyPoints, 1280}}, "1280 (max)"},
+    };
+    const QString items = offered(time) + offered(count);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.typed));
+        typeInto(control(c.field), c.typed, c.finalKey);
+        tree->setFocus();
+        EXPECT_EQ(device.sweepResets(), c.writes.size());
+        EXPECT_EQ(takeWrites(), c.writes);
+        EXPECT_EQ(chosen(c.field), c.shown);
+    }
+    EXPECT_EQ(offered(time) + offered(count), items);
+
+    typeInto(control(time), "33");
+    const QString before = shownSettings();
+    takeWrites();
+    sendLanguageChange(&panel);
+    EXPECT_EQ(shownSettings(), before);
+    EXPECT_EQ(takeWrites(), Writes());
+
+    // The panel is destroyed with an unfinished entry.
+    typeInto(control(time), "44", Qt::Key_End);
+}
+
+TEST_F(SweepPanel, EachControlWritesItsVariable)
+{
+    const auto expectWrite = [this](vid_t vid, float value, const QString &historyText) {
+        EXPECT_EQ(takeWrites(), Writes({{vid, value}}));
+        EXPECT_EQ(historyTexts().join('|'), historyText);
+        history->clear();
+    };
+
+    bindScripted(Family::HFV4);
+    choose("videoresolution", HF_RBW_TABLE[4].text);
+    expectWrite(SV::VideoBandwidth, 4, "Switch Video Bandwidth");
+    choose("attenuator", "Auto");
+    expectWrite(SV::AttenuationFactor, -10, "Set Attenuation Factor");
+    choose("detectorType", "Min / Max");
+    expectWrite(SV::DetectorMode, 1, "Switch Detector Mode to Peak");
+    click(control("checkBoxAccellerateSweep"));
+    EXPECT_EQ(scripted->sweepResets(), 1);
+    expectWrite(SV::EnableCache, 1, "");
+    click(control("buttonInitCalibration"));
+    expectWrite(SV::RunProgram, 98, "");
+    choose("comboBoxUnit", "V/m");
+    EXPECT_EQ(processor.displayUnit()->id, ZUnit::VoltPerMetre);
+    panel.setTarget(nullptr);
+    panel.setTarget(&processor);
+    EXPECT_EQ(chosen("comboBoxUnit"), "V/m");
+
+    bindScripted(Family::HF);
+    click(control("checkBoxPulsemode"));
+    history->undo();
+    EXPECT_FALSE(isChecked("checkBoxPulsemode"));
+    EXPECT_EQ(takeWrites(), Writes({{SV::PulseMode, 1}, {SV::PulseMode, 0}}));
+    history->redo();
+    click(control("buttonInitCalibration"));
+    expectWrite(SV::PulseMode, 1, "Enable Pulse Mode");
+
+    bindScripted(Family::NF);
+    choose("detectorType", "Min / Max");
+    expectWrite(SV::SampleProcessing, 1, "Switch Detector Mode to Peak");
+    click(control("radioButton3D"));
+    expectWrite(SV::Dimension, 2, "Activate 3D Sensor");
+    choose("comboBoxSensor", "Analog Input");
+    expectWrite(SV::Sensor, 7, "Analog Input");
+    EXPECT_EQ(usable("radioButtonX radioButton3D"), "");
+    EXPECT_EQ(chosen("comboBoxUnit"), "V");
+}
+
+TEST_F(SweepPanel, StaticSensorModeStoresAndRestoresTheRange)
+{
+    bindScripted(Family::NF);
+    click(control("radioButtonZ"));
+    EXPECT_EQ(takeWrites(), Writes({{SV::Dimension, 0}, {SV::Sensor, 2}}));
+
+    choose("comboBoxSensor", "Static Magnetic Field");
+    EXPECT_EQ(takeWrites(), Writes({{SV::Sensor, 5}, {SV::StartFrequency, 0}, {SV::StopFrequency, 0}}));
+    EXPECT_EQ(usable("groupBoxRange groupBoxBandwidth"), "");
+    click(control("radioButtonY"));
+    EXPECT_EQ(takeWrites(), Writes({{SV::Dimension, 0}, {SV::Sensor, 4}}));
+
+    choose("comboBoxSensor", "Electric Field");
+    EXPECT_EQ(takeWrites(), Writes({{SV::Sensor, 6}, {SV::StartFrequency, 900}, {SV::StopFrequency, 1000}}));
+    EXPECT_EQ(usable("groupBoxRange groupBoxBandwidth"), "groupBoxRange groupBoxBandwidth");
+    EXPECT_EQ(offered("comboBoxUnit"), "V/m dBVm dBμV/m");
+    EXPECT_EQ(historyTexts(), QStringList({"Z Axis Sensor", "Enable Static Sensor Mode", "Y Axis Sensor",
+                                           "Disable Static Sensor Mode"}));
+
+    history->setIndex(1);
+    EXPECT_EQ(chosen("comboBoxSensor"), "Magnetic Field");
+    EXPECT_TRUE(isChecked("radioButtonZ"));
+    EXPECT_TRUE(shownSettings().startsWith("0.9|1|"));
+}
+
+TEST_F(SweepPanel, SwitchesOnlyAnInstalledPreamplifierOnAndShowsRefusals)
+{
+    {
+        UsbAnalyser analyser(Family::HFV4, {Feature::Preamplifier});
+        analyser.hardware->refuseWrites(SV::AttenuationFactor);
+        analyser.settle();
+        panel.setTarget(&analyser.processor);
+        const QString attenuation = chosen("attenuator");
+
+        click(control("checkBoxPreamp"));
+        analyser.settle();
+        EXPECT_EQ(analyser.variable(SV::Preamplifier), 1);
+        EXPECT_EQ(historyTexts(), QStringList("Enable Preamplifier"));
+        choose("attenuator", "20 dB");
+        EXPECT_TRUE(eventually([&] { return chosen("attenuator") == attenuation; }));
+        EXPECT_TRUE(isChecked("checkBoxPreamp"));
+    }
+    EXPECT_FALSE(panel.isEnabled());
+    history->clear();
+
+    UsbAnalyser without(Family::HFV4, {}, {{SV::Preamplifier, 1}});
+    panel.setTarget(&without.processor);
+    EXPECT_TRUE(eventually([&] { return without.variable(SV::Preamplifier) == 0; }));
+    EXPECT_FALSE(isChecked("checkBoxPreamp"));
+    EXPECT_EQ(history->count(), 0);
+}
+
+TEST_F(SweepPanel, DoesNotFloodASilentDeviceWithRequests)
+{
+    ScriptedDevice &device = bindScripted(Family::HFV4);
+    device.setAnswering(false);
+    device.cache()->invalidate(SV::SweepTime);
+    for (int level = 1; level <= 50; ++level)
+        device.emitVariableRead(SV::DisplayRange, float(level));
+    EXPECT_LE(device.reads().count(SV::SweepTime), 1);
+
+    device.emitVariableRead(SV::SweepTime, 75);
+    EXPECT_TRUE(eventually([&] { return chosen("comboBoxSampleTime") == "75 ms"; }));
+}
+
+TEST_F(SweepPanel, SavesTheSettingsAsAProfile)
+{
+    addProfile("aaa", "Not My Profile 2", 100, 200);
+    ScriptedDevice &device = bindScripted(Family::HFV4);
+    device.setVariable(SV::SweepTime, 30);
+    device.cache()->invalidate(SV::ReferenceLevel);
+
+    ModalResponder user;
+    user.cancels();
+    click(control("buttonSaveProfile"));
+    EXPECT_FALSE(QFileInfo::exists(userProfiles));
+
+    user.enters("My Profile 2");
+    click(control("buttonSaveProfile"));
+    const std::unique_ptr<ZProfile> saved(ZProfile::fromFile(userProfiles + "/my_profile_2.profile"));
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->label(), "My Profile 2");
+    EXPECT_EQ(saved->begin(), megahertz(900));
+    EXPECT_EQ(saved->settings().value("SweepTime"), 30);
+    for (const char *name : {"ReferenceLevel", "RunProgram", "DisplayRange", "RBWFrequencySteps"})
+        EXPECT_FALSE(saved->settings().contains(name)) << name;
+    EXPECT_EQ(processor.profileId(), "my_profile_2");
+    EXPECT_EQ(tree->selectedProfile(), processor.profile());
+    EXPECT_EQ(history->count(), 0);
+
+    user.enters("Lost").clicks();
+    {
+        const FullDisk fullDisk;
+        click(control("buttonSaveProfile"));
+    }
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_TRUE(user.boxes().first().text.endsWith("lost.profile"));
+    EXPECT_EQ(processor.profileId(), "my_profile_2");
+}
+
+TEST_F(SweepPanel, PausesForTheProfileEditorAndThenAppliesTheProfile)
+{
+    addProfile("mobile", "Mobile", 0, 0);
+    addProfile("bands", "Bands", 0, 0, ZProfile::Hidden, "mobile");
+    addProfile("gsm", "GSM", 880, 960, 0, "bands");
+    ScriptedDevice &device = bindScripted(Family::HFV4);
+    device.setSweeping(true);
+    pickProfile("bands");
+    EXPECT_EQ(history->count(), 0);
+
+    tree->setCurrentProfile(registry->getProfileForId("gsm"));
+    click(control("buttonEditor"));
+    EXPECT_FALSE(device.isSweeping());
+    QPointer<QWidget> editor;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ZSimpleProfileEditorWindow *>(window))
+            editor = window;
+    }
+    ASSERT_TRUE(editor && editor->isVisible());
+
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(editor);
+    EXPECT_TRUE(eventually([&] { return device.isSweeping(); }));
+    EXPECT_EQ(historyTexts(), QStringList("Set Profile gsm"));
+    EXPECT_TRUE(shownSettings().startsWith("880|960|"));
+}
+
+} // namespace
