@@ -12,15 +12,6 @@ constexpr int Points = 1000;
 constexpr ZFrequency Start(900, ZFrequency::MHz);
 constexpr ZFrequency Stop(1000, ZFrequency::MHz);
 
-void runFrames(benchmark::State &state, FrameRig &rig)
-{
-    rig.show();
-    for (auto _ : state) {
-        rig.playSweep();
-        rig.drawFrame();
-    }
-}
-
 /// Announces the sweeps of the past \a seconds, fifty to a second.
 void fillTimeFrame(ZSweepProcessor &processor, int seconds)
 {

@@ -8,6 +8,8 @@
 #include <QGraphicsView>
 #include <QPainter>
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
 #include <array>
 #include <random>
@@ -73,3 +75,13 @@ private:
     std::array<ZSweep, 2> m_sweeps;
     size_t m_played = 0;
 };
+
+/// Shows the scene, and times taking in a sweep and repainting.
+inline void runFrames(benchmark::State &state, FrameRig &rig)
+{
+    rig.show();
+    for (auto _ : state) {
+        rig.playSweep();
+        rig.drawFrame();
+    }
+}

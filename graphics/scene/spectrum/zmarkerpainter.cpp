@@ -89,9 +89,9 @@ void ZMarkerPainter::drawMarker(QPainter *painter)
 {
     const ZFrequencyMapping mapping = m_graph.graphMapping();
     const int fontHeight = painter->fontMetrics().height();
-    QVector<Placement> placements(m_graph.markerList()->listcount());
-    for (int position = 0; position < placements.size(); ++position)
-        placements[position] = place(position, mapping, fontHeight);
+    QVector<Placement> placements;
+    for (int position = 0; position < m_graph.markerList()->listcount(); ++position)
+        placements.append(place(position, mapping, fontHeight));
 
     painter->save();
     // Backwards, so that the first marker ends up on top.

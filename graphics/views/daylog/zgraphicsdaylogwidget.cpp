@@ -4,6 +4,7 @@
 #include "graphics/scene/axes/zmeasurementrasteraxis.h"
 #include "graphics/scene/axes/ztimerasteraxis.h"
 #include "graphics/views/daylog/zdaylog_p.h"
+#include "graphics/views/daylog/zshade_p.h"
 #include "graphics/views/zframes_p.h"
 #include "graphics/views/zlevelsnapshot_p.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -44,7 +46,7 @@ public:
 
     double xOf(unsigned int key, const QRectF &graph) const;
     QPolygonF visibleLine() const;
-    QPolygonF areaBelow(QPolygonF line) const;
+    QPolygonF outlineBelow(QPolygonF line) const;
 
     ZGraphicsDaylogWidget *const q;
     ZTimeRasterAxis *const timeAxis = new ZTimeRasterAxis(Qt::AlignTop | Qt::AlignJustify);
@@ -69,7 +71,7 @@ QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
     const QRectF graph = q->graphRect();
     const ZLevelSnapshot levels(*q);
     const ZDaylog::Points &points = log.points();
-    const double step = std::max(std::trunc(seconds / graph.width() / JoinedPointsPerPixel), 1.0);
+    const double step = std::trunc(seconds / graph.width() / JoinedPointsPerPixel);
     const auto firstFrom = [&points](double key) {
         return key > std::numeric_limits<unsigned int>::max() ? points.end()
                                                               : points.lowerBound(unsigned(std::max(key, 0.0)));
@@ -85,17 +87,18 @@ QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
         const double height = qBound(-FarthestOvershoot, levels.heightOf(point->value, graph.height()),
                                      graph.height() + FarthestOvershoot);
         line.append(QPointF(xOf(point.key(), graph), graph.bottom() - height));
-        point = firstFrom(point.key() + step);
+        point = step > 1.0 ? firstFrom(point.key() + step) : std::next(point);
     }
     return line;
 }
 
-/// The newest level holds up to the right edge.
-QPolygonF ZGraphicsDaylogWidgetPrivate::areaBelow(QPolygonF line) const
+/// The closed outline of the area below \a line. The last level holds up to the right edge.
+QPolygonF ZGraphicsDaylogWidgetPrivate::outlineBelow(QPolygonF line) const
 {
     const QRectF graph = q->graphRect();
     const QPointF end(graph.right(), line.constLast().y());
     const QPointF foot(std::max(graph.left(), xOf(log.points().firstKey(), graph)), graph.bottom());
+    line.prepend(foot);
     line << end << graph.bottomRight() << foot;
     return line;
 }
@@ -264,22 +267,21 @@ void ZGraphicsDaylogWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
     ZGraphicsRasterWidget::paint(painter, option, widget);
     if (graphRect().isEmpty() || dynamic() <= 0.0)
         return;
-    const QPolygonF line = d->visibleLine();
+    QPolygonF line = d->visibleLine();
     if (line.isEmpty())
         return;
 
     painter->save();
     painter->setClipRect(graphRect().adjusted(0, 0, 1, 1), Qt::IntersectClip);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(d->dataPen);
     if (d->filledGraph) {
         QColor shade = d->dataPen.color();
         shade.setAlpha(ShadeAlpha);
-        painter->setBrush(QBrush(shade, Qt::Dense4Pattern));
-        painter->drawPolygon(d->areaBelow(line), Qt::WindingFill);
-    } else {
-        painter->drawPolyline(line);
+        line = d->outlineBelow(line);
+        paintShade(painter, graphRect(), line, shade);
     }
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(d->dataPen);
+    painter->drawPolyline(line);
     painter->restore();
 }
 
