@@ -32,17 +32,17 @@ bool declaresOtherThanUtf8(const QDomDocument &document)
     return declaration.target() == QLatin1String("xml") && declaration.data().contains(otherEncoding);
 }
 
+/// Only for QDomDocument, which cuts each reference to 16 bits and so needs a surrogate pair as two of them.
 QByteArray toAsciiMarkup(const QString &markup)
 {
-    constexpr uint LastAscii = 0x7F;
+    constexpr ushort LastAscii = 0x7F;
 
     QByteArray ascii;
-    const QVector<uint> codePoints = markup.toUcs4();
-    for (const uint codePoint : codePoints) {
-        if (codePoint <= LastAscii)
-            ascii += char(codePoint);
+    for (const QChar character : markup) {
+        if (character.unicode() <= LastAscii)
+            ascii += character.toLatin1();
         else
-            ascii += "&#" + QByteArray::number(codePoint) + ';';
+            ascii += "&#" + QByteArray::number(character.unicode()) + ';';
     }
     return ascii;
 }

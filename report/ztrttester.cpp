@@ -6,6 +6,7 @@
 #include "report/ztrtdocument.h"
 #include "report/ztrtmarkup_p.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QProgressDialog>
 
@@ -120,22 +121,24 @@ bool ZTrtTester::saveReport(ZTrtDocument &document)
 
 bool ZTrtTester::saveDocument(const QDomDocument &document)
 {
-    return saveFile(OutputFileName, [&document](QIODevice &file) {
-        return file.write(ZTrtMarkup::serialize(document, QDomNode::EncodingFromTextStream)) >= 0;
-    });
+    return saveFile(OutputFileName, ZTrtMarkup::serialize(document, QDomNode::EncodingFromTextStream));
 }
 
 bool ZTrtTester::saveImage(const QString &name, const QImage &image)
 {
-    const QByteArray format = QFileInfo(name).suffix().toLatin1();
-    return saveFile(name, [&](QIODevice &file) { return image.save(&file, format.constData()); });
+    // In memory first: the PNG writer leaks when its device fails.
+    QBuffer encoded;
+    if (image.save(&encoded, QFileInfo(name).suffix().toLatin1().constData()))
+        return saveFile(name, encoded.data());
+    emit error(tr("Could not encode the picture %1").arg(name));
+    return false;
 }
 
-bool ZTrtTester::saveFile(const QString &name, const std::function<bool(QIODevice &)> &write)
+bool ZTrtTester::saveFile(const QString &name, const QByteArray &content)
 {
     const QString path = QDir(m_outputFolder).filePath(name);
     QString reason;
-    if (ZFileUtil::saveAtomically(path, write, &reason))
+    if (ZFileUtil::saveAtomically(path, content, &reason))
         return true;
     emit error(tr("Could not write %1: %2").arg(path, reason));
     return false;

@@ -5,11 +5,9 @@
 #include <QElapsedTimer>
 #include <QObject>
 
-#include <functional>
 #include <memory>
 
 class QDomDocument;
-class QIODevice;
 class QImage;
 class QProgressDialog;
 class ZGraphicsScene;
@@ -61,7 +59,7 @@ private:
     bool saveReport(ZTrtDocument &document);
     bool saveDocument(const QDomDocument &document);
     bool saveImage(const QString &name, const QImage &image);
-    bool saveFile(const QString &name, const std::function<bool(QIODevice &)> &write);
+    bool saveFile(const QString &name, const QByteArray &content);
 
     QString m_outputFolder = QStringLiteral(".");
     std::unique_ptr<QProgressDialog> m_progressDialog;

@@ -50,6 +50,14 @@ extern "C" Q_DECL_EXPORT const char *__ubsan_default_options()
     return "print_stacktrace=1";
 }
 
+/// To the programs that a test starts.
+static void passLeakSuppressionsOn(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(__lsan_default_suppressions()) > 0)
+        qputenv("LSAN_OPTIONS", "suppressions=" + QFile::encodeName(path) + ':' + __lsan_default_options());
+}
+
 TestEnvironment::TestEnvironment()
 {
     const auto makeFolder = [this](const QString &name) {
@@ -63,6 +71,7 @@ TestEnvironment::TestEnvironment()
     qunsetenv("XDG_CACHE_HOME");
     qunsetenv("XDG_DATA_HOME");
     QDir::setCurrent(makeFolder("work"));
+    passLeakSuppressionsOn(m_root.filePath("leaks.supp"));
 
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariable("TRQ_TEST_PLATFORM", "offscreen").toLatin1());
     qunsetenv("QT_QPA_PLATFORMTHEME");

@@ -1,0 +1,78 @@
+#include "tests/report/recordingtext.h"
+#include "tests/support/testutil.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr int ProgramTimeoutMs = 60'000;
+
+struct Outcome
+{
+    int exitCode;
+    QStringList complaints;
+};
+
+/// Runs the program where there is no display, although the environment asks for one.
+Outcome runReportProgram(const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(TestEnvironment::programPath("trq-report"), arguments);
+    EXPECT_TRUE(program.waitForFinished(ProgramTimeoutMs)) << program.errorString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    return {program.exitCode(), QString(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts)};
+}
+
+TEST(ReportProgram, WritesAReportWithTheReferenceDataAndWarnsOfWhatIsMissing)
+{
+    writeFile("site/roof.tdr", recordingText({sweepWith({{950, 20}}), sweepWith({})}));
+    writeFile("site/roof.trt", R"(<trt><spectrumpage width="500" height="400"><title>%MARVILOX_FREQUENCY_SPAN%</title>
+        <trace type="limit" src="Unknown"/>
+        <markerpage><marker reflimit="ICNIRP 2010 Population E-Field"/></markerpage></spectrumpage></trt>)");
+
+    const Outcome outcome = runReportProgram({"site/roof.trt", "--output", "new/folder"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.complaints, QStringList("trq-report: could not find trace limit: Unknown"));
+    EXPECT_THAT(readFile("new/folder/test.html").toStdString(),
+                testing::AllOf(testing::HasSubstr("<title>100 MHz</title>"), testing::HasSubstr("limit-unsafe")));
+    EXPECT_EQ(QImage("new/folder/scene_1.png").size(), QSize(500, 400));
+}
+
+TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
+{
+    for (const QString name : {"good", "malformed"})
+        writeFile(name + ".tdr", recordingText({sweepWith({})}));
+    for (const QString name : {"good", "lonely", "garbled"})
+        writeFile(name + ".trt", "<trt><titlepage/></trt>");
+    writeFile("malformed.trt", "<trt>");
+    writeFile("garbled.tdr", "no recording");
+    ASSERT_TRUE(QDir().mkpath("taken/test.html"));
+
+    const std::pair<QStringList, const char *> cases[] = {
+        {{}, "Expected one template"},
+        {{"missing.trt"}, "Could not read template missing.trt"},
+        {{"malformed.trt"}, "Error parsing template document on line 1"},
+        {{"lonely.trt"}, "Could not read recording lonely.tdr"},
+        {{"garbled.trt"}, "Could not read recording garbled.tdr"},
+        {{"good.trt", "--output", "good.tdr/folder"}, "Could not write to the folder good.tdr/folder"},
+        {{"good.trt", "--output", "taken"}, "Could not write taken/test.html"},
+    };
+    for (const auto &[arguments, complaint] : cases) {
+        const Outcome outcome = runReportProgram(arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << complaint;
+        EXPECT_EQ(outcome.complaints.size(), 1) << outcome.complaints.join('\n').toStdString();
+        EXPECT_THAT(outcome.complaints.value(0).toStdString(), testing::HasSubstr(complaint));
+    }
+    EXPECT_FALSE(QFile::exists("test.html"));
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/recording/replay/zreplayprocessor.h"
+#include "report/ztrtdocument.h"
+#include "tests/report/recordingtext.h"
+#include "tests/support/testutil.h"
+
+#include <memory>
+
+/// The root element of \a xml, which must be well-formed. Its document lives as long as the test.
+QDomElement parseXml(const QByteArray &xml);
+
+/// \a node on one line, with its attributes sorted and in single quotes, for comparing.
+QString canonical(const QDomNode &node);
+inline QString canonical(const char *xml)
+{
+    return canonical(parseXml(xml));
+}
+
+/// For each row below \a element that has "td" cells: their texts, joined by '|'. A class follows its text in brackets.
+QStringList tableRows(const QDomElement &element);
+
+std::unique_ptr<ZReplayProcessor> replayOf(const QList<SweepLevels> &sweeps);
+
+/// A document, with all that it has reported.
+class ReportTest : public testing::Test
+{
+protected:
+    ReportTest();
+
+    bool load(const QByteArray &text, const QMap<QString, QString> &values = {});
+    QByteArray saved();
+    /// What becomes of a \a page element when it is loaded without values and saved, canonical(). Saving that again
+    /// must change nothing.
+    QString resaved(const QByteArray &page);
+
+    /// Runs the event loop until the next processingFinished(), and returns what that carries.
+    int awaitFinish();
+    /// Replays \a sweeps to their end, then calls render().
+    QDomElement process(const QList<SweepLevels> &sweeps);
+    /// Fills \c images anew, and returns the "body" of the result.
+    QDomElement render();
+
+    std::unique_ptr<ZReplayProcessor> processor; ///< That of process(). It outlives the document.
+    std::unique_ptr<ZTrtDocument> document = std::make_unique<ZTrtDocument>();
+    QStringList errors;
+    QList<int> finishes;
+    QDomDocument report;
+    QMap<QString, QImage> images;
+};

@@ -1,0 +1,195 @@
+#include "report/pages/ztrtscenepage.h"
+#include "report/ztrttester.h"
+#include "tests/report/reportfixtures.h"
+#include "tests/support/logcapture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QSignalSpy>
+
+namespace {
+
+constexpr char PeakTemplate[] = R"(<trt><spectrumpage width="300" height="200"><title>%MARVILOX_MODEL%</title>
+    <pretext><img src="logo.png"/></pretext><markerpage><marker/></markerpage></spectrumpage></trt>)";
+
+/// The level at 950 MHz rises by 1 dB with each sweep, from -60 dBm.
+QList<SweepLevels> risingTone(int count)
+{
+    QList<SweepLevels> sweeps;
+    for (int i = 0; i < count; ++i)
+        sweeps.append(sweepWith({{950, -60.0 + i}}));
+    return sweeps;
+}
+
+class ReportProcessing : public ReportTest
+{
+protected:
+    ReportProcessing()
+    {
+        EXPECT_TRUE(load(PeakTemplate));
+        QObject::connect(document.get(), &ZTrtDocument::processedSweep, [this] { ++processedSweeps; });
+    }
+
+    /// The value of the marker. The picture must be there, under a new name.
+    QString renderPeak()
+    {
+        const QDomElement body = render();
+        const QString name = ZTrtObject::findElements(body, "img").value(1).attribute("src");
+        EXPECT_EQ(images.value(name).size(), QSize(300, 200));
+        EXPECT_FALSE(pictureNames.contains(name)) << name.toStdString();
+        pictureNames.append(name);
+        return tableRows(body).value(0).section('|', -1).trimmed();
+    }
+
+    QPointer<ZReplayProcessor> handOver(int sweeps)
+    {
+        ZReplayProcessor *replay = replayOf(risingTone(sweeps)).release();
+        EXPECT_TRUE(document->processData(replay, true));
+        return replay;
+    }
+
+    int processedSweeps = 0;
+    QStringList pictureNames;
+};
+
+TEST_F(ReportProcessing, SurvivesCancellingHandedOverProcessorsAndAnEmptyRecording)
+{
+    document->cancelProcessing();
+    EXPECT_EQ(finishes, QList<int>());
+
+    const auto cancelling = QObject::connect(document.get(), &ZTrtDocument::processedSweep, [this] {
+        if (processedSweeps == 5)
+            document->cancelProcessing();
+    });
+    processor = replayOf(risingTone(30));
+    ASSERT_TRUE(document->processData(processor.get()));
+    EXPECT_EQ(awaitFinish(), ZTrtDocument::Cancelled);
+    EXPECT_EQ(renderPeak(), "-56.000");
+    QObject::disconnect(cancelling);
+
+    for (const auto &[sweeps, peak] : {std::pair(12, "-49.000"), std::pair(3, "-58.000"), std::pair(0, "-")}) {
+        const QPointer<ZReplayProcessor> replay = handOver(sweeps);
+        EXPECT_EQ(awaitFinish(), sweeps);
+        EXPECT_TRUE(eventually([&] { return !replay; }));
+        EXPECT_EQ(renderPeak(), peak);
+    }
+
+    const QPointer<ZReplayProcessor> interrupted = handOver(30);
+    document.reset();
+    EXPECT_TRUE(eventually([&] { return !interrupted; }));
+    EXPECT_EQ(finishes, QList<int>({ZTrtDocument::Cancelled, 12, 3, 0}));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(ReportProcessing, RunsOneProcessorAgainFromTheFinishedSignal)
+{
+    processor = replayOf(risingTone(4));
+    QObject::connect(document.get(), &ZTrtDocument::processingFinished, [this] {
+        EXPECT_EQ(renderPeak(), "-57.000");
+        EXPECT_TRUE(finishes.size() > 1 || document->processData(processor.get()));
+    });
+    ASSERT_TRUE(document->processData(processor.get()));
+    ASSERT_TRUE(eventually([&] { return finishes.size() == 2; }));
+    EXPECT_EQ(finishes, QList<int>({4, 4}));
+    EXPECT_EQ(processedSweeps, 8);
+
+    processor->startPlayback();
+    EXPECT_EQ(awaitFinish(), 4);
+}
+
+TEST_F(ReportProcessing, ReportsProgressAndRefusesASecondRun)
+{
+    processor = replayOf(risingTone(10'000));
+    processor->setPlaybackDelay(20);
+    QSignalSpy progress(document.get(), &ZTrtDocument::progress);
+    const LogCapture log;
+    EXPECT_FALSE(document->processData(nullptr));
+    ASSERT_TRUE(document->processData(processor.get()));
+    EXPECT_FALSE(document->processData(replayOf({}).get(), true));
+    EXPECT_EQ(log.warnings().size(), 2);
+    EXPECT_TRUE(eventually([&] { return !progress.isEmpty() && progress.last().first().toInt() > 1; }));
+
+    ASSERT_TRUE(load(PeakTemplate));
+    EXPECT_EQ(finishes, QList<int>({ZTrtDocument::Cancelled}));
+
+    ASSERT_TRUE(document->processData(processor.get()));
+    processor.reset();
+    EXPECT_EQ(awaitFinish(), ZTrtDocument::Cancelled);
+}
+
+TEST_F(ReportProcessing, ReportsAScenePageWithoutAScene)
+{
+    ZTrtDocument::registerPageClass<ZTrtScenePage>("barepage");
+    ASSERT_TRUE(load("<trt><barepage/></trt>"));
+    EXPECT_EQ(process(risingTone(1)).elementsByTagName("img").size(), 0);
+    EXPECT_EQ(images.size(), 0);
+    EXPECT_EQ(errors, QStringList("no scene configured"));
+}
+
+QProgressDialog *progressDialog()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *dialog = qobject_cast<QProgressDialog *>(window))
+            return dialog;
+    }
+    return nullptr;
+}
+
+TEST(ReportDriver, WritesTheReportOfTheRecordingBesideTheTemplate)
+{
+    writeFile("a.trt/site.tdr", recordingText(risingTone(6)));
+    ASSERT_TRUE(QDir().mkdir("out"));
+    ZTrtTester driver;
+    driver.setOutputFolder("out");
+    QSignalSpy finished(&driver, &ZTrtTester::finished);
+
+    ASSERT_TRUE(driver.testReSerialize(writeFile("a.trt/site.trt", PeakTemplate)));
+    ASSERT_TRUE(progressDialog());
+    EXPECT_EQ(progressDialog()->maximum(), 6);
+    QList<int> shown;
+    QObject::connect(driver.findChild<ZTrtDocument *>(), &ZTrtDocument::processedSweep,
+                     [&] { shown.append(progressDialog()->value()); });
+    ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.first().first(), true);
+    EXPECT_EQ(shown.mid(0, 5), QList<int>({1, 2, 3, 4, 5}));
+    EXPECT_FALSE(progressDialog());
+
+    const QDomElement html = parseXml(readFile("out/test.html"));
+    EXPECT_EQ(ZTrtObject::findElements(html, "h1").value(0).text(), "HF & more");
+    const QString picture = ZTrtObject::findElements(html, "img").value(1).attribute("src");
+    EXPECT_EQ(QDir("out").entryList(QDir::Files), QStringList({picture, "test.html"}));
+    EXPECT_EQ(QImage("out/" + picture).size(), QSize(300, 200));
+}
+
+TEST(ReportDriver, LogsWhatFails)
+{
+    const LogCapture log;
+    ZTrtTester driver;
+    QSignalSpy finished(&driver, &ZTrtTester::finished);
+    EXPECT_FALSE(driver.testReSerialize(writeFile("site.trt", PeakTemplate)));
+    EXPECT_TRUE(log.contains("site.tdr"));
+    EXPECT_EQ(driver.children(), QObjectList());
+
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    {
+        const FullDisk roomForTheTextOnly(3000);
+        EXPECT_TRUE(driver.testReSerialize("site.trt"));
+        ASSERT_TRUE(eventually([&] { return finished.size() == 1; }));
+        EXPECT_EQ(finished.last().first(), false);
+        EXPECT_TRUE(log.contains("Could not write ./scene_"));
+        EXPECT_FALSE(driver.testSceneSetup({}));
+    }
+
+    EXPECT_FALSE(driver.testReSerialize(writeFile("site.trt", "<trt>")));
+    EXPECT_TRUE(log.contains("Error parsing template document"));
+    ASSERT_TRUE(eventually([&] { return finished.size() == 2; }));
+    EXPECT_EQ(canonical(parseXml(readFile("test.html")).lastChild()), "<body/>");
+
+    EXPECT_TRUE(driver.testSceneSetup({}));
+    EXPECT_EQ(parseXml(readFile("test.html")).lastChild().nodeName(), "titlepage");
+}
+
+} // namespace

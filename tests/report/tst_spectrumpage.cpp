@@ -1,0 +1,328 @@
+#include "core/processing/limits/zlimiticnirp.h"
+#include "data/channels/zchannelinfo.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/scene/traces/zspectrumtrace.h"
+#include "report/pages/ztrtmarker.h"
+#include "tests/report/reportfixtures.h"
+#include "tests/support/scenetest.h"
+#include "tests/support/scripteddevice.h"
+#include "tests/support/textrecorder.h"
+
+#include <QFile>
+#include <QListWidget>
+
+#include <gmock/gmock.h>
+
+#include <cmath>
+
+namespace {
+
+ZFrequency mhz(double value)
+{
+    return {value, ZFrequency::MHz};
+}
+
+class SpectrumPage : public ReportTest
+{
+protected:
+    SpectrumPage()
+    {
+        ZDataManager *registry = ZDataManager::instance();
+        registry->addInternalLimit(new ZLimitIcnirpPopulation(ZUnit::VoltPerMetre));
+        EXPECT_TRUE(registry->addLimitFile(writeFile("limits.xml", R"(<data>
+            <limit name="Flat" begin="910000000" end="990000000" measureunit="0">
+                <section beginFrequency="910000000" endFrequency="990000000" beginValue="5" endValue="5"/></limit>
+            <limit name="Odd" begin="910000000" end="990000000" measureunit="77">
+                <section beginFrequency="910000000" endFrequency="990000000" beginValue="5" endValue="5"/></limit>
+            </data>)")));
+
+        auto *plan =
+            new ZChannelInfo(registry->getChannelInfoRoot(), ZChannelInfo::Generic, mhz(900), mhz(1000), "Plan", true);
+        auto *channel = new ZChannelInfo(plan, ZChannelInfo::Channel, mhz(960), mhz(980), "Uplink", true);
+        channel->setData(ZChannelInfo::ColorColumn, QColor(Qt::magenta));
+        plan->appendChild(channel);
+        registry->getChannelInfoRoot()->appendChild(plan);
+
+        QFile file("before.1.sweep");
+        EXPECT_TRUE(ScriptedDevice().sweepOf({-50, -50, -50}).serialize(&file));
+    }
+
+    ~SpectrumPage() override
+    {
+        document.reset();
+        ZDataManager::instance()->clearLimitData();
+    }
+
+    QDomElement processPage(const QByteArray &page, const QList<SweepLevels> &sweeps = {sweepWith({{950, -30}})})
+    {
+        EXPECT_TRUE(load("<trt>" + page + "</trt>"));
+        return process(sweeps);
+    }
+
+    ZGraphicsSpectrumScene *scene() const { return document->findChild<ZGraphicsSpectrumScene *>(); }
+    ZGraphicsSpectrumWidget *graph() const { return scene()->spectrumWidget(); }
+
+    /// Where the picture shows a level at a frequency.
+    QPoint pointOf(double megahertz, double level) const
+    {
+        const QRectF area = graph()->mapRectToScene(graph()->graphRect());
+        return QPointF(area.left() + area.width() * (megahertz - 900) / 100,
+                       area.bottom() - area.height() * (level - graph()->reference()) / graph()->dynamic())
+            .toPoint();
+    }
+
+    static QRect around(const QPoint &point, int radius)
+    {
+        return QRect(point, point).adjusted(-radius, -radius, radius, radius);
+    }
+};
+
+TEST_F(SpectrumPage, DrawsTracesMarkersAndChannelsAsTheTemplateSays)
+{
+    const QByteArray page = R"(<spectrumpage width="800" height="600"><title>Roof</title>
+        <scaling reflevel="-100" dynamic="120"/><options channelprofile="Plan"/>
+        <trace type="end" enabled="no"/><trace type="MAX" color="red" legend="Strongest"/>
+        <trace type="limit" src="Flat"/><trace type="static" src="before.1.sweep" color="#00ff00"/>
+        <trace type="limit" src="Unknown"/>
+        <markerpage><marker type="fix" frequency="920000000">Door</marker><marker/>
+            <marker type="fix" frequency="990000000" list="0"/></markerpage></spectrumpage>)";
+    const QDomElement body = processPage(page, {sweepWith({{950, -30}}), sweepWith({{920, -70}})});
+    EXPECT_EQ(errors, QStringList("could not find trace limit: Unknown"));
+    EXPECT_EQ(tableRows(body),
+              QStringList({"2|Door|fix|max|920.000 MHz|-70.000 ", "1|Max 1|max|max|950.000 MHz|-30.000 "}));
+
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(canonical(ZTrtObject::findElements(body, "img").value(0)),
+              "<img alt='Roof' class='scene-graphic' src='" + images.firstKey() + "'/>");
+    const QImage picture = images.first();
+    EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_GT(colorCount(picture, Qt::red, around(pointOf(945, -60), 3), 140), 0);
+    EXPECT_GT(colorCount(picture, Qt::blue, around(pointOf(950, 5), 3), 140), 0);
+    EXPECT_GT(colorCount(picture, Qt::green, around(pointOf(910, -50), 3), 140), 0);
+    const QRect channel = colorBounds(picture, QColor(255, 128, 255), QRect(), 12);
+    EXPECT_NEAR(channel.left(), pointOf(960, 0).x(), 3);
+    EXPECT_NEAR(channel.right(), pointOf(980, 0).x(), 3);
+
+    const TextRecorder drawn(*scene());
+    EXPECT_EQ(drawn.linesIn(around(pointOf(950, -30), 25)), QStringList("1"));
+    EXPECT_EQ(drawn.linesIn(around(pointOf(920, -70), 25)), QStringList("2"));
+    EXPECT_EQ(drawn.linesIn(around(pointOf(990, -90), 25)), QStringList("3"));
+
+    const QListWidget *legend = graph()->traceLegendWidget();
+    EXPECT_EQ(legend->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(legend->item(1)->text(), "Strongest");
+    EXPECT_EQ(legend->item(1)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(legend->item(legend->count() - 1)->text(), "before.1");
+}
+
+TEST_F(SpectrumPage, ShowsTheSameInEveryRun)
+{
+    processPage(R"(<spectrumpage width="400" height="400"><trace type="avg"/><trace type="limit" src="Flat"/>
+        <markerpage><marker/></markerpage></spectrumpage>)");
+    const QImage first = images.first();
+    const QColor color = graph()->traceById(ZTrace::Average)->linePen().color();
+    const int traceCount = graph()->traces().size();
+
+    process({sweepWith({{950, -30}})});
+    EXPECT_EQ(graph()->traceById(ZTrace::Average)->linePen().color(), color);
+    EXPECT_EQ(graph()->traces().size(), traceCount);
+    EXPECT_EQ(graph()->markerList()->listcount(), 1);
+    EXPECT_EQ(images.first(), first);
+}
+
+TEST_F(SpectrumPage, ReportsWhatItCannotShow)
+{
+    writeFile("broken.sweep", "no sweep");
+    processPage(R"(<spectrumpage width="300"><options channelprofile="Lost"/><trace type="static"/>
+        <trace type="static" src="lost.sweep"/><trace type="static" src="broken.sweep"/><trace type="peak"/>
+        </spectrumpage>)");
+    EXPECT_EQ(errors,
+              QStringList({"static trace defined without source data", "could not find static trace 'lost.sweep'",
+                           "could not create trace with type 'static'", "could not create trace with type 'max'",
+                           "could not find channel: Lost"}));
+    EXPECT_EQ(graph()->referenceTraceFiles(), QStringList());
+}
+
+TEST_F(SpectrumPage, SizesItsPicture)
+{
+    const std::pair<const char *, QSize> cases[] = {
+        {"", {1024, 1331}},
+        {"landscape='yes'", {716, 1024}},
+        {"width='800.9' height='0'", {800, 1040}},
+        {"width='nan' height='500'", {1024, 500}},
+        {"width='1e12' height='10'", {8192, 10}},
+    };
+    for (const auto &[attributes, size] : cases) {
+        processPage(QByteArray("<spectrumpage ") + attributes + "/>");
+        EXPECT_EQ(images.first().size(), size) << attributes;
+    }
+}
+
+TEST_F(SpectrumPage, AdjustsTheLevelUnlessBothBoundsAreFixed)
+{
+    for (const char *scaling : {"reflevel='-20'", "reflevel='-20' dynamic='0'", "dynamic='5'"}) {
+        processPage(QByteArray("<spectrumpage width='300'><scaling ") + scaling + "/></spectrumpage>");
+        EXPECT_LT(graph()->reference(), -90) << scaling;
+        EXPECT_GT(graph()->reference() + graph()->dynamic(), -30) << scaling;
+    }
+
+    processPage("<spectrumpage width='300'><scaling unit='9' reflevel='0' dynamic='2'/></spectrumpage>");
+    EXPECT_EQ(graph()->unitLabel(), "V/m");
+    EXPECT_EQ(graph()->dynamic(), 2);
+}
+
+TEST_F(SpectrumPage, SavesWhatItHasUnderstood)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"<spectrumpage width='auto'><markerpage/></spectrumpage>",
+         R"(<spectrumpage width="auto" landscape="0"><scaling mode="linear"/><options smooth="0" filled="0"/>
+            </spectrumpage>)"},
+        {R"(<spectrumpage landscape="on" height="9.5"><options smooth="yes" filled="2" channelprofile="P">
+              <trace src="dropped"/></options><scaling mode="log" unit="9.7" reflevel="0.1" dynamic="-5" scale="-2"/>
+              <trace type="Static" enabled="no" label="l" legend="g" color="red"/>
+              <markerpage><scaling scale="3.9" unit="19"/><marker type="minimum" trace="Minimum" unit="auto"/>
+                <marker type="fixed" frequency="16.7" trace="current" scale="4" reflimit="L" list="no">a<b>b</b></marker>
+                <marker type="MIN" frequency="2.4e9" trace="avg5" unit="19"/></markerpage></spectrumpage>)",
+         R"(<spectrumpage landscape="1" height="9"><scaling mode="log10" unit="9" reflevel="0.1" scale="-2"/>
+              <options smooth="1" filled="1" channelprofile="P"/><trace type="max" enabled="1"/>
+              <trace type="static" enabled="0" label="l" legend="g" color="red" src=""/>
+              <markerpage><scaling scale="3"/><marker type="max" trace="min" unit="0" list="1"/>
+                <marker type="fix" frequency="16.7" trace="max" scale="4" reflimit="L" list="0">ab</marker>
+                <marker type="min" trace="avg" list="1"/></markerpage></spectrumpage>)"},
+        // These two are in the saved form already: tokens, and elements inside free markup.
+        {R"(<spectrumpage landscape="%AA%" width="%BB#%"><scaling mode="%CC%" reflevel="-%DD%" unit="%EE%"/>
+              <options smooth="%FF%" filled="0"/><trace type="%GG%" enabled="%HH%"/><markerpage>
+              <scaling scale="%II%"/><marker type="fix" frequency="%JJ#%" trace="max" list="1" unit="%KK%"/>
+            </markerpage></spectrumpage>)",
+         nullptr},
+        {R"(<spectrumpage landscape="0"><pretext><p><trace/></p></pretext><scaling mode="linear"/>
+              <options smooth="0" filled="0"/><markerpage><posttext><trace/><marker/></posttext><scaling scale="auto"/>
+            </markerpage></spectrumpage>)",
+         nullptr},
+    };
+    for (const auto &[page, expected] : cases)
+        EXPECT_EQ(resaved(page), canonical(expected ? expected : page));
+}
+
+TEST_F(SpectrumPage, ReproducesALiveView)
+{
+    ScriptedDevice device;
+    ZSweepProcessor live;
+    live.setDevice(&device);
+    ZGraphicsSpectrumScene view;
+    view.setName("Live");
+    view.setProcessor(&live);
+    view.setMeasureUnitById(ZUnit::VoltPerMetre);
+    view.setUnitScaling(emsi_find_scale(0.01, 10));
+    view.setReference(0);
+    view.setDynamic(300);
+
+    ZGraphicsSpectrumWidget *widget = view.spectrumWidget();
+    widget->setSmoothLines(true);
+    widget->useDataManager(false);
+    widget->setChannelInfo(ZDataManager::instance()->getChannelInfoForName("Plan"));
+    widget->setChannelInfoEnabled(true);
+    widget->setLimitTraces({"Flat:0"});
+    widget->setReferenceTraceFiles({"before.1.sweep"});
+    for (const double megahertz : {900.9, 999.1, 950.0, 901.1})
+        widget->markerList()->addMarker(ZSpectrumMarker::Std, ZTrace::Maximum, mhz(megahertz));
+    widget->markerList()->addMarker(ZSpectrumMarker::Max, ZTrace::DynamicMaximum);
+
+    const QDomDocument generated = ZTrtDocument::createTemplateFromSceneSetup({&view});
+    const QDomElement page = generated.documentElement().lastChildElement();
+    QStringList traces;
+    for (const QDomElement &trace : ZTrtObject::findElements(page, "trace"))
+        traces.append(trace.attribute("type") + trace.attribute("enabled") + trace.attribute("src"));
+    EXPECT_EQ(traces, QStringList({"end1", "max0", "avg0", "min0", "limit0Flat", "static1before.1.sweep"}));
+    EXPECT_EQ(canonical(page.lastChild()), canonical(R"(<markerpage><title>Live Markers</title>
+        <marker type="max" list="1">Max 1</marker>
+        <marker type="fix" trace="max" list="1" frequency="%MARVILOX_FREQUENCY_START#%">Std 1</marker>
+        <marker type="fix" trace="max" list="1" frequency="%MARVILOX_FREQUENCY_STOP#%">Std 2</marker>
+        <marker type="fix" trace="max" list="1" frequency="%MARVILOX_FREQUENCY_CENTER#%">Std 3</marker>
+        <marker type="fix" trace="max" list="1" frequency="901100000">Std 4</marker></markerpage>)"));
+
+    // Nothing may get lost in an editor that loads and saves the template.
+    ASSERT_TRUE(load(generated.toByteArray()));
+    const QByteArray savedOnce = saved();
+    const QByteArray savedTwice = saved();
+    EXPECT_EQ(canonical(parseXml(savedTwice)), canonical(parseXml(savedOnce)));
+    EXPECT_EQ(ZTrtObject::findVariableTokens(savedTwice), ZTrtObject::findVariableTokens(generated.toString()));
+
+    ASSERT_TRUE(load(savedTwice, ZTrtVariable::valuesOf(ZTrtVariable::createDeviceVariables(&device, &device))));
+    const QStringList rows = tableRows(process({sweepWith({{950, -30}})})).filter("Std");
+    EXPECT_EQ(rows.value(1), "3|Std 2|fix|max|1000.000 MHz|-90.000 ");
+    EXPECT_EQ(rows.value(2), "4|Std 3|fix|max|950.000 MHz|-30.000 ");
+    EXPECT_EQ(graph()->unitLabel(), "mV/m");
+    EXPECT_EQ(graph()->reference(), 0);
+    EXPECT_EQ(graph()->dynamic(), 300);
+    EXPECT_TRUE(graph()->isSmoothLines());
+    EXPECT_EQ(graph()->channelInfo()->label(), "Plan");
+    EXPECT_EQ(graph()->limitTraces(), QStringList("Flat:0"));
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(SpectrumPage, MarksTheFirstAndTheLastSweepAsUnsafe)
+{
+    QList<SweepLevels> sweeps = {sweepWith({{920, 20}})};
+    while (sweeps.size() < 299)
+        sweeps.append(sweepWith({}));
+    sweeps.append(sweepWith({{980, 20}}));
+
+    const QByteArray marker = "<marker type='fix' reflimit='ICNIRP 2010 Population E-Field' frequency=";
+    const QStringList rows = tableRows(processPage("<spectrumpage width='300'><markerpage><scaling unit='9' scale='1'/>"
+                                                       + marker + "'920000000'/>" + marker + "'950000000'/>" + marker
+                                                       + "'980000000'/></markerpage></spectrumpage>",
+                                                   sweeps));
+
+    // 0.1 W at an isotropic antenna is sqrt(377 * 0.1 * 4 pi) / wavelength; the limit is 1.375 * sqrt(megahertz).
+    ASSERT_EQ(rows.size(), 3);
+    const auto cells = [&](int row) { return rows.at(row).section('|', 4).replace('|', ';').toStdString(); };
+    using testing::MatchesRegex;
+    EXPECT_THAT(cells(0),
+                MatchesRegex(R"(920.000 MHz;66\.[78].. V/m;ICNIRP.*;41.706 V/m;-25\.... V/m .limit-unsafe.)"));
+    EXPECT_THAT(cells(1), MatchesRegex(R"(950.000 MHz;0.000 V/m;ICNIRP.*;42.380 V/m;42.380 V/m .limit-safe.)"));
+    EXPECT_THAT(cells(2),
+                MatchesRegex(R"(980.000 MHz;71\.[01].. V/m;ICNIRP.*;43.044 V/m;-28\.... V/m .limit-unsafe.)"));
+}
+
+TEST_F(SpectrumPage, WritesTheCellsOfAMarker)
+{
+    const auto dbm = [](double level, double megahertz = 950) {
+        return ZMeasurementValue(level, ZUnit::Dbm, mhz(megahertz));
+    };
+    const struct
+    {
+        const char *attributes;
+        ZMeasurementValue value;
+        const char *cells;
+    } cases[] = {
+        {"", dbm(-30), "950.000 MHz|1,000.000 nW"},
+        {"scale='-2'", dbm(10), "950.000 MHz|10.000 mW"},
+        {"scale='3'", dbm(40), "950.000 MHz|10.000 W"},
+        {"unit='0' scale='-2'", dbm(5), "950.000 MHz|5.000 dBm"},
+        {"reflimit='Flat'", {}, "-|-"},
+        {"unit='0' reflimit='Unknown'", dbm(5), "950.000 MHz|5.000 dBm"},
+        {"unit='0' reflimit='Flat'", dbm(5, 910), "910.000 MHz|5.000 dBm|Flat|5.000 dBm|0.000 dBm [limit-safe]"},
+        {"unit='0' reflimit='Flat'", dbm(6, 990), "990.000 MHz|6.000 dBm|Flat|5.000 dBm|-1.000 dBm [limit-unsafe]"},
+        {"unit='0' reflimit='Flat'", dbm(0), "950.000 MHz|0.000 dBm|Flat|5.000 dBm|5.000 dBm [limit-safe]"},
+        {"unit='0' reflimit='Flat'", dbm(6, 991), "991.000 MHz|6.000 dBm|Flat|out of range"},
+        {"unit='0' reflimit='Flat'", dbm(NAN), "950.000 MHz|-|Flat|5.000 dBm|incompatible unit"},
+        {"unit='0' reflimit='Odd'", dbm(1), "950.000 MHz|1.000 dBm|Odd|5.000 |incompatible unit"},
+    };
+    for (const auto &c : cases) {
+        ZSpectrumMarkerList list;
+        ZTrtMarker marker;
+        marker.setTemplate(parseXml(QByteArray("<marker ") + c.attributes + "/>"));
+        marker.createSpectrumMarker(&list)->setValue(c.value);
+
+        const QDomElement table = parseXml("<table><tr/></table>");
+        QDomElement row = table.firstChildElement();
+        marker.generateContent(row, emu_find(ZUnit::Watt), nullptr);
+        EXPECT_EQ(tableRows(table).value(0).section('|', 4), c.cells) << c.attributes;
+    }
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include "core/recording/replay/zreplaydevice.h"
+#include "core/recording/tdr/ztdrdocument.h"
+#include "tests/report/reportfixtures.h"
+
+namespace {
+
+using Values = QMap<QString, QString>;
+
+Values deviceValues(const QString &family, const QMap<QString, double> &variables, const QStringList &information = {})
+{
+    ZReplayDevice device('Z' + family + "MarviloxDevice", variables, 0, information, {});
+    return ZTrtVariable::valuesOf(ZTrtVariable::createDeviceVariables(&device, &device));
+}
+
+Values recordingValues(const Values &userData)
+{
+    QByteArray text = recordingText({sweepWith({}), sweepWith({})}, userData);
+    const std::unique_ptr<ZTdrDocument> recording(ZTdrDocument::fromXml(&text));
+    QObject parent;
+    return ZTrtVariable::valuesOf(ZTrtVariable::createRecordingVariables(recording.get(), &parent));
+}
+
+TEST(TemplateVariable, IsNamedAfterItsTokenAndCopiedUnderItsParent)
+{
+    QObject parent;
+    ZTrtVariable *variable = ZTrtVariable::createVariable("A#B#", &parent);
+    variable->m_value = "value";
+    const ZTrtVariable copy(*variable);
+    EXPECT_EQ(copy.m_name, "AB");
+    EXPECT_EQ(copy.tokenName(), "AB#");
+    EXPECT_EQ(copy.m_value, "value");
+    EXPECT_EQ(copy.parent(), &parent);
+    EXPECT_FALSE(ZTrtVariable::createVariable("A#B", &parent)->m_raw);
+}
+
+TEST(TemplateVariable, DescribesTheSettingsOfADevice)
+{
+    const struct
+    {
+        const char *family;
+        QMap<QString, double> variables;
+        const char *name;
+        const char *text; ///< "?" for no value.
+        const char *raw;
+    } cases[] = {
+        {"HFV4", {{"StartFrequency", 2400}}, "FREQUENCY_START", "2400 MHz", "2400000000"},
+        {"HFV4", {{"StopFrequency", 5000}}, "FREQUENCY_STOP", "5 GHz", "5000000000"},
+        {"NF", {{"SpanFrequency", 12.5}}, "FREQUENCY_SPAN", "12.5 kHz", "12500"},
+        {"HFV4", {}, "FREQUENCY_CENTER", "?", "?"},
+        {"HFV4", {}, "FREQUENCY_RESOLUTION", "?", "?"},
+        {"HFV4", {{"Preamplifier", 1}}, "SETTING_PREAMPLIFIER", "on", "1"},
+        {"HFV4", {}, "SETTING_PREAMPLIFIER", "?", "?"},
+        {"HFV4", {{"AttenuationFactor", 0}}, "SETTING_ATTENUATION", "off", "0"},
+        {"HFV4", {{"AttenuationFactor", -10}}, "SETTING_ATTENUATION", "auto", "-10"},
+        {"HFV4", {{"AttenuationFactor", 30}}, "SETTING_ATTENUATION", "-30 dBm", "30"},
+        {"HFV4", {{"SweepTime", 100.9}}, "SETTING_SAMPLETIME", "100 ms", "100"},
+        {"HFV4", {}, "SETTING_SAMPLETIME", "?", "?"},
+        {"HFV4", {{"SweepFrequencyPoints", 500}}, "SETTING_SAMPLEPOINTS", "500 (min)", "500"},
+        {"HFV4", {{"DetectorMode", 1}}, "SETTING_DETECTOR", "Min/Max", "1"},
+        {"HFV4", {{"DetectorMode", 0}}, "SETTING_PULSE", "RMS", "0"},
+        {"HF", {{"PulseMode", 0}}, "SETTING_SENSOR", "off", "0"},
+        {"NF", {{"Sensor", 0}, {"Dimension", 0}}, "SETTING_SENSOR", "magnetic X-axis", "0"},
+        {"NF", {{"Sensor", 4}, {"Dimension", 1}}, "SETTING_DETECTOR", "static 2D YZ-plane", "4"},
+        {"NF", {{"Sensor", 1}, {"Dimension", 2}}, "SETTING_SENSOR", "magnetic 3D", "1"},
+        {"NF", {{"Sensor", 6}, {"Dimension", 1}}, "SETTING_SENSOR", "electric", "6"},
+        {"NF", {{"Sensor", 7}, {"Dimension", 0}}, "SETTING_SENSOR", "analog", "7"},
+        {"NF", {{"Sensor", 8}, {"Dimension", 0}}, "SETTING_SENSOR", "?", "8"},
+        {"NF", {{"Sensor", 2}}, "SETTING_SENSOR", "?", "2"},
+    };
+    for (const auto &c : cases) {
+        const Values values = deviceValues(c.family, c.variables);
+        const QString name = QString("MARVILOX_") + c.name;
+        EXPECT_EQ(values.value(name, "?"), c.text) << c.family << ' ' << c.name;
+        EXPECT_EQ(values.value(name + '#', "?"), c.raw) << c.family << ' ' << c.name;
+    }
+    EXPECT_EQ(ZTrtVariable::deviceVariableNames().size(), 30);
+}
+
+TEST(TemplateVariable, IdentifiesADeviceAsFarAsItIsKnown)
+{
+    const Values known = deviceValues("HF", {}, {"<HF>\x01", "", "", "", "", "", "0'42"});
+    EXPECT_EQ(known.keys(),
+              QStringList({"MARVILOX_DESCRIPTION", "MARVILOX_LABEL", "MARVILOX_MODEL", "MARVILOX_SERIAL"}));
+    EXPECT_EQ(known["MARVILOX_MODEL"], "&lt;HF&gt;");
+    EXPECT_EQ(known["MARVILOX_SERIAL"], "0&#39;42");
+    EXPECT_FALSE(deviceValues("HF", {}, {"HF"}).contains("MARVILOX_SERIAL"));
+}
+
+TEST(TemplateVariable, DescribesARecording)
+{
+    const Values values = recordingValues({{"Comment", "a\nb"},
+                                           {"OPERATOR", "loses"},
+                                           {"Operator", "wins"},
+                                           {"Serial_No", "own"},
+                                           {"SerialNo", "other"},
+                                           {"siteName", "roof"}});
+    const Values expected = {
+        {"TITLE", ""},
+        {"LOCATION", ""},
+        {"COMMENT", "a<br/>b"},
+        {"RECORD_COUNT", "2"},
+        {"RECORD_COUNT#", "2"},
+        {"DATE_STARTED", "Friday, March 1, 2024 12:00:00 PM UTC"},
+        {"DATE_STOPPED", "Friday, March 1, 2024 12:00:02 PM UTC"},
+        {"USERDATA_COMMENT", "a\nb"},
+        {"USERDATA_OPERATOR", "wins"},
+        {"USERDATA_SERIAL_NO", "own"},
+        {"USERDATA_SERIALNO", "other"},
+        {"USERDATA_SITENAME", "roof"},
+    };
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        EXPECT_EQ(values.value("RECORDING_" + it.key(), "?"), it.value()) << it.key().toStdString();
+
+    const ZTdrDocument empty;
+    EXPECT_TRUE(ZTrtVariable("recording_title_x").setValueFromDocument(&empty));
+    for (const char *name : {"RECORDING", "RECORDING_RECORD", "RECORDING__TITLE", "RECORDING_USERDATA_X", "X_TITLE"})
+        EXPECT_FALSE(ZTrtVariable(name).setValueFromDocument(&empty)) << name;
+}
+
+using RecordingTexts = ReportTest;
+
+TEST_F(RecordingTexts, AppearAsTextInTheReport)
+{
+    const QString title = "R&D <5 GHz> \"ü\"";
+    const Values values = recordingValues({{"Title", title}, {"Comment", "one\n<script>alert('two')</script>"}});
+    ASSERT_TRUE(load(ZTrtDocument::createTemplateFromSceneSetup({}).toByteArray(), values));
+    render();
+
+    const QDomElement html = parseXml(report.toByteArray());
+    EXPECT_EQ(html.firstChildElement("head").firstChildElement("title").text(), title);
+    const QDomElement page = html.firstChildElement("body").firstChildElement();
+    EXPECT_EQ(page.firstChildElement("h1").text(), title);
+    EXPECT_EQ(canonical(page.firstChildElement("p").nextSibling().firstChild()),
+              "<p>one<br/>&lt;script&gt;alert('two')&lt;/script&gt;</p>");
+}
+
+} // namespace
