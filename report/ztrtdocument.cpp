@@ -238,7 +238,7 @@ bool ZTrtDocument::saveTemplateDocument(QIODevice *device)
 
     if (device && (device->isWritable() || device->open(QIODevice::WriteOnly))) {
         rewriteTemplateNode(updateVariableDefinitions().toElement());
-        if (ZFileUtil::writeAll(*device, ZTrtMarkup::serialize(d->templateDocument, QDomNode::EncodingFromDocument)))
+        if (ZFileUtil::writeAll(*device, ZTrtMarkup::serialize(d->templateDocument)))
             return true;
     }
     emit error(tr("Could not save template document"));

@@ -58,14 +58,14 @@ QImage ZTrtMarkup::renderScene(QGraphicsScene &scene)
     return image;
 }
 
-QByteArray ZTrtMarkup::serialize(const QDomDocument &document, QDomNode::EncodingPolicy encoding)
+QByteArray ZTrtMarkup::serialize(const QDomDocument &document)
 {
     constexpr int Indentation = 4;
 
     QByteArray bytes;
     QTextStream stream(&bytes, QIODevice::WriteOnly);
     stream.setCodec("UTF-8");
-    document.save(stream, Indentation, encoding);
+    document.save(stream, Indentation, QDomNode::EncodingFromDocument);
     stream.flush();
     return bytes;
 }

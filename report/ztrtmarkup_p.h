@@ -24,7 +24,7 @@ QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileNam
 /// The scene rectangle on white, one pixel to a scene unit.
 QImage renderScene(QGraphicsScene &scene);
 
-/// The bytes of a template or report file: indented, and in UTF-8 unless \a encoding lets the document choose.
-QByteArray serialize(const QDomDocument &document, QDomNode::EncodingPolicy encoding);
+/// The bytes of a template or report file: indented, and in UTF-8 unless the document declares another encoding.
+QByteArray serialize(const QDomDocument &document);
 
 } // namespace ZTrtMarkup

@@ -121,7 +121,9 @@ bool ZTrtTester::saveReport(ZTrtDocument &document)
 
 bool ZTrtTester::saveDocument(const QDomDocument &document)
 {
-    return saveFile(OutputFileName, ZTrtMarkup::serialize(document, QDomNode::EncodingFromTextStream));
+    // QDomNode::EncodingFromTextStream would write this too, but leave out the document type.
+    constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    return saveFile(OutputFileName, Declaration + ZTrtMarkup::serialize(document));
 }
 
 bool ZTrtTester::saveImage(const QString &name, const QImage &image)

@@ -158,6 +158,7 @@ TEST(ReportDriver, WritesTheReportOfTheRecordingBesideTheTemplate)
     EXPECT_FALSE(progressDialog());
 
     const QDomElement html = parseXml(readFile("out/test.html"));
+    EXPECT_EQ(html.ownerDocument().doctype().publicId(), "-//W3C//DTD XHTML 1.0 Strict//EN");
     EXPECT_EQ(ZTrtObject::findElements(html, "h1").value(0).text(), "HF & more");
     const QString picture = ZTrtObject::findElements(html, "img").value(1).attribute("src");
     EXPECT_EQ(QDir("out").entryList(QDir::Files), QStringList({picture, "test.html"}));
