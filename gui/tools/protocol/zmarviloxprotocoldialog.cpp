@@ -1,0 +1,115 @@
+#include "gui/tools/protocol/zmarviloxprotocoldialog.h"
+#include "ui_zmarviloxprotocoldialog.h"
+
+#include "data/zdesktopservices.h"
+
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+class ZMarviloxProtocolDialogPrivate
+{
+public:
+    Ui_ZMarviloxProtocolDialog ui;
+    std::unique_ptr<QPlainTextEdit> sourceWindow;
+};
+
+ZMarviloxProtocolDialog::ZMarviloxProtocolDialog(QWidget *parent)
+    : QDialog(parent)
+    , d(std::make_unique<ZMarviloxProtocolDialogPrivate>())
+{
+    d->ui.setupUi(this);
+    for (const QTextBrowser *browser : {d->ui.dataInputFile, d->ui.dataOutputFile})
+        connect(browser, &QTextBrowser::anchorClicked, this, &ZMarviloxProtocolDialog::onAnchorClicked);
+}
+
+ZMarviloxProtocolDialog::~ZMarviloxProtocolDialog() = default;
+
+void ZMarviloxProtocolDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        d->ui.retranslateUi(this);
+}
+
+void ZMarviloxProtocolDialog::on_buttonInputFile_clicked()
+{
+    openFile(tr("Open Input File (PC to Device)"), d->ui.editInputFile, d->ui.dataInputFile, QIODevice::WriteOnly);
+}
+
+void ZMarviloxProtocolDialog::on_buttonOutputFile_clicked()
+{
+    openFile(tr("Open Output File (Device to PC)"), d->ui.editOutputFile, d->ui.dataOutputFile, QIODevice::ReadOnly);
+}
+
+void ZMarviloxProtocolDialog::on_buttonShowInputHTML_clicked()
+{
+    showSource(d->ui.dataInputFile);
+}
+
+void ZMarviloxProtocolDialog::on_buttonShowOutputHTML_clicked()
+{
+    showSource(d->ui.dataOutputFile);
+}
+
+void ZMarviloxProtocolDialog::onAnchorClicked(const QUrl &url)
+{
+    const QString fragment = url.fragment();
+    if (!fragment.startsWith(u'_')) {
+        qDebug("invalid anchor: %s", qPrintable(fragment));
+        return;
+    }
+    QTextBrowser *other = sender() == d->ui.dataInputFile ? d->ui.dataOutputFile : d->ui.dataInputFile;
+    other->scrollToAnchor(fragment.mid(1));
+}
+
+void ZMarviloxProtocolDialog::openFile(const QString &title, QLineEdit *fileWidget, QTextBrowser *widget,
+                                       QIODevice::OpenMode mode)
+{
+    const QString path = ZDesktopServices::getFilename(true, this, title, {}, {});
+    if (path.isEmpty())
+        return;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug(file.exists() ? "open failed" : "file not found");
+        return;
+    }
+
+    widget->clear();
+    fileWidget->clear();
+    const QByteArray capture = file.readAll();
+    if (capture.isEmpty()) {
+        qDebug("read failed or no data");
+        return;
+    }
+
+    fileWidget->setText(path);
+    if (mode == QIODevice::WriteOnly) {
+        processData(capture, ZUsbCapture::_commands, widget);
+        return;
+    }
+    const auto answer =
+        QMessageBox::question(this, tr("Measurement Data Processing"),
+                              tr("Include measurement data in output display (may slow down processing a lot)"));
+    processData(capture, ZUsbCapture::_replies, widget, answer == QMessageBox::Yes);
+}
+
+void ZMarviloxProtocolDialog::processData(const QByteArray &data, const ZUsbCapture::Table &table, QTextBrowser *widget,
+                                          bool includeData)
+{
+    widget->setHtml(ZUsbCapture::toHtml(data, table, includeData));
+    widget->scrollToAnchor(QStringLiteral("top"));
+}
+
+void ZMarviloxProtocolDialog::showSource(const QTextBrowser *widget)
+{
+    if (!d->sourceWindow) {
+        d->sourceWindow = std::make_unique<QPlainTextEdit>();
+        d->sourceWindow->resize(widget->size());
+    }
+    d->sourceWindow->setPlainText(widget->toHtml());
+    d->sourceWindow->show();
+}
+
+#include "moc_zmarviloxprotocoldialog.cpp"
