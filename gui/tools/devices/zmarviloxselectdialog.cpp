@@ -3,6 +3,7 @@
 
 #include "data/models/zdevicelistmodel.h"
 
+#include <QHeaderView>
 #include <QShowEvent>
 
 class ZMarviloxSelectDialogPrivate
@@ -22,6 +23,7 @@ ZMarviloxSelectDialog::ZMarviloxSelectDialog(QWidget *parent, Qt::WindowFlags fl
     d->ui.tableDeviceList->setModel(&d->model);
     d->ui.tableDeviceList->hideColumn(ZDeviceListModel::VendorIdColumn);
     d->ui.tableDeviceList->hideColumn(ZDeviceListModel::ProductIdColumn);
+    d->ui.tableDeviceList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     connect(d->selection(), &QItemSelectionModel::currentChanged, this, &ZMarviloxSelectDialog::currentChanged);
     // The end of a scan drops the current row without announcing that.

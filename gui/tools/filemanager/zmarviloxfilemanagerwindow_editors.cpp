@@ -186,6 +186,7 @@ ZMarviloxFileEditorWidget *ZMarviloxFilemanagerWindowPrivate::requireActiveEdito
 void ZMarviloxFilemanagerWindowPrivate::activate(Editor *editor)
 {
     ui.mdiArea->setActiveSubWindow(subWindowOf(editor));
+    editor->setFocus();
     updateUi();
 }
 

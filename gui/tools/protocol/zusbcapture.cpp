@@ -136,17 +136,18 @@ bool isMeasurementData(const Frame &frame)
 QString frameLine(const Frame &frame)
 {
     if (!frame.command)
-        return QStringLiteral("<pre>&lt;HEXDATA&gt;\t\t%1</pre>\n").arg(fieldText(frame));
+        return QStringLiteral("<pre>&lt;HEXDATA&gt;\t\t%1</pre>").arg(fieldText(frame));
 
-    return QStringLiteral("<a name=\"%1_%4\">\n<pre><span style='color: %3'>%1 [<a href='#_%1_%4'>%4</a>]</span>"
-                          "\t\t%2</pre>\n</a>")
+    // No white space between the tags: it would join the line before, and take the anchor there.
+    return QStringLiteral("<a name=\"%1_%4\"><pre><span style='color: %3'>%1 [<a href='#_%1_%4'>%4</a>]</span>"
+                          "\t\t%2</pre></a>")
         .arg(QLatin1String(frame.command->name), fieldText(frame), QColor(frame.command->color).name(),
              QString::asprintf("%04d", frame.number));
 }
 
 QString rawLine(const Frame &frame)
 {
-    return QStringLiteral("<small><pre>(raw: %1)</pre></small>\n").arg(QString::fromLatin1(frame.bytes.toHex()));
+    return QStringLiteral("<small><pre>(raw: %1)</pre></small>").arg(QString::fromLatin1(frame.bytes.toHex()));
 }
 
 } // namespace
