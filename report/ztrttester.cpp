@@ -2,11 +2,9 @@
 
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
-#include "core/util/zfileutil.h"
 #include "report/ztrtdocument.h"
-#include "report/ztrtmarkup_p.h"
+#include "report/ztrtfiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QProgressDialog>
 
@@ -79,7 +77,11 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName)
 
 bool ZTrtTester::testSceneSetup(const QList<ZGraphicsScene *> &scenes)
 {
-    return saveDocument(ZTrtDocument::createTemplateFromSceneSetup(scenes));
+    QString failure;
+    if (ZTrtFiles::saveDocument(ZTrtDocument::createTemplateFromSceneSetup(scenes), outputPath(), &failure))
+        return true;
+    emit error(failure);
+    return false;
 }
 
 void ZTrtTester::print(const QString &msg)
@@ -100,50 +102,17 @@ void ZTrtTester::writeReport()
     if (!document)
         return;
 
-    const bool written = saveReport(*document);
+    QString failure;
+    const bool written = ZTrtFiles::saveReport(*document, outputPath(), &failure);
+    if (!written)
+        emit error(failure);
     qDebug("duration: %d", int(m_clock.elapsed()));
     emit finished(written);
 }
 
-bool ZTrtTester::saveReport(ZTrtDocument &document)
+QString ZTrtTester::outputPath() const
 {
-    QMap<QString, QImage> images;
-    if (!saveDocument(document.result(images)))
-        return false;
-
-    for (auto it = images.cbegin(); it != images.cend(); ++it) {
-        // A null image stands for a file of the template's author.
-        if (!it.value().isNull() && !saveImage(it.key(), it.value()))
-            return false;
-    }
-    return true;
-}
-
-bool ZTrtTester::saveDocument(const QDomDocument &document)
-{
-    // QDomNode::EncodingFromTextStream would write this too, but leave out the document type.
-    constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    return saveFile(OutputFileName, Declaration + ZTrtMarkup::serialize(document));
-}
-
-bool ZTrtTester::saveImage(const QString &name, const QImage &image)
-{
-    // In memory first: the PNG writer leaks when its device fails.
-    QBuffer encoded;
-    if (image.save(&encoded, QFileInfo(name).suffix().toLatin1().constData()))
-        return saveFile(name, encoded.data());
-    emit error(tr("Could not encode the picture %1").arg(name));
-    return false;
-}
-
-bool ZTrtTester::saveFile(const QString &name, const QByteArray &content)
-{
-    const QString path = QDir(m_outputFolder).filePath(name);
-    QString reason;
-    if (ZFileUtil::saveAtomically(path, content, &reason))
-        return true;
-    emit error(tr("Could not write %1: %2").arg(path, reason));
-    return false;
+    return QDir(m_outputFolder).filePath(QLatin1String(OutputFileName));
 }
 
 #include "moc_ztrttester.cpp"

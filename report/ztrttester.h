@@ -56,10 +56,7 @@ protected slots:
 
 private:
     ZReplayProcessor *openRecording(const QString &fileName);
-    bool saveReport(ZTrtDocument &document);
-    bool saveDocument(const QDomDocument &document);
-    bool saveImage(const QString &name, const QImage &image);
-    bool saveFile(const QString &name, const QByteArray &content);
+    QString outputPath() const;
 
     QString m_outputFolder = QStringLiteral(".");
     std::unique_ptr<QProgressDialog> m_progressDialog;

@@ -1,0 +1,55 @@
+#include "report/ztrtfiles.h"
+
+#include "core/util/zfileutil.h"
+#include "report/ztrtdocument.h"
+#include "report/ztrtmarkup_p.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+bool saveFile(const QByteArray &content, const QString &path, QString *failure)
+{
+    QString reason;
+    if (ZFileUtil::saveAtomically(path, content, &reason))
+        return true;
+    *failure = QCoreApplication::translate("ZTrtFiles", "Could not write %1: %2").arg(path, reason);
+    return false;
+}
+
+bool saveImage(const QImage &image, const QString &path, QString *failure)
+{
+    // In memory first: the PNG writer leaks when its device fails.
+    QBuffer encoded;
+    if (image.save(&encoded, QFileInfo(path).suffix().toLatin1().constData()))
+        return saveFile(encoded.data(), path, failure);
+    *failure = QCoreApplication::translate("ZTrtFiles", "Could not encode the picture %1").arg(path);
+    return false;
+}
+
+} // namespace
+
+bool ZTrtFiles::saveDocument(const QDomDocument &document, const QString &path, QString *failure)
+{
+    // QDomNode::EncodingFromTextStream would write this too, but leave out the document type.
+    constexpr char Declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    return saveFile(Declaration + ZTrtMarkup::serialize(document), path, failure);
+}
+
+bool ZTrtFiles::saveReport(ZTrtDocument &document, const QString &path, QString *failure)
+{
+    QMap<QString, QImage> images;
+    if (!saveDocument(document.result(images), path, failure))
+        return false;
+
+    const QDir folder = QFileInfo(path).dir();
+    for (auto it = images.cbegin(); it != images.cend(); ++it) {
+        // A null image stands for a file of the template's author.
+        if (!it.value().isNull() && !saveImage(it.value(), folder.filePath(it.key()), failure))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "report/zreportglobal.h"
+
+#include <QString>
+
+class QDomDocument;
+class ZTrtDocument;
+
+/// Writing templates and reports to disk. Each file is replaced atomically; \a failure names the one that could not be.
+namespace ZTrtFiles {
+
+ZREPORT_EXPORT bool saveDocument(const QDomDocument &document, const QString &path, QString *failure);
+
+/// Saves the result of \a document, and its pictures into the same folder.
+ZREPORT_EXPORT bool saveReport(ZTrtDocument &document, const QString &path, QString *failure);
+
+} // namespace ZTrtFiles
