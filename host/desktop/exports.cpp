@@ -1,0 +1,143 @@
+#include "host/desktop/exports.h"
+
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/recording/tdr/ztdrdocument.h"
+#include "core/util/zfileutil.h"
+#include "data/geo/zgeodataprocessor.h"
+#include "host/desktop/dialogs.h"
+#include "host/desktop/source.h"
+#include "report/ztrtdocument.h"
+#include "report/ztrtfiles.h"
+#include "report/ztrtvariable.h"
+
+#include <QDesktopServices>
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+constexpr int ProgressIntervalMs = 200;
+
+// How far in time a position may lie from its sweep, and when a logger's file counts as read.
+constexpr int WaypointToleranceMs = 2000;
+constexpr int NmeaSilenceMs = 500;
+constexpr float HighestValueMetres = 100;
+
+QString templateFilter()
+{
+    return Exports::tr("Report templates (*.trt)");
+}
+
+/// Shows the progress of a running \a replay until it ends. False when the user has cancelled it.
+bool waitForReplay(QWidget *window, const QString &label, ZReplayProcessor *replay)
+{
+    QProgressDialog progress(label, Exports::tr("Cancel"), 0, replay->recordedSweepCount(), window);
+    progress.setAutoReset(false);
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, &progress, [&] { progress.setValue(replay->playbackPosition()); });
+    QObject::connect(replay, &ZReplayProcessor::playbackStopped, &progress, &QDialog::accept);
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, &QDialog::reject);
+    timer.start(ProgressIntervalMs);
+    if (progress.exec() == QDialog::Accepted)
+        return true;
+    replay->stopPlayback();
+    return false;
+}
+
+/// Gives the reason of a failure.
+QString loadTrack(ZGeoDataProcessor &geo, const QString &path)
+{
+    QString reason;
+    if (path.endsWith(QLatin1String(".gpx"), Qt::CaseInsensitive)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            reason = file.errorString();
+        else if (geo.loadGpxDocument(&file, &reason))
+            return {};
+    } else if (geo.loadStoredNmeaContent(path, NmeaSilenceMs)) {
+        return {};
+    }
+    return Exports::tr("Could not read the track %1. %2").arg(path, reason);
+}
+
+} // namespace
+
+void Exports::generateTemplate(QWidget *window, const QList<ZGraphicsScene *> &scenes)
+{
+    const QDomDocument document = ZTrtDocument::createTemplateFromSceneSetup(scenes);
+    const QString path = Dialogs::askFileToSave(window, tr("Generate Report Template"), templateFilter());
+    QString failure;
+    if (!path.isEmpty() && !ZTrtFiles::saveDocument(document, path, &failure))
+        Dialogs::showFailure(window, failure);
+}
+
+void Exports::makeReport(QWidget *window)
+{
+    const QString templatePath = Dialogs::askFileToOpen(window, tr("Report Template"), templateFilter());
+    if (templatePath.isEmpty())
+        return;
+    const QString recordingPath = Dialogs::askFileToOpen(window, tr("Recording to Report On"), RecordingFile::filter());
+    if (recordingPath.isEmpty())
+        return;
+    const auto [source, openFailure] = Source::openRecording(recordingPath);
+    if (!source)
+        return Dialogs::showFailure(window, openFailure);
+
+    ZTrtDocument document;
+    QStringList problems;
+    QObject::connect(&document, &ZTrtDocument::error, &document,
+                     [&problems](const QString &text) { problems << text; });
+    auto variables = ZTrtVariable::createDeviceVariables(source->device(), &document);
+    variables.insert(ZTrtVariable::createRecordingVariables(source->recording(), &document));
+    QFile templateFile(templatePath);
+    if (!document.loadTemplateDocument(&templateFile, ZTrtVariable::valuesOf(variables)))
+        return Dialogs::showFailure(window,
+                                    tr("Could not read the template %1: %2").arg(templatePath, problems.join(u'\n')));
+
+    const QString path = Dialogs::askFileToSave(window, tr("Save Report"), tr("Reports (*.html)"));
+    if (path.isEmpty() || !document.processData(source->replay())
+        || !waitForReplay(window, tr("Making the report ..."), source->replay()))
+        return;
+
+    if (QString failure; !ZTrtFiles::saveReport(document, path, &failure))
+        return Dialogs::showFailure(window, failure);
+    if (!problems.isEmpty())
+        Dialogs::showFailure(window, tr("The report %1 is incomplete: %2").arg(path, problems.join(u'\n')));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void Exports::exportKml(QWidget *window)
+{
+    const QString recordingPath = Dialogs::askFileToOpen(window, tr("Recording to Export"), RecordingFile::filter());
+    if (recordingPath.isEmpty())
+        return;
+    RecordingFile recording = RecordingFile::open(recordingPath);
+    if (!recording.document)
+        return Dialogs::showFailure(window, recording.failure);
+
+    // A recording that was made with a logger has its own positions.
+    const QString trackPath = Dialogs::askFileToOpen(window, tr("Track (cancel to use the recorded positions)"),
+                                                     tr("Tracks (*.gpx *.nmea *.txt)"));
+    ZGeoDataProcessor geo;
+    if (const QString failure = trackPath.isEmpty() ? QString() : loadTrack(geo, trackPath); !failure.isEmpty())
+        return Dialogs::showFailure(window, failure);
+
+    // It takes over every recording that has sweeps.
+    geo.processTdrData(recording.document.release());
+    if (!waitForReplay(window, tr("Reading the recording ..."), geo.findChild<ZReplayProcessor *>()))
+        return;
+    if (geo.assignWaypoints(WaypointToleranceMs) == 0)
+        return Dialogs::showFailure(window, tr("No position is known for the time of %1.").arg(recordingPath));
+
+    const QString path = Dialogs::askFileToSave(window, tr("Export KML"), tr("Maps (*.kml)"));
+    if (path.isEmpty())
+        return;
+    geo.processMeasurementData(nullptr);
+    const std::unique_ptr<QDomDocument> kml(
+        geo.toKml(QFileInfo(recordingPath).completeBaseName(), HighestValueMetres, true, true, false, 0, false, 0));
+    if (QString reason; !ZFileUtil::saveAtomically(path, kml->toByteArray(), &reason))
+        Dialogs::showFailure(window, tr("Could not write %1: %2").arg(path, reason));
+}

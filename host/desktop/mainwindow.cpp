@@ -1,0 +1,168 @@
+#include "host/desktop/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "core/network/znetworkdevice.h"
+#include "core/processing/zsweepprocessor.h"
+#include "core/types/zsettings.h"
+#include "graphics/scene/undo/zundocommand.h"
+#include "host/desktop/dialogs.h"
+#include "host/desktop/graphs.h"
+#include "host/desktop/panels.h"
+#include "host/desktop/recorder.h"
+#include "host/desktop/replaybar.h"
+#include "host/desktop/triggeractions.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QUndoStack>
+
+namespace {
+
+constexpr const char *GeometryKey = "MainWindow/geometry";
+constexpr const char *StateKey = "MainWindow/state";
+
+} // namespace
+
+MainWindow::MainWindow()
+    : m_ui(std::make_unique<Ui_MainWindow>())
+{
+    m_ui->setupUi(this);
+    m_sourceLabel = new QLabel(this);
+    m_sourceLabel->setTextFormat(Qt::PlainText);
+    statusBar()->addPermanentWidget(m_sourceLabel);
+    m_replayBar = new ReplayBar(this);
+    addToolBar(m_replayBar);
+
+    m_panels = new Panels(this, m_ui->menuPanels);
+    m_panels->offer(ZUndoCommand::undoStack());
+    m_graphs = std::make_unique<Graphs>(m_ui->splitter, m_panels);
+    m_recorder = std::make_unique<Recorder>(m_ui->actionRecord, this);
+    m_triggerActions = std::make_unique<TriggerActions>(m_graphs.get(), m_recorder.get(), this);
+    connect(m_graphs.get(), &Graphs::currentChanged, this, &MainWindow::updateActions);
+
+    connectFileMenu();
+    connectEditMenu();
+    connectDeviceMenu();
+    connectToolsMenu();
+    fillGraphMenu();
+
+    restoreGeometry(ZSettings::value(GeometryKey).toByteArray());
+    restoreState(ZSettings::value(StateKey).toByteArray());
+    m_replayBar->setReplay(nullptr);
+    m_graphs->restore(ZSettings::applicationSettings());
+}
+
+MainWindow::~MainWindow()
+{
+    releaseSource();
+    for (const ToolWindow &tool : qAsConst(m_toolWindows))
+        delete tool.window;
+}
+
+bool MainWindow::useSource(Source::Result result)
+{
+    if (!result.source) {
+        Dialogs::showFailure(this, result.failure);
+        return false;
+    }
+    releaseSource();
+    m_source = std::move(result.source);
+
+    ZSweepProcessor *processor = m_source->processor();
+    watchDevice(m_source->device());
+    m_graphs->setProcessor(processor);
+    m_panels->offer(processor);
+    m_triggerActions->setProcessor(processor);
+    if (ZReplayProcessor *replay = m_source->replay()) {
+        m_replayBar->setReplay(replay);
+    } else {
+        m_recorder->setProcessor(processor);
+        m_source->device()->setSweeping(true);
+    }
+    updateActions();
+    return true;
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && m_graphs)
+        retranslate();
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    // An editor may have unsaved changes, and the user may want to keep it open.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QPointer<QWidget> &window : QList<QPointer<QWidget>>(windows.begin(), windows.end())) {
+        if (window && window != this && !window->parentWidget() && window->isVisible() && !window->close()) {
+            event->ignore();
+            return;
+        }
+    }
+
+    m_recorder->stop();
+    if (const QString failure = m_recorder->takeFailure(); !failure.isEmpty())
+        Dialogs::showFailure(this, failure);
+
+    ZSettings::setValue(GeometryKey, saveGeometry());
+    ZSettings::setValue(StateKey, saveState());
+    m_graphs->save(ZSettings::applicationSettings());
+    ZSettings::sync();
+}
+
+void MainWindow::releaseSource()
+{
+    if (!m_source)
+        return;
+    for (const ToolWindow &tool : qAsConst(m_toolWindows)) {
+        if (tool.needsSource && tool.window)
+            tool.window->close();
+    }
+    m_recorder->setProcessor(nullptr);
+    m_triggerActions->setProcessor(nullptr);
+    m_replayBar->setReplay(nullptr);
+    m_panels->withdraw(m_source->processor());
+    m_graphs->setProcessor(nullptr);
+    ZUndoCommand::undoStack()->clear();
+    m_source.reset();
+
+    statusBar()->clearMessage();
+    updateActions();
+}
+
+void MainWindow::watchDevice(ZMarviloxDevice *device)
+{
+    const auto report = [this, name = m_source->name()](const QString &text) {
+        statusBar()->showMessage(QStringLiteral("%1: %2").arg(name, text));
+    };
+    connect(device, &ZMarviloxDevice::error, this, [device, report] { report(device->errorString()); });
+    if (const auto *client = qobject_cast<ZNetworkDevice *>(device))
+        connect(client, &ZNetworkDevice::statusMessage, this, report);
+}
+
+void MainWindow::retranslate()
+{
+    m_ui->retranslateUi(this);
+    m_graphs->retranslate();
+    fillGraphMenu();
+    updateActions();
+}
+
+void MainWindow::updateActions()
+{
+    const ZMarviloxDevice *device = m_source ? m_source->device() : nullptr;
+    const bool live = device && !m_source->replay();
+    const QString name = m_source ? m_source->name() : tr("No analyser");
+    setWindowTitle(QStringLiteral("%1 - %2").arg(name, QCoreApplication::applicationName()));
+    m_sourceLabel->setText(name);
+
+    for (QAction *action : {m_ui->actionSaveImage, m_ui->actionPrint, m_ui->actionGenerateTemplate})
+        action->setEnabled(m_graphs->current());
+    m_ui->actionDeviceInfo->setEnabled(device);
+    m_ui->actionFileManager->setEnabled(live);
+    m_ui->actionGpsTracking->setEnabled(live);
+    m_ui->actionGpsTracking->setChecked(live && device->gpsDevice());
+}
+
+#include "moc_mainwindow.cpp"

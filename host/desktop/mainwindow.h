@@ -1,0 +1,73 @@
+#pragma once
+
+#include "host/desktop/source.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class Graphs;
+class Panels;
+class QLabel;
+class Recorder;
+class ReplayBar;
+class TriggerActions;
+class Ui_MainWindow;
+
+/// The desktop program. It measures nothing itself: it opens a source and connects it to the libraries' graphs,
+/// panels and windows.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    /// Restores the last session's layout and graphs. There is no source yet.
+    MainWindow();
+    ~MainWindow() override;
+
+    /// Switches to the source or, if there is none, shows the failure and keeps the present one.
+    bool useSource(Source::Result result);
+    /// May be null.
+    Source *source() const { return m_source.get(); }
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // mainwindow.cpp
+    void releaseSource();
+    void watchDevice(ZMarviloxDevice *device);
+    void retranslate();
+    void updateActions();
+
+    // mainwindow_commands.cpp
+    void connectFileMenu();
+    void connectEditMenu();
+    void connectDeviceMenu();
+    void connectToolsMenu();
+    void fillGraphMenu();
+    void selectAnalyser();
+    void setGpsTracking(bool enabled);
+    template <typename Window>
+    void openOnTrigger(QAction *action, const std::function<void(Window *)> &bind = {});
+
+    const std::unique_ptr<Ui_MainWindow> m_ui;
+    Panels *m_panels = nullptr;
+    ReplayBar *m_replayBar = nullptr;
+    QLabel *m_sourceLabel = nullptr;
+    std::unique_ptr<Source> m_source;
+    std::unique_ptr<Graphs> m_graphs;
+    std::unique_ptr<Recorder> m_recorder;
+    std::unique_ptr<TriggerActions> m_triggerActions;
+
+    struct ToolWindow
+    {
+        QPointer<QWidget> window;
+        bool needsSource;
+    };
+    QMap<QAction *, ToolWindow> m_toolWindows;
+};

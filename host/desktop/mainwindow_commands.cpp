@@ -1,0 +1,153 @@
+#include "host/desktop/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "core/device/gps/zgpsloggerdevice.h"
+#include "core/device/usb/zmarviloxdevicelist.h"
+#include "core/device/zmarviloxdevice.h"
+#include "graphics/scene/undo/zundocommand.h"
+#include "graphics/scene/zgraphicsscene.h"
+#include "graphics/scene/zgraphicsscenefactory.h"
+#include "gui/editors/calibration/zcalibrationeditorwindow.h"
+#include "gui/editors/limits/zlimiteditorwindow.h"
+#include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
+#include "gui/gps/zgpstestdialog.h"
+#include "gui/tools/devices/zdeviceinfodialog.h"
+#include "gui/tools/devices/zmarviloxselectdialog.h"
+#include "gui/tools/filemanager/zmarviloxfilemanagerwindow.h"
+#include "gui/tools/protocol/zmarviloxprotocoldialog.h"
+#include "gui/widgets/zcopyrightdialog.h"
+#include "host/desktop/dialogs.h"
+#include "host/desktop/exports.h"
+#include "host/desktop/graphs.h"
+#include "host/desktop/serverlogindialog.h"
+
+#include <QUndoStack>
+
+namespace {
+
+constexpr int UsbScanTimeoutMs = 5000;
+
+} // namespace
+
+/// There is at most one window of each kind. It is deleted when it closes; one that is bound closes with its source.
+template <typename Window>
+void MainWindow::openOnTrigger(QAction *action, const std::function<void(Window *)> &bind)
+{
+    connect(action, &QAction::triggered, this, [this, action, bind] {
+        QPointer<QWidget> window = m_toolWindows.value(action).window;
+        if (!window || !window->isVisible()) {
+            delete window;
+            auto *created = new Window;
+            window = created;
+            created->setAttribute(Qt::WA_DeleteOnClose);
+            m_toolWindows.insert(action, {window, bool(bind)});
+            if (bind)
+                bind(created);
+        }
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+void MainWindow::connectFileMenu()
+{
+    m_ui->actionOpenRecording->setShortcut(QKeySequence::Open);
+    m_ui->actionPrint->setShortcut(QKeySequence::Print);
+
+    connect(m_ui->actionOpenRecording, &QAction::triggered, this, [this] {
+        const QString path = Dialogs::askFileToOpen(this, tr("Open Recording"), RecordingFile::filter());
+        if (!path.isEmpty())
+            useSource(Source::openRecording(path));
+    });
+    connect(m_ui->actionSaveImage, &QAction::triggered, this, [this] { m_graphs->current()->screenShot(); });
+    connect(m_ui->actionPrint, &QAction::triggered, this, [this] { m_graphs->current()->printScreen(); });
+    connect(m_ui->actionGenerateTemplate, &QAction::triggered, this,
+            [this] { Exports::generateTemplate(this, m_graphs->scenes()); });
+    connect(m_ui->actionMakeReport, &QAction::triggered, this, [this] { Exports::makeReport(this); });
+    connect(m_ui->actionExportKml, &QAction::triggered, this, [this] { Exports::exportKml(this); });
+    connect(m_ui->actionQuit, &QAction::triggered, this, &QWidget::close);
+}
+
+void MainWindow::connectEditMenu()
+{
+    const QUndoStack *history = ZUndoCommand::undoStack();
+    m_ui->actionUndo->setShortcut(QKeySequence::Undo);
+    m_ui->actionRedo->setShortcuts(QKeySequence::Redo);
+    connect(m_ui->actionUndo, &QAction::triggered, history, &QUndoStack::undo);
+    connect(m_ui->actionRedo, &QAction::triggered, history, &QUndoStack::redo);
+    connect(history, &QUndoStack::canUndoChanged, m_ui->actionUndo, &QAction::setEnabled);
+    connect(history, &QUndoStack::canRedoChanged, m_ui->actionRedo, &QAction::setEnabled);
+
+    openOnTrigger<ZSimpleProfileEditorWindow>(m_ui->actionProfileEditor);
+    openOnTrigger<ZLimitEditorWindow>(m_ui->actionLimitEditor);
+    openOnTrigger<ZCalibrationEditorWindow>(m_ui->actionCalibrationEditor);
+}
+
+void MainWindow::connectDeviceMenu()
+{
+    connect(m_ui->actionSelectDevice, &QAction::triggered, this, &MainWindow::selectAnalyser);
+    connect(m_ui->actionConnectServer, &QAction::triggered, this, [this] {
+        ServerLoginDialog dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            useSource(Source::openServer(dialog.login()));
+    });
+    connect(m_ui->actionSimulate, &QAction::triggered, this, [this] { useSource(Source::openSimulation()); });
+    connect(m_ui->actionGpsTracking, &QAction::triggered, this, &MainWindow::setGpsTracking);
+
+    const auto bindDevice = [this](auto *window) { window->setDevice(m_source->device()); };
+    openOnTrigger<ZDeviceInfoDialog>(m_ui->actionDeviceInfo, bindDevice);
+    openOnTrigger<ZMarviloxFilemanagerWindow>(m_ui->actionFileManager, bindDevice);
+}
+
+void MainWindow::connectToolsMenu()
+{
+    openOnTrigger<ZGpsTestDialog>(m_ui->actionGpsLogger);
+    openOnTrigger<ZMarviloxProtocolDialog>(m_ui->actionProtocolViewer);
+    connect(m_ui->actionAbout, &QAction::triggered, this, [this] { ZCopyrightDialog(this).exec(); });
+}
+
+void MainWindow::fillGraphMenu()
+{
+    m_ui->menuNewView->clear();
+    const QList<ZGraphicsSceneInfo> types = ZGraphicsSceneFactory::sceneInfoList();
+    for (const ZGraphicsSceneInfo &type : types) {
+        const QString label = QCoreApplication::translate(qPrintable(type.className), qPrintable(type.label));
+        QAction *action =
+            m_ui->menuNewView->addAction(type.icon, label, this, [this, type] { m_graphs->open(type.className); });
+        action->setObjectName(type.className);
+    }
+}
+
+void MainWindow::selectAnalyser()
+{
+    ZMarviloxSelectDialog dialog(this);
+    const auto isCurrent = [this](const ZMarviloxChipInformation &chip) {
+        return m_source && m_source->device()->isDeviceType(MarviloxDeviceType::Usb) && !m_source->replay()
+            && m_source->device()->chipinfo().isSameChip(chip);
+    };
+    connect(&dialog, &ZMarviloxSelectDialog::connectDevice, this, [&](const ZMarviloxChipInformation &chip) {
+        if (!isCurrent(chip))
+            useSource(Source::openAnalyser(chip));
+    });
+    connect(&dialog, &ZMarviloxSelectDialog::disconnectDevice, this, [&](const ZMarviloxChipInformation &chip) {
+        if (isCurrent(chip))
+            releaseSource();
+    });
+    dialog.exec();
+}
+
+void MainWindow::setGpsTracking(bool enabled)
+{
+    const QPointer<ZMarviloxDevice> device = m_source->device();
+    delete device->connectGpsDevice(nullptr);
+    if (enabled) {
+        ZMarviloxDeviceList loggers;
+        loggers.setDeviceFilter(new ZMarviloxDeviceFilter(true, true, false, true));
+        if (!loggers.fetch() || !loggers.wait(UsbScanTimeoutMs) || loggers.count() == 0)
+            Dialogs::showFailure(this, tr("No GPS logger was found."));
+        else if (device)
+            device->connectGpsDevice(new ZGpsLoggerDevice(loggers.at(0)));
+    }
+    updateActions();
+}

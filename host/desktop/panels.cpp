@@ -1,0 +1,94 @@
+#include "host/desktop/panels.h"
+
+#include "gui/gps/zpositionwidget.h"
+#include "gui/panels/calibration/zcalibrationcontrolwidget.h"
+#include "gui/panels/demodulation/zdemodcontrolwidget.h"
+#include "gui/panels/result/zresultcontrolwidget.h"
+#include "gui/panels/sweep/zsweepcontrolwidget.h"
+#include "gui/widgets/ztitlebar.h"
+#include "gui/widgets/zundocontrolwidget.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+/// Lets a panel be higher than the window, and keeps it wide enough to be read.
+class PanelArea : public QScrollArea
+{
+public:
+    explicit PanelArea(QWidget *panel)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setWidget(panel);
+    }
+
+    QSize sizeHint() const override
+    {
+        return widget()->minimumSizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
+    }
+};
+
+} // namespace
+
+Panels::Panels(QMainWindow *window, QMenu *menu)
+    : QObject(window)
+{
+    const auto addTabs = [&](Qt::DockWidgetArea area, std::initializer_list<ZControllerWidget *> panels) {
+        QDockWidget *first = nullptr;
+        for (ZControllerWidget *panel : panels) {
+            QDockWidget *dock = addDock(window, panel);
+            menu->addAction(dock->toggleViewAction());
+            window->addDockWidget(area, dock);
+            if (first)
+                window->tabifyDockWidget(first, dock);
+            else
+                first = dock;
+        }
+        first->raise();
+    };
+
+    window->setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::West);
+    addTabs(Qt::LeftDockWidgetArea, {new ZSweepControlWidget, new ZResultControlWidget, new ZCalibrationControlWidget,
+                                     new ZDemodControlWidget, new ZPositionWidget, new ZUndoControlWidget});
+}
+
+void Panels::offer(QObject *target)
+{
+    for (Entry &entry : m_entries) {
+        if (entry.target != target && entry.panel->canControl(target) && entry.panel->setTarget(target))
+            entry.target = target;
+    }
+}
+
+void Panels::withdraw(QObject *target)
+{
+    for (Entry &entry : m_entries) {
+        if (entry.target == target) {
+            entry.target = nullptr;
+            entry.panel->setTarget(nullptr);
+        }
+    }
+}
+
+QDockWidget *Panels::addDock(QMainWindow *window, ZControllerWidget *panel)
+{
+    auto *dock = new QDockWidget(panel->windowTitle(), window);
+    dock->setObjectName(QLatin1String(panel->metaObject()->className()) + QLatin1String("Dock"));
+    dock->setWidget(new PanelArea(panel));
+    auto *titlebar = new ZDockWidgetTitlebar(dock);
+    dock->setTitleBarWidget(titlebar);
+
+    connect(panel, &ZControllerWidget::changeEnabled, titlebar, &ZTitlebar::setActive);
+    connect(panel, &QWidget::windowTitleChanged, dock, &QWidget::setWindowTitle);
+    connect(panel, &QWidget::windowTitleChanged, titlebar, &QWidget::setWindowTitle);
+    titlebar->setActive(panel->isEnabled());
+    m_entries.append({panel});
+    return dock;
+}
+
+#include "moc_panels.cpp"

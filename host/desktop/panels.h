@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QDockWidget;
+class QMainWindow;
+class QMenu;
+class ZControllerWidget;
+
+/// The control panels, each in a dock of the main window.
+class Panels : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// Lists the docks in \a menu.
+    Panels(QMainWindow *window, QMenu *menu);
+
+    /// Binds every panel that can control \a target.
+    void offer(QObject *target);
+    /// Unbinds the panels that are bound to \a target.
+    void withdraw(QObject *target);
+
+private:
+    struct Entry
+    {
+        ZControllerWidget *panel;
+        /// What it was offered. Its own target() can be something else, such as the device of a processor.
+        QObject *target = nullptr;
+    };
+
+    QDockWidget *addDock(QMainWindow *window, ZControllerWidget *panel);
+
+    QList<Entry> m_entries;
+};

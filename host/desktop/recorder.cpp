@@ -1,0 +1,99 @@
+#include "host/desktop/recorder.h"
+
+#include "core/recording/zcsvrecorderbackend.h"
+#include "core/recording/ztdrrecorderbackend.h"
+#include "gui/widgets/zswitchtoolbutton.h"
+#include "host/desktop/dialogs.h"
+
+#include <QAction>
+
+namespace {
+
+constexpr int ClockIntervalMs = 500;
+
+} // namespace
+
+Recorder::Recorder(QAction *action, QWidget *window)
+    : m_action(action)
+    , m_window(window)
+{
+    connect(m_action, &QAction::triggered, this, &Recorder::toggle);
+    connect(&m_recorder, &ZSweepRecorder::error, this, &Recorder::onError);
+    connect(&m_clockTimer, &QTimer::timeout, this, &Recorder::updateAction);
+    m_clockTimer.setInterval(ClockIntervalMs);
+    updateAction();
+}
+
+void Recorder::setProcessor(ZSweepProcessor *processor)
+{
+    stop();
+    m_recorder.setProcessor(processor);
+    updateAction();
+}
+
+void Recorder::start(const QString &path)
+{
+    if (!m_recorder.isStopped() || !m_recorder.processor())
+        return;
+
+    m_path = path;
+    if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        m_recorder.setBackend(new ZCsvRecorderBackend(path));
+    else
+        m_recorder.setBackend(new ZTdrRecorderBackend(path));
+    m_recorder.start();
+    m_duration.start();
+    updateAction();
+}
+
+void Recorder::stop()
+{
+    if (m_recorder.isStopped())
+        return;
+    m_recorder.stop();
+    // This ends the recording also when stop() has failed.
+    m_recorder.setBackend(nullptr);
+    updateAction();
+}
+
+void Recorder::toggle()
+{
+    if (!m_recorder.isStopped()) {
+        stop();
+        return;
+    }
+    const QString path = Dialogs::askFileToSave(m_window, tr("Record"), tr("Recordings (*.tdr);;Tables (*.csv)"));
+    if (!path.isEmpty())
+        start(path);
+    updateAction();
+}
+
+void Recorder::onError()
+{
+    if (!m_failure.isEmpty())
+        return;
+    m_failure = tr("Could not record to %1: %2").arg(m_path, m_recorder.errorString());
+
+    // The error comes from within the processing of a sweep.
+    QTimer::singleShot(0, this, [this] {
+        stop();
+        if (const QString failure = takeFailure(); !failure.isEmpty())
+            Dialogs::showFailure(m_window, failure);
+    });
+}
+
+void Recorder::updateAction()
+{
+    const bool running = !m_recorder.isStopped();
+    m_action->setEnabled(m_recorder.processor());
+    m_action->setChecked(running);
+    if (running) {
+        m_action->setIconText(ZSwitchToolButton::formatDuration(QStringLiteral("HH:MM:SS"), m_duration.elapsed()));
+        m_clockTimer.start();
+    } else {
+        m_action->setIconText(QString());
+        m_clockTimer.stop();
+    }
+}
+
+#include "moc_recorder.cpp"

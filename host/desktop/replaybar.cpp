@@ -1,0 +1,116 @@
+#include "host/desktop/replaybar.h"
+
+#include "core/recording/replay/zreplayprocessor.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QSlider>
+
+namespace {
+
+constexpr int PositionIntervalMs = 100;
+
+/// The pace of the recording, as far as it is known and bearable.
+int sweepIntervalMs(const ZReplayProcessor &replay)
+{
+    constexpr qint64 Unknown = 100;
+    constexpr qint64 Slowest = 1000;
+    const qint64 durationMs = replay.playbackDuration() * qint64(1000);
+    return int(durationMs > 0 ? qBound<qint64>(1, durationMs / replay.recordedSweepCount(), Slowest) : Unknown);
+}
+
+} // namespace
+
+ReplayBar::ReplayBar(QWidget *parent)
+    : QToolBar(parent)
+    , m_playAction(addAction(QString(), this, &ReplayBar::playOrPause))
+    , m_slider(new QSlider(Qt::Horizontal, this))
+    , m_positionLabel(new QLabel(this))
+{
+    setObjectName(QStringLiteral("replayBar"));
+    m_playAction->setObjectName(QStringLiteral("actionPlay"));
+    m_slider->setObjectName(QStringLiteral("replayPosition"));
+    m_slider->setTracking(false);
+    m_positionLabel->setMargin(4);
+    addWidget(m_slider);
+    addWidget(m_positionLabel);
+    toggleViewAction()->setVisible(false);
+
+    connect(m_slider, &QSlider::valueChanged, this, &ReplayBar::seek);
+    connect(&m_positionTimer, &QTimer::timeout, this, &ReplayBar::showPosition);
+    m_positionTimer.setInterval(PositionIntervalMs);
+    setReplay(nullptr);
+}
+
+void ReplayBar::setReplay(ZReplayProcessor *replay)
+{
+    m_replayConnections.clear();
+    m_replay = replay;
+    setVisible(replay);
+    setState(State::Stopped);
+    if (!replay)
+        return;
+    m_replayConnections << connect(replay, &ZReplayProcessor::playbackStopped, this,
+                                   [this] { setState(State::Stopped); });
+    play();
+}
+
+void ReplayBar::changeEvent(QEvent *event)
+{
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        setState(m_state);
+}
+
+void ReplayBar::play()
+{
+    m_replay->startPlayback(sweepIntervalMs(*m_replay), false, 0, 0);
+    setState(State::Playing);
+}
+
+void ReplayBar::playOrPause()
+{
+    if (m_state == State::Stopped) {
+        play();
+        return;
+    }
+    const bool pause = m_state == State::Playing;
+    m_replay->pausePlayback(pause);
+    setState(pause ? State::Paused : State::Playing);
+}
+
+void ReplayBar::seek(int position)
+{
+    if (m_state == State::Stopped)
+        play();
+    m_replay->setPlaybackPosition(position);
+    showPosition();
+}
+
+void ReplayBar::setState(State state)
+{
+    m_state = state;
+    const bool playing = state == State::Playing;
+    m_playAction->setText(playing ? tr("Pause") : tr("Play"));
+    m_playAction->setIcon(
+        QIcon(playing ? QStringLiteral(":/icons/32x32/pause.png") : QStringLiteral(":/icons/32x32/play.png")));
+    if (playing)
+        m_positionTimer.start();
+    else
+        m_positionTimer.stop();
+    showPosition();
+}
+
+void ReplayBar::showPosition()
+{
+    if (!m_replay || m_slider->isSliderDown())
+        return;
+    const int count = m_replay->recordedSweepCount();
+    const int position = m_state == State::Stopped ? count : qMin(m_replay->playbackPosition(), count);
+    const QSignalBlocker blocker(m_slider);
+    m_slider->setRange(0, count);
+    m_slider->setValue(position);
+    m_positionLabel->setText(tr("Sweep %L1 of %L2").arg(position).arg(count));
+}
+
+#include "moc_replaybar.cpp"

@@ -1,0 +1,153 @@
+#include "host/desktop/source.h"
+
+#include "core/device/virtual/zftdiemulator.h"
+#include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/device/zmarviloxfactory.h"
+#include "core/device/zmarviloxfamilies.h"
+#include "core/network/znetworkdevice.h"
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/recording/tdr/ztdrdocument.h"
+#include "core/util/zwait.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// An analyser gives up after ten seconds.
+constexpr int InitializationTimeoutMs = 12'000;
+
+bool waitUntilInitialized(const ZMarviloxDevice &device)
+{
+    const auto initialized = [&device] { return device.isInitialized(); };
+    return ZWait::until(&device, &ZMarviloxDevice::initializationFinished, initialized, InitializationTimeoutMs,
+                        QEventLoop::ExcludeUserInputEvents);
+}
+
+/// A WLAN access point on channel 6.
+std::unique_ptr<ZMarviloxDevice> makeSimulation()
+{
+    const auto megahertz = [](int value) { return ZFrequency(value, ZFrequency::MHz); };
+    constexpr int Bandwidth100kHz = 4;
+
+    auto device = std::make_unique<ZPreviewMarviloxDevice>(MarviloxDeviceType::HFV4);
+    device->setVariable(SV::StopFrequency, device->hzToDevice(megahertz(2500)));
+    device->setVariable(SV::StartFrequency, device->hzToDevice(megahertz(2400)));
+    device->setVariable(SV::ResolutionBandwidth, Bandwidth100kHz);
+    device->setVariable(SV::SweepTime, 100);
+    device->setVariable(SV::AttenuationFactor, 0);
+    device->setNoiseLevel(-85, 3);
+    device->setSignal(megahertz(2437), -35, megahertz(20));
+    return device;
+}
+
+} // namespace
+
+RecordingFile RecordingFile::open(const QString &path)
+{
+    RecordingFile result;
+    result.fileOwner = std::make_unique<QObject>();
+    auto *file = new QFile(path, result.fileOwner.get());
+
+    QString reason;
+    if (!file->open(QIODevice::ReadOnly)) {
+        reason = file->errorString();
+    } else if (std::unique_ptr<ZTdrDocument> document{ZTdrDocument::fromXml(file)}; !document) {
+        reason = ZTdrDocument::lastError();
+    } else if (document->sweepCount() == 0) {
+        reason = Source::tr("It holds no sweeps.");
+    } else {
+        result.document = std::move(document);
+        return result;
+    }
+    result.failure = Source::tr("Could not read the recording %1: %2").arg(path, reason);
+    return result;
+}
+
+Source::Source() = default;
+
+Source::~Source() = default;
+
+Source::Result Source::openFirstAnalyser()
+{
+    std::unique_ptr<ZMarviloxDevice> device(ZMarviloxFactory::openFirstMarvilox());
+    if (!device)
+        return {nullptr, tr("No USB analyser could be opened.")};
+    return fromDevice(std::move(device), QString());
+}
+
+Source::Result Source::openAnalyser(const ZMarviloxChipInformation &chip)
+{
+    const QList<ZMarviloxDevice *> openBefore = ZMarviloxFactory::openDevices();
+    ZMarviloxDevice *device = ZMarviloxFactory::openDevice(chip);
+    if (!device)
+        return {nullptr, tr("%1 could not be opened.").arg(chip.description)};
+    if (openBefore.contains(device))
+        return {nullptr, tr("%1 is in use.").arg(chip.description)};
+    return fromDevice(std::unique_ptr<ZMarviloxDevice>(device), QString());
+}
+
+Source::Result Source::openEmulator()
+{
+    return fromDevice(std::make_unique<ZHFV4MarviloxDevice>(new ZFtdiEmulator), tr("Simulated analyser (emulator)"));
+}
+
+Source::Result Source::openServer(const Login &login)
+{
+    auto device = std::make_unique<ZNetworkDevice>();
+    const QString address = QStringLiteral("%1:%2").arg(login.host, QString::number(login.port));
+
+    QString status;
+    const QObject whileLoggingIn;
+    QObject::connect(device.get(), &ZNetworkDevice::statusMessage, &whileLoggingIn,
+                     [&status](const QString &message) { status = message; });
+    if (!device->connectHost(login.host, login.port))
+        return {nullptr, tr("Could not connect to %1. %2").arg(address, status)};
+    if (device->authenticate(login.user, login.password) < ZTcpProtocols::Readonly)
+        return {nullptr, tr("Could not log in to %1. %2").arg(address, status)};
+    return fromDevice(std::move(device), tr("Server %1").arg(address));
+}
+
+Source::Result Source::openSimulation()
+{
+    return fromDevice(makeSimulation(), tr("Simulated analyser (test signal)"));
+}
+
+Source::Result Source::openRecording(const QString &path)
+{
+    RecordingFile file = RecordingFile::open(path);
+    if (!file.document)
+        return {nullptr, file.failure};
+
+    std::unique_ptr<Source> source(new Source);
+    source->m_name = tr("Recording %1").arg(QFileInfo(path).fileName());
+    source->m_fileOwner = std::move(file.fileOwner);
+    source->m_recording = file.document.get();
+    source->m_processor = std::make_unique<ZReplayProcessor>(file.document.release(), nullptr);
+    return {std::move(source), {}};
+}
+
+ZMarviloxDevice *Source::device() const
+{
+    return m_processor->device();
+}
+
+ZReplayProcessor *Source::replay() const
+{
+    return qobject_cast<ZReplayProcessor *>(m_processor.get());
+}
+
+/// An empty \a name stands for the device's own label.
+Source::Result Source::fromDevice(std::unique_ptr<ZMarviloxDevice> device, const QString &name)
+{
+    const bool initialized = waitUntilInitialized(*device);
+    std::unique_ptr<Source> source(new Source);
+    source->m_name = name.isEmpty() ? device->label() : name;
+    if (!initialized)
+        return {nullptr, tr("%1 does not answer.").arg(source->m_name)};
+
+    source->m_device = std::move(device);
+    source->m_processor = std::make_unique<ZSweepProcessor>();
+    source->m_processor->setDevice(source->m_device.get());
+    return {std::move(source), {}};
+}

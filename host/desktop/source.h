@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/recording/tdr/ztdrdocument.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+#include <memory>
+
+class ZMarviloxDevice;
+class ZReplayProcessor;
+class ZSweepProcessor;
+struct ZMarviloxChipInformation;
+
+/// Where the sweeps come from: a device with its processor, or a recording.
+class Source
+{
+    Q_DECLARE_TR_FUNCTIONS(Source)
+
+public:
+    /// A source, or why there is none.
+    struct Result
+    {
+        std::unique_ptr<Source> source;
+        QString failure;
+    };
+
+    struct Login
+    {
+        QString host;
+        quint16 port = 0;
+        QString user;
+        QString password;
+    };
+
+    /// These run the event loop until the device is ready.
+    static Result openFirstAnalyser();
+    static Result openAnalyser(const ZMarviloxChipInformation &chip);
+    static Result openEmulator();
+    static Result openServer(const Login &login);
+
+    static Result openSimulation();
+    static Result openRecording(const QString &path);
+
+    ~Source();
+
+    /// For the user; it says so when the sweeps are simulated.
+    QString name() const { return m_name; }
+    ZSweepProcessor *processor() const { return m_processor.get(); }
+    ZMarviloxDevice *device() const;
+    /// Null unless this is a recording.
+    ZReplayProcessor *replay() const;
+    const ZTdrDocument *recording() const { return m_recording; }
+
+private:
+    Source();
+    static Result fromDevice(std::unique_ptr<ZMarviloxDevice> device, const QString &name);
+
+    QString m_name;
+    std::unique_ptr<QObject> m_fileOwner;
+    std::unique_ptr<ZMarviloxDevice> m_device;
+    std::unique_ptr<ZSweepProcessor> m_processor;
+    const ZTdrDocument *m_recording = nullptr;
+};
+
+/// A recording that is open for reading.
+struct RecordingFile
+{
+    static RecordingFile open(const QString &path);
+    /// For file dialogs.
+    static QString filter() { return Source::tr("Recordings (*.tdr)"); }
+
+    /// Must outlive the document, and whoever takes the document over.
+    std::unique_ptr<QObject> fileOwner;
+    /// Null after a failure. A recording without sweeps is one.
+    std::unique_ptr<ZTdrDocument> document;
+    QString failure;
+};
