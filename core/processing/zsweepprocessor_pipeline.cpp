@@ -107,6 +107,9 @@ void readSettings(Sample &sample)
         const ZFrequency centre = sample.stop - span / 2.0;
         sample.value.frequency = sample.frequency = sample.start = sample.stop = centre;
     } else {
+        // A sweep begins at the exact start, and the widened range would hide a near miss of it.
+        if (sample.frequency < sample.start)
+            snapToEdge(sample, span);
         widenCoarseBounds(sample);
         snapToEdge(sample, span);
     }

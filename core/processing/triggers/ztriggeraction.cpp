@@ -1,5 +1,6 @@
 #include "core/processing/triggers/ztriggeraction.h"
 
+#include <QCoreApplication>
 #include <QSharedData>
 
 class ZTriggerActionData : public QSharedData
@@ -40,6 +41,9 @@ void ZTriggerAction::setData(const QString &data)
 
 QStringList ZTriggerAction::actionNames()
 {
-    return {QStringLiteral("Command"), QStringLiteral("Audio"), QStringLiteral("Message"), QStringLiteral("Screenshot"),
-            QStringLiteral("Recording")};
+    return {QCoreApplication::translate("ZTriggerAction", "Command"),
+            QCoreApplication::translate("ZTriggerAction", "Audio"),
+            QCoreApplication::translate("ZTriggerAction", "Message"),
+            QCoreApplication::translate("ZTriggerAction", "Screenshot"),
+            QCoreApplication::translate("ZTriggerAction", "Recording")};
 }

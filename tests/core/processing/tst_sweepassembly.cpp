@@ -62,6 +62,10 @@ TEST_F(SweepAssembly, ToleratesTheRoundingOfTheRange)
     device.setRange(mhz(5000), mhz(6000));
     device.deliver({dbm(-1, 5000), dbm(-2, 6000.9), dbm(-3, 5000)});
     EXPECT_EQ(finished.size(), 2);
+
+    device.setRange(mhz(5000.5), mhz(6000));
+    device.deliver({dbm(-1, 5000.499), dbm(-2, 6000), dbm(-3, 5000.499)});
+    EXPECT_EQ(finished.size(), 3);
 }
 
 TEST_F(SweepAssembly, AValueOutsideTheRangeRefreshesTheSettingsUnlessItComesThroughASwitch)
