@@ -1,9 +1,11 @@
+#include "core/processing/triggers/ztrigger.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "gui/widgets/zgraphicsviewsplitter.h"
 #include "host/common/startup.h"
 #include "host/desktop/mainwindow.h"
 #include "tests/support/modalresponder.h"
+#include "tests/support/serverclient.h"
 #include "tests/support/urlcatcher.h"
 #include "tests/support/widgettest.h"
 
@@ -11,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStatusBar>
 
 namespace {
 
@@ -129,6 +133,61 @@ TEST_F(Desktop, OpensAndClosesTheEditorsAndTools)
         EXPECT_TRUE(opened->close()) << name;
         EXPECT_TRUE(eventually([&] { return !opened; })) << name;
     }
+}
+
+TEST_F(Desktop, ShowsAServersSweepsAndSurvivesItsDeath)
+{
+    const quint16 port = freePort();
+    QProcess server;
+    server.start(TestEnvironment::programPath("trq-server"), {"--config", writeServerFiles(), "--address", "127.0.0.1",
+                                                              "--port", QString::number(port), "--device", "preview"});
+    ASSERT_TRUE(server.waitForReadyRead(60'000));
+
+    user.clicks();
+    EXPECT_FALSE(window->useSource(Source::openServer({"127.0.0.1", port, ServerUser::Viewer, "wrong"})));
+    ASSERT_TRUE(window->useSource(
+        Source::openServer({"127.0.0.1", port, ServerUser::Admin, ServerUser::password(ServerUser::Admin)})));
+    awaitSweeps(2);
+
+    server.kill();
+    server.waitForFinished();
+    const QRegularExpression farewell("closed the connection|error occurred");
+    EXPECT_TRUE(eventually([&] { return window->statusBar()->currentMessage().contains(farewell); }));
+    action("actionSimulate")->trigger();
+    awaitSweeps(2);
+}
+
+TEST_F(Desktop, CarriesOutEveryKindOfTriggerAction)
+{
+    UrlCatcher player("file");
+    ZTrigger trigger;
+    trigger.setValue(-50);
+    trigger.setRestartTimeout(-1);
+    const std::pair<TriggerActionType, QString> actions[] = {
+        {TriggerActionType::Command, "touch \"a b;c\""},
+        {TriggerActionType::Audio, writeFile("alarm.wav", "")},
+        {TriggerActionType::Screenshot, "."},
+        {TriggerActionType::Recording, "."},
+        {TriggerActionType::Message, "Too strong"},
+    };
+    for (const auto &[type, data] : actions) {
+        ZTriggerAction step;
+        step.setType(type);
+        step.setData(data);
+        trigger.actions().append(step);
+    }
+    trigger.setEnabled(true);
+    awaitSweeps(2);
+    window->source()->processor()->setTriggersEnabled(true);
+    window->source()->processor()->insertTrigger(trigger);
+
+    ASSERT_TRUE(eventually([] { return QFile::exists("a b;c"); }));
+    EXPECT_FALSE(player.urls.isEmpty());
+    EXPECT_FALSE(QDir().entryList({"trigger-*.png"}).isEmpty());
+    EXPECT_EQ(QDir().entryList({"trigger-*.tdr"}).size(), 1);
+    const auto boxes = window->findChildren<QMessageBox *>();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first()->text(), "Too strong");
 }
 
 TEST(DesktopProgram, RefusesAnUnknownDevice)
