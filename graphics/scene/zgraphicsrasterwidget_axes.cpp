@@ -138,7 +138,8 @@ QGraphicsTextItem *ZGraphicsRasterWidget::createTextItem(const QString &text, co
     item->setFont(font());
     item->setHtml(text);
     item->setDefaultTextColor(color);
-    item->setCacheMode(DeviceCoordinateCache); // Rich text is slow to paint, and the graph is repainted with every frame.
+    item->setCacheMode(
+        DeviceCoordinateCache); // Rich text is slow to paint, and the graph is repainted with every frame.
     item->setVisible(visible);
     return item;
 }

@@ -12,8 +12,8 @@ void ZGraphicsSpectrumWidgetPrivate::refreshChannels()
 {
     // The overlay copies, sorts and renders the whole plan: too much for every notch of the mouse wheel.
     const ZFrequencyMapping mapping = q->graphMapping();
-    const ChannelLayout layout(q->graphRect(), q->zoomedGraphRect(), mapping.start(), mapping.stop(), mapping.isLogarithmic(),
-                               mapping.isTimeDomain());
+    const ChannelLayout layout(q->graphRect(), q->zoomedGraphRect(), mapping.start(), mapping.stop(),
+                               mapping.isLogarithmic(), mapping.isTimeDomain());
     const bool layoutChanged = std::exchange(channelLayout, layout) != layout;
 
     channelWidget->setGeometry(q->graphRect());

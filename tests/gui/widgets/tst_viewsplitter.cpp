@@ -20,7 +20,8 @@ TEST(ViewSplitter, ShowsLiveScenesUnderTheirTitlesAndLeavesThemAlive)
         scene.setName("Spectrum");
         scene.setProcessor(&processor);
         const ZGraphicsView *view = splitter.insertScene(&scene);
-        EXPECT_TRUE(eventually([&] { return view->isVisible() && scene.sceneRect().size() == view->size() - QSize(6, 6); }));
+        EXPECT_TRUE(
+            eventually([&] { return view->isVisible() && scene.sceneRect().size() == view->size() - QSize(6, 6); }));
     }
     for (ZGraphicsScene &scene : scenes)
         EXPECT_NEAR(splitter.sizeOf(&scene), 300, 10);
