@@ -169,8 +169,13 @@ void ZGenericMarviloxDevicePrivate::refuseSet(const PendingSet &request)
         device->emitVariableWritten(request.vid, UnknownVariableValue);
 
     // The cache has just stored the failure value; the analyser still has its earlier one.
-    if (device)
-        device->cache()->invalidate(request.vid);
+    if (!device)
+        return;
+    device->cache()->invalidate(request.vid);
+
+    // The unit followed the sensor when it was written. The answer brings the true one back.
+    if (request.vid == SV::Sensor && device->isDeviceType(MarviloxDeviceType::NF))
+        device->getVariable(SV::Sensor);
 }
 
 void ZGenericMarviloxDevice::emitVariableWritten(vid_t vid, float value)

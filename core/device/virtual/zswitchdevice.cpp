@@ -255,8 +255,14 @@ void ZSwitchDevice::onVariableWritten(vid_t vid, float data)
         return;
 
     d->pendingWrites.remove(vid);
+    const bool refused = data == UnknownVariableValue && d->value(vid) != UnknownVariableValue;
+    const QPointer<ZSwitchDevice> self = this;
     if (isActive() && vid != SV::UsbMeasurementData)
         emitVariableWritten(vid, data);
+
+    // The master still has its earlier value, so the cache has to ask for it.
+    if (self && refused)
+        cache()->invalidate(vid);
 }
 
 int ZSwitchDevice::readData(ZMeasurementValue *values, int maxCount)

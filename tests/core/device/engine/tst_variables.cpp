@@ -158,6 +158,19 @@ TEST_F(Variables, BandwidthsAreEncodedForTheFamily)
     EXPECT_EQ(sent(SV::ResolutionBandwidth, 15), 15);
 }
 
+TEST_F(Variables, ARefusedSensorDoesNotKeepItsUnit)
+{
+    open(Type::NF);
+    expect(bytes("20 0a00"));
+    reply(answer(ZSensor::StaticY));
+
+    device->setVariable(SV::Sensor, ZSensor::ElectricField);
+    reply(Refused);
+    expect(bytes("21 0a00 0000c040  20 0a00"));
+    reply(answer(ZSensor::StaticY));
+    EXPECT_EQ(device->measureUnit()->id, ZUnit::Tesla);
+}
+
 TEST_F(Variables, TheUnitFollowsTheSensor)
 {
     open(Type::NF);

@@ -164,3 +164,16 @@ TEST(SwitchDevice, ProxiesAreNumberedAndPassFilesThroughWhileOff)
     EXPECT_TRUE(orphan->isActive());
     EXPECT_EQ(orphan->readData(nullptr, 1), 0);
 }
+
+TEST(SwitchDevice, ARefusedWriteLeavesTheValueOfTheMaster)
+{
+    ZPreviewMarviloxDevice master(MarviloxDeviceType::HFV4);
+    ZSwitchDevice *proxy = proxyWithRange(&master, 100, 200);
+    proxy->setActive(true);
+
+    // What an analyser does when it refuses a write.
+    emit master.variableWritten(SV::StopFrequency, UnknownVariableValue);
+    master.cache()->invalidate(SV::StopFrequency);
+
+    EXPECT_EQ(proxy->cache()->value(SV::StopFrequency), 200);
+}
