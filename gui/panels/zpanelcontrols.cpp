@@ -56,4 +56,12 @@ void setSilently(QDoubleSpinBox *box, double value)
     box->setValue(value);
 }
 
+void matchSlider(ZDoubleSlider *slider, const QDoubleSpinBox *box)
+{
+    const QSignalBlocker blocker(slider);
+    slider->setMaximum(box->maximum());
+    slider->setMinimum(box->minimum());
+    slider->setValue(box->value());
+}
+
 } // namespace ZPanel

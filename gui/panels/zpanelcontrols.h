@@ -26,6 +26,11 @@ inline void setSilently(ZDoubleSlider *slider, double value)
     slider->setSilently(value);
 }
 
+inline void setSilently(ZDoubleSlider *slider, int value)
+{
+    slider->setSilently(value);
+}
+
 inline void setSilently(ZSpinBox *box, int value)
 {
     box->setSilently(value);
@@ -34,6 +39,21 @@ inline void setSilently(ZSpinBox *box, int value)
 inline void setSilently(ZDoubleSpinBox *box, double value)
 {
     box->setSilently(value);
+}
+
+/// Gives \a slider the range and the value of the spin box beside it, silently.
+ZGUI_EXPORT void matchSlider(ZDoubleSlider *slider, const QDoubleSpinBox *box);
+
+/// Like setSilently(), but leaves a control alone that has the value already. When it is the echo of the user's own
+/// edit, that would rewrite a half-typed number, or pull a slider back from between two round values.
+template <typename Control, typename Value>
+void follow(Control *control, Value value)
+{
+    if constexpr (std::is_base_of_v<ZDoubleSlider, Control> || std::is_base_of_v<QAbstractSpinBox, Control>) {
+        if (control->value() == value)
+            return;
+    }
+    setSilently(control, value);
 }
 
 /// The signal that carries a control's new value, of the type that setSilently() takes.

@@ -16,10 +16,8 @@
 /// and says in its setTarget() what belongs together:
 ///
 ///     m_scene.reset(scene);
-///     if (scene) {
-///         m_scene.mirror(scene, &ZGraphicsLimitScene::scale, &ZGraphicsLimitScene::scaleChanged, spinBox, slider);
-///         m_scene.pushOnEdit<ZLimitCommands::SetScale>(scene, spinBox, slider);
-///     }
+///     if (scene)
+///         m_scene.linkUndoably<SetScale>(scene, &Scene::scale, &Scene::scaleChanged, spinBox, slider);
 ///     setEnabled(scene);
 ///
 /// Controls that are wired this way need no test for a target, and binding never changes the target. The objects that
@@ -72,7 +70,13 @@ public:
     template <typename Source, typename Getter, typename Signal, typename... Controls>
     void mirror(Source *source, Getter getter, Signal changed, Controls *...controls)
     {
-        const auto show = [=] { (ZPanel::setSilently(controls, std::invoke(getter, source)), ...); };
+        track(source, changed, [=] { (ZPanel::follow(controls, std::invoke(getter, source)), ...); });
+    }
+
+    /// Calls \a show now, and after each \a changed of \a source.
+    template <typename Source, typename Signal, typename Show>
+    void track(Source *source, Signal changed, Show show)
+    {
         show();
         *this << QObject::connect(source, changed, m_panel, show);
     }
@@ -97,6 +101,22 @@ public:
     {
         applyOnEdit(
             object, [object](auto value) -> void { ZPanel::push<Command>(object, value); }, controls...);
+    }
+
+    /// Ties the \a controls to a property of \a object, both ways and without undo.
+    template <typename Object, typename Getter, typename Signal, typename Setter, typename... Controls>
+    void link(Object *object, Getter getter, Signal changed, Setter setter, Controls *...controls)
+    {
+        mirror(object, getter, changed, controls...);
+        applyOnEdit(object, setter, controls...);
+    }
+
+    /// The same, with each edit pushed as a \a Command.
+    template <typename Command, typename Object, typename Getter, typename Signal, typename... Controls>
+    void linkUndoably(Object *object, Getter getter, Signal changed, Controls *...controls)
+    {
+        mirror(object, getter, changed, controls...);
+        pushOnEdit<Command>(object, controls...);
     }
 
 private:

@@ -3,6 +3,8 @@
 #include "gui/panels/ztargetbinding.h"
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class ZGenericRasterAxis;
 class ZGraphicsRasterWidget;
@@ -22,15 +24,32 @@ void setAxesVisible(ZGraphicsRasterWidget *graph, bool visible)
     setAxesVisible(graph, visible, [](const ZGenericRasterAxis *axis) { return dynamic_cast<const Axis *>(axis); });
 }
 
+/// Ties exclusive buttons, each of which stands for a value, to a property of \a object, both ways and without undo. A
+/// value without a button leaves them as they are.
+template <typename Value, typename Scene, typename Object, typename Getter, typename Signal, typename Setter>
+void linkChoice(ZTargetBinding<Scene> &binding, Object *object, Getter getter, Signal changed, Setter setter,
+                std::initializer_list<std::pair<QAbstractButton *, Value>> choices)
+{
+    for (const auto &choice : choices) {
+        binding.track(object, changed, [=] {
+            if (std::invoke(getter, object) == choice.second)
+                setSilently(choice.first, true);
+        });
+        binding.onEdit(
+            [=](bool checked) {
+                if (checked)
+                    std::invoke(setter, object, choice.second);
+            },
+            choice.first);
+    }
+}
+
 /// Ties an exclusive pair of buttons to the frequency scaling of the bound scene, both ways and without undo.
 template <typename Scene>
 void bindFrequencyScaling(ZTargetBinding<Scene> &binding, QAbstractButton *linear, QAbstractButton *logarithmic)
 {
-    Scene *scene = binding.get();
-    const auto show = [=](bool isLogarithmic) { setSilently(isLogarithmic ? logarithmic : linear, true); };
-    show(scene->isFrequencyScalingLogarithmic());
-    binding << QObject::connect(scene, &Scene::freqLogScalingChanged, logarithmic, show);
-    binding.applyOnEdit(scene, &Scene::setFrequencyScalingLogarithmic, logarithmic);
+    linkChoice<bool>(binding, binding.get(), &Scene::isFrequencyScalingLogarithmic, &Scene::freqLogScalingChanged,
+                     &Scene::setFrequencyScalingLogarithmic, {{linear, false}, {logarithmic, true}});
 }
 
 } // namespace ZPanel

@@ -36,14 +36,14 @@ void ZSpectrumControlWidgetPrivate::bindDrawing()
     using namespace ZSpectrumCommand;
     Graph *widget = graph();
 
-    scene.mirror(widget, &Graph::isIndicatorEnabled, &Graph::indicatorEnabled, ui.traceIndicator);
-    scene.pushOnEdit<SetEnableTraceIndicator>(widget, ui.traceIndicator);
-    scene.mirror(widget, &Graph::isSmoothLines, &Graph::smoothLinesEnabled, ui.checkBoxSmoothLines);
-    scene.pushOnEdit<SetEnableSmoothLines>(widget, ui.checkBoxSmoothLines);
-    scene.mirror(widget, &Graph::isSmoothLinesFilled, &Graph::smoothLinesFilledEnabled, ui.checkBoxSmoothLinesFilled);
-    scene.pushOnEdit<SetEnableSmoothLinesFilled>(widget, ui.checkBoxSmoothLinesFilled);
-    scene.mirror(widget, &Graph::traceAverageBufferSize, &Graph::averageBufferSizeChanged, ui.spinAverageSweeps);
-    scene.pushOnEdit<SetTraceAverageBufferSize>(widget, ui.spinAverageSweeps);
+    scene.linkUndoably<SetEnableTraceIndicator>(widget, &Graph::isIndicatorEnabled, &Graph::indicatorEnabled,
+                                                ui.traceIndicator);
+    scene.linkUndoably<SetEnableSmoothLines>(widget, &Graph::isSmoothLines, &Graph::smoothLinesEnabled,
+                                             ui.checkBoxSmoothLines);
+    scene.linkUndoably<SetEnableSmoothLinesFilled>(widget, &Graph::isSmoothLinesFilled,
+                                                   &Graph::smoothLinesFilledEnabled, ui.checkBoxSmoothLinesFilled);
+    scene.linkUndoably<SetTraceAverageBufferSize>(widget, &Graph::traceAverageBufferSize,
+                                                  &Graph::averageBufferSizeChanged, ui.spinAverageSweeps);
 
     ZPanel::bindFrequencyScaling(scene, ui.radioButtonFreqLinear, ui.radioButtonFreqLog10);
 }

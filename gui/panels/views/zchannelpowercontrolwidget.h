@@ -38,9 +38,9 @@ private slots:
 
 private:
     void bindChannelType();
+    void bindTraces();
     void bindTrace(int traceId, QAbstractButton *bars, QAbstractButton *line, QAbstractButton *reset = nullptr);
     void bindMode();
-    void channelTypeChanged(int type);
     void resetChannelInfoRoot();
 
     const std::unique_ptr<Ui::ZChannelPowerControlWidget> m_ui;

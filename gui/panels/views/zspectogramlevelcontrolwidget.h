@@ -61,7 +61,6 @@ private:
     void bindLinearScale();
 
     void onScalingChanged(double fullScale);
-    void onUnitChanged(int row);
     void measureUnitChanged(const emu_entry *unit);
     void dynamicChanged(double dynamic);
     void unitScaleChanged();
