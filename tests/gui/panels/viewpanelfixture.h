@@ -1,0 +1,187 @@
+#pragma once
+
+#include "graphics/scene/axes/zgenericrasteraxis.h"
+#include "graphics/scene/zgraphicsrasterwidget.h"
+#include "gui/widgets/zdoubleslider.h"
+#include "tests/core/recording/recordingfixtures.h"
+#include "tests/gui/panels/devicepanelfixture.h"
+#include "tests/support/scenetest.h"
+#include "tests/support/scripteddevice.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QTranslator>
+
+/// While it lives, every text is translated by putting it in brackets.
+class BracketLanguage : public QTranslator
+{
+public:
+    BracketLanguage()
+    {
+        QCoreApplication::installTranslator(this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    }
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char *, const char *text, const char *, int) const override
+    {
+        return '[' + QString::fromUtf8(text) + ']';
+    }
+};
+
+/// A panel and two views of one analyser. The panel was bound to the view `other`, and is now bound to `bound`.
+template <typename Panel, typename Scene>
+class ViewPanelFixture : public DevicePanelFixture<Panel>
+{
+protected:
+    using DevicePanelFixture<Panel>::history;
+    using DevicePanelFixture<Panel>::panel;
+
+    enum Undo { Direct, Undoable };
+
+    /// The user sets a control to a value, or clicks it, and a property of the view changes to `expected`.
+    struct Move
+    {
+        const char *control;
+        double value;
+        std::function<double(const Scene &)> property;
+        double expected;
+        Undo undo = Direct;
+    };
+    static constexpr double Click = 0;
+
+    ViewPanelFixture() { processor.setDevice(&device); }
+    void SetUp() override { openViews(); }
+
+    virtual void prepare(Scene &) { }
+
+    /// Two carriers of changing strength above the noise.
+    virtual void measure()
+    {
+        for (int i = 0; i < 4; ++i) {
+            ZSweep sweep = device.sweepOf(nextLevels());
+            sweep.setStartTime(afterNoon(20'000LL * sweeps));
+            sweep.setStopTime(sweep.startTime().addMSecs(300));
+            emit processor.sweepFinished(sweep);
+        }
+    }
+
+    ScriptedDevice::Levels nextLevels()
+    {
+        const double fading = 3.0 * (++sweeps % 5);
+        return {-90, -85, -80, -5 - fading, -70, -75, -80, -25 + fading, -60, -85, -90};
+    }
+
+    void openViews()
+    {
+        panel.setFocus(); // Ends an edit.
+        for (std::unique_ptr<Scene> *view : {&other, &bound}) {
+            *view = std::make_unique<Scene>();
+            Scene &scene = **view;
+            scene.setSceneRect(0, 0, 500, 320);
+            scene.setProcessor(&processor);
+            scene.setAutoAdjustOnce(false);
+            scene.setReference(-100);
+            scene.setDynamic(100);
+            prepare(scene);
+            EXPECT_TRUE(panel.canControl(&scene) && panel.setTarget(&scene));
+        }
+        history->clear();
+    }
+
+    static QImage frame(Scene &scene)
+    {
+        scene.advance();
+        return renderScene(scene);
+    }
+
+    static double visibleAxes(const Scene &scene, Qt::Alignment sides)
+    {
+        const QList<ZGenericRasterAxis *> axes = scene.rasterWidget()->rasterAxes();
+        return double(std::count_if(axes.begin(), axes.end(), [=](auto *axis) { return axis->alignment() & sides; }));
+    }
+    static double horizontalAxes(const Scene &scene) { return visibleAxes(scene, Qt::AlignTop | Qt::AlignBottom); }
+    static double verticalAxes(const Scene &scene) { return visibleAxes(scene, Qt::AlignLeft | Qt::AlignRight); }
+
+    void operate(const char *name, double value = Click)
+    {
+        QWidget *widget = child(&panel, name);
+        ASSERT_TRUE(widget->isVisible() && widget->isEnabled()) << name;
+        if (auto *doubleSlider = qobject_cast<ZDoubleSlider *>(widget))
+            doubleSlider->setValue(value);
+        else if (auto *slider = qobject_cast<QSlider *>(widget))
+            slider->setValue(int(value));
+        else if (auto *box = qobject_cast<QComboBox *>(widget))
+            box->setCurrentIndex(int(value));
+        else if (qobject_cast<QAbstractSpinBox *>(widget))
+            typeInto(widget, QString::number(value));
+        else
+            click(widget);
+    }
+
+    double valueOf(const char *name) const
+    {
+        const QWidget *widget = child(&panel, name);
+        const auto *slider = qobject_cast<const ZDoubleSlider *>(widget);
+        return slider ? slider->value() : widget->property("value").toDouble();
+    }
+
+    QString textOf(const char *name) const { return child(&panel, name)->property("text").toString(); }
+    bool isChecked(const char *name) const { return child<QAbstractButton>(&panel, name)->isChecked(); }
+
+    /// Makes each move on a new pair of views that look alike.
+    void expectOnlyTheBoundViewToChange(std::initializer_list<Move> moves)
+    {
+        for (const Move &move : moves) {
+            SCOPED_TRACE(move.control);
+            openViews();
+            measure();
+            ASSERT_TRUE(frame(*bound) == frame(*other));
+            const double before = move.property(*other);
+            ASSERT_NE(before, move.expected);
+
+            operate(move.control, move.value);
+            measure();
+            EXPECT_EQ(move.property(*bound), move.expected);
+            EXPECT_EQ(move.property(*other), before);
+            EXPECT_TRUE(frame(*bound) != frame(*other));
+            EXPECT_EQ(history->count(), move.undo == Undoable ? 1 : 0);
+            history->setIndex(0);
+            EXPECT_EQ(move.property(*bound), move.undo == Undoable ? before : move.expected);
+        }
+    }
+
+    /// The numbers, selections and check marks of all controls.
+    QVariantList controlStates() const
+    {
+        QVariantList states;
+        for (const QWidget *widget : panel.template findChildren<QWidget *>()) {
+            for (const char *property : {"value", "currentIndex", "checked"})
+                states << widget->property(property);
+        }
+        return states;
+    }
+
+    void expectALanguageChangeToChangeOnlyTexts()
+    {
+        measure();
+        const QImage picture = frame(*bound);
+        const QVariantList states = controlStates();
+        const int commands = history->count();
+        {
+            const BracketLanguage language;
+            EXPECT_TRUE(panel.windowTitle().startsWith('['));
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        EXPECT_FALSE(panel.windowTitle().startsWith('['));
+        EXPECT_TRUE(controlStates() == states);
+        EXPECT_TRUE(frame(*bound) == picture);
+        EXPECT_EQ(history->count(), commands);
+    }
+
+    ScriptedDevice device;
+    ZSweepProcessor processor;
+    std::unique_ptr<Scene> other;
+    std::unique_ptr<Scene> bound;
+    int sweeps = 0;
+};
