@@ -1,5 +1,6 @@
 #include "report/ztrtmarkup_p.h"
 
+#include "core/types/zunits.h"
 #include "core/util/zdomutil.h"
 
 #include <QGraphicsScene>
@@ -35,6 +36,12 @@ void ZTrtMarkup::setLimitClass(QDomElement cell, bool exceeded)
 {
     cell.setAttribute(QStringLiteral("class"),
                       exceeded ? QStringLiteral("limit-unsafe") : QStringLiteral("limit-safe"));
+}
+
+const emsi_unit *ZTrtMarkup::automaticPrefix(double level)
+{
+    constexpr double SmallestScaledValue = 10.0;
+    return emsi_find_scale(level, SmallestScaledValue);
 }
 
 QDomElement ZTrtMarkup::appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText)

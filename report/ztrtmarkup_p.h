@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QGraphicsScene;
+struct emsi_unit;
 
 /// The pieces that pages build their part of a report from. Each append function returns the new element.
 namespace ZTrtMarkup {
@@ -18,6 +19,8 @@ QDomElement appendHeaderRow(const QDomElement &table, const QStringList &heading
 QDomElement appendCell(const QDomElement &row, const QString &text);
 /// Gives \a cell the class "limit-unsafe" or "limit-safe".
 void setLimitClass(QDomElement cell, bool exceeded);
+/// The largest prefix that leaves at least 10 of \a level, or null.
+const emsi_unit *automaticPrefix(double level);
 
 /// Appends the "img" that shows the rendered picture \a fileName.
 QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText);

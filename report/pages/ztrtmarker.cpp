@@ -17,8 +17,6 @@ using ZTrtMarkup::appendCell;
 namespace {
 
 constexpr int ValueDecimals = 3;
-/// An automatic prefix leaves at least this number.
-constexpr double SmallestScaledValue = 10.0;
 
 /// A marker closer than this share of the span to one of the Anchors counts as placed there.
 constexpr double AnchorTolerance = 0.01;
@@ -100,7 +98,7 @@ QString valueText(const ZMeasurementValue &value, const emu_entry *unit, const e
     const double level = unit ? value.convertTo(unit).value : value.value;
     if (value.isUnset() || std::isnan(level))
         return noValueText();
-    return levelText(level, unit, prefix ? prefix : emsi_find_scale(level, SmallestScaledValue));
+    return levelText(level, unit, prefix ? prefix : ZTrtMarkup::automaticPrefix(level));
 }
 
 QString frequencyText(const ZSpectrumMarker &marker)
@@ -220,7 +218,7 @@ void ZTrtMarker::appendLimitCells(const QDomElement &row, const ZLimit &limit) c
 
     const double allowed = limit.value(measured.frequency);
     const emu_entry *unit = emu_find(limit.measureUnit());
-    const emsi_unit *prefix = emsi_find_scale(allowed, SmallestScaledValue);
+    const emsi_unit *prefix = ZTrtMarkup::automaticPrefix(allowed);
     appendCell(row, levelText(allowed, unit, prefix));
 
     const double margin = allowed - measured.value;

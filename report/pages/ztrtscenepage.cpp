@@ -182,7 +182,9 @@ void ZTrtScenePage::updateContent()
     }
 
     m_scene->setSceneRect(QRectF(QPointF(), imageSize()));
-    applyLevels();
+    // The parts of an automatic level are not put back: that would empty a histogram.
+    if (!hasAutomaticLevel())
+        applyLevels();
     prepareSceneRender();
     m_image = ZTrtMarkup::renderScene(*m_scene);
     if (m_options.landscape)

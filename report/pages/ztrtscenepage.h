@@ -13,6 +13,9 @@ class ZREPORT_EXPORT ZTrtScenePage : public ZTrtPage
     Q_OBJECT
 
 public:
+    /// The child of the page element with the settings of one kind of view.
+    static constexpr const char *OptionsTag = "options";
+
     explicit ZTrtScenePage(QObject *parent = nullptr);
 
     /// The scene stays.

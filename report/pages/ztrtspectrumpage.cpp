@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr char OptionsTag[] = "options";
 constexpr char TraceTag[] = "trace";
 constexpr char MarkerPageTag[] = "markerpage";
 

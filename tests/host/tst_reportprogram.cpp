@@ -47,6 +47,24 @@ TEST(ReportProgram, WritesAReportWithTheReferenceDataAndWarnsOfWhatIsMissing)
     EXPECT_EQ(QImage("new/folder/scene_1.png").size(), QSize(500, 400));
 }
 
+TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
+{
+    const Outcome outcome = runReportProgram({TestEnvironment::sourcePath("examples/survey.trt")});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.complaints, QStringList());
+    EXPECT_EQ(QDir().entryList({"*.png"}),
+              QStringList({"limit_2.png", "scene_1.png", "scene_3.png", "scene_4.png", "scene_5.png", "scene_6.png"}));
+
+    // Another parser than the one that wrote the report counts its pages and finds rated values.
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--nonet", "--xpath",
+                              "concat(count(/*/*/*[@class='assembly page']), ' ', count(//*[@class='limit-safe']) > 2)",
+                              "test.html"});
+    ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
+    EXPECT_EQ(xmllint.readAllStandardError(), "");
+    EXPECT_EQ(xmllint.readAllStandardOutput().trimmed(), "8 true");
+}
+
 TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
 {
     for (const QString name : {"good", "malformed"})

@@ -21,7 +21,7 @@ inline QByteArray recordingText(const QList<SweepLevels> &sweeps, const QMap<QSt
 {
     const auto time = [](const char *tag, int second) {
         const QDateTime date = QDateTime(QDate(2024, 3, 1), QTime(12, 0)).addSecs(second);
-        return QString("<%1>%2</%1>").arg(tag, date.toString(Qt::ISODate));
+        return QString("<%1>%2</%1>").arg(tag, date.toString(Qt::ISODateWithMs));
     };
 
     QString xml = "<TrqDataRecording><DocumentSettings>";

@@ -1,0 +1,182 @@
+#include "report/pages/ztrtchannelpowerpage.h"
+
+#include "core/util/zdomutil.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
+#include "report/pages/ztrttracenames_p.h"
+#include "report/pages/ztrtwords_p.h"
+#include "report/ztrtmarkup_p.h"
+
+#include <utility>
+
+namespace {
+
+using Widget = ZGraphicsChannelPowerWidget;
+using ModeWord = ZTrtWords::Word<Widget::ValueMode>;
+
+constexpr char TraceTag[] = "trace";
+
+/// These are the words in existing templates.
+constexpr ModeWord WrittenModes[] = {
+    {"weighted average", Widget::WeightedAverage},
+    {"agilent channelpower", Widget::ChannelPower},
+    {"average", Widget::SimpleAverage},
+    {"absolute peaks", Widget::AbsolutePeaks},
+};
+constexpr ModeWord ModeBeginnings[] = {
+    {"weight", Widget::WeightedAverage},
+    {"agilent", Widget::ChannelPower},
+    {"acp", Widget::ChannelPower},
+    {"channel", Widget::ChannelPower},
+};
+constexpr ModeWord ModeParts[] = {
+    {"average", Widget::SimpleAverage},
+    {"avg", Widget::SimpleAverage},
+    {"peak", Widget::AbsolutePeaks},
+    {"absolute", Widget::AbsolutePeaks},
+};
+
+constexpr ZTrtWords::Word<ZTrace::Id> TraceBeginnings[] = {
+    {"min", ZTrace::Minimum},
+    {"av", ZTrace::Average},
+    {"end", ZTrace::Current},
+};
+
+std::optional<Widget::ValueMode> readMode(const QString &text)
+{
+    const auto mode = ZTrtWords::read(ModeBeginnings, text, ZTrtWords::Beginning);
+    return mode ? mode : ZTrtWords::read(ModeParts, text, ZTrtWords::Anywhere);
+}
+
+/// Empty for the plan of the processor's profile, so that the template suits recordings with other profiles.
+QString channelProfileOf(const ZGraphicsChannelPowerScene &scene)
+{
+    const ZChannelInfo *plan = scene.widget()->channelInfo();
+    if (!plan)
+        return {};
+
+    const ZProfile *profile = scene.processor() ? scene.processor()->profile() : nullptr;
+    const ZChannelInfo *profilePlan = ZDataManager::instance()->getChannelInfoForProfile(profile);
+    return profilePlan && profilePlan->name(false) == plan->name(false) ? QString() : plan->name(false);
+}
+
+} // namespace
+
+void ZTrtChannelpowerPage::Options::appendTo(const QDomElement &page) const
+{
+    QDomElement options = ZDomUtil::appendElement(page, OptionsTag);
+    options.setAttribute(QStringLiteral("mode"), ZTrtWords::write(WrittenModes, mode));
+    options.setAttribute(QStringLiteral("channelprofile"), channelProfile);
+}
+
+void ZTrtChannelpowerPage::Traces::add(int id, bool withBars, bool withLine)
+{
+    if (withBars)
+        bars.insert(id);
+    if (withLine)
+        lines.insert(id);
+}
+
+void ZTrtChannelpowerPage::Traces::add(const QDomElement &trace)
+{
+    const QString type = trace.attribute(QStringLiteral("type"));
+    add(ZTrtWords::read(TraceBeginnings, type, ZTrtWords::Beginning).value_or(ZTrace::Maximum),
+        testBoolean(trace, QStringLiteral("enabled"), false), testBoolean(trace, QStringLiteral("background"), false));
+}
+
+void ZTrtChannelpowerPage::Traces::appendTo(const QDomElement &page) const
+{
+    for (const auto &[id, name] : ZTrtTraceNames::All) {
+        QDomElement trace = ZDomUtil::appendElement(page, TraceTag);
+        trace.setAttribute(QStringLiteral("type"), QLatin1String(name));
+        trace.setAttribute(QStringLiteral("enabled"), int(bars.contains(id)));
+        trace.setAttribute(QStringLiteral("background"), int(lines.contains(id)));
+    }
+}
+
+ZTrtChannelpowerPage::ZTrtChannelpowerPage(QObject *parent)
+    : ZTrtScenePage(parent)
+    , m_channelPowerScene(new ZGraphicsChannelPowerScene(this))
+{
+    setScene(m_channelPowerScene);
+}
+
+void ZTrtChannelpowerPage::reset()
+{
+    ZTrtScenePage::reset();
+    m_options = {};
+    m_shownTraces = {};
+    m_mergedTraces = {};
+    m_tokenTraces.clear();
+}
+
+bool ZTrtChannelpowerPage::isNull() const
+{
+    return ZTrtScenePage::isNull() && m_shownTraces.bars.isEmpty() && m_shownTraces.lines.isEmpty();
+}
+
+void ZTrtChannelpowerPage::setTemplate(const QDomElement &element)
+{
+    ZTrtScenePage::setTemplate(element);
+
+    const QDomElement options = element.firstChildElement(OptionsTag);
+    m_options.mode = readMode(options.attribute(QStringLiteral("mode"))).value_or(m_options.mode);
+    m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
+    for (const QDomElement &trace : findElements(element, TraceTag))
+        readTrace(trace);
+}
+
+void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)
+{
+    m_shownTraces.add(trace);
+    if (keepsAsMarkup(trace))
+        return;
+    if (tokenAttributes(trace).isEmpty())
+        m_mergedTraces.add(trace);
+    else
+        m_tokenTraces.append(trace.cloneNode(false));
+}
+
+QDomNode ZTrtChannelpowerPage::rewriteTemplateNode(QDomElement element)
+{
+    ZTrtScenePage::rewriteTemplateNode(element);
+    m_options.appendTo(element);
+    m_mergedTraces.appendTo(element);
+    for (const QDomNode &trace : std::as_const(m_tokenTraces))
+        ZTrtMarkup::appendCopy(element, trace);
+    return restoreTokens(element);
+}
+
+bool ZTrtChannelpowerPage::createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element)
+{
+    const auto *channelPowerScene = qobject_cast<ZGraphicsChannelPowerScene *>(scene);
+    if (!channelPowerScene)
+        return false;
+
+    const Widget *widget = channelPowerScene->widget();
+    Traces traces;
+    for (const auto &trace : ZTrtTraceNames::All)
+        traces.add(trace.id, widget->isTraceEnabled(trace.id), widget->isTraceLineEnabled(trace.id));
+
+    ZTrtScenePage::createTemplateFromScene(scene, element);
+    Options{widget->mode(), channelProfileOf(*channelPowerScene)}.appendTo(element);
+    traces.appendTo(element);
+    return true;
+}
+
+void ZTrtChannelpowerPage::setupScene()
+{
+    ZTrtScenePage::setupScene();
+
+    Widget *widget = m_channelPowerScene->widget();
+    widget->setMode(m_options.mode);
+    widget->setScrollBarEnabled(false);
+    if (!m_options.channelProfile.isEmpty())
+        widget->setChannelInfo(ZDataManager::instance()->getChannelInfoForName(m_options.channelProfile));
+    for (const auto &trace : ZTrtTraceNames::All)
+        widget->setTraceEnabled(trace.id, m_shownTraces.bars.contains(trace.id),
+                                m_shownTraces.lines.contains(trace.id));
+    widget->updateChannels();
+}
+
+#include "moc_ztrtchannelpowerpage.cpp"

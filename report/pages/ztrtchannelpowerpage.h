@@ -1,0 +1,59 @@
+#pragma once
+
+#include "graphics/views/channelpower/zgraphicschannelpowerwidget.h"
+#include "report/pages/ztrtscenepage.h"
+
+#include <QSet>
+
+class ZGraphicsChannelPowerScene;
+
+/// A "channelpowerpage": for each channel of a plan, one bar for each trace that the template asks for.
+///
+/// Without a "channelprofile" the plan is that of the recording's profile. An unknown name gives no bars, and no error.
+class ZREPORT_EXPORT ZTrtChannelpowerPage : public ZTrtScenePage
+{
+    Q_OBJECT
+
+public:
+    explicit ZTrtChannelpowerPage(QObject *parent = nullptr);
+
+    void reset() override;
+    bool isNull() const override;
+    void setTemplate(const QDomElement &element) override;
+    /// Merges the "trace" elements into one of each type. Those that hold a variable token follow as they were read.
+    QDomNode rewriteTemplateNode(QDomElement element) override;
+
+    /// False, with \a element untouched, unless \a scene is a channel power view.
+    static bool createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element);
+
+protected slots:
+    void setupScene() override;
+
+private:
+    struct Options
+    {
+        void appendTo(const QDomElement &page) const;
+
+        ZGraphicsChannelPowerWidget::ValueMode mode = ZGraphicsChannelPowerWidget::WeightedAverage;
+        QString channelProfile;
+    };
+
+    /// Two sets of ZTrace::Ids.
+    struct Traces
+    {
+        void add(int id, bool withBars, bool withLine);
+        void add(const QDomElement &trace);
+        void appendTo(const QDomElement &page) const;
+
+        QSet<int> bars;
+        QSet<int> lines;
+    };
+
+    void readTrace(const QDomElement &trace);
+
+    ZGraphicsChannelPowerScene *const m_channelPowerScene;
+    Options m_options;
+    Traces m_shownTraces;
+    Traces m_mergedTraces; ///< Without those that are saved as they stand, in free markup or for their tokens.
+    QList<QDomNode> m_tokenTraces;
+};

@@ -1,0 +1,93 @@
+#include "report/pages/ztrtdaylogpage.h"
+
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/util/zdomutil.h"
+#include "graphics/views/daylog/zgraphicsdaylogscene.h"
+#include "graphics/views/daylog/zgraphicsdaylogwidget.h"
+
+namespace {
+
+/// Minute, hour and day.
+constexpr int UnitSeconds[] = {60, 60 * 60, 24 * 60 * 60};
+constexpr int RoundFactors[] = {1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 24, 30, 45, 60, 90};
+
+void appendOptions(const QDomElement &page, int timeFrame)
+{
+    ZDomUtil::appendElement(page, ZTrtScenePage::OptionsTag)
+        .setAttribute(QStringLiteral("timeframe"), timeFrame > 0 ? QString::number(timeFrame) : QStringLiteral("auto"));
+}
+
+} // namespace
+
+ZTrtDaylogPage::ZTrtDaylogPage(QObject *parent)
+    : ZTrtScenePage(parent)
+    , m_daylogScene(new ZGraphicsDaylogScene(this))
+{
+    setScene(m_daylogScene);
+}
+
+void ZTrtDaylogPage::reset()
+{
+    ZTrtScenePage::reset();
+    m_timeFrame = 0;
+}
+
+void ZTrtDaylogPage::setTemplate(const QDomElement &element)
+{
+    ZTrtScenePage::setTemplate(element);
+    m_timeFrame = boundedInteger(element.firstChildElement(OptionsTag), QStringLiteral("timeframe"), 0);
+}
+
+QDomNode ZTrtDaylogPage::rewriteTemplateNode(QDomElement element)
+{
+    ZTrtScenePage::rewriteTemplateNode(element);
+    appendOptions(element, m_timeFrame);
+    return restoreTokens(element);
+}
+
+bool ZTrtDaylogPage::createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element)
+{
+    const auto *daylogScene = qobject_cast<ZGraphicsDaylogScene *>(scene);
+    if (!daylogScene)
+        return false;
+
+    ZTrtScenePage::createTemplateFromScene(scene, element);
+    appendOptions(element, daylogScene->seconds());
+    return true;
+}
+
+std::optional<int> ZTrtDaylogPage::timeFrameFor(int duration)
+{
+    if (duration <= 0)
+        return std::nullopt;
+
+    for (const int unit : UnitSeconds) {
+        for (const int factor : RoundFactors) {
+            if (unit * factor >= duration)
+                return unit * factor;
+        }
+    }
+    return std::nullopt;
+}
+
+void ZTrtDaylogPage::setupScene()
+{
+    ZTrtScenePage::setupScene();
+    m_daylogScene->daylogWidget()->setScrollBarEnabled(false);
+
+    if (m_timeFrame > 0) {
+        m_daylogScene->setSeconds(m_timeFrame);
+    } else if (const auto *replay = qobject_cast<ZReplayProcessor *>(m_daylogScene->processor())) {
+        if (const std::optional<int> seconds = timeFrameFor(replay->playbackDuration()))
+            m_daylogScene->setSeconds(*seconds);
+    }
+}
+
+void ZTrtDaylogPage::prepareSceneRender()
+{
+    // Unlike the scene, the widget puts the newest point at the right edge even when the length stays.
+    m_daylogScene->daylogWidget()->setSeconds(m_daylogScene->seconds());
+    ZTrtScenePage::prepareSceneRender();
+}
+
+#include "moc_ztrtdaylogpage.cpp"

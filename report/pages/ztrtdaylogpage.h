@@ -1,0 +1,37 @@
+#pragma once
+
+#include "report/pages/ztrtscenepage.h"
+
+#include <optional>
+
+class ZGraphicsDaylogScene;
+
+/// A "daylogpage": the maximum of each sweep over time, up to the end of the recording.
+class ZREPORT_EXPORT ZTrtDaylogPage : public ZTrtScenePage
+{
+    Q_OBJECT
+
+public:
+    explicit ZTrtDaylogPage(QObject *parent = nullptr);
+
+    void reset() override;
+    void setTemplate(const QDomElement &element) override;
+    QDomNode rewriteTemplateNode(QDomElement element) override;
+
+    /// The automatic time frame: the shortest round number of minutes, hours or days that covers \a duration. Both are
+    /// in seconds. Nothing unless the duration is positive and at most 90 days.
+    static std::optional<int> timeFrameFor(int duration);
+
+    /// False, with \a element untouched, unless \a scene is a day log view.
+    static bool createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element);
+
+protected:
+    void prepareSceneRender() override;
+
+protected slots:
+    void setupScene() override;
+
+private:
+    ZGraphicsDaylogScene *const m_daylogScene;
+    int m_timeFrame = 0; ///< In seconds; automatic unless positive.
+};

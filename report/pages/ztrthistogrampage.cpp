@@ -1,0 +1,120 @@
+#include "report/pages/ztrthistogrampage.h"
+
+#include "core/util/zdomutil.h"
+#include "graphics/views/histogram/zgraphicshistogramscene.h"
+#include "report/pages/ztrtwords_p.h"
+
+namespace {
+
+using Widget = ZGraphicsHistogramWidget;
+
+constexpr ZTrtWords::Word<int> Resolutions[] = {
+    {"full", 1},     {"100%", 1},      {"100 %", 1},               //
+    {"half", 2},     {"50%", 2},       {"50 %", 2},                //
+    {"low", 4},      {"25%", 4},       {"25 %", 4},                //
+    {"verylow", 10}, {"very low", 10}, {"10%", 10},  {"10 %", 10}, //
+};
+
+constexpr ZTrtWords::Word<int> DisplayModes[] = {
+    {"filled", Widget::FilledMode}, {"fill", Widget::FilledMode},  //
+    {"lines", Widget::LinesMode},   {"line", Widget::LinesMode},   //
+    {"points", Widget::PointsMode}, {"point", Widget::PointsMode}, //
+};
+
+} // namespace
+
+void ZTrtHistogramPage::Options::read(const QDomElement &options)
+{
+    raise = boundedInteger(options, QStringLiteral("raise"), raise, 0);
+    drain = boundedInteger(options, QStringLiteral("drain"), drain, 0);
+    bufferSize = boundedInteger(options, QStringLiteral("max"), bufferSize, 1);
+    gaussRadius = boundedInteger(options, QStringLiteral("gauss"), gaussRadius, 0);
+    resolutionFactor = ZTrtWords::read(Resolutions, options.attribute(QStringLiteral("resolution")), ZTrtWords::Whole)
+                           .value_or(resolutionFactor);
+    displayMode = ZTrtWords::read(DisplayModes, options.attribute(QStringLiteral("mode")), ZTrtWords::Beginning)
+                      .value_or(displayMode);
+}
+
+void ZTrtHistogramPage::Options::appendTo(const QDomElement &page, Detail detail) const
+{
+    QDomElement options = ZDomUtil::appendElement(page, OptionsTag);
+    options.setAttribute(QStringLiteral("mode"), ZTrtWords::write(DisplayModes, displayMode));
+    options.setAttribute(QStringLiteral("resolution"), ZTrtWords::write(Resolutions, resolutionFactor));
+
+    const auto writeNumber = [&](const QString &attribute, int Options::*number) {
+        if (detail == AllNumbers || this->*number != Options().*number)
+            options.setAttribute(attribute, this->*number);
+    };
+    writeNumber(QStringLiteral("gauss"), &Options::gaussRadius);
+    writeNumber(QStringLiteral("raise"), &Options::raise);
+    writeNumber(QStringLiteral("drain"), &Options::drain);
+    writeNumber(QStringLiteral("max"), &Options::bufferSize);
+}
+
+ZTrtHistogramPage::ZTrtHistogramPage(QObject *parent)
+    : ZTrtScenePage(parent)
+    , m_histogramScene(new ZGraphicsHistogramScene(this))
+{
+    setScene(m_histogramScene);
+}
+
+void ZTrtHistogramPage::reset()
+{
+    ZTrtScenePage::reset();
+    m_options = {};
+}
+
+void ZTrtHistogramPage::setTemplate(const QDomElement &element)
+{
+    ZTrtScenePage::setTemplate(element);
+    m_options.read(element.firstChildElement(OptionsTag));
+}
+
+QDomNode ZTrtHistogramPage::rewriteTemplateNode(QDomElement element)
+{
+    ZTrtScenePage::rewriteTemplateNode(element);
+    m_options.appendTo(element, Options::AllNumbers);
+    return restoreTokens(element);
+}
+
+bool ZTrtHistogramPage::createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element)
+{
+    const auto *histogram = qobject_cast<ZGraphicsHistogramScene *>(scene);
+    if (!histogram)
+        return false;
+
+    Options options;
+    options.raise = histogram->raise();
+    options.drain = histogram->drain();
+    options.bufferSize = histogram->bufferSize();
+    options.gaussRadius = histogram->gaussRadius();
+    options.resolutionFactor = histogram->resolution();
+    options.displayMode = histogram->displayMode();
+
+    ZTrtScenePage::createTemplateFromScene(scene, element);
+    options.appendTo(element, Options::ChangedNumbers);
+    return true;
+}
+
+void ZTrtHistogramPage::setupScene()
+{
+    ZTrtScenePage::setupScene();
+    m_histogramScene->setBufferSize(m_options.bufferSize);
+    m_histogramScene->setDrain(m_options.drain);
+    m_histogramScene->setRaise(m_options.raise);
+    m_histogramScene->setDisplayMode(m_options.displayMode);
+    m_histogramScene->setResolution(m_options.resolutionFactor);
+    m_histogramScene->setGaussRadius(0);
+    m_histogramScene->setFadeoutMaxtime(0);
+    m_histogramScene->histogramWidget()->setScrollBarEnabled(false);
+    if (hasAutomaticLevel())
+        m_histogramScene->setAutoAdjustOnce(true);
+}
+
+void ZTrtHistogramPage::prepareSceneRender()
+{
+    m_histogramScene->setGaussRadius(m_options.gaussRadius);
+    m_histogramScene->advance();
+}
+
+#include "moc_ztrthistogrampage.cpp"

@@ -1,0 +1,254 @@
+#include "report/pages/ztrtlimit.h"
+
+#include "core/processing/limits/zlimit.h"
+#include "core/util/zdomutil.h"
+#include "graphics/views/limits/zgraphicslimitscene.h"
+#include "report/pages/ztrtlimitbar.h"
+#include "report/pages/ztrtpage.h"
+#include "report/ztrtmarkup_p.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+using ZTrtMarkup::appendCell;
+
+namespace {
+
+constexpr char ListTag[] = "list";
+constexpr char ScalingTag[] = "scaling";
+constexpr char OptionsTag[] = "options";
+constexpr char CheckTag[] = "check";
+
+constexpr double AutomaticFullScale = -1.0;
+constexpr int MaxPeaksPerSweep = 1000;
+constexpr int SavedDigits = 6;
+constexpr int GeneratedDigits = 16;
+constexpr int GeneratedReportRows = 10;
+
+constexpr int DefaultWidth = 1000;
+constexpr int HeightWithAllBars = 250;
+/// The title and the axis are together as high as this many bars.
+constexpr int RowsBesideBars = 2;
+
+constexpr int TableDecimals = 1;
+
+/// 0 for any text but a positive integer.
+int pixelAttribute(const QDomElement &element, const QString &attribute)
+{
+    return int(std::clamp<qint64>(element.attribute(attribute).toLongLong(), 0, ZTrtObject::MaxImageSize));
+}
+
+/// Only a linear \a unit takes the \a prefix. Either may be null.
+QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix)
+{
+    const ZScaledValue scaled = emsi_apply_scale(level, unit, prefix);
+    return QStringLiteral("%1 %2").arg(scaled.value, 0, 'f', TableDecimals).arg(scaled.unitText);
+}
+
+void appendRatedCell(const QDomElement &row, const QString &text, float ratio)
+{
+    const QDomElement cell = appendCell(row, text);
+    if (!std::isnan(ratio))
+        ZTrtMarkup::setLimitClass(cell, ratio >= 1.0f);
+}
+
+void appendPeakCells(const QDomElement &row, const ZReportPeak &peak, const ZLimit &limit, const emsi_unit *limitPrefix)
+{
+    const auto &[point, ratio] = peak;
+    const emu_entry *limitUnit = emu_find(limit.measureUnit());
+
+    appendCell(row, QLocale().toString(QDateTime::fromSecsSinceEpoch(point.timestamp), QLocale::ShortFormat));
+    appendCell(row, point.frequency.formatString());
+    appendCell(row, levelText(point.value, emu_find(point.unit), ZTrtMarkup::automaticPrefix(point.value)));
+    appendRatedCell(row, levelText(point.convertTo(limitUnit).value, limitUnit, limitPrefix), ratio);
+    appendCell(row, levelText(limit.value(point.frequency), limitUnit, limitPrefix));
+    appendRatedCell(row, QStringLiteral("%1 %").arg(100.0 * double(ratio), 0, 'f', TableDecimals), ratio);
+}
+
+} // namespace
+
+void ZTrtLimit::Options::read(const QDomElement &element)
+{
+    limitName = element.attribute(QStringLiteral("src"));
+    width = pixelAttribute(element, QStringLiteral("width"));
+    height = pixelAttribute(element, QStringLiteral("height"));
+
+    const QDomElement list = element.firstChildElement(ListTag);
+    reportRows = boundedInteger(list, QStringLiteral("peaks"), reportRows);
+    uniqueFrequencies = testBoolean(list, QStringLiteral("unique-frequencies"), false);
+
+    const QDomElement scaling = element.firstChildElement(ScalingTag);
+    fullScale = numericOrAuto(scaling, QStringLiteral("dynamic"), AutomaticFullScale, fullScale);
+    logarithmic = scaling.attribute(QStringLiteral("mode")).startsWith(QLatin1String("log"));
+
+    const QDomElement options = element.firstChildElement(OptionsTag);
+    timeFrame = boundedInteger(options, QStringLiteral("timeframe"), timeFrame, 0);
+    peaksPerSweep = boundedInteger(options, QStringLiteral("peaks"), peaksPerSweep, 1, MaxPeaksPerSweep);
+}
+
+void ZTrtLimit::Options::appendList(const QDomElement &element) const
+{
+    QDomElement list = ZDomUtil::appendElement(element, ListTag);
+    list.setAttribute(QStringLiteral("peaks"), reportRows);
+    list.setAttribute(QStringLiteral("unique-frequencies"), int(uniqueFrequencies));
+}
+
+void ZTrtLimit::Options::appendScaling(const QDomElement &element, int digits) const
+{
+    QDomElement scaling = ZDomUtil::appendElement(element, ScalingTag);
+    scaling.setAttribute(QStringLiteral("dynamic"),
+                         fullScale < 0.0 ? QStringLiteral("auto") : QString::number(fullScale, 'g', digits));
+    scaling.setAttribute(QStringLiteral("mode"), logarithmic ? QStringLiteral("log10") : QStringLiteral("linear"));
+}
+
+void ZTrtLimit::Options::appendOptions(const QDomElement &element) const
+{
+    QDomElement options = ZDomUtil::appendElement(element, OptionsTag);
+    options.setAttribute(QStringLiteral("timeframe"), timeFrame);
+    options.setAttribute(QStringLiteral("peaks"), peaksPerSweep);
+}
+
+ZTrtLimit::ZTrtLimit(QObject *parent)
+    : ZTrtObject(parent)
+    , m_scene(new ZGraphicsLimitScene(this))
+{
+}
+
+void ZTrtLimit::reset()
+{
+    ZTrtObject::reset();
+    m_options = {};
+    qDeleteAll(std::exchange(m_bars, {}));
+    setupScene();
+    m_scene->setProcessor(nullptr);
+}
+
+bool ZTrtLimit::isNull() const
+{
+    return m_options.limitName.isEmpty() && m_bars.isEmpty();
+}
+
+void ZTrtLimit::setTemplate(const QDomElement &element)
+{
+    if (element.isNull())
+        return;
+
+    reset();
+    m_options.read(element);
+    m_bars = readChildren<ZTrtLimitBar>(element, CheckTag);
+    rememberTokens(element);
+    setupScene();
+}
+
+QDomNode ZTrtLimit::rewriteTemplateNode(QDomElement element)
+{
+    clearDomElement(element);
+    setAttributeUnlessEmpty(element, QStringLiteral("src"), m_options.limitName);
+    if (m_options.width > 0)
+        element.setAttribute(QStringLiteral("width"), m_options.width);
+    if (m_options.height > 0)
+        element.setAttribute(QStringLiteral("height"), m_options.height);
+
+    m_options.appendList(element);
+    m_options.appendScaling(element, SavedDigits);
+    m_options.appendOptions(element);
+    for (ZTrtLimitBar *bar : std::as_const(m_bars))
+        writeChild(*bar, element, CheckTag);
+    return restoreTokens(element);
+}
+
+void ZTrtLimit::createTemplateFromScene(ZGraphicsLimitScene *scene, QDomElement &element)
+{
+    if (!scene->limit())
+        return;
+
+    Options options;
+    options.reportRows = GeneratedReportRows;
+    options.fullScale = scene->scale();
+    options.logarithmic = scene->isLogarithmicScalingEnabled();
+    options.timeFrame = scene->timeFrame();
+    options.peaksPerSweep = scene->peakCount();
+
+    element.setAttribute(QStringLiteral("src"), scene->limitName());
+    ZTrtLimitBar::createTemplateFromScene(scene, element);
+    options.appendScaling(element, GeneratedDigits);
+    options.appendOptions(element);
+    options.appendList(element);
+}
+
+void ZTrtLimit::setProcessor(ZSweepProcessor *processor)
+{
+    m_scene->setProcessor(processor);
+    // The scene would carry the peaks of one recording over into the report of the next.
+    if (processor)
+        m_scene->reset();
+}
+
+void ZTrtLimit::setupScene()
+{
+    m_scene->setLimitByName(m_options.limitName);
+    m_scene->setEnableLogarithmicScaling(m_options.logarithmic);
+    m_scene->setPeakCount(m_options.peaksPerSweep);
+    m_scene->setPeakReportCount(m_options.reportRows, m_options.uniqueFrequencies);
+    m_scene->setAutoAdjustLevel(m_options.fullScale <= 0.0);
+    if (m_options.fullScale > 0.0)
+        m_scene->setScale(m_options.fullScale);
+    m_scene->setTimeFrame(m_options.timeFrame);
+    for (const ZTrtLimitBar *bar : std::as_const(m_bars))
+        bar->apply(m_scene);
+}
+
+void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &images)
+{
+    const QString name = QStringLiteral("limit_%1.png").arg(ZTrtPage::getNextImageNumber());
+    images.insert(name, renderBars());
+
+    ZDomUtil::appendText(container, QStringLiteral("h2"), m_options.limitName)
+        .setAttribute(QStringLiteral("class"), QStringLiteral("limit-caption"));
+    ZTrtMarkup::appendSceneGraphic(container, name, m_options.limitName);
+    appendPeakTable(container);
+}
+
+QSize ZTrtLimit::imageSize() const
+{
+    const int automaticHeight = (m_scene->enabledBars() + RowsBesideBars) * HeightWithAllBars
+                              / (ZExposureEvaluation::BarCount + RowsBesideBars);
+    return {m_options.width > 0 ? m_options.width : DefaultWidth,
+            m_options.height > 0 ? m_options.height : automaticHeight};
+}
+
+QImage ZTrtLimit::renderBars()
+{
+    const QRectF previousRect = m_scene->sceneRect();
+    m_scene->setSceneRect(QRectF(QPointF(), imageSize()));
+    m_scene->advance();
+    m_scene->forceUpdate();
+    QImage image = ZTrtMarkup::renderScene(*m_scene);
+    m_scene->setSceneRect(previousRect);
+    return image;
+}
+
+void ZTrtLimit::appendPeakTable(const QDomElement &container) const
+{
+    // The scene keeps no more peaks than there are to be rows, and none without a limit.
+    const QList<ZReportPeak> peaks = m_scene->listReportPeaks();
+    if (peaks.isEmpty())
+        return;
+
+    const ZLimit &limit = *m_scene->limit();
+    const emsi_unit *limitPrefix = ZTrtMarkup::automaticPrefix(limit.value(peaks.first().first.frequency));
+
+    const QDomElement table = ZDomUtil::appendElement(container, QStringLiteral("table"));
+    ZTrtMarkup::appendHeaderRow(table, {tr("Index"), tr("Date"), tr("Frequency"), tr("Value (normal)"),
+                                        tr("Value (converted)"), tr("Limit Value"), tr("Limit Ratio")});
+    for (int i = 0; i < peaks.size(); ++i) {
+        const QDomElement row = ZDomUtil::appendElement(table, QStringLiteral("tr"));
+        appendCell(row, QString::number(i + 1));
+        appendPeakCells(row, peaks.at(i), limit, limitPrefix);
+    }
+}
+
+#include "moc_ztrtlimit.cpp"

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "graphics/views/limits/zexposureevaluation.h"
+#include "report/ztrtobject.h"
+
+#include <QImage>
+
+class ZGraphicsLimitScene;
+class ZSweepProcessor;
+class ZTrtLimitBar;
+
+/// One "limit" of a limit page. It rates the replay against an exposure limit in a scene of its own, and gives a
+/// caption, the picture of the bars, and a table of the values that came closest to the limit or exceeded it most.
+///
+/// A name that the ZDataManager does not know is no error: the picture then shows no limit, and there is no table.
+class ZREPORT_EXPORT ZTrtLimit : public ZTrtObject
+{
+    Q_OBJECT
+
+public:
+    explicit ZTrtLimit(QObject *parent = nullptr);
+
+    /// Also unbinds the scene, which drops its limit and its values.
+    void reset() override;
+    /// True without a limit name and without a "check".
+    bool isNull() const override;
+    /// Ignores a null \a element.
+    void setTemplate(const QDomElement &element) override;
+    QDomNode rewriteTemplateNode(QDomElement element) override;
+
+    /// \a processor is borrowed, and begins a new evaluation. Null unbinds the scene.
+    void setProcessor(ZSweepProcessor *processor);
+    /// Applies the template to the scene, which loses its values.
+    void setupScene();
+    /// Appends caption, picture and table to \a container, and enters the picture into \a images as "limit_N.png".
+    void updateContent(QDomElement &container, QMap<QString, QImage> &images);
+
+    /// Owned by this object; never null.
+    ZGraphicsLimitScene *scene() const { return m_scene; }
+
+    /// Describes \a scene in an empty \a element, which stays empty when the scene has no limit.
+    static void createTemplateFromScene(ZGraphicsLimitScene *scene, QDomElement &element);
+
+private:
+    struct Options
+    {
+        void read(const QDomElement &element);
+        void appendList(const QDomElement &element) const;
+        void appendScaling(const QDomElement &element, int digits) const;
+        void appendOptions(const QDomElement &element) const;
+
+        QString limitName;
+        int reportRows = 0;
+        bool uniqueFrequencies = true;
+        double fullScale = 100.0; ///< In per cent; automatic unless positive.
+        bool logarithmic = false;
+        int timeFrame = ZExposureEvaluation::DefaultTimeFrame;
+        int peaksPerSweep = 1;
+        int width = 0; ///< In pixels; 0 is automatic.
+        int height = 0;
+    };
+
+    QSize imageSize() const;
+    QImage renderBars();
+    void appendPeakTable(const QDomElement &container) const;
+
+    ZGraphicsLimitScene *const m_scene;
+    QList<ZTrtLimitBar *> m_bars;
+    Options m_options;
+};

@@ -1,0 +1,98 @@
+#include "report/pages/ztrtwaterfallpage.h"
+
+#include "core/util/zdomutil.h"
+#include "graphics/views/waterfall/zgraphicswaterfallscene.h"
+#include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int AdvanceIntervalMs = 500;
+constexpr int MaxLines = 100'000;
+/// The cache holds this many lines more than are shown.
+constexpr int SpareLines = 2;
+
+} // namespace
+
+void ZTrtWaterfallPage::Options::appendTo(const QDomElement &page) const
+{
+    QDomElement options = ZDomUtil::appendElement(page, OptionsTag);
+    options.setAttribute(QStringLiteral("gauss"), gaussRadius);
+    options.setAttribute(QStringLiteral("lines"), lines);
+}
+
+ZTrtWaterfallPage::ZTrtWaterfallPage(QObject *parent)
+    : ZTrtScenePage(parent)
+    , m_waterfallScene(new ZGraphicsWaterfallScene(this))
+    , m_advanceTimer(new QTimer(this))
+{
+    setScene(m_waterfallScene);
+    m_advanceTimer->setInterval(AdvanceIntervalMs);
+    connect(m_advanceTimer, &QTimer::timeout, m_waterfallScene, &QGraphicsScene::advance);
+}
+
+void ZTrtWaterfallPage::reset()
+{
+    ZTrtScenePage::reset();
+    m_options = {};
+    m_advanceTimer->stop();
+}
+
+void ZTrtWaterfallPage::setTemplate(const QDomElement &element)
+{
+    ZTrtScenePage::setTemplate(element);
+
+    const QDomElement options = element.firstChildElement(OptionsTag);
+    m_options.lines = boundedInteger(options, QStringLiteral("lines"), m_options.lines, 0, MaxLines);
+    m_options.gaussRadius = boundedInteger(options, QStringLiteral("gauss"), m_options.gaussRadius, 0);
+}
+
+QDomNode ZTrtWaterfallPage::rewriteTemplateNode(QDomElement element)
+{
+    ZTrtScenePage::rewriteTemplateNode(element);
+    m_options.appendTo(element);
+    return restoreTokens(element);
+}
+
+bool ZTrtWaterfallPage::createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element)
+{
+    const auto *waterfallScene = qobject_cast<ZGraphicsWaterfallScene *>(scene);
+    if (!waterfallScene)
+        return false;
+
+    ZTrtScenePage::createTemplateFromScene(scene, element);
+    Options{waterfallScene->waterfall()->maxDisplayLines(), waterfallScene->gaussRadius()}.appendTo(element);
+    return true;
+}
+
+void ZTrtWaterfallPage::setProcessor(ZReplayProcessor *processor)
+{
+    ZTrtScenePage::setProcessor(processor);
+    if (processor)
+        m_advanceTimer->start();
+    else
+        m_advanceTimer->stop();
+}
+
+void ZTrtWaterfallPage::setupScene()
+{
+    ZTrtScenePage::setupScene();
+
+    ZGraphicsWaterfallWidget *widget = m_waterfallScene->waterfall();
+    widget->setScrollBarEnabled(false);
+    m_waterfallScene->setGaussRadius(m_options.gaussRadius);
+    widget->setCacheSize(m_options.lines + SpareLines); // First, because it bounds the lines that are shown.
+    widget->setMaxDisplayLines(m_options.lines);
+}
+
+void ZTrtWaterfallPage::prepareSceneRender()
+{
+    m_advanceTimer->stop();
+    m_waterfallScene->waterfall()->forceUpdate();
+    ZTrtScenePage::prepareSceneRender();
+    // An automatic level has just changed the colours of all lines.
+    m_waterfallScene->waterfall()->forceUpdate();
+}
+
+#include "moc_ztrtwaterfallpage.cpp"

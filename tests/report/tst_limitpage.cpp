@@ -1,0 +1,194 @@
+#include "core/processing/limits/zlimiticnirp.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/views/limits/zgraphicslimitscene.h"
+#include "tests/report/reportfixtures.h"
+#include "tests/support/scenetest.h"
+
+namespace {
+
+class LimitPage : public ReportTest
+{
+protected:
+    LimitPage()
+    {
+        ZDataManager *registry = ZDataManager::instance();
+        registry->addInternalLimit(new ZLimitIcnirpPopulation(ZUnit::VoltPerMetre));
+        EXPECT_TRUE(registry->addLimitFile(writeFile("limits.xml", R"(<data>
+            <limit name="Decibels" begin="900000000" end="1000000000" measureunit="0">
+                <section beginFrequency="900000000" endFrequency="1000000000" beginValue="5" endValue="5"/></limit>
+            <limit name="Watts" begin="900000000" end="1000000000" measureunit="4">
+                <section beginFrequency="900000000" endFrequency="1000000000" beginValue="2" endValue="2"/></limit>
+            </data>)")));
+    }
+
+    ~LimitPage() override
+    {
+        document.reset();
+        ZDataManager::instance()->clearLimitData();
+    }
+
+    QDomElement processLimits(const QByteArray &limits, const QList<SweepLevels> &sweeps = {sweepWith({{950, -30}})})
+    {
+        EXPECT_TRUE(load("<trt><limitpage>" + limits + "</limitpage></trt>"));
+        return process(sweeps);
+    }
+
+    /// The rows without their dates.
+    static QStringList peakRows(const QDomElement &body)
+    {
+        QStringList rows = tableRows(body);
+        for (QString &row : rows)
+            row = row.section('|', 0, 0) + '|' + row.section('|', 2);
+        return rows;
+    }
+
+    ZGraphicsLimitScene *scene() const { return document->findChild<ZGraphicsLimitScene *>(); }
+};
+
+TEST_F(LimitPage, ListsTheFirstAndTheLastSweepAsUnsafeAndTheMarkersAgree)
+{
+    // A sweep takes at least a millisecond to replay, so this outlasts the processor's delayed boundary change.
+    QList<SweepLevels> sweeps = {sweepWith({{920, 20}})};
+    while (sweeps.size() < 299)
+        sweeps.append(sweepWith({{950, -20}}));
+    sweeps.append(sweepWith({{980, 20}}));
+
+    ASSERT_TRUE(
+        load(R"(<trt><limitpage><limit src="%LIMIT%"><list peaks="5" unique-frequencies="1"/></limit></limitpage>
+        <spectrumpage width="300"><markerpage><scaling unit="9" scale="1"/>
+            <marker type="fix" frequency="980000000" reflimit="%LIMIT%"/>
+            <marker type="fix" frequency="920000000" reflimit="%LIMIT%"/></markerpage></spectrumpage></trt>)",
+             {{"LIMIT", "ICNIRP 2010 Population E-Field"}}));
+    const QStringList rows = tableRows(process(sweeps));
+    ASSERT_EQ(rows.size(), 5) << rows.join('\n').toStdString();
+
+    // 0.1 W at an isotropic antenna is sqrt(376.73 * 0.1 * 4 pi) * megahertz / 300 V/m.
+    // The limit is 1.375 * sqrt(megahertz).
+    const auto at = [](int minute) {
+        return QLocale().toString(QDateTime({2024, 3, 1}, {12, minute}), QLocale::ShortFormat);
+    };
+    const QString unsafe = "%1|%2|%3 MHz|20.0 dBm|%4 V/m [limit-unsafe]|%5 V/m|%6 % [limit-unsafe]";
+    EXPECT_EQ(rows.at(0), unsafe.arg("1", at(5), "980", "71.1", "43.0", "165.1"));
+    EXPECT_EQ(rows.at(1), unsafe.arg("2", at(0), "920", "66.7", "41.7", "160.0"));
+    EXPECT_EQ(rows.at(2).section('|', 2), "950 MHz|-20.0 dBm|0.7 V/m [limit-safe]|42.4 V/m|1.6 % [limit-safe]");
+
+    for (const int peak : {0, 1}) {
+        const auto number = [&](int row, int cell) {
+            return rows.at(row).section('|', cell, cell).section(' ', 0, 0).toDouble();
+        };
+        EXPECT_NEAR(number(3 + peak, 5), number(peak, 4), 0.051);
+        EXPECT_NEAR(number(3 + peak, 7), number(peak, 5), 0.051);
+        EXPECT_TRUE(rows.at(3 + peak).endsWith("[limit-unsafe]"));
+    }
+}
+
+TEST_F(LimitPage, WritesTheCellsOfAPeak)
+{
+    const struct
+    {
+        const char *limit;
+        double dbm;
+        const char *cells;
+    } cases[] = {
+        {"Decibels", 5, "1|950 MHz|5.0 dBm|5.0 dBm [limit-unsafe]|5.0 dBm|100.0 % [limit-unsafe]"},
+        {"Decibels", 0, "1|950 MHz|0.0 dBm|0.0 dBm [limit-safe]|5.0 dBm|31.6 % [limit-safe]"},
+        {"Watts", 30, "1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray limit = QByteArray("<limit src='") + c.limit + "'><list peaks='1'/></limit>";
+        EXPECT_EQ(peakRows(processLimits(limit, {sweepWith({{950, c.dbm}}), sweepWith({{930, -40}})})),
+                  QStringList(c.cells));
+    }
+}
+
+TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
+{
+    const QDomElement body = processLimits(R"(
+        <limit src="Watts"><list peaks="3"/><check enabled="0"/><group><check type="TimeMax" enabled="no"/></group></limit>
+        <group><limit src="Decibels" width="800" height="9px"/></group>
+        <limit src="R&amp;D" width="99999" height="50"><list peaks="3"/></limit>)");
+
+    QStringList parts;
+    const QDomElement content = ZTrtObject::findElements(body, "h2").value(0).parentNode().toElement();
+    for (QDomElement part = content.firstChildElement(); !part.isNull(); part = part.nextSiblingElement()) {
+        const QSize size = images.value(part.attribute("src")).size();
+        parts.append(part.tagName() == "img"  ? QString("%1x%2").arg(size.width()).arg(size.height())
+                     : part.tagName() == "h2" ? part.text()
+                                              : part.tagName());
+    }
+    EXPECT_EQ(parts, QStringList({"Watts", "1000x178", "table", "Decibels", "800x250", "R&D", "8192x50"}));
+    EXPECT_EQ(images.size(), 3);
+    EXPECT_EQ(errors, QStringList());
+}
+
+TEST_F(LimitPage, ForgetsThePeaksOfTheRecordingBefore)
+{
+    const QByteArray limit = "<limit src='Watts'><list peaks='5'/><scaling dynamic='auto'/></limit>";
+    processLimits(limit, {sweepWith({{950, 30}})});
+    const QImage fresh = images.first();
+    const QRect bars = colorBounds(fresh, QColor(0, 130, 0), QRect(), 70);
+    EXPECT_GT(bars.width(), 400);
+
+    processLimits(limit, {sweepWith({{930, 40}})});
+    EXPECT_GE(scene()->scale(), 500);
+
+    EXPECT_EQ(peakRows(process({sweepWith({{950, 30}})})),
+              QStringList("1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]"));
+    EXPECT_EQ(images.first(), fresh);
+}
+
+TEST_F(LimitPage, SavesWhatItHasUnderstood)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"<limitpage><limit src='X'/><limit width='5'/></limitpage>",
+         R"(<limitpage><limit src="X"><list peaks="0" unique-frequencies="0"/><scaling dynamic="100" mode="linear"/>
+              <options timeframe="360" peaks="1"/></limit></limitpage>)"},
+        {R"(<limitpage><limit width="800" height="auto"><check type="peak"/><check type="AbsAvg" enabled=""/>
+              <options timeframe="-4" peaks="1e9"/><scaling dynamic="Auto" mode="logarithmic"/>
+              <list peaks="2.9" unique-frequencies="yes"/></limit></limitpage>)",
+         R"(<limitpage><limit width="800"><list peaks="2" unique-frequencies="1"/><scaling dynamic="auto" mode="log10"/>
+              <options timeframe="0" peaks="1000"/><check type="end" enabled="1"/><check type="absavg" enabled="0"/>
+            </limit></limitpage>)"},
+        // In the saved form already: tokens, and a limit inside free markup.
+        {R"(<limitpage><pretext><limit src="X"/></pretext><limit src="%AA%" width="%BB%">
+              <list peaks="%CC%" unique-frequencies="0"/><scaling dynamic="%DD%" mode="linear"/>
+              <options timeframe="%EE%" peaks="1"/><check type="%FF%" enabled="1"/></limit></limitpage>)",
+         nullptr},
+    };
+    for (const auto &[page, expected] : cases)
+        EXPECT_EQ(resaved(page), canonical(expected ? expected : page));
+}
+
+TEST_F(LimitPage, ReproducesALiveView)
+{
+    ZGraphicsLimitScene view;
+    view.setName("Live");
+    const auto generated = [&] { return ZTrtDocument::createTemplateFromSceneSetup({&view}); };
+    EXPECT_EQ(canonical(generated().documentElement().lastChild()),
+              "<limitpage><title>Live</title><limit/></limitpage>");
+
+    view.setLimitByName("Watts");
+    view.setScale(0.1);
+    view.setEnableLogarithmicScaling(true);
+    view.setTimeFrame(60);
+    view.setPeakCount(3);
+    view.setEnableCurrent(false);
+    view.setEnableMaximumAverage(false);
+    const QDomDocument described = generated();
+    EXPECT_EQ(canonical(described.documentElement().lastChild()), canonical(R"(<limitpage><title>Live</title>
+        <limit src="Watts"><check type="absavg" enabled="0"/><check type="absmax" enabled="1"/>
+          <check type="end" enabled="0"/><check type="timeavg" enabled="1"/><check type="timemax" enabled="1"/>
+          <scaling mode="log10" dynamic="0.1"/><options timeframe="60" peaks="3"/>
+          <list peaks="10" unique-frequencies="1"/></limit></limitpage>)"));
+
+    ASSERT_TRUE(load(described.toByteArray()));
+    EXPECT_EQ(tableRows(process({sweepWith({{930, 0}, {970, 10}})})).filter("MHz").size(), 2);
+    EXPECT_EQ(scene()->scale(), 0.1);
+    EXPECT_EQ(scene()->timeFrame(), 60);
+    EXPECT_TRUE(scene()->isLogarithmicScalingEnabled());
+    EXPECT_FALSE(scene()->isEnabledCurrent());
+    EXPECT_FALSE(scene()->isEnabledMaximumAverage());
+    EXPECT_EQ(scene()->enabledBars(), 3);
+}
+
+} // namespace

@@ -1,0 +1,386 @@
+// The waterfall, histogram, day log and channel power pages, and reports that are generated from all views.
+
+#include "core/processing/limits/zlimiticnirp.h"
+#include "core/recording/tdr/ztdrdocument.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerwidget.h"
+#include "graphics/views/daylog/zgraphicsdaylogscene.h"
+#include "graphics/views/daylog/zgraphicsdaylogwidget.h"
+#include "graphics/views/histogram/zgraphicshistogramscene.h"
+#include "graphics/views/histogram/zgraphicshistogramwidget.h"
+#include "graphics/views/limits/zgraphicslimitscene.h"
+#include "graphics/views/waterfall/zgraphicswaterfallscene.h"
+#include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
+#include "report/pages/ztrtdaylogpage.h"
+#include "tests/report/reportfixtures.h"
+#include "tests/support/scenetest.h"
+#include "tests/support/scripteddevice.h"
+
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+constexpr int ToneMegahertz = 970;
+constexpr double NoTone = -90;
+
+/// 101 points from 900 to 1000 MHz: a ripple around -90 dBm, and the tone.
+SweepLevels rippleWithTone(double level)
+{
+    SweepLevels levels;
+    for (int i = 0; i <= 100; ++i)
+        levels.append(-91 + i % 3);
+    levels[ToneMegahertz - 900] = level;
+    return levels;
+}
+
+QRect graphArea(const ZGraphicsRasterWidget *graph)
+{
+    return graph->mapRectToScene(graph->graphRect()).toRect();
+}
+
+/// The bounds of the pixels in \a area that differ.
+QRect difference(const QImage &a, const QImage &b, const QRect &area)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+double megahertzAt(int x, const QRect &area)
+{
+    return 900 + 100.0 * (x - area.left()) / area.width();
+}
+
+/// A live processor with a profile that has two providers, and another such profile.
+class ViewPages : public ReportTest
+{
+protected:
+    ViewPages()
+    {
+        const QString profile = R"(<profile id="%1"><label>%1</label><begin>900 MHz</begin><end>1000 MHz</end>
+            <overlaydata><Range label="Low" type="provider"><begin>910 MHz</begin><end>930 MHz</end></Range>
+            <Range label="High" type="provider"><begin>%2 MHz</begin><end>980 MHz</end></Range></overlaydata></profile>)";
+        writeFile("profiles/own.profile", profile.arg("Own", "960").toUtf8());
+        writeFile("profiles/other.profile", profile.arg("Other", "940").toUtf8());
+        EXPECT_EQ(registry->addProfilePath("profiles", ZProfile::StandardProfile), 2);
+        registry->createChannelInfoFromProfiles();
+        registry->addInternalLimit(new ZLimitIcnirpPopulation(ZUnit::VoltPerMetre));
+
+        live.setDevice(&device);
+        live.setProfile(registry->getProfileForId("Own"), false);
+    }
+
+    ~ViewPages() override
+    {
+        document.reset();
+        registry->clearLimitData();
+    }
+
+    /// Records \a count sweeps of the live processor's device, one a second, and opens that file.
+    ZTdrDocument *record(int count, double toneLevel)
+    {
+        const QString fileName = QString("recording%1.tdr").arg(++m_recordings);
+        ZTdrDocument writer;
+        EXPECT_TRUE(writer.setOutputDevice(new QFile(fileName)));
+        writer.addMetadata({{"Title", "Roof"}});
+        writer.addSettings(&live);
+        writer.startWriter();
+        ZSweep sweep = device.sweepOf(rippleWithTone(toneLevel));
+        for (int second = 0; second < count; ++second) {
+            sweep.setStartTime(QDateTime({2024, 3, 1}, {12, 0}).addSecs(second));
+            sweep.setStopTime(sweep.startTime().addMSecs(900));
+            writer.writeSweep(sweep);
+        }
+        writer.closeWriter();
+
+        QByteArray bytes = readFile(fileName);
+        return ZTdrDocument::fromXml(&bytes);
+    }
+
+    /// Makes a report with the variables of \a recording, and returns the pictures in the order of the pages.
+    QList<QImage> reportOf(const QByteArray &templateText, ZTdrDocument *recording)
+    {
+        auto next = std::make_unique<ZReplayProcessor>(recording, nullptr);
+        QMap<QString, ZTrtVariable *> variables = ZTrtVariable::createDeviceVariables(next->device(), next.get());
+        variables.insert(ZTrtVariable::createRecordingVariables(recording, next.get()));
+        EXPECT_TRUE(load(templateText, ZTrtVariable::valuesOf(variables)));
+        processor = std::move(next);
+
+        const int earlier = finishes.size();
+        EXPECT_TRUE(document->processData(processor.get()));
+        EXPECT_TRUE(eventually([&] { return finishes.size() > earlier; }, 120'000));
+        EXPECT_EQ(errors, QStringList());
+
+        QList<QImage> pictures;
+        for (const QDomElement &image : ZTrtObject::findElements(render(), "img"))
+            pictures.append(images.value(image.attribute("src")));
+        return pictures;
+    }
+
+    QImage pictureOf(const QByteArray &page, int sweeps, double toneLevel)
+    {
+        return reportOf("<trt>" + page + "</trt>", record(sweeps, toneLevel)).value(0);
+    }
+
+    /// The template for \a views after it has been loaded and saved.
+    QByteArray templateOf(const QList<ZGraphicsScene *> &views)
+    {
+        EXPECT_TRUE(load(ZTrtDocument::createTemplateFromSceneSetup(views).toByteArray()));
+        return saved();
+    }
+
+    template <typename Scene>
+    Scene *scene() const
+    {
+        return document->findChild<Scene *>();
+    }
+
+    ZDataManager *const registry = ZDataManager::instance();
+    ScriptedDevice device;
+    ZSweepProcessor live;
+
+private:
+    int m_recordings = 0;
+};
+
+TEST_F(ViewPages, EveryViewShowsTheToneOfARecording)
+{
+    ZGraphicsSpectrumScene spectrum;
+    ZGraphicsWaterfallScene waterfall;
+    ZGraphicsHistogramScene histogram;
+    ZGraphicsChannelPowerScene channels;
+    ZGraphicsDaylogScene daylog;
+    ZGraphicsLimitScene limits;
+    const QList<ZGraphicsScene *> views = {&spectrum, &waterfall, &histogram, &channels, &daylog, &limits};
+    for (ZGraphicsScene *view : views) {
+        view->setProcessor(&live);
+        view->setReference(-100);
+        view->setDynamic(150);
+    }
+    histogram.setResolution(4);
+    daylog.setSeconds(1000);
+    limits.setLimitByName("ICNIRP 2010 Population E-Field");
+    const QByteArray text = templateOf(views);
+
+    // What the tone adds to a picture is the difference from that of the same recording without it.
+    const QList<QImage> quiet = reportOf(text, record(500, NoTone));
+    const QList<QImage> pictures = reportOf(text, record(500, 10));
+    ASSERT_EQ(pictures.size(), 6);
+    EXPECT_EQ(finishes.last(), 500);
+    const QDomElement body = parseXml(report.toByteArray()).firstChildElement("body");
+    EXPECT_EQ(body.childNodes().size(), 7);
+    EXPECT_EQ(ZTrtObject::findElements(body, "h1").value(0).text(), "Roof");
+
+    const QRect areas[] = {graphArea(scene<ZGraphicsSpectrumScene>()->spectrumWidget()),
+                           graphArea(scene<ZGraphicsWaterfallScene>()->waterfall()),
+                           graphArea(scene<ZGraphicsHistogramScene>()->histogramWidget()),
+                           graphArea(scene<ZGraphicsChannelPowerScene>()->widget()),
+                           graphArea(scene<ZGraphicsDaylogScene>()->daylogWidget())};
+    const auto tone = [&](int page) { return difference(pictures.at(page), quiet.at(page), areas[page]); };
+    for (const int page : {0, 1, 2, 3}) {
+        const double reach = page == 3 ? 11 : 2; // The bars fill the channel from 960 to 980 MHz.
+        EXPECT_NEAR(megahertzAt(tone(page).left(), areas[page]), ToneMegahertz, reach) << page;
+        EXPECT_NEAR(megahertzAt(tone(page).right(), areas[page]), ToneMegahertz, reach) << page;
+    }
+    for (const int page : {0, 2, 3, 4})
+        EXPECT_NEAR(50 - 150.0 * (tone(page).top() - areas[page].top()) / areas[page].height(), 10, 3) << page;
+    EXPECT_GT(tone(1).height(), 0.9 * areas[1].height());
+    EXPECT_NEAR(tone(4).left(), areas[4].center().x(), 5);
+    EXPECT_NEAR(tone(4).right(), areas[4].right(), 3);
+
+    // 10 dBm are 22.2 V/m, which is 52 % of the limit.
+    EXPECT_GT(difference(pictures.at(5), quiet.at(5), pictures.at(5).rect()).width(), 300);
+    EXPECT_EQ(tableRows(body).filter("MHz").value(0).section('|', 2),
+              "970 MHz|10.0 dBm|22.2 V/m [limit-safe]|42.8 V/m|51.9 % [limit-safe]");
+}
+
+TEST_F(ViewPages, KeepTheFixedAxesOfTheLiveViews)
+{
+    ZGraphicsSpectrumScene spectrum;
+    ZGraphicsHistogramScene histogram;
+    ZGraphicsChannelPowerScene channels;
+    const QList<ZGraphicsScene *> views = {&spectrum, &histogram, &channels};
+    for (ZGraphicsScene *view : views) {
+        view->setProcessor(&live);
+        view->setMeasureUnitById(ZUnit::VoltPerMetre);
+        view->setUnitScaling(emsi_find_scale(0.01, 10));
+        view->setReference(20);
+        view->setDynamic(400);
+    }
+    const QByteArray text = templateOf(views);
+    const QImage quiet = reportOf(text, record(10, NoTone)).value(1);
+    const QImage picture = reportOf(text, record(10, -30)).value(1);
+
+    const ZGraphicsRasterWidget *const graphs[] = {scene<ZGraphicsSpectrumScene>()->spectrumWidget(),
+                                                   scene<ZGraphicsHistogramScene>()->histogramWidget(),
+                                                   scene<ZGraphicsChannelPowerScene>()->widget()};
+    for (const ZGraphicsRasterWidget *graph : graphs) {
+        EXPECT_EQ(graph->unitLabel(), "mV/m");
+        EXPECT_EQ(graph->reference(), 20);
+        EXPECT_EQ(graph->dynamic(), 400);
+    }
+
+    // -30 dBm are 223 mV/m.
+    const QRect area = graphArea(graphs[1]);
+    const QPoint tone = difference(picture, quiet, area).center();
+    EXPECT_NEAR(megahertzAt(tone.x(), area), ToneMegahertz, 1);
+    EXPECT_NEAR(420 - 400.0 * (tone.y() - area.top()) / area.height(), 223, 4);
+}
+
+TEST_F(ViewPages, HistogramSurvivesALevelThatIsOnlyPartlyFixed)
+{
+    for (const char *scaling : {"", "reflevel='-95'", "dynamic='77'", "unit='9' scale='4'"}) {
+        const QImage picture = pictureOf(QByteArray("<histogrampage width='400'><scaling ") + scaling
+                                             + "/><options resolution='low' mode='lines'/></histogrampage>",
+                                         10, -30);
+        auto *histogram = scene<ZGraphicsHistogramScene>();
+        EXPECT_EQ(histogram->gaussRadius(), 3);
+
+        const QRect area = graphArea(histogram->histogramWidget()).adjusted(3, 3, -3, -3);
+        const QRect upperPart = area.adjusted(0, 0, 0, -area.height() / 4);
+        QImage blank = picture;
+        blank.fill(picture.pixel(area.topLeft()));
+        EXPECT_NEAR(megahertzAt(difference(picture, blank, upperPart).center().x(), area), ToneMegahertz, 2) << scaling;
+    }
+}
+
+TEST_F(ViewPages, WaterfallIsColouredForItsAutomaticLevel)
+{
+    const QByteArray options = "<options lines='5' gauss='2'/></waterfallpage>";
+    const QImage automatic = pictureOf("<waterfallpage width='400'>" + options, 20, -30);
+    const ZGraphicsWaterfallWidget *waterfall = scene<ZGraphicsWaterfallScene>()->waterfall();
+    EXPECT_EQ(waterfall->maxDisplayLines(), 5);
+    EXPECT_EQ(waterfall->cacheEntries(), 7);
+    EXPECT_EQ(waterfall->gaussRadius(), 2);
+    EXPECT_GT(waterfall->reference(), -120);
+
+    const QString fixed = QString("<waterfallpage width='400'><scaling reflevel='%1' dynamic='%2'/>")
+                              .arg(waterfall->reference())
+                              .arg(waterfall->dynamic());
+    EXPECT_EQ(pictureOf(fixed.toUtf8() + options, 20, -30), automatic);
+}
+
+TEST_F(ViewPages, WaterfallDropsOldLinesWhileItIsBound)
+{
+    ASSERT_TRUE(load("<trt><waterfallpage width='300'><options lines='3'/></waterfallpage></trt>"));
+    auto *page = document->findChild<ZTrtScenePage *>();
+    processor = replayOf(QVector<SweepLevels>(20, sweepWith({})).toList());
+    page->setProcessor(processor.get());
+    processor->processSweeps();
+
+    const ZGraphicsWaterfallWidget *waterfall = scene<ZGraphicsWaterfallScene>()->waterfall();
+    EXPECT_EQ(waterfall->cacheEntries(), 20);
+    EXPECT_TRUE(eventually([&] { return waterfall->cacheEntries() == 5; }));
+
+    page->setProcessor(nullptr);
+    EXPECT_FALSE(page->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly)->isActive());
+}
+
+TEST_F(ViewPages, DaylogCoversTheRecordingWithARoundTime)
+{
+    const std::pair<int, std::optional<int>> cases[] = {
+        {-1, {}}, {0, {}}, {1, 60}, {61, 120}, {3600, 3600}, {5401, 7200}, {360'000, 432'000}, {7'776'001, {}},
+    };
+    for (const auto &[duration, timeFrame] : cases)
+        EXPECT_EQ(ZTrtDaylogPage::timeFrameFor(duration), timeFrame) << duration;
+
+    ASSERT_TRUE(load("<trt><daylogpage width='300'/></trt>"));
+    process(QVector<SweepLevels>(61, sweepWith({})).toList());
+    EXPECT_EQ(scene<ZGraphicsDaylogScene>()->seconds(), 120);
+}
+
+TEST_F(ViewPages, ChannelPowerShowsTheNamedPlanOrElseThatOfTheProfile)
+{
+    const std::pair<const char *, const char *> cases[] = {{"", "Own"}, {"Other", "Other"}, {"Unknown", ""}};
+    for (const auto &[name, plan] : cases) {
+        pictureOf(QByteArray("<channelpowerpage width='300'><options mode='ACP' channelprofile='") + name
+                      + "'><trace type='minimum' enabled='1'/></options><trace type='min' background='on'/>"
+                        "</channelpowerpage>",
+                  3, -30);
+        const ZGraphicsChannelPowerWidget *widget = scene<ZGraphicsChannelPowerScene>()->widget();
+        EXPECT_EQ(widget->channelInfo() ? widget->channelInfo()->label() : QString(), plan);
+        EXPECT_EQ(widget->mode(), ZGraphicsChannelPowerWidget::ChannelPower);
+        for (const int id : {ZTrace::Current, ZTrace::Maximum, ZTrace::Average, ZTrace::Minimum}) {
+            EXPECT_EQ(widget->isTraceEnabled(id), id == ZTrace::Minimum);
+            EXPECT_EQ(widget->isTraceLineEnabled(id), id == ZTrace::Minimum);
+        }
+    }
+}
+
+TEST_F(ViewPages, DescribeTheOptionsOfLiveViews)
+{
+    const auto optionsOf = [](ZGraphicsScene &view) {
+        const QDomDocument generated = ZTrtDocument::createTemplateFromSceneSetup({&view});
+        return canonical(generated.documentElement().lastChild().firstChildElement("options"));
+    };
+
+    ZGraphicsWaterfallScene waterfall;
+    waterfall.setGaussRadius(5);
+    EXPECT_EQ(optionsOf(waterfall), "<options gauss='5' lines='100'/>");
+
+    ZGraphicsHistogramScene histogram;
+    histogram.setDrain(7);
+    histogram.setResolution(10);
+    EXPECT_EQ(optionsOf(histogram), "<options drain='7' gauss='1' mode='points' resolution='verylow'/>");
+
+    ZGraphicsChannelPowerScene channels;
+    channels.setProcessor(&live);
+    EXPECT_EQ(optionsOf(channels), "<options channelprofile='' mode='absolute peaks'/>");
+    const ZChannelInfo *other = registry->getChannelInfoForProfile(QString("Other"));
+    channels.widget()->setChannelInfo(other);
+    pictureOf(canonical(parseXml(templateOf({&channels})).lastChild()).toUtf8(), 1, -30);
+    EXPECT_EQ(scene<ZGraphicsChannelPowerScene>()->widget()->channelInfo()->label(), "Other");
+}
+
+TEST_F(ViewPages, SaveTheOptionsThatTheyHaveUnderstood)
+{
+    const struct
+    {
+        const char *tag;
+        const char *read;
+        const char *written;
+    } cases[] = {
+        {"waterfallpage", "", "gauss='8' lines='600'"},
+        {"waterfallpage", "gauss='-2' lines='1e9'", "gauss='0' lines='100000'"},
+        {"waterfallpage", "gauss='2.7' lines='%AA%'", "gauss='2' lines='%AA%'"},
+        {"histogrampage", "resolution=' 50%' mode='lin' raise='nan'",
+         "drain='80' gauss='3' max='5000' mode='filled' raise='500' resolution='full'"},
+        {"histogrampage", "resolution='Very Low' mode='linear' raise='-1' drain='-1' max='0' gauss='%AA%'",
+         "drain='0' gauss='%AA%' max='1' mode='lines' raise='0' resolution='verylow'"},
+        {"histogrampage", "resolution='25 %' mode='Points' raise='1' drain='2' max='3' gauss='4'",
+         "drain='2' gauss='4' max='3' mode='points' raise='1' resolution='low'"},
+        {"daylogpage", "timeframe='-5'", "timeframe='auto'"},
+        {"daylogpage", "timeframe='900.5'", "timeframe='900'"},
+        {"daylogpage", "timeframe='%AA%'", "timeframe='%AA%'"},
+        {"channelpowerpage", "mode='rms'", "channelprofile='' mode='weighted average'"},
+        {"channelpowerpage", "mode='Channel average'", "channelprofile='' mode='agilent channelpower'"},
+        {"channelpowerpage", "mode='peak avg' channelprofile=' P'", "channelprofile=' P' mode='average'"},
+        {"channelpowerpage", "mode='max peak'", "channelprofile='' mode='absolute peaks'"},
+    };
+    for (const auto &c : cases) {
+        const QString page = resaved(QString("<%1><options %2/><options/></%1>").arg(c.tag, c.read).toUtf8());
+        const QList<QDomElement> options = ZTrtObject::findElements(parseXml(page.toUtf8()), "options");
+        ASSERT_EQ(options.size(), 1);
+        EXPECT_EQ(canonical(options.first()), QString("<options %1/>").arg(c.written));
+    }
+
+    EXPECT_EQ(resaved(R"(<channelpowerpage><pretext><trace type="min" enabled="1"/></pretext>
+                  <trace enabled="yes"/><trace type="max" background="1"/><trace type="AVERAGE" enabled="2"/>
+                  <trace type="end" enabled="%AA%"/></channelpowerpage>)"),
+              canonical(R"(<channelpowerpage landscape="0"><pretext><trace type="min" enabled="1"/></pretext>
+                  <scaling mode="linear"/><options mode="weighted average" channelprofile=""/>
+                  <trace type="max" enabled="1" background="1"/><trace type="min" enabled="0" background="0"/>
+                  <trace type="avg" enabled="1" background="0"/><trace type="end" enabled="0" background="0"/>
+                  <trace type="end" enabled="%AA%"/></channelpowerpage>)"));
+}
+
+} // namespace
