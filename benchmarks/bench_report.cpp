@@ -1,0 +1,126 @@
+#include "core/processing/limits/zlimiticnirp.h"
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/recording/tdr/ztdrdocument.h"
+#include "data/registry/zdatamanager.h"
+#include "report/ztrtdocument.h"
+#include "tests/support/scripteddevice.h"
+#include "tests/support/testenvironment.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int PointCount = 1000;
+constexpr int SweepMs = 100;
+constexpr int SweepBufferMebibytes = 16;
+
+/// Every page type, at the default sizes and options.
+constexpr char Template[] = R"(<trt><titlepage><title>Benchmark</title></titlepage>
+    <spectrumpage><trace type="max"/><trace type="avg"/><markerpage><marker/></markerpage></spectrumpage>
+    <limitpage><limit src="ICNIRP 2010 Population E-Field"><list peaks="10"/></limit></limitpage>
+    <waterfallpage/><histogrampage/><daylogpage/>
+    <channelpowerpage><options channelprofile="GSM 900"/><trace type="max" enabled="1"/><trace type="avg" enabled="1"/>
+    </channelpowerpage><custompage/></trt>)";
+
+/// TRQ_REPORT_SWEEPS=20000 shows that the peak memory does not grow with the recording.
+int sweepCount()
+{
+    const int chosen = qEnvironmentVariableIntValue("TRQ_REPORT_SWEEPS");
+    return chosen > 0 ? chosen : 2000;
+}
+
+/// Noise with one tone.
+void writeRecording(QFile &file)
+{
+    ScriptedDevice device;
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+
+    ZTdrDocument document;
+    document.setOutputDevice(&file);
+    document.addSettings(&processor);
+    document.startWriter();
+
+    QRandomGenerator random(1);
+    const QDateTime start = QDateTime::currentDateTime();
+    ScriptedDevice::Levels levels(PointCount);
+    for (qint64 i = 0; i < sweepCount(); ++i) {
+        for (double &level : levels)
+            level = -95.0 + random.bounded(10.0);
+        levels[PointCount / 2] = -30.0;
+        ZSweep sweep = device.sweepOf(levels);
+        sweep.setStartTime(start.addMSecs(i * SweepMs));
+        sweep.setStopTime(sweep.startTime().addMSecs(SweepMs));
+        document.writeSweep(sweep);
+    }
+    document.closeWriter();
+    document.setOutputDevice(nullptr);
+    file.close();
+}
+
+/// A fresh recording, ready to be played.
+class Replay
+{
+public:
+    Replay()
+    {
+        writeRecording(m_file);
+        m_processor = std::make_unique<ZReplayProcessor>(ZTdrDocument::fromXml(&m_file), nullptr);
+        m_processor->setMaxSweepBufferSize(SweepBufferMebibytes);
+    }
+
+    ZReplayProcessor *processor() const { return m_processor.get(); }
+
+private:
+    QObject m_owner;
+    QFile m_file{"report.tdr", &m_owner};
+    std::unique_ptr<ZReplayProcessor> m_processor;
+};
+
+/// The yardstick: the timed replay, with nothing that listens.
+void bareReplay(benchmark::State &state)
+{
+    const Replay replay;
+    QEventLoop loop;
+    QObject::connect(replay.processor(), &ZReplayProcessor::playbackStopped, &loop, &QEventLoop::quit);
+    for ([[maybe_unused]] auto iteration : state) {
+        replay.processor()->startPlayback();
+        loop.exec();
+    }
+}
+
+/// From loading the template to the finished markup and pictures.
+void report(benchmark::State &state)
+{
+    ZDataManager *registry = ZDataManager::instance();
+    registry->addInternalLimit(new ZLimitIcnirpPopulation(ZUnit::VoltPerMetre));
+    registry->addProfilePath(TestEnvironment::sourcePath("host/data/profiles"), ZProfile::StandardProfile);
+    registry->createChannelInfoFromProfiles();
+
+    const Replay replay;
+    for ([[maybe_unused]] auto iteration : state) {
+        ZTrtDocument document;
+        QEventLoop loop;
+        QObject::connect(&document, &ZTrtDocument::processingFinished, &loop, &QEventLoop::quit);
+        QBuffer file;
+        file.setData(Template);
+        document.loadTemplateDocument(&file);
+        document.processData(replay.processor());
+        loop.exec();
+
+        QMap<QString, QImage> images;
+        benchmark::DoNotOptimize(document.result(images));
+    }
+}
+
+} // namespace
+
+BENCHMARK(bareReplay)->Name("Report/BareReplay")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(report)->Name("Report/AllPages")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
