@@ -16,9 +16,8 @@ class ZDATA_EXPORT ZDeviceListModel : public QAbstractTableModel
 
 public:
     enum Column : int {
-        /// Whether an open device, or its GPS logger, runs on the chip. It is looked up at each reading; a change is
-        /// not
-        /// announced.
+        /// Whether an open device, or its GPS logger, runs on the chip. It is looked up at each reading; a change
+        /// is not announced.
         ConnectedColumn,
         IdColumn,
         NameColumn, ///< The serial number.
