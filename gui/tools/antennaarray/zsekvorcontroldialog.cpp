@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
+#include <optional>
 #include <utility>
 
 namespace {
