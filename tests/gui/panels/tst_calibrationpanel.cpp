@@ -232,6 +232,29 @@ TEST_F(CalibrationPanel, AReplayKeepsItsOwnTables)
     EXPECT_DOUBLE_EQ(replay.processSweeps().value(0).value(1).value, -33);
 }
 
+TEST_F(CalibrationPanel, AReplayRecordedWithoutATableGetsNone)
+{
+    ZSweepRecorder recorder;
+    recorder.setProcessor(&processor);
+    recorder.setBackend(new ZTdrRecorderBackend("bare.tdr"));
+    recorder.start();
+    device.playFinished({-80, -40, -80});
+    recorder.stop();
+    choose("comboBoxCable", "Long");
+    choose("comboBoxAntenna", "Horn");
+
+    ZReplayProcessor replay(openRecording(readFile("bare.tdr")).release(), nullptr);
+    panel.setTarget(&replay);
+    EXPECT_EQ(chosen("comboBoxCable"), "");
+    EXPECT_EQ(replay.cable().label(), "");
+    EXPECT_EQ(replay.antenna().label(), "");
+    EXPECT_DOUBLE_EQ(replay.processSweeps().value(0).value(1).value, -40);
+
+    // The user may still choose one.
+    choose("comboBoxCable", "Long");
+    EXPECT_EQ(replay.cable().label(), "Long");
+}
+
 TEST_F(CalibrationPanel, ExportsATableOrSaysWhyNot)
 {
     user.clicks();
