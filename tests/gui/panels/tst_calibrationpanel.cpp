@@ -78,6 +78,17 @@ protected:
         return processor.trace(ZTrace::Current).at(1);
     }
 
+    /// Records a peak of -40 dBm at 950 MHz with the processor's tables.
+    void recordPeak(const QString &fileName)
+    {
+        ZSweepRecorder recorder;
+        recorder.setProcessor(&processor);
+        recorder.setBackend(new ZTdrRecorderBackend(fileName));
+        recorder.start();
+        device.playFinished({-80, -40, -80});
+        recorder.stop();
+    }
+
     QString activeSources() const
     {
         QStringList texts;
@@ -215,12 +226,7 @@ TEST_F(CalibrationPanel, HandsItsChoicesToTheNextProcessorUnlessThatHasItsOwn)
 TEST_F(CalibrationPanel, AReplayKeepsItsOwnTables)
 {
     processor.setCable(flatTable("Theirs", -7));
-    ZSweepRecorder recorder;
-    recorder.setProcessor(&processor);
-    recorder.setBackend(new ZTdrRecorderBackend("site.tdr"));
-    recorder.start();
-    device.playFinished({-80, -40, -80});
-    recorder.stop();
+    recordPeak("site.tdr");
     choose("comboBoxCable", "Long");
 
     ZTdrDocument::setCalibrationDatabases({{"cable", {flatTable("Theirs", -7)}}});
@@ -234,12 +240,7 @@ TEST_F(CalibrationPanel, AReplayKeepsItsOwnTables)
 
 TEST_F(CalibrationPanel, AReplayRecordedWithoutATableGetsNone)
 {
-    ZSweepRecorder recorder;
-    recorder.setProcessor(&processor);
-    recorder.setBackend(new ZTdrRecorderBackend("bare.tdr"));
-    recorder.start();
-    device.playFinished({-80, -40, -80});
-    recorder.stop();
+    recordPeak("bare.tdr");
     choose("comboBoxCable", "Long");
     choose("comboBoxAntenna", "Horn");
 
