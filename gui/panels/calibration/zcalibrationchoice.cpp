@@ -48,6 +48,12 @@ bool isEmpty(const ZCalibrationData &table)
     return table.label().isEmpty() && table.level().isEmpty();
 }
 
+/// A recording brings all its tables along, so an empty one means that none was used.
+bool playsRecording(const ZSweepProcessor *processor)
+{
+    return processor && processor->device() && processor->device()->isDeviceType(MarviloxDeviceType::Replay);
+}
+
 } // namespace
 
 ZCalibrationChoice::ZCalibrationChoice(ZGroupBox *group, QComboBox *box, QVector<Type> types)
@@ -93,7 +99,7 @@ void ZCalibrationChoice::refill(ZSweepProcessor *processor) const
     m_box->addItems(names);
 
     int index = indexOfTable(processor);
-    if (index < 0 && replaceable == m_types)
+    if (index < 0 && replaceable == m_types && !playsRecording(processor))
         index = m_box->findText(previous);
     m_box->setCurrentIndex(index);
     applyTypes(processor, replaceable);

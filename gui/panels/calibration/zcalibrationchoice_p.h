@@ -24,7 +24,8 @@ public:
     bool offers(Type type) const;
 
     /// Lists the registry's tables, selects that of \a processor or else the same entry as before, and applies it.
-    /// A table that did not come from this list stays on the processor.
+    /// A table that did not come from this list stays on the processor, and a replay is given no table that its
+    /// recording did not have.
     void refill(ZSweepProcessor *processor) const;
     /// Gives \a processor the selected table, or an empty one.
     void apply(ZSweepProcessor *processor) const;

@@ -7,6 +7,7 @@
 #include "gui/panels/zprocessorbinding.h"
 
 #include <QEvent>
+#include <QTimer>
 
 #include <cmath>
 
@@ -70,7 +71,7 @@ public:
     void setVariable(vid_t vid, float value) const;
     void switchDemodMode(bool checked, Demodulator demodulator, SignalDetector detector,
                          const QString &macroName) const;
-    void onCenterFrequencyChanged(const ZFrequency &center) const;
+    void onCenterFrequencyChanged(const ZFrequency &center);
 
     ZDemodControlWidget *const q;
     Ui_ZDemodControlWidget ui;
@@ -218,14 +219,25 @@ void ZDemodControlWidgetPrivate::switchDemodMode(bool checked, Demodulator demod
     setVariable(SV::LevelTone, float(detector));
 }
 
-void ZDemodControlWidgetPrivate::onCenterFrequencyChanged(const ZFrequency &center) const
+void ZDemodControlWidgetPrivate::onCenterFrequencyChanged(const ZFrequency &center)
 {
+    if (!isUsable())
+        return;
     // Unlike hasFocus(), this also holds while the editor's input window is open.
     const QWidget *focused = q->window()->focusWidget();
     const bool byUser = q->isVisible() && (focused == ui.editCenterFrequency || focused == ui.wheelCenterFrequency);
+    if (!byUser) {
+        // A wheel turned over the dial in passing tunes nothing, so it must not seem to. Later, because the dial
+        // takes the new frequency only after it has announced it.
+        QTimer::singleShot(0, q, [this] {
+            if (isUsable() && binding.variable(SV::CenterFrequency) != UnknownVariableValue)
+                showCenter(binding->cache()->frequency(SV::CenterFrequency));
+        });
+        return;
+    }
 
     ZMarviloxDevice *device = binding.device();
-    if (byUser && isUsable() && device->hzToDevice(center) != binding.variable(SV::CenterFrequency))
+    if (device->hzToDevice(center) != binding.variable(SV::CenterFrequency))
         ZPanel::pushCenterFrequency(device, center, ZDemodControlWidget::tr("Change Center Frequency"));
 }
 

@@ -8,8 +8,8 @@
 /// The band that holds a given share of a spectrum, with equal rests below and above it.
 struct ZGUI_EXPORT ZOccupiedBandwidth
 {
-    /// The edges lie on \a points, whose levels are summed in their linear unit. Both are 0 Hz when there is no rest to
-    /// leave outside: without points, or for a \a percentage of 100.
+    /// The edges lie on \a points, whose powers are summed. Both are 0 Hz when there is no rest to leave outside:
+    /// without points, or for a \a percentage of 100.
     static ZOccupiedBandwidth of(const QList<ZMeasurementValue> &points, double percentage);
 
     ZFrequency lowerEdge;

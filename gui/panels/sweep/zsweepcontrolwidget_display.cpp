@@ -66,6 +66,9 @@ bool ZSweepControlWidgetPrivate::isCacheComplete()
 void ZSweepControlWidgetPrivate::variableWritten(vid_t vid, float value)
 {
     if (value != UnknownVariableValue) {
+        // An undo or a profile changes the sensor without this panel, and the mode has to go along.
+        if (vid == SV::Sensor && isLowFrequency())
+            showStaticSensorMode(ZSensor::isStatic(variableToInt(value)));
         showVariable(vid);
         return;
     }

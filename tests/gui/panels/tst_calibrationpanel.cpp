@@ -78,6 +78,17 @@ protected:
         return processor.trace(ZTrace::Current).at(1);
     }
 
+    /// Records a peak of -40 dBm at 950 MHz with the processor's tables.
+    void recordPeak(const QString &fileName)
+    {
+        ZSweepRecorder recorder;
+        recorder.setProcessor(&processor);
+        recorder.setBackend(new ZTdrRecorderBackend(fileName));
+        recorder.start();
+        device.playFinished({-80, -40, -80});
+        recorder.stop();
+    }
+
     QString activeSources() const
     {
         QStringList texts;
@@ -215,12 +226,7 @@ TEST_F(CalibrationPanel, HandsItsChoicesToTheNextProcessorUnlessThatHasItsOwn)
 TEST_F(CalibrationPanel, AReplayKeepsItsOwnTables)
 {
     processor.setCable(flatTable("Theirs", -7));
-    ZSweepRecorder recorder;
-    recorder.setProcessor(&processor);
-    recorder.setBackend(new ZTdrRecorderBackend("site.tdr"));
-    recorder.start();
-    device.playFinished({-80, -40, -80});
-    recorder.stop();
+    recordPeak("site.tdr");
     choose("comboBoxCable", "Long");
 
     ZTdrDocument::setCalibrationDatabases({{"cable", {flatTable("Theirs", -7)}}});
@@ -230,6 +236,24 @@ TEST_F(CalibrationPanel, AReplayKeepsItsOwnTables)
     EXPECT_EQ(chosen("comboBoxCable"), "");
     EXPECT_EQ(replay.cable().label(), "Theirs");
     EXPECT_DOUBLE_EQ(replay.processSweeps().value(0).value(1).value, -33);
+}
+
+TEST_F(CalibrationPanel, AReplayRecordedWithoutATableGetsNone)
+{
+    recordPeak("bare.tdr");
+    choose("comboBoxCable", "Long");
+    choose("comboBoxAntenna", "Horn");
+
+    ZReplayProcessor replay(openRecording(readFile("bare.tdr")).release(), nullptr);
+    panel.setTarget(&replay);
+    EXPECT_EQ(chosen("comboBoxCable"), "");
+    EXPECT_EQ(replay.cable().label(), "");
+    EXPECT_EQ(replay.antenna().label(), "");
+    EXPECT_DOUBLE_EQ(replay.processSweeps().value(0).value(1).value, -40);
+
+    // The user may still choose one.
+    choose("comboBoxCable", "Long");
+    EXPECT_EQ(replay.cable().label(), "Long");
 }
 
 TEST_F(CalibrationPanel, ExportsATableOrSaysWhyNot)

@@ -291,6 +291,19 @@ TEST_F(DemodulationPanel, ModeVolumeAndFilterAreUndone)
     EXPECT_EQ(history->count(), 8);
 }
 
+TEST_F(DemodulationPanel, AWheelOverTheDialThatWasNotClickedShowsNoOtherCentre)
+{
+    UsbAnalyser analyser(Family::HFV4);
+    bind(analyser);
+    control("sliderVolume")->setFocus();
+    turnWheel(dial, dial->rect().center(), -120);
+    analyser.settle();
+    EXPECT_EQ(history->count(), 0);
+    EXPECT_FLOAT_EQ(analyser.variable(SV::CenterFrequency), 300);
+    EXPECT_EQ(dial->frequency(), ZFrequency(300, ZFrequency::MHz));
+    EXPECT_EQ(editor->frequency(), ZFrequency(300, ZFrequency::MHz));
+}
+
 TEST_F(DemodulationPanel, TunesWithTheDialAndTheEditor)
 {
     UsbAnalyser analyser(Family::HFV4);

@@ -244,6 +244,29 @@ TEST(OccupiedBandwidth, LeavesEqualSharesOnBothSides)
     }
 }
 
+TEST(OccupiedBandwidth, SharesThePowerOfAFieldStrength)
+{
+    // A tenfold field strength carries a hundredfold power: 1, 1, 100, 1, 1 of 104, and 4 % of it is outside.
+    const struct
+    {
+        quint8 unit;
+        QVector<double> levels;
+    } cases[] = {
+        {ZUnit::VoltPerMetre, {1, 1, 10, 1, 1}},
+        {ZUnit::DbVoltPerMetre, {0, 0, 20, 0, 0}},
+        {ZUnit::Tesla, {1e-6, 1e-6, 1e-5, 1e-6, 1e-6}},
+        {ZUnit::Dbm, {30, 30, 50, 30, 30}},
+    };
+    for (const auto &c : cases) {
+        QList<ZMeasurementValue> points;
+        for (const double level : c.levels)
+            points.append({level, c.unit, ZFrequency(points.size() + 1, ZFrequency::Hz)});
+        const auto band = ZOccupiedBandwidth::of(points, 96);
+        EXPECT_EQ(band.lowerEdge.intValue(), 3) << int(c.unit);
+        EXPECT_EQ(band.upperEdge.intValue(), 3) << int(c.unit);
+    }
+}
+
 TEST_F(SpectrumPanel, ObwMarksTheEdgesAndRemembersThePercentage)
 {
     // In the ratio 1 : 10 : 1000 : 10 : 1.

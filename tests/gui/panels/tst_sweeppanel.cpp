@@ -370,6 +370,26 @@ TEST_F(SweepPanel, StaticSensorModeStoresAndRestoresTheRange)
     EXPECT_TRUE(shownSettings().startsWith("0.9|1|"));
 }
 
+TEST_F(SweepPanel, UndoingTheStaticSensorModeEndsIt)
+{
+    bindScripted(Family::NF);
+    choose("comboBoxSensor", "Static Magnetic Field");
+    history->undo();
+    EXPECT_EQ(chosen("comboBoxSensor"), "Magnetic Field");
+    EXPECT_EQ(usable("groupBoxRange groupBoxBandwidth"), "groupBoxRange groupBoxBandwidth");
+    takeWrites();
+    choose("comboBoxSensor", "Static Magnetic Field");
+    EXPECT_EQ(takeWrites(), Writes({{SV::Sensor, 3}, {SV::StartFrequency, 0}, {SV::StopFrequency, 0}}));
+    EXPECT_EQ(usable("groupBoxRange groupBoxBandwidth"), "");
+
+    history->undo();
+    history->redo();
+    EXPECT_EQ(usable("groupBoxRange groupBoxBandwidth"), "");
+    takeWrites();
+    choose("comboBoxSensor", "Magnetic Field");
+    EXPECT_EQ(takeWrites(), Writes({{SV::Sensor, 0}, {SV::StartFrequency, 900}, {SV::StopFrequency, 1000}}));
+}
+
 TEST_F(SweepPanel, SwitchesOnlyAnInstalledPreamplifierOnAndShowsRefusals)
 {
     {
