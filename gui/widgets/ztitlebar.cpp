@@ -1,6 +1,7 @@
 #include "gui/widgets/ztitlebar.h"
 #include "ui_ztitlebar.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -15,6 +16,9 @@ ZTitlebar::ZTitlebar(QWidget *widget, const QString &title, QWidget *parent)
     , m_ui(std::make_unique<Ui_ZTitlebar>())
 {
     m_ui->setupUi(this);
+    // A long title is shortened to the room there is, so the label asks for no room of its own.
+    m_ui->labelTitle->setMinimumWidth(1);
+    m_ui->labelTitle->installEventFilter(this);
     setWidget(widget);
     setMainTitle(title);
     m_ui->buttonExperience->hide();
@@ -68,7 +72,7 @@ void ZTitlebar::setIcon(const QIcon &icon)
 
 QString ZTitlebar::fullTitle() const
 {
-    return m_ui->labelTitle->text();
+    return m_fullTitle;
 }
 
 void ZTitlebar::setMainTitle(const QString &mainTitle)
@@ -93,6 +97,13 @@ void ZTitlebar::retranslate()
     m_ui->retranslateUi(this);
 }
 
+bool ZTitlebar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->labelTitle && event->type() == QEvent::Resize)
+        showTitle();
+    return QFrame::eventFilter(watched, event);
+}
+
 void ZTitlebar::mouseReleaseEvent(QMouseEvent *event)
 {
     // A dock widget can only be dragged while its title bar passes the mouse events on.
@@ -108,8 +119,16 @@ void ZTitlebar::onCloseButtonClicked()
 
 void ZTitlebar::updateLabel()
 {
-    m_ui->labelTitle->setText(m_subTitle.isEmpty() ? m_mainTitle
-                                                   : QStringLiteral("%1 - %2").arg(m_mainTitle, m_subTitle));
+    m_fullTitle = m_subTitle.isEmpty() ? m_mainTitle : QStringLiteral("%1 - %2").arg(m_mainTitle, m_subTitle);
+    showTitle();
+}
+
+void ZTitlebar::showTitle()
+{
+    QLabel *label = m_ui->labelTitle;
+    const QString shown = label->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, label->contentsRect().width());
+    label->setText(shown);
+    label->setToolTip(shown == m_fullTitle ? QString() : m_fullTitle);
 }
 
 ZDockWidgetTitlebar::ZDockWidgetTitlebar(QWidget *parent)

@@ -29,7 +29,7 @@ public:
 
     QString mainTitle() const { return m_mainTitle; }
     QString subTitle() const { return m_subTitle; }
-    /// The text that is shown.
+    /// The main title and the subtitle, also when the bar is too narrow to show them in full.
     QString fullTitle() const;
 
 public slots:
@@ -44,15 +44,18 @@ signals:
 
 protected:
     void retranslate();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void onCloseButtonClicked();
     void updateLabel();
+    void showTitle();
 
     const std::unique_ptr<Ui_ZTitlebar> m_ui;
     QString m_mainTitle;
     QString m_subTitle;
+    QString m_fullTitle;
 };
 
 /// The title bar of a dock widget, showing its window title.

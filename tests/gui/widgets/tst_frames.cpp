@@ -70,6 +70,34 @@ TEST(Titlebar, ClosesItsContainerOrOnlySaysSo)
     EXPECT_EQ(activations.size(), 1);
 }
 
+TEST(Titlebar, ShortensATitleThatDoesNotFitAndStillNamesItAll)
+{
+    const QString title = "Spectrum - Downlink (925 MHz - 960 MHz) - 12345 (HF V4 analyser in the van)";
+    const std::unique_ptr<QFrame> container(ZTitlebar::createContainer(new QWidget, "Spectrum"));
+    auto *bar = container->findChild<ZTitlebar *>();
+    bar->setSubTitle("Downlink (925 MHz - 960 MHz) - 12345 (HF V4 analyser in the van)");
+    const auto *label = child<QLabel>(bar, "labelTitle");
+    const auto fitsItsLabel = [label] {
+        return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+    };
+
+    container->resize(220, 200);
+    showActive(container.get());
+    // The title does not make the pane any wider than the room it is given.
+    EXPECT_LT(container->minimumSizeHint().width(), label->fontMetrics().horizontalAdvance(title));
+    EXPECT_EQ(container->width(), 220);
+    EXPECT_TRUE(fitsItsLabel()) << label->text().toStdString();
+    EXPECT_TRUE(label->text().startsWith("Spectrum")) << label->text().toStdString();
+    EXPECT_EQ(bar->fullTitle(), title);
+    EXPECT_EQ(label->toolTip(), title);
+
+    container->resize(label->fontMetrics().horizontalAdvance(title) + 100, 200);
+    EXPECT_TRUE(eventually([&] { return label->text() == title; }));
+    EXPECT_EQ(label->toolTip(), "");
+    bar->setSubTitle("Live");
+    EXPECT_EQ(label->text(), "Spectrum - Live");
+}
+
 TEST(Titlebar, ADocksBarKeepsItsIconAndFollowsTheLanguage)
 {
     QDockWidget dock("Level");
