@@ -428,6 +428,31 @@ TEST_F(FileManager, CopiesFilesToAnotherDevice)
     EXPECT_EQ(namesOn(target), Names({{205, "Import File 205"}, {1003, "Import File 1003"}}));
 }
 
+TEST_F(FileManager, KeepsWhatAnImportCannotReplace)
+{
+    FileDevice device({{100, stop}, {205, addAndStop}}, Names{{205, "Mine"}});
+    device.largestFile = 200;
+    open(device);
+    const QString path = writeFile(
+        "big.fse", ZFilesystemExport::serialize({{100, QByteArray(300, '\x01')}, {205, QByteArray(300, '\x02')}}));
+
+    user.choosesFile(path).clicks().clicks();
+    action("actionImportFilesystem")->trigger();
+    awaitAnswers();
+    settle();
+    QStringList messages;
+    for (const auto &box : user.boxes())
+        messages << box.text;
+    messages.sort();
+    EXPECT_EQ(messages, QStringList({"Failed to write file 100 to MARVILOX:\nerror 2",
+                                     "Failed to write file 205 to MARVILOX:\nerror 2"}));
+
+    window.reset();
+    EXPECT_EQ(fetch(device, 100), stop);
+    EXPECT_EQ(fetch(device, 205), addAndStop);
+    EXPECT_EQ(namesOn(device), Names({{205, "Mine"}}));
+}
+
 TEST_F(FileManager, KeepsAnEarlierExportUnlessTheNewOneIsWantedAndWritten)
 {
     FileDevice device({{100, stop}});
