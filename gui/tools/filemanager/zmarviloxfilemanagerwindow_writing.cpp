@@ -124,8 +124,11 @@ void ZMarviloxFilemanagerWindowPrivate::onFileWriteFinished(ushort fileId, int s
         if (fileId >= MarviloxUserFile::First)
             rewriteIndex();
     }
-    if (write.isRollback)
+    if (write.isRollback) {
+        if (!written)
+            showError(tr("File %1 could not be put back as it was, and may be damaged on the MARVILOX!").arg(fileId));
         return;
+    }
 
     if (!written) {
         rollBack(write);

@@ -326,6 +326,26 @@ TEST_F(FileManager, UndoesAWriteThatFails)
     EXPECT_EQ(namesOn(device), Names({{201, "Mine"}}));
 }
 
+TEST_F(FileManager, SaysWhenAFileCannotBePutBack)
+{
+    FileDevice device({{10, QByteArray(300, '\x11')}});
+    device.largestFile = 200;
+    open(device);
+    window->setEnableFirmwareMode(true);
+    openFile(10);
+    QTest::keyClick(text(), Qt::Key_Delete);
+    QTest::keyClick(text(), '2');
+    user.clicks().clicks();
+    action("actionWriteToDevice")->trigger();
+    awaitAnswers();
+    settle();
+
+    ASSERT_EQ(user.boxes().size(), 2);
+    EXPECT_EQ(user.boxes().first().text, "Failed to write file 10 to MARVILOX:\nerror 2");
+    EXPECT_EQ(user.boxes().last().text, "File 10 could not be put back as it was, and may be damaged on the MARVILOX!");
+    EXPECT_TRUE(editor()->isChanged());
+}
+
 TEST_F(FileManager, CompletesAWriteWhenItIsDestroyed)
 {
     FileDevice device({{201, stop}}, Names{{201, "Mine"}});
