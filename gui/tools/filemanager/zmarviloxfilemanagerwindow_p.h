@@ -34,16 +34,19 @@ public:
         SearchCancelled,
     };
 
-    /// The analyser appends to an existing file, so each write begins with a delete.
+    /// The analyser appends to an existing file, so each write begins with a delete. A file whose content is not known
+    /// is read first, so that a failed write can put it back.
     struct PendingWrite
     {
-        enum Stage { Waiting, Deleting, Writing };
+        enum Stage { Waiting, Saving, Deleting, Writing };
 
         ZMarviloxFile file;
         QByteArray bytes;
         bool isRollback = false;
         Stage stage = Waiting;
         int deleteStatus = MarviloxFileStatus::Ok;
+        /// The name that the index gave the file before.
+        std::optional<QString> formerName = std::nullopt;
     };
 
     /// What belongs to one device, and goes with it.
@@ -107,6 +110,7 @@ public:
     void enqueue(PendingWrite write);
     std::list<PendingWrite>::iterator oldestWrite(ushort fileId);
     void startNextWrite(ushort fileId);
+    void deleteForWrite(ushort fileId);
     void onDeletedForWrite(ushort fileId, int status);
     void onFileWriteFinished(ushort fileId, int status);
     void rollBack(const PendingWrite &failed);

@@ -75,7 +75,23 @@ void ZMarviloxFilemanagerWindowPrivate::startNextWrite(ushort fileId)
     const auto write = oldestWrite(fileId);
     if (write == state.writeQueue.end() || write->stage != PendingWrite::Waiting)
         return;
-    write->stage = PendingWrite::Deleting;
+    if (write->isRollback || state.knownContent.contains(fileId)) {
+        deleteForWrite(fileId);
+        return;
+    }
+
+    // An imported file, or one that an editor has renumbered onto, has not been read.
+    write->stage = PendingWrite::Saving;
+    requests->read(fileId, [this, fileId](const QByteArray &data, int status) {
+        if (status == MarviloxFileStatus::Ok)
+            state.knownContent.insert(fileId, data);
+        deleteForWrite(fileId);
+    });
+}
+
+void ZMarviloxFilemanagerWindowPrivate::deleteForWrite(ushort fileId)
+{
+    oldestWrite(fileId)->stage = PendingWrite::Deleting;
     requests->remove(fileId, [this, fileId](int status) { onDeletedForWrite(fileId, status); });
 }
 
@@ -84,10 +100,13 @@ void ZMarviloxFilemanagerWindowPrivate::onDeletedForWrite(ushort fileId, int sta
 {
     PendingWrite &write = *oldestWrite(fileId);
     write.deleteStatus = status;
+    if (fileIndex.contains(fileId))
+        write.formerName = fileIndex.value(fileId);
     if (status == MarviloxFileStatus::Ok && !write.isRollback)
         noteDeleted(fileId);
 
-    enterInIndex(write.file);
+    if (!write.isRollback)
+        enterInIndex(write.file);
     write.stage = PendingWrite::Writing;
     requests->write(fileId, write.bytes, [this, fileId](int result) { onFileWriteFinished(fileId, result); });
 }
@@ -105,8 +124,11 @@ void ZMarviloxFilemanagerWindowPrivate::onFileWriteFinished(ushort fileId, int s
         if (fileId >= MarviloxUserFile::First)
             rewriteIndex();
     }
-    if (write.isRollback)
+    if (write.isRollback) {
+        if (!written)
+            showError(tr("File %1 could not be put back as it was, and may be damaged on the MARVILOX!").arg(fileId));
         return;
+    }
 
     if (!written) {
         rollBack(write);
@@ -132,6 +154,11 @@ void ZMarviloxFilemanagerWindowPrivate::rollBack(const PendingWrite &failed)
         requests->remove(fileId);
         fileIndex.remove(fileId);
     } else if (failed.deleteStatus == MarviloxFileStatus::Ok && state.knownContent.contains(fileId)) {
+        if (failed.formerName)
+            fileIndex.insert(fileId, *failed.formerName);
+        else
+            fileIndex.remove(fileId);
+        state.indexOutdated = true;
         enqueue({failed.file, state.knownContent.value(fileId), true});
     }
 }
@@ -141,11 +168,12 @@ void ZMarviloxFilemanagerWindowPrivate::rollBack(const PendingWrite &failed)
 void ZMarviloxFilemanagerWindowPrivate::handOverPendingWrites()
 {
     for (const PendingWrite &write : std::exchange(state.writeQueue, {})) {
-        if (write.stage == PendingWrite::Waiting)
+        if (write.stage == PendingWrite::Waiting || write.stage == PendingWrite::Saving)
             requests->remove(write.file.fileId);
         if (write.stage != PendingWrite::Writing)
             requests->write(write.file.fileId, write.bytes);
-        enterInIndex(write.file);
+        if (!write.isRollback)
+            enterInIndex(write.file);
     }
     if (state.indexOutdated)
         rewriteIndex();

@@ -326,6 +326,26 @@ TEST_F(FileManager, UndoesAWriteThatFails)
     EXPECT_EQ(namesOn(device), Names({{201, "Mine"}}));
 }
 
+TEST_F(FileManager, SaysWhenAFileCannotBePutBack)
+{
+    FileDevice device({{10, QByteArray(300, '\x11')}});
+    device.largestFile = 200;
+    open(device);
+    window->setEnableFirmwareMode(true);
+    openFile(10);
+    QTest::keyClick(text(), Qt::Key_Delete);
+    QTest::keyClick(text(), '2');
+    user.clicks().clicks();
+    action("actionWriteToDevice")->trigger();
+    awaitAnswers();
+    settle();
+
+    ASSERT_EQ(user.boxes().size(), 2);
+    EXPECT_EQ(user.boxes().first().text, "Failed to write file 10 to MARVILOX:\nerror 2");
+    EXPECT_EQ(user.boxes().last().text, "File 10 could not be put back as it was, and may be damaged on the MARVILOX!");
+    EXPECT_TRUE(editor()->isChanged());
+}
+
 TEST_F(FileManager, CompletesAWriteWhenItIsDestroyed)
 {
     FileDevice device({{201, stop}}, Names{{201, "Mine"}});
@@ -426,6 +446,31 @@ TEST_F(FileManager, CopiesFilesToAnotherDevice)
     for (const quint16 id : files.keys())
         EXPECT_EQ(fetch(target, id), files[id]) << id;
     EXPECT_EQ(namesOn(target), Names({{205, "Import File 205"}, {1003, "Import File 1003"}}));
+}
+
+TEST_F(FileManager, KeepsWhatAnImportCannotReplace)
+{
+    FileDevice device({{100, stop}, {205, addAndStop}}, Names{{205, "Mine"}});
+    device.largestFile = 200;
+    open(device);
+    const QString path = writeFile(
+        "big.fse", ZFilesystemExport::serialize({{100, QByteArray(300, '\x01')}, {205, QByteArray(300, '\x02')}}));
+
+    user.choosesFile(path).clicks().clicks();
+    action("actionImportFilesystem")->trigger();
+    awaitAnswers();
+    settle();
+    QStringList messages;
+    for (const auto &box : user.boxes())
+        messages << box.text;
+    messages.sort();
+    EXPECT_EQ(messages, QStringList({"Failed to write file 100 to MARVILOX:\nerror 2",
+                                     "Failed to write file 205 to MARVILOX:\nerror 2"}));
+
+    window.reset();
+    EXPECT_EQ(fetch(device, 100), stop);
+    EXPECT_EQ(fetch(device, 205), addAndStop);
+    EXPECT_EQ(namesOn(device), Names({{205, "Mine"}}));
 }
 
 TEST_F(FileManager, KeepsAnEarlierExportUnlessTheNewOneIsWantedAndWritten)
