@@ -49,13 +49,32 @@ Levels scaledBy(const emsi_unit &prefix, Levels levels)
     return levels;
 }
 
+/// Whether \a level is \a whole but for the rounding of the arithmetic: a fifth of a range is seldom exact in binary.
+bool isRoundingOf(double level, double whole)
+{
+    constexpr double Tolerance = 1e-12;
+    return std::abs(level - whole) <= Tolerance * std::max(std::abs(whole), 1.0);
+}
+
+double wholeBelow(double level)
+{
+    const double nearest = std::round(level);
+    return isRoundingOf(level, nearest) ? nearest : std::floor(level);
+}
+
+double wholeAbove(double level)
+{
+    const double nearest = std::round(level);
+    return isRoundingOf(level, nearest) ? nearest : std::ceil(level);
+}
+
 /// Nothing when the present \a reference will do.
 std::optional<double> referenceFor(const Levels &levels, double reference, bool force)
 {
     const bool fits = levels.low > reference && levels.low <= reference + MostMarginsBelow * levels.margin();
     if (fits && levels.low != 0.0 && !force)
         return std::nullopt;
-    const double bottom = std::floor(levels.low - levels.margin());
+    const double bottom = wholeBelow(levels.low - levels.margin());
     return levels.low >= 0.0 ? std::max(0.0, bottom) : bottom;
 }
 
@@ -67,7 +86,7 @@ std::optional<double> dynamicFor(const Levels &levels, double reference, double 
     if (fits && !force)
         return std::nullopt;
     const double height = levels.high - reference;
-    return std::ceil(levels.singleValue ? 2 * std::abs(height) : height + MarginsAbove * levels.margin());
+    return wholeAbove(levels.singleValue ? 2 * std::abs(height) : height + MarginsAbove * levels.margin());
 }
 
 bool isLinear(const emu_entry *unit)

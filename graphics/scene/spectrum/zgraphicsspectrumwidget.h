@@ -58,7 +58,8 @@ public:
     bool isTraceEnabled(int id) const;
 
     /// Appends \a trace to the legend, unless it is there, and leaves it switched on or off. The trace is borrowed;
-    /// deleting it takes it out. Unbinding or replacing the processor drops all added traces.
+    /// deleting it takes it out. Unbinding or replacing the processor drops all added traces. A trigger trace whose
+    /// trigger the processor lacks, as after removeTrace(), puts the trigger back.
     void addTrace(ZSpectrumTrace *trace);
     /// Switches \a trace off. Unless it is an offered processor trace it also leaves the legend, and a trigger trace
     /// takes its trigger out of the processor. The trace is not deleted.
@@ -169,7 +170,8 @@ signals:
     void channelInfoEnabled(bool enabled);
     /// The receiver is asked to load this setup into markerList().
     void markerSetupRequested(const QString &name);
-    /// A change of the processor exchanges the list without these two, and so does deleting a trace.
+    /// The traces that come and go, but for the offered processor traces; also those that a change of the processor
+    /// drops. A trace that is deleted leaves without traceRemoved().
     void traceAdded(ZSpectrumTrace *trace);
     void traceRemoved(ZSpectrumTrace *trace);
     /// The range, the device, the profile or the length of the sweeps has changed.

@@ -70,23 +70,28 @@ void ZGraphicsSpectrumWidgetPrivate::connectDevice()
 void ZGraphicsSpectrumWidgetPrivate::rebuildLegend(bool keepAddedTraces)
 {
     QList<ZSpectrumTrace *> kept;
-    std::copy_if(traces.cbegin(), traces.cend(), std::back_inserter(kept), [&](ZSpectrumTrace *trace) {
-        return keepAddedTraces && !isOwn(trace) && !qobject_cast<ZSpectrumTriggerTrace *>(trace);
-    });
+    QList<ZSpectrumTrace *> dropped;
+    for (ZSpectrumTrace *trace : qAsConst(traces)) {
+        if (!isOwn(trace))
+            (keepAddedTraces && !qobject_cast<ZSpectrumTriggerTrace *>(trace) ? kept : dropped).append(trace);
+    }
 
     delistAll();
-    if (!q->processor())
-        return;
+    if (q->processor()) {
+        for (ZSpectrumProcessorTrace *trace : qAsConst(nfTraces))
+            processorTraces.removeOne(trace);
+        if (measuresThreeAxes())
+            processorTraces.append(nfTraces);
 
-    for (ZSpectrumProcessorTrace *trace : qAsConst(nfTraces))
-        processorTraces.removeOne(trace);
-    if (measuresThreeAxes())
-        processorTraces.append(nfTraces);
+        for (ZSpectrumProcessorTrace *trace : qAsConst(processorTraces))
+            enlist(trace);
+        for (ZSpectrumTrace *trace : qAsConst(kept))
+            enlist(trace);
+    }
 
-    for (ZSpectrumProcessorTrace *trace : qAsConst(processorTraces))
-        enlist(trace);
-    for (ZSpectrumTrace *trace : qAsConst(kept))
-        enlist(trace);
+    // Their arrival was announced, so a trace panel lists them until it hears otherwise.
+    for (ZSpectrumTrace *trace : qAsConst(dropped))
+        emit q->traceRemoved(trace);
 }
 
 bool ZGraphicsSpectrumWidgetPrivate::measuresThreeAxes() const

@@ -114,6 +114,12 @@ void ZGraphicsSpectrumWidget::addTrace(ZSpectrumTrace *trace)
     d->enlist(trace);
     if (!d->isOffered(trace))
         emit traceAdded(trace);
+
+    // removeTrace() takes the trigger from the processor, so a trigger trace that comes back, as by an undo, brings
+    // it along. Listed first, the trace stands for it when the processor announces the change.
+    const auto *triggerTrace = qobject_cast<ZSpectrumTriggerTrace *>(trace);
+    if (triggerTrace && processor() && !processor()->triggers().contains(triggerTrace->trigger()))
+        processor()->insertTrigger(triggerTrace->trigger());
     if (active)
         updateGraphArea();
 }

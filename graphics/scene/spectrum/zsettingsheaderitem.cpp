@@ -2,6 +2,7 @@
 
 #include "data/markers/zspectrummarkerlist.h"
 #include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/scene/spectrum/zmarkertable_p.h"
 
 #include <QGraphicsScene>
 
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr std::chrono::milliseconds RebuildPause{100};
-constexpr double MarkerTableWidth = 400;
 
 } // namespace
 
@@ -90,7 +90,7 @@ ZSettingsHeaderItem::Room ZSettingsHeaderItem::currentRoom() const
         std::any_of(markers.begin(), markers.end(), [](const ZSpectrumMarker *marker) { return marker->isEnabled(); });
     return {m_graph->mapRectToScene(m_graph->graphRect()),
             m_graph->isTraceControlsVisible() ? m_graph->traceLegendRect().width() : 0.0,
-            hasMarker ? MarkerTableWidth : 0.0};
+            hasMarker ? ZMarkerTable::Width : 0.0};
 }
 
 void ZSettingsHeaderItem::rebuild()

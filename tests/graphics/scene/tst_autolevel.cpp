@@ -24,6 +24,7 @@ TEST(AutoLevel, ChoosesScalingReferenceAndDynamic)
         {ZUnit::Dbm, -50, -50, -120, 120, true, -51, 4, "dBm"},
         {ZUnit::Dbm, 1, 41, -120, 120, true, 0, 97, "dBm"},
         {ZUnit::VoltPerMetre, 0.002, 0.005, 0, 120, true, 1400, 7800, "μV/m"},
+        {ZUnit::VoltPerMetre, 0.002, 0.004, 0, 120, true, 1600, 5200, "μV/m"}, // A fifth of 2000 is inexact.
         {ZUnit::VoltPerMetre, 1, 10, 0, 120, true, 0, 24, "V/m"},
         {ZUnit::VoltPerMetre, -30, -20, 0, 120, true, 0, 42, "V/m"},
         {ZUnit::VoltPerMetre, ZLevelRange::NoData, 0, 0, 120, true, 0, 240, "V/m"},

@@ -1,3 +1,4 @@
+#include "core/processing/triggers/ztrigger.h"
 #include "data/channels/zchannelinfo.h"
 #include "graphics/scene/spectrum/zspectrumcommands.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
@@ -106,4 +107,23 @@ TEST_F(SpectrumCommands, TraceComesBackAsItWasAndMayDieBeforeTheHistory)
     stack.setIndex(0);
     stack.setIndex(3);
     EXPECT_EQ(widget.traces().size(), 6);
+}
+
+TEST_F(SpectrumCommands, UndoingTheRemovalOfATriggerTraceBringsBackItsTrigger)
+{
+    const ZTrigger trigger;
+    processor.insertTrigger(trigger);
+    ZSpectrumTrace *trace = widget.traces().last();
+    stack.push(new RemoveTrace(&widget, trace));
+    EXPECT_TRUE(processor.triggers().isEmpty());
+
+    stack.undo();
+    ASSERT_EQ(processor.triggers().size(), 1);
+    EXPECT_TRUE(processor.triggers().first() == trigger);
+    processor.insertTrigger(ZTrigger());
+    EXPECT_EQ(legendTexts().mid(6), QStringList({"Maximum Trigger 1", "Maximum Trigger 2"}));
+
+    stack.redo();
+    EXPECT_EQ(processor.triggers().size(), 1);
+    EXPECT_EQ(legendTexts().mid(6), QStringList("Maximum Trigger 2"));
 }

@@ -165,7 +165,7 @@ TEST_F(FieldMarkers, AutomaticLevelKeepsPrefixAxisTraceAndSumInAgreement)
     // 2000 to 4000 µV/m, with a fifth of that range below and seven fifths above.
     EXPECT_EQ(widget.reference(), 1600);
     EXPECT_EQ(scene.reference(), 1600);
-    EXPECT_NEAR(widget.dynamic(), 5200, 1);
+    EXPECT_EQ(widget.dynamic(), 5200);
     const ZGenericRasterAxis *axis = widget.rasterAxes().last();
     EXPECT_EQ(axis->label(), "μV/m");
     EXPECT_EQ(axis->lowerBoundary(), 1600);

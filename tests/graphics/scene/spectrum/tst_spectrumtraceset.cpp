@@ -127,6 +127,32 @@ TEST_F(SpectrumTraceSet, KeepsOneTraceForEachTrigger)
     EXPECT_EQ(removed.size(), 2);
 }
 
+TEST_F(SpectrumTraceSet, ListenersHearOfEveryTraceThatABindingDrops)
+{
+    // What a trace panel shows, which learns of the traces from these signals only.
+    QList<ZSpectrumTrace *> announced;
+    QObject::connect(&widget, &Widget::traceAdded, &widget, [&](ZSpectrumTrace *trace) { announced.append(trace); });
+    QObject::connect(&widget, &Widget::traceRemoved, &widget,
+                     [&](ZSpectrumTrace *trace) { announced.removeAll(trace); });
+    const auto added = [&] { return widget.traces().mid(StandardRows.size()); };
+    ZSpectrumReferenceTrace reference(device.sweepOf(sweepWith({})));
+    widget.addTrace(&reference);
+    processor.insertTrigger(ZTrigger());
+    ASSERT_EQ(added().size(), 2);
+    EXPECT_EQ(announced, added());
+
+    scene.setProcessor(nullptr);
+    EXPECT_EQ(announced, added());
+    scene.setProcessor(&processor);
+    ASSERT_EQ(added().size(), 1);
+    EXPECT_EQ(announced, added());
+
+    ZSweepProcessor other;
+    other.setDevice(&device);
+    scene.setProcessor(&other);
+    EXPECT_EQ(announced, added());
+}
+
 TEST_F(SpectrumTraceSet, SurvivesReloadsDeviceSwapAndRebinding)
 {
     ZDataManager *registry = ZDataManager::instance();
