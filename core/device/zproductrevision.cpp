@@ -50,7 +50,7 @@ char familyCharacter(const ZMarviloxDevice &device)
 
 int characterValue(QChar character)
 {
-    const int code = qint8(character.toLatin1());
+    const int code = character.unicode();
     return code < 'A' ? code - '0' : code - 'A' + 10;
 }
 

@@ -37,7 +37,7 @@ ZNetworkDevice::ZNetworkDevice(QObject *parent)
             return;
         // The server's last words come before the news that it has gone.
         const QPointer<ZNetworkDevice> self = this;
-        read();
+        read(); // NOLINT(clang-analyzer-core.CallAndMessage): static analysis loses `this` in the QPointer.
         if (self)
             displayError(socketError);
     });

@@ -54,10 +54,13 @@ bool ZTriggerActionListModel::setData(const QModelIndex &index, const QVariant &
         return false;
 
     ZTriggerAction &action = (*m_actions)[index.row()];
-    if (index.column() == TextColumn)
+    if (index.column() == TextColumn) {
         action.setData(value.toString());
-    else if (const int type = ZTriggerAction::actionNames().indexOf(value.toString()); type >= 0)
-        action.setType(TriggerActionType(type));
+    } else {
+        const int type = ZTriggerAction::actionNames().indexOf(value.toString());
+        if (type >= 0)
+            action.setType(TriggerActionType(type));
+    }
     emit dataChanged(index, index);
     return true;
 }

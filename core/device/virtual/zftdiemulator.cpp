@@ -20,7 +20,8 @@ bool ZFtdiEmulator::open(OpenMode mode)
         return false;
 
     d->createIOThreads(new ZFtdiEmulatorReader(d.get()), new ZFtdiEmulatorWriter(d.get(), &m_requestsPurged));
-    return QIODevice::open(mode | Unbuffered);
+    // There is no chip to open, so the chip's own open() is passed over.
+    return QIODevice::open(mode | Unbuffered); // NOLINT(bugprone-parent-virtual-call)
 }
 
 bool ZFtdiEmulator::getDeviceInfo(ZMarviloxChipInformation *info)

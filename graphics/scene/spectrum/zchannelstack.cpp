@@ -18,8 +18,9 @@ QColor blueForLevel(int level, int levelCount)
     constexpr int StrengthRange = 150;
     constexpr double Opacity = 0.6;
 
+    const int strengthStep = StrengthRange / levelCount;
     QColor color(Qt::blue);
-    color.setAlpha(int(Opacity * (FullStrength - (levelCount - level) * (StrengthRange / levelCount))));
+    color.setAlpha(int(Opacity * (FullStrength - (levelCount - level) * strengthStep)));
     return color;
 }
 

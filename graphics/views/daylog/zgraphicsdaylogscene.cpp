@@ -54,7 +54,8 @@ void ZGraphicsDaylogScene::adjustLevel(bool force)
 
     const ZLevelRange logged = m_daylog->levelRange(noise());
     adjustLevelUsingMinMax(logged.min, std::max(logged.max, emptyLevelRange().max), force);
-    ZGraphicsScene::adjustLevel(true);
+    // The layout scene's own adjustment would take the range of the sweep, not of the log.
+    ZGraphicsScene::adjustLevel(true); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void ZGraphicsDaylogScene::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
