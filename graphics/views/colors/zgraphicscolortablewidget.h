@@ -6,7 +6,7 @@ class ZColorLookupTable;
 class ZGraphicsColorTableWidgetPrivate;
 
 /// A legend: the ramp of a colour table, with one axis whose labels lie on it. The first colour of the table is at the
-/// right or at the top. Subclasses say what the axis shows.
+/// right or at the top, and the labels at the ends are kept within the ramp. Subclasses say what the axis shows.
 class ZGRAPHICS_EXPORT ZGraphicsColorTableWidget : public ZGraphicsRasterWidget
 {
     Q_OBJECT
@@ -26,6 +26,9 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
+protected:
+    void resizeEvent(QGraphicsSceneResizeEvent *event) override;
+
 public slots:
     void setLabel(const QString &newLabel);
 
@@ -35,5 +38,7 @@ protected slots:
     virtual void updateAxisBoundaries() = 0;
 
 private:
+    void keepLabelsOnRamp();
+
     const std::unique_ptr<ZGraphicsColorTableWidgetPrivate> d;
 };

@@ -1,8 +1,19 @@
+#include "core/types/zunits.h"
 #include "data/zcolorlookuptable.h"
 #include "graphics/scene/axes/zgenericrasteraxis.h"
+#include "graphics/scene/axes/zrasteritem.h"
 #include "graphics/views/colors/zgaussblur.h"
+#include "graphics/views/colors/zgraphicscolortablewidget.h"
+#include "graphics/views/histogram/zgraphicshistogramlegendwidget.h"
+#include "graphics/views/histogram/zgraphicshistogramscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfalllegendwidget.h"
+#include "graphics/views/waterfall/zgraphicswaterfallscene.h"
+#include "tests/graphics/views/viewfixture.h"
 #include "tests/support/scenetest.h"
+
+#include <QGraphicsTextItem>
+#include <QHash>
+#include <QTextDocument>
 
 #include <gmock/gmock.h>
 
@@ -24,6 +35,37 @@ QVector<int> redsOf(const QImage &image, int y = 0)
     for (int x = 0; x < image.width(); ++x)
         reds.append(qRed(image.pixel(x, y)));
     return reds;
+}
+
+/// Each text of \a legend that is not wholly on it, or that is neither centred on its tick nor moved just onto an end
+/// of the ramp.
+QStringList misplacedLegendTexts(const ZGraphicsColorTableWidget &legend)
+{
+    const QRectF ramp = legend.graphRect();
+    QHash<QString, double> tickX;
+    const QList<ZRasterItem *> ticks = legend.rasterAxes().constFirst()->items();
+    for (const ZRasterItem *tick : ticks)
+        tickX.insert(tick->label(), ramp.left() + tick->position() * ramp.width());
+
+    QStringList faults;
+    const QList<QGraphicsItem *> children = legend.childItems();
+    for (const QGraphicsItem *child : children) {
+        const auto *item = qobject_cast<const QGraphicsTextItem *>(child->toGraphicsObject());
+        if (!item || !item->isVisible() || item->toPlainText().isEmpty())
+            continue;
+        const QString text = item->toPlainText();
+        const QRectF box = item->mapRectToParent(item->boundingRect());
+        const double margin = item->document()->documentMargin();
+        if (!legend.boundingRect().contains(box.adjusted(margin, margin, -margin, -margin)))
+            faults.append(QStringLiteral("\"%1\" leaves the legend").arg(text));
+        if (box.left() < ramp.left() || box.right() > ramp.right())
+            faults.append(QStringLiteral("\"%1\" reaches past the ramp").arg(text));
+        const auto near = [](double a, double b) { return qAbs(a - b) < 0.01; };
+        const bool atAnEnd = near(box.left(), ramp.left()) || near(box.right(), ramp.right());
+        if (tickX.contains(text) && !near(box.center().x(), tickX.value(text)) && !atAnEnd)
+            faults.append(QStringLiteral("\"%1\" has left its tick").arg(text));
+    }
+    return faults;
 }
 
 } // namespace
@@ -102,5 +144,53 @@ TEST(ColorLegend, PaintsTheRampOfItsPresentTable)
             EXPECT_NEAR(green.center().y(), ramp.center().y(), 2);
             EXPECT_NEAR(blue.bottom(), ramp.bottom(), 1);
         }
+    }
+}
+
+TEST(ColorLegend, KeepsEachLabelOnTheRampAtAnyWidth)
+{
+    const struct
+    {
+        int width;
+        int unit;    ///< Of a waterfall; -1 for a histogram.
+        double low;  ///< The reference of a waterfall.
+        double high; ///< Its top level, or the buffer size of a histogram.
+        QStringList ends;
+    } cases[] = {
+        {1000, ZUnit::Dbm, -110, 10, {"-110.000", "10.000"}},
+        {300, ZUnit::Dbm, -110, 10, {"-110.000", "10.000"}},
+        {300, ZUnit::VoltPerMetre, 0, 5, {"0.000", "5.000"}},
+        {1000, ZUnit::VoltPerMetre, 0, 5, {"0.000", "5.000"}},
+        {1000, ZUnit::Dbm, -100, 0, {"-100.000", "0.000"}},
+        {1000, -1, 0, 5000, {"0", "5,000"}},
+        {300, -1, 0, 5000, {"0", "5,000"}},
+        {300, -1, 0, 100, {"0", "100"}},
+    };
+    // The scenes are reused, so each row also lays the labels out again after a resize or a change of the range.
+    ZGraphicsWaterfallScene waterfall(nullptr, false);
+    ZGraphicsHistogramScene histogram;
+    for (const auto &c : cases) {
+        const ZGraphicsColorTableWidget *legend = nullptr;
+        if (c.unit >= 0) {
+            waterfall.setSceneRect(0, 0, c.width, 400);
+            waterfall.setMeasureUnitById(c.unit);
+            waterfall.setReference(c.low);
+            waterfall.setDynamic(c.high - c.low);
+            waterfall.advance();
+            legend = widgetIn<ZGraphicsWaterfallLegendWidget>(waterfall);
+        } else {
+            histogram.setSceneRect(0, 0, c.width, 400);
+            histogram.setBufferSize(int(c.high));
+            histogram.advance();
+            legend = widgetIn<ZGraphicsHistogramLegendWidget>(histogram);
+        }
+        ASSERT_TRUE(legend);
+        const QString range = QStringLiteral("%1 px, %2").arg(c.width).arg(c.ends.join(" .. "));
+
+        QStringList texts;
+        for (const ShownText &shown : shownTexts(*legend))
+            texts.append(shown.text);
+        EXPECT_THAT(texts, testing::IsSupersetOf(c.ends)) << range;
+        EXPECT_EQ(misplacedLegendTexts(*legend), QStringList()) << range;
     }
 }
