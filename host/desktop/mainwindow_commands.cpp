@@ -4,13 +4,18 @@
 #include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/usb/zmarviloxdevicelist.h"
 #include "core/device/zmarviloxdevice.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/undo/zundocommand.h"
 #include "graphics/scene/zgraphicsscene.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "gui/editors/calibration/zcalibrationeditorwindow.h"
+#include "gui/editors/levelcalibration/zlevelcalibrationeditor.h"
 #include "gui/editors/limits/zlimiteditorwindow.h"
 #include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
 #include "gui/gps/zgpstestdialog.h"
+#include "gui/panels/calibration/zcalibrationcontrolwidget.h"
+#include "gui/panels/spectrum/zspectrumcontrolwidget.h"
 #include "gui/tools/devices/zdeviceinfodialog.h"
 #include "gui/tools/devices/zmarviloxselectdialog.h"
 #include "gui/tools/filemanager/zmarviloxfilemanagerwindow.h"
@@ -19,6 +24,7 @@
 #include "host/desktop/dialogs.h"
 #include "host/desktop/exports.h"
 #include "host/desktop/graphs.h"
+#include "host/desktop/panels.h"
 #include "host/desktop/serverlogindialog.h"
 
 #include <QUndoStack>
@@ -82,6 +88,16 @@ void MainWindow::connectEditMenu()
     openOnTrigger<ZSimpleProfileEditorWindow>(m_ui->actionProfileEditor);
     openOnTrigger<ZLimitEditorWindow>(m_ui->actionLimitEditor);
     openOnTrigger<ZCalibrationEditorWindow>(m_ui->actionCalibrationEditor);
+    openOnTrigger<ZLevelCalibrationEditor>(m_ui->actionLevelCalibrationEditor, [this](ZLevelCalibrationEditor *editor) {
+        editor->setProcessor(m_source->processor());
+        // The calibration panel shows the result and saves a matrix that has no file yet.
+        connect(editor, SIGNAL(closed()), m_panels->calibrationPanel(), SLOT(onMatrixEditorClosed()));
+    });
+    // The spectrum panel opens the editor, for the graph that it is bound to.
+    connect(m_ui->actionMarkerEditor, &QAction::triggered, this, [this] {
+        if (auto *scene = qobject_cast<ZGraphicsSpectrumScene *>(m_panels->spectrumPanel()->target()))
+            scene->spectrumWidget()->requestMarkerEditor();
+    });
 }
 
 void MainWindow::connectDeviceMenu()

@@ -1,20 +1,40 @@
+#include "core/device/zmarviloxdevice.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/recording/replay/zreplayprocessor.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
+#include "gui/editors/levelcalibration/zlevelcalibrationeditor.h"
+#include "gui/editors/markers/zmarkerdialog.h"
+#include "gui/panels/spectrum/zspectrumcontrolwidget.h"
+#include "gui/panels/views/zchannelpowercontrolwidget.h"
+#include "gui/panels/views/zdaylogcontrolwidget.h"
+#include "gui/panels/views/zhistogramcontrolwidget.h"
+#include "gui/panels/views/zlimitscontrolwidget.h"
+#include "gui/panels/views/zwaterfallcontrolwidget.h"
+#include "gui/tools/devices/zmarviloxselectdialog.h"
+#include "gui/widgets/zgraphicsview.h"
 #include "gui/widgets/zgraphicsviewsplitter.h"
 #include "host/common/startup.h"
 #include "host/desktop/mainwindow.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/serverclient.h"
 #include "tests/support/urlcatcher.h"
+#include "tests/support/usb/simulatedanalyser.h"
+#include "tests/support/usb/simulatedgpslogger.h"
 #include "tests/support/widgettest.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QDockWidget>
+#include <QDomDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTableView>
 
 namespace {
 
@@ -120,19 +140,203 @@ TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
 
 TEST_F(Desktop, OpensAndClosesTheEditorsAndTools)
 {
-    for (const char *name : {"actionProfileEditor", "actionLimitEditor", "actionCalibrationEditor", "actionDeviceInfo",
-                             "actionGpsLogger", "actionProtocolViewer"}) {
+    for (const char *name :
+         {"actionProfileEditor", "actionLimitEditor", "actionCalibrationEditor", "actionLevelCalibrationEditor",
+          "actionDeviceInfo", "actionGpsLogger", "actionProtocolViewer"}) {
         const QWidgetList before = QApplication::topLevelWidgets();
         action(name)->trigger();
         QPointer<QWidget> opened;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && !before.contains(widget))
+            // Those in a graph are no windows.
+            if (widget->isVisible() && !before.contains(widget) && !widget->graphicsProxyWidget())
                 opened = widget;
         }
         ASSERT_TRUE(opened) << name;
         EXPECT_TRUE(opened->close()) << name;
         EXPECT_TRUE(eventually([&] { return !opened; })) << name;
     }
+}
+
+TEST_F(Desktop, DocksAPanelForEachGraphAndBindsItToTheOneInUse)
+{
+    const struct
+    {
+        const char *panel;
+        const char *scene;
+    } cases[] = {
+        {"ZSpectrumControlWidget", "ZGraphicsSpectrumScene"},
+        {"ZWaterfallControlWidget", "ZGraphicsWaterfallScene"},
+        {"ZHistogramControlWidget", "ZGraphicsHistogramScene"},
+        {"ZDaylogControlWidget", "ZGraphicsDaylogScene"},
+        {"ZLimitsControlWidget", "ZGraphicsLimitScene"},
+        {"ZChannelPowerControlWidget", "ZGraphicsChannelPowerScene"},
+    };
+    const auto panelOf = [this](const char *className) {
+        for (auto *panel : window->findChildren<ZControllerWidget *>()) {
+            if (panel->inherits(className))
+                return panel;
+        }
+        return static_cast<ZControllerWidget *>(nullptr);
+    };
+    for (const auto &c : cases) {
+        ZControllerWidget *panel = panelOf(c.panel);
+        ASSERT_TRUE(panel) << c.panel;
+        QObject *dock = panel;
+        while (dock && !qobject_cast<QDockWidget *>(dock))
+            dock = dock->parent();
+        EXPECT_TRUE(dock) << c.panel;
+        action(c.scene)->trigger();
+        ASSERT_TRUE(panel->target()) << c.panel;
+        EXPECT_TRUE(panel->target()->inherits(c.scene)) << c.panel;
+    }
+
+    // Closing the only waterfall unbinds its panel.
+    ZControllerWidget *waterfallPanel = panelOf("ZWaterfallControlWidget");
+    const QList<ZGraphicsView *> views = window->findChild<ZGraphicsViewSplitter *>()->views();
+    for (ZGraphicsView *view : views) {
+        if (view->scene()->inherits("ZGraphicsWaterfallScene"))
+            click(child(view->parentWidget(), "buttonClose"));
+    }
+    EXPECT_TRUE(eventually([&] { return !waterfallPanel->target(); }));
+}
+
+TEST_F(Desktop, KeepsTheMarkersOfTheEditorAcrossARestart)
+{
+    const auto markers = [this] {
+        auto *panel = window->findChild<ZSpectrumControlWidget *>();
+        auto *scene = qobject_cast<ZGraphicsSpectrumScene *>(panel->target());
+        return scene ? scene->spectrumWidget()->markerList() : nullptr;
+    };
+    ASSERT_TRUE(markers());
+    user.operates<ZMarkerDialog>([&](ZMarkerDialog *dialog) {
+        markers()->addMarker(ZSpectrumMarker::Max, ZTrace::Current);
+        markers()->addMarker(ZSpectrumMarker::Min, ZTrace::Current);
+        dialog->reject();
+    });
+    action("actionMarkerEditor")->trigger();
+    EXPECT_TRUE(user.isDone());
+
+    ASSERT_TRUE(window->close());
+    start();
+    ASSERT_TRUE(markers());
+    ASSERT_EQ(markers()->listcount(), 2);
+    EXPECT_EQ(markers()->at(0)->type(), ZSpectrumMarker::Max);
+}
+
+TEST_F(Desktop, GoesOnInANewFileWhenTheRangeChanges)
+{
+    record("survey.tdr", 2);
+    ZMarviloxDevice *device = window->source()->device();
+    device->setVariable(SV::StartFrequency, device->hzToDevice(ZFrequency(2430, ZFrequency::MHz)));
+    EXPECT_TRUE(eventually([this] { return window->statusBar()->currentMessage().contains("survey-2.tdr"); }));
+    awaitSweeps(2);
+    action("actionRecord")->trigger();
+    ASSERT_FALSE(action("actionRecord")->isChecked());
+
+    // Each file replays all its sweeps.
+    for (const auto &[path, startMHz] : {std::pair("survey.tdr", 2400), std::pair("survey-2.tdr", 2430)}) {
+        const Source::Result result = Source::openRecording(path);
+        ASSERT_TRUE(result.source) << result.failure.toStdString();
+        ZReplayProcessor *replay = result.source->replay();
+        const int recorded = replay->recordedSweepCount();
+        EXPECT_GE(recorded, 1) << path;
+        const QList<ZSweep> played = replay->processSweeps();
+        EXPECT_EQ(played.size(), recorded) << path;
+        for (const ZSweep &sweep : played)
+            EXPECT_NEAR(sweep.first().frequency.floatValue(ZFrequency::MHz), startMHz, 0.5) << path;
+    }
+}
+
+TEST_F(Desktop, ExportsARecordingOnATrackToKml)
+{
+    record("walk.tdr", 3);
+    action("actionRecord")->trigger();
+
+    // A fix every second from a minute before until a minute after.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QByteArray gpx = R"(<gpx xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>)";
+    for (int second = -60; second <= 60; ++second) {
+        gpx += QStringLiteral(R"(<trkpt lat="48.1" lon="%1"><ele>500</ele><time>%2</time></trkpt>)")
+                   .arg(11.5 + second * 1e-4, 0, 'f', 6)
+                   .arg(now.addSecs(second).toString(Qt::ISODate))
+                   .toUtf8();
+    }
+    writeFile("walk.gpx", gpx + "</trkseg></trk></gpx>");
+    user.choosesFile("walk.tdr").choosesFile("walk.gpx").choosesFile("walk.kml");
+    action("actionExportKml")->trigger();
+    EXPECT_TRUE(user.isDone());
+    QDomDocument kml;
+    ASSERT_TRUE(kml.setContent(readFile("walk.kml")));
+    EXPECT_GE(kml.elementsByTagName("Placemark").size(), 3);
+    EXPECT_TRUE(kml.toString().contains("48.1"));
+
+    // A track of another day and a damaged one give a message that names the file.
+    writeFile("old.gpx", R"(<gpx><trk><trkseg><trkpt lat="1" lon="2"><time>2001-01-01T00:00:00Z</time></trkpt>)"
+                         "</trkseg></trk></gpx>");
+    writeFile("bad.gpx", "<gpx><trk><trkseg><trkpt lat=");
+    for (const char *track : {"old.gpx", "bad.gpx"}) {
+        user.choosesFile("walk.tdr").choosesFile(track).clicks();
+        action("actionExportKml")->trigger();
+        ASSERT_TRUE(user.isDone()) << track;
+        const QString text = user.boxes().last().text;
+        EXPECT_TRUE(text.contains(track) || text.contains("walk.tdr")) << text;
+    }
+}
+
+TEST_F(Desktop, ConnectsAndDisconnectsTheAnalyserThatIsSelected)
+{
+    FakeUsbBus bus;
+    auto analyser = std::make_shared<SimulatedAnalyser>(MarviloxDeviceType::HFV4);
+    bus.attach(analyser->chipSetup("SEL1"), analyser);
+    const auto choose = [](const char *button) {
+        return [button](ZMarviloxSelectDialog *dialog) {
+            auto *table = child<QTableView>(dialog, "tableDeviceList");
+            ASSERT_TRUE(eventually([&] { return table->model()->rowCount() == 1; }));
+            table->selectRow(0);
+            click(child(dialog, button));
+            if (dialog->isVisible())
+                dialog->reject();
+        };
+    };
+
+    user.operates<ZMarviloxSelectDialog>(choose("buttonConnect"));
+    action("actionSelectDevice")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ASSERT_TRUE(window->source());
+    EXPECT_FALSE(window->windowTitle().contains("Simulated"));
+    EXPECT_EQ(window->source()->device()->chipinfo().serial, "SEL1");
+    awaitSweeps(1);
+
+    user.operates<ZMarviloxSelectDialog>(choose("buttonDisconnect"));
+    action("actionSelectDevice")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_FALSE(window->source());
+    EXPECT_FALSE(action("actionRecord")->isEnabled());
+}
+
+TEST_F(Desktop, TracksThePositionOfAnAttachedLogger)
+{
+    user.clicks();
+    action("actionGpsTracking")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(user.boxes().last().text.contains("No GPS logger"));
+    EXPECT_FALSE(action("actionGpsTracking")->isChecked());
+
+    FakeUsbBus bus;
+    auto logger = std::make_shared<SimulatedGpsLogger>();
+    bus.attach(logger->chipSetup(), logger);
+    action("actionGpsTracking")->trigger();
+    EXPECT_TRUE(action("actionGpsTracking")->isChecked());
+    ASSERT_TRUE(window->source()->device()->gpsDevice());
+    const QObject meanwhile;
+    bool positioned = false;
+    QObject::connect(window->source()->processor(), &ZSweepProcessor::gpsData, &meanwhile,
+                     [&](const ZGeoData &) { positioned = true; });
+    EXPECT_TRUE(eventually([&] { return positioned; }));
+
+    action("actionGpsTracking")->trigger();
+    EXPECT_FALSE(action("actionGpsTracking")->isChecked());
+    EXPECT_FALSE(window->source()->device()->gpsDevice());
 }
 
 TEST_F(Desktop, ShowsAServersSweepsAndSurvivesItsDeath)
