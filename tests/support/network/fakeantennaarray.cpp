@@ -39,6 +39,8 @@ void FakeAntennaArray::serve(QTcpSocket *socket)
         return;
 
     const QByteArray body = execute(QUrl(target));
+    if (beforeAnswering)
+        beforeAnswering(target);
     socket->write("HTTP/1.1 " + QByteArray::number(httpStatus) + " Status\r\nConnection: close\r\nContent-Length: "
                   + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     socket->disconnectFromHost();

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <functional>
 #include <optional>
 
 class QUrl;
@@ -27,6 +28,9 @@ public:
     int httpStatus = 200;
     /// Takes requests, but neither acts on them nor answers.
     bool silent = false;
+    /// Called with each request's path and query once it has acted on it, before it answers. It may change
+    /// `status` (to refuse a command) or run the event loop (a slow answer).
+    std::function<void(const QString &request)> beforeAnswering;
 
 private:
     void serve(QTcpSocket *socket);
