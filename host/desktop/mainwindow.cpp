@@ -15,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QTranslator>
 #include <QUndoStack>
 
 namespace {
@@ -49,6 +50,10 @@ MainWindow::MainWindow()
     connectDeviceMenu();
     connectToolsMenu();
     fillGraphMenu();
+
+    if (const QString translation = ZSettings::value(TranslationKey).toString();
+        !translation.isEmpty() && !installTranslation(translation))
+        ZSettings::applicationSettings()->remove(TranslationKey);
 
     restoreGeometry(ZSettings::value(GeometryKey).toByteArray());
     restoreState(ZSettings::value(StateKey).toByteArray());

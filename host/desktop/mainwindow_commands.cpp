@@ -4,6 +4,8 @@
 #include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/usb/zmarviloxdevicelist.h"
 #include "core/device/zmarviloxdevice.h"
+#include "core/processing/zsweepprocessor.h"
+#include "core/types/zsettings.h"
 #include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/undo/zundocommand.h"
@@ -16,10 +18,14 @@
 #include "gui/gps/zgpstestdialog.h"
 #include "gui/panels/calibration/zcalibrationcontrolwidget.h"
 #include "gui/panels/spectrum/zspectrumcontrolwidget.h"
+#include "gui/tools/antennaarray/zsekvorcontroldialog.h"
 #include "gui/tools/devices/zdeviceinfodialog.h"
 #include "gui/tools/devices/zmarviloxselectdialog.h"
 #include "gui/tools/filemanager/zmarviloxfilemanagerwindow.h"
+#include "gui/tools/language/zlanguagedialog.h"
 #include "gui/tools/protocol/zmarviloxprotocoldialog.h"
+#include "gui/tools/recalibration/znfstaticrecal.h"
+#include "gui/tools/virtualarray/zmarviloxvirtualserverarray.h"
 #include "gui/widgets/zcopyrightdialog.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/exports.h"
@@ -27,6 +33,8 @@
 #include "host/desktop/panels.h"
 #include "host/desktop/serverlogindialog.h"
 
+#include <QInputDialog>
+#include <QTranslator>
 #include <QUndoStack>
 
 namespace {
@@ -35,24 +43,35 @@ constexpr int UsbScanTimeoutMs = 5000;
 
 } // namespace
 
-/// There is at most one window of each kind. It is deleted when it closes; one that is bound closes with its source.
+/// There is at most one window of each kind. It is deleted when it closes.
+void MainWindow::showToolWindow(QAction *action, const std::function<ToolWindow()> &create)
+{
+    QPointer<QWidget> window = m_toolWindows.value(action).window;
+    if (!window || !window->isVisible()) {
+        delete window;
+        const ToolWindow created = create();
+        window = created.window;
+        if (!window)
+            return;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        m_toolWindows.insert(action, created);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+/// One that is bound closes with its source.
 template <typename Window>
 void MainWindow::openOnTrigger(QAction *action, const std::function<void(Window *)> &bind)
 {
     connect(action, &QAction::triggered, this, [this, action, bind] {
-        QPointer<QWidget> window = m_toolWindows.value(action).window;
-        if (!window || !window->isVisible()) {
-            delete window;
-            auto *created = new Window;
-            window = created;
-            created->setAttribute(Qt::WA_DeleteOnClose);
-            m_toolWindows.insert(action, {window, bool(bind)});
+        showToolWindow(action, [&bind] {
+            auto *window = new Window;
             if (bind)
-                bind(created);
-        }
-        window->show();
-        window->raise();
-        window->activateWindow();
+                bind(window);
+            return ToolWindow{window, bool(bind)};
+        });
     });
 }
 
@@ -114,12 +133,16 @@ void MainWindow::connectDeviceMenu()
     const auto bindDevice = [this](auto *window) { window->setDevice(m_source->device()); };
     openOnTrigger<ZDeviceInfoDialog>(m_ui->actionDeviceInfo, bindDevice);
     openOnTrigger<ZMarviloxFilemanagerWindow>(m_ui->actionFileManager, bindDevice);
+    connect(m_ui->actionRecalibration, &QAction::triggered, this, &MainWindow::openRecalibration);
+    openOnTrigger<ZSekVorControlDialog>(m_ui->actionAntennaArray);
 }
 
 void MainWindow::connectToolsMenu()
 {
     openOnTrigger<ZGpsTestDialog>(m_ui->actionGpsLogger);
     openOnTrigger<ZMarviloxProtocolDialog>(m_ui->actionProtocolViewer);
+    connect(m_ui->actionVirtualArray, &QAction::triggered, this, &MainWindow::openVirtualArray);
+    connect(m_ui->actionLanguage, &QAction::triggered, this, &MainWindow::chooseLanguage);
     connect(m_ui->actionAbout, &QAction::triggered, this, [this] { ZCopyrightDialog(this).exec(); });
 }
 
@@ -166,4 +189,81 @@ void MainWindow::setGpsTracking(bool enabled)
             device->connectGpsDevice(new ZGpsLoggerDevice(loggers.at(0)));
     }
     updateActions();
+}
+
+/// The window takes the values of the analyser that it works on, so the program's own processor lets go of it
+/// meanwhile.
+void MainWindow::openRecalibration()
+{
+    ZMarviloxDevice *device = m_source && !m_source->replay() ? m_source->device() : nullptr;
+    showToolWindow(m_ui->actionRecalibration, [this, device] {
+        auto *window = new ZNFStaticRecal;
+        if (!device)
+            return ToolWindow{window, false};
+        if (window->setDevice(device)) {
+            lendDevice(window);
+            return ToolWindow{window, true};
+        }
+        // Left alone, the window would look for an analyser on USB, and could take this one.
+        if (device->isDeviceType(MarviloxDeviceType::Usb)) {
+            delete window;
+            Dialogs::showFailure(this, tr("%1 has no static sensor to recalibrate.").arg(m_source->name()));
+            return ToolWindow{nullptr, false};
+        }
+        return ToolWindow{window, false};
+    });
+}
+
+void MainWindow::lendDevice(ZNFStaticRecal *window)
+{
+    ZSweepProcessor *processor = m_source->processor();
+    const QPointer<ZMarviloxDevice> device = m_source->device();
+    processor->setDevice(nullptr);
+    connect(window, &ZNFStaticRecal::close, processor, [processor, device] {
+        if (!device)
+            return;
+        processor->setDevice(device);
+        device->setSweeping(true);
+    });
+}
+
+void MainWindow::openVirtualArray()
+{
+    showToolWindow(m_ui->actionVirtualArray, [this] {
+        // Without a password nobody could log in to its servers.
+        bool accepted = false;
+        const QString password = QInputDialog::getText(this, tr("Virtual Analyser Array"),
+                                                       tr("Password of the administrator on the servers of the array:"),
+                                                       QLineEdit::Password, QString(), &accepted);
+        if (!accepted || password.isEmpty())
+            return ToolWindow{nullptr, false};
+        auto *window = new ZMarviloxVirtualServerArray;
+        window->setAccountPassword(password);
+        return ToolWindow{window, false};
+    });
+}
+
+void MainWindow::chooseLanguage()
+{
+    ZLanguageDialog dialog(this);
+    QString chosen;
+    connect(&dialog, &ZLanguageDialog::translationFileSelected, this,
+            [&chosen](const QString &path) { chosen = path; });
+    if (dialog.exec() == QDialog::Accepted && !chosen.isEmpty() && installTranslation(chosen))
+        ZSettings::setValue(TranslationKey, chosen);
+}
+
+/// Every window retranslates itself on the language change that this brings.
+bool MainWindow::installTranslation(const QString &path)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(path)) {
+        Dialogs::showFailure(this, tr("Could not load the translation %1.").arg(path));
+        return false;
+    }
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+    m_translator = std::move(translator);
+    QCoreApplication::installTranslator(m_translator.get());
+    return true;
 }

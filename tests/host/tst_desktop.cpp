@@ -14,11 +14,15 @@
 #include "gui/panels/views/zlimitscontrolwidget.h"
 #include "gui/panels/views/zwaterfallcontrolwidget.h"
 #include "gui/tools/devices/zmarviloxselectdialog.h"
+#include "gui/tools/language/zlanguagedialog.h"
+#include "gui/tools/recalibration/znfstaticrecal.h"
+#include "gui/tools/virtualarray/zmarviloxvirtualserverarray.h"
 #include "gui/widgets/zgraphicsview.h"
 #include "gui/widgets/zgraphicsviewsplitter.h"
 #include "host/common/startup.h"
 #include "host/desktop/mainwindow.h"
 #include "tests/support/modalresponder.h"
+#include "tests/support/network/privatenetwork.h"
 #include "tests/support/serverclient.h"
 #include "tests/support/urlcatcher.h"
 #include "tests/support/usb/simulatedanalyser.h"
@@ -27,12 +31,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QDomDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
 
@@ -140,10 +146,19 @@ TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
 
 TEST_F(Desktop, OpensAndClosesTheEditorsAndTools)
 {
-    for (const char *name :
-         {"actionProfileEditor", "actionLimitEditor", "actionCalibrationEditor", "actionLevelCalibrationEditor",
-          "actionDeviceInfo", "actionGpsLogger", "actionProtocolViewer"}) {
+    user.cancels();
+    action("actionVirtualArray")->trigger();
+    EXPECT_TRUE(user.isDone());
+
+    for (const char *name : {"actionProfileEditor", "actionLimitEditor", "actionCalibrationEditor",
+                             "actionLevelCalibrationEditor", "actionDeviceInfo", "actionRecalibration",
+                             "actionAntennaArray", "actionGpsLogger", "actionProtocolViewer", "actionVirtualArray"}) {
         const QWidgetList before = QApplication::topLevelWidgets();
+        // The recalibration warns first, and the antenna array misses its style sheet here, far from an installation.
+        if (QByteArray(name) == "actionVirtualArray")
+            user.enters("secret");
+        else if (QByteArray(name) == "actionRecalibration" || QByteArray(name) == "actionAntennaArray")
+            user.clicks();
         action(name)->trigger();
         QPointer<QWidget> opened;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -155,6 +170,97 @@ TEST_F(Desktop, OpensAndClosesTheEditorsAndTools)
         EXPECT_TRUE(opened->close()) << name;
         EXPECT_TRUE(eventually([&] { return !opened; })) << name;
     }
+}
+
+TEST_F(Desktop, LetsTheVirtualArrayServeWithThePasswordGiven)
+{
+    if (!inPrivateNetwork())
+        return;
+    user.enters("secret");
+    action("actionVirtualArray")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ZMarviloxVirtualServerArray *array = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<ZMarviloxVirtualServerArray *>(widget))
+            array = found;
+    }
+    ASSERT_TRUE(array);
+    const quint16 port = freePort();
+    child<QSpinBox>(array, "editStartPort")->setValue(port);
+    child<QSpinBox>(array, "editSizeHorizontal")->setValue(1);
+    child<QSpinBox>(array, "editSizeVertical")->setValue(1);
+    click(child(array, "buttonUpdate"));
+    click(child(array, "buttonStart"));
+
+    const auto logIn = [port](const QByteArray &password) {
+        const QByteArray digest = QCryptographicHash::hash(password, QCryptographicHash::Sha256).toHex();
+        return ServerClient(port).ask("AUTHENTICATION:zorvane&AD4&" + digest, "AUTHENTICATION");
+    };
+    EXPECT_EQ(logIn("secret"), "AUTHENTICATION:255");
+    EXPECT_EQ(logIn("wrong"), "AUTHENTICATION:0:1");
+    array->close();
+}
+
+TEST_F(Desktop, LendsAnNFAnalyserToTheRecalibrationAndTakesItBack)
+{
+    FakeUsbBus bus;
+    auto plain = std::make_shared<SimulatedAnalyser>(MarviloxDeviceType::NF);
+    FakeUsbChip &plainChip = bus.attach(plain->chipSetup("PLAIN"), plain);
+    ASSERT_TRUE(window->useSource(Source::openFirstAnalyser()));
+    user.clicks();
+    action("actionRecalibration")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(user.boxes().last().text.contains("no static sensor"));
+
+    window->useSource(Source::openSimulation());
+    plainChip.unplug();
+    auto sensing = std::make_shared<SimulatedAnalyser>(MarviloxDeviceType::NF, quint16(ZMarviloxFeature::Sensor3D));
+    bus.attach(sensing->chipSetup("STATIC"), sensing);
+    ASSERT_TRUE(window->useSource(Source::openFirstAnalyser()));
+    ZSweepProcessor *processor = window->source()->processor();
+    ZMarviloxDevice *device = window->source()->device();
+    awaitSweeps(1);
+
+    user.clicks();
+    action("actionRecalibration")->trigger();
+    QPointer<ZNFStaticRecal> recalibration;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<ZNFStaticRecal *>(widget))
+            recalibration = found;
+    }
+    ASSERT_TRUE(recalibration);
+    EXPECT_EQ(recalibration->device(), device);
+    EXPECT_FALSE(processor->device());
+
+    EXPECT_TRUE(static_cast<QWidget *>(recalibration)->close());
+    EXPECT_EQ(processor->device(), device);
+    awaitSweeps(1);
+}
+
+TEST_F(Desktop, InstallsTheLanguageChosenAndKeepsIt)
+{
+    const auto german = [] {
+        return QCoreApplication::translate("ZNFStaticRecal", "Start Calibration") == "Kalibrierung starten";
+    };
+    writeFile("locales/trq_de_DE.qm", readFile(TestEnvironment::sourcePath("tests/gui/tools/locales/trq_de_DE.qm")));
+    user.operates<ZLanguageDialog>([](ZLanguageDialog *dialog) { dialog->accept(); });
+    action("actionLanguage")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(german());
+
+    ASSERT_TRUE(window->close());
+    start();
+    EXPECT_TRUE(german());
+
+    QFile::remove("locales/trq_de_DE.qm");
+    writeFile("locales/trq_fr_FR.qm", "damaged");
+    user.operates<ZLanguageDialog>([](ZLanguageDialog *dialog) { dialog->accept(); }).clicks();
+    action("actionLanguage")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(user.boxes().last().text.contains("trq_fr_FR.qm"));
+    EXPECT_TRUE(german());
+    window.reset();
+    EXPECT_FALSE(german());
 }
 
 TEST_F(Desktop, DocksAPanelForEachGraphAndBindsItToTheOneInUse)
