@@ -1,6 +1,7 @@
 #include "gui/widgets/ztitlebar.h"
 #include "ui_ztitlebar.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
@@ -15,6 +16,8 @@ ZTitlebar::ZTitlebar(QWidget *widget, const QString &title, QWidget *parent)
     , m_ui(std::make_unique<Ui_ZTitlebar>())
 {
     m_ui->setupUi(this);
+    // A long title is shortened to the width there is, rather than cut off at both ends.
+    m_ui->labelTitle->setMinimumWidth(1);
     setWidget(widget);
     setMainTitle(title);
     m_ui->buttonExperience->hide();
@@ -68,7 +71,7 @@ void ZTitlebar::setIcon(const QIcon &icon)
 
 QString ZTitlebar::fullTitle() const
 {
-    return m_ui->labelTitle->text();
+    return m_subTitle.isEmpty() ? m_mainTitle : QStringLiteral("%1 - %2").arg(m_mainTitle, m_subTitle);
 }
 
 void ZTitlebar::setMainTitle(const QString &mainTitle)
@@ -106,10 +109,19 @@ void ZTitlebar::onCloseButtonClicked()
     emit closeButtonClicked();
 }
 
+void ZTitlebar::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    updateLabel();
+}
+
 void ZTitlebar::updateLabel()
 {
-    m_ui->labelTitle->setText(m_subTitle.isEmpty() ? m_mainTitle
-                                                   : QStringLiteral("%1 - %2").arg(m_mainTitle, m_subTitle));
+    QLabel *label = m_ui->labelTitle;
+    const QString title = fullTitle();
+    const QString shown = label->fontMetrics().elidedText(title, Qt::ElideRight, label->width());
+    label->setText(shown);
+    label->setToolTip(shown == title ? QString() : title);
 }
 
 ZDockWidgetTitlebar::ZDockWidgetTitlebar(QWidget *parent)

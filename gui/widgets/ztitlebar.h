@@ -29,7 +29,8 @@ public:
 
     QString mainTitle() const { return m_mainTitle; }
     QString subTitle() const { return m_subTitle; }
-    /// The text that is shown.
+    /// The main title, with the subtitle after " - ". Where it does not fit, the bar shows its beginning and "…", and
+    /// the whole of it as tool tip.
     QString fullTitle() const;
 
 public slots:
@@ -45,6 +46,7 @@ signals:
 protected:
     void retranslate();
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void onCloseButtonClicked();

@@ -9,9 +9,11 @@
 #include "tests/support/urlcatcher.h"
 #include "tests/support/widgettest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QDockWidget>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QRegularExpression>
@@ -68,6 +70,25 @@ TEST(Titlebar, ClosesItsContainerOrOnlySaysSo)
     EXPECT_TRUE(container->isVisible());
     EXPECT_EQ(closes.size(), 1);
     EXPECT_EQ(activations.size(), 1);
+}
+
+TEST(Titlebar, ShortensATitleThatDoesNotFit)
+{
+    const QString title = "Spectrum - (2400 MHz - 2500 MHz) - 00042 (an analyser with a long name)";
+    const std::unique_ptr<QFrame> container(ZTitlebar::createContainer(new QWidget, "Spectrum"));
+    auto *bar = container->findChild<ZTitlebar *>();
+    bar->setSubTitle("(2400 MHz - 2500 MHz) - 00042 (an analyser with a long name)");
+    auto *label = child<QLabel>(bar, "labelTitle");
+    container->show();
+    for (const int width : {200, 120, 2000}) {
+        container->resize(width, 100);
+        QApplication::processEvents();
+        const bool fits = label->fontMetrics().horizontalAdvance(title) <= label->width();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << width;
+        EXPECT_EQ(label->text() == title, fits) << width;
+        EXPECT_EQ(label->toolTip(), fits ? QString() : title) << width;
+        EXPECT_EQ(bar->fullTitle(), title);
+    }
 }
 
 TEST(Titlebar, ADocksBarKeepsItsIconAndFollowsTheLanguage)
