@@ -41,24 +41,31 @@ namespace {
 
 constexpr int UsbScanTimeoutMs = 5000;
 
+const QStringList PlaceholderTitles = {QStringLiteral("Dialog"), QStringLiteral("Form"), QStringLiteral("Frame"),
+                                       QStringLiteral("MainWindow")};
+
 } // namespace
 
 /// There is at most one window of each kind. It is deleted when it closes.
 void MainWindow::showToolWindow(QAction *action, const std::function<ToolWindow()> &create)
 {
-    QPointer<QWidget> window = m_toolWindows.value(action).window;
-    if (!window || !window->isVisible()) {
-        delete window;
-        const ToolWindow created = create();
-        window = created.window;
-        if (!window)
-            return;
-        window->setAttribute(Qt::WA_DeleteOnClose);
-        m_toolWindows.insert(action, created);
+    const QPointer<QWidget> open = m_toolWindows.value(action).window;
+    if (open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return;
     }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    delete open;
+    const ToolWindow created = create();
+    if (!created.window)
+        return;
+    created.window->setAttribute(Qt::WA_DeleteOnClose);
+    // Some forms leave the placeholder title of the form designer.
+    if (PlaceholderTitles.contains(created.window->windowTitle()))
+        created.window->setWindowTitle(action->text().remove(u'&').remove(QLatin1String("...")));
+    m_toolWindows.insert(action, created);
+    // Showing can run the event loop, as a question does before the recalibration.
+    created.window->show();
 }
 
 /// One that is bound closes with its source.
