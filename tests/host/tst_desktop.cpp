@@ -17,10 +17,12 @@
 #include "gui/tools/language/zlanguagedialog.h"
 #include "gui/tools/recalibration/znfstaticrecal.h"
 #include "gui/tools/virtualarray/zmarviloxvirtualserverarray.h"
+#include "gui/widgets/zcopyrightdialog.h"
 #include "gui/widgets/zgraphicsview.h"
 #include "gui/widgets/zgraphicsviewsplitter.h"
 #include "host/common/startup.h"
 #include "host/desktop/mainwindow.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/network/privatenetwork.h"
 #include "tests/support/serverclient.h"
@@ -144,21 +146,32 @@ TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
     EXPECT_FALSE(action("actionRecord")->isChecked());
 }
 
-TEST_F(Desktop, OpensAndClosesTheEditorsAndTools)
+TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
 {
+    const LogCapture log;
     user.cancels();
     action("actionVirtualArray")->trigger();
     EXPECT_TRUE(user.isDone());
 
-    for (const char *name : {"actionProfileEditor", "actionLimitEditor", "actionCalibrationEditor",
-                             "actionLevelCalibrationEditor", "actionDeviceInfo", "actionRecalibration",
-                             "actionAntennaArray", "actionGpsLogger", "actionProtocolViewer", "actionVirtualArray"}) {
+    // The recalibration warns first, and the antenna array misses its style sheet here, far from an installation.
+    const std::function<void()> noQuestion, confirm = [this] { user.clicks(); };
+    const std::pair<const char *, std::function<void()>> windows[] = {
+        {"actionProfileEditor", noQuestion},
+        {"actionLimitEditor", noQuestion},
+        {"actionCalibrationEditor", noQuestion},
+        {"actionLevelCalibrationEditor", noQuestion},
+        {"actionDeviceInfo", noQuestion},
+        {"actionFileManager", noQuestion},
+        {"actionRecalibration", confirm},
+        {"actionAntennaArray", confirm},
+        {"actionGpsLogger", noQuestion},
+        {"actionProtocolViewer", noQuestion},
+        {"actionVirtualArray", [this] { user.enters("secret"); }},
+    };
+    for (const auto &[name, answer] : windows) {
         const QWidgetList before = QApplication::topLevelWidgets();
-        // The recalibration warns first, and the antenna array misses its style sheet here, far from an installation.
-        if (QByteArray(name) == "actionVirtualArray")
-            user.enters("secret");
-        else if (QByteArray(name) == "actionRecalibration" || QByteArray(name) == "actionAntennaArray")
-            user.clicks();
+        if (answer)
+            answer();
         action(name)->trigger();
         QPointer<QWidget> opened;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -167,9 +180,20 @@ TEST_F(Desktop, OpensAndClosesTheEditorsAndTools)
                 opened = widget;
         }
         ASSERT_TRUE(opened) << name;
+        EXPECT_NE(opened->windowTitle(), "Form") << name;
         EXPECT_TRUE(opened->close()) << name;
         EXPECT_TRUE(eventually([&] { return !opened; })) << name;
     }
+
+    const auto dismiss = [](QDialog *dialog) { dialog->reject(); };
+    user.operates<ZMarkerDialog>(dismiss).operates<ZLanguageDialog>(dismiss).operates<ZCopyrightDialog>(dismiss);
+    for (const char *name : {"actionMarkerEditor", "actionLanguage", "actionAbout"})
+        action(name)->trigger();
+    EXPECT_TRUE(user.isDone());
+    // The offscreen platform says this of some windows.
+    QStringList warnings = log.warnings();
+    warnings.removeAll("This plugin does not support propagateSizeHints()");
+    EXPECT_EQ(warnings, QStringList());
 }
 
 TEST_F(Desktop, LetsTheVirtualArrayServeWithThePasswordGiven)
