@@ -40,6 +40,7 @@
 #include <QDomDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
@@ -522,6 +523,23 @@ TEST_F(Desktop, CarriesOutEveryKindOfTriggerAction)
     const auto boxes = window->findChildren<QMessageBox *>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first()->text(), "Too strong");
+}
+
+TEST(DesktopProgram, EndsOnASignalAsOnQuitAndKeepsTheLayout)
+{
+    const QString settingsPath = QSettings("Zorvane AG", "TRQ").fileName();
+    QProcess trq;
+    trq.start(TestEnvironment::programPath("trq"), {"--device", "preview"});
+    // It writes the defaults once its event loop runs.
+    ASSERT_TRUE(eventually([&] { return QFile::exists(settingsPath); }, 60'000));
+    trq.terminate();
+    ASSERT_TRUE(trq.waitForFinished(60'000));
+    EXPECT_EQ(trq.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(trq.exitCode(), 0) << trq.readAllStandardError().toStdString();
+
+    const QSettings saved(settingsPath, QSettings::NativeFormat);
+    EXPECT_FALSE(saved.value("MainWindow/state").toByteArray().isEmpty());
+    EXPECT_EQ(saved.value("Graphs/count").toInt(), 1);
 }
 
 TEST(DesktopProgram, RefusesAnUnknownDevice)
