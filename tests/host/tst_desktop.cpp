@@ -181,7 +181,7 @@ TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
                 opened = widget;
         }
         ASSERT_TRUE(opened) << name;
-        EXPECT_NE(opened->windowTitle(), "Form") << name;
+        EXPECT_FALSE(QStringList({"Dialog", "Form", "Frame", "MainWindow"}).contains(opened->windowTitle())) << name;
         EXPECT_TRUE(opened->close()) << name;
         EXPECT_TRUE(eventually([&] { return !opened; })) << name;
     }
