@@ -1,5 +1,6 @@
 #include "data/registry/zdatamanager.h"
 #include "host/common/startup.h"
+#include "host/common/stopsignals.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/mainwindow.h"
 
@@ -33,6 +34,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     const QApplication application(argc, argv);
+    // Ending the session closes the window as the user would, so a recording is finished and the layout kept.
+    const StopSignals stopSignals;
     Startup::prepareSettings();
 
     const QStringList deviceKinds = {QStringLiteral("usb"), QStringLiteral("preview"), QStringLiteral("emulator")};
@@ -64,6 +67,7 @@ int main(int argc, char **argv)
     Startup::loadReferenceData();
 
     MainWindow window;
+    QObject::connect(&stopSignals, &StopSignals::received, &window, &QWidget::close);
     window.show();
     QTimer::singleShot(0, &window, [&] {
         const QString recording = parser.positionalArguments().value(0);

@@ -5,6 +5,7 @@
 #include "core/processing/zsweepprocessor.h"
 #include "core/types/zsettings.h"
 #include "graphics/scene/undo/zundocommand.h"
+#include "gui/panels/spectrum/zspectrumcontrolwidget.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/graphs.h"
 #include "host/desktop/panels.h"
@@ -14,6 +15,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QTranslator>
 #include <QUndoStack>
 
 namespace {
@@ -37,6 +39,9 @@ MainWindow::MainWindow()
     m_panels->offer(ZUndoCommand::undoStack());
     m_graphs = std::make_unique<Graphs>(m_ui->splitter, m_panels);
     m_recorder = std::make_unique<Recorder>(m_ui->actionRecord, this);
+    connect(m_recorder.get(), &Recorder::continuedIn, this, [this](const QString &path) {
+        statusBar()->showMessage(tr("The range has changed, so the recording goes on in %1").arg(path));
+    });
     m_triggerActions = std::make_unique<TriggerActions>(m_graphs.get(), m_recorder.get(), this);
     connect(m_graphs.get(), &Graphs::currentChanged, this, &MainWindow::updateActions);
 
@@ -45,6 +50,10 @@ MainWindow::MainWindow()
     connectDeviceMenu();
     connectToolsMenu();
     fillGraphMenu();
+
+    if (const QString translation = ZSettings::value(TranslationKey).toString();
+        !translation.isEmpty() && !installTranslation(translation))
+        ZSettings::applicationSettings()->remove(TranslationKey);
 
     restoreGeometry(ZSettings::value(GeometryKey).toByteArray());
     restoreState(ZSettings::value(StateKey).toByteArray());
@@ -160,6 +169,8 @@ void MainWindow::updateActions()
     for (QAction *action : {m_ui->actionSaveImage, m_ui->actionPrint, m_ui->actionGenerateTemplate})
         action->setEnabled(m_graphs->current());
     m_ui->actionDeviceInfo->setEnabled(device);
+    m_ui->actionLevelCalibrationEditor->setEnabled(bool(m_source));
+    m_ui->actionMarkerEditor->setEnabled(m_panels->spectrumPanel()->target());
     m_ui->actionFileManager->setEnabled(live);
     m_ui->actionGpsTracking->setEnabled(live);
     m_ui->actionGpsTracking->setChecked(live && device->gpsDevice());

@@ -10,6 +10,8 @@
 #include <memory>
 
 class Graphs;
+class QTranslator;
+class ZNFStaticRecal;
 class Panels;
 class QLabel;
 class Recorder;
@@ -52,8 +54,25 @@ private:
     void fillGraphMenu();
     void selectAnalyser();
     void setGpsTracking(bool enabled);
+    void openRecalibration();
+    void lendDevice(ZNFStaticRecal *window);
+    void openVirtualArray();
+    void chooseLanguage();
+    bool installTranslation(const QString &path);
+
+    struct ToolWindow
+    {
+        QPointer<QWidget> window;
+        /// Whether it closes with the source.
+        bool needsSource;
+    };
+    /// Raises the window of \a action, or shows the one that \a create makes. That may give none.
+    void showToolWindow(QAction *action, const std::function<ToolWindow()> &create);
     template <typename Window>
     void openOnTrigger(QAction *action, const std::function<void(Window *)> &bind = {});
+
+    /// The translation that the user has chosen last.
+    static constexpr const char *TranslationKey = "MainWindow/translation";
 
     const std::unique_ptr<Ui_MainWindow> m_ui;
     Panels *m_panels = nullptr;
@@ -63,11 +82,6 @@ private:
     std::unique_ptr<Graphs> m_graphs;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<TriggerActions> m_triggerActions;
-
-    struct ToolWindow
-    {
-        QPointer<QWidget> window;
-        bool needsSource;
-    };
+    std::unique_ptr<QTranslator> m_translator;
     QMap<QAction *, ToolWindow> m_toolWindows;
 };

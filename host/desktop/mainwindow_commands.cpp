@@ -4,49 +4,81 @@
 #include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/usb/zmarviloxdevicelist.h"
 #include "core/device/zmarviloxdevice.h"
+#include "core/processing/zsweepprocessor.h"
+#include "core/types/zsettings.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/undo/zundocommand.h"
 #include "graphics/scene/zgraphicsscene.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "gui/editors/calibration/zcalibrationeditorwindow.h"
+#include "gui/editors/levelcalibration/zlevelcalibrationeditor.h"
 #include "gui/editors/limits/zlimiteditorwindow.h"
 #include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
 #include "gui/gps/zgpstestdialog.h"
+#include "gui/panels/calibration/zcalibrationcontrolwidget.h"
+#include "gui/panels/spectrum/zspectrumcontrolwidget.h"
+#include "gui/tools/antennaarray/zsekvorcontroldialog.h"
 #include "gui/tools/devices/zdeviceinfodialog.h"
 #include "gui/tools/devices/zmarviloxselectdialog.h"
 #include "gui/tools/filemanager/zmarviloxfilemanagerwindow.h"
+#include "gui/tools/language/zlanguagedialog.h"
 #include "gui/tools/protocol/zmarviloxprotocoldialog.h"
+#include "gui/tools/recalibration/znfstaticrecal.h"
+#include "gui/tools/virtualarray/zmarviloxvirtualserverarray.h"
 #include "gui/widgets/zcopyrightdialog.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/exports.h"
 #include "host/desktop/graphs.h"
+#include "host/desktop/panels.h"
 #include "host/desktop/serverlogindialog.h"
 
+#include <QInputDialog>
+#include <QTranslator>
 #include <QUndoStack>
 
 namespace {
 
 constexpr int UsbScanTimeoutMs = 5000;
 
+const QStringList PlaceholderTitles = {QStringLiteral("Dialog"), QStringLiteral("Form"), QStringLiteral("Frame"),
+                                       QStringLiteral("MainWindow")};
+
 } // namespace
 
-/// There is at most one window of each kind. It is deleted when it closes; one that is bound closes with its source.
+/// There is at most one window of each kind. It is deleted when it closes.
+void MainWindow::showToolWindow(QAction *action, const std::function<ToolWindow()> &create)
+{
+    const QPointer<QWidget> open = m_toolWindows.value(action).window;
+    if (open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    delete open;
+    const ToolWindow created = create();
+    if (!created.window)
+        return;
+    created.window->setAttribute(Qt::WA_DeleteOnClose);
+    // Some forms leave the placeholder title of the form designer.
+    if (PlaceholderTitles.contains(created.window->windowTitle()))
+        created.window->setWindowTitle(action->text().remove(u'&').remove(QLatin1String("...")));
+    m_toolWindows.insert(action, created);
+    // Showing can run the event loop, as a question does before the recalibration.
+    created.window->show();
+}
+
+/// One that is bound closes with its source.
 template <typename Window>
 void MainWindow::openOnTrigger(QAction *action, const std::function<void(Window *)> &bind)
 {
     connect(action, &QAction::triggered, this, [this, action, bind] {
-        QPointer<QWidget> window = m_toolWindows.value(action).window;
-        if (!window || !window->isVisible()) {
-            delete window;
-            auto *created = new Window;
-            window = created;
-            created->setAttribute(Qt::WA_DeleteOnClose);
-            m_toolWindows.insert(action, {window, bool(bind)});
+        showToolWindow(action, [&bind] {
+            auto *window = new Window;
             if (bind)
-                bind(created);
-        }
-        window->show();
-        window->raise();
-        window->activateWindow();
+                bind(window);
+            return ToolWindow{window, bool(bind)};
+        });
     });
 }
 
@@ -82,6 +114,16 @@ void MainWindow::connectEditMenu()
     openOnTrigger<ZSimpleProfileEditorWindow>(m_ui->actionProfileEditor);
     openOnTrigger<ZLimitEditorWindow>(m_ui->actionLimitEditor);
     openOnTrigger<ZCalibrationEditorWindow>(m_ui->actionCalibrationEditor);
+    openOnTrigger<ZLevelCalibrationEditor>(m_ui->actionLevelCalibrationEditor, [this](ZLevelCalibrationEditor *editor) {
+        editor->setProcessor(m_source->processor());
+        // The calibration panel shows the result and saves a matrix that has no file yet.
+        connect(editor, SIGNAL(closed()), m_panels->calibrationPanel(), SLOT(onMatrixEditorClosed()));
+    });
+    // The spectrum panel opens the editor, for the graph that it is bound to.
+    connect(m_ui->actionMarkerEditor, &QAction::triggered, this, [this] {
+        if (auto *scene = qobject_cast<ZGraphicsSpectrumScene *>(m_panels->spectrumPanel()->target()))
+            scene->spectrumWidget()->requestMarkerEditor();
+    });
 }
 
 void MainWindow::connectDeviceMenu()
@@ -98,12 +140,16 @@ void MainWindow::connectDeviceMenu()
     const auto bindDevice = [this](auto *window) { window->setDevice(m_source->device()); };
     openOnTrigger<ZDeviceInfoDialog>(m_ui->actionDeviceInfo, bindDevice);
     openOnTrigger<ZMarviloxFilemanagerWindow>(m_ui->actionFileManager, bindDevice);
+    connect(m_ui->actionRecalibration, &QAction::triggered, this, &MainWindow::openRecalibration);
+    openOnTrigger<ZSekVorControlDialog>(m_ui->actionAntennaArray);
 }
 
 void MainWindow::connectToolsMenu()
 {
     openOnTrigger<ZGpsTestDialog>(m_ui->actionGpsLogger);
     openOnTrigger<ZMarviloxProtocolDialog>(m_ui->actionProtocolViewer);
+    connect(m_ui->actionVirtualArray, &QAction::triggered, this, &MainWindow::openVirtualArray);
+    connect(m_ui->actionLanguage, &QAction::triggered, this, &MainWindow::chooseLanguage);
     connect(m_ui->actionAbout, &QAction::triggered, this, [this] { ZCopyrightDialog(this).exec(); });
 }
 
@@ -150,4 +196,81 @@ void MainWindow::setGpsTracking(bool enabled)
             device->connectGpsDevice(new ZGpsLoggerDevice(loggers.at(0)));
     }
     updateActions();
+}
+
+/// The window takes the values of the analyser that it works on, so the program's own processor lets go of it
+/// meanwhile.
+void MainWindow::openRecalibration()
+{
+    ZMarviloxDevice *device = m_source && !m_source->replay() ? m_source->device() : nullptr;
+    showToolWindow(m_ui->actionRecalibration, [this, device] {
+        auto *window = new ZNFStaticRecal;
+        if (!device)
+            return ToolWindow{window, false};
+        if (window->setDevice(device)) {
+            lendDevice(window);
+            return ToolWindow{window, true};
+        }
+        // Left alone, the window would look for an analyser on USB, and could take this one.
+        if (device->isDeviceType(MarviloxDeviceType::Usb)) {
+            delete window;
+            Dialogs::showFailure(this, tr("%1 has no static sensor to recalibrate.").arg(m_source->name()));
+            return ToolWindow{nullptr, false};
+        }
+        return ToolWindow{window, false};
+    });
+}
+
+void MainWindow::lendDevice(ZNFStaticRecal *window)
+{
+    ZSweepProcessor *processor = m_source->processor();
+    const QPointer<ZMarviloxDevice> device = m_source->device();
+    processor->setDevice(nullptr);
+    connect(window, &ZNFStaticRecal::close, processor, [processor, device] {
+        if (!device)
+            return;
+        processor->setDevice(device);
+        device->setSweeping(true);
+    });
+}
+
+void MainWindow::openVirtualArray()
+{
+    showToolWindow(m_ui->actionVirtualArray, [this] {
+        // Without a password nobody could log in to its servers.
+        bool accepted = false;
+        const QString password = QInputDialog::getText(this, tr("Virtual Analyser Array"),
+                                                       tr("Password of the administrator on the servers of the array:"),
+                                                       QLineEdit::Password, QString(), &accepted);
+        if (!accepted || password.isEmpty())
+            return ToolWindow{nullptr, false};
+        auto *window = new ZMarviloxVirtualServerArray;
+        window->setAccountPassword(password);
+        return ToolWindow{window, false};
+    });
+}
+
+void MainWindow::chooseLanguage()
+{
+    ZLanguageDialog dialog(this);
+    QString chosen;
+    connect(&dialog, &ZLanguageDialog::translationFileSelected, this,
+            [&chosen](const QString &path) { chosen = path; });
+    if (dialog.exec() == QDialog::Accepted && !chosen.isEmpty() && installTranslation(chosen))
+        ZSettings::setValue(TranslationKey, chosen);
+}
+
+/// Every window retranslates itself on the language change that this brings.
+bool MainWindow::installTranslation(const QString &path)
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(path)) {
+        Dialogs::showFailure(this, tr("Could not load the translation %1.").arg(path));
+        return false;
+    }
+    if (m_translator)
+        QCoreApplication::removeTranslator(m_translator.get());
+    m_translator = std::move(translator);
+    QCoreApplication::installTranslator(m_translator.get());
+    return true;
 }

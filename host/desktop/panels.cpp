@@ -4,7 +4,13 @@
 #include "gui/panels/calibration/zcalibrationcontrolwidget.h"
 #include "gui/panels/demodulation/zdemodcontrolwidget.h"
 #include "gui/panels/result/zresultcontrolwidget.h"
+#include "gui/panels/spectrum/zspectrumcontrolwidget.h"
 #include "gui/panels/sweep/zsweepcontrolwidget.h"
+#include "gui/panels/views/zchannelpowercontrolwidget.h"
+#include "gui/panels/views/zdaylogcontrolwidget.h"
+#include "gui/panels/views/zhistogramcontrolwidget.h"
+#include "gui/panels/views/zlimitscontrolwidget.h"
+#include "gui/panels/views/zwaterfallcontrolwidget.h"
 #include "gui/widgets/ztitlebar.h"
 #include "gui/widgets/zundocontrolwidget.h"
 
@@ -52,9 +58,16 @@ Panels::Panels(QMainWindow *window, QMenu *menu)
         first->raise();
     };
 
+    m_calibration = new ZCalibrationControlWidget;
     window->setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::West);
-    addTabs(Qt::LeftDockWidgetArea, {new ZSweepControlWidget, new ZResultControlWidget, new ZCalibrationControlWidget,
+    addTabs(Qt::LeftDockWidgetArea, {new ZSweepControlWidget, new ZResultControlWidget, m_calibration,
                                      new ZDemodControlWidget, new ZPositionWidget, new ZUndoControlWidget});
+    menu->addSeparator();
+    m_spectrum = new ZSpectrumControlWidget;
+    window->setTabPosition(Qt::RightDockWidgetArea, QTabWidget::East);
+    addTabs(Qt::RightDockWidgetArea,
+            {m_spectrum, new ZWaterfallControlWidget, new ZHistogramControlWidget, new ZDaylogControlWidget,
+             new ZLimitsControlWidget, new ZChannelPowerControlWidget});
 }
 
 void Panels::offer(QObject *target)

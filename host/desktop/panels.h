@@ -6,9 +6,12 @@
 class QDockWidget;
 class QMainWindow;
 class QMenu;
+class ZCalibrationControlWidget;
 class ZControllerWidget;
+class ZSpectrumControlWidget;
 
-/// The control panels, each in a dock of the main window.
+/// The control panels, each in a dock of the main window: those of the analyser on the left, those of the graphs on
+/// the right.
 class Panels : public QObject
 {
     Q_OBJECT
@@ -22,6 +25,9 @@ public:
     /// Unbinds the panels that are bound to \a target.
     void withdraw(QObject *target);
 
+    ZSpectrumControlWidget *spectrumPanel() const { return m_spectrum; }
+    ZCalibrationControlWidget *calibrationPanel() const { return m_calibration; }
+
 private:
     struct Entry
     {
@@ -33,4 +39,6 @@ private:
     QDockWidget *addDock(QMainWindow *window, ZControllerWidget *panel);
 
     QList<Entry> m_entries;
+    ZSpectrumControlWidget *m_spectrum = nullptr;
+    ZCalibrationControlWidget *m_calibration = nullptr;
 };

@@ -1,15 +1,31 @@
 #include "host/desktop/recorder.h"
 
+#include "core/processing/zsweepprocessor.h"
 #include "core/recording/zcsvrecorderbackend.h"
 #include "core/recording/ztdrrecorderbackend.h"
 #include "gui/widgets/zswitchtoolbutton.h"
 #include "host/desktop/dialogs.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 namespace {
 
 constexpr int ClockIntervalMs = 500;
+
+/// "survey.tdr" becomes "survey-2.tdr" for \a part 2, or a higher number where that file exists already.
+QString partPath(const QString &firstPath, int *part)
+{
+    const QFileInfo first(firstPath);
+    const QString stem = first.path() + QLatin1Char('/') + first.completeBaseName();
+    const QString suffix = first.suffix().isEmpty() ? QString() : QLatin1Char('.') + first.suffix();
+    const auto pathOf = [&](int number) {
+        return QStringLiteral("%1-%2%3").arg(stem, QString::number(number), suffix);
+    };
+    while (QFileInfo::exists(pathOf(*part)))
+        ++*part;
+    return pathOf(*part);
+}
 
 } // namespace
 
@@ -27,7 +43,14 @@ Recorder::Recorder(QAction *action, QWidget *window)
 void Recorder::setProcessor(ZSweepProcessor *processor)
 {
     stop();
+    m_processorConnections.clear();
     m_recorder.setProcessor(processor);
+    if (processor) {
+        // It comes while the device is paused, before the first sweep of the new range.
+        m_processorConnections << connect(processor, &ZSweepProcessor::boundaryChanged, this,
+                                          &Recorder::continueInNextPart)
+                               << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] { ++m_partSweeps; });
+    }
     updateAction();
 }
 
@@ -36,13 +59,42 @@ void Recorder::start(const QString &path)
     if (!m_recorder.isStopped() || !m_recorder.processor())
         return;
 
+    m_firstPath = path;
+    m_part = 1;
+    if (open(path))
+        m_duration.start();
+    updateAction();
+}
+
+bool Recorder::open(const QString &path)
+{
     m_path = path;
+    m_partSweeps = 0;
     if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         m_recorder.setBackend(new ZCsvRecorderBackend(path));
     else
         m_recorder.setBackend(new ZTdrRecorderBackend(path));
     m_recorder.start();
-    m_duration.start();
+    return !m_recorder.isStopped();
+}
+
+void Recorder::continueInNextPart()
+{
+    if (m_recorder.isStopped())
+        return;
+    stop();
+    // A file that could not be finished has been reported, and ends the recording.
+    if (!m_failure.isEmpty())
+        return;
+    // A file without sweeps is begun again, with the new range.
+    if (m_partSweeps == 0) {
+        open(m_path);
+    } else {
+        ++m_part;
+        const QString path = partPath(m_firstPath, &m_part);
+        if (open(path))
+            emit continuedIn(path);
+    }
     updateAction();
 }
 

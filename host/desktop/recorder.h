@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/recording/zsweeprecorder.h"
+#include "core/util/zconnectiongroup.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,6 +10,9 @@
 class QAction;
 
 /// The command that records the sweeps into a file.
+///
+/// A recording holds one range, and its replay leaves out the sweeps of any other. So when the range or the resolution
+/// of the device changes, the recording goes on in a new file beside the first, "survey-2.tdr" after "survey.tdr".
 class Recorder : public QObject
 {
     Q_OBJECT
@@ -27,16 +31,27 @@ public:
     /// Why the last recording failed, once; empty if it did not.
     QString takeFailure() { return std::exchange(m_failure, QString()); }
 
+signals:
+    /// The range has changed, and the sweeps from now on go into \a path.
+    void continuedIn(const QString &path);
+
 private:
     void toggle();
+    bool open(const QString &path);
+    void continueInNextPart();
     void onError();
     void updateAction();
 
     QAction *const m_action;
     QWidget *const m_window;
     QString m_path;
+    /// The path that the user chose, and the number of the file that is being written, counting from 1.
+    QString m_firstPath;
+    int m_part = 0;
+    int m_partSweeps = 0;
     QString m_failure;
     QElapsedTimer m_duration;
     QTimer m_clockTimer;
     ZSweepRecorder m_recorder;
+    ZConnectionGroup m_processorConnections;
 };

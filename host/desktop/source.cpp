@@ -129,7 +129,8 @@ Source::Result Source::openRecording(const QString &path)
 
 ZMarviloxDevice *Source::device() const
 {
-    return m_processor->device();
+    // The processor lets go of the device while a tool works on it.
+    return m_device ? m_device.get() : m_processor->device();
 }
 
 ZReplayProcessor *Source::replay() const

@@ -5,7 +5,7 @@
 #include "core/device/zmarviloxfactory.h"
 #include "core/device/zmarviloxfamilies.h"
 #include "core/server/ztcpserver.h"
-#include "host/server/stopsignals.h"
+#include "host/common/stopsignals.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,20 +1,49 @@
+#include "core/device/zmarviloxdevice.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/recording/replay/zreplayprocessor.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
+#include "gui/editors/levelcalibration/zlevelcalibrationeditor.h"
+#include "gui/editors/markers/zmarkerdialog.h"
+#include "gui/panels/spectrum/zspectrumcontrolwidget.h"
+#include "gui/panels/views/zchannelpowercontrolwidget.h"
+#include "gui/panels/views/zdaylogcontrolwidget.h"
+#include "gui/panels/views/zhistogramcontrolwidget.h"
+#include "gui/panels/views/zlimitscontrolwidget.h"
+#include "gui/panels/views/zwaterfallcontrolwidget.h"
+#include "gui/tools/devices/zmarviloxselectdialog.h"
+#include "gui/tools/language/zlanguagedialog.h"
+#include "gui/tools/recalibration/znfstaticrecal.h"
+#include "gui/tools/virtualarray/zmarviloxvirtualserverarray.h"
+#include "gui/widgets/zcopyrightdialog.h"
+#include "gui/widgets/zgraphicsview.h"
 #include "gui/widgets/zgraphicsviewsplitter.h"
 #include "host/common/startup.h"
 #include "host/desktop/mainwindow.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/modalresponder.h"
+#include "tests/support/network/privatenetwork.h"
 #include "tests/support/serverclient.h"
 #include "tests/support/urlcatcher.h"
+#include "tests/support/usb/simulatedanalyser.h"
+#include "tests/support/usb/simulatedgpslogger.h"
 #include "tests/support/widgettest.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QDockWidget>
+#include <QDomDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTableView>
 
 namespace {
 
@@ -118,21 +147,327 @@ TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
     EXPECT_FALSE(action("actionRecord")->isChecked());
 }
 
-TEST_F(Desktop, OpensAndClosesTheEditorsAndTools)
+TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
 {
-    for (const char *name : {"actionProfileEditor", "actionLimitEditor", "actionCalibrationEditor", "actionDeviceInfo",
-                             "actionGpsLogger", "actionProtocolViewer"}) {
+    const LogCapture log;
+    user.cancels();
+    action("actionVirtualArray")->trigger();
+    EXPECT_TRUE(user.isDone());
+
+    // The recalibration warns first, and the antenna array misses its style sheet here, far from an installation.
+    const std::function<void()> noQuestion, confirm = [this] { user.clicks(); };
+    const std::pair<const char *, std::function<void()>> windows[] = {
+        {"actionProfileEditor", noQuestion},
+        {"actionLimitEditor", noQuestion},
+        {"actionCalibrationEditor", noQuestion},
+        {"actionLevelCalibrationEditor", noQuestion},
+        {"actionDeviceInfo", noQuestion},
+        {"actionFileManager", noQuestion},
+        {"actionRecalibration", confirm},
+        {"actionAntennaArray", confirm},
+        {"actionGpsLogger", noQuestion},
+        {"actionProtocolViewer", noQuestion},
+        {"actionVirtualArray", [this] { user.enters("secret"); }},
+    };
+    for (const auto &[name, answer] : windows) {
         const QWidgetList before = QApplication::topLevelWidgets();
+        if (answer)
+            answer();
         action(name)->trigger();
         QPointer<QWidget> opened;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (widget->isVisible() && !before.contains(widget))
+            // Those in a graph are no windows.
+            if (widget->isVisible() && !before.contains(widget) && !widget->graphicsProxyWidget())
                 opened = widget;
         }
         ASSERT_TRUE(opened) << name;
+        EXPECT_FALSE(QStringList({"Dialog", "Form", "Frame", "MainWindow"}).contains(opened->windowTitle())) << name;
         EXPECT_TRUE(opened->close()) << name;
         EXPECT_TRUE(eventually([&] { return !opened; })) << name;
     }
+
+    const auto dismiss = [](QDialog *dialog) { dialog->reject(); };
+    user.operates<ZMarkerDialog>(dismiss).operates<ZLanguageDialog>(dismiss).operates<ZCopyrightDialog>(dismiss);
+    for (const char *name : {"actionMarkerEditor", "actionLanguage", "actionAbout"})
+        action(name)->trigger();
+    EXPECT_TRUE(user.isDone());
+    // The offscreen platform says this of some windows.
+    QStringList warnings = log.warnings();
+    warnings.removeAll("This plugin does not support propagateSizeHints()");
+    EXPECT_EQ(warnings, QStringList());
+}
+
+TEST_F(Desktop, LetsTheVirtualArrayServeWithThePasswordGiven)
+{
+    if (!inPrivateNetwork())
+        return;
+    user.enters("secret");
+    action("actionVirtualArray")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ZMarviloxVirtualServerArray *array = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<ZMarviloxVirtualServerArray *>(widget))
+            array = found;
+    }
+    ASSERT_TRUE(array);
+    const quint16 port = freePort();
+    child<QSpinBox>(array, "editStartPort")->setValue(port);
+    child<QSpinBox>(array, "editSizeHorizontal")->setValue(1);
+    child<QSpinBox>(array, "editSizeVertical")->setValue(1);
+    click(child(array, "buttonUpdate"));
+    click(child(array, "buttonStart"));
+
+    const auto logIn = [port](const QByteArray &password) {
+        const QByteArray digest = QCryptographicHash::hash(password, QCryptographicHash::Sha256).toHex();
+        return ServerClient(port).ask("AUTHENTICATION:zorvane&AD4&" + digest, "AUTHENTICATION");
+    };
+    EXPECT_EQ(logIn("secret"), "AUTHENTICATION:255");
+    EXPECT_EQ(logIn("wrong"), "AUTHENTICATION:0:1");
+    array->close();
+}
+
+TEST_F(Desktop, LendsAnNFAnalyserToTheRecalibrationAndTakesItBack)
+{
+    FakeUsbBus bus;
+    auto plain = std::make_shared<SimulatedAnalyser>(MarviloxDeviceType::NF);
+    FakeUsbChip &plainChip = bus.attach(plain->chipSetup("PLAIN"), plain);
+    ASSERT_TRUE(window->useSource(Source::openFirstAnalyser()));
+    user.clicks();
+    action("actionRecalibration")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(user.boxes().last().text.contains("no static sensor"));
+
+    window->useSource(Source::openSimulation());
+    plainChip.unplug();
+    auto sensing = std::make_shared<SimulatedAnalyser>(MarviloxDeviceType::NF, quint16(ZMarviloxFeature::Sensor3D));
+    bus.attach(sensing->chipSetup("STATIC"), sensing);
+    ASSERT_TRUE(window->useSource(Source::openFirstAnalyser()));
+    ZSweepProcessor *processor = window->source()->processor();
+    ZMarviloxDevice *device = window->source()->device();
+    awaitSweeps(1);
+
+    user.clicks();
+    action("actionRecalibration")->trigger();
+    QPointer<ZNFStaticRecal> recalibration;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<ZNFStaticRecal *>(widget))
+            recalibration = found;
+    }
+    ASSERT_TRUE(recalibration);
+    EXPECT_EQ(recalibration->device(), device);
+    EXPECT_FALSE(processor->device());
+
+    EXPECT_TRUE(static_cast<QWidget *>(recalibration)->close());
+    EXPECT_EQ(processor->device(), device);
+    awaitSweeps(1);
+}
+
+TEST_F(Desktop, InstallsTheLanguageChosenAndKeepsIt)
+{
+    const auto german = [] {
+        return QCoreApplication::translate("ZNFStaticRecal", "Start Calibration") == "Kalibrierung starten";
+    };
+    writeFile("locales/trq_de_DE.qm", readFile(TestEnvironment::sourcePath("tests/gui/tools/locales/trq_de_DE.qm")));
+    user.operates<ZLanguageDialog>([](ZLanguageDialog *dialog) { dialog->accept(); });
+    action("actionLanguage")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(german());
+
+    ASSERT_TRUE(window->close());
+    start();
+    EXPECT_TRUE(german());
+
+    QFile::remove("locales/trq_de_DE.qm");
+    writeFile("locales/trq_fr_FR.qm", "damaged");
+    user.operates<ZLanguageDialog>([](ZLanguageDialog *dialog) { dialog->accept(); }).clicks();
+    action("actionLanguage")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(user.boxes().last().text.contains("trq_fr_FR.qm"));
+    EXPECT_TRUE(german());
+    window.reset();
+    EXPECT_FALSE(german());
+}
+
+TEST_F(Desktop, DocksAPanelForEachGraphAndBindsItToTheOneInUse)
+{
+    const struct
+    {
+        const char *panel;
+        const char *scene;
+    } cases[] = {
+        {"ZSpectrumControlWidget", "ZGraphicsSpectrumScene"},
+        {"ZWaterfallControlWidget", "ZGraphicsWaterfallScene"},
+        {"ZHistogramControlWidget", "ZGraphicsHistogramScene"},
+        {"ZDaylogControlWidget", "ZGraphicsDaylogScene"},
+        {"ZLimitsControlWidget", "ZGraphicsLimitScene"},
+        {"ZChannelPowerControlWidget", "ZGraphicsChannelPowerScene"},
+    };
+    const auto panelOf = [this](const char *className) {
+        for (auto *panel : window->findChildren<ZControllerWidget *>()) {
+            if (panel->inherits(className))
+                return panel;
+        }
+        return static_cast<ZControllerWidget *>(nullptr);
+    };
+    for (const auto &c : cases) {
+        ZControllerWidget *panel = panelOf(c.panel);
+        ASSERT_TRUE(panel) << c.panel;
+        QObject *dock = panel;
+        while (dock && !qobject_cast<QDockWidget *>(dock))
+            dock = dock->parent();
+        EXPECT_TRUE(dock) << c.panel;
+        action(c.scene)->trigger();
+        ASSERT_TRUE(panel->target()) << c.panel;
+        EXPECT_TRUE(panel->target()->inherits(c.scene)) << c.panel;
+    }
+
+    // Closing the only waterfall unbinds its panel.
+    ZControllerWidget *waterfallPanel = panelOf("ZWaterfallControlWidget");
+    const QList<ZGraphicsView *> views = window->findChild<ZGraphicsViewSplitter *>()->views();
+    for (ZGraphicsView *view : views) {
+        if (view->scene()->inherits("ZGraphicsWaterfallScene"))
+            click(child(view->parentWidget(), "buttonClose"));
+    }
+    EXPECT_TRUE(eventually([&] { return !waterfallPanel->target(); }));
+}
+
+TEST_F(Desktop, KeepsTheMarkersOfTheEditorAcrossARestart)
+{
+    const auto markers = [this] {
+        auto *panel = window->findChild<ZSpectrumControlWidget *>();
+        auto *scene = qobject_cast<ZGraphicsSpectrumScene *>(panel->target());
+        return scene ? scene->spectrumWidget()->markerList() : nullptr;
+    };
+    ASSERT_TRUE(markers());
+    user.operates<ZMarkerDialog>([&](ZMarkerDialog *dialog) {
+        markers()->addMarker(ZSpectrumMarker::Max, ZTrace::Current);
+        markers()->addMarker(ZSpectrumMarker::Min, ZTrace::Current);
+        dialog->reject();
+    });
+    action("actionMarkerEditor")->trigger();
+    EXPECT_TRUE(user.isDone());
+
+    ASSERT_TRUE(window->close());
+    start();
+    ASSERT_TRUE(markers());
+    ASSERT_EQ(markers()->listcount(), 2);
+    EXPECT_EQ(markers()->at(0)->type(), ZSpectrumMarker::Max);
+}
+
+TEST_F(Desktop, GoesOnInANewFileWhenTheRangeChanges)
+{
+    record("survey.tdr", 2);
+    ZMarviloxDevice *device = window->source()->device();
+    device->setVariable(SV::StartFrequency, device->hzToDevice(ZFrequency(2430, ZFrequency::MHz)));
+    EXPECT_TRUE(eventually([this] { return window->statusBar()->currentMessage().contains("survey-2.tdr"); }));
+    awaitSweeps(2);
+    action("actionRecord")->trigger();
+    ASSERT_FALSE(action("actionRecord")->isChecked());
+
+    // Each file replays all its sweeps.
+    for (const auto &[path, startMHz] : {std::pair("survey.tdr", 2400), std::pair("survey-2.tdr", 2430)}) {
+        const Source::Result result = Source::openRecording(path);
+        ASSERT_TRUE(result.source) << result.failure.toStdString();
+        ZReplayProcessor *replay = result.source->replay();
+        const int recorded = replay->recordedSweepCount();
+        EXPECT_GE(recorded, 1) << path;
+        const QList<ZSweep> played = replay->processSweeps();
+        EXPECT_EQ(played.size(), recorded) << path;
+        for (const ZSweep &sweep : played)
+            EXPECT_NEAR(sweep.first().frequency.floatValue(ZFrequency::MHz), startMHz, 0.5) << path;
+    }
+}
+
+TEST_F(Desktop, ExportsARecordingOnATrackToKml)
+{
+    record("walk.tdr", 3);
+    action("actionRecord")->trigger();
+
+    // A fix every second from a minute before until a minute after.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QByteArray gpx = R"(<gpx xmlns="http://www.topografix.com/GPX/1/1"><trk><trkseg>)";
+    for (int second = -60; second <= 60; ++second) {
+        gpx += QStringLiteral(R"(<trkpt lat="48.1" lon="%1"><ele>500</ele><time>%2</time></trkpt>)")
+                   .arg(11.5 + second * 1e-4, 0, 'f', 6)
+                   .arg(now.addSecs(second).toString(Qt::ISODate))
+                   .toUtf8();
+    }
+    writeFile("walk.gpx", gpx + "</trkseg></trk></gpx>");
+    user.choosesFile("walk.tdr").choosesFile("walk.gpx").choosesFile("walk.kml");
+    action("actionExportKml")->trigger();
+    EXPECT_TRUE(user.isDone());
+    QDomDocument kml;
+    ASSERT_TRUE(kml.setContent(readFile("walk.kml")));
+    EXPECT_GE(kml.elementsByTagName("Placemark").size(), 3);
+    EXPECT_TRUE(kml.toString().contains("48.1"));
+
+    // A track of another day and a damaged one give a message that names the file.
+    writeFile("old.gpx", R"(<gpx><trk><trkseg><trkpt lat="1" lon="2"><time>2001-01-01T00:00:00Z</time></trkpt>)"
+                         "</trkseg></trk></gpx>");
+    writeFile("bad.gpx", "<gpx><trk><trkseg><trkpt lat=");
+    for (const char *track : {"old.gpx", "bad.gpx"}) {
+        user.choosesFile("walk.tdr").choosesFile(track).clicks();
+        action("actionExportKml")->trigger();
+        ASSERT_TRUE(user.isDone()) << track;
+        const QString text = user.boxes().last().text;
+        EXPECT_TRUE(text.contains(track) || text.contains("walk.tdr")) << text;
+    }
+}
+
+TEST_F(Desktop, ConnectsAndDisconnectsTheAnalyserThatIsSelected)
+{
+    FakeUsbBus bus;
+    auto analyser = std::make_shared<SimulatedAnalyser>(MarviloxDeviceType::HFV4);
+    bus.attach(analyser->chipSetup("SEL1"), analyser);
+    const auto choose = [](const char *button) {
+        return [button](ZMarviloxSelectDialog *dialog) {
+            auto *table = child<QTableView>(dialog, "tableDeviceList");
+            ASSERT_TRUE(eventually([&] { return table->model()->rowCount() == 1; }));
+            table->selectRow(0);
+            click(child(dialog, button));
+            if (dialog->isVisible())
+                dialog->reject();
+        };
+    };
+
+    user.operates<ZMarviloxSelectDialog>(choose("buttonConnect"));
+    action("actionSelectDevice")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ASSERT_TRUE(window->source());
+    EXPECT_FALSE(window->windowTitle().contains("Simulated"));
+    EXPECT_EQ(window->source()->device()->chipinfo().serial, "SEL1");
+    awaitSweeps(1);
+
+    user.operates<ZMarviloxSelectDialog>(choose("buttonDisconnect"));
+    action("actionSelectDevice")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_FALSE(window->source());
+    EXPECT_FALSE(action("actionRecord")->isEnabled());
+}
+
+TEST_F(Desktop, TracksThePositionOfAnAttachedLogger)
+{
+    user.clicks();
+    action("actionGpsTracking")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(user.boxes().last().text.contains("No GPS logger"));
+    EXPECT_FALSE(action("actionGpsTracking")->isChecked());
+
+    FakeUsbBus bus;
+    auto logger = std::make_shared<SimulatedGpsLogger>();
+    bus.attach(logger->chipSetup(), logger);
+    action("actionGpsTracking")->trigger();
+    EXPECT_TRUE(action("actionGpsTracking")->isChecked());
+    ASSERT_TRUE(window->source()->device()->gpsDevice());
+    const QObject meanwhile;
+    bool positioned = false;
+    QObject::connect(window->source()->processor(), &ZSweepProcessor::gpsData, &meanwhile,
+                     [&](const ZGeoData &) { positioned = true; });
+    EXPECT_TRUE(eventually([&] { return positioned; }));
+
+    action("actionGpsTracking")->trigger();
+    EXPECT_FALSE(action("actionGpsTracking")->isChecked());
+    EXPECT_FALSE(window->source()->device()->gpsDevice());
 }
 
 TEST_F(Desktop, ShowsAServersSweepsAndSurvivesItsDeath)
@@ -188,6 +523,23 @@ TEST_F(Desktop, CarriesOutEveryKindOfTriggerAction)
     const auto boxes = window->findChildren<QMessageBox *>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first()->text(), "Too strong");
+}
+
+TEST(DesktopProgram, EndsOnASignalAsOnQuitAndKeepsTheLayout)
+{
+    const QString settingsPath = QSettings("Zorvane AG", "TRQ").fileName();
+    QProcess trq;
+    trq.start(TestEnvironment::programPath("trq"), {"--device", "preview"});
+    // It writes the defaults once its event loop runs.
+    ASSERT_TRUE(eventually([&] { return QFile::exists(settingsPath); }, 60'000));
+    trq.terminate();
+    ASSERT_TRUE(trq.waitForFinished(60'000));
+    EXPECT_EQ(trq.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(trq.exitCode(), 0) << trq.readAllStandardError().toStdString();
+
+    const QSettings saved(settingsPath, QSettings::NativeFormat);
+    EXPECT_FALSE(saved.value("MainWindow/state").toByteArray().isEmpty());
+    EXPECT_EQ(saved.value("Graphs/count").toInt(), 1);
 }
 
 TEST(DesktopProgram, RefusesAnUnknownDevice)

@@ -3,7 +3,7 @@
     <validdevice>hf</validdevice>
     <label>DECT</label>
     <label lang="de">DECT</label>
-    <description>The ten carriers of cordless telephones in Europe</description>
+    <description>Ten carriers of cordless phones</description>
     <begin>1880 MHz</begin>
     <end>1900 MHz</end>
     <setting variable="ResolutionBandwidth">5</setting>

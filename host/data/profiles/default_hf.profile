@@ -3,7 +3,7 @@
     <validdevice>hf</validdevice>
     <label>Default</label>
     <label lang="de">Standard</label>
-    <description>The mobile radio and WLAN bands at a glance</description>
+    <description>Mobile radio and WLAN bands</description>
     <begin>700 MHz</begin>
     <end>2500 MHz</end>
     <setting variable="ResolutionBandwidth">1</setting>

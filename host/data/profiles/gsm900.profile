@@ -3,7 +3,7 @@
     <validdevice>hf</validdevice>
     <label>GSM 900</label>
     <label lang="de">GSM 900</label>
-    <description>The extended GSM band: handsets send in the uplink, base stations in the downlink.</description>
+    <description>E-GSM uplink and downlink</description>
     <begin>875 MHz</begin>
     <end>965 MHz</end>
     <setting variable="ResolutionBandwidth">4</setting>

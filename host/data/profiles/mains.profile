@@ -3,7 +3,7 @@
     <validdevice>nf</validdevice>
     <label>Mains 50 Hz</label>
     <label lang="de">Netz 50 Hz</label>
-    <description>The mains frequency and its harmonics up to the ninth</description>
+    <description>Mains and harmonics to the ninth</description>
     <begin>10 Hz</begin>
     <end>500 Hz</end>
     <setting variable="ResolutionBandwidth">14</setting>

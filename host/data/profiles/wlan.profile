@@ -3,7 +3,7 @@
     <validdevice>hf</validdevice>
     <label>WLAN 2.4 GHz</label>
     <label lang="de">WLAN 2,4 GHz</label>
-    <description>IEEE 802.11 channels 1 to 13. Each mark is the 5 MHz around a channel's centre.</description>
+    <description>IEEE 802.11 channels 1 to 13</description>
     <begin>2400 MHz</begin>
     <end>2483.5 MHz</end>
     <setting variable="ResolutionBandwidth">4</setting>

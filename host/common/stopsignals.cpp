@@ -1,4 +1,4 @@
-#include "host/server/stopsignals.h"
+#include "host/common/stopsignals.h"
 
 #include <QSocketNotifier>
 
