@@ -1,8 +1,10 @@
 #include "host/desktop/triggeractions.h"
 
+#include "core/processing/limits/zlimit.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/util/zfileutil.h"
+#include "data/registry/zdatamanager.h"
 #include "graphics/scene/zgraphicsscene.h"
 #include "host/desktop/graphs.h"
 #include "host/desktop/recorder.h"
@@ -32,6 +34,20 @@ bool startWithoutShell(const QString &commandLine)
     return QProcess::startDetached(program, arguments);
 }
 
+/// A limits file that is read again gives new limit objects, while a trigger holds the one it was given. Each trigger
+/// goes over to the limit of its name, or it would go on testing the old values. One whose name is gone keeps its own.
+void followReloadedLimits(const ZSweepProcessor &processor)
+{
+    const ZDataManager *registry = ZDataManager::instance();
+    for (ZTrigger trigger : processor.triggers()) {
+        const ZLimit *held = trigger.limit();
+        if (!held)
+            continue;
+        if (const ZLimit *current = registry->getLimitForName(held->name()); current && current != held)
+            trigger.setLimit(current);
+    }
+}
+
 } // namespace
 
 TriggerActions::TriggerActions(Graphs *graphs, Recorder *recorder, QWidget *window)
@@ -46,6 +62,8 @@ void TriggerActions::setProcessor(ZSweepProcessor *processor)
     m_processorConnections.clear();
     if (!processor)
         return;
+    m_processorConnections << connect(ZDataManager::instance(), &ZDataManager::limitDataChanged, processor,
+                                      [processor] { followReloadedLimits(*processor); });
     m_processorConnections << connect(processor, &ZSweepProcessor::trigger, this, [this](const ZTrigger &trigger) {
         // Not in the middle of a sweep's processing.
         QTimer::singleShot(0, this, [this, trigger] {

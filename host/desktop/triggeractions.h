@@ -9,7 +9,7 @@ class Recorder;
 class ZSweepProcessor;
 class ZTriggerAction;
 
-/// Carries out the actions of the triggers that fire.
+/// Carries out the actions of the triggers that fire, and keeps their limits current when a limits file is read again.
 class TriggerActions : public QObject
 {
     Q_OBJECT

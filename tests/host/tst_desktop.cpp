@@ -1,7 +1,9 @@
 #include "core/device/zmarviloxdevice.h"
+#include "core/processing/limits/zlimit.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "data/markers/zspectrummarkerlist.h"
+#include "data/registry/zdatamanager.h"
 #include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
@@ -523,6 +525,42 @@ TEST_F(Desktop, CarriesOutEveryKindOfTriggerAction)
     const auto boxes = window->findChildren<QMessageBox *>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first()->text(), "Too strong");
+}
+
+TEST_F(Desktop, TriggersTestTheLimitOfAFileThatWasReadAgain)
+{
+    const auto limitsFile = [](const char *name, int volts) {
+        return writeFile("limits.xml", QString(R"(<?xml version="1.0" encoding="UTF-8"?>
+<data>
+    <limit name="%1" begin="10000000" end="6000000000" measureunit="9">
+        <section beginFrequency="10000000" endFrequency="6000000000" beginValue="%2" endValue="%2" interpolation="1"/>
+    </limit>
+</data>
+)")
+                                           .arg(name)
+                                           .arg(volts)
+                                           .toUtf8());
+    };
+    ZDataManager *registry = ZDataManager::instance();
+    const QString path = limitsFile("Site", 3);
+    ASSERT_TRUE(registry->addLimitFile(path));
+    ZTrigger trigger;
+    trigger.setLimit(registry->getLimitForName("Site"));
+    window->source()->processor()->insertTrigger(trigger);
+    const auto testedVolts = [&] {
+        const ZLimit *limit = window->source()->processor()->triggers().value(0).limit();
+        return limit ? limit->value(ZFrequency(1, ZFrequency::GHz)) : -1.0;
+    };
+    ASSERT_EQ(testedVolts(), 3);
+
+    limitsFile("Site", 6);
+    ASSERT_TRUE(registry->addLimitFile(path));
+    EXPECT_EQ(testedVolts(), 6);
+
+    // A limit that the file no longer holds is kept, rather than leaving the trigger without one.
+    limitsFile("Elsewhere", 9);
+    ASSERT_TRUE(registry->addLimitFile(path));
+    EXPECT_EQ(testedVolts(), 6);
 }
 
 TEST(DesktopProgram, EndsOnASignalAsOnQuitAndKeepsTheLayout)
