@@ -118,12 +118,7 @@ QStringList ZTrtObject::findExternalLinks(const QDomNode &node, QStringList tagN
 
 QList<QDomElement> ZTrtObject::findElements(const QDomElement &element, const QString &tag)
 {
-    // A copy, because the live list is searched anew after every change of the document.
-    const QDomNodeList live = element.elementsByTagName(tag);
-    QList<QDomElement> elements;
-    for (int i = 0; i < live.size(); ++i)
-        elements.append(live.at(i).toElement());
-    return elements;
+    return ZDomUtil::descendants(element, tag);
 }
 
 void ZTrtObject::clearDomElement(QDomElement element)

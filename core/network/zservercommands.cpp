@@ -231,7 +231,7 @@ quint16 ZServerCommands::variableIdByCommand(const QString &command) const
         if (entry.isCommand(command))
             return quint16(entry.id);
     }
-    return 0;
+    return NoCommand;
 }
 
 QString ZServerCommands::commandStringByIdAndType(quint16 id, CommandType type) const

@@ -120,7 +120,10 @@ public:
     /// The number of the control command READ_FILE. The reply's key is this number plus the file id.
     static constexpr int readFileOperation() { return 2000; }
 
-    /// The number of the command, whatever its category; 0 when there is none.
+    /// The number that stands for no command, in every category.
+    static constexpr quint16 NoCommand = 0;
+
+    /// The number of the command, whatever its category; NoCommand when there is none.
     quint16 variableIdByCommand(const QString &command) const;
 
     /// Command::expand() of that entry; empty when there is none.

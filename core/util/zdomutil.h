@@ -2,8 +2,9 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 
-/// Building XML documents.
+/// Building and reading XML documents.
 namespace ZDomUtil {
 
 /// An element that holds \a text and is not yet attached.
@@ -24,6 +25,20 @@ inline QDomElement appendElement(QDomElement parent, const QString &tag)
 inline QDomElement appendText(QDomElement parent, const QString &tag, const QString &text)
 {
     return parent.appendChild(textElement(parent.ownerDocument(), tag, text)).toElement();
+}
+
+/// The elements below \a parent with this tag, in document order. Unlike the live list of
+/// elementsByTagName(), the copy stays as it is while the document changes.
+inline QList<QDomElement> descendants(const QDomElement &parent, const QString &tag)
+{
+    if (parent.isNull())
+        return {};
+    const QDomNodeList nodes = parent.elementsByTagName(tag);
+    QList<QDomElement> elements;
+    elements.reserve(nodes.size());
+    for (int i = 0; i < nodes.size(); ++i)
+        elements.append(nodes.at(i).toElement());
+    return elements;
 }
 
 } // namespace ZDomUtil

@@ -79,6 +79,19 @@ bool writeAll(QIODevice &device, const QByteArray &bytes)
     return !file || file->flush();
 }
 
+QByteArray readAvailable(QIODevice &device)
+{
+    QByteArray bytes;
+    const qint64 available = device.isReadable() ? device.bytesAvailable() : 0;
+    while (bytes.size() < available) {
+        const QByteArray more = device.read(available - bytes.size());
+        if (more.isEmpty())
+            break;
+        bytes += more;
+    }
+    return bytes;
+}
+
 QString safeFileName(QString name)
 {
     const QLatin1Char replacement('_');

@@ -22,6 +22,9 @@ ZMARVILOX_EXPORT bool saveAtomically(const QString &path, const std::function<bo
 /// Writes \a bytes to an open device. A file is flushed, so that a full disk gives false.
 ZMARVILOX_EXPORT bool writeAll(QIODevice &device, const QByteArray &bytes);
 
+/// The bytes that \a device has ready now, without waiting; empty when it is not readable.
+ZMARVILOX_EXPORT QByteArray readAvailable(QIODevice &device);
+
 /// Makes outside text usable as one path component: path separators, control characters and a
 /// leading '.' become '_'.
 ZMARVILOX_EXPORT QString safeFileName(QString name);

@@ -5,6 +5,29 @@ namespace {
 
 using Vector = ZGeoData::Vector;
 
+/// The largest magnitude that a group's compass, gyro and tilt readouts show.
+struct Limits
+{
+    double compass;
+    double gyro;
+    double tilt;
+};
+
+/// Gauss, degrees a second and degrees.
+constexpr Limits ConvertedLimits = {5, 2000, 400};
+/// The sensors' own counts, and g for the tilt.
+constexpr Limits RawLimits = {10'000, 50'000, 5};
+
+/// The history keeps some more records than are averaged, so that a larger count takes effect at once: records are
+/// dropped while a sixth of them, rounded down, exceeds the count or 100, whichever is larger.
+constexpr int HistoryPerAveragedRecord = 6;
+constexpr int LeastAveragedRecords = 100;
+
+int historyLimit(int averagedRecords)
+{
+    return HistoryPerAveragedRecord * qMax(averagedRecords, LeastAveragedRecords) + HistoryPerAveragedRecord - 1;
+}
+
 /// The three sensors' widgets in one group of the window.
 struct Triplets
 {
@@ -12,11 +35,11 @@ struct Triplets
     ZDoubleTripletWidget *gyro;
     ZDoubleTripletWidget *tilt;
 
-    void setRanges(double compassLimit, double gyroLimit, double tiltLimit) const
+    void setRanges(const Limits &limits) const
     {
-        compass->setRange(-compassLimit, compassLimit);
-        gyro->setRange(-gyroLimit, gyroLimit);
-        tilt->setRange(-tiltLimit, tiltLimit);
+        compass->setRange(-limits.compass, limits.compass);
+        gyro->setRange(-limits.gyro, limits.gyro);
+        tilt->setRange(-limits.tilt, limits.tilt);
     }
 
     void setSuffixes(const QString &compassSuffix, const QString &gyroSuffix, const QString &tiltSuffix) const
@@ -77,11 +100,11 @@ void ZGpsTestDialogPrivate::setUpReadouts()
 {
     const Groups groups(ui);
     for (const Triplets &group : groups.all()) {
-        group.setRanges(5, 2000, 400);
+        group.setRanges(ConvertedLimits);
         for (ZDoubleTripletWidget *triplet : {group.compass, group.gyro, group.tilt})
             triplet->setReadOnly(!ui.groupOffset->isAncestorOf(triplet));
     }
-    groups.raw.setRanges(10'000, 50'000, 5);
+    groups.raw.setRanges(RawLimits);
     translateReadouts();
 
     // The averaging is done here, not in these widgets.
@@ -132,9 +155,8 @@ void ZGpsTestDialogPrivate::showRecord(const ZGeoData &record)
     ZGpsFields::show(ui.editCompassHeadingScaled, record.estimateHeading(ui.checkUseTiltCorrection->isChecked()));
     ZGpsFields::show(ui.editBaroScaled, record.pressure);
 
-    // Some more than are averaged, so that a larger count takes effect at once.
     const int samples = ui.editAvgSamples->value();
-    ZGpsMath::append(history, record, 6 * qMax(samples, 100) + 5);
+    ZGpsMath::append(history, record, historyLimit(samples));
     ZGeoData mean = ZGpsMath::mean(history, samples);
     mean.time = record.time;
     showMeanAndResults(mean);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "gui/widgets/zdoubleslider.h"
-#include "gui/widgets/zdoublespinbox.h"
-#include "gui/widgets/zspinbox.h"
+#include "gui/widgets/values/zdoubleslider.h"
+#include "gui/widgets/values/zdoublespinbox.h"
+#include "gui/widgets/values/zspinbox.h"
 #include "gui/zguiglobal.h"
 
 #include <QAbstractButton>

@@ -94,12 +94,6 @@ SceneMouse::SceneMouse(QGraphicsScene *scene)
 {
 }
 
-SceneMouse &SceneMouse::holding(Qt::KeyboardModifiers modifiers)
-{
-    m_modifiers = modifiers;
-    return *this;
-}
-
 SceneMouse &SceneMouse::press(const QPointF &position, Qt::MouseButton button)
 {
     m_position = m_pressPosition = position;
@@ -139,7 +133,6 @@ bool SceneMouse::turnWheel(const QPointF &position, int delta, Qt::Orientation o
     m_position = position;
     QGraphicsSceneWheelEvent event(QEvent::GraphicsSceneWheel);
     event.setScenePos(position);
-    event.setModifiers(m_modifiers);
     event.setDelta(delta);
     event.setOrientation(orientation);
     event.ignore();
@@ -155,7 +148,6 @@ void SceneMouse::send(QEvent::Type type, Qt::MouseButton button)
     event.setButton(button);
     event.setButtons(m_heldButton);
     event.setButtonDownScenePos(button == Qt::NoButton ? m_heldButton : button, m_pressPosition);
-    event.setModifiers(m_modifiers);
     event.ignore();
     QCoreApplication::sendEvent(m_scene, &event);
 }

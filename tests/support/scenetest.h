@@ -36,8 +36,6 @@ class SceneMouse
 public:
     explicit SceneMouse(QGraphicsScene *scene);
 
-    /// The keys that are held from now on.
-    SceneMouse &holding(Qt::KeyboardModifiers modifiers);
     SceneMouse &press(const QPointF &position, Qt::MouseButton button = Qt::LeftButton);
     SceneMouse &moveTo(const QPointF &position);
     /// Releases the pressed button where the pointer is.
@@ -55,5 +53,4 @@ private:
     QPointF m_position;
     QPointF m_pressPosition;
     Qt::MouseButton m_heldButton = Qt::NoButton;
-    Qt::KeyboardModifiers m_modifiers;
 };

@@ -1,6 +1,7 @@
 // What differs between the families and models, and how the family is detected.
 
 #include "core/device/engine/zgenericmarviloxdevice_p.h"
+#include "core/device/zfamilymarks_p.h"
 #include "core/device/zmakerconstants.h"
 #include "core/util/zwait.h"
 
@@ -22,20 +23,16 @@ bool isExtendedRangeModel(const QString &model)
         || model.contains(u"EMF");
 }
 
+/// The shared marks first; the engine also knows the emulator's chip and fifth-generation chips on the classic id.
 Type familyOfClassicAnalyser(const QString &chipDescription)
 {
-    static constexpr struct
-    {
-        const char *text;
-        Type type;
-    } markers[] = {
-        {"NF", Type::NF},   {"HF-F", Type::HFV4}, {"HF-Y", Type::HFV4},  {"HF-JYD", Type::HFV4},
-        {"HF-D", Type::HF}, {"HF-B", Type::HF},   {"Dummy", Type::HFV4}, {"V5", Type::V5},
-    };
-    for (const auto &marker : markers) {
-        if (chipDescription.contains(QLatin1String(marker.text)))
-            return marker.type;
-    }
+    const Type family = FamilyMarks::ofClassicAnalyser(chipDescription);
+    if (family != Type::Any)
+        return family;
+    if (chipDescription.contains(u"Dummy"))
+        return Type::HFV4;
+    if (chipDescription.contains(u"V5"))
+        return Type::V5;
     return Type::Any;
 }
 

@@ -3,6 +3,7 @@
 #include "core/device/engine/zmarviloxevents.h"
 #include "core/device/usb/zftdichip.h"
 #include "core/device/zthread.h"
+#include "core/util/zfileutil.h"
 
 #include <QDeadlineTimer>
 #include <QTcpSocket>
@@ -94,7 +95,7 @@ void ZMarviloxLink::discardRunningStream()
 {
     for (int pass = 0; pass < MaxDiscardPasses && m_io && m_io->bytesAvailable() > 0; ++pass) {
         write(stopMeasuringRequest());
-        const QByteArray stale = readAvailable();
+        const QByteArray stale = ZFileUtil::readAvailable(*m_io);
         qDebug("dumping %i byte of data: %s", stale.size(), stale.toHex().constData());
         write(logoutRequest());
     }
@@ -142,7 +143,7 @@ bool ZMarviloxLink::awaitAcknowledgement(QByteArray &received)
     const QDeadlineTimer period(IdentificationRetryMs);
     while (!period.hasExpired()) {
         m_io->waitForReadyRead(int(period.remainingTime()));
-        const QByteArray bytes = readAvailable();
+        const QByteArray bytes = ZFileUtil::readAvailable(*m_io);
         if (bytes.isEmpty())
             break;
 
@@ -192,23 +193,10 @@ void ZMarviloxLink::purge(bool rx, bool tx)
         m_cutter.clear();
 }
 
-QByteArray ZMarviloxLink::readAvailable()
-{
-    QByteArray bytes;
-    const qint64 available = m_io->isReadable() ? m_io->bytesAvailable() : 0;
-    while (bytes.size() < available) {
-        const QByteArray more = m_io->read(available - bytes.size());
-        if (more.isEmpty())
-            break;
-        bytes += more;
-    }
-    return bytes;
-}
-
 bool ZMarviloxLink::receive()
 {
     const std::lock_guard lock(m_ioMutex);
-    const QByteArray bytes = readAvailable();
+    const QByteArray bytes = ZFileUtil::readAvailable(*m_io);
     if (bytes.isEmpty())
         return false;
     deliver(bytes);

@@ -39,7 +39,6 @@ public:
 private:
     class ReaderThread;
 
-    QByteArray readAvailable();
     bool awaitAcknowledgement(QByteArray &received);
     void startReceiving();
     bool receive();

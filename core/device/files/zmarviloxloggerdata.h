@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/zfrequency.h"
+#include "core/types/zunits.h"
 #include "core/zmarviloxglobal.h"
 
 #include <QList>
@@ -19,7 +20,7 @@ public:
     {
         double value = 0.0;
         ZFrequency frequency;
-        int unit = 0; ///< The id of a measurement unit.
+        int unit = ZUnit::Dbm; ///< The id of a measurement unit.
     };
 
     /// Makes toString() keep the recorded units, but change to gauss from the first value below 10 µT on.

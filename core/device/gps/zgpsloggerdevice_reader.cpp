@@ -1,5 +1,6 @@
 #include "core/device/gps/zgpsloggerdevice_p.h"
 #include "core/device/gps/znmeasentence_p.h"
+#include "core/util/zfileutil.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -102,13 +103,5 @@ void ZGpsLoggerDevice::IOThread::waitForInput()
 QByteArray ZGpsLoggerDevice::IOThread::readAvailable()
 {
     const QMutexLocker locker(m_ioMutex);
-    const qint64 available = m_io->isReadable() ? m_io->bytesAvailable() : 0;
-    QByteArray bytes;
-    while (bytes.size() < available) {
-        const QByteArray chunk = m_io->read(available - bytes.size());
-        if (chunk.isEmpty())
-            break;
-        bytes += chunk;
-    }
-    return bytes;
+    return ZFileUtil::readAvailable(*m_io);
 }

@@ -1,5 +1,6 @@
 #include "core/device/usb/zmarviloxidentification.h"
 
+#include "core/device/zfamilymarks_p.h"
 #include "core/device/zgenericmarviloxdevice.h"
 #include "core/device/zmakerconstants.h"
 #include "core/util/zwait.h"
@@ -9,16 +10,6 @@
 namespace {
 
 constexpr int ProbeTimeoutMs = 2000;
-
-/// The first of these that a description contains names the family.
-constexpr struct
-{
-    const char *text;
-    MarviloxDeviceType family;
-} FamilyMarks[] = {
-    {"NF", MarviloxDeviceType::NF},       {"HF-F", MarviloxDeviceType::HFV4}, {"HF-Y", MarviloxDeviceType::HFV4},
-    {"HF-JYD", MarviloxDeviceType::HFV4}, {"HF-D", MarviloxDeviceType::HF},   {"HF-B", MarviloxDeviceType::HF},
-};
 
 } // namespace
 
@@ -84,11 +75,7 @@ MarviloxDeviceType ZMarviloxIdentification::identifyByInfo() const
     if (chip.productId != MakerConstants::ClassicAnalyserPid)
         return MarviloxDeviceType::Unknown;
 
-    for (const auto &mark : FamilyMarks) {
-        if (chip.description.contains(QLatin1String(mark.text)))
-            return mark.family;
-    }
-    return MarviloxDeviceType::Any;
+    return FamilyMarks::ofClassicAnalyser(chip.description);
 }
 
 #include "moc_zmarviloxidentification.cpp"

@@ -6,6 +6,7 @@
 #include <cmath>
 
 using ZDomUtil::appendText;
+using ZDomUtil::descendants;
 
 namespace {
 
@@ -37,15 +38,6 @@ MarviloxDeviceType familyNamedIn(const QString &text)
             type = family.type;
     }
     return type;
-}
-
-QList<QDomElement> descendants(const QDomElement &parent, const QString &tag)
-{
-    const QDomNodeList nodes = parent.elementsByTagName(tag);
-    QList<QDomElement> elements;
-    for (int i = 0, count = nodes.count(); i < count; ++i)
-        elements.append(nodes.at(i).toElement());
-    return elements;
 }
 
 void readIdentity(const QDomElement &element, ZProfilePrivate &profile)

@@ -1,23 +1,17 @@
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
 
+#include "core/util/zdomutil.h"
 #include "core/util/znumbertext.h"
 
 #include <QDomElement>
 
 #include <algorithm>
 
+using ZDomUtil::descendants;
+
 namespace {
 
 using SuppressionPoint = ZPeakSuppressionCustom::SuppressionPoint;
-
-QVector<QDomElement> descendants(const QDomElement &parent, const QString &tagName)
-{
-    const QDomNodeList nodes = parent.elementsByTagName(tagName);
-    QVector<QDomElement> elements(nodes.size());
-    for (int i = 0; i < elements.size(); ++i)
-        elements[i] = nodes.at(i).toElement();
-    return elements;
-}
 
 ZFrequency frequencyAttribute(const QDomElement &element, const QString &name)
 {

@@ -1,11 +1,14 @@
 #include "core/recording/tdr/ztdrdomreader_p.h"
 
 #include "core/recording/tdr/ztdrformat_p.h"
+#include "core/util/zdomutil.h"
 
 #include <QDomElement>
 #include <QSet>
 
 using namespace ZTdrFormat;
+
+using ZDomUtil::descendants;
 
 namespace {
 
@@ -15,17 +18,6 @@ QVector<QDomElement> children(const QDomElement &parent, const QString &tag = {}
     QVector<QDomElement> elements;
     for (QDomElement child = parent.firstChildElement(tag); !child.isNull(); child = child.nextSiblingElement(tag))
         elements.append(child);
-    return elements;
-}
-
-QVector<QDomElement> descendants(const QDomElement &parent, const QString &tag)
-{
-    if (parent.isNull())
-        return {};
-    const QDomNodeList nodes = parent.elementsByTagName(tag);
-    QVector<QDomElement> elements(nodes.size());
-    for (int i = 0; i < elements.size(); ++i)
-        elements[i] = nodes.at(i).toElement();
     return elements;
 }
 

@@ -3,6 +3,7 @@
 #include "core/recording/tdr/ztdrcontent_p.h"
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/recording/tdr/ztdrskimmer_p.h"
+#include "core/types/zunits.h"
 
 #include <QCache>
 #include <QIODevice>
@@ -31,7 +32,7 @@ private:
     struct Levels
     {
         QVector<double> items;
-        int unit = 0;
+        int unit = ZUnit::Dbm;
     };
 
     bool advanceToSweep(ZTdrContent *settings = nullptr);

@@ -52,7 +52,7 @@ void ZServerThreadPrivate::handleControl(const ZCommandLine &line)
 
     // An id that is no variable must not reach the device: any error of the device shuts the server down.
     const quint16 id = commandId(line.command, ZServerCommands::MARVILOX_CONTROL);
-    if (id == 0 || !mayUse(line))
+    if (id == ZServerCommands::NoCommand || !mayUse(line))
         return;
 
     const bool isFileRequest = id == ZServerCommands::readFileOperation();

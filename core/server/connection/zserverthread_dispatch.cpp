@@ -90,7 +90,8 @@ void ZServerThread::handleMarviloxCommand(const QString &cmd, int type)
 quint16 ZServerThreadPrivate::commandId(const QString &command, ZServerCommands::CommandType category) const
 {
     // The categories share their numbers, and a label can make a line seem to be of another one than its command.
-    return ZServerCommands::commandType(command) == category ? commands->variableIdByCommand(command) : 0;
+    return ZServerCommands::commandType(command) == category ? commands->variableIdByCommand(command)
+                                                             : ZServerCommands::NoCommand;
 }
 
 bool ZServerThreadPrivate::mayUse(const ZCommandLine &line) const

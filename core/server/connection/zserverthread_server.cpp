@@ -16,7 +16,7 @@ ZTcpProtocols::AuthenticationState levelForServerCommand(int id)
 ZTcpProtocols::AuthenticationState levelForCommonCommand(int id)
 {
     switch (id) {
-    case 0:
+    case C::NoCommand:
         return ZTcpProtocols::NoAuthentication;
     case C::CommonReset:
     case C::CommonSelfTest:

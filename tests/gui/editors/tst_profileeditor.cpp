@@ -7,7 +7,7 @@
 #include "gui/editors/profiles/zprofilesettingsdialog.h"
 #include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
 #include "gui/widgets/frequency/zfrequencywidget.h"
-#include "gui/widgets/zprofiletreewidget.h"
+#include "gui/widgets/pickers/zprofiletreewidget.h"
 #include "tests/data/registry/registryfixture.h"
 #include "tests/gui/editors/cellediting.h"
 #include "tests/support/modalresponder.h"

@@ -8,7 +8,7 @@
 #include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
 #include "gui/panels/sweep/zsweepcontrolwidget.h"
 #include "gui/widgets/frequency/zfrequencywidget.h"
-#include "gui/widgets/zprofiletreewidget.h"
+#include "gui/widgets/pickers/zprofiletreewidget.h"
 #include "tests/gui/panels/devicepanelfixture.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/scripteddevice.h"

@@ -2,7 +2,7 @@
 
 #include "graphics/scene/axes/zgenericrasteraxis.h"
 #include "graphics/scene/zgraphicsrasterwidget.h"
-#include "gui/widgets/zdoubleslider.h"
+#include "gui/widgets/values/zdoubleslider.h"
 #include "tests/core/recording/recordingfixtures.h"
 #include "tests/gui/panels/devicepanelfixture.h"
 #include "tests/support/scenetest.h"

@@ -113,12 +113,6 @@ void SimulatedAnalyser::setVariable(vid_t vid, float value)
         scheduleSweep();
 }
 
-void SimulatedAnalyser::removeVariable(vid_t vid)
-{
-    const auto guard = lock();
-    m_variables.remove(vid);
-}
-
 void SimulatedAnalyser::refuseWrites(vid_t vid)
 {
     const auto guard = lock();

@@ -38,8 +38,6 @@ public:
     std::optional<float> variable(vid_t vid) const;
     /// Changes or adds a variable as the analyser's own keys would, without telling the host.
     void setVariable(vid_t vid, float value);
-    /// Reads and writes of the variable fail from now on.
-    void removeVariable(vid_t vid);
     /// Writes of the variable fail from now on.
     void refuseWrites(vid_t vid);
     /// The set requests so far, refused ones included.

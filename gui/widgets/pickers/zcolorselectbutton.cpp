@@ -1,4 +1,4 @@
-#include "gui/widgets/zcolorselectbutton.h"
+#include "gui/widgets/pickers/zcolorselectbutton.h"
 
 #include <QColorDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "gui/widgets/zcoloreditwidget.h"
+#include "gui/widgets/pickers/zcoloreditwidget.h"
 
 #include <QApplication>
 #include <QColorDialog>

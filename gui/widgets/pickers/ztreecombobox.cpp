@@ -1,4 +1,4 @@
-#include "gui/widgets/ztreecombobox.h"
+#include "gui/widgets/pickers/ztreecombobox.h"
 
 #include <QMouseEvent>
 #include <QTreeView>

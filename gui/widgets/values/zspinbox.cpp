@@ -1,4 +1,4 @@
-#include "gui/widgets/zspinbox.h"
+#include "gui/widgets/values/zspinbox.h"
 
 ZSpinBox::ZSpinBox(QWidget *parent)
     : QSpinBox(parent)

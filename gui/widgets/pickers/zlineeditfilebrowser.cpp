@@ -1,4 +1,4 @@
-#include "gui/widgets/zlineeditfilebrowser.h"
+#include "gui/widgets/pickers/zlineeditfilebrowser.h"
 
 #include "data/zdesktopservices.h"
 

@@ -1,4 +1,4 @@
-#include "gui/widgets/zcheckbox.h"
+#include "gui/widgets/values/zcheckbox.h"
 
 void ZCheckBox::setSilently(bool checked)
 {

@@ -1,4 +1,4 @@
-#include "gui/widgets/zdoubleslider.h"
+#include "gui/widgets/values/zdoubleslider.h"
 
 #include <cmath>
 

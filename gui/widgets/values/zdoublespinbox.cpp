@@ -1,4 +1,4 @@
-#include "gui/widgets/zdoublespinbox.h"
+#include "gui/widgets/values/zdoublespinbox.h"
 
 ZDoubleSpinBox::ZDoubleSpinBox(QWidget *parent)
     : QDoubleSpinBox(parent)

@@ -1,4 +1,4 @@
-#include "gui/widgets/zprofiletreewidget.h"
+#include "gui/widgets/pickers/zprofiletreewidget.h"
 
 #include "core/processing/profiles/zprofile.h"
 #include "core/types/zsettings.h"
