@@ -4,11 +4,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <tuple>
+#include <vector>
 
 namespace {
 
 /// Below every real ratio, so that a point outside the range of the limit is no peak.
 constexpr double RatioOutOfRange = -1.0;
+
+/// A local maximum of the ratio, and where it lies among the points of the range.
+struct Maximum
+{
+    double ratio;
+    int index;
+
+    bool operator>(const Maximum &other) const { return std::tie(ratio, index) > std::tie(other.ratio, other.index); }
+};
+
+/// The local maxima of \a ratios. An analyser that clips on a strong carrier gives a flat top, and a carrier at an end
+/// of the limit's range rises to that end; neither may go unrated. So a run of equal ratios is one maximum, at its
+/// first point, when the ratios on both sides of it are lower, and nothing lies beyond the ends of the range. NaN is
+/// never a maximum.
+std::vector<Maximum> localMaxima(const std::vector<double> &ratios)
+{
+    std::vector<Maximum> maxima;
+    const size_t count = ratios.size();
+    for (size_t first = 0, last = 0; first < count; first = last + 1) {
+        const double ratio = ratios[first];
+        last = first;
+        while (last + 1 < count && ratios[last + 1] == ratio)
+            ++last;
+        const bool lowerBefore = first == 0 || ratios[first - 1] < ratio;
+        const bool lowerAfter = last + 1 == count || ratios[last + 1] < ratio;
+        if (lowerBefore && lowerAfter && !std::isnan(ratio))
+            maxima.push_back({ratio, int(first)});
+    }
+    return maxima;
+}
 
 double sumOfSquares(const QVector<ZRatedPoint> &peaks)
 {
@@ -30,24 +63,40 @@ ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
 QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
                                           const ZFrequency &spacing)
 {
+    QVector<ZRatedPoint> peaks;
+    if (points.isEmpty() || count < 1)
+        return peaks;
+
     const ZFrequency begin = limit.begin();
     const ZFrequency end = limit.end();
+    const auto rangeEnd = std::find_if(points.begin(), points.end(), [&](const auto &p) { return p.frequency > end; });
+    const auto rangeBegin = std::find_if(points.begin(), rangeEnd, [&](const auto &p) { return p.frequency >= begin; });
+    const int first = int(rangeBegin - points.begin());
 
-    // The ratios pose as levels, and carry the index of their point as the time stamp.
-    ZSweep::Points ratios;
-    ratios.reserve(points.size());
-    for (const ZMeasurementValue &point : points) {
-        const bool inRange = point.frequency >= begin && point.frequency <= end;
-        const double ratio = inRange ? rate(point, limit).ratio : RatioOutOfRange;
-        ratios.append({ratio, ZUnit::Dbm, point.frequency, quint32(ratios.size())});
+    std::vector<double> ratios;
+    ratios.reserve(size_t(rangeEnd - rangeBegin));
+    for (auto point = rangeBegin; point != rangeEnd; ++point) {
+        const bool inRange = point->frequency >= begin && point->frequency <= end;
+        ratios.push_back(inRange ? rate(*point, limit).ratio : RatioOutOfRange);
     }
 
-    QVector<ZMeasurementValue> found(std::clamp(count, 0, points.size()));
-    found.resize(ZSweep::extractPeaks(ratios, begin, end, found.data(), count, nullptr, 0, ZUnit::Dbm, spacing));
-
-    QVector<ZRatedPoint> peaks;
-    for (const ZMeasurementValue &ratio : std::as_const(found))
-        peaks.append(rate(points.at(int(ratio.timestamp)), limit));
+    // The highest first, and of equal ones the later. Peaks keep their distance, but no more than the span of the
+    // sweep leaves room for.
+    std::vector<Maximum> maxima = localMaxima(ratios);
+    std::sort(maxima.begin(), maxima.end(), std::greater<>());
+    const ZFrequency widestSpacing = (points.last().frequency - points.first().frequency) / (2.0 * count + 2);
+    const qint64 minimumHertz = std::min(spacing, widestSpacing).absIntValue(ZFrequency::Hz);
+    for (const Maximum &maximum : maxima) {
+        if (peaks.size() == count)
+            break;
+        const ZMeasurementValue &point = points.at(first + maximum.index);
+        const auto isTooClose = [&](const ZRatedPoint &other) {
+            const auto [low, high] = std::minmax(point.frequency, other.point.frequency);
+            return (high - low).wholeHertz() < minimumHertz;
+        };
+        if (std::none_of(peaks.cbegin(), peaks.cend(), isTooClose))
+            peaks.append(rate(point, limit));
+    }
     return peaks;
 }
 

@@ -117,7 +117,42 @@ TEST(Exposure, PeaksAreThoseOfTheRatioWithinTheLimitsRange)
 
     EXPECT_THAT(levels(1), ElementsAre(4));
     EXPECT_THAT(levels(INT_MAX), ElementsAre(4, 30, 20));
-    EXPECT_THAT(ZExposure::findPeaks(field({1, 2, 3, 4, 5}), limit, 1, {}), IsEmpty());
+
+    ZSweep::Points counted = field({1, 2, 3, 2, 1});
+    for (ZMeasurementValue &point : counted)
+        point.unit = ZUnit::Count;
+    EXPECT_THAT(ZExposure::findPeaks(counted, limit, 1, {}), IsEmpty()) << "a unit that does not convert";
+}
+
+TEST(Exposure, AFlatTopOrARiseToAnEndOfTheRangeIsAPeak)
+{
+    // 10 V/m from 100 to 800 MHz, so that a percentage is ten times the field strength. The sweeps run on to 900 MHz.
+    ZLimitUserdefined limit("Flat", {}, mhz(100), mhz(800), ZUnit::VoltPerMetre);
+    limit.addSection(mhz(100), mhz(800), 10, 10, ZLimitUserdefined::LinearInterpolation);
+
+    const struct
+    {
+        const char *sweep;
+        std::vector<double> voltsPerMetre;      // At 100, 200 ... 900 MHz.
+        std::vector<std::pair<int, int>> peaks; // Megahertz and per cent, highest first.
+    } cases[] = {
+        {"plain peaks", {1, 2, 3, 6, 3, 2, 4, 2, 9}, {{400, 60}, {700, 40}}},
+        {"shoulders", {1, 4, 4, 6, 2, 2, 3, 1, 9}, {{400, 60}, {700, 30}}},
+        {"flat top of two", {1, 2, 5, 5, 2, 3, 1, 1, 9}, {{300, 50}, {600, 30}}},
+        {"flat top of three", {1, 2, 7, 7, 7, 2, 4, 3, 9}, {{300, 70}, {700, 40}}},
+        {"maximum at the first point", {8, 2, 1, 3, 1, 1, 1, 1, 9}, {{100, 80}, {400, 30}}},
+        {"peak beside the first point", {1, 5, 2, 1, 1, 1, 1, 1, 9}, {{200, 50}}},
+        {"maximum at the last point", {1, 2, 1, 1, 2, 4, 6, 8, 9}, {{800, 80}, {200, 20}}},
+        {"flat top at the last point", {1, 3, 1, 2, 2, 2, 6, 6, 9}, {{700, 60}, {200, 30}}},
+        {"rising throughout", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {{800, 80}}},
+        {"level throughout", {4, 4, 4, 4, 4, 4, 4, 4, 9}, {{100, 40}}},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::pair<int, int>> found;
+        for (const ZRatedPoint &rated : ZExposure::findPeaks(field(c.voltsPerMetre), limit, 3, {}))
+            found.emplace_back(rated.point.frequency.intValue(ZFrequency::MHz), qRound(rated.percent()));
+        EXPECT_EQ(found, c.peaks) << c.sweep;
+    }
 }
 
 TEST(Exposure, BarsFollowTheSweepsWithinTheTimeFrame)

@@ -58,6 +58,14 @@ protected:
 
     void playCarrier(double dbm) { device.playFinished({-90, -90, -90, -90, -90, dbm, -90, -90, -90, -90, -90}); }
     void playNoise() { device.playFinished(ScriptedDevice::Levels(11, -90)); }
+    /// A sweep in a unit that does not convert into the limit's, so that it has no peak.
+    void playCounts()
+    {
+        ZSweep counted = device.sweepOf({1, 1, 1, 5, 1, 1});
+        for (ZMeasurementValue &point : counted)
+            point.unit = ZUnit::Count;
+        emit processor.sweepFinished(counted);
+    }
 
     double percent(Bar::LimitBarType bar) const { return widget->evaluation().percent(bar); }
 
@@ -212,10 +220,7 @@ TEST_F(LimitView, SaysWhyASweepCannotBeRated)
     EXPECT_THAT(labels(), Contains("no limit selected"));
 
     scene.setLimit(&icnirp);
-    ZSweep foreign = device.sweepOf({1, 1, 1, 5, 1, 1});
-    for (ZMeasurementValue &point : foreign)
-        point.unit = ZUnit::Count;
-    emit processor.sweepFinished(foreign);
+    playCounts();
     EXPECT_THAT(TextRecorder(scene).texts(), Contains("Wrong Measurement Unit for current Limit"));
 
     playCarrier(0);
@@ -235,12 +240,13 @@ TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
         {"time frame", [&] { scene.setTimeFrame(60); }, true},
         {"same time frame", [&] { scene.setTimeFrame(60); }, false},
         {"peak count below 1", [&] { scene.setPeakCount(-3); }, false},
-        {"peak count", [&] { scene.setPeakCount(2); }, true},
         {"boundaries", [&] { emit processor.boundaryChanged(); }, true},
-        {"no peak", [&] { playNoise(); }, true},
+        {"no peak", [&] { playCounts(); }, true},
         {"scale", [&] { scene.setScale(50); }, false},
         {"bars", [&] { scene.setEnableCurrent(false); }, false},
         {"colour", [&] { scene.setFontColor(Qt::red); }, false},
+        // Last: the noise at the end of the range would be the second peak, and lower the Current.
+        {"peak count", [&] { scene.setPeakCount(2); }, true},
     };
     for (const auto &c : cases) {
         playCarrier(0);
