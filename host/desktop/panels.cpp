@@ -55,7 +55,8 @@ Panels::Panels(QMainWindow *window, QMenu *menu)
             else
                 first = dock;
         }
-        first->raise();
+        if (first)
+            first->raise();
     };
 
     m_calibration = new ZCalibrationControlWidget;
