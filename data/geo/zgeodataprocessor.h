@@ -102,7 +102,8 @@ public:
 
     /**
      * Condenses each sweep that has a position into its minimum, maximum and average in @p unit; null takes the unit of
-     * the first value. Decibel values are averaged in their linear unit. A second call adds all sweeps once more.
+     * the first value. Decibel values are averaged in their linear unit. Points at 0 Hz count only from the static
+     * sensor. A second call adds all sweeps once more.
      */
     void processMeasurementData(const emu_entry *unit);
 

@@ -14,15 +14,31 @@ bool isFull(const ZGeoData &record)
     return !record.isEmpty() && record.pressure != 0.0f;
 }
 
+/// Whether a point is a level of the field. At 0 Hz only the static sensor measures one; the others give the analyser's
+/// offset there. As in ZSweep::maximum().
+bool isFieldLevel(const ZMeasurementValue &point)
+{
+    return point.frequency > ZFrequency() || ZSensor::isStatic(point.sensor);
+}
+
+/// The mean of the field levels, in the linear unit; NaN when there is none. It keeps the frequency, time stamp and
+/// gain of the first point.
 ZMeasurementValue average(const ZSweep &sweep, int unit)
 {
     const emu_entry *entry = emu_find(unit);
     const int linearUnit = entry && !entry->isLinear() ? entry->linearId : unit;
 
-    ZMeasurementValue sum = sweep.first().convertTo(linearUnit);
-    for (int i = 1; i < sweep.size(); ++i)
-        sum += sweep.at(i).convertTo(linearUnit).value;
-    return (sum / sweep.size()).convertTo(unit);
+    ZMeasurementValue mean = sweep.first().convertTo(linearUnit);
+    double sum = 0.0;
+    int count = 0;
+    for (const ZMeasurementValue &point : sweep) {
+        if (isFieldLevel(point)) {
+            sum += point.convertTo(linearUnit).value;
+            ++count;
+        }
+    }
+    mean.value = count > 0 ? sum / count : qQNaN();
+    return mean.convertTo(unit);
 }
 
 /// The lowest and the highest point; NaN when no point has a level in \a unit. They are compared after the conversion,
@@ -33,7 +49,7 @@ std::pair<ZMeasurementValue, ZMeasurementValue> extremes(const ZSweep &sweep, in
     lowest.value = qQNaN();
     ZMeasurementValue highest = lowest;
     for (const ZMeasurementValue &point : sweep) {
-        if (point.frequency <= ZFrequency() && !ZSensor::isStatic(point.sensor))
+        if (!isFieldLevel(point))
             continue;
         const ZMeasurementValue level = point.convertTo(unit);
         if (std::isnan(lowest.value) || level.value < lowest.value)

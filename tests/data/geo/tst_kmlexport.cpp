@@ -211,6 +211,60 @@ TEST(KmlExport, LevelsWithoutANumberStayOnTheGround)
     EXPECT_TRUE(placemarkTexts(*kml, "Maximum Values", "description").first().contains("Value:</td><td>-</td>"));
 }
 
+TEST(KmlExport, TheAverageTakesThePointsThatTheExtremesTake)
+{
+    struct Point
+    {
+        qint64 hertz;
+        double level;
+        int sensor;
+    };
+    using namespace ZSensor;
+    const struct
+    {
+        const char *sweep;
+        int unit;
+        QVector<Point> points;
+        const char *average;
+        double height; // of the average, with the minimum on the ground and the maximum at 100 m
+    } cases[] = {
+        // At 0 Hz a magnetic sensor reads the analyser's offset; 1 and 0.1 µT average to 0.55 µT.
+        {"magnetic from 0 Hz",
+         ZUnit::DbMicroTesla,
+         {{0, 40, MagneticX}, {50, 0, MagneticX}, {100, -20, MagneticX}},
+         "-5.193 dB\u03bcT",
+         74.04},
+        {"magnetic, only 0 Hz", ZUnit::DbMicroTesla, {{0, 40, MagneticZ}}, "-", 0},
+        {"static", ZUnit::Tesla, {{0, 10e-6, StaticX}, {0, 30e-6, StaticX}}, "20000.000 nT", 50},
+        // 1, 0.1 and 0.01 µW average to 0.37 µW.
+        {"high frequency",
+         ZUnit::Dbm,
+         {{100'000'000, -30, 0}, {150'000'000, -40, 0}, {200'000'000, -50, 0}},
+         "-34.318 dBm",
+         78.41},
+    };
+    for (const auto &c : cases) {
+        ZSweep sweep;
+        for (const Point &p : c.points) {
+            ZMeasurementValue value(p.level, quint8(c.unit), ZFrequency(p.hertz, ZFrequency::Hz), 1);
+            value.sensor = quint8(p.sensor);
+            sweep.append(value);
+        }
+        FedGeoProcessor processor;
+        processor.addSweep(withPosition(sweep, loggerFix(0)));
+        processor.processMeasurementData(nullptr);
+
+        const Kml kml(processor.toKml("", 100, true, false, false, 0, false, 0));
+        EXPECT_FALSE(holdsNanOrInf(*kml)) << c.sweep;
+        const QString description = placemarkTexts(*kml, "Average Values", "description").value(0);
+        EXPECT_TRUE(description.contains(QString("<td>Average Value:</td><td>%1</td>").arg(c.average)))
+            << c.sweep << ": " << description.toStdString();
+        EXPECT_EQ(heights(*kml, "Average Values"), QList<double>{c.height}) << c.sweep;
+        EXPECT_EQ(heights(*kml, "Minimum Values"), QList<double>{0}) << c.sweep;
+        EXPECT_EQ(heights(*kml, "Maximum Values"), QList<double>{c.points.size() > 1 ? 100.0 : 0.0}) << c.sweep;
+    }
+}
+
 TEST(KmlExport, AnEmptyExportHasItsStylesAndTheValueFolders)
 {
     ZSettings::setValue("ZGeoDataProcessor/pointIcon", "dot.png");
