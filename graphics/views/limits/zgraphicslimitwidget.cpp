@@ -81,6 +81,7 @@ ZGraphicsLimitWidget::ZGraphicsLimitWidget(QGraphicsItem *parent, Qt::WindowFlag
     connect(this, &ZGraphicsRasterWidget::graphRectChanged, this, [this] {
         d->updateGradient();
         d->fitTitle();
+        d->updateRasterLabels();
     });
     connect(this, &ZGraphicsWidget::measureUnitChanged, this, &ZGraphicsLimitWidget::updateSceneTitle);
     d->addAxes();

@@ -28,6 +28,8 @@ constexpr int BrightShade = 200;
 constexpr double MarkerClearance = 5.0;
 constexpr QRectF MarkerTextRect(-50, 0, 48, 20); ///< Relative to the top of the marker.
 constexpr QSize MessageSize(400, 50);
+/// The blank margin that a text item keeps around its letters.
+constexpr double TextItemMargin = 4.0;
 
 /// Unlike an empty caption this one keeps its room, so the graph stays put when a text comes or goes.
 QString blankCaption()
@@ -116,11 +118,18 @@ void ZGraphicsLimitWidgetPrivate::updateRasterLabels()
         valueAxis->clearItems();
         textAxis->clearItems();
 
+        // A text that reached past the right edge of the graph would be cut off, so it is shortened; its percentage
+        // stays whole on the value axis beside it.
+        const QRectF graph = q->graphRect();
+        const double room = std::max(graph.width() - 2 * TextItemMargin, 0.0);
+        const QFontMetricsF metrics(q->font());
         const QVector<LimitBarType> bars = shownBars();
         for (int i = 0; i < bars.size(); ++i) {
             const double middle = 1.0 - (i + 0.5) / bars.size();
+            const QString text = description(bars[i]);
             valueAxis->setItem(middle, evaluation.percent(bars[i]), valueText(bars[i]));
-            textAxis->setItem(middle, evaluation.percent(bars[i]), description(bars[i]));
+            textAxis->setItem(middle, evaluation.percent(bars[i]),
+                              graph.isValid() ? metrics.elidedText(text, Qt::ElideRight, room) : text);
         }
     }
     q->updateRasterItems();

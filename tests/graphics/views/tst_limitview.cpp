@@ -142,6 +142,60 @@ TEST_F(LimitView, RatesAKnownFieldAgainstIcnirp)
     EXPECT_NEAR(percent(Bar::Current), 1.5824, 1e-4);
 }
 
+TEST_F(LimitView, ShortensTheBarTextsToTheGraph)
+{
+    const QGraphicsView view(&scene);
+    const struct
+    {
+        int width;
+        int seconds;
+        bool whole;
+    } cases[] = {
+        {300, 360, false}, {500, 360, false}, {1000, 360, true}, {300, 86400, false}, {1000, 86400, true},
+    };
+    for (const auto &c : cases) {
+        const QString row = QString("%1 px, %2 s").arg(c.width).arg(c.seconds);
+        scene.setTimeFrame(c.seconds);
+        playCarrier(20);
+        scene.setSceneRect(0, 0, c.width, 300);
+
+        const QString seconds = QString::number(c.seconds);
+        const QStringList full = {"Current: 158.240 %", "Average over " + seconds + " seconds: 158.240 %",
+                                  "Maximum within " + seconds + " seconds: 158.240 %", "Absolute maximum: 158.240 %",
+                                  "Maximum average over " + seconds + " seconds: 158.240 %"};
+        const QRectF graph = widget->graphRect();
+        const QRectF bounds(QPointF(), widget->size());
+        const QChar ellipsis(0x2026);
+        QStringList barTexts;
+        int shortened = 0;
+        for (const ShownText &shown : shownTexts(*widget)) {
+            // The bar texts begin at the left edge of the graph, beside the middle of their bar.
+            const bool beside = qAbs(shown.rect.left() - graph.left()) < 1;
+            if (!beside || shown.rect.center().y() < graph.top() || shown.rect.center().y() > graph.bottom())
+                continue;
+            EXPECT_TRUE(bounds.contains(shown.rect)) << row << ": \"" << shown.text.toStdString() << "\" is cut off";
+            if (shown.text.endsWith(ellipsis)) {
+                // Shortened at the end, possibly within the time in parentheses.
+                const QString kept = shown.text.chopped(1).trimmed();
+                const QString expected = full.value(barTexts.size());
+                EXPECT_TRUE(expected.startsWith(kept) || kept.startsWith(expected + " ("))
+                    << row << ": " << shown.text.toStdString();
+                ++shortened;
+            }
+            barTexts.append(shown.text.section(" (", 0, 0));
+        }
+        ASSERT_EQ(barTexts.size(), full.size()) << row;
+        if (c.whole) {
+            EXPECT_EQ(shortened, 0) << row;
+            EXPECT_EQ(barTexts, full) << row;
+        } else {
+            EXPECT_GT(shortened, 0) << row;
+        }
+        // The percentages are not lost with the ends of the texts.
+        EXPECT_EQ(labels().count("158.240 %"), full.size()) << row;
+    }
+}
+
 TEST_F(LimitView, PeaksKeepTheResolutionBandwidthApart)
 {
     scene.setPeakCount(2);
