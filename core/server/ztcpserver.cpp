@@ -177,6 +177,10 @@ void ZTcpServer::shutdown()
     d->eventLog.log(QStringLiteral("Shutting down Marvilox Networkserver"));
     broadCast(ZTcpProtocols::informationPackage(QStringLiteral("Shutting down Server!")));
     broadCast(ZTcpProtocols::informationPackage(QStringLiteral("You will be disconnected now!")));
+    // Clients that have stopped reading hold the shutdown for seconds each, and whoever ends the program may not wait
+    // that long, so the file is completed first. A client can start a recording again while it is waited for; the
+    // release of the device ends that one.
+    d->recordingController->stopRecording();
     d->closeClients();
 
     disconnectDevice(nullptr);

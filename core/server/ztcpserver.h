@@ -73,7 +73,7 @@ public:
     /// message as its input.
     void setMailProgram(const QString &path);
 
-    /// Tells the clients and disconnects them, waiting up to 5 s for each, ends the recording, releases the device,
+    /// Tells the clients, ends the recording, disconnects the clients, waiting up to 5 s for each, releases the device,
     /// closes the port and emits toggleShutdown(). The server can then be given a device and started again.
     void shutdown();
 

@@ -2,6 +2,7 @@
 
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
 #include "core/processing/zsweepprocessor.h"
+#include "core/server/connection/zserverthread.h"
 #include "core/server/zservereventlog.h"
 #include "core/server/ztcpserver.h"
 #include "tests/support/scripteddevice.h"
@@ -60,6 +61,26 @@ protected:
         ServerClient &client = connectClient();
         EXPECT_THAT(client.logIn(user), testing::AnyOf("AUTHENTICATION:255", "AUTHENTICATION:16"));
         return client;
+    }
+
+    /// The server's end of \a client.
+    ZServerThread *connectionOf(ServerClient &client)
+    {
+        for (ZServerThread *connection : server.findChildren<ZServerThread *>()) {
+            if (connection->socket()->peerPort() == client.socket().localPort())
+                return connection;
+        }
+        return nullptr;
+    }
+
+    /// Sends to a client that does not read until the network is full and more than \a bytes are waiting.
+    static void backUp(ZServerThread &connection, qint64 bytes)
+    {
+        const QString filler = QString(1024 * 1024, 'x') + '\n';
+        do {
+            while (connection.socket()->bytesToWrite() <= bytes)
+                connection.write(filler);
+        } while (connection.socket()->flush());
     }
 
     void showDebugLines() { server.eventLog()->suppressDebug = 0; }

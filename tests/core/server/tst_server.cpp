@@ -1,6 +1,8 @@
 // Configuration, listening, the client list, logins and shutdown.
 
 #include "core/network/znetworkdevice.h"
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/recording/tdr/ztdrdocument.h"
 #include "core/server/access/znetworkserveraccessmanager.h"
 #include "core/server/connection/zserverthread.h"
 #include "tests/core/server/serverfixture.h"
@@ -21,6 +23,17 @@ using Server = ServerFixture;
 int connectionCount(const ZTcpServer &server)
 {
     return server.findChildren<ZServerThread *>().size();
+}
+
+/// The levels of the last sweep that replaying the recording gives; none unless it is complete.
+ScriptedDevice::Levels lastRecordedLevels(const QString &path)
+{
+    QByteArray content = readFile(path);
+    std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&content));
+    if (!document || !document->recordingStopDate().isValid())
+        return {};
+    const QList<ZSweep> sweeps = ZReplayProcessor(document.release(), nullptr).processSweeps();
+    return sweeps.isEmpty() ? ScriptedDevice::Levels() : levelsOf(sweeps.last());
 }
 
 TEST_F(Server, ServesTheNetworkClient)
@@ -254,6 +267,48 @@ TEST_F(Server, ShutsDownOnceAndCanStartAgain)
     ServerClient &again = logIn(Admin);
     next->playFinished({-80, -40, -80});
     again.awaitLine("ZSWEEP");
+}
+
+TEST_F(Server, FinishesTheRecordingBeforeWaitingForAClientThatStalls)
+{
+    ScriptedDevice *device = serve<ScriptedDevice>();
+    ServerClient &stalled = logIn(Admin);
+    ASSERT_TRUE(server.startLocalRecording(ZRecordingController::SingleRecording));
+    device->playFinished({-80, -40, -80});
+    device->playFinished({-70, -30, -60});
+    const QString recording = serverRecordings().value(0);
+
+    stalled.stopReading();
+    ZServerThread *connection = connectionOf(stalled);
+    backUp(*connection, 1024 * 1024);
+
+    // The wait for the stalled client ends in its disconnection; until then it is listed and has data waiting.
+    struct
+    {
+        bool seen = false;
+        int sweeps = 0;
+        ScriptedDevice::Levels last;
+        qint64 waiting = 0;
+        int listed = 0;
+    } atDisconnect;
+    QObject::connect(connection->socket(), &QAbstractSocket::stateChanged, connection,
+                     [&](QAbstractSocket::SocketState state) {
+                         if (state != QAbstractSocket::ClosingState || std::exchange(atDisconnect.seen, true))
+                             return;
+                         atDisconnect.sweeps = replayedSweepCount(recording);
+                         atDisconnect.last = lastRecordedLevels(recording);
+                         atDisconnect.waiting = connection->socket()->bytesToWrite();
+                         atDisconnect.listed = connectionCount(server);
+                     });
+
+    server.shutdown();
+    ASSERT_TRUE(atDisconnect.seen);
+    EXPECT_GT(atDisconnect.waiting, 0);
+    EXPECT_EQ(atDisconnect.listed, 1);
+    EXPECT_EQ(atDisconnect.sweeps, 2);
+    EXPECT_THAT(atDisconnect.last, ElementsAre(-70, -30, -60));
+    EXPECT_EQ(replayedSweepCount(recording), 2);
+    EXPECT_THAT(serverRecordings(), ElementsAre(recording));
 }
 
 } // namespace

@@ -24,32 +24,12 @@ public:
 class Connection : public ServerFixture
 {
 protected:
-    /// The server's end of \a client.
-    ZServerThread *connectionOf(ServerClient &client)
-    {
-        for (ZServerThread *connection : server.findChildren<ZServerThread *>()) {
-            if (connection->socket()->peerPort() == client.socket().localPort())
-                return connection;
-        }
-        return nullptr;
-    }
-
     /// Sends \a bytes and waits until the server has read them, so that the next ones come in another read.
     void sendPacket(ServerClient &client, const QByteArray &bytes)
     {
         const QSignalSpy input(connectionOf(client), &ZServerThread::inputData);
         client.sendBytes(bytes);
         ASSERT_TRUE(eventually([&] { return !input.isEmpty(); }));
-    }
-
-    /// Sends to a client that does not read until the network is full and more than \a bytes are waiting.
-    static void backUp(ZServerThread &connection, qint64 bytes)
-    {
-        const QString filler = QString(1024 * 1024, 'x') + '\n';
-        do {
-            while (connection.socket()->bytesToWrite() <= bytes)
-                connection.write(filler);
-        } while (connection.socket()->flush());
     }
 };
 
