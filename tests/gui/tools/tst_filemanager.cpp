@@ -340,9 +340,13 @@ TEST_F(FileManager, SaysWhenAFileCannotBePutBack)
     awaitAnswers();
     settle();
 
-    ASSERT_EQ(user.boxes().size(), 2);
-    EXPECT_EQ(user.boxes().first().text, "Failed to write file 10 to MARVILOX:\nerror 2");
-    EXPECT_EQ(user.boxes().last().text, "File 10 could not be put back as it was, and may be damaged on the MARVILOX!");
+    // The second box can open while the first waits for its answer, so either may be met first.
+    QStringList texts;
+    for (const ModalResponder::Box &box : user.boxes())
+        texts.append(box.text);
+    texts.sort();
+    EXPECT_EQ(texts, QStringList({"Failed to write file 10 to MARVILOX:\nerror 2",
+                                  "File 10 could not be put back as it was, and may be damaged on the MARVILOX!"}));
     EXPECT_TRUE(editor()->isChanged());
 }
 
