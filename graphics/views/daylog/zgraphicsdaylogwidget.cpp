@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -70,24 +69,24 @@ QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
 {
     const QRectF graph = q->graphRect();
     const ZLevelSnapshot levels(*q);
-    const ZDaylog::Points &points = log.points();
+    const std::vector<ZDaylog::Level> &points = log.levels();
     const double step = std::trunc(seconds / graph.width() / JoinedPointsPerPixel);
-    const auto firstFrom = [&points](double key) {
-        return key > std::numeric_limits<unsigned int>::max() ? points.end()
-                                                              : points.lowerBound(unsigned(std::max(key, 0.0)));
+    const auto firstFrom = [&points](std::vector<ZDaylog::Level>::const_iterator from, double key) {
+        return std::lower_bound(from, points.end(), key,
+                                [](const ZDaylog::Level &level, double wanted) { return level.key < wanted; });
     };
 
     QPolygonF line;
-    auto point = firstFrom(std::ceil(windowEnd - seconds));
-    while (point != points.end() && point.key() <= windowEnd) {
+    auto point = firstFrom(points.begin(), std::ceil(windowEnd - seconds));
+    while (point != points.end() && point->key <= windowEnd) {
         if (!std::isfinite(point->value)) {
             ++point;
             continue;
         }
         const double height = qBound(-FarthestOvershoot, levels.heightOf(point->value, graph.height()),
                                      graph.height() + FarthestOvershoot);
-        line.append(QPointF(xOf(point.key(), graph), graph.bottom() - height));
-        point = step > 1.0 ? firstFrom(point.key() + step) : std::next(point);
+        line.append(QPointF(xOf(point->key, graph), graph.bottom() - height));
+        point = step > 1.0 ? firstFrom(point, point->key + step) : std::next(point);
     }
     return line;
 }

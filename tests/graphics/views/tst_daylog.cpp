@@ -133,6 +133,24 @@ TEST_F(Daylog, DrawsUpToTheRightEdgeAtAnySizeAndShadesBelow)
     EXPECT_NEAR(lineIn(scene.sceneRect().toRect()).top(), at(0, 0).y(), 1);
 }
 
+TEST_F(Daylog, DrawsAMaximumThatArrivesAfterLaterOnes)
+{
+    scene.setSeconds(60);
+    for (int second = 0; second <= 30; ++second) {
+        if (second != 10)
+            log(second, -25);
+    }
+    log(10, -5);
+    log(31, -25);
+    ASSERT_THAT(daylog.dataPoints().keys(), testing::Contains(10));
+
+    // The window ends at 31 s, so 10 s lies 39 of its 60 seconds from the left.
+    const QRect flat = lineIn(QRect(at(0.52, 0), at(0.6, 1)));
+    const QRect spike = lineIn(QRect(at(0.6, 0), at(0.7, 1)));
+    EXPECT_NEAR(spike.center().x(), at(39.0 / 60, 0).x(), 2);
+    EXPECT_LT(spike.top(), flat.top() - 20);
+}
+
 TEST_F(Daylog, FitsTheLevelToTheWholeLogIncludingTheNewestSweep)
 {
     // A fifth of the range stays free below the levels, and seven fifths above.
