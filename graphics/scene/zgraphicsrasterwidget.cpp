@@ -2,6 +2,7 @@
 
 #include "graphics/scene/axes/zgenericrasteraxis.h"
 #include "graphics/scene/zgraphicsrasterwidget_p.h"
+#include "graphics/scene/zpaintclip_p.h"
 
 #include <QDataStream>
 #include <QGraphicsScene>
@@ -184,6 +185,7 @@ void ZGraphicsRasterWidget::measureUnitChanged(const emu_entry *unit)
 
 void ZGraphicsRasterWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget * /*widget*/)
 {
+    const ZDeviceClip clip(painter);
     const bool antialiased = painter->testRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::Antialiasing, false);
 

@@ -1,5 +1,6 @@
 // The painting and the tool tips of the channel power view.
 
+#include "graphics/scene/zpaintclip_p.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerwidget_p.h"
 
 #include <QGraphicsSceneHoverEvent>
@@ -122,6 +123,7 @@ void ZGraphicsChannelPowerWidget::paint(QPainter *painter, const QStyleOptionGra
 {
     ZGraphicsRasterWidget::paint(painter, option, widget);
 
+    const ZDeviceClip clip(painter);
     painter->save();
     // A part of a number would read as another number.
     drawChannels(painter, shownBoxes(d->bars, option->rect), d->appearance, Overflow::Omitted);

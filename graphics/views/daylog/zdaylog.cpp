@@ -1,5 +1,6 @@
 #include "graphics/views/daylog/zdaylog_p.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,11 @@ ZMeasurementValue pointOf(const ZMeasurementValue &measured, unsigned int key, c
     point.timestamp = key;
     point.frequency = ZFrequency(qint64(key), ZFrequency::Hz);
     return point;
+}
+
+bool keyBefore(const ZDaylog::Level &level, unsigned int key)
+{
+    return level.key < key;
 }
 
 } // namespace
@@ -29,7 +35,15 @@ std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *u
 
     const auto key = static_cast<unsigned int>(seconds);
     m_measured.insert(key, maximum);
-    m_points.insert(key, pointOf(maximum, key, unit));
+    const ZMeasurementValue &point = *m_points.insert(key, pointOf(maximum, key, unit));
+    // Mostly the newest second again, or the next one.
+    auto level = m_levels.empty() || m_levels.back().key < key
+                   ? m_levels.end()
+                   : std::lower_bound(m_levels.begin(), m_levels.end(), key, keyBefore);
+    if (level != m_levels.end() && level->key == key)
+        level->value = point.value;
+    else
+        m_levels.insert(level, {key, point.value});
     if (key < m_known.end)
         m_known = {};
     return key;
@@ -38,8 +52,11 @@ std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *u
 void ZDaylog::convertTo(const emu_entry *unit)
 {
     auto point = m_points.begin();
-    for (auto measured = m_measured.cbegin(); measured != m_measured.cend(); ++measured, ++point)
+    auto level = m_levels.begin();
+    for (auto measured = m_measured.cbegin(); measured != m_measured.cend(); ++measured, ++point, ++level) {
         *point = pointOf(*measured, measured.key(), unit);
+        level->value = point->value;
+    }
     m_known = {};
 }
 
@@ -47,6 +64,7 @@ void ZDaylog::clear()
 {
     m_measured.clear();
     m_points.clear();
+    m_levels.clear();
     m_known = {};
 }
 

@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <optional>
+#include <vector>
 
 /// The maxima of sweeps, by the whole seconds since the first of them.
 class ZDaylog
@@ -14,8 +15,18 @@ class ZDaylog
 public:
     using Points = QMap<unsigned int, ZMeasurementValue>;
 
+    /// A point as the line needs it.
+    struct Level
+    {
+        unsigned int key;
+        double value;
+    };
+
     /// In the display unit, with the key as the time stamp and as the frequency in hertz.
     const Points &points() const { return m_points; }
+    /// The keys and values of points(), in their order. The line picks one point every so many seconds, and a search
+    /// in the map for each took most of a frame with a day shown.
+    const std::vector<Level> &levels() const { return m_levels; }
     /// The time of key 0. An empty log keeps the one that it had.
     QDateTime startTime() const { return m_startTime; }
 
@@ -40,5 +51,6 @@ private:
     QDateTime m_startTime = QDateTime::currentDateTime();
     Points m_measured; ///< With the frequency and the gain that a conversion needs.
     Points m_points;
+    std::vector<Level> m_levels;
     mutable KnownRange m_known;
 };

@@ -4,7 +4,7 @@
 #include "graphics/scene/axes/zmeasurementrasteraxis.h"
 #include "graphics/scene/axes/ztimerasteraxis.h"
 #include "graphics/views/daylog/zdaylog_p.h"
-#include "graphics/views/daylog/zshade_p.h"
+#include "graphics/views/daylog/zdayloglayer_p.h"
 #include "graphics/views/zframes_p.h"
 #include "graphics/views/zlevelsnapshot_p.h"
 
@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -51,6 +50,7 @@ public:
     ZGraphicsDaylogWidget *const q;
     ZTimeRasterAxis *const timeAxis = new ZTimeRasterAxis(Qt::AlignTop | Qt::AlignJustify);
     ZDaylog log;
+    ZDaylogLayer layer;
     ZConnectionGroup processorConnections;
     /// The key at the right edge. Unlike an offset in pixels, it shows the same times after a resize.
     double windowEnd = 0.0;
@@ -70,24 +70,24 @@ QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
 {
     const QRectF graph = q->graphRect();
     const ZLevelSnapshot levels(*q);
-    const ZDaylog::Points &points = log.points();
+    const std::vector<ZDaylog::Level> &points = log.levels();
     const double step = std::trunc(seconds / graph.width() / JoinedPointsPerPixel);
-    const auto firstFrom = [&points](double key) {
-        return key > std::numeric_limits<unsigned int>::max() ? points.end()
-                                                              : points.lowerBound(unsigned(std::max(key, 0.0)));
+    const auto firstFrom = [&points](std::vector<ZDaylog::Level>::const_iterator from, double key) {
+        return std::lower_bound(from, points.end(), key,
+                                [](const ZDaylog::Level &level, double wanted) { return level.key < wanted; });
     };
 
     QPolygonF line;
-    auto point = firstFrom(std::ceil(windowEnd - seconds));
-    while (point != points.end() && point.key() <= windowEnd) {
+    auto point = firstFrom(points.begin(), std::ceil(windowEnd - seconds));
+    while (point != points.end() && point->key <= windowEnd) {
         if (!std::isfinite(point->value)) {
             ++point;
             continue;
         }
         const double height = qBound(-FarthestOvershoot, levels.heightOf(point->value, graph.height()),
                                      graph.height() + FarthestOvershoot);
-        line.append(QPointF(xOf(point.key(), graph), graph.bottom() - height));
-        point = step > 1.0 ? firstFrom(point.key() + step) : std::next(point);
+        line.append(QPointF(xOf(point->key, graph), graph.bottom() - height));
+        point = step > 1.0 ? firstFrom(point, point->key + step) : std::next(point);
     }
     return line;
 }
@@ -273,15 +273,13 @@ void ZGraphicsDaylogWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
 
     painter->save();
     painter->setClipRect(graphRect().adjusted(0, 0, 1, 1), Qt::IntersectClip);
+    QColor shade;
     if (d->filledGraph) {
-        QColor shade = d->dataPen.color();
+        shade = d->dataPen.color();
         shade.setAlpha(ShadeAlpha);
         line = d->outlineBelow(line);
-        paintShade(painter, graphRect(), line, shade);
     }
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(d->dataPen);
-    painter->drawPolyline(line);
+    d->layer.paint(painter, graphRect(), line, d->dataPen, shade);
     painter->restore();
 }
 
