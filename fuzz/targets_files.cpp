@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -31,6 +32,35 @@ private:
     QByteArray m_bytes;
 };
 
+/// The same as a pipe or a socket, which the reader cannot seek in: it streams what it reads.
+class PipeInput : public QIODevice
+{
+public:
+    PipeInput(const QByteArray &bytes, QObject *parent)
+        : QIODevice(parent)
+        , m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_taken + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, qint64(m_bytes.size() - m_taken));
+        std::copy_n(m_bytes.constData() + m_taken, count, data);
+        m_taken += int(count);
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    int m_taken = 0;
+};
+
 /// Reads every sweep of @p document, as a replay does.
 void readSweeps(ZTdrDocument *document)
 {
@@ -47,7 +77,7 @@ void readSweeps(ZTdrDocument *document)
 
 } // namespace
 
-// As a recording and as a fragment of sweeps.
+// As a recording, as a fragment of sweeps, and as a recording that streams from a pipe.
 void FuzzTargets::recording(const QByteArray &bytes)
 {
     for (const bool fragment : {false, true}) {
@@ -55,6 +85,11 @@ void FuzzTargets::recording(const QByteArray &bytes)
         const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&buffer, fragment));
         readSweeps(document.get());
     }
+    // A streaming document keeps the device, and deletes it unless it has a parent.
+    QObject owner;
+    auto *pipe = new PipeInput(bytes, &owner);
+    const std::unique_ptr<ZTdrDocument> streamed(ZTdrDocument::fromXml(pipe));
+    readSweeps(streamed.get());
 }
 
 void FuzzTargets::calibrationXml(const QByteArray &bytes)

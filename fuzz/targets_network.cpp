@@ -1,5 +1,6 @@
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
 #include "core/network/znetworkdevice.h"
+#include "core/server/connection/zserverthread.h"
 #include "core/server/ztcpserver.h"
 #include "core/types/zmeasurementvalue.h"
 #include "core/util/zwait.h"
@@ -8,7 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QEventLoop>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -25,9 +26,9 @@ constexpr int ExchangeTimeoutMs = 5000;
 constexpr char UserName[] = "fuzz";
 constexpr char Password[] = "fuzz-secret";
 
-/// The sentinel after the input: once its answer arrives, the reader has taken all before it.
-constexpr char ServerSentinel[] = "*WAI";
-constexpr char ServerSentinelReply[] = "ZINFO:*WAI:";
+constexpr int PollIntervalMs = 2;
+
+/// The sentinel after the input: once it arrives, the client has taken all before it.
 constexpr char ClientSentinel[] = "ZINFO:fuzz-input-ends";
 
 void writeFile(const QString &path, const QByteArray &content)
@@ -79,6 +80,8 @@ public:
     }
 
     quint16 port() const { return m_port; }
+    /// Whether a connection has not ended yet.
+    bool hasClients() const { return !m_server.findChildren<ZServerThread *>().isEmpty(); }
     const QByteArray &loginLine() const { return m_loginLine; }
 
 private:
@@ -89,7 +92,8 @@ private:
 
 } // namespace
 
-// The input as the lines of a client that has logged in as an administrator.
+// The input as the lines of a client that has logged in as an administrator, and then closes the connection. The
+// server carries out what it has received, and ends the connection.
 void FuzzTargets::serverCommandLines(const QByteArray &bytes)
 {
     static FuzzServer server;
@@ -99,20 +103,14 @@ void FuzzTargets::serverCommandLines(const QByteArray &bytes)
     client.connectToHost(QHostAddress::LocalHost, server.port());
     if (!client.waitForConnected(ExchangeTimeoutMs))
         qFatal("Cannot connect to the server");
-    QByteArray received;
-    QObject::connect(&client, &QIODevice::readyRead, &client, [&] { received += client.readAll(); });
-    client.write(server.loginLine() + bytes + '\n' + ServerSentinel + '\n');
-    QEventLoop loop;
-    const auto check = [&] {
-        if (received.contains(ServerSentinelReply) || client.state() != QAbstractSocket::ConnectedState)
-            loop.quit();
-    };
-    QObject::connect(&client, &QIODevice::readyRead, &loop, check);
-    QObject::connect(&client, &QAbstractSocket::stateChanged, &loop, check);
-    ZWait::run(loop, ExchangeTimeoutMs);
-    client.abort();
-    // Lets the server see the end of the connection before the next one begins.
-    ZWait::pause(0);
+    client.write(server.loginLine() + bytes);
+    client.disconnectFromHost();
+
+    QElapsedTimer waited;
+    waited.start();
+    do
+        ZWait::pause(PollIntervalMs);
+    while (server.hasClients() && waited.elapsed() < ExchangeTimeoutMs);
 }
 
 // The input as the packages of a server, to a client that has connected.
