@@ -64,6 +64,9 @@ public:
     };
 
     static constexpr int MaxChannelsPerDefinition = 100'000;
+    /// processXmlElement() reads no more ranges than this, mirror copies included. Nested mirrors double the ranges
+    /// at each level, so that a few kilobytes of a plan would otherwise make millions of them.
+    static constexpr int MaxRangesPerPlan = 10'000;
     static constexpr int MaxStackedRows = 49;
 
     /// Nodes, each with its level.
@@ -139,6 +142,7 @@ public:
 
     /// Reads a "Range" element into children of @p parent and returns them: the mirror copies first, then the range
     /// itself. A range outside its parent's is dropped, with all below it; a parent's bound of 0 Hz is no bound.
+    /// Beyond MaxRangesPerPlan ranges the rest are dropped.
     static QList<ZChannelInfo *> processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,
                                                    bool expandMirrors, bool expandDefinitions);
 
