@@ -141,12 +141,14 @@ void FuzzTargets::levelComponents(const QByteArray &bytes)
     data.loadComponents(writeFuzzFile(bytes, QStringLiteral(".xml")), false, false);
 }
 
-// The channel plan of a profile, read as the registry reads it.
+// The channel plan of a profile, read as the registry reads it, and with its channels, as a view lays it out.
 void FuzzTargets::channelXml(const QByteArray &bytes)
 {
     const std::unique_ptr<ZProfile> profile(ZProfile::fromFile(writeFuzzFile(bytes, QStringLiteral(".profile"))));
     ZChannelInfo plans;
     ZChannelInfo::fromProfile(profile.get(), &plans, /*expandMirrors=*/true, /*expandDefinitions=*/false);
+    plans.processChannelDefinitions(true, true);
+    plans.stackedChannels();
 }
 
 void FuzzTargets::efis(const QByteArray &bytes)
