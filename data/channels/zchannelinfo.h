@@ -64,6 +64,9 @@ public:
     };
 
     static constexpr int MaxChannelsPerDefinition = 100'000;
+    /// processChannelDefinitions() makes no more channels than this in all. A definition of many, repeated, would
+    /// otherwise fill the memory from a few hundred bytes of a plan.
+    static constexpr int MaxChannelsPerPlan = 100'000;
     /// processXmlElement() reads no more ranges than this, mirror copies included. Nested mirrors double the ranges
     /// at each level, so that a few kilobytes of a plan would otherwise make millions of them.
     static constexpr int MaxRangesPerPlan = 10'000;
@@ -126,7 +129,8 @@ public:
     QList<Definition> channelDefinitions() const { return m_definitions; }
     void setChannelDefinitions(QList<Definition> definitions);
     /// Expands the definitions of this node and its descendants into AutoChannel children. @p clearExpanded deletes
-    /// the earlier ones first; @p clearDefinitions drops the definitions afterwards.
+    /// the earlier ones first; @p clearDefinitions drops the definitions afterwards. One call makes no more than
+    /// MaxChannelsPerPlan channels; the definitions beyond them make none.
     void processChannelDefinitions(bool clearDefinitions, bool clearExpanded);
     /// Deletes the direct children that have the AutoChannel bit.
     void clearExpandedAutoChannels();
@@ -163,7 +167,8 @@ private:
 
     void detach();
     void numberChildren(int firstRow = 0);
-    void expand(const Definition &definition);
+    void processChannelDefinitions(bool clearDefinitions, bool clearExpanded, int &channelsLeft);
+    void expand(const Definition &definition, int &channelsLeft);
     bool hasEqualContent(const ZChannelInfo &other) const;
 
     ZChannelInfo *m_parent = nullptr;
