@@ -2,6 +2,7 @@
 
 #include "report/ztrtdocument.h"
 
+#include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
 #include "report/pages/ztrtpage.h"
 #include "report/ztrtdocument_p.h"
@@ -145,7 +146,7 @@ bool ZTrtDocument::parseTemplate(const QByteArray &bytes, const QString &errorPa
     QString message;
     int line = 0;
     int column = 0;
-    const bool wellFormed = parsed.setContent(bytes, false, &message, &line, &column);
+    const bool wellFormed = ZDomUtil::setContent(parsed, bytes, &message, &line, &column);
     d->templateDocument = wellFormed ? parsed : QDomDocument();
     if (!wellFormed)
         emit error(errorPattern.arg(QString::number(line), QString::number(column), message));

@@ -1,6 +1,7 @@
 #include "core/network/zsekvordevice.h"
 
 #include "core/network/zdatagrams_p.h"
+#include "core/util/zdomutil.h"
 #include "core/util/zwait.h"
 
 #include <QDomDocument>
@@ -42,7 +43,7 @@ StatusValues defaultStatus()
 std::optional<StatusValues> parseStatus(const QByteArray &xml)
 {
     QDomDocument document;
-    if (!document.setContent(xml))
+    if (!ZDomUtil::setContent(document, xml))
         return std::nullopt;
     const QDomNode response = document.elementsByTagName(QStringLiteral("response")).item(0);
     if (!response.hasChildNodes())

@@ -1,5 +1,6 @@
 #include "core/types/zcalibrationdata.h"
 
+#include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
 #include "core/util/znumbertext.h"
 
@@ -97,7 +98,7 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
 {
     QFile file(fileName);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file))
+    if (!file.open(QIODevice::ReadOnly) || !ZDomUtil::setContent(document, &file))
         return false;
 
     const QDomNodeList elements = document.elementsByTagName(ObjectElement);

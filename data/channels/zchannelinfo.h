@@ -64,6 +64,12 @@ public:
     };
 
     static constexpr int MaxChannelsPerDefinition = 100'000;
+    /// processChannelDefinitions() makes no more channels than this in all. A definition of many, repeated, would
+    /// otherwise fill the memory from a few hundred bytes of a plan.
+    static constexpr int MaxChannelsPerPlan = 100'000;
+    /// processXmlElement() reads no more ranges than this, mirror copies included. Nested mirrors double the ranges
+    /// at each level, so that a few kilobytes of a plan would otherwise make millions of them.
+    static constexpr int MaxRangesPerPlan = 10'000;
     static constexpr int MaxStackedRows = 49;
 
     /// Nodes, each with its level.
@@ -123,7 +129,8 @@ public:
     QList<Definition> channelDefinitions() const { return m_definitions; }
     void setChannelDefinitions(QList<Definition> definitions);
     /// Expands the definitions of this node and its descendants into AutoChannel children. @p clearExpanded deletes
-    /// the earlier ones first; @p clearDefinitions drops the definitions afterwards.
+    /// the earlier ones first; @p clearDefinitions drops the definitions afterwards. One call makes no more than
+    /// MaxChannelsPerPlan channels; the definitions beyond them make none.
     void processChannelDefinitions(bool clearDefinitions, bool clearExpanded);
     /// Deletes the direct children that have the AutoChannel bit.
     void clearExpandedAutoChannels();
@@ -139,6 +146,7 @@ public:
 
     /// Reads a "Range" element into children of @p parent and returns them: the mirror copies first, then the range
     /// itself. A range outside its parent's is dropped, with all below it; a parent's bound of 0 Hz is no bound.
+    /// Beyond MaxRangesPerPlan ranges the rest are dropped.
     static QList<ZChannelInfo *> processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,
                                                    bool expandMirrors, bool expandDefinitions);
 
@@ -159,7 +167,8 @@ private:
 
     void detach();
     void numberChildren(int firstRow = 0);
-    void expand(const Definition &definition);
+    void processChannelDefinitions(bool clearDefinitions, bool clearExpanded, int &channelsLeft);
+    void expand(const Definition &definition, int &channelsLeft);
     bool hasEqualContent(const ZChannelInfo &other) const;
 
     ZChannelInfo *m_parent = nullptr;

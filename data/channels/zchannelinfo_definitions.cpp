@@ -10,24 +10,36 @@ void ZChannelInfo::setChannelDefinitions(QList<Definition> definitions)
 
 void ZChannelInfo::processChannelDefinitions(bool clearDefinitions, bool clearExpanded)
 {
+    int channelsLeft = MaxChannelsPerPlan;
+    processChannelDefinitions(clearDefinitions, clearExpanded, channelsLeft);
+    if (channelsLeft < 0)
+        qWarning("A channel plan defines more than %d channels; the rest are left out", MaxChannelsPerPlan);
+}
+
+void ZChannelInfo::processChannelDefinitions(bool clearDefinitions, bool clearExpanded, int &channelsLeft)
+{
     if (clearExpanded)
         clearExpandedAutoChannels();
     for (ZChannelInfo *child : qAsConst(m_children))
-        child->processChannelDefinitions(clearDefinitions, clearExpanded);
+        child->processChannelDefinitions(clearDefinitions, clearExpanded, channelsLeft);
     for (const Definition &definition : qAsConst(m_definitions))
-        expand(definition);
+        expand(definition, channelsLeft);
     if (clearDefinitions)
         m_definitions.clear();
 }
 
-void ZChannelInfo::expand(const Definition &definition)
+/// Makes the channels of @p definition, as far as @p channelsLeft allows; it is negative afterwards if that was not
+/// all of them.
+void ZChannelInfo::expand(const Definition &definition, int &channelsLeft)
 {
     const ZFrequency start(definition.value(DefinitionKey::Start).toString());
     const ZFrequency width(definition.value(DefinitionKey::Width).toString());
     const ZFrequency pitch = width + ZFrequency(definition.value(DefinitionKey::Space).toString());
     const qint64 first = definition.value(DefinitionKey::First).toInt();
     const qint64 step = definition.value(DefinitionKey::Step).toInt();
-    const int count = std::min(definition.value(DefinitionKey::Count).toInt(), MaxChannelsPerDefinition);
+    const int wanted = std::clamp(definition.value(DefinitionKey::Count).toInt(), 0, MaxChannelsPerDefinition);
+    const int count = std::min(wanted, std::max(channelsLeft, 0));
+    channelsLeft = wanted > count ? -1 : channelsLeft - count;
     const auto ownColor = definition.value(DefinitionKey::Color).value<QColor>();
     const QVariant channelColor = ownColor.isValid() ? QVariant(ownColor) : m_color;
 

@@ -78,6 +78,7 @@ public:
     {
         bool expandMirrors;
         bool expandDefinitions;
+        int *rangesLeft; ///< Shared by all readers of one plan.
     };
 
     XmlReader(const QDomElement &range, ZChannelInfo *parent, bool selectable, Options options)
@@ -110,6 +111,15 @@ private:
 
 QList<ZChannelInfo *> ZChannelInfo::XmlReader::read() &&
 {
+    int &rangesLeft = *m_options.rangesLeft;
+    if (rangesLeft == 0)
+        qWarning("A channel plan has more than %d ranges; the rest are dropped", MaxRangesPerPlan);
+    if (rangesLeft <= 0) {
+        rangesLeft = -1;
+        return {};
+    }
+    --rangesLeft;
+
     for (const QDomElement &child : childElements(m_range))
         readChild(child);
     if (m_outsideParent && !isPointOnParentsEdge())
@@ -200,5 +210,6 @@ QList<ZChannelInfo *> ZChannelInfo::processXmlElement(const QDomElement *element
 {
     if (!element || !parent || !hasName(*element, Tag::Range))
         return {};
-    return XmlReader(*element, parent, selectable, {expandMirrors, expandDefinitions}).read();
+    int rangesLeft = MaxRangesPerPlan;
+    return XmlReader(*element, parent, selectable, {expandMirrors, expandDefinitions, &rangesLeft}).read();
 }

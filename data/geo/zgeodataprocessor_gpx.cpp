@@ -1,5 +1,6 @@
 // Reading the track points of a GPX file.
 
+#include "core/util/zdomutil.h"
 #include "core/util/znumbertext.h"
 #include "data/geo/geotexts_p.h"
 #include "data/geo/zgeodataprocessor_p.h"
@@ -73,7 +74,7 @@ bool ZGeoDataProcessor::loadGpxDocument(QIODevice *device, QString *errorMessage
         return false;
 
     d->gpxDocument = QDomDocument();
-    const bool wellFormed = d->gpxDocument.setContent(device, false, errorMessage, errorLine, errorColumn);
+    const bool wellFormed = ZDomUtil::setContent(d->gpxDocument, device, errorMessage, errorLine, errorColumn);
     return parseGpxTrackData() && wellFormed;
 }
 

@@ -1,6 +1,7 @@
 #include "data/models/zlimitmodel.h"
 
 #include "core/processing/limits/zlimitformat_p.h"
+#include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
 
 #include <QDir>
@@ -176,7 +177,7 @@ bool ZLimitModel::loadFromFile(const QString &fileName)
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(&file, false, &message, &line, &column)) {
+    if (!ZDomUtil::setContent(document, &file, &message, &line, &column)) {
         emit loadError(tr("Could not parse file '%1': %2 (line %3, col %4)")
                            .arg(fileName, message, QString::number(line), QString::number(column)));
         return false;

@@ -122,12 +122,16 @@ TEST_F(TemplateDocument, SaysWhyItCannotLoad)
     EXPECT_FALSE(document->isNull());
     EXPECT_FALSE(load("<trt><a/>\n<b></trt>"));
     EXPECT_TRUE(document->isNull());
+    EXPECT_FALSE(load("<trt>" + nestedElements() + "</trt>"));
+    EXPECT_TRUE(document->isNull());
     EXPECT_FALSE(load("<trt>%AA%</trt>", {{"AA", "<b>"}}));
     EXPECT_TRUE(document->isNull());
 
     EXPECT_EQ(errors, QStringList({"Could not read template document", "Template document is empty",
                                    "No page handler registered for tag markerpage",
                                    "Error parsing template document on line 2, column 9: tag mismatch",
+                                   "Error parsing template document on line 1, column 773: elements nested more "
+                                   "than 256 deep",
                                    "Error parsing template (pass 2) document on line 1, column 14: tag mismatch"}));
 }
 

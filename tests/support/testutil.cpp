@@ -36,6 +36,11 @@ QString writeFile(const QString &path, const QByteArray &content)
     return info.absoluteFilePath();
 }
 
+QByteArray nestedElements(int depth)
+{
+    return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+}
+
 FullDisk::FullDisk(qint64 bytes)
 {
     std::signal(SIGXFSZ, SIG_IGN);

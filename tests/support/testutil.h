@@ -24,6 +24,10 @@ QByteArray readFile(const QString &path);
 /// test's own working directory.
 QString writeFile(const QString &path, const QByteArray &content);
 
+/// Elements nested @p depth deep, as a malicious file holds them. At the default depth a reader that recursed for
+/// each level would overflow the stack.
+QByteArray nestedElements(int depth = 100'000);
+
 /// Another default locale while it lives.
 class ScopedLocale
 {

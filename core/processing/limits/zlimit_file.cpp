@@ -1,6 +1,7 @@
 #include "core/processing/limits/zlimit.h"
 
 #include "core/processing/limits/zlimitformat_p.h"
+#include "core/util/zdomutil.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -63,7 +64,7 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
     QString message;
     int line = 0;
     int column = 0;
-    if (!document.setContent(&file, false, &message, &line, &column)) {
+    if (!ZDomUtil::setContent(document, &file, &message, &line, &column)) {
         return fail(tr("Error while parsing limits file '%1': %2 @ line %3, col %4")
                         .arg(path, message, QString::number(line), QString::number(column)),
                     error);

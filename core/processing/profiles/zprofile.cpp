@@ -1,5 +1,7 @@
 #include "core/processing/profiles/zprofile_p.h"
 
+#include "core/util/zdomutil.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -79,7 +81,7 @@ bool nodeEqual(const QDomNode &a, const QDomNode &b)
 QDomElement documentElementOf(const QByteArray &xml)
 {
     QDomDocument document;
-    return document.setContent(xml) ? document.documentElement() : QDomElement();
+    return ZDomUtil::setContent(document, xml) ? document.documentElement() : QDomElement();
 }
 
 } // namespace

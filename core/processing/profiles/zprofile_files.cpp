@@ -1,5 +1,6 @@
 #include "core/processing/profiles/zprofile_p.h"
 
+#include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@ ZProfile *ZProfile::fromFile(const QString &fileName)
 {
     QFile file(fileName);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !document.setContent(&file, false))
+    if (!file.open(QIODevice::ReadOnly) || !ZDomUtil::setContent(document, &file))
         return nullptr;
 
     QDomElement element = document.documentElement();

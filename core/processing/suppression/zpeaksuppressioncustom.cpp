@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/zsweepprocessor.h"
+#include "core/util/zdomutil.h"
 
 #include <QDomDocument>
 
@@ -43,7 +44,7 @@ ZPeakSuppressionCustom &ZPeakSuppressionCustom::operator=(const ZPeakSuppression
 bool ZPeakSuppressionCustom::reloadFromFile(QIODevice *device)
 {
     QDomDocument document;
-    const bool parsed = device && document.setContent(device);
+    const bool parsed = device && ZDomUtil::setContent(document, device);
     if (parsed)
         m_configurations = parseConfig(document.documentElement());
     selectConfig();

@@ -1,14 +1,13 @@
 // Choosing the reader that suits the input.
 
 #include "core/recording/tdr/ztdrdocument_p.h"
+#include "core/util/zdomutil.h"
 
 #include <QDomDocument>
 
 namespace {
 
 constexpr qint64 MaxWholeSize = 10 * 1024 * 1024;
-// A DOM tree is walked and freed by recursion, so its depth must not be up to the file.
-constexpr int MaxNestingDepth = 256;
 
 QString &errorMsg()
 {
@@ -45,7 +44,8 @@ void buildTree(QXmlStreamReader &xml, QDomDocument &tree, const QDomElement &roo
         xml.readNext();
         if (xml.isStartElement()) {
             parent = parent.appendChild(newElement(tree, xml));
-            if (++depth > MaxNestingDepth)
+            // A DOM tree is walked and freed by recursion, so its depth must not be up to the file.
+            if (++depth > ZDomUtil::MaxNestingDepth)
                 xml.raiseError(QStringLiteral("Elements are nested too deeply."));
         } else if (xml.isEndElement()) {
             parent = parent.parentNode();

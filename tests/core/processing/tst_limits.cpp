@@ -164,6 +164,9 @@ TEST(LimitsFile, SaysWhyItCannotBeReadAndAppendsNothing)
     EXPECT_TRUE(error.contains(" @ line 3, col ")) << error;
 
     EXPECT_FALSE(ZLimit::readAll("cut.xml", limits, nullptr));
+    writeFile("deep.xml", "<data><limit/>" + nestedElements() + "</data>");
+    EXPECT_FALSE(ZLimit::readAll("deep.xml", limits, &error));
+    EXPECT_TRUE(error.contains(" @ line 1, col ")) << error;
     EXPECT_TRUE(limits.isEmpty());
 }
 

@@ -122,6 +122,8 @@ TEST_F(PeakSuppression, TheUsersFileCleansFinishedSweepsWhileTheLiveModeIsOff)
     ProcessorRig rig;
     EXPECT_FALSE(rig.processor.setPeakSuppression("missing.xml", true));
     EXPECT_FALSE(rig.processor.setPeakSuppression(writeFile("broken.xml", "<Spurs><DeviceConfig>"), true));
+    EXPECT_FALSE(rig.processor.setPeakSuppression(
+        writeFile("deep.xml", "<Spurs><DeviceConfig>" + nestedElements() + "</DeviceConfig></Spurs>"), true));
     EXPECT_EQ(rig.processor.peakSuppression(), ZSweepProcessor::SuppressionDisabled);
     expectOnlyTheSpurGone(rig.processor.applyPeakSuppressionOnSweep(sweep), -101.5, -98.5);
     expectOnlyTheSpurGone(rig.processor.applyPeakSuppressionOnSweep(sweep, mhz(1), MarviloxDeviceType::HF, -100, 6),

@@ -117,6 +117,7 @@ TEST(Profile, IsOfferedAccordingToItsIdGroupAndOverlay)
         {"<profile id='_invalid:x'/>", false, true, false},
         {"<other id='a'/>", false, true, false},
         {"<profile id='a'><label>cut off", false, true, false},
+        {"<profile id='a'>" + nestedElements() + "</profile>", false, true, false},
     };
     for (const auto &c : cases) {
         const ZProfile profile(c.xml);
@@ -284,6 +285,7 @@ TEST(ProfileFile, HoldsItsProfileOnTheChainOfFirstChildren)
     EXPECT_TRUE(load(writeFile("nested", "<a><!-- note --><b><profile id='x'/></b></a>")));
     EXPECT_FALSE(load(writeFile("second", "<a><b/><profile id='x'/></a>")));
     EXPECT_FALSE(load(writeFile("cut", "<profile id='x'><label>")));
+    EXPECT_FALSE(load(writeFile("deep", "<profile id='x'>" + nestedElements() + "</profile>")));
     EXPECT_FALSE(load("missing"));
 
     const LogCapture log;

@@ -167,6 +167,8 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
 
     EXPECT_FALSE(Data::readAll("missing.xml", objects, Data::Cable));
     EXPECT_FALSE(Data::readAll(writeFile("cut.xml", "<a><object label='B'/><obj"), objects, Data::Cable));
+    EXPECT_FALSE(Data::readAll(writeFile("deep.xml", "<a><object label='B'/>" + nestedElements() + "</a>"), objects,
+                               Data::Cable));
     EXPECT_EQ(objects.size(), 5);
 }
 

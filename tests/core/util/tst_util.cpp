@@ -1,9 +1,11 @@
 #include "core/util/zconnectiongroup.h"
+#include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
 #include "core/util/znumbertext.h"
 #include "core/util/zwait.h"
 #include "tests/support/testutil.h"
 
+#include <QBuffer>
 #include <QTimer>
 
 TEST(FileUtil, AFailedSaveKeepsTheOldFile)
@@ -36,6 +38,48 @@ TEST(FileUtil, TextIsUtf8OrElseLatin1)
     for (const char *bytes : {"D\xc3\xa4mpfung \xc3\xa4", "D\xe4mpfung \xe4"})
         EXPECT_EQ(ZFileUtil::decodeText(bytes), "Dämpfung ä");
     EXPECT_EQ(ZFileUtil::decodeText("\xe4"), "ä");
+}
+
+TEST(DomUtil, RefusesDocumentsNestedTooDeeply)
+{
+    const QByteArray deepest = nestedElements(ZDomUtil::MaxNestingDepth);
+    const struct
+    {
+        const char *what;
+        QByteArray xml;
+        bool wellFormed;
+        int line;
+        int column;
+        bool emptyDocument;
+    } cases[] = {
+        {"as deep as allowed", deepest, true, 0, 0, false},
+        {"one level deeper", "<b>\n" + deepest + "</b>", false, 2, 3 * ZDomUtil::MaxNestingDepth, true},
+        {"so deep that a recursive parser would overflow", nestedElements(), false, 1, 3 * 257, true},
+        {"another fault, where Qt keeps what it has read", "<a>\n<b></a>", false, 2, 7, false},
+    };
+    for (const auto &c : cases) {
+        QDomDocument document;
+        QString message;
+        int line = 0;
+        int column = 0;
+        EXPECT_EQ(ZDomUtil::setContent(document, c.xml, &message, &line, &column), c.wellFormed) << c.what;
+        EXPECT_EQ(message.isEmpty(), c.wellFormed) << c.what;
+        EXPECT_EQ(document.isNull(), c.emptyDocument) << c.what;
+        if (!c.wellFormed) {
+            EXPECT_EQ(line, c.line) << c.what;
+            EXPECT_EQ(column, c.column) << c.what;
+        }
+    }
+}
+
+TEST(DomUtil, OpensTheDeviceIfNeedBe)
+{
+    QByteArray xml = "<a>text</a>";
+    QBuffer buffer(&xml);
+    QDomDocument document;
+    ASSERT_TRUE(ZDomUtil::setContent(document, &buffer));
+    EXPECT_EQ(document.documentElement().text(), "text");
+    EXPECT_FALSE(ZDomUtil::setContent(document, static_cast<QIODevice *>(nullptr)));
 }
 
 TEST(NumberText, WritesAsQtDoes)

@@ -198,6 +198,23 @@ TEST(ChannelInfo, BoundsAHugeDefinition)
     EXPECT_EQ(root.child(99'999)->label(), "99999000000");
 }
 
+TEST(ChannelInfo, BoundsManyDefinitionsInAll)
+{
+    // Repeated, the largest definition would fill any memory from a few hundred bytes of a profile.
+    ZChannelInfo root;
+    ZChannelInfo *band = add(&root, "Band");
+    root.setChannelDefinitions(QList<ZChannelInfo::Definition>() << grid(60'000) << grid(60'000));
+    band->setChannelDefinitions(QVector<ZChannelInfo::Definition>(3, grid(INT_MAX)).toList());
+    root.processChannelDefinitions(false, true);
+    EXPECT_EQ(band->childCount(), ZChannelInfo::MaxChannelsPerPlan) << "the children's come first";
+    EXPECT_EQ(root.childCount(), 1);
+
+    band->setChannelDefinitions({});
+    root.processChannelDefinitions(false, true);
+    EXPECT_EQ(root.childCount(), 1 + ZChannelInfo::MaxChannelsPerPlan) << "in full, then cut";
+    EXPECT_EQ(root.child(60'001)->label(), "1");
+}
+
 TEST(ChannelInfo, StacksOverlappingRanges)
 {
     ZChannelInfo root;

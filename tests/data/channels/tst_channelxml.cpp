@@ -61,6 +61,25 @@ TEST(ChannelXml, ReadsAndExpands)
     EXPECT_TRUE(readXml("<range/>", nullptr, true).isEmpty());
 }
 
+TEST(ChannelXml, NestedMirrorsStopAtTheLimit)
+{
+    // Each level doubles the copies of those below it: 2^16 - 1 ranges from a kilobyte and a half.
+    QString xml;
+    for (int level = 0; level < 15; ++level)
+        xml = QString("<range label='%1'><begin>1</begin><end>100000</end><mirror>1 Hz</mirror>%2</range>")
+                  .arg(QString::number(level), xml);
+    const std::function<int(const ZChannelInfo &)> rangesIn = [&](const ZChannelInfo &node) {
+        int count = node.childCount();
+        for (int i = 0; i < node.childCount(); ++i)
+            count += rangesIn(*node.child(i));
+        return count;
+    };
+
+    ZChannelInfo root;
+    readXml(xml, &root, true);
+    EXPECT_EQ(rangesIn(root), ZChannelInfo::MaxRangesPerPlan);
+}
+
 TEST(ChannelXml, KeepsWhatItDoesNotExpand)
 {
     ZChannelInfo root;

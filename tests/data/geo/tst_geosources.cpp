@@ -116,6 +116,10 @@ TEST(GpxImport, KeepsThePointsBeforeAFaultAndSaysWhereItIs)
     EXPECT_EQ(line, 3);
     EXPECT_NE(processor.fixAt(0), nullptr);
 
+    QFile deep(writeFile("deep.gpx", "<gpx>\n<trk>" + nestedElements() + "</trk></gpx>"));
+    EXPECT_FALSE(processor.loadGpxDocument(&deep, &error, &line));
+    EXPECT_EQ(line, 2);
+
     QFile missing("missing.gpx");
     EXPECT_FALSE(processor.loadGpxDocument(&missing));
     EXPECT_FALSE(processor.loadGpxDocument(nullptr));

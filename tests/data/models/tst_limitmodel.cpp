@@ -125,10 +125,11 @@ TEST_F(LimitModel, FailuresLeaveModelAndFileAsTheyWere)
     const QSignalSpy saveErrors(&model, &ZLimitModel::saveError);
 
     writeFile("cut.xml", "<data><limit name='cut'/>");
-    for (const char *fileName : {"missing.xml", ".", "cut.xml"})
+    writeFile("deep.xml", "<data><limit name='deep'/>" + nestedElements() + "</data>");
+    for (const char *fileName : {"missing.xml", ".", "cut.xml", "deep.xml"})
         EXPECT_FALSE(model.loadFromFile(fileName)) << fileName;
     EXPECT_EQ(rows(), before);
-    ASSERT_EQ(loadErrors.size(), 3);
+    ASSERT_EQ(loadErrors.size(), 4);
     EXPECT_EQ(loadErrors[0][0], "File 'missing.xml' does not exist");
     EXPECT_TRUE(loadErrors[1][0].toString().startsWith("Could not read file '.': "));
     EXPECT_TRUE(loadErrors[2][0].toString().startsWith("Could not parse file 'cut.xml': "));

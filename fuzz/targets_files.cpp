@@ -1,0 +1,166 @@
+#include "core/processing/levelcalibration/zlevelcalibrationdata.h"
+#include "core/processing/limits/zlimit.h"
+#include "core/processing/profiles/zprofile.h"
+#include "core/processing/suppression/zpeaksuppressioncustom.h"
+#include "core/recording/tdr/ztdrdocument.h"
+#include "core/types/zcalibrationdata.h"
+#include "core/types/zsweep.h"
+#include "data/channels/zchannelinfo.h"
+#include "data/geo/zgeodataprocessor.h"
+#include "fuzz/fuzztargets.h"
+#include "fuzz/tempfile.h"
+
+#include <QBuffer>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+/// A buffer that reads @p bytes, as an opened file would.
+class InputBuffer : public QBuffer
+{
+public:
+    explicit InputBuffer(const QByteArray &bytes)
+    {
+        m_bytes = bytes;
+        setBuffer(&m_bytes);
+        open(QIODevice::ReadOnly);
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+/// The same as a pipe or a socket, which the reader cannot seek in: it streams what it reads.
+class PipeInput : public QIODevice
+{
+public:
+    PipeInput(const QByteArray &bytes, QObject *parent)
+        : QIODevice(parent)
+        , m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_bytes.size() - m_taken + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, qint64(m_bytes.size() - m_taken));
+        std::copy_n(m_bytes.constData() + m_taken, count, data);
+        m_taken += int(count);
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    int m_taken = 0;
+};
+
+/// Reads every sweep of @p document, as a replay does.
+void readSweeps(ZTdrDocument *document)
+{
+    if (!document)
+        return;
+    for (int i = 0; i < document->sweepCount(); ++i)
+        document->sweepAt(i);
+    document->recordingMetadata();
+    document->settings();
+    document->variables();
+    document->recordingStartDate();
+    document->recordingStopDate();
+}
+
+} // namespace
+
+// As a recording, as a fragment of sweeps, and as a recording that streams from a pipe.
+void FuzzTargets::recording(const QByteArray &bytes)
+{
+    for (const bool fragment : {false, true}) {
+        InputBuffer buffer(bytes);
+        const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&buffer, fragment));
+        readSweeps(document.get());
+    }
+    // A streaming document keeps the device, and deletes it unless it has a parent.
+    QObject owner;
+    auto *pipe = new PipeInput(bytes, &owner);
+    const std::unique_ptr<ZTdrDocument> streamed(ZTdrDocument::fromXml(pipe));
+    readSweeps(streamed.get());
+}
+
+void FuzzTargets::calibrationXml(const QByteArray &bytes)
+{
+    QList<ZCalibrationData> objects;
+    ZCalibrationData::readAll(writeFuzzFile(bytes, QStringLiteral(".xml")), objects, ZCalibrationData::Antenna);
+    for (const ZCalibrationData &object : qAsConst(objects))
+        object.valueAt(ZFrequency(1.0, ZFrequency::GHz));
+}
+
+void FuzzTargets::calibrationCsv(const QByteArray &bytes)
+{
+    InputBuffer buffer(bytes);
+    ZCalibrationData::fromCsv(&buffer, ZFrequency::AutoUnit, QStringLiteral("input"), ZCalibrationData::Antenna)
+        .valueAt(ZFrequency(1.0, ZFrequency::GHz));
+}
+
+void FuzzTargets::limits(const QByteArray &bytes)
+{
+    QList<const ZLimit *> limits;
+    ZLimit::readAll(writeFuzzFile(bytes, QStringLiteral(".xml")), limits);
+    for (const ZLimit *limit : qAsConst(limits)) {
+        limit->checkPointFrequencies();
+        limit->value(ZFrequency(1.0, ZFrequency::GHz));
+        delete limit;
+    }
+}
+
+void FuzzTargets::profile(const QByteArray &bytes)
+{
+    const std::unique_ptr<ZProfile> profile(ZProfile::fromFile(writeFuzzFile(bytes, QStringLiteral(".profile"))));
+}
+
+void FuzzTargets::suppression(const QByteArray &bytes)
+{
+    InputBuffer buffer(bytes);
+    ZPeakSuppressionCustom suppression(nullptr, &buffer);
+}
+
+void FuzzTargets::levelMatrix(const QByteArray &bytes)
+{
+    static ZLevelCalibrationData data;
+    data.unserializeMatrix(writeFuzzFile(bytes, QStringLiteral(".matrix")), true);
+}
+
+void FuzzTargets::levelComponents(const QByteArray &bytes)
+{
+    ZLevelCalibrationData data;
+    data.loadComponents(writeFuzzFile(bytes, QStringLiteral(".xml")), false, false);
+}
+
+// The channel plan of a profile, read as the registry reads it, and with its channels, as a view lays it out.
+void FuzzTargets::channelXml(const QByteArray &bytes)
+{
+    const std::unique_ptr<ZProfile> profile(ZProfile::fromFile(writeFuzzFile(bytes, QStringLiteral(".profile"))));
+    ZChannelInfo plans;
+    ZChannelInfo::fromProfile(profile.get(), &plans, /*expandMirrors=*/true, /*expandDefinitions=*/false);
+    plans.processChannelDefinitions(true, true);
+    plans.stackedChannels();
+}
+
+void FuzzTargets::efis(const QByteArray &bytes)
+{
+    InputBuffer buffer(bytes);
+    ZChannelInfo plans;
+    ZChannelInfo::fromEfisCSV(&buffer, &plans);
+}
+
+void FuzzTargets::gpx(const QByteArray &bytes)
+{
+    InputBuffer buffer(bytes);
+    ZGeoDataProcessor processor;
+    processor.loadGpxDocument(&buffer);
+}

@@ -1,0 +1,139 @@
+#include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/network/znetworkdevice.h"
+#include "core/server/connection/zserverthread.h"
+#include "core/server/ztcpserver.h"
+#include "core/types/zmeasurementvalue.h"
+#include "core/util/zwait.h"
+#include "fuzz/fuzztargets.h"
+#include "fuzz/tempfile.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+/// Longer than any exchange takes on a busy machine, and shorter than libFuzzer's time-out, so that a reader that
+/// hangs is caught as such and a slow one is not.
+constexpr int ExchangeTimeoutMs = 5000;
+
+constexpr char UserName[] = "fuzz";
+constexpr char Password[] = "fuzz-secret";
+
+constexpr int PollIntervalMs = 2;
+
+/// The sentinel after the input: once it arrives, the client has taken all before it.
+constexpr char ClientSentinel[] = "ZINFO:fuzz-input-ends";
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("Cannot write %s", qPrintable(path));
+}
+
+/// A server on loopback with an administrator and the preview analyser, in folders of this process.
+class FuzzServer
+{
+public:
+    FuzzServer()
+    {
+        const QString root = fuzzFolder() + QStringLiteral("/server");
+        for (const char *folder : {"config", "log", "profiles", "recordings", "tasks"})
+            QDir().mkpath(root + QLatin1Char('/') + QLatin1String(folder));
+        const QByteArray digest = QCryptographicHash::hash(Password, QCryptographicHash::Sha256).toHex();
+        writeFile(root + QStringLiteral("/config/users.yml"),
+                  QByteArray(UserName) + ":\n    password: " + digest + "\n    roles: [ROLE_ADMIN]\n");
+        const QByteArray r = root.toUtf8();
+        writeFile(root + QStringLiteral("/server.ini"),
+                  "[pathes]\nusers=" + r + "/config\nconfigPath=" + r + "/config\ncalibrationDataPath=" + r
+                      + "/config\ndefaultLog=" + r + "/log\nerrorLog=" + r + "/log\nrecordings=" + r
+                      + "/recordings\ntmpPath=" + r + "/tasks\nprofiles=" + r
+                      + "/profiles\n[files]\nusers_file=users.yml\ntrigger_file=triggers.ini\n"
+                        "peak_supression_file=peaks.xml\ndefaultlog_file=default.log\nerrorlog_file=error.log\n");
+        if (!m_server.loadConfigFile(root + QStringLiteral("/server.ini")))
+            qFatal("The server refuses its configuration");
+        m_server.setServerAddress(QStringLiteral("127.0.0.1"));
+        m_loginLine = QByteArray("AUTHENTICATION:") + UserName + "&AD4&" + digest + '\n';
+    }
+
+    /// Brings back what the last input may have taken away: the device and the port.
+    void restore()
+    {
+        if (!m_server.device())
+            m_server.connectDevice(new ZPreviewMarviloxDevice(MarviloxDeviceType::HFV4));
+        if (!m_server.isListening()) {
+            QTcpServer probe;
+            probe.listen(QHostAddress::LocalHost);
+            m_port = probe.serverPort();
+            probe.close();
+            m_server.setServerPort(m_port);
+            if (!m_server.startListening())
+                qFatal("The server does not listen");
+        }
+    }
+
+    quint16 port() const { return m_port; }
+    /// Whether a connection has not ended yet.
+    bool hasClients() const { return !m_server.findChildren<ZServerThread *>().isEmpty(); }
+    const QByteArray &loginLine() const { return m_loginLine; }
+
+private:
+    ZTcpServer m_server;
+    quint16 m_port = 0;
+    QByteArray m_loginLine;
+};
+
+} // namespace
+
+// The input as the lines of a client that has logged in as an administrator, and then closes the connection. The
+// server carries out what it has received, and ends the connection.
+void FuzzTargets::serverCommandLines(const QByteArray &bytes)
+{
+    static FuzzServer server;
+    server.restore();
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    if (!client.waitForConnected(ExchangeTimeoutMs))
+        qFatal("Cannot connect to the server");
+    client.write(server.loginLine() + bytes);
+    client.disconnectFromHost();
+
+    QElapsedTimer waited;
+    waited.start();
+    do
+        ZWait::pause(PollIntervalMs);
+    while (server.hasClients() && waited.elapsed() < ExchangeTimeoutMs);
+}
+
+// The input as the packages of a server, to a client that has connected.
+void FuzzTargets::clientPackages(const QByteArray &bytes)
+{
+    static QTcpServer listener;
+    if (!listener.isListening() && !listener.listen(QHostAddress::LocalHost))
+        qFatal("Cannot listen on loopback");
+
+    ZNetworkDevice device;
+    bool ended = false;
+    QObject::connect(&device, &ZNetworkDevice::statusMessage, &device, [&](const QString &message) {
+        ended = ended || message.startsWith(QLatin1String(ClientSentinel));
+    });
+    if (!device.connectHost(QStringLiteral("127.0.0.1"), listener.serverPort())
+        || !listener.waitForNewConnection(ExchangeTimeoutMs))
+        qFatal("Cannot connect to the client");
+    const std::unique_ptr<QTcpSocket> server(listener.nextPendingConnection());
+    server->write(bytes + '\n' + ClientSentinel + '\n');
+    server->flush();
+    ZWait::until(
+        &device, &ZNetworkDevice::statusMessage, [&] { return ended; }, ExchangeTimeoutMs);
+
+    std::array<ZMeasurementValue, 64> values;
+    while (device.readData(values.data(), int(values.size())) > 0) { }
+}

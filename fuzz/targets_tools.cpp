@@ -1,0 +1,68 @@
+#include "core/device/files/zmarviloxfileindex.h"
+#include "core/recording/pcode/zpcodescript.h"
+#include "fuzz/fuzztargets.h"
+#include "gui/tools/filemanager/zfilesystemexport.h"
+#include "gui/tools/filemanager/zmarviloxfile.h"
+#include "gui/tools/protocol/zusbcapture.h"
+#include "report/ztrtdocument.h"
+
+#include <QBuffer>
+#include <QtEndian>
+
+// A program text as the file editor assembles it, and its listing back again.
+void FuzzTargets::pcodeAssemble(const QByteArray &bytes)
+{
+    ZPcodeScript script(QString::fromLatin1(bytes));
+    ZPcodeScript::disassemble(script.assemble());
+}
+
+// Byte code as it comes from an analyser, and its listing assembled again.
+void FuzzTargets::pcodeDisassemble(const QByteArray &bytes)
+{
+    ZPcodeScript::disassemble(bytes).assemble();
+}
+
+void FuzzTargets::filesystemExport(const QByteArray &bytes)
+{
+    if (const auto records = ZFilesystemExport::parse(bytes))
+        ZFilesystemExport::serialize(*records);
+}
+
+// The first two bytes are the file id and the lowest bit of the third the family; the rest is the file, shown as the
+// file manager shows it. The index names a few user files, with ids from the input too.
+void FuzzTargets::fileEditor(const QByteArray &bytes)
+{
+    if (bytes.size() < 3)
+        return;
+    const quint16 fileId = qFromBigEndian<quint16>(bytes.constData());
+    const bool lowFrequency = bytes[2] & 1;
+    ZMarviloxFileIndex index;
+    index.insert(fileId, QStringLiteral("input"));
+    const ZMarviloxFile file = ZMarviloxFile::fromDevice(fileId, bytes.mid(3), lowFrequency, index);
+    file.text();
+    file.serialize();
+}
+
+// A capture of either direction.
+void FuzzTargets::usbCapture(const QByteArray &bytes)
+{
+    for (const ZUsbCapture::Table *table : {&ZUsbCapture::_commands, &ZUsbCapture::_replies}) {
+        for (const ZUsbCapture::Frame &frame : ZUsbCapture::split(bytes, *table))
+            ZUsbCapture::fieldText(frame);
+        ZUsbCapture::toHtml(bytes, *table);
+    }
+}
+
+// A template as the editor loads it, with its tokens, and as trq-report loads it, with values for them.
+void FuzzTargets::reportTemplate(const QByteArray &bytes)
+{
+    const QMap<QString, QString> noValues;
+    const QMap<QString, QString> values{{QStringLiteral("MARVILOX_SERIAL"), QStringLiteral("1")}};
+    for (const auto *given : {&noValues, &values}) {
+        QByteArray copy = bytes;
+        QBuffer buffer(&copy);
+        buffer.open(QIODevice::ReadOnly);
+        ZTrtDocument document;
+        document.loadTemplateDocument(&buffer, *given);
+    }
+}
