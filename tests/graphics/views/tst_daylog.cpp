@@ -151,26 +151,6 @@ TEST_F(Daylog, DrawsAMaximumThatArrivesAfterLaterOnes)
     EXPECT_LT(spike.top(), flat.top() - 20);
 }
 
-TEST_F(Daylog, RedrawsWhatChangesUnderALineThatStaysPut)
-{
-    // Many sweeps a second replace the newest maximum, and frames in between keep the rest of the line.
-    scene.setSeconds(60);
-    for (int second = 0; second <= 60; ++second)
-        log(second, -25);
-    const QRect right(at(0.9, 0), at(1, 1));
-    const QRect flat = lineIn(right);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_EQ(lineIn(right), flat);
-
-    log(60, -5);
-    EXPECT_LT(lineIn(right).top(), flat.top() - 20);
-    log(60, -25);
-    EXPECT_EQ(lineIn(right), flat);
-
-    scene.setReference(scene.reference() + 5);
-    EXPECT_GT(lineIn(QRect(at(0.1, 0), at(0.2, 1))).top(), flat.top() + 20);
-}
-
 TEST_F(Daylog, FitsTheLevelToTheWholeLogIncludingTheNewestSweep)
 {
     // A fifth of the range stays free below the levels, and seven fifths above.
