@@ -73,4 +73,6 @@ public:
     bool staticSensorMode = false;
     /// Keeps a device that refuses to switch its missing preamplifier off from being asked for ever.
     bool preamplifierResetSent = false;
+    /// The device sweeps again only once the last of them has closed.
+    int openProfileEditors = 0;
 };

@@ -97,6 +97,7 @@ void ZSweepControlWidget::on_buttonEditor_clicked()
         d->device()->setSweeping(false);
 
     auto *editor = new ZSimpleProfileEditorWindow;
+    ++d->openProfileEditors;
     connect(editor, &ZSimpleProfileEditorWindow::closed, editor, &QObject::deleteLater);
     connect(editor, &ZSimpleProfileEditorWindow::closed, this, [this] { d->onEditorClosed(); });
     editor->show();
@@ -106,6 +107,8 @@ void ZSweepControlWidget::on_buttonEditor_clicked()
 
 void ZSweepControlWidgetPrivate::onEditorClosed()
 {
+    if (--openProfileEditors > 0)
+        return;
     onProfileEntrySelected(ui.profileWidget->currentItem());
     if (device())
         device()->setSweeping(true);

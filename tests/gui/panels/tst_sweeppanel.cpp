@@ -493,4 +493,29 @@ TEST_F(SweepPanel, PausesForTheProfileEditorAndThenAppliesTheProfile)
     EXPECT_TRUE(shownSettings().startsWith("880|960|"));
 }
 
+TEST_F(SweepPanel, StaysPausedUntilTheLastProfileEditorCloses)
+{
+    addProfile("gsm", "GSM", 880, 960);
+    ScriptedDevice &device = bindScripted(Family::HFV4);
+    device.setSweeping(true);
+    tree->setCurrentProfile(registry->getProfileForId("gsm"));
+    click(control("buttonEditor"));
+    click(control("buttonEditor"));
+    QList<QPointer<QWidget>> editors;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ZSimpleProfileEditorWindow *>(window))
+            editors.append(window);
+    }
+    ASSERT_EQ(editors.size(), 2);
+
+    editors.first()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(device.isSweeping());
+    EXPECT_EQ(history->count(), 0);
+
+    editors.last()->close();
+    EXPECT_TRUE(eventually([&] { return device.isSweeping(); }));
+    EXPECT_EQ(historyTexts(), QStringList("Set Profile gsm"));
+}
+
 } // namespace
