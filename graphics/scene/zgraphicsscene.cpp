@@ -2,6 +2,8 @@
 
 #include "graphics/scene/zgraphicsscene_p.h"
 
+#include <algorithm>
+
 #include <QCursor>
 #include <QGraphicsSceneEvent>
 
@@ -14,12 +16,18 @@ ZGraphicsScene::ZGraphicsScene(QObject *parent)
     connect(addAction(tr("Auto-Adjust")), &QAction::triggered, this, [this] { adjustLevel(true); });
     connect(addAction(tr("Save Image")), &QAction::triggered, this, &ZGraphicsScene::screenShot);
     d->registerOwnSessionProperties();
+    // The other menus do not list a new scene until they are rebuilt.
+    ZGraphicsScenePrivate::fillWaitingMenus();
     scenes.append(this);
 }
 
 ZGraphicsScene::~ZGraphicsScene()
 {
     delete d->mouseStrategy;
+    // Unlocking a slave emits signals; until the rebuild below the menus show the scenes as they were.
+    if (std::any_of(scenes.cbegin(), scenes.cend(),
+                    [this](const ZGraphicsScene *scene) { return scene->d->masterScene == this; }))
+        ZGraphicsScenePrivate::fillWaitingMenus();
     scenes.removeOne(this);
     const QList<ZGraphicsScene *> others = scenes;
     for (ZGraphicsScene *scene : others) {
@@ -41,6 +49,7 @@ void ZGraphicsScene::setBackgroundColor(const QColor &color)
 
 QMenu *ZGraphicsScene::contextMenu() const
 {
+    d->fillMasterSceneMenu();
     return &d->contextMenu;
 }
 
@@ -77,6 +86,7 @@ void ZGraphicsScene::setContextMenuEnabled(bool enabled)
 void ZGraphicsScene::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     if (d->contextMenu.isEnabled() && !d->contextMenu.actions().isEmpty()) {
+        d->fillMasterSceneMenu();
         d->contextMenu.popup(QCursor::pos());
         event->accept();
     } else {

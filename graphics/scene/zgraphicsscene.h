@@ -175,7 +175,8 @@ protected:
 protected slots:
     /// Adjusts the level, if that is automatic or was requested.
     virtual void sweepFinished(ZSweep &sweep);
-    /// Rebuilds the submenu for locking and, without a \a caller, that of every other scene.
+    /// Rebuilds the submenu for locking and, without a \a caller, that of every other scene. The entries are filled
+    /// when the context menu is next handed out or shown.
     void updateMasterSceneMenu(ZGraphicsScene *caller = nullptr);
     void actionMasterSceneTriggered();
 

@@ -55,6 +55,8 @@ void ZGraphicsScene::setMasterScene(ZGraphicsScene *master)
 {
     if (d->leads(master))
         return;
+    // The menus show the locks of their last rebuild.
+    ZGraphicsScenePrivate::fillWaitingMenus();
 
     // The former master must not hear of what is taken over from the new one.
     d->masterConnections.clear();
@@ -110,27 +112,52 @@ void ZGraphicsScene::updateMasterSceneMenu(ZGraphicsScene *caller)
         if (!d->contextMenu.actions().isEmpty())
             addSeparator();
         d->masterSceneMenu = addMenu(tr("lock to scene"));
+        connect(d->masterSceneMenu, &QMenu::aboutToShow, this, [this] { d->fillMasterSceneMenu(); });
     }
+    d->masterSceneMenuStale = true;
+    ZGraphicsScenePrivate::menusWaiting = true;
+
+    if (!caller) {
+        const QList<ZGraphicsScene *> others = scenes;
+        for (ZGraphicsScene *scene : others) {
+            if (scene != this)
+                scene->updateMasterSceneMenu(this);
+        }
+    }
+}
+
+bool ZGraphicsScenePrivate::menusWaiting = false;
+
+void ZGraphicsScenePrivate::fillWaitingMenus()
+{
+    if (!std::exchange(menusWaiting, false))
+        return;
+    for (ZGraphicsScene *scene : qAsConst(ZGraphicsScene::scenes))
+        scene->d->fillMasterSceneMenu();
+}
+
+void ZGraphicsScenePrivate::fillMasterSceneMenu()
+{
+    if (!masterSceneMenu || !masterSceneMenuStale)
+        return;
+    masterSceneMenuStale = false;
 
     // One of the entries may be emitting its signal.
-    const QList<QAction *> entries = d->masterSceneMenu->actions();
+    const QList<QAction *> entries = masterSceneMenu->actions();
     for (QAction *entry : entries) {
-        d->masterSceneMenu->removeAction(entry);
+        masterSceneMenu->removeAction(entry);
         entry->deleteLater();
     }
 
-    if (d->masterScene)
-        d->addLockAction(tr("unlock scene from %1").arg(d->masterScene->name()), UnlockData);
+    if (masterScene)
+        addLockAction(ZGraphicsScene::tr("unlock scene from %1").arg(masterScene->name()), UnlockData);
     else
-        d->addLockAction(tr("lock all free scenes to this"), QString::fromLatin1(LockAllData));
-    d->masterSceneMenu->addSeparator();
+        addLockAction(ZGraphicsScene::tr("lock all free scenes to this"), QString::fromLatin1(LockAllData));
+    masterSceneMenu->addSeparator();
 
-    for (ZGraphicsScene *scene : qAsConst(scenes)) {
-        if (scene == this)
-            continue;
-        if (!caller)
-            scene->updateMasterSceneMenu(this);
-        d->addLockAction(scene->name(), scene->name())->setDisabled(d->leads(scene));
+    for (ZGraphicsScene *scene : qAsConst(ZGraphicsScene::scenes)) {
+        if (scene != q)
+            addLockAction(scene->name(), scene->name())->setDisabled(leads(scene));
     }
 }
 

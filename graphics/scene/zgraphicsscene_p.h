@@ -28,6 +28,10 @@ public:
     bool leads(const ZGraphicsScene *scene) const;
     void follow(ZGraphicsScene *master);
     QAction *addLockAction(const QString &text, const QVariant &data);
+    /// Refills the submenu for locking if it was rebuilt since it was last filled.
+    void fillMasterSceneMenu();
+    /// Fills every submenu that waits, before a change of the scenes or their locks that no rebuild follows.
+    static void fillWaitingMenus();
     void lockFreeScenes();
     void lockToSceneNamed(const QString &sceneName);
 
@@ -42,6 +46,11 @@ public:
     QString sceneTitle;
     QMenu contextMenu;
     QMenu *masterSceneMenu = nullptr;
+    // A rebuild only marks the submenu; its entries are filled from the state of that moment when the menu is next
+    // handed out or shown, or before that state changes. Filling every scene's list of all scenes at each rebuild
+    // costs the square of the number of scenes, and a report destroys hundreds of them one after the other.
+    bool masterSceneMenuStale = false;
+    static bool menusWaiting;
     ZGraphicsScene *masterScene = nullptr; // It unlocks its slaves when it is destroyed.
     ZConnectionGroup masterConnections;
 
