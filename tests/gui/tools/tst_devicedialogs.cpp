@@ -42,6 +42,8 @@ TEST(SelectDialog, AsksToConnectAndThenToDisconnect)
                      [&](const ZMarviloxChipInformation &chip) { device.reset(ZMarviloxFactory::openDevice(chip)); });
     QSignalSpy disconnected(&dialog, &ZMarviloxSelectDialog::disconnectDevice);
     auto *table = child<QTableView>(&dialog, "tableDeviceList");
+    // A view that gains the focus makes its first row current, and the window system chooses when that happens.
+    table->setFocusPolicy(Qt::NoFocus);
     QSignalSpy scanned(table->model(), &QAbstractItemModel::modelReset);
     QWidget *connectButton = child(&dialog, "buttonConnect");
     QWidget *disconnectButton = child(&dialog, "buttonDisconnect");
