@@ -31,7 +31,6 @@ protected:
         const QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
         const int rows = model.rowCount();
         model.refresh();
-        model.refresh();
         return eventually([&] {
                    EXPECT_TRUE(!reset.isEmpty() || model.rowCount() == rows) << "rows changed unannounced";
                    return !reset.isEmpty();
