@@ -12,10 +12,13 @@
 /// every point of every sweep.
 namespace ZNumberText {
 
-/// Appends what QString::number(value, 'g', significantDigits) gives, for 1 to 17 digits.
+/// Appends what QString::number(value, 'g', significantDigits) gives, for 1 to 17 digits. A value
+/// that lies exactly halfway between two last digits rounds to the even one, as printf() does,
+/// where Qt rounds away from zero (123456.5 gives "123456").
 ZMARVILOX_EXPORT void append(QByteArray &text, double value, int significantDigits = 6);
 
-/// Appends what QString::number(value, 'f', decimals) gives.
+/// Appends what QString::number(value, 'f', decimals) gives, with exact halves rounded as append()
+/// rounds them.
 ZMARVILOX_EXPORT void appendFixed(QByteArray &text, double value, int decimals);
 
 ZMARVILOX_EXPORT void appendInteger(QByteArray &text, qint64 value);
