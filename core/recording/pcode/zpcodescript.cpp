@@ -46,7 +46,9 @@ const op_code *ZPcodeScript::findopcode(int opcode, int acceptUnknown)
     if (row != bad || acceptUnknown)
         return row;
 
-    qDebug("%s: op 0x%0X code undefined!", Q_FUNC_INFO, unsigned(opcode));
+    // Q_FUNC_INFO would spell the signature in the compiler's own way.
+    qDebug("%s: op 0x%0X code undefined!", "static struct op_code *ZPcodeScript::findopcode(int, int)",
+           unsigned(opcode));
     return nullptr;
 }
 

@@ -26,8 +26,12 @@ TEST(Pcode, LooksUpInstructions)
     EXPECT_EQ(ZPcodeScript::findopcode("FOO"), nullptr);
     EXPECT_TRUE(log.messages().isEmpty());
 
+    // The same text whichever compiler built the library.
     EXPECT_EQ(ZPcodeScript::findopcode(0xFF, 0), nullptr);
-    EXPECT_TRUE(log.contains("op 0xFF code undefined!"));
+    EXPECT_EQ(ZPcodeScript::findopcode(0x30, 0), nullptr);
+    EXPECT_EQ(log.messages(),
+              QStringList({"static struct op_code *ZPcodeScript::findopcode(int, int): op 0xFF code undefined!",
+                           "static struct op_code *ZPcodeScript::findopcode(int, int): op 0x30 code undefined!"}));
 }
 
 TEST(Pcode, ReadsTokensByMode)
