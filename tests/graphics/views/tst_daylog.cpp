@@ -4,7 +4,9 @@
 #include "tests/graphics/views/viewfixture.h"
 
 #include <QGraphicsView>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <array>
 #include <cmath>
@@ -172,6 +174,22 @@ QImage renderView(QGraphicsScene &scene)
     return image;
 }
 
+/// What a window shows that holds a view of \a scene, away from its corner.
+QImage renderWindow(QGraphicsScene &scene)
+{
+    QWidget window;
+    window.resize(scene.sceneRect().size().toSize() + QSize(100, 100));
+    QGraphicsView view(&scene, &window);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setGeometry(QRect({30, 20}, scene.sceneRect().size().toSize()));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return {};
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+
 } // namespace
 
 TEST_F(Daylog, DrawsTheSameFramesWhenItKeepsTheOlderPartOfTheLine)
@@ -182,7 +200,8 @@ TEST_F(Daylog, DrawsTheSameFramesWhenItKeepsTheOlderPartOfTheLine)
     {
         int seconds;
         QImage (*render)(QGraphicsScene &);
-    } cases[] = {{60, [](QGraphicsScene &scene) { return renderScene(scene); }}, {3600, renderView}};
+    } cases[] = {
+        {60, [](QGraphicsScene &scene) { return renderScene(scene); }}, {3600, renderView}, {600, renderWindow}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.seconds);
         std::array<ZGraphicsDaylogScene, frames> firstFrames;
@@ -206,7 +225,9 @@ TEST_F(Daylog, DrawsTheSameFramesWhenItKeepsTheOlderPartOfTheLine)
             log(newest[i].first, newest[i].second);
             scene.advance();
             firstFrames[size_t(i)].advance();
-            EXPECT_TRUE(c.render(scene) == c.render(firstFrames[size_t(i)])) << i;
+            const QImage kept = c.render(scene);
+            ASSERT_FALSE(kept.isNull());
+            EXPECT_TRUE(kept == c.render(firstFrames[size_t(i)])) << i;
         }
     }
 }
