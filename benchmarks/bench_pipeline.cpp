@@ -48,8 +48,13 @@ void Pipeline(benchmark::State &state)
     int played = 0;
     const auto playSweep = [&] { device.deliver(sweeps.at(played++ % sweeps.size())); };
 
-    while (played <= int(processor.traceAverageBufferMaximumSize()))
+    // Until the buffer is full, each sweep allocates fresh points and the next drops none. That lasts for 32 MiB, so
+    // a timed loop that began sooner would measure a mixture that depends on its length.
+    int buffered = -1;
+    while (played <= int(processor.traceAverageBufferMaximumSize()) || processor.sweeps().size() != buffered) {
+        buffered = processor.sweeps().size();
         playSweep();
+    }
     for (auto _ : state)
         playSweep();
 

@@ -11,6 +11,10 @@
 
 #include <sys/resource.h>
 
+#ifdef Q_OS_LINUX
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int PointCount = 1000;
@@ -102,6 +106,32 @@ void readThrough(benchmark::State &state)
     state.SetItemsProcessed(values);
 }
 
+#ifdef Q_OS_LINUX
+/// Lets peakMemory() start again from what is resident now, so that the benchmarks run before do not count. What
+/// they freed is handed back first: the allocator keeps it mapped, and a large track leaves 150 MB so.
+void resetPeakMemory()
+{
+    malloc_trim(0);
+    QFile control("/proc/self/clear_refs");
+    if (control.open(QIODevice::WriteOnly))
+        control.write("5");
+}
+
+double peakMemory()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toDouble() * 1024;
+    }
+    return 0;
+}
+#else
+/// Elsewhere the peak is that of the whole process, so run TdrPlay alone.
+void resetPeakMemory() { }
+
 double peakMemory()
 {
     rusage usage = {};
@@ -112,6 +142,7 @@ double peakMemory()
     return double(usage.ru_maxrss) * 1024;
 #endif
 }
+#endif
 
 /// TRQ_PLAY_MEGABYTES=1000 shows that the peak does not grow with the file. It takes a minute.
 int playedMegabytes()
@@ -120,9 +151,10 @@ int playedMegabytes()
     return chosen > 0 ? chosen : 100;
 }
 
-/// Replays a file of so many megabytes. The peak is that of the whole process, so run this one alone.
+/// Replays a file of so many megabytes. The peak counts from the start of this benchmark.
 void play(benchmark::State &state)
 {
+    resetPeakMemory();
     QObject owner;
     QFile file("play.tdr", &owner);
     writeRecording(file, state.range(0) * Megabyte);

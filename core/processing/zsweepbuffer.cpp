@@ -7,6 +7,7 @@ void ZSweepBuffer::append(const ZSweep &sweep)
 {
     m_sweeps.append(sweep);
     m_pointCount += sweep.size();
+    ++m_changeCount;
 }
 
 void ZSweepBuffer::appendDetached(const ZSweep &sweep)
@@ -27,6 +28,7 @@ void ZSweepBuffer::clear()
     m_spare.clear();
     m_sweeps.clear();
     m_pointCount = 0;
+    ++m_changeCount;
 }
 
 void ZSweepBuffer::trim(qint64 limitInBytes)
@@ -34,6 +36,7 @@ void ZSweepBuffer::trim(qint64 limitInBytes)
     while (!m_sweeps.isEmpty() && exceeds(limitInBytes)) {
         m_spare = m_sweeps.takeFirst();
         m_pointCount -= m_spare.size();
+        ++m_changeCount;
     }
 }
 

@@ -14,6 +14,8 @@ public:
     static constexpr qint64 BytesPerMebibyte = 1024 * 1024;
 
     const QList<ZSweep> &sweeps() const { return m_sweeps; }
+    /// Grows with every sweep appended or dropped, so that what is derived from the sweeps can tell it is stale.
+    quint64 changeCount() const { return m_changeCount; }
 
     /// Appends a copy that shares the points of \a sweep.
     void append(const ZSweep &sweep);
@@ -31,5 +33,6 @@ private:
 
     QList<ZSweep> m_sweeps;
     qint64 m_pointCount = 0;
+    quint64 m_changeCount = 0;
     ZSweep::Points m_spare;
 };

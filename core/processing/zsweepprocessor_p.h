@@ -65,6 +65,7 @@ public:
     // zsweepprocessor_traces.cpp
     const ZSweep &trace(int id) const;
     ZSweepRange newestSweepsOfGroup(unsigned count) const;
+    const ZMeasurementValue &bufferedHighestAt(int index);
     void place(const Sample &sample);
     void placeLastPoint(const Sample &sample, const ZMeasurementValue &dynamicMaximum, const ZAxisValues *axes);
     void updateAverage(unsigned count, bool timeDomain);
@@ -122,6 +123,9 @@ public:
     qint64 bufferLimit = DefaultBufferMebibytes * ZSweepBuffer::BytesPerMebibyte;
     unsigned averageSize = DefaultAverageSize;
     int averageStart = 0; ///< The groupSweepCount when the average restarted.
+    /// findHighestPoints() of the newest averageSize sweeps of the group, and what it was found for.
+    std::vector<ZMeasurementValue> bufferedHighest;
+    std::array<quint64, 3> bufferedHighestSource = {};
     QSet<const QObject *> averageConsumers;
 
     ZCalibrationData antenna;

@@ -1,6 +1,7 @@
 #include "core/processing/zsweepprocessor_p.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 const ZSweep &ZSweepProcessor::trace(int id) const
@@ -41,12 +42,25 @@ ZSweepRange ZSweepProcessorPrivate::newestSweepsOfGroup(unsigned count) const
     return {sweeps.end() - int(std::min(count, available)), sweeps.end()};
 }
 
+/// The highest point of the newest averageSize sweeps of the group at \a index, with a NaN level if there is none.
+const ZMeasurementValue &ZSweepProcessorPrivate::bufferedHighestAt(int index)
+{
+    const std::array<quint64, 3> source = {buffer.changeCount(), quint64(groupSweepCount), averageSize};
+    if (source != bufferedHighestSource) {
+        findHighestPoints(newestSweepsOfGroup(averageSize), bufferedHighest);
+        bufferedHighestSource = source;
+    }
+
+    static const ZMeasurementValue none(std::numeric_limits<double>::quiet_NaN(), ZUnit::Dbm, {});
+    return index >= 0 && size_t(index) < bufferedHighest.size() ? bufferedHighest[size_t(index)] : none;
+}
+
 /// Writes \a sample into the traces at the head position.
 void ZSweepProcessorPrivate::place(const Sample &sample)
 {
     const ZMeasurementValue &value = sample.value;
     const ZAxisValues *axes = sample.threeAxis ? &axisValues : nullptr;
-    const ZMeasurementValue dynamicMaximum = getDynamicMaximum(newestSweepsOfGroup(averageSize), value, headPosition);
+    const ZMeasurementValue dynamicMaximum = getDynamicMaximum(bufferedHighestAt(headPosition), value);
     const int lastIndex = traces.current.size() - 1;
 
     if (!sample.timeDomain && headPosition == lastIndex) {

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numeric>
 #include <vector>
 
 namespace {
+
+/// The sweeps are gone through in tiles of this many indices. All sweeps at each index would miss the cache for nearly
+/// every point of long sweeps, and one whole sweep after the other would miss it for the results.
+constexpr int TileSize = 256;
 
 /// The gain goes with the level: after a change of the antenna the old gain would convert the new level wrongly.
 void takeLevel(ZMeasurementValue &point, const ZMeasurementValue &source)
@@ -31,19 +36,31 @@ void fillWithExtreme(ZSweep &trace, Compare isMoreExtreme)
 
 } // namespace
 
-ZMeasurementValue getDynamicMaximum(ZSweepRange sweeps, const ZMeasurementValue &value, int index)
+void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highest)
 {
-    // On noise a branch would be mispredicted several times for each value, so the loop only selects.
-    const ZMeasurementValue *highest = &value;
-    double highestLevel = value.value;
-    for (const ZSweep &sweep : sweeps) {
-        if (index >= sweep.size())
-            continue;
-        const ZMeasurementValue &point = sweep.at(index);
-        highest = point.value > highestLevel ? &point : highest;
-        highestLevel = std::max(highestLevel, point.value);
+    int size = 0;
+    for (const ZSweep &sweep : sweeps)
+        size = std::max(size, sweep.size());
+    ZMeasurementValue none;
+    none.value = std::numeric_limits<double>::quiet_NaN();
+    highest.assign(size_t(size), none);
+
+    for (int tile = 0; tile < size; tile += TileSize) {
+        for (const ZSweep &sweep : sweeps) {
+            const int end = std::min(tile + TileSize, sweep.size());
+            for (int i = tile; i < end; ++i) {
+                const ZMeasurementValue &point = sweep.at(i);
+                ZMeasurementValue &top = highest[size_t(i)];
+                if (point.value > top.value || (std::isnan(top.value) && !std::isnan(point.value)))
+                    top = point;
+            }
+        }
     }
-    return highest->frequency == value.frequency ? *highest : value;
+}
+
+ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value)
+{
+    return highest.value > value.value && highest.frequency == value.frequency ? highest : value;
 }
 
 void ZTraceSet::restart(int groupId)
@@ -143,18 +160,23 @@ ZTraceSet::SweepPointers ZTraceSet::pointersTo(ZSweepRange sweeps)
 void ZTraceSet::setAverage(const SweepPointers &sweeps)
 {
     const ZSweep &newest = *sweeps.last();
-    for (int i = 0; i < newest.size(); ++i) {
-        ZMeasurementValue mean = newest.at(i);
-        double sum = 0.0;
-        int count = 0;
+    for (int tile = 0; tile < newest.size(); tile += TileSize) {
+        const int tileEnd = std::min(tile + TileSize, newest.size());
+        std::array<double, TileSize> sums = {};
+        std::array<int, TileSize> counts = {};
         for (const ZSweep *sweep : sweeps) {
-            if (i >= sweep->size())
-                continue;
-            const ZMeasurementValue &point = sweep->at(i);
-            sum += point.unit == mean.unit ? point.value : point.convertTo(mean.unit).value;
-            ++count;
+            const int end = std::min(tileEnd, sweep->size());
+            for (int i = tile; i < end; ++i) {
+                const ZMeasurementValue &point = sweep->at(i);
+                const quint8 unit = newest.at(i).unit;
+                sums[size_t(i - tile)] += point.unit == unit ? point.value : point.convertTo(unit).value;
+                ++counts[size_t(i - tile)];
+            }
         }
-        mean.value = sum / count;
-        putPoint(average, i, mean);
+        for (int i = tile; i < tileEnd; ++i) {
+            ZMeasurementValue mean = newest.at(i);
+            mean.value = sums[size_t(i - tile)] / counts[size_t(i - tile)];
+            putPoint(average, i, mean);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <vector>
 
 /// The X, Y and Z value of one point of a three-axis sensor.
 using ZAxisValues = std::array<ZMeasurementValue, 3>;
@@ -39,9 +40,14 @@ struct ZSweepRange
     QList<ZSweep>::const_iterator pastLast;
 };
 
-/// The highest of \a value and the points that \a sweeps have at \a index; the earliest wins a tie. The sweeps are
-/// of one group, so those points share one frequency. They count only when it is that of \a value.
-ZMeasurementValue getDynamicMaximum(ZSweepRange sweeps, const ZMeasurementValue &value, int index);
+/// Makes \a highest hold, for each index, the highest point that \a sweeps have there; the earliest wins a tie, and
+/// points with a NaN level do not count. Where none counts, the level is NaN.
+void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highest);
+
+/// The higher of \a value and \a highest, which findHighestPoints() gave for the index of \a value; \a value wins a
+/// tie. The sweeps are of one group, so their points at an index share one frequency. They count only when it is
+/// that of \a value.
+ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value);
 
 /// The sweep being measured and the traces derived from it. A point has the same index in all of them.
 struct ZTraceSet

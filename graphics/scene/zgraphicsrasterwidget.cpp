@@ -131,6 +131,11 @@ void ZGraphicsRasterWidget::setFontColor(const QColor &color)
         updateRasterItems();
 }
 
+const QVector<QLineF> &ZGraphicsRasterWidget::gridLines() const
+{
+    return d->gridLines;
+}
+
 QBrush ZGraphicsRasterWidget::backgroundBrushGraph() const
 {
     return d->graphBrush;

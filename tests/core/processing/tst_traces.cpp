@@ -117,6 +117,34 @@ TEST_F(Traces, SweepsOfAnEarlierGroupDoNotCount)
     EXPECT_EQ(processor.sweeps().size(), 3);
 }
 
+TEST_F(Traces, TheDynamicMaximumForgetsASweepAsSoonAsItLeavesTheWindow)
+{
+    processor.setTraceAverageBufferSize(3);
+    device.playFinished({-10, -10});
+    device.playFinished({-50, -50});
+    device.deliver({dbm(-90, 900)});
+    processor.setTraceAverageBufferSize(1);
+    device.deliver({dbm(-90, 1000)});
+    EXPECT_THAT(levels(ZTrace::DynamicMaximum), ElementsAre(-10, -50));
+}
+
+TEST_F(Traces, TheDynamicMaximumForgetsASweepAsSoonAsItLeavesTheBuffer)
+{
+    constexpr int points = 10'001; // Two of these fit a buffer of 1 MiB.
+    for (const double level : {-10, -50, -50})
+        device.playFinished(Levels(points, level));
+    const ZSweep next = device.sweepOf(Levels(points, -90));
+    device.deliver(next.mid(0, 5000));
+    processor.setMaxSweepBufferSize(1);
+    device.deliver(next.mid(5000));
+
+    const ZSweep &dynamicMaximum = processor.trace(ZTrace::DynamicMaximum);
+    ASSERT_EQ(dynamicMaximum.size(), points);
+    EXPECT_EQ(dynamicMaximum.at(4999).value, -10);
+    EXPECT_EQ(dynamicMaximum.at(5000).value, -50);
+    EXPECT_EQ(processor.sweeps().size(), 2);
+}
+
 TEST_F(Traces, TheMinMaxDetectorFeedsTheCompanionAndTheMinimum)
 {
     const auto play = [this](const Levels &levels, double distanceToMinimum) {
