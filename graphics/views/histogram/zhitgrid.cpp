@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int FilledGainDivisor = 5;
+/// A filled histogram raises most of its cells with every sweep, so the raise of each count is looked up in a table
+/// up to this ceiling; above it the table would cost more than it saves.
+constexpr int MaxTabledCeiling = 1 << 16;
 constexpr int FullChannel = 255;
 constexpr QRgb Opaque = 0xff000000;
 constexpr QRgb Transparent = 0;
@@ -43,6 +46,7 @@ void ZHitGrid::reset(const QSize &size, const QBrush &background)
 {
     m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_counts.assign(size_t(m_picture.width()) * size_t(m_picture.height()), 0);
+    m_countedColumns.assign(size_t(m_picture.height()), {});
     m_shownCounts = m_counts;
     if (m_picture.isNull())
         return;
@@ -57,6 +61,7 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
     for (const QRect &run : runs) {
         const QRect cells = run & grid;
         for (int y = cells.top(); y <= cells.bottom(); ++y) {
+            m_countedColumns[size_t(y)].widen(cells.left(), cells.right());
             int *const row = m_counts.data() + qsizetype(y) * grid.width();
             for (int x = cells.left(); x <= cells.right(); ++x)
                 row[x] = raised<1>(row[x], rates);
@@ -64,17 +69,50 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
     }
 }
 
+const std::vector<int> &ZHitGrid::filledRaises(const Rates &rates)
+{
+    if (rates == m_filledRaisesRates)
+        return m_filledRaises;
+
+    m_filledRaisesRates = rates;
+    m_filledRaises.clear();
+    if (rates.ceiling <= MaxTabledCeiling) {
+        m_filledRaises.resize(size_t(rates.ceiling));
+        for (int count = 0; count < rates.ceiling; ++count)
+            m_filledRaises[size_t(count)] = raised<FilledGainDivisor>(count, rates);
+    }
+    return m_filledRaises;
+}
+
 void ZHitGrid::raiseDownwards(const std::vector<QPoint> &tops, const Rates &rates)
 {
-    // Row by row, as the cells lie in memory.
+    const std::vector<int> &table = filledRaises(rates);
+    const auto tabled = unsigned(table.size());
     const int width = m_picture.width();
+
+    // The tops from the highest down, so that each row raises the columns whose tops lie on it or above it: a test of
+    // every top in every row would branch on noise.
+    std::vector<QPoint> highestFirst = tops;
+    std::sort(highestFirst.begin(), highestFirst.end(), [](const QPoint &a, const QPoint &b) { return a.y() < b.y(); });
+    std::vector<int> columns;
+    columns.reserve(highestFirst.size());
+    CountedColumns reached;
+    auto nextTop = highestFirst.cbegin();
+
+    // Row by row, as the cells lie in memory.
     for (int y = 0; y < m_picture.height(); ++y) {
+        for (; nextTop != highestFirst.cend() && nextTop->y() <= y; ++nextTop) {
+            columns.push_back(std::clamp(nextTop->x(), 0, width - 1));
+            reached.widen(columns.back(), columns.back());
+        }
+        if (columns.empty())
+            continue;
+
+        m_countedColumns[size_t(y)].widen(reached.first, reached.end - 1);
         int *const row = m_counts.data() + qsizetype(y) * width;
-        for (const QPoint &top : tops) {
-            if (top.y() <= y) {
-                int &count = row[std::clamp(top.x(), 0, width - 1)];
-                count = raised<FilledGainDivisor>(count, rates);
-            }
+        for (const int x : columns) {
+            int &count = row[x];
+            count = unsigned(count) < tabled ? table[size_t(count)] : raised<FilledGainDivisor>(count, rates);
         }
     }
 }
@@ -82,8 +120,18 @@ void ZHitGrid::raiseDownwards(const std::vector<QPoint> &tops, const Rates &rate
 void ZHitGrid::drain(const Rates &rates)
 {
     const int drain = rates.drain;
-    for (int &count : m_counts)
-        count = std::max(count - drain, 0);
+    const int width = m_picture.width();
+    for (size_t y = 0; y < m_countedColumns.size(); ++y) {
+        CountedColumns &counted = m_countedColumns[y];
+        int *const row = m_counts.data() + qsizetype(y) * width;
+        CountedColumns left;
+        for (int x = counted.first; x < counted.end; ++x) {
+            row[x] = std::max(row[x] - drain, 0);
+            if (row[x] > 0)
+                left.widen(x, x);
+        }
+        counted = left;
+    }
 }
 
 QRect ZHitGrid::recolor(const QVector<QRgb> &colors, const Rates &rates, double fadeStep)

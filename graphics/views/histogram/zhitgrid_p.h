@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QVector>
 
+#include <algorithm>
 #include <vector>
 
 /// The hit counters of a histogram, and their picture with one pixel for each. Row 0 is at the top.
@@ -16,6 +17,11 @@ public:
         int raise = 500;
         int drain = 80;
         int ceiling = 5000;
+
+        bool operator==(const Rates &other) const
+        {
+            return raise == other.raise && drain == other.drain && ceiling == other.ceiling;
+        }
     };
 
     /// Starts with empty cells on \a background.
@@ -35,7 +41,28 @@ public:
     QRect recolor(const QVector<QRgb> &colors, const Rates &rates, double fadeStep);
 
 private:
+    /// What raiseDownwards() makes of each count below the ceiling, worked out once for \a rates. Empty when the
+    /// ceiling is too high for a table.
+    const std::vector<int> &filledRaises(const Rates &rates);
+
+    /// The columns of a row outside which every count is 0: a sweep's outline fills only the lower rows, and the
+    /// drain need not visit the empty rest.
+    struct CountedColumns
+    {
+        int first = 0;
+        int end = 0;
+
+        void widen(int left, int right)
+        {
+            first = end > first ? std::min(first, left) : left;
+            end = std::max(end, right + 1);
+        }
+    };
+
     std::vector<int> m_counts;
+    std::vector<CountedColumns> m_countedColumns;
     std::vector<int> m_shownCounts;
     QImage m_picture;
+    std::vector<int> m_filledRaises;
+    Rates m_filledRaisesRates{0, 0, 0};
 };
