@@ -131,11 +131,6 @@ void ZGraphicsRasterWidget::setFontColor(const QColor &color)
         updateRasterItems();
 }
 
-const QVector<QLineF> &ZGraphicsRasterWidget::gridLines() const
-{
-    return d->gridLines;
-}
-
 QBrush ZGraphicsRasterWidget::backgroundBrushGraph() const
 {
     return d->graphBrush;

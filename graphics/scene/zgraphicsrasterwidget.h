@@ -113,8 +113,6 @@ signals:
     void zoomRectChanged(const QRectF &oldRect, const QRectF &newRect);
 
 protected:
-    /// The lines of the visible axes that paint() draws across the plotting rectangle.
-    const QVector<QLineF> &gridLines() const;
     void changeEvent(QEvent *event) override;
     /// Ends the zoom and gives the automatic axes as many ticks as suit the new size.
     void resizeEvent(QGraphicsSceneResizeEvent *event) override;

@@ -4,14 +4,12 @@
 #include "graphics/scene/axes/zmeasurementrasteraxis.h"
 #include "graphics/scene/axes/ztimerasteraxis.h"
 #include "graphics/views/daylog/zdaylog_p.h"
-#include "graphics/views/daylog/zdayloglayer_p.h"
+#include "graphics/views/daylog/zshade_p.h"
 #include "graphics/views/zframes_p.h"
 #include "graphics/views/zlevelsnapshot_p.h"
 
-#include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
-#include <QStyleOptionGraphicsItem>
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +50,6 @@ public:
     ZGraphicsDaylogWidget *const q;
     ZTimeRasterAxis *const timeAxis = new ZTimeRasterAxis(Qt::AlignTop | Qt::AlignJustify);
     ZDaylog log;
-    ZDaylogLayer layer;
     ZConnectionGroup processorConnections;
     /// The key at the right edge. Unlike an offset in pixels, it shows the same times after a resize.
     double windowEnd = 0.0;
@@ -275,16 +272,15 @@ void ZGraphicsDaylogWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
 
     painter->save();
     painter->setClipRect(graphRect().adjusted(0, 0, 1, 1), Qt::IntersectClip);
-    QColor shade;
     if (d->filledGraph) {
-        shade = d->dataPen.color();
+        QColor shade = d->dataPen.color();
         shade.setAlpha(ShadeAlpha);
         line = d->outlineBelow(line);
+        paintShade(painter, graphRect(), line, shade);
     }
-    const ZDaylogLayer::Background background{scene() ? scene()->backgroundBrush() : QBrush(), backgroundBrushGraph(),
-                                              rasterLinePen(), gridLines(), option->exposedRect};
-    d->layer.paint(painter, graphRect(), line, d->dataPen, shade, background,
-                   [&](QPainter *base) { ZGraphicsRasterWidget::paint(base, option, widget); });
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(d->dataPen);
+    painter->drawPolyline(line);
     painter->restore();
 }
 

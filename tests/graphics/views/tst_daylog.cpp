@@ -4,13 +4,7 @@
 #include "tests/graphics/views/viewfixture.h"
 
 #include <QGraphicsView>
-#include <QScreen>
 #include <QSignalSpy>
-#include <QTest>
-
-#include <array>
-#include <cmath>
-#include <utility>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -155,81 +149,6 @@ TEST_F(Daylog, DrawsAMaximumThatArrivesAfterLaterOnes)
     const QRect spike = lineIn(QRect(at(0.6, 0), at(0.7, 1)));
     EXPECT_NEAR(spike.center().x(), at(39.0 / 60, 0).x(), 2);
     EXPECT_LT(spike.top(), flat.top() - 20);
-}
-
-namespace {
-
-/// What a view of the size of \a scene shows.
-QImage renderView(QGraphicsScene &scene)
-{
-    QGraphicsView view(&scene);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.resize(scene.sceneRect().size().toSize());
-    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    view.QWidget::render(&painter);
-    return image;
-}
-
-/// What a window shows that holds a view of \a scene, away from its corner.
-QImage renderWindow(QGraphicsScene &scene)
-{
-    QWidget window;
-    window.resize(scene.sceneRect().size().toSize() + QSize(100, 100));
-    QGraphicsView view(&scene, &window);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setGeometry(QRect({30, 20}, scene.sceneRect().size().toSize()));
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        return {};
-    return window.screen()->grabWindow(window.winId()).toImage();
-}
-
-} // namespace
-
-TEST_F(Daylog, DrawsTheSameFramesWhenItKeepsTheOlderPartOfTheLine)
-{
-    // A scene draws its first frame directly, and later ones from what it kept wherever the line stays the same.
-    constexpr int frames = 6;
-    const struct
-    {
-        int seconds;
-        QImage (*render)(QGraphicsScene &);
-    } cases[] = {
-        {60, [](QGraphicsScene &scene) { return renderScene(scene); }}, {3600, renderView}, {600, renderWindow}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.seconds);
-        std::array<ZGraphicsDaylogScene, frames> firstFrames;
-        for (ZGraphicsDaylogScene &other : firstFrames) {
-            other.setSceneRect(scene.sceneRect());
-            other.setProcessor(&processor);
-            other.setReference(-100);
-            other.setDynamic(100);
-            other.setSeconds(c.seconds);
-        }
-        scene.reset();
-        scene.setSeconds(c.seconds);
-        for (int second = 0; second < c.seconds; ++second)
-            log(second, -60 + 25 * std::sin(1.7 * second));
-
-        // The newest maximum is replaced, then a new second moves the line, and its maximum is replaced in turn.
-        const int last = c.seconds - 1;
-        const std::pair<int, double> newest[frames] = {{last, -40},     {last, -70},     {last, -30},
-                                                       {last + 1, -50}, {last + 1, -90}, {last + 1, -20}};
-        for (int i = 0; i < frames; ++i) {
-            log(newest[i].first, newest[i].second);
-            scene.advance();
-            firstFrames[size_t(i)].advance();
-            const QImage kept = c.render(scene);
-            ASSERT_FALSE(kept.isNull());
-            EXPECT_TRUE(kept == c.render(firstFrames[size_t(i)])) << i;
-        }
-    }
 }
 
 TEST_F(Daylog, FitsTheLevelToTheWholeLogIncludingTheNewestSweep)
