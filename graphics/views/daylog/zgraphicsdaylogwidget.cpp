@@ -4,7 +4,7 @@
 #include "graphics/scene/axes/zmeasurementrasteraxis.h"
 #include "graphics/scene/axes/ztimerasteraxis.h"
 #include "graphics/views/daylog/zdaylog_p.h"
-#include "graphics/views/daylog/zshade_p.h"
+#include "graphics/views/daylog/zkeptcolumns_p.h"
 #include "graphics/views/zframes_p.h"
 #include "graphics/views/zlevelsnapshot_p.h"
 
@@ -50,6 +50,7 @@ public:
     ZGraphicsDaylogWidget *const q;
     ZTimeRasterAxis *const timeAxis = new ZTimeRasterAxis(Qt::AlignTop | Qt::AlignJustify);
     ZDaylog log;
+    ZKeptColumns keptColumns;
     ZConnectionGroup processorConnections;
     /// The key at the right edge. Unlike an offset in pixels, it shows the same times after a resize.
     double windowEnd = 0.0;
@@ -272,15 +273,15 @@ void ZGraphicsDaylogWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
 
     painter->save();
     painter->setClipRect(graphRect().adjusted(0, 0, 1, 1), Qt::IntersectClip);
+    QColor shade;
+    int newest = line.size() - 1;
     if (d->filledGraph) {
-        QColor shade = d->dataPen.color();
+        shade = d->dataPen.color();
         shade.setAlpha(ShadeAlpha);
         line = d->outlineBelow(line);
-        paintShade(painter, graphRect(), line, shade);
+        ++newest;
     }
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(d->dataPen);
-    painter->drawPolyline(line);
+    d->keptColumns.paint(painter, graphRect(), line, newest, d->dataPen, shade);
     painter->restore();
 }
 

@@ -6,6 +6,9 @@
 #include <QGraphicsView>
 #include <QSignalSpy>
 
+#include <functional>
+#include <map>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::IsSupersetOf;
@@ -149,6 +152,61 @@ TEST_F(Daylog, DrawsAMaximumThatArrivesAfterLaterOnes)
     const QRect spike = lineIn(QRect(at(0.6, 0), at(0.7, 1)));
     EXPECT_NEAR(spike.center().x(), at(39.0 / 60, 0).x(), 2);
     EXPECT_LT(spike.top(), flat.top() - 20);
+}
+
+TEST_F(Daylog, DrawsEachFrameAsFromScratchWhileTheNewestMaximumChanges)
+{
+    // Several sweeps a second replace the newest maximum, and the frames between them keep most of the line.
+    std::map<int, double> logged;
+    const auto logNoisy = [&](int second, double dbm) {
+        log(second, dbm);
+        logged[second] = dbm;
+    };
+    const auto fromScratch = [&] {
+        ZSweepProcessor source;
+        ZGraphicsDaylogScene fresh;
+        fresh.setSceneRect(scene.sceneRect());
+        fresh.setProcessor(&source);
+        fresh.setReference(scene.reference());
+        fresh.setDynamic(scene.dynamic());
+        fresh.setSeconds(scene.seconds());
+        fresh.setFilledGraph(scene.filledGraph());
+        fresh.setBackgroundColor(scene.backgroundColor());
+        for (const auto &[second, dbm] : logged) {
+            ZSweep sweep = device.sweepOf({-160, dbm, -160});
+            sweep.setStartTime(afterNoon(1000LL * second));
+            emit source.sweepFinished(sweep);
+        }
+        fresh.advance();
+        return renderScene(fresh);
+    };
+    // The plot and the column and row after it, which the line reaches. The time labels are left out: after the window
+    // has moved, their text lies a fraction of a pixel apart from that of a new view.
+    const auto plot = [&](const QImage &image) { return image.copy(graph().toAlignedRect().adjusted(0, 0, 1, 1)); };
+
+    for (const int seconds : {60, 3600}) {
+        SCOPED_TRACE(seconds);
+        scene.setFilledGraph(true);
+        scene.setSeconds(seconds);
+        for (int second = 0; second <= seconds; ++second)
+            logNoisy(second, -30 + (second * 7 % 11));
+        const std::function<void()> changes[] = {
+            [&] { logNoisy(seconds, -20); },     [&] { logNoisy(seconds, -45); },
+            [&] { logNoisy(seconds, -1); },      [&] { scene.setBackgroundColor(Qt::darkBlue); },
+            [&] { logNoisy(seconds, -30); },     [&] { scene.setFilledGraph(false); },
+            [&] { logNoisy(seconds, -25); },     [&] { logNoisy(seconds + 1, -35); },
+            [&] { logNoisy(seconds + 1, -33); },
+        };
+        ASSERT_TRUE(plot(frame()) == plot(fromScratch()));
+        for (size_t i = 0; i < std::size(changes); ++i) {
+            changes[i]();
+            ASSERT_TRUE(frame() == frame()) << i;
+            EXPECT_TRUE(plot(frame()) == plot(fromScratch())) << i;
+        }
+        scene.setBackgroundColor(Qt::black);
+        scene.reset();
+        logged.clear();
+    }
 }
 
 TEST_F(Daylog, FitsTheLevelToTheWholeLogIncludingTheNewestSweep)
