@@ -43,7 +43,10 @@ const QImage *targetOf(QPainter *painter)
         return nullptr;
     const auto *image = static_cast<const QImage *>(engine->paintDevice());
     const QTransform transform = painter->deviceTransform();
-    if (image->depth() != BytesPerPixel * 8 || image->devicePixelRatioF() != 1.0 || painter->opacity() != 1.0
+    // Pixels of these formats are put back as they were taken.
+    const bool copiedAsTheyAre =
+        image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
+    if (!copiedAsTheyAre || image->devicePixelRatioF() != 1.0 || painter->opacity() != 1.0
         || painter->compositionMode() != QPainter::CompositionMode_SourceOver
         || transform.type() > QTransform::TxTranslate || !isWhole(transform.dx()) || !isWhole(transform.dy()))
         return nullptr;
