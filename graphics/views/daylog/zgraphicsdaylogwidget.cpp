@@ -72,13 +72,20 @@ QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
     const ZLevelSnapshot levels(*q);
     const std::vector<ZDaylog::Level> &points = log.levels();
     const double step = std::trunc(seconds / graph.width() / JoinedPointsPerPixel);
-    const auto firstFrom = [&points](std::vector<ZDaylog::Level>::const_iterator from, double key) {
-        return std::lower_bound(from, points.end(), key,
+    using Position = std::vector<ZDaylog::Level>::const_iterator;
+    const auto firstBetween = [](Position from, Position to, double key) {
+        return std::lower_bound(from, to, key,
                                 [](const ZDaylog::Level &level, double wanted) { return level.key < wanted; });
+    };
+    // The keys are whole seconds, each once, so the point a step later lies at most that many points further on. A
+    // search of the whole rest of a day's log for each point took a tenth of a frame.
+    const auto stepFrom = [&](Position from) {
+        const auto ahead = std::min(std::distance(from, points.end()), std::ptrdiff_t(step) + 1);
+        return firstBetween(from, from + ahead, from->key + step);
     };
 
     QPolygonF line;
-    auto point = firstFrom(points.begin(), std::ceil(windowEnd - seconds));
+    auto point = firstBetween(points.begin(), points.end(), std::ceil(windowEnd - seconds));
     while (point != points.end() && point->key <= windowEnd) {
         if (!std::isfinite(point->value)) {
             ++point;
@@ -87,7 +94,7 @@ QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
         const double height = qBound(-FarthestOvershoot, levels.heightOf(point->value, graph.height()),
                                      graph.height() + FarthestOvershoot);
         line.append(QPointF(xOf(point->key, graph), graph.bottom() - height));
-        point = step > 1.0 ? firstFrom(point, point->key + step) : std::next(point);
+        point = step > 1.0 ? stepFrom(point) : std::next(point);
     }
     return line;
 }
