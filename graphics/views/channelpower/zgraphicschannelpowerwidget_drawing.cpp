@@ -4,6 +4,7 @@
 #include "graphics/views/channelpower/zgraphicschannelpowerwidget_p.h"
 
 #include <QGraphicsSceneHoverEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -59,6 +60,47 @@ void drawLabel(QPainter *painter, const ShownBox &shown, Overflow overflow)
     painter->drawText(inside, flags, box->text);
 }
 
+/// Whether \a painter puts the pixels of a thin line in \a color the same however often it draws them.
+bool drawsOverOpaquely(QPainter *painter, const QColor &color)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    return engine && engine->type() == QPaintEngine::Raster && color.alpha() == 255 && painter->opacity() == 1.0
+        && !painter->testRenderHint(QPainter::Antialiasing)
+        && painter->compositionMode() == QPainter::CompositionMode_SourceOver
+        && painter->deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+/// Draws the outlines of \a boxes as QPainter::drawRects would. The bars of a channel stand on one foot, the highest
+/// first, and the sides of a lower one lie on those of the one behind it; where that colours the same pixels, only its
+/// top is drawn. With five hundred channels the sides took a third of a frame.
+void drawOutlines(QPainter *painter, const std::vector<ShownBox> &boxes, const QColor &color)
+{
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(color);
+    const bool overlapsVanish = drawsOverOpaquely(painter, color);
+    QVector<QRectF> outlines;
+    QVector<QLineF> tops;
+    outlines.reserve(int(boxes.size()));
+    const QRectF *behind = nullptr;
+    for (const ShownBox &shown : boxes) {
+        const QRectF &rect = shown.box->rect;
+        if (overlapsVanish && behind && rect.left() == behind->left() && rect.right() == behind->right()
+            && rect.bottom() == behind->bottom() && rect.top() >= behind->top()) {
+            tops.append(QLineF(rect.topLeft(), rect.topRight()));
+            continue;
+        }
+        outlines.append(rect);
+        behind = &rect;
+    }
+    painter->drawRects(outlines);
+    if (!tops.isEmpty()) {
+        QPen flat(color);
+        flat.setCapStyle(Qt::FlatCap);
+        painter->setPen(flat);
+        painter->drawLines(tops);
+    }
+}
+
 void drawChannels(QPainter *painter, const std::vector<ShownBox> &boxes, const ZChannelAppearance &appearance,
                   Overflow overflow)
 {
@@ -70,13 +112,7 @@ void drawChannels(QPainter *painter, const std::vector<ShownBox> &boxes, const Z
         painter->fillRect(fill, box->color);
     }
 
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(appearance.lineColor);
-    QVector<QRectF> outlines;
-    outlines.reserve(int(boxes.size()));
-    for (const ShownBox &shown : boxes)
-        outlines.append(shown.box->rect);
-    painter->drawRects(outlines);
+    drawOutlines(painter, boxes, appearance.lineColor);
 
     painter->setPen(appearance.textColor);
     const double digitWidth = painter->fontMetrics().horizontalAdvance(QLatin1Char('0'));

@@ -4,7 +4,7 @@
 #include "graphics/scene/axes/zmeasurementrasteraxis.h"
 #include "graphics/scene/axes/ztimerasteraxis.h"
 #include "graphics/views/daylog/zdaylog_p.h"
-#include "graphics/views/daylog/zshade_p.h"
+#include "graphics/views/daylog/zkeptcolumns_p.h"
 #include "graphics/views/zframes_p.h"
 #include "graphics/views/zlevelsnapshot_p.h"
 
@@ -50,6 +50,7 @@ public:
     ZGraphicsDaylogWidget *const q;
     ZTimeRasterAxis *const timeAxis = new ZTimeRasterAxis(Qt::AlignTop | Qt::AlignJustify);
     ZDaylog log;
+    ZKeptColumns keptColumns;
     ZConnectionGroup processorConnections;
     /// The key at the right edge. Unlike an offset in pixels, it shows the same times after a resize.
     double windowEnd = 0.0;
@@ -71,13 +72,20 @@ QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
     const ZLevelSnapshot levels(*q);
     const std::vector<ZDaylog::Level> &points = log.levels();
     const double step = std::trunc(seconds / graph.width() / JoinedPointsPerPixel);
-    const auto firstFrom = [&points](std::vector<ZDaylog::Level>::const_iterator from, double key) {
-        return std::lower_bound(from, points.end(), key,
+    using Position = std::vector<ZDaylog::Level>::const_iterator;
+    const auto firstBetween = [](Position from, Position to, double key) {
+        return std::lower_bound(from, to, key,
                                 [](const ZDaylog::Level &level, double wanted) { return level.key < wanted; });
+    };
+    // The keys are whole seconds, each once, so the point a step later lies at most that many points further on. A
+    // search of the whole rest of a day's log for each point took a tenth of a frame.
+    const auto stepFrom = [&](Position from) {
+        const auto ahead = std::min(std::distance(from, points.end()), std::ptrdiff_t(step) + 1);
+        return firstBetween(from, from + ahead, from->key + step);
     };
 
     QPolygonF line;
-    auto point = firstFrom(points.begin(), std::ceil(windowEnd - seconds));
+    auto point = firstBetween(points.begin(), points.end(), std::ceil(windowEnd - seconds));
     while (point != points.end() && point->key <= windowEnd) {
         if (!std::isfinite(point->value)) {
             ++point;
@@ -86,7 +94,7 @@ QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
         const double height = qBound(-FarthestOvershoot, levels.heightOf(point->value, graph.height()),
                                      graph.height() + FarthestOvershoot);
         line.append(QPointF(xOf(point->key, graph), graph.bottom() - height));
-        point = step > 1.0 ? firstFrom(point, point->key + step) : std::next(point);
+        point = step > 1.0 ? stepFrom(point) : std::next(point);
     }
     return line;
 }
@@ -272,15 +280,15 @@ void ZGraphicsDaylogWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
 
     painter->save();
     painter->setClipRect(graphRect().adjusted(0, 0, 1, 1), Qt::IntersectClip);
+    QColor shade;
+    int newest = line.size() - 1;
     if (d->filledGraph) {
-        QColor shade = d->dataPen.color();
+        shade = d->dataPen.color();
         shade.setAlpha(ShadeAlpha);
         line = d->outlineBelow(line);
-        paintShade(painter, graphRect(), line, shade);
+        ++newest;
     }
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(d->dataPen);
-    painter->drawPolyline(line);
+    d->keptColumns.paint(painter, graphRect(), line, newest, d->dataPen, shade);
     painter->restore();
 }
 

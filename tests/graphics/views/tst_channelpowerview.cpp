@@ -8,6 +8,8 @@
 #include "tests/support/textrecorder.h"
 
 #include <QGraphicsSceneHoverEvent>
+#include <QPainter>
+#include <QPicture>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
@@ -213,6 +215,39 @@ TEST_F(ChannelPowerView, StacksTheBarsOfAChannelAndLabelsWhatFits)
     EXPECT_THAT(TextRecorder(scene).texts().filter("-50."), ElementsAre("-50.5"));
     scene.setSceneRect(0, 0, 300, 600);
     EXPECT_THAT(TextRecorder(scene).texts().filter("-50."), IsEmpty());
+}
+
+TEST_F(ChannelPowerView, DrawsTheBarsAsARecordingOfThemDoes)
+{
+    // The outline of a bar in front of a higher one is drawn only where it shows; a recording keeps every outline.
+    ZChannelInfo band{nullptr, ZChannelInfo::Generic, mhz(900), mhz(1000), "Band", true};
+    ZChannelInfo *provider = addRange(&band, ZChannelInfo::Provider, 900, 1000, "All");
+    for (int i = 0; i < 37; ++i) {
+        const ZFrequency begin = mhz(901) + ZFrequency(2.7 * i, ZFrequency::MHz);
+        provider->appendChild(
+            new ZChannelInfo(provider, ZChannelInfo::Channel, begin, begin + mhz(2), QString::number(i), true));
+    }
+    widget->setChannelInfo(&band);
+    for (const double offset : {0.0, -7.0, 3.0}) {
+        ScriptedDevice::Levels levels(181);
+        for (int i = 0; i < levels.size(); ++i)
+            levels[i] = -60 + offset + i * 37 % 23;
+        device.playFinished(levels);
+    }
+
+    QPicture recording;
+    QPainter recorder(&recording);
+    scene.render(&recorder, scene.sceneRect(), scene.sceneRect());
+    recorder.end();
+    QImage replayed(scene.sceneRect().size().toSize(), QImage::Format_RGB32);
+    replayed.fill(Qt::black);
+    QPainter player(&replayed);
+    recording.play(&player);
+    player.end();
+
+    const QRect bars = widget->mapRectToScene(widget->graphRect()).toAlignedRect().adjusted(0, 0, 1, -3 * RowHeight);
+    EXPECT_GT(colorCount(replayed, AverageColor, bars), 1000);
+    EXPECT_TRUE(renderScene(scene).copy(bars) == replayed.copy(bars));
 }
 
 TEST_F(ChannelPowerView, BarsStayWithinTheGraph)

@@ -4,7 +4,13 @@
 #include "tests/graphics/views/viewfixture.h"
 
 #include <QGraphicsView>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <optional>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -36,6 +42,42 @@ protected:
     QRect lineIn(const QRect &area) { return colorBounds(frame(), Qt::green, area, 127); }
 
     ZGraphicsDaylogWidget &daylog = *scene.daylogWidget();
+};
+
+/// A window that shows a view of a scene away from its corner, as the desktop program does.
+class SceneWindow
+{
+public:
+    static constexpr QPoint ViewPosition{30, 20};
+
+    explicit SceneWindow(QGraphicsScene &scene)
+        : m_view(&scene, &m_window)
+    {
+        const QSize size = scene.sceneRect().size().toSize();
+        m_window.resize(size + QSize(100, 100));
+        m_view.setFrameShape(QFrame::NoFrame);
+        m_view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view.setGeometry(QRect(ViewPosition, size));
+        m_window.show();
+    }
+
+    /// Repaints the view and returns what the window shows of it, or a null image if the window is not shown.
+    QImage frame()
+    {
+        if (!QTest::qWaitForWindowExposed(&m_window))
+            return {};
+        m_view.viewport()->repaint();
+        const QRect shown(ViewPosition, m_view.size());
+        return m_window.screen()
+            ->grabWindow(m_window.winId(), shown.x(), shown.y(), shown.width(), shown.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+private:
+    QWidget m_window;
+    QGraphicsView m_view;
 };
 
 } // namespace
@@ -149,6 +191,74 @@ TEST_F(Daylog, DrawsAMaximumThatArrivesAfterLaterOnes)
     const QRect spike = lineIn(QRect(at(0.6, 0), at(0.7, 1)));
     EXPECT_NEAR(spike.center().x(), at(39.0 / 60, 0).x(), 2);
     EXPECT_LT(spike.top(), flat.top() - 20);
+}
+
+TEST_F(Daylog, DrawsEachFrameAsFromScratchWhileTheNewestMaximumChanges)
+{
+    // Several sweeps a second replace the newest maximum, and the frames between them keep most of the line.
+    std::map<int, double> logged;
+    const auto logNoisy = [&](int second, double dbm) {
+        log(second, dbm);
+        logged[second] = dbm;
+    };
+    const auto fromScratch = [&](bool inWindow) {
+        ZSweepProcessor source;
+        ZGraphicsDaylogScene fresh;
+        fresh.setSceneRect(scene.sceneRect());
+        fresh.setProcessor(&source);
+        fresh.setReference(scene.reference());
+        fresh.setDynamic(scene.dynamic());
+        fresh.setSeconds(scene.seconds());
+        fresh.setFilledGraph(scene.filledGraph());
+        fresh.setBackgroundColor(scene.backgroundColor());
+        for (const auto &[second, dbm] : logged) {
+            ZSweep sweep = device.sweepOf({-160, dbm, -160});
+            sweep.setStartTime(afterNoon(1000LL * second));
+            emit source.sweepFinished(sweep);
+        }
+        fresh.advance();
+        return inWindow ? SceneWindow(fresh).frame() : renderScene(fresh);
+    };
+    // The plot and the column and row after it, which the line reaches. The time labels are left out: after the window
+    // has moved, their text lies a fraction of a pixel apart from that of a new view.
+    const auto plot = [&](const QImage &image) { return image.copy(graph().toAlignedRect().adjusted(0, 0, 1, 1)); };
+
+    const struct
+    {
+        int seconds;
+        bool inWindow;
+    } cases[] = {{60, false}, {3600, false}, {600, true}};
+    for (const auto &[seconds, inWindow] : cases) {
+        SCOPED_TRACE(seconds);
+        scene.setFilledGraph(true);
+        scene.setSeconds(seconds);
+        for (int second = 0; second <= seconds; ++second)
+            logNoisy(second, -30 + (second * 7 % 11));
+        std::optional<SceneWindow> window;
+        if (inWindow)
+            window.emplace(scene);
+        const auto kept = [&] {
+            scene.advance();
+            return window ? window->frame() : renderScene(scene);
+        };
+        const std::function<void()> changes[] = {
+            [&] { logNoisy(seconds, -20); },     [&] { logNoisy(seconds, -45); },
+            [&] { logNoisy(seconds, -1); },      [&] { scene.setBackgroundColor(Qt::darkBlue); },
+            [&] { logNoisy(seconds, -30); },     [&] { scene.setFilledGraph(false); },
+            [&] { logNoisy(seconds, -25); },     [&] { logNoisy(seconds + 1, -35); },
+            [&] { logNoisy(seconds + 1, -33); },
+        };
+        ASSERT_FALSE(kept().isNull());
+        ASSERT_TRUE(plot(kept()) == plot(fromScratch(inWindow)));
+        for (size_t i = 0; i < std::size(changes); ++i) {
+            changes[i]();
+            ASSERT_TRUE(kept() == kept()) << i;
+            EXPECT_TRUE(plot(kept()) == plot(fromScratch(inWindow))) << i;
+        }
+        scene.setBackgroundColor(Qt::black);
+        scene.reset();
+        logged.clear();
+    }
 }
 
 TEST_F(Daylog, FitsTheLevelToTheWholeLogIncludingTheNewestSweep)
