@@ -26,9 +26,14 @@ bool runIsolated(const QStringList &command, QByteArray *output)
 
 void repeatTestIsolated()
 {
+    // A test that broadcasts must not reach a real network, and must not pass without having run either.
     QByteArray output;
-    if (!runIsolated({"true"}, &output))
-        GTEST_SKIP() << "No network namespace is available. " << output.constData();
+    if (!runIsolated({"true"}, &output)) {
+        ADD_FAILURE() << "This test broadcasts and runs only in a network namespace of its own (unshare --net), which "
+                         "this system refuses: "
+                      << output.constData();
+        return;
+    }
 
     const testing::TestInfo *test = testing::UnitTest::GetInstance()->current_test_info();
     const QString filter = QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name());

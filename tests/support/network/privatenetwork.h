@@ -9,5 +9,5 @@ constexpr char PrivateNetworkAddress[] = "192.0.2.1";
 ///         return;
 ///
 /// The call runs the test again, in a process whose network is nothing but a loopback interface, and is true only
-/// there. The calling test takes over the result, or is skipped where the system allows no network namespace.
+/// there. The calling test takes over the result, and fails where the system allows no network namespace.
 [[nodiscard]] bool inPrivateNetwork();
