@@ -120,12 +120,13 @@ void ZExposureEvaluation::addSweep(const QVector<ZRatedPoint> &peaks, const QDat
     }
 
     const qint64 now = stopTime.toSecsSinceEpoch();
-    updateTimeBuffer(peaks, now);
+    const double current = calculateCurrent(peaks);
+    updateTimeBuffer(peaks, current, now);
 
-    setAndHold(Current, AbsoluteMaximum, {calculateCurrent(peaks), stopTime});
+    setAndHold(Current, AbsoluteMaximum, {current, stopTime});
     setAndHold(Average, MaximumAverage, {calculateAverage(), stopTime});
-    if (const Second &second = maximumValue(); second.highest.percent() != percent(Maximum))
-        m_bars[Maximum] = {second.highest.percent(), QDateTime::fromSecsSinceEpoch(second.time)};
+    if (const Second &second = maximumValue(); second.exposureWithHighest != percent(Maximum))
+        m_bars[Maximum] = {second.exposureWithHighest, QDateTime::fromSecsSinceEpoch(second.time)};
 
     for (const ZRatedPoint &peak : peaks)
         addReportPeak(peak, now);
@@ -153,7 +154,7 @@ void ZExposureEvaluation::setPeakReportCount(int count, bool unique)
     trimReportPeaks();
 }
 
-void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, qint64 now)
+void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, double exposure, qint64 now)
 {
     // Time runs backwards when the clock is set, or a replay is wound back.
     while (!m_timeBuffer.empty() && m_timeBuffer.back().time > now)
@@ -162,20 +163,23 @@ void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, qi
         m_timeBuffer.pop_front();
 
     if (m_timeBuffer.empty() || m_timeBuffer.back().time != now)
-        m_timeBuffer.push_back({now, 0, 0.0, peaks.first()});
+        m_timeBuffer.push_back({now, 0, 0.0, peaks.first(), exposure});
 
     Second &second = m_timeBuffer.back();
-    second.peakCount += peaks.size();
+    ++second.sweepCount;
     second.sumOfSquares += sumOfSquares(peaks);
     for (const ZRatedPoint &peak : peaks) {
-        if (peak.level > second.highest.level)
+        if (peak.level > second.highest.level) {
             second.highest = peak;
+            second.exposureWithHighest = exposure;
+        }
     }
 }
 
+// The fields of several emitters add up in their powers, so that two carriers at 71 % of the limit reach it together.
 double ZExposureEvaluation::calculateCurrent(const QVector<ZRatedPoint> &peaks)
 {
-    return std::sqrt(sumOfSquares(peaks) / peaks.size());
+    return std::sqrt(sumOfSquares(peaks));
 }
 
 // A running sum would keep the rounding error of a strong peak, or an infinite ratio, after the peak has expired.
@@ -185,7 +189,7 @@ double ZExposureEvaluation::calculateAverage() const
     qint64 count = 0;
     for (const Second &second : m_timeBuffer) {
         sum += second.sumOfSquares;
-        count += second.peakCount;
+        count += second.sweepCount;
     }
     return std::sqrt(sum / double(count));
 }

@@ -168,28 +168,46 @@ TEST(Exposure, BarsFollowTheSweepsWithinTheTimeFrame)
     EXPECT_EQ(evaluation.time(Bar::Current), second(10));
     EXPECT_EQ(evaluation.time(Bar::Maximum), second(0));
 
-    // The first peak has expired; every peak counts once, however they are spread over sweeps and seconds.
+    // The first peak has expired. Every sweep counts once, however many peaks it has and however the sweeps are
+    // spread over seconds: sqrt(40^2 + 30^2) = 50, and sqrt((20^2 + 50^2) / 2) = 38.079.
     evaluation.addSweep({peak(4), peak(3, 400)}, second(11));
-    EXPECT_THAT(evaluation, hasBars({35.355, 31.091, 40, 60, 60})); // sqrt((20^2 + 40^2 + 30^2) / 3)
-    evaluation.addSweep({peak(9)}, second(11).addMSecs(500));
-    EXPECT_THAT(evaluation, hasBars({90, 52.440, 90, 60, 90}));
+    EXPECT_THAT(evaluation, hasBars({50, 38.079, 50, 60, 60}));
     EXPECT_EQ(evaluation.time(Bar::MaximumAverage), second(0));
+    evaluation.addSweep({peak(9)}, second(11).addMSecs(500));
+    EXPECT_THAT(evaluation, hasBars({90, 60.553, 90, 60.553, 90})); // sqrt((20^2 + 50^2 + 90^2) / 3)
+    EXPECT_EQ(evaluation.time(Bar::MaximumAverage), second(11).addMSecs(500));
     EXPECT_EQ(evaluation.time(Bar::AbsoluteMaximum), second(11).addMSecs(500));
 
     // The clock is set back: what now lies in the future no longer counts.
     evaluation.addSweep({peak(1)}, second(10));
-    EXPECT_THAT(evaluation, hasBars({10, 15.811, 20, 60, 90}));
+    EXPECT_THAT(evaluation, hasBars({10, 15.811, 20, 60.553, 90}));
 
     evaluation.addSweep({}, second(12));
     EXPECT_THAT(evaluation, hasBars({0, 0, 0, 0, 0}));
     EXPECT_FALSE(evaluation.time(Bar::Current).isValid());
 }
 
-TEST(Exposure, MaximumIsThePercentageOfTheHighestLevel)
+TEST(Exposure, TheExposureOfASweepIsThatOfAllItsPeaksTogether)
+{
+    // A carrier at the limit, and four weak ones at 1 % of it each: sqrt(100^2 + 4 * 1^2) = 100.020.
+    ZExposureEvaluation evaluation;
+    evaluation.addSweep({peak(10, 300), peak(0.1, 200), peak(0.1, 400), peak(1, 600), peak(1, 700)}, second(0));
+    EXPECT_THAT(evaluation, hasBars({100.020, 100.020, 100.020, 100.020, 100.020}));
+
+    // Two at 30 % and 40 %: sqrt(30^2 + 40^2) = 50. The Average is that of two sweeps, not of seven peaks:
+    // sqrt((100.020^2 + 50^2) / 2) = 79.070.
+    evaluation.addSweep({peak(3, 300), peak(4, 400)}, second(1));
+    EXPECT_THAT(evaluation, hasBars({50, 79.070, 100.020, 100.020, 100.020}));
+}
+
+TEST(Exposure, MaximumIsTheExposureOfTheSweepWithTheHighestLevel)
 {
     ZExposureEvaluation evaluation;
     evaluation.addSweep({peak(8, 300), peak(30, 800)}, second(0));
-    EXPECT_DOUBLE_EQ(evaluation.percent(Bar::Maximum), 30);
+    EXPECT_NEAR(evaluation.percent(Bar::Maximum), 85.440, 1e-3); // sqrt(80^2 + 30^2)
+    // 9 V/m are 90 %, but a lower level than the 30 V/m before.
+    evaluation.addSweep({peak(9, 300)}, second(1));
+    EXPECT_NEAR(evaluation.percent(Bar::Maximum), 85.440, 1e-3);
 
     // A level of exactly 0 is a level like any other.
     ZLimitUserdefined power("Power", {}, mhz(1), mhz(1000), ZUnit::Dbm);
