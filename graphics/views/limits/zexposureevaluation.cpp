@@ -1,6 +1,7 @@
 #include "graphics/views/limits/zexposureevaluation.h"
 
 #include "core/processing/limits/zlimit.h"
+#include "core/types/zunits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,8 +57,13 @@ double sumOfSquares(const QVector<ZRatedPoint> &peaks)
 ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
 {
     const int unit = limit.measureUnit();
-    const double level = point.convertTo(unit).value;
-    return {point, level, emconv_normalize(level, unit) / emconv_normalize(limit.value(point.frequency), unit)};
+    const ZMeasurementValue converted = point.convertTo(unit);
+    // A point keeps its own unit where the limit's does not exist, and a limit below 0 would rate the weakest point
+    // as the worst.
+    const double allowed = emconv_normalize(limit.value(point.frequency), unit);
+    if (!ZUnit::isValid(unit) || converted.unit != unit || allowed < 0.0)
+        return {point, qQNaN(), qQNaN()};
+    return {point, converted.value, emconv_normalize(converted.value, unit) / allowed};
 }
 
 QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
@@ -102,7 +108,9 @@ QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZL
 
 bool ZExposure::isInRange(const ZSweep::Points &points, const ZLimit &limit)
 {
-    return points.first().frequency <= limit.end() && points.last().frequency >= limit.begin();
+    return std::any_of(points.begin(), points.end(), [&](const ZMeasurementValue &point) {
+        return point.frequency >= limit.begin() && point.frequency <= limit.end();
+    });
 }
 
 bool ZExposure::unitMatches(const ZMeasurementValue &point, const ZLimit &limit)

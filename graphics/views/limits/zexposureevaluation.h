@@ -36,7 +36,8 @@ struct ZRatedPoint
 /// Rates single sweeps against an exposure limit.
 namespace ZExposure {
 
-/// The ratio is NaN when the units do not convert, and infinite where the limit is 0.
+/// The level and the ratio are NaN when the units do not convert, also when the limit's unit does not exist, and
+/// where the limit is below 0 in a linear unit. The ratio is infinite where the limit is 0.
 ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &limit);
 
 /// The \a count highest local maxima of the ratio within the range of \a limit, highest first (of equal ones the
@@ -46,7 +47,7 @@ ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &
 ZGRAPHICS_EXPORT QVector<ZRatedPoint> findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
                                                 const ZFrequency &spacing);
 
-/// Whether any part of the span of \a points lies within the range of \a limit. There must be points.
+/// Whether any of \a points lies within the range of \a limit.
 ZGRAPHICS_EXPORT bool isInRange(const ZSweep::Points &points, const ZLimit &limit);
 /// Whether the unit of \a point converts into that of \a limit.
 ZGRAPHICS_EXPORT bool unitMatches(const ZMeasurementValue &point, const ZLimit &limit);

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <cmath>
 
 using testing::DoubleNear;
 using testing::ElementsAre;
@@ -101,6 +102,33 @@ TEST(Exposure, RatesLevelsInTheLinearFormOfTheLimitsUnit)
     };
     for (const auto &c : cases)
         EXPECT_NEAR(ZExposure::rate(c.point, c.limit).percent(), c.percent, 1e-3) << c.limit.name();
+}
+
+TEST(Exposure, ALimitThatCannotRateGivesNoRatio)
+{
+    // The unit 42 does not exist; 19 neither, although the point claims it.
+    ZLimitUserdefined unknown("Unknown", {}, mhz(1), mhz(1000), 42);
+    unknown.addSection(mhz(1), mhz(1000), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined claimed("Claimed", {}, mhz(1), mhz(1000), ZUnit::Count);
+    claimed.addSection(mhz(1), mhz(1000), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined negative("Negative", {}, mhz(1), mhz(1000), ZUnit::VoltPerMetre);
+    negative.addSection(mhz(1), mhz(1000), -5, -5, ZLimitUserdefined::LinearInterpolation);
+
+    const struct
+    {
+        ZMeasurementValue point;
+        const ZLimit &limit;
+    } cases[] = {
+        {{-40, ZUnit::Dbm, mhz(100)}, unknown},
+        {{5, ZUnit::Count, mhz(100)}, claimed},
+        {{1, ZUnit::VoltPerMetre, mhz(100)}, negative},
+    };
+    for (const auto &c : cases) {
+        const ZRatedPoint rated = ZExposure::rate(c.point, c.limit);
+        EXPECT_TRUE(std::isnan(rated.ratio)) << c.limit.name() << ": " << rated.ratio;
+        EXPECT_TRUE(std::isnan(rated.level)) << c.limit.name() << ": " << rated.level;
+        EXPECT_THAT(ZExposure::findPeaks(field({1, 2, 1}), c.limit, 1, {}), IsEmpty()) << c.limit.name();
+    }
 }
 
 TEST(Exposure, PeaksAreThoseOfTheRatioWithinTheLimitsRange)

@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -279,6 +281,43 @@ TEST_F(LimitView, SaysWhyASweepCannotBeRated)
 
     playCarrier(0);
     EXPECT_THAT(drawnBars(), testing::Each(16));
+}
+
+TEST_F(LimitView, ShowsNoPercentageForASweepThatCannotBeRated)
+{
+    ZLimitUserdefined unknownUnit("Unknown unit", {}, mhz(1), mhz(2000), 42);
+    unknownUnit.addSection(mhz(1), mhz(2000), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined negative("Negative", {}, mhz(1), mhz(2000), ZUnit::VoltPerMetre);
+    negative.addSection(mhz(1), mhz(2000), -5, -5, ZLimitUserdefined::LinearInterpolation);
+    // The sweep has points at 900 and 920 MHz, and none between.
+    ZLimitUserdefined between("Between", {}, mhz(905), mhz(915), ZUnit::VoltPerMetre);
+    between.addSection(mhz(905), mhz(915), 10, 10, ZLimitUserdefined::LinearInterpolation);
+
+    const struct
+    {
+        const ZLimit &limit;
+        std::function<void()> play;
+        QString message;
+    } cases[] = {
+        {icnirp, [&] { playCounts(); }, "Wrong Measurement Unit for current Limit"},
+        {unknownUnit, [&] { playCarrier(20); }, "Wrong Measurement Unit for current Limit"},
+        {negative, [&] { playCarrier(20); }, "Current Data cannot be rated against this Limit"},
+        {between, [&] { playCarrier(20); }, OutOfRange},
+    };
+    scene.setPeakReportCount(5, false);
+    for (const auto &c : cases) {
+        scene.setLimit(&icnirp);
+        playCarrier(20);
+        scene.setLimit(&c.limit);
+        c.play();
+        scene.forceUpdate();
+        EXPECT_THAT(TextRecorder(scene).texts(), Contains(c.message)) << c.limit.name();
+        EXPECT_THAT(labels(), IsSupersetOf({"Current: -", "Average over 360 seconds: -", "Absolute maximum: -", "-"}))
+            << c.limit.name();
+        EXPECT_THAT(labels().filter(" %"), IsEmpty()) << c.limit.name();
+        EXPECT_THAT(scene.listReportPeaks(), IsEmpty()) << c.limit.name();
+        EXPECT_THAT(drawnBars(), testing::Each(0)) << c.limit.name();
+    }
 }
 
 TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
