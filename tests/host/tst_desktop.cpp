@@ -580,8 +580,39 @@ TEST(DesktopProgram, EndsOnASignalAsOnQuitAndKeepsTheLayout)
     EXPECT_EQ(saved.value("Graphs/count").toInt(), 1);
 }
 
-TEST(DesktopProgram, RefusesAnUnknownDevice)
+TEST(DesktopProgram, AnswersItsCommandLineWithoutADisplay)
 {
-    EXPECT_EQ(QProcess::execute(TestEnvironment::programPath("trq"), {"--version"}), 0);
-    EXPECT_EQ(QProcess::execute(TestEnvironment::programPath("trq"), {"--device", "other"}), 1);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        const char *out;
+        const char *err;
+    } cases[] = {
+        {{"--help"}, 0, "--device <usb|preview|emulator>", ""},
+        // Qt's own options are no mistake.
+        {{"-style", "fusion", "-h"}, 0, "Usage: ", ""},
+        {{"--version"}, 0, "TRQ 1.", ""},
+        {{"--no-such-option"}, 2, "", "Unknown option 'no-such-option'"},
+        {{"--device"}, 2, "", "Missing value after '--device'"},
+        {{"--device", "other"}, 1, "", "unknown device \"other\""},
+    };
+    for (const auto &c : cases) {
+        QProcess trq;
+        trq.setProcessEnvironment(environment);
+        trq.start(TestEnvironment::programPath("trq"), c.arguments);
+        ASSERT_TRUE(trq.waitForFinished(60'000)) << c.arguments.join(' ').toStdString();
+        const QString out = trq.readAllStandardOutput(), err = trq.readAllStandardError();
+        EXPECT_EQ(trq.exitStatus(), QProcess::NormalExit) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(trq.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(out.contains(c.out)) << out.toStdString();
+        EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
+        // A mistake is followed by the usage.
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(err.contains("Usage: ")) << err.toStdString();
+        }
+    }
 }
