@@ -116,7 +116,8 @@ void Recorder::toggle()
         stop();
         return;
     }
-    const QString path = Dialogs::askFileToSave(m_window, tr("Record"), tr("Recordings (*.tdr);;Tables (*.csv)"));
+    const QString path = Dialogs::askFileToSave(m_window, tr("Record"), tr("Recordings (*.tdr);;Tables (*.csv)"),
+                                                Dialogs::timeStampName());
     if (!path.isEmpty())
         start(path);
     updateAction();
