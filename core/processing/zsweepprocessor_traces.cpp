@@ -2,6 +2,7 @@
 #include "core/zmarviloxlogging_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -76,7 +77,7 @@ void ZSweepProcessorPrivate::place(const Sample &sample)
         updateAverage(averageSize, true);
     } else if (headPosition > lastIndex) {
         traces.setMinMaxValues(headPosition, value, sample.companion, dynamicMaximum);
-        traces.average.append(value);
+        traces.average.append(heldForm(value));
         lastPointWritten = true;
     } else {
         traces.holdExtremes(headPosition, value, sample.companion);
@@ -90,7 +91,8 @@ void ZSweepProcessorPrivate::placeLastPoint(const Sample &sample, const ZMeasure
 {
     const ZMeasurementValue &value = sample.value;
     const bool repeated = std::exchange(lastPointWritten, true);
-    if (repeated && value.value < traces.current.constLast().value)
+    const ZMeasurementValue &written = traces.current.constLast();
+    if (repeated && (!hasLevel(value) || (hasLevel(written) && value.value < written.value)))
         return;
 
     traces.setHeadValues(headPosition, value, sample.companion, axes);
@@ -99,7 +101,7 @@ void ZSweepProcessorPrivate::placeLastPoint(const Sample &sample, const ZMeasure
     if (repeated) {
         const int weight = traces.average.size();
         double &mean = traces.average.last().value;
-        mean = (weight * mean + value.value) / (weight + 1);
+        mean = std::isfinite(mean) ? (weight * mean + value.value) / (weight + 1) : value.value;
     }
 }
 

@@ -95,8 +95,9 @@ public:
      */
     int assignWaypoints(int tolerance);
     /**
-     * A fix from the time between @p start and @p stop, or at most @p tolerance milliseconds outside it; else null. Of
-     * several with one time it is the last collected. It lives as long as this object.
+     * Of the fixes from the time between @p start and @p stop, or at most @p tolerance milliseconds outside it, the
+     * one nearest to the middle of that time, the later of two as near; null when there is none. Of several with one
+     * time it is the last collected. It lives as long as this object.
      */
     const ZGeoData *findWaypoint(const QDateTime &start, const QDateTime &stop, int tolerance) const;
 

@@ -92,7 +92,8 @@ void MainWindow::connectFileMenu()
         if (!path.isEmpty())
             useSource(Source::openRecording(path));
     });
-    connect(m_ui->actionSaveImage, &QAction::triggered, this, [this] { m_graphs->current()->screenShot(); });
+    connect(m_ui->actionSaveImage, &QAction::triggered, this,
+            [this] { Exports::saveImage(this, m_graphs->current()); });
     connect(m_ui->actionPrint, &QAction::triggered, this, [this] { m_graphs->current()->printScreen(); });
     connect(m_ui->actionGenerateTemplate, &QAction::triggered, this,
             [this] { Exports::generateTemplate(this, m_graphs->scenes()); });

@@ -40,12 +40,17 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QDomDocument>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -416,6 +421,94 @@ TEST_F(Desktop, ExportsARecordingOnATrackToKml)
     }
 }
 
+TEST_F(Desktop, StartsFileDialogsInAFolderThatExistsWithoutADocumentsFolder)
+{
+    ASSERT_FALSE(QFileInfo::exists(QDir::home().filePath("Documents")));
+    QString openedIn, proposed;
+    user.operates<QFileDialog>([&](QFileDialog *dialog) {
+        openedIn = dialog->directory().absolutePath();
+        proposed = child<QLineEdit>(dialog, "fileNameEdit")->text();
+        dialog->reject();
+    });
+    action("actionOpenRecording")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(openedIn, QDir::homePath());
+    EXPECT_EQ(proposed, "");
+
+    // Enter takes the proposed name, the date and time, with the suffix of the format.
+    awaitSweeps(1);
+    user.operates<QFileDialog>([&](QFileDialog *dialog) {
+        openedIn = dialog->directory().absolutePath();
+        QTest::keyClick(child<QLineEdit>(dialog, "fileNameEdit"), Qt::Key_Return);
+    });
+    action("actionRecord")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ASSERT_TRUE(action("actionRecord")->isChecked());
+    action("actionRecord")->trigger();
+    EXPECT_EQ(openedIn, QDir::homePath());
+    const QStringList recorded = QDir::home().entryList({"*.tdr"});
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.tdr$)").match(recorded.first()).hasMatch())
+        << recorded.first();
+}
+
+TEST_F(Desktop, SavesAnImageWithTheSuffixOfItsFormatOrSaysWhyNot)
+{
+    awaitSweeps(1);
+    user.choosesFile("graph");
+    action("actionSaveImage")->trigger();
+    ASSERT_TRUE(user.isDone());
+    QImageReader png("graph.png");
+    EXPECT_EQ(png.format(), "png");
+    EXPECT_EQ(png.size(), QSize(1024, 768));
+
+    user.choosesFile("graph", "JPEG Image (*.jpeg)");
+    action("actionSaveImage")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(QImageReader("graph.jpeg").format(), "jpeg");
+
+    const struct
+    {
+        const char *name;
+        const char *cause;
+    } failures[] = {
+        {"graph.gif", "Unsupported image format"},
+        {"missing/graph.png", "No such file or directory"},
+    };
+    for (const auto &c : failures) {
+        user.choosesFile(c.name).clicks();
+        action("actionSaveImage")->trigger();
+        ASSERT_TRUE(user.isDone()) << c.name;
+        const QString text = user.boxes().last().text;
+        EXPECT_TRUE(text.contains(c.name)) << text;
+        EXPECT_TRUE(text.contains(c.cause)) << text;
+    }
+}
+
+TEST_F(Desktop, SaysAboveAPanelWhichGraphMakesItUsable)
+{
+    const struct
+    {
+        const char *panel;
+        const char *scene;
+        const char *hint;
+    } cases[] = {
+        {"ZWaterfallControlWidget", "ZGraphicsWaterfallScene", "Create a Waterfall View to enable this control"},
+        {"ZHistogramControlWidget", "ZGraphicsHistogramScene", "Create a Histogram View to enable this control"},
+        {"ZDaylogControlWidget", "ZGraphicsDaylogScene", "Create a Daylog View to enable this control"},
+    };
+    for (const auto &c : cases) {
+        QDockWidget *dock = window->findChild<QDockWidget *>(QString(c.panel) + "Dock");
+        ASSERT_TRUE(dock) << c.panel;
+        dock->raise();
+        auto *hint = child<QLabel>(dock, "activationHint");
+        EXPECT_TRUE(eventually([&] { return hint->isVisible(); })) << c.panel;
+        EXPECT_EQ(hint->text(), c.hint);
+        action(c.scene)->trigger();
+        EXPECT_FALSE(hint->isVisible()) << c.panel;
+    }
+}
+
 TEST_F(Desktop, ConnectsAndDisconnectsTheAnalyserThatIsSelected)
 {
     FakeUsbBus bus;
@@ -580,8 +673,39 @@ TEST(DesktopProgram, EndsOnASignalAsOnQuitAndKeepsTheLayout)
     EXPECT_EQ(saved.value("Graphs/count").toInt(), 1);
 }
 
-TEST(DesktopProgram, RefusesAnUnknownDevice)
+TEST(DesktopProgram, AnswersItsCommandLineWithoutADisplay)
 {
-    EXPECT_EQ(QProcess::execute(TestEnvironment::programPath("trq"), {"--version"}), 0);
-    EXPECT_EQ(QProcess::execute(TestEnvironment::programPath("trq"), {"--device", "other"}), 1);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        const char *out;
+        const char *err;
+    } cases[] = {
+        {{"--help"}, 0, "--device <usb|preview|emulator>", ""},
+        // Qt's own options are no mistake.
+        {{"-style", "fusion", "-h"}, 0, "Usage: ", ""},
+        {{"--version"}, 0, "TRQ 1.", ""},
+        {{"--no-such-option"}, 2, "", "Unknown option 'no-such-option'"},
+        {{"--device"}, 2, "", "Missing value after '--device'"},
+        {{"--device", "other"}, 1, "", "unknown device \"other\""},
+    };
+    for (const auto &c : cases) {
+        QProcess trq;
+        trq.setProcessEnvironment(environment);
+        trq.start(TestEnvironment::programPath("trq"), c.arguments);
+        ASSERT_TRUE(trq.waitForFinished(60'000)) << c.arguments.join(' ').toStdString();
+        const QString out = trq.readAllStandardOutput(), err = trq.readAllStandardError();
+        EXPECT_EQ(trq.exitStatus(), QProcess::NormalExit) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(trq.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(out.contains(c.out)) << out.toStdString();
+        EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
+        // A mistake is followed by the usage.
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(err.contains("Usage: ")) << err.toStdString();
+        }
+    }
 }

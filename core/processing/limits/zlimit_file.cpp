@@ -18,6 +18,8 @@ ZFrequency wholeHertz(const QDomElement &element, const QString &attribute, qint
 
 void readSection(const QDomElement &section, ZLimitUserdefined &limit)
 {
+    if (isNonFinite(section.attribute(Attribute::BeginValue)) || isNonFinite(section.attribute(Attribute::EndValue)))
+        return;
     limit.addSection(fractionalHertz(section, Attribute::BeginFrequency),
                      fractionalHertz(section, Attribute::EndFrequency),
                      number(section.attribute(Attribute::BeginValue)), number(section.attribute(Attribute::EndValue)),
@@ -26,6 +28,8 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit)
 
 void readLevel(const QDomElement &level, ZLimitUserdefined &limit)
 {
+    if (isNonFinite(level.text()))
+        return;
     limit.addLevel(unsignedHertz(level, Attribute::Frequency), number(level.text()), levelMode(level));
 }
 
