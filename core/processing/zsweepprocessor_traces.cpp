@@ -1,4 +1,5 @@
 #include "core/processing/zsweepprocessor_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +9,7 @@
 const ZSweep &ZSweepProcessor::trace(int id) const
 {
     if (id == ZTrace::Average && d->averageConsumers.isEmpty())
-        qDebug("WARNING: average requested but not enabled");
+        qCDebug(lcProcessing, "WARNING: average requested but not enabled");
     return d->trace(id);
 }
 
@@ -180,7 +181,7 @@ bool ZSweepProcessor::updateValue(int index, qreal value)
 {
     ZSweep &current = d->traces.current;
     if (index < 0 || index >= current.size()) {
-        qDebug("%s: failed to update value at %i >= %i", Q_FUNC_INFO, index, current.size());
+        qCDebug(lcProcessing, "%s: failed to update value at %i >= %i", Q_FUNC_INFO, index, current.size());
         return false;
     }
     current[index].value = value;

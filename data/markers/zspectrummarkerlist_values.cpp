@@ -1,5 +1,6 @@
 #include "core/types/zsweep.h"
 #include "data/markers/zspectrummarkerlist_p.h"
+#include "data/zdatalogging_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ public:
             write(marker, valueAt(m_values, marker.targetFrequency()));
             break;
         default:
-            qDebug("unsupported marker type %d", marker.type());
+            qCDebug(lcData, "unsupported marker type %d", marker.type());
         }
     }
 

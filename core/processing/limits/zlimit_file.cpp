@@ -1,4 +1,5 @@
 #include "core/processing/limits/zlimit.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/processing/limits/zlimitformat_p.h"
 #include "core/util/zdomutil.h"
@@ -50,7 +51,7 @@ ZLimit *readLimit(const QDomElement &element)
 
 bool fail(const QString &text, QString *error)
 {
-    qDebug("%s", qUtf8Printable(text));
+    qCDebug(lcProcessing, "%s", qUtf8Printable(text));
     if (error)
         *error = text;
     return false;
