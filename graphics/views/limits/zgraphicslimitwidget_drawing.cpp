@@ -145,6 +145,8 @@ QVector<ZExposureEvaluation::LimitBarType> ZGraphicsLimitWidgetPrivate::shownBar
 
 QString ZGraphicsLimitWidgetPrivate::valueText(LimitBarType bar) const
 {
+    if (rating != Rating::Possible)
+        return QStringLiteral("-");
     return QStringLiteral("%1 %").arg(evaluation.percent(bar), 0, 'f', PercentDecimals);
 }
 
@@ -238,6 +240,9 @@ void ZGraphicsLimitWidget::paint(QPainter *painter, const QStyleOptionGraphicsIt
         break;
     case ZGraphicsLimitWidgetPrivate::Rating::WrongUnit:
         d->drawMessage(painter, tr("Wrong Measurement Unit for current Limit"));
+        break;
+    case ZGraphicsLimitWidgetPrivate::Rating::NoLevel:
+        d->drawMessage(painter, tr("Current Data cannot be rated against this Limit"));
         break;
     case ZGraphicsLimitWidgetPrivate::Rating::Possible: {
         const QVector<ZExposureEvaluation::LimitBarType> bars = d->shownBars();

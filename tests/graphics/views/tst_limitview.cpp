@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -281,6 +283,43 @@ TEST_F(LimitView, SaysWhyASweepCannotBeRated)
     EXPECT_THAT(drawnBars(), testing::Each(16));
 }
 
+TEST_F(LimitView, ShowsNoPercentageForASweepThatCannotBeRated)
+{
+    ZLimitUserdefined unknownUnit("Unknown unit", {}, mhz(1), mhz(2000), 42);
+    unknownUnit.addSection(mhz(1), mhz(2000), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined negative("Negative", {}, mhz(1), mhz(2000), ZUnit::VoltPerMetre);
+    negative.addSection(mhz(1), mhz(2000), -5, -5, ZLimitUserdefined::LinearInterpolation);
+    // The sweep has points at 900 and 920 MHz, and none between.
+    ZLimitUserdefined between("Between", {}, mhz(905), mhz(915), ZUnit::VoltPerMetre);
+    between.addSection(mhz(905), mhz(915), 10, 10, ZLimitUserdefined::LinearInterpolation);
+
+    const struct
+    {
+        const ZLimit &limit;
+        std::function<void()> play;
+        QString message;
+    } cases[] = {
+        {icnirp, [&] { playCounts(); }, "Wrong Measurement Unit for current Limit"},
+        {unknownUnit, [&] { playCarrier(20); }, "Wrong Measurement Unit for current Limit"},
+        {negative, [&] { playCarrier(20); }, "Current Data cannot be rated against this Limit"},
+        {between, [&] { playCarrier(20); }, OutOfRange},
+    };
+    scene.setPeakReportCount(5, false);
+    for (const auto &c : cases) {
+        scene.setLimit(&icnirp);
+        playCarrier(20);
+        scene.setLimit(&c.limit);
+        c.play();
+        scene.forceUpdate();
+        EXPECT_THAT(TextRecorder(scene).texts(), Contains(c.message)) << c.limit.name();
+        EXPECT_THAT(labels(), IsSupersetOf({"Current: -", "Average over 360 seconds: -", "Absolute maximum: -", "-"}))
+            << c.limit.name();
+        EXPECT_THAT(labels().filter(" %"), IsEmpty()) << c.limit.name();
+        EXPECT_THAT(scene.listReportPeaks(), IsEmpty()) << c.limit.name();
+        EXPECT_THAT(drawnBars(), testing::Each(0)) << c.limit.name();
+    }
+}
+
 TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
 {
     const struct
@@ -326,10 +365,25 @@ TEST_F(LimitView, TheAutomaticScaleFollowsTheLongestBar)
     EXPECT_EQ(scene.scale(), 20);
     EXPECT_EQ(changes.size(), 1);
 
-    // Two peaks, so that the Maximum of 158 % exceeds the Absolute maximum of 112 %.
+    // 10 V/m up to 850 MHz and 100 V/m above. 0 dBm are 5.947 V/m at 820 MHz, 59.47 %, and more, 7.108 V/m, at
+    // 980 MHz, but only 7.11 %. The Maximum follows the higher level, and so falls below the Absolute maximum.
+    ZLimitUserdefined stepped("Stepped", {}, mhz(1), mhz(2000), ZUnit::VoltPerMetre);
+    stepped.addSection(mhz(1), mhz(850), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    stepped.addSection(mhz(850), mhz(2000), 100, 100, ZLimitUserdefined::LinearInterpolation);
+    scene.setLimit(&stepped);
+    device.playFinished({-90, 0, -90, -90, -90, -90, -90, -90, -90, -90, -90});
+    device.playFinished({-90, -90, -90, -90, -90, -90, -90, -90, -90, 0, -90});
+    EXPECT_EQ(scene.scale(), 70);
+    scene.setEnableMaximumAbsolute(false);
+    scene.autoScale();
+    EXPECT_EQ(scene.scale(), 8);
+    scene.setEnableMaximumAbsolute(true);
+
+    // Two peaks at 900 and 960 MHz, of 158.240 % and 0.158 %, together sqrt(158.240^2 + 0.158^2) = 158.240 %.
+    scene.setLimit(&icnirp);
     scene.setPeakCount(2);
     device.playFinished({-90, -90, -90, -90, -90, 20, -90, -90, -60, -90, -90});
-    EXPECT_EQ(scene.scale(), 120);
+    EXPECT_EQ(scene.scale(), 160);
     scene.setEnableMaximumAbsolute(false);
     scene.autoScale();
     EXPECT_EQ(scene.scale(), 160);
