@@ -146,7 +146,7 @@ QVector<ZExposureEvaluation::LimitBarType> ZGraphicsLimitWidgetPrivate::shownBar
 
 QString ZGraphicsLimitWidgetPrivate::valueText(LimitBarType bar) const
 {
-    if (rating != Rating::Possible)
+    if (!limit || rating != Rating::Possible)
         return QStringLiteral("-");
     return QStringLiteral("%1 %").arg(evaluation.percent(bar), 0, 'f', PercentDecimals);
 }

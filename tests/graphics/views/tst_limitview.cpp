@@ -368,6 +368,12 @@ TEST_F(LimitView, ShowsNoPercentageForASweepThatCannotBeRated)
         EXPECT_THAT(scene.listReportPeaks(), IsEmpty()) << c.limit.name();
         EXPECT_THAT(drawnBars(), testing::Each(0)) << c.limit.name();
     }
+
+    // Nor is anything rated without a limit.
+    scene.setLimit(nullptr);
+    playCarrier(20);
+    EXPECT_THAT(labels(), IsSupersetOf({"no limit selected", "Current: -", "Absolute maximum: -", "-"}));
+    EXPECT_THAT(labels().filter(" %"), IsEmpty());
 }
 
 TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
