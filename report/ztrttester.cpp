@@ -1,4 +1,5 @@
 #include "report/ztrttester.h"
+#include "report/zreportlogging_p.h"
 
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
@@ -86,7 +87,7 @@ bool ZTrtTester::testSceneSetup(const QList<ZGraphicsScene *> &scenes)
 
 void ZTrtTester::print(const QString &msg)
 {
-    qDebug("%s", msg.toLatin1().constData());
+    qCDebug(lcReport, "%s", msg.toLatin1().constData());
 }
 
 void ZTrtTester::printProcessStatus(ZSweep & /*sweep*/)
@@ -106,7 +107,7 @@ void ZTrtTester::writeReport()
     const bool written = ZTrtFiles::saveReport(*document, outputPath(), &failure);
     if (!written)
         emit error(failure);
-    qDebug("duration: %d", int(m_clock.elapsed()));
+    qCDebug(lcReport, "duration: %d", int(m_clock.elapsed()));
     emit finished(written);
 }
 

@@ -1,4 +1,5 @@
 #include "data/channels/zchannelinfo.h"
+#include "data/zdatalogging_p.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,7 +14,7 @@ void ZChannelInfo::processChannelDefinitions(bool clearDefinitions, bool clearEx
     int channelsLeft = MaxChannelsPerPlan;
     processChannelDefinitions(clearDefinitions, clearExpanded, channelsLeft);
     if (channelsLeft < 0)
-        qWarning("A channel plan defines more than %d channels; the rest are left out", MaxChannelsPerPlan);
+        qCWarning(lcData, "A channel plan defines more than %d channels; the rest are left out", MaxChannelsPerPlan);
 }
 
 void ZChannelInfo::processChannelDefinitions(bool clearDefinitions, bool clearExpanded, int &channelsLeft)

@@ -1,4 +1,5 @@
 #include "data/channels/zchannelinfo.h"
+#include "data/zdatalogging_p.h"
 
 #include "data/channels/channelxml_p.h"
 #include "data/channels/zchannelinfo_p.h"
@@ -113,7 +114,7 @@ QList<ZChannelInfo *> ZChannelInfo::XmlReader::read() &&
 {
     int &rangesLeft = *m_options.rangesLeft;
     if (rangesLeft == 0)
-        qWarning("A channel plan has more than %d ranges; the rest are dropped", MaxRangesPerPlan);
+        qCWarning(lcData, "A channel plan has more than %d ranges; the rest are dropped", MaxRangesPerPlan);
     if (rangesLeft <= 0) {
         rangesLeft = -1;
         return {};

@@ -1,4 +1,5 @@
 #include "core/recording/tdr/ztdrformat_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/util/znumbertext.h"
 
@@ -189,7 +190,7 @@ void ListsInForce::setFrequencies(const QVector<double> &hertz)
 quint32 ListsInForce::appendPoints(ZSweep &sweep, const QVector<double> &levels, int unit, quint32 timestamp) const
 {
     if (levels.size() != m_frequencies.size())
-        qDebug("value/frequency count mismatch: %d != %d", levels.size(), m_frequencies.size());
+        qCDebug(lcRecording, "value/frequency count mismatch: %d != %d", levels.size(), m_frequencies.size());
 
     const quint32 step = timeStep(sweep, levels.size());
     const int count = std::min(levels.size(), m_frequencies.size());

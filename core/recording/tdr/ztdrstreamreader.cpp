@@ -1,4 +1,5 @@
 #include "core/recording/tdr/ztdrstreamreader_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <optional>
 #include <utility>
@@ -202,7 +203,8 @@ void ZTdrStreamReader::readSweepChild(ZSweep &sweep, QVector<Levels> &levels)
     const QVector<double> items = readItems(child->text);
     const int count = child->attribute(Attribute::Count).toInt();
     if (count > 0 && count != items.size())
-        qDebug("count mismatch for element %s: %d != %d", qUtf8Printable(child->name), count, items.size());
+        qCDebug(lcRecording, "count mismatch for element %s: %d != %d", qUtf8Printable(child->name), count,
+                items.size());
     else if (child->name == Tag::Values)
         levels.append({items, child->attribute(Attribute::Unit).toInt()});
     else if (child->name == Tag::Frequencies)

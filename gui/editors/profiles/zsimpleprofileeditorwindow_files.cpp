@@ -1,4 +1,5 @@
 #include "gui/editors/profiles/zsimpleprofileeditorwindow_p.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/types/zsettings.h"
 #include "data/registry/zdatamanager.h"
@@ -117,7 +118,7 @@ bool ZSimpleProfileEditorWindowPrivate::deleteProfile(ZProfile *registered)
 bool ZSimpleProfileEditorWindow::saveProfile()
 {
     if (!d->profile) {
-        qCritical("attempting to save null profile");
+        qCCritical(lcGui, "attempting to save null profile");
         return false;
     }
     d->writeFormToProfile();
