@@ -70,6 +70,15 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName)
         emit error(tr("Could not read recording %1: %2").arg(fileName, reason));
         return nullptr;
     }
+    // A recording cut short makes a report of the sweeps before the fault, unless there are none.
+    if (const QString fault = recording->readFaultText(fileName); !fault.isEmpty()) {
+        emit error(fault);
+        if (recording->sweepCount() == 0) {
+            delete recording;
+            delete file;
+            return nullptr;
+        }
+    }
 
     auto *processor = new ZReplayProcessor(recording, this, true);
     processor->setMaxSweepBufferSize(SweepBufferMebibytes);

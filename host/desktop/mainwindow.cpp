@@ -94,6 +94,8 @@ bool MainWindow::useSource(Source::Result result)
         m_source->device()->setSweeping(true);
     }
     updateActions();
+    if (const QString warning = m_source->warning(); !warning.isEmpty())
+        Dialogs::showFailure(this, warning);
     return true;
 }
 

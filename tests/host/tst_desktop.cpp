@@ -227,6 +227,58 @@ TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
     EXPECT_FALSE(action("actionRecord")->isChecked());
 }
 
+TEST_F(Desktop, SaysHowMuchOfADamagedRecordingItCouldRead)
+{
+    record("survey.tdr", 3);
+    ASSERT_TRUE(window->close());
+    const QByteArray whole = readFile("survey.tdr");
+    const int recorded = whole.count("</Sweep>");
+    ASSERT_GE(recorded, 3);
+    const auto lineAt = [](const QByteArray &text, int offset) { return text.left(offset).count('\n') + 1; };
+
+    const int second = whole.indexOf("<Sweep>", whole.indexOf("<Sweep>") + 1);
+    const int changedAt = whole.indexOf("</Values>", second) - 2;
+    QByteArray changed = whole;
+    changed[changedAt] = '\xff';
+    const QByteArray killed = whole.left(whole.lastIndexOf("<Sweep>"));
+
+    const struct
+    {
+        QString path;
+        int sweepsRead;
+        QString says;
+    } cases[] = {
+        {writeFile("whole.tdr", whole), recorded, ""},
+        {writeFile("changed.tdr", changed), 1, QString("is damaged at line %1").arg(lineAt(changed, changedAt))},
+        {writeFile("killed.tdr", killed), recorded - 1,
+         QString("was never closed; it ends at line %1").arg(lineAt(killed, killed.size()))},
+        {writeFile("unswept.tdr", whole.left(second)), 1, "was never closed"},
+    };
+    start();
+    for (const auto &c : cases) {
+        const int shown = user.boxes().size();
+        if (!c.says.isEmpty())
+            user.clicks();
+        ASSERT_TRUE(window->useSource(Source::openRecording(c.path))) << c.path;
+        EXPECT_EQ(window->source()->replay()->recordedSweepCount(), c.sweepsRead) << c.path;
+        if (c.says.isEmpty()) {
+            EXPECT_EQ(user.boxes().size(), shown);
+            continue;
+        }
+        ASSERT_EQ(user.boxes().size(), shown + 1) << c.path;
+        const QString text = user.boxes().last().text;
+        EXPECT_TRUE(text.contains(c.path) && text.contains(c.says)
+                    && text.endsWith(QString("Sweeps read: %1.").arg(c.sweepsRead)))
+            << text;
+    }
+
+    user.clicks();
+    const QString head = writeFile("head.tdr", whole.left(whole.indexOf("<Sweep>")));
+    EXPECT_FALSE(window->useSource(Source::openRecording(head)));
+    EXPECT_TRUE(user.boxes().last().text.contains(head + " was never closed")) << user.boxes().last().text;
+    EXPECT_TRUE(user.boxes().last().text.endsWith("Sweeps read: 0.")) << user.boxes().last().text;
+}
+
 TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
 {
     const LogCapture log;

@@ -127,6 +127,18 @@ QDateTime readSweepTime(QStringView text)
     return hasSweepTimeShape(text) ? QDateTime::fromString(text.toString(), Qt::ISODateWithMs) : QDateTime();
 }
 
+ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding)
+{
+    using Fault = ZTdrDocument::ReadFault;
+    if (!xml.hasError())
+        return {};
+    if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        return {Fault::Damaged, xml.lineNumber(), xml.errorString()};
+    if (atBadEncoding)
+        return {Fault::Damaged, xml.lineNumber(), QStringLiteral("Encountered incorrectly encoded content.")};
+    return {Fault::Unfinished, xml.lineNumber(), xml.errorString()};
+}
+
 QVector<double> readItems(QStringView text)
 {
     constexpr int TypicalItemLength = 8;
