@@ -55,9 +55,9 @@ TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
     EXPECT_EQ(QDir().entryList({"*.png"}),
               QStringList({"limit_2.png", "scene_1.png", "scene_3.png", "scene_4.png", "scene_5.png", "scene_6.png"}));
 
-    // Another parser than the one that wrote the report counts its pages and finds rated values.
+    // Another parser than the one that wrote the report validates it, counts its pages and finds rated values.
     QProcess xmllint;
-    xmllint.start("xmllint", {"--nonet", "--xpath",
+    xmllint.start("xmllint", {"--valid", "--nonet", "--xpath",
                               "concat(count(/*/*/*[@class='assembly page']), ' ', count(//*[@class='limit-safe']) > 2)",
                               "test.html"});
     ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
