@@ -3,6 +3,7 @@
 #include "core/device/zmarviloxdevice.h"
 #include "core/util/zdomutil.h"
 #include "report/pages/ztrtpage.h"
+#include "report/zreportlogging_p.h"
 #include "report/ztrtdocument_p.h"
 #include "report/ztrtmarkup_p.h"
 
@@ -60,7 +61,7 @@ void ZTrtDocumentPrivate::releaseProcessor()
 bool ZTrtDocument::processData(ZReplayProcessor *processor, bool deleteProcessor)
 {
     if (!processor || d->isProcessing()) {
-        qWarning("%s: %s", Q_FUNC_INFO, processor ? "a report is being processed already" : "no processor");
+        qCWarning(lcReport, "%s: %s", Q_FUNC_INFO, processor ? "a report is being processed already" : "no processor");
         return false;
     }
 

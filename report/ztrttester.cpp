@@ -1,4 +1,5 @@
 #include "report/ztrttester.h"
+#include "report/zreportlogging_p.h"
 
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
@@ -69,6 +70,15 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName)
         emit error(tr("Could not read recording %1: %2").arg(fileName, reason));
         return nullptr;
     }
+    // A recording cut short makes a report of the sweeps before the fault, unless there are none.
+    if (const QString fault = recording->readFaultText(fileName); !fault.isEmpty()) {
+        emit error(fault);
+        if (recording->sweepCount() == 0) {
+            delete recording;
+            delete file;
+            return nullptr;
+        }
+    }
 
     auto *processor = new ZReplayProcessor(recording, this, true);
     processor->setMaxSweepBufferSize(SweepBufferMebibytes);
@@ -86,7 +96,7 @@ bool ZTrtTester::testSceneSetup(const QList<ZGraphicsScene *> &scenes)
 
 void ZTrtTester::print(const QString &msg)
 {
-    qDebug("%s", msg.toLatin1().constData());
+    qCDebug(lcReport, "%s", msg.toLatin1().constData());
 }
 
 void ZTrtTester::printProcessStatus(ZSweep & /*sweep*/)
@@ -106,7 +116,7 @@ void ZTrtTester::writeReport()
     const bool written = ZTrtFiles::saveReport(*document, outputPath(), &failure);
     if (!written)
         emit error(failure);
-    qDebug("duration: %d", int(m_clock.elapsed()));
+    qCDebug(lcReport, "duration: %d", int(m_clock.elapsed()));
     emit finished(written);
 }
 

@@ -115,6 +115,10 @@ public:
     /// \a folder. That file is not registered.
     bool saveProfile(ZProfile *profile, const QString &folder, const QString &protectedFolder);
     bool saveProfile(const QString &id, const QString &folder, const QString &protectedFolder);
+    /// Whether the profile last read from \a fileName was refused, because its channel plan grows beyond the bounds
+    /// of ZChannelInfo. Such a file gives error() and is not registered; a profile registered from it before stays.
+    /// Nothing is written over it, here or by the editors, until it has been read again without a refusal.
+    bool wasRefused(const QString &fileName) const;
 
 public slots:
     /// Builds the channel plans of all profiles under one node, the root's last child, and from now on again after

@@ -122,6 +122,9 @@ void Exports::makeReport(QWidget *window)
         return Dialogs::showFailure(window,
                                     tr("Could not read the template %1: %2").arg(templatePath, problems.join(u'\n')));
 
+    if (!source->warning().isEmpty())
+        problems << source->warning();
+
     const QString path = Dialogs::askFileToSave(window, tr("Save Report"), tr("Reports (*.html)"));
     if (path.isEmpty() || !document.processData(source->replay())
         || !waitForReplay(window, tr("Making the report ..."), source->replay()))
@@ -142,6 +145,8 @@ void Exports::exportKml(QWidget *window)
     RecordingFile recording = RecordingFile::open(recordingPath);
     if (!recording.document)
         return Dialogs::showFailure(window, recording.failure);
+    if (!recording.warning.isEmpty())
+        Dialogs::showFailure(window, recording.warning);
 
     // A recording that was made with a logger has its own positions.
     const QString trackPath = Dialogs::askFileToOpen(window, tr("Track (cancel to use the recorded positions)"),

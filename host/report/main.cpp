@@ -91,8 +91,9 @@ void Program::complain(const QString &problem)
 
 int main(int argc, char **argv)
 {
-    // The program reports its problems itself. QT_LOGGING_RULES brings the libraries' log back.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false\ndefault.warning=false"));
+    // The program reports its problems itself, and Qt's own warnings are not for its users. QT_LOGGING_RULES brings
+    // them back.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
     const QApplication application(argc, argv);

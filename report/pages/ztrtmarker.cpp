@@ -96,7 +96,7 @@ QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix)
 QString valueText(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *prefix)
 {
     const double level = unit ? value.convertTo(unit).value : value.value;
-    if (value.isUnset() || std::isnan(level))
+    if (value.isUnset() || !std::isfinite(level))
         return noValueText();
     return levelText(level, unit, prefix ? prefix : ZTrtMarkup::automaticPrefix(level));
 }

@@ -21,8 +21,8 @@
 #include "gui/tools/virtualarray/zmarviloxvirtualserverarray.h"
 #include "gui/widgets/zcopyrightdialog.h"
 #include "gui/widgets/zgraphicsview.h"
-#include "gui/widgets/zgraphicsviewsplitter.h"
 #include "host/common/startup.h"
+#include "host/desktop/grapharea.h"
 #include "host/desktop/mainwindow.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/modalresponder.h"
@@ -46,9 +46,12 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 
@@ -72,7 +75,10 @@ protected:
     }
 
     QAction *action(const char *name) const { return child<QAction>(window.get(), name); }
-    int graphCount() const { return window->findChild<ZGraphicsViewSplitter *>()->views().size(); }
+    GraphArea *graphArea() const { return child<GraphArea>(window.get(), "graphArea"); }
+    int graphCount() const { return graphArea()->views().size(); }
+    /// The button on the graph's title bar.
+    static QWidget *closeButtonOf(ZGraphicsView *view) { return child(view->parentWidget(), "buttonClose"); }
 
     void awaitSweeps(int count)
     {
@@ -104,12 +110,79 @@ TEST_F(Desktop, OpensEveryGraphAndFindsThemAgainAfterARestart)
     awaitSweeps(2);
     EXPECT_EQ(graphCount(), 7);
 
-    click(child(window->findChild<ZGraphicsViewSplitter *>()->widget(0), "buttonClose"));
+    click(closeButtonOf(graphArea()->views().first()));
     EXPECT_TRUE(eventually([this] { return graphCount() == 6; }));
     ASSERT_TRUE(window->close());
     start();
     awaitSweeps(2);
     EXPECT_EQ(graphCount(), 6);
+}
+
+TEST_F(Desktop, FillsTheScreenAtFirstAndLaterRestoresTheWindowAsItWasLeft)
+{
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(eventually([&] { return window->frameGeometry() == available; }));
+    EXPECT_EQ(window->frameGeometry(), available);
+
+    window->showNormal();
+    const QRect left(40, 60, 700, 500);
+    window->setGeometry(left);
+    ASSERT_TRUE(eventually([&] { return window->geometry() == left; }));
+    ASSERT_TRUE(window->close());
+    start();
+    EXPECT_TRUE(eventually([&] { return window->geometry() == left; }));
+    EXPECT_EQ(window->geometry(), left);
+}
+
+TEST_F(Desktop, KeepsEachOfSixGraphsUsableOnASmallScreenAndTheirArrangementAfterARestart)
+{
+    window->showNormal();
+    window->setGeometry(0, 0, 1366, 768);
+    for (const char *graph : {"ZGraphicsWaterfallScene", "ZGraphicsLimitScene", "ZGraphicsDaylogScene",
+                              "ZGraphicsHistogramScene", "ZGraphicsChannelPowerScene"})
+        action(graph)->trigger();
+    ASSERT_EQ(graphCount(), 6);
+    auto *tabs = child<QTabWidget>(window.get(), "graphTabs");
+    ASSERT_EQ(tabs->count(), 6);
+
+    // The last one opened is in front. The user goes through the tabs by keys; the panels follow the graph in front.
+    QTabBar *bar = tabs->tabBar();
+    for (int i = tabs->count() - 1; i >= 0; --i) {
+        if (i < tabs->count() - 1)
+            QTest::keyClick(bar, Qt::Key_Left);
+        ASSERT_EQ(tabs->currentIndex(), i);
+        const QList<ZGraphicsView *> shown = tabs->currentWidget()->findChildren<ZGraphicsView *>();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(eventually([&] { return shown.first()->isVisible(); })) << i;
+        // Each has the whole area but for the tabs and its title, however wide the panels beside it are.
+        EXPECT_GE(shown.first()->width(), graphArea()->width() - 10) << i;
+        EXPECT_GE(shown.first()->height(), graphArea()->height() - 80) << i;
+        EXPECT_GE(shown.first()->height(), 400) << i;
+    }
+    QTest::keyClick(bar, Qt::Key_Right);
+    auto *waterfallPanel = window->findChild<ZWaterfallControlWidget *>();
+    EXPECT_EQ(waterfallPanel->target(), graphArea()->views().at(1)->scene());
+
+    ASSERT_TRUE(window->close());
+    start();
+    tabs = child<QTabWidget>(window.get(), "graphTabs");
+    ASSERT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(tabs->tabText(1).startsWith("Waterfall")) << tabs->tabText(1);
+
+    // Two columns of three.
+    action("actionGraphsInTwoColumns")->trigger();
+    ASSERT_TRUE(window->close());
+    start();
+    EXPECT_TRUE(action("actionGraphsInTwoColumns")->isChecked());
+    const QList<ZGraphicsView *> views = graphArea()->views();
+    ASSERT_EQ(views.size(), 6);
+    QMap<int, int> perColumn;
+    for (ZGraphicsView *view : views) {
+        EXPECT_TRUE(eventually([&] { return view->isVisible(); }));
+        ++perColumn[view->mapTo(window.get(), QPoint()).x()];
+    }
+    EXPECT_EQ(perColumn.values(), QList<int>({3, 3}));
 }
 
 TEST_F(Desktop, QuittingCompletesARecordingThatReplaysAndGivesAReport)
@@ -152,6 +225,58 @@ TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
     }
     EXPECT_TRUE(user.boxes().last().text.contains("full.tdr"));
     EXPECT_FALSE(action("actionRecord")->isChecked());
+}
+
+TEST_F(Desktop, SaysHowMuchOfADamagedRecordingItCouldRead)
+{
+    record("survey.tdr", 3);
+    ASSERT_TRUE(window->close());
+    const QByteArray whole = readFile("survey.tdr");
+    const int recorded = whole.count("</Sweep>");
+    ASSERT_GE(recorded, 3);
+    const auto lineAt = [](const QByteArray &text, int offset) { return text.left(offset).count('\n') + 1; };
+
+    const int second = whole.indexOf("<Sweep>", whole.indexOf("<Sweep>") + 1);
+    const int changedAt = whole.indexOf("</Values>", second) - 2;
+    QByteArray changed = whole;
+    changed[changedAt] = '\xff';
+    const QByteArray killed = whole.left(whole.lastIndexOf("<Sweep>"));
+
+    const struct
+    {
+        QString path;
+        int sweepsRead;
+        QString says;
+    } cases[] = {
+        {writeFile("whole.tdr", whole), recorded, ""},
+        {writeFile("changed.tdr", changed), 1, QString("is damaged at line %1").arg(lineAt(changed, changedAt))},
+        {writeFile("killed.tdr", killed), recorded - 1,
+         QString("was never closed; it ends at line %1").arg(lineAt(killed, killed.size()))},
+        {writeFile("unswept.tdr", whole.left(second)), 1, "was never closed"},
+    };
+    start();
+    for (const auto &c : cases) {
+        const int shown = user.boxes().size();
+        if (!c.says.isEmpty())
+            user.clicks();
+        ASSERT_TRUE(window->useSource(Source::openRecording(c.path))) << c.path;
+        EXPECT_EQ(window->source()->replay()->recordedSweepCount(), c.sweepsRead) << c.path;
+        if (c.says.isEmpty()) {
+            EXPECT_EQ(user.boxes().size(), shown);
+            continue;
+        }
+        ASSERT_EQ(user.boxes().size(), shown + 1) << c.path;
+        const QString text = user.boxes().last().text;
+        EXPECT_TRUE(text.contains(c.path) && text.contains(c.says)
+                    && text.endsWith(QString("Sweeps read: %1.").arg(c.sweepsRead)))
+            << text;
+    }
+
+    user.clicks();
+    const QString head = writeFile("head.tdr", whole.left(whole.indexOf("<Sweep>")));
+    EXPECT_FALSE(window->useSource(Source::openRecording(head)));
+    EXPECT_TRUE(user.boxes().last().text.contains(head + " was never closed")) << user.boxes().last().text;
+    EXPECT_TRUE(user.boxes().last().text.endsWith("Sweeps read: 0.")) << user.boxes().last().text;
 }
 
 TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
@@ -202,6 +327,22 @@ TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
     QStringList warnings = log.warnings();
     warnings.removeAll("This plugin does not support propagateSizeHints()");
     EXPECT_EQ(warnings, QStringList());
+}
+
+TEST_F(Desktop, EndsWhileTheRecalibrationStillAsksWhetherToGoOn)
+{
+    // As when the session ends, which closes the window. The question stays open a while longer.
+    user.operates<QMessageBox>([this](QMessageBox *) { EXPECT_TRUE(window->close()); })
+        .operates<QMessageBox>([](QMessageBox *box) { box->reject(); });
+    action("actionRecalibration")->trigger();
+    EXPECT_TRUE(user.isDone());
+    window.reset();
+    const auto recalibrations = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(),
+                             [](const QWidget *widget) { return widget->inherits("ZNFStaticRecal"); });
+    };
+    EXPECT_TRUE(eventually([&] { return recalibrations() == 0; }));
 }
 
 TEST_F(Desktop, LetsTheVirtualArrayServeWithThePasswordGiven)
@@ -330,10 +471,10 @@ TEST_F(Desktop, DocksAPanelForEachGraphAndBindsItToTheOneInUse)
 
     // Closing the only waterfall unbinds its panel.
     ZControllerWidget *waterfallPanel = panelOf("ZWaterfallControlWidget");
-    const QList<ZGraphicsView *> views = window->findChild<ZGraphicsViewSplitter *>()->views();
+    const QList<ZGraphicsView *> views = graphArea()->views();
     for (ZGraphicsView *view : views) {
         if (view->scene()->inherits("ZGraphicsWaterfallScene"))
-            click(child(view->parentWidget(), "buttonClose"));
+            click(closeButtonOf(view));
     }
     EXPECT_TRUE(eventually([&] { return !waterfallPanel->target(); }));
 }

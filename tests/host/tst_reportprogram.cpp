@@ -55,14 +55,60 @@ TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
     EXPECT_EQ(QDir().entryList({"*.png"}),
               QStringList({"limit_2.png", "scene_1.png", "scene_3.png", "scene_4.png", "scene_5.png", "scene_6.png"}));
 
-    // Another parser than the one that wrote the report counts its pages and finds rated values.
+    // Another parser than the one that wrote the report validates it, counts its pages and finds rated values.
     QProcess xmllint;
-    xmllint.start("xmllint", {"--nonet", "--xpath",
+    xmllint.start("xmllint", {"--valid", "--nonet", "--xpath",
                               "concat(count(/*/*/*[@class='assembly page']), ' ', count(//*[@class='limit-safe']) > 2)",
                               "test.html"});
     ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
     EXPECT_EQ(xmllint.readAllStandardError(), "");
     EXPECT_EQ(xmllint.readAllStandardOutput().trimmed(), "8 true");
+}
+
+TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
+{
+    const QByteArray whole = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})});
+    const auto lineAt = [](const QByteArray &text, int offset) { return text.left(offset).count('\n') + 1; };
+    QByteArray changed = whole;
+    const int changedAt = whole.indexOf("-30") + 1;
+    changed[changedAt] = '\xff';
+    const QByteArray killed = whole.left(whole.lastIndexOf("<Sweep>"));
+    const QByteArray unswept = whole.left(whole.indexOf("<Sweep>"));
+
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        int exitCode;
+        const char *strongest; ///< The level of the strongest signal in the report, in dBm.
+        QString complaint;
+    } cases[] = {
+        {"whole", whole, 0, "-20.000", ""},
+        {"changed", changed, 0, "-40.000",
+         QString("The recording changed.tdr is damaged at line %1 (Encountered incorrectly encoded content.) and was "
+                 "read only up to there. Sweeps read: 1.")
+             .arg(lineAt(changed, changedAt))},
+        {"killed", killed, 0, "-30.000",
+         QString("The recording killed.tdr was never closed; it ends at line %1. Sweeps read: 2.")
+             .arg(lineAt(killed, killed.size()))},
+        {"unswept", unswept, 1, nullptr,
+         QString("The recording unswept.tdr was never closed; it ends at line %1. Sweeps read: 0.")
+             .arg(lineAt(unswept, unswept.size()))},
+    };
+    for (const auto &c : cases) {
+        const QString name = c.name;
+        writeFile(name + ".tdr", c.xml);
+        writeFile(name + ".trt", R"(<trt><spectrumpage width="400" height="300"><trace type="max"/>
+            <markerpage><marker>Strongest</marker></markerpage></spectrumpage></trt>)");
+        const Outcome outcome = runReportProgram({name + ".trt", "--output", name});
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(outcome.complaints,
+                  c.complaint.isEmpty() ? QStringList() : QStringList("trq-report: " + c.complaint));
+        if (c.strongest)
+            EXPECT_THAT(readFile(name + "/test.html").toStdString(), testing::HasSubstr(c.strongest)) << c.name;
+        else
+            EXPECT_FALSE(QFile::exists(name + "/test.html"));
+    }
 }
 
 TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)

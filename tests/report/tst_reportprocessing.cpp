@@ -12,7 +12,7 @@
 namespace {
 
 constexpr char PeakTemplate[] = R"(<trt><spectrumpage width="300" height="200"><title>%MARVILOX_MODEL%</title>
-    <pretext><img src="logo.png"/></pretext><markerpage><marker/></markerpage></spectrumpage></trt>)";
+    <pretext><img src="logo.png" alt="Logo"/></pretext><markerpage><marker/></markerpage></spectrumpage></trt>)";
 
 /// The level at 950 MHz rises by 1 dB with each sweep, from -60 dBm.
 QList<SweepLevels> risingTone(int count)

@@ -118,6 +118,23 @@ TEST_F(SpectrumPage, DrawsTracesMarkersAndChannelsAsTheTemplateSays)
     EXPECT_EQ(legend->item(legend->count() - 1)->text(), "before.1");
 }
 
+TEST_F(SpectrumPage, ALevelThatIsNoNumberNeverBecomesAHeldLevelOrAMarkersValue)
+{
+    constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Infinite = std::numeric_limits<double>::infinity();
+    const QDomElement body = processPage(
+        R"(<spectrumpage width="300"><trace type="max"/><trace type="min"/><trace type="avg"/><markerpage>
+            <marker/><marker type="fix" frequency="940000000" trace="min"/>
+            <marker type="fix" frequency="940000000" trace="avg"/><marker type="fix" frequency="970000000"/>
+            <marker type="fix" frequency="940000000" trace="end"/></markerpage></spectrumpage>)",
+        {sweepWith({{910, -60}, {940, Nan}}), sweepWith({{940, -20}, {970, Infinite}}), sweepWith({{940, -30}}),
+         sweepWith({{940, Nan}, {970, -Infinite}})});
+    EXPECT_EQ(tableRows(body),
+              QStringList({"1|Max 1|max|max|940.000 MHz|-20.000 ", "5|Std 4|fix|min|940.000 MHz|-30.000 ",
+                           "4|Std 3|fix|avg|940.000 MHz|-25.000 ", "3|Std 2|fix|max|970.000 MHz|-90.000 ",
+                           "2|Std 1|fix|end|940.000 MHz|-"}));
+}
+
 TEST_F(SpectrumPage, ShowsTheSameInEveryRun)
 {
     processPage(R"(<spectrumpage width="400" height="400"><trace type="avg"/><trace type="limit" src="Flat"/>

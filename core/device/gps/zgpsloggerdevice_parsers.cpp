@@ -1,5 +1,6 @@
 #include "core/device/gps/zgpsloggerdevice_p.h"
 #include "core/device/gps/znmeasentence_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QRegularExpression>
 
@@ -95,7 +96,7 @@ void logDataRate(ZGeoData::DataSource source, const QByteArray &time)
     if (!time.endsWith(".0"))
         return;
     if (const int count = gyroSentences.exchange(0); count > 0)
-        qDebug("recorded %d records per second", count + 1);
+        qCDebug(lcGps, "recorded %d records per second", count + 1);
 }
 
 /// Copies the fields of one sentence into a record and keeps the flags of their source.

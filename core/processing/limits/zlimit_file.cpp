@@ -1,4 +1,5 @@
 #include "core/processing/limits/zlimit.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/processing/limits/zlimitformat_p.h"
 #include "core/util/zdomutil.h"
@@ -17,6 +18,8 @@ ZFrequency wholeHertz(const QDomElement &element, const QString &attribute, qint
 
 void readSection(const QDomElement &section, ZLimitUserdefined &limit)
 {
+    if (isNonFinite(section.attribute(Attribute::BeginValue)) || isNonFinite(section.attribute(Attribute::EndValue)))
+        return;
     limit.addSection(fractionalHertz(section, Attribute::BeginFrequency),
                      fractionalHertz(section, Attribute::EndFrequency),
                      number(section.attribute(Attribute::BeginValue)), number(section.attribute(Attribute::EndValue)),
@@ -25,6 +28,8 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit)
 
 void readLevel(const QDomElement &level, ZLimitUserdefined &limit)
 {
+    if (isNonFinite(level.text()))
+        return;
     limit.addLevel(unsignedHertz(level, Attribute::Frequency), number(level.text()), levelMode(level));
 }
 
@@ -46,7 +51,7 @@ ZLimit *readLimit(const QDomElement &element)
 
 bool fail(const QString &text, QString *error)
 {
-    qDebug("%s", qUtf8Printable(text));
+    qCDebug(lcProcessing, "%s", qUtf8Printable(text));
     if (error)
         *error = text;
     return false;

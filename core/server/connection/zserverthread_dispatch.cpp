@@ -1,6 +1,7 @@
 // From a received line to the handler of its category.
 
 #include "core/server/connection/zserverthread_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -11,14 +12,14 @@ void ZServerThread::commandInterpreter(const QString &data)
     const QString loggable = ZCommandLine::withoutPassword(data);
     const ZServerCommands::CommandType type = ZCommandLine::category(data);
 
-    qDebug() << signature.data() << "Received package from client: " << loggable;
+    qCDebug(lcServer) << signature.data() << "Received package from client: " << loggable;
     d->log(
         QStringLiteral("#DEBUG# Got command from client: %1 with IP: %2 data: %3 Type: %4")
             .arg(QString::number(d->socketId), d->socket->peerAddress().toString(), loggable, QString::number(type)));
 
     if (type != ZServerCommands::AUTHENTICATION && !isLoggedIn()) {
         const QLatin1String denial("No authentication package received, access denied for client!");
-        qDebug() << signature.data() << denial.data();
+        qCDebug(lcServer) << signature.data() << denial.data();
         d->logError(denial);
         return;
     }

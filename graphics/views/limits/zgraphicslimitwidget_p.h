@@ -18,7 +18,8 @@ class ZGraphicsLimitWidgetPrivate
 public:
     using LimitBarType = ZExposureEvaluation::LimitBarType;
 
-    /// Whether the last sweep could be rated. One that could not has no percentages, not those of 0 %.
+    /// Whether the last sweep could be rated. One that could not has no percentages, not those of 0 %, and neither has
+    /// a view without a limit.
     enum class Rating { Possible, OutOfRange, WrongUnit, NoLevel };
 
     explicit ZGraphicsLimitWidgetPrivate(ZGraphicsLimitWidget *widget);

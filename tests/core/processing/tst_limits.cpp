@@ -139,7 +139,7 @@ TEST(LimitsFile, AppendsEveryLimitAndFillsInDefaults)
     EXPECT_EQ(site.measureUnit(), ZUnit::Tesla);
     EXPECT_EQ(site.color(), "#ff0000");
     EXPECT_FALSE(site.isInternal());
-    expectCurve(site, {{15.5, 2}, {31, 7}, {55, 0}, {100, 5}, {1e9, 10}, {4e9, 20}});
+    expectCurve(site, {{15.5, 2}, {31, 7}, {55, 5}, {100, 5}, {1e9, 10}, {4e9, 20}});
 
     const ZLimit &bare = *limits[2];
     EXPECT_EQ(bare.name(), "Database ERROR");
@@ -148,6 +148,24 @@ TEST(LimitsFile, AppendsEveryLimitAndFillsInDefaults)
 
     EXPECT_EQ(limits[3]->description(), "");
     EXPECT_EQ(limits[4]->description(), "attribute");
+}
+
+TEST(LimitsFile, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
+{
+    const QString path = writeFile("limits.xml", R"(<data><limit measureunit="2">
+        <level frequency="100">nan</level> <level frequency="200">2</level>
+        <level frequency="300">inf</level> <level frequency="400">4</level>
+        <section beginFrequency="500" endFrequency="600" beginValue="-inf" endValue="6"/>
+        <section beginFrequency="650" endFrequency="660" beginValue="6" endValue="NaN"/>
+        <level frequency="700"> -INF </level> <level frequency="1000">8</level>
+    </limit></data>)");
+
+    QList<const ZLimit *> limits;
+    const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
+    ASSERT_TRUE(ZLimit::readAll(path, limits));
+    ASSERT_EQ(limits.size(), 1);
+    expectCurve(*limits[0], {{100, 2}, {300, 4}, {550, 8}, {655, 8}, {700, 8}});
+    EXPECT_EQ(limits[0]->checkPointFrequencies(), hertzList({0, 200, 400, 1000, 30e9}));
 }
 
 TEST(LimitsFile, SaysWhyItCannotBeReadAndAppendsNothing)

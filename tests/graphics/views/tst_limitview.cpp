@@ -80,6 +80,19 @@ protected:
         return texts;
     }
 
+    /// The labels of the percent axis, from left to right, and where they stand.
+    QList<ShownText> percentLabels() const
+    {
+        QList<ShownText> below;
+        for (const ShownText &shown : shownTexts(*widget)) {
+            if (shown.rect.top() >= widget->graphRect().bottom() - 1 && !shown.text.trimmed().isEmpty())
+                below.append(shown);
+        }
+        std::sort(below.begin(), below.end(),
+                  [](const ShownText &a, const ShownText &b) { return a.rect.left() < b.rect.left(); });
+        return below;
+    }
+
     /// The length of each bar as a percentage of the graph's width; negative for a red one.
     std::vector<int> drawnBars()
     {
@@ -240,6 +253,43 @@ TEST_F(LimitView, ShowsTheChosenBarsOnTheChosenScaleWithoutAView)
     EXPECT_THAT(TextRecorder(scene).texts(), Contains("100 %"));
 }
 
+TEST_F(LimitView, PercentLabelsShowTheDecimalsOfTheirStep)
+{
+    // 1000 px give 20 intervals: steps of 2.5 % on a scale of 40, 0.25 % on one of 4, and 10 % on one of 100.
+    scene.setSceneRect(0, 0, 1000, 250);
+    const struct
+    {
+        double scale;
+        QStringList labels;
+    } cases[] = {
+        {40,
+         {"0.0", "2.5", "5.0", "7.5", "10.0", "12.5", "15.0", "17.5", "20.0", "22.5", "25.0", "27.5", "30.0", "32.5",
+          "35.0", "37.5", "40.0"}},
+        {4,
+         {"0.00", "0.25", "0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00", "2.25", "2.50", "2.75", "3.00",
+          "3.25", "3.50", "3.75", "4.00"}},
+        {100, {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
+    };
+    for (const auto &c : cases) {
+        scene.setScale(c.scale);
+        QStringList texts;
+        const QRectF graph = widget->graphRect();
+        for (const ShownText &label : percentLabels()) {
+            texts.append(label.text);
+            // The ends keep within the graph; the others stand at their values.
+            const double value = QLocale().toDouble(label.text);
+            if (value > 0 && value < c.scale) {
+                EXPECT_NEAR(label.rect.center().x(), graph.left() + value / c.scale * graph.width(), 0.5) << value;
+            }
+        }
+        // A label beside an end may give way to it.
+        EXPECT_THAT(texts, testing::IsSubsetOf(c.labels)) << c.scale;
+        QStringList kept = c.labels.mid(2, c.labels.size() - 4);
+        kept << c.labels.first() << c.labels.last();
+        EXPECT_THAT(texts, IsSupersetOf(kept)) << c.scale;
+    }
+}
+
 TEST_F(LimitView, TheCountdownFreezesTheResults)
 {
     scene.setPeakReportCount(1, true);
@@ -318,6 +368,12 @@ TEST_F(LimitView, ShowsNoPercentageForASweepThatCannotBeRated)
         EXPECT_THAT(scene.listReportPeaks(), IsEmpty()) << c.limit.name();
         EXPECT_THAT(drawnBars(), testing::Each(0)) << c.limit.name();
     }
+
+    // Nor is anything rated without a limit.
+    scene.setLimit(nullptr);
+    playCarrier(20);
+    EXPECT_THAT(labels(), IsSupersetOf({"no limit selected", "Current: -", "Absolute maximum: -", "-"}));
+    EXPECT_THAT(labels().filter(" %"), IsEmpty());
 }
 
 TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
