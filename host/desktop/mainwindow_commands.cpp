@@ -61,13 +61,17 @@ void MainWindow::showToolWindow(QAction *action, const std::function<ToolWindow(
     const ToolWindow created = create();
     if (!created.window)
         return;
-    created.window->setAttribute(Qt::WA_DeleteOnClose);
     // Some forms leave the placeholder title of the form designer.
     if (PlaceholderTitles.contains(created.window->windowTitle()))
         created.window->setWindowTitle(action->text().remove(u'&').remove(QLatin1String("...")));
     m_toolWindows.insert(action, created);
-    // Showing can run the event loop, as a question does before the recalibration.
-    created.window->show();
+    // Showing can run the event loop, as a question does before the recalibration, and the program can be ended
+    // meanwhile, which closes the window. So it is deleted on closing only once it is shown, never while its own
+    // question is still open; the destructor deletes one that is left.
+    const QPointer<QWidget> window = created.window;
+    window->show();
+    if (window)
+        window->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 /// One that is bound closes with its source.

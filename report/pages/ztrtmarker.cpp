@@ -222,8 +222,10 @@ void ZTrtMarker::appendLimitCells(const QDomElement &row, const ZLimit &limit) c
     appendCell(row, levelText(allowed, unit, prefix));
 
     const double margin = allowed - measured.value;
-    if (measured.unit != limit.measureUnit() || std::isnan(margin))
+    if (measured.unit != limit.measureUnit())
         appendCell(row, tr("incompatible unit"));
+    else if (!std::isfinite(margin))
+        appendCell(row, noValueText());
     else
         ZTrtMarkup::setLimitClass(appendCell(row, levelText(margin, unit, prefix)), measured.value > allowed);
 }

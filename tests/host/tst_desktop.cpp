@@ -329,6 +329,22 @@ TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
     EXPECT_EQ(warnings, QStringList());
 }
 
+TEST_F(Desktop, EndsWhileTheRecalibrationStillAsksWhetherToGoOn)
+{
+    // As when the session ends, which closes the window. The question stays open a while longer.
+    user.operates<QMessageBox>([this](QMessageBox *) { EXPECT_TRUE(window->close()); })
+        .operates<QMessageBox>([](QMessageBox *box) { box->reject(); });
+    action("actionRecalibration")->trigger();
+    EXPECT_TRUE(user.isDone());
+    window.reset();
+    const auto recalibrations = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(),
+                             [](const QWidget *widget) { return widget->inherits("ZNFStaticRecal"); });
+    };
+    EXPECT_TRUE(eventually([&] { return recalibrations() == 0; }));
+}
+
 TEST_F(Desktop, LetsTheVirtualArrayServeWithThePasswordGiven)
 {
     if (!inPrivateNetwork())

@@ -111,6 +111,44 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
     }
 }
 
+TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
+{
+    const QByteArray pages = R"(<titlepage/><spectrumpage width="300" height="200"><trace type="max"/></spectrumpage>
+        <limitpage><limit src="ICNIRP 2010 Population E-Field"/></limitpage></trt>)";
+    const QByteArray linkingHeader =
+        "<trt><header><field><img src='scene_1.png'/><img src='limit_2.png'/><img src='scene_9.png'/></field></header>";
+    writeFile("first.tdr", recordingText({sweepWith({{920, -20}})}));
+    writeFile("first.trt", "<trt>" + pages);
+    writeFile("second.tdr", recordingText({sweepWith({{980, 0}})}));
+    writeFile("second.trt", linkingHeader + pages);
+    writeFile("alone/second.tdr", recordingText({sweepWith({{980, 0}})}));
+    writeFile("alone/second.trt", "<trt>" + pages);
+    const QStringList pictures = {"limit_2.png", "scene_1.png"};
+
+    ASSERT_EQ(runReportProgram({"first.trt", "--output", "site"}).exitCode, 0);
+    ASSERT_EQ(QDir("site").entryList({"*.png"}), pictures);
+    QMap<QString, QByteArray> first;
+    for (const QString &picture : pictures)
+        first.insert(picture, readFile("site/" + picture));
+    writeFile("site/scene_9.png", first.value("scene_1.png"));
+    ASSERT_EQ(runReportProgram({"alone/second.trt", "--output", "alone"}).exitCode, 0);
+
+    // The second report goes into the same folder, and its header shows the pictures of its own pages.
+    const Outcome outcome = runReportProgram({"second.trt", "--output", "site"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.complaints, QStringList("trq-report: The template refers to scene_9.png, a name that the report "
+                                              "gives its own pictures, but this report has no picture of that name. "
+                                              "The reference is left out."));
+    for (const QString &picture : pictures) {
+        const QByteArray written = readFile("site/" + picture);
+        EXPECT_TRUE(written == readFile("alone/" + picture)) << picture.toStdString();
+        EXPECT_TRUE(written != first.value(picture)) << picture.toStdString();
+    }
+    const QByteArray report = readFile("site/test.html");
+    EXPECT_EQ(report.count("src=\"scene_1.png\""), 4) << report.constData();
+    EXPECT_FALSE(report.contains("scene_9.png"));
+}
+
 TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
 {
     for (const QString name : {"good", "malformed"})

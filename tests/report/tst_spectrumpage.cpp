@@ -126,13 +126,13 @@ TEST_F(SpectrumPage, ALevelThatIsNoNumberNeverBecomesAHeldLevelOrAMarkersValue)
         R"(<spectrumpage width="300"><trace type="max"/><trace type="min"/><trace type="avg"/><markerpage>
             <marker/><marker type="fix" frequency="940000000" trace="min"/>
             <marker type="fix" frequency="940000000" trace="avg"/><marker type="fix" frequency="970000000"/>
-            <marker type="fix" frequency="940000000" trace="end"/></markerpage></spectrumpage>)",
+            <marker type="fix" frequency="940000000" trace="end" reflimit="Flat"/></markerpage></spectrumpage>)",
         {sweepWith({{910, -60}, {940, Nan}}), sweepWith({{940, -20}, {970, Infinite}}), sweepWith({{940, -30}}),
          sweepWith({{940, Nan}, {970, -Infinite}})});
     EXPECT_EQ(tableRows(body),
               QStringList({"1|Max 1|max|max|940.000 MHz|-20.000 ", "5|Std 4|fix|min|940.000 MHz|-30.000 ",
                            "4|Std 3|fix|avg|940.000 MHz|-25.000 ", "3|Std 2|fix|max|970.000 MHz|-90.000 ",
-                           "2|Std 1|fix|end|940.000 MHz|-"}));
+                           "2|Std 1|fix|end|940.000 MHz|-|Flat|5.000 dBm|-"}));
 }
 
 TEST_F(SpectrumPage, ShowsTheSameInEveryRun)
@@ -326,7 +326,7 @@ TEST_F(SpectrumPage, WritesTheCellsOfAMarker)
         {"unit='0' reflimit='Flat'", dbm(6, 990), "990.000 MHz|6.000 dBm|Flat|5.000 dBm|-1.000 dBm [limit-unsafe]"},
         {"unit='0' reflimit='Flat'", dbm(0), "950.000 MHz|0.000 dBm|Flat|5.000 dBm|5.000 dBm [limit-safe]"},
         {"unit='0' reflimit='Flat'", dbm(6, 991), "991.000 MHz|6.000 dBm|Flat|out of range"},
-        {"unit='0' reflimit='Flat'", dbm(NAN), "950.000 MHz|-|Flat|5.000 dBm|incompatible unit"},
+        {"unit='0' reflimit='Flat'", dbm(NAN), "950.000 MHz|-|Flat|5.000 dBm|-"},
         {"unit='0' reflimit='Odd'", dbm(1), "950.000 MHz|1.000 dBm|Odd|5.000 |incompatible unit"},
     };
     for (const auto &c : cases) {

@@ -61,7 +61,8 @@ ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
     // A point keeps its own unit where the limit's does not exist, and a limit below 0 would rate the weakest point
     // as the worst.
     const double allowed = emconv_normalize(limit.value(point.frequency), unit);
-    if (!ZUnit::isValid(unit) || converted.unit != unit || allowed < 0.0)
+    const bool hasLevel = std::isfinite(point.value) && std::isfinite(converted.value);
+    if (!ZUnit::isValid(unit) || converted.unit != unit || allowed < 0.0 || !hasLevel)
         return {point, qQNaN(), qQNaN()};
     return {point, converted.value, emconv_normalize(converted.value, unit) / allowed};
 }

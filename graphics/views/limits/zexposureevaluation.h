@@ -36,8 +36,9 @@ struct ZRatedPoint
 /// Rates single sweeps against an exposure limit.
 namespace ZExposure {
 
-/// The level and the ratio are NaN when the units do not convert, also when the limit's unit does not exist, and
-/// where the limit is below 0 in a linear unit. The ratio is infinite where the limit is 0.
+/// The level and the ratio are NaN when the units do not convert, also when the limit's unit does not exist, where
+/// the limit is below 0 in a linear unit, and where the level is NaN or infinite. The ratio is infinite where the
+/// limit is 0.
 ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &limit);
 
 /// The \a count highest local maxima of the ratio within the range of \a limit, highest first (of equal ones the

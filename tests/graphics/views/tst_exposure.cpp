@@ -131,6 +131,21 @@ TEST(Exposure, ALimitThatCannotRateGivesNoRatio)
     }
 }
 
+TEST(Exposure, ALevelThatIsNoNumberGivesNoRatioAndNoPeak)
+{
+    const SteppedLimit limit;
+    for (const double level : {qQNaN(), qInf(), -qInf()}) {
+        const ZRatedPoint rated = ZExposure::rate({level, ZUnit::VoltPerMetre, mhz(100)}, limit);
+        EXPECT_TRUE(std::isnan(rated.ratio)) << level << ": " << rated.ratio;
+        EXPECT_TRUE(std::isnan(rated.level)) << level << ": " << rated.level;
+    }
+    // 4 V/m is 40 %, as in the test below.
+    std::vector<double> found;
+    for (const ZRatedPoint &rated : ZExposure::findPeaks(field({1, qInf(), 1, 4, 1, qQNaN(), 1}), limit, 5, {}))
+        found.push_back(rated.point.value);
+    EXPECT_THAT(found, ElementsAre(4));
+}
+
 TEST(Exposure, PeaksAreThoseOfTheRatioWithinTheLimitsRange)
 {
     const SteppedLimit limit;
