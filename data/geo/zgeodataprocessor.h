@@ -117,7 +117,8 @@ public:
      * @param withGpsData Whether the fixes are shown as they were collected.
      * @param withTrack Whether the lines are also written as tracks with times.
      * @param labelFlags LabelFlag bits.
-     * @param gpsAbsoluteAltitude Whether the fixes are shown at their elevation, and not on the ground.
+     * @param gpsAbsoluteAltitude Whether the fixes are shown at their elevation, and not on the ground. A fix without
+     * an altitude is then left out of the line and the track, and its placemark lies on the ground.
      * @param sensorMask SensorMask bits.
      */
     QDomDocument *toKml(const QString &name, float heightScale, bool withDescriptions, bool withGpsData, bool withTrack,

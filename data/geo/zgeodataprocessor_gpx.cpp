@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -39,10 +40,13 @@ QList<QDomElement> findElements(const QDomNode &root, const QString &tag)
     return found;
 }
 
-float toNumber(const QString &text)
+/// A number that a float holds.
+std::optional<float> toNumber(const QString &text)
 {
-    const double number = ZNumberText::toFinite(text).value_or(0.0);
-    return std::abs(number) <= std::numeric_limits<float>::max() ? float(number) : 0.0f;
+    const std::optional<double> number = ZNumberText::toFinite(text);
+    if (!number || std::abs(*number) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return float(*number);
 }
 
 QDateTime toUtcTime(const QString &text)
@@ -56,9 +60,11 @@ QDateTime toUtcTime(const QString &text)
 ZGeoData readPoint(const QDomElement &point)
 {
     ZGeoData fix;
-    fix.latitude = toNumber(point.attribute(QStringLiteral("lat")));
-    fix.longitude = toNumber(point.attribute(QStringLiteral("lon")));
-    fix.elevation = toNumber(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("ele")));
+    fix.latitude = toNumber(point.attribute(QStringLiteral("lat"))).value_or(0.0f);
+    fix.longitude = toNumber(point.attribute(QStringLiteral("lon"))).value_or(0.0f);
+    const std::optional<float> elevation = toNumber(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("ele")));
+    fix.elevation = elevation.value_or(0.0f);
+    fix.hasElevation = elevation.has_value();
     fix.label = ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("name"));
     fix.description = ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("desc"));
     fix.time = toUtcTime(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("time")));

@@ -57,10 +57,14 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
     EXPECT_EQ(processor.fixAt(1000)->description,
               "<table>\n<tr><td>Date:</td><td>2024-03-01</td></tr>\n<tr><td>Time:</td><td>12:00:01</td></tr>\n"
               "<tr><td>Latitude:</td><td>48.1235</td></tr>\n<tr><td>Longitude:</td><td>-11.25</td></tr>\n"
-              "<tr><td>Altitude:</td><td>0 m</td></tr>\n</table>");
+              "<tr><td>Altitude:</td><td>-</td></tr>\n</table>");
     EXPECT_EQ(processor.fixAt(2500)->time.timeSpec(), Qt::UTC);
     EXPECT_EQ(processor.fixAt(3000)->latitude, 0);
     EXPECT_EQ(processor.fixAt(3000)->elevation, 0);
+    EXPECT_EQ(
+        (QList<bool>{gate.hasElevation, processor.fixAt(1000)->hasElevation, processor.fixAt(3000)->hasElevation}),
+        (QList<bool>{true, false, false}))
+        << "an altitude that is missing or no number is none";
     EXPECT_EQ(processor.fixAt(9000), nullptr);
 
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0);
