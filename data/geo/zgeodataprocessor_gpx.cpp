@@ -57,11 +57,17 @@ QDateTime toUtcTime(const QString &text)
     return time.timeSpec() == Qt::LocalTime ? QDateTime::fromString(iso + 'Z', Qt::ISODate) : time.toUTC();
 }
 
-ZGeoData readPoint(const QDomElement &point)
+/// None for a point without a position, which on the map would lie at 0°.
+std::optional<ZGeoData> readPoint(const QDomElement &point)
 {
+    const std::optional<float> latitude = toNumber(point.attribute(QStringLiteral("lat")));
+    const std::optional<float> longitude = toNumber(point.attribute(QStringLiteral("lon")));
+    if (!latitude || !longitude)
+        return std::nullopt;
+
     ZGeoData fix;
-    fix.latitude = toNumber(point.attribute(QStringLiteral("lat"))).value_or(0.0f);
-    fix.longitude = toNumber(point.attribute(QStringLiteral("lon"))).value_or(0.0f);
+    fix.latitude = *latitude;
+    fix.longitude = *longitude;
     const std::optional<float> elevation = toNumber(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("ele")));
     fix.elevation = elevation.value_or(0.0f);
     fix.hasElevation = elevation.has_value();
@@ -91,8 +97,10 @@ bool ZGeoDataProcessor::parseGpxTrackData()
         return false;
 
     const QList<QDomElement> points = findElements(track, QStringLiteral("trkpt"));
-    for (const QDomElement &point : points)
-        d->waypoints.insert(readPoint(point));
+    for (const QDomElement &point : points) {
+        if (const std::optional<ZGeoData> fix = readPoint(point))
+            d->waypoints.insert(*fix);
+    }
     return true;
 }
 

@@ -55,8 +55,10 @@ void appendTrack(QDomElement &placemark, const Records &records, const QString &
     QDomElement track = appendElement(placemark, "gx:Track");
     appendText(track, "extrude", "1");
     appendText(track, "altitudeMode", altitudeMode);
+    // A record without a time has no place in a track.
     for (const ZGeoData *record : records) {
-        if (const std::optional<double> height = drawnHeight(*record, altitudeMode)) {
+        const std::optional<double> height = drawnHeight(*record, altitudeMode);
+        if (height && record->time.isValid()) {
             appendText(track, "when", record->time.toString(Qt::ISODate));
             appendText(track, "gx:coord", coordinates(*record, *height, ' '));
         }

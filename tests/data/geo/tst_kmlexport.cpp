@@ -345,6 +345,20 @@ TEST(KmlExport, APathHasPlacemarksOrElseAGreyLine)
     }
 }
 
+TEST(KmlExport, ATrackHoldsOnlyThePointsThatHaveATime)
+{
+    ZGeoData timed = loggerFix(0);
+    ZGeoData untimed = loggerFix(0);
+    untimed.time = {};
+    const Geo processor;
+    QDomDocument document;
+    const QDomElement folder =
+        processor.addKmlPath(&document, "Walk", {&untimed, &timed}, "#lineRed", "absolute", true, 0, 0);
+    EXPECT_EQ(texts(folder.elementsByTagName("when")), QStringList("2024-03-01T12:00:00Z")) << "no empty time";
+    EXPECT_EQ(folder.elementsByTagName("gx:coord").size(), 1);
+    EXPECT_EQ(Geo::getDataOfElement(folder, "LineString/coordinates").count('\n'), 4) << "the line has both";
+}
+
 TEST(KmlExport, CompletingAWaypointLeavesWhatIsNotAskedFor)
 {
     ZGeoData record = loggerFix(0, "Gate Maximum");
