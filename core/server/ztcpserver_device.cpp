@@ -90,8 +90,8 @@ void ZTcpServerPrivate::reopenDevice()
     const QString description = device->chipinfo().description;
     q->connectDevice(device.release());
     if (server && served && request->clientId) {
-        announceToAll(QStringLiteral("SERVER:RECONNECT_MARVILOX"),
-                      QStringLiteral("Client: %1 has reconnected device: %2").arg(*request->clientId).arg(description));
+        announce(QStringLiteral("SERVER:RECONNECT_MARVILOX"),
+                 QStringLiteral("Client: %1 has reconnected device: %2").arg(*request->clientId).arg(description));
     }
 }
 
@@ -182,9 +182,9 @@ void ZTcpServer::deviceError(int errorCode)
 void ZTcpServer::disconnectDevice(QTcpSocket *socket)
 {
     if (d->served && socket && socket->isValid()) {
-        d->announceToAll(QStringLiteral("SERVER:DISCONNECT_DEVICE"),
-                         QStringLiteral("Client: %1 has disconnected device: %2")
-                             .arg(QString::number(socket->socketDescriptor()), device()->chipinfo().description));
+        d->announce(QStringLiteral("SERVER:DISCONNECT_DEVICE"),
+                    QStringLiteral("Client: %1 has disconnected device: %2")
+                        .arg(QString::number(socket->socketDescriptor()), device()->chipinfo().description));
     }
     d->releaseDevice();
 }

@@ -37,9 +37,13 @@ public:
     void readUsers();
     void closeClients();
 
+    /// What concerns a client that has not logged in is limited, since anyone who can connect can cause it.
+    void logAbout(const ZServerThread &client, const QString &text);
+    void logErrorAbout(const ZServerThread &client, const QString &text);
+
     void bindClients(ZMarviloxDevice *device, ZSweepProcessor *processor) const;
-    /// Tells every connection, logged in or not, what a client has done to the device.
-    void announceToAll(const QString &tag, const QString &text);
+    /// Tells every logged-in client what a client has done to the device.
+    void announce(const QString &tag, const QString &text);
 
     void wireDevice();
     void releaseDevice();

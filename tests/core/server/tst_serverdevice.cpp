@@ -182,17 +182,21 @@ TEST_F(ServedDevice, IsServedWithoutAnUnreadableFileButNotWithoutAnyAnswer)
     EXPECT_THAT(errorLog(), HasSubstr("void ZTcpServer::marviloxInitError(quint16, int)Generic communication error!"));
 }
 
-TEST_F(ServedDevice, ReleaseFinishesTheRecordingAndTellsEveryConnection)
+TEST_F(ServedDevice, ReleaseFinishesTheRecordingAndTellsEveryClientThatHasLoggedIn)
 {
     const QPointer<ScriptedDevice> device = serve<ScriptedDevice>();
     ServerClient &admin = logIn(Admin);
-    ServerClient &silent = connectClient();
+    ServerClient &viewer = logIn(Viewer);
+    ServerClient &stranger = connectClient();
     record(*device, 3);
 
     const QString notice = admin.ask("SERVER:DISCONNECT_DEVICE");
     EXPECT_THAT(notice.toStdString(),
                 testing::MatchesRegex("ZINFO:SERVER:DISCONNECT_DEVICE:Client: [0-9]+ has disconnected device: Emul.*"));
-    EXPECT_EQ(silent.awaitLine("ZINFO"), notice);
+    EXPECT_EQ(viewer.awaitLine("ZINFO"), notice);
+    // What was written to the stranger before would arrive before the answer to its login.
+    EXPECT_EQ(stranger.logIn(SecondViewer), "AUTHENTICATION:16");
+    EXPECT_THAT(stranger.lines(), ElementsAre("AUTHENTICATION:16"));
     EXPECT_FALSE(device);
     EXPECT_EQ(replayedSweepCount(serverRecordings().value(0)), 3);
 
