@@ -48,6 +48,8 @@ public:
     void wireDevice();
     void releaseDevice();
     void reopenDevice();
+    /// Logs, mails and broadcasts \a message, for the analyser has failed with \a failure, and shuts down.
+    void failDevice(const QString &failure, const QString &message);
     void takeHistory(const QByteArray &file);
 
     ZTcpServer *const q;
@@ -71,6 +73,7 @@ public:
     /// The device released last, for as long as a ZDeviceHold keeps it and its chip open.
     QPointer<ZMarviloxDevice> releasedDevice;
     std::optional<ZMarviloxChipInformation> lastChip;
+    ZTcpServer::DeviceOpener opener;
     /// Withdrawn by a release that comes before the device is open again.
     std::optional<ReconnectRequest> reconnectRequest;
     bool reopening = false;
