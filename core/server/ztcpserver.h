@@ -133,13 +133,16 @@ public:
     /// line.
     void triggerChanged();
 
-    /// Ends any local recording and starts another; false when that fails or there is no device.
+    /// Ends any local recording and starts another; false when that fails or there is no device. A file that cannot be
+    /// written is told to the clients.
     bool startLocalRecording(ZRecordingController::REC_MODE mode);
     void stopLocalRecording();
     /// The state of the local recording; see ZRecordingController.
     bool recorderIsStarted() const;
     ZRecordingController::REC_MODE recorderMode() const;
     QString batchProfilename() const;
+    /// Why the local recording has stopped, while it is not started since; see ZRecordingController::failure().
+    QString recorderFailure() const;
     int delayInterval() const;
     QDateTime delayStartTime() const;
 
