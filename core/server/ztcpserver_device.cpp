@@ -153,6 +153,7 @@ void ZTcpServer::marviloxInit()
     served->connections << connect(device, &ZMarviloxDevice::variableWritten, this, &ZTcpServer::variableWritten,
                                    Qt::UniqueConnection);
     d->bindClients(device, served->processor.get());
+    served->bound = true;
 
     // A request can fail inside the call.
     for (const quint16 file : {MarviloxFile::CalibrationDate, MarviloxFile::History}) {

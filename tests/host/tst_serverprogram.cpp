@@ -67,7 +67,7 @@ TEST_P(ServerProgramRun, ReconnectsItsSimulatedDeviceAsAFreshOne)
         admin.awaitLine("DEVICE_SETUP");
         const int before = admin.lines("ZSWEEP").size();
         admin.send("MARV:CTRL:SWEEPING 1");
-        EXPECT_TRUE(eventually([&] { return admin.lines("ZSWEEP").size() > before + 1; }, ProgramTimeoutMs));
+        EXPECT_TRUE(eventually([&] { return admin.lines("ZSWEEP").size() > before + 1; }, ProgramTimeoutMs)) << request;
     }
     EXPECT_EQ(admin.ask("*TST"), "ZINFO:*TST:Marvilox connected:true");
 
