@@ -8,11 +8,13 @@ namespace {
 constexpr char PretextTag[] = "pretext";
 constexpr char PosttextTag[] = "posttext";
 
+/// A "div" rather than a paragraph: the blocks hold tables, headings and other blocks, which XHTML 1.0 Strict lets no
+/// paragraph hold.
 void appendBlock(const QDomElement &div, const char *name, const ZTrtHtmlContent *content)
 {
-    QDomElement paragraph =
-        ZTrtMarkup::appendWithClass(div, QStringLiteral("p"), QLatin1String("block ") + QLatin1String(name));
-    ZTrtAssembly::insertHtmlContent(paragraph, QDomNode(), content);
+    QDomElement block =
+        ZTrtMarkup::appendWithClass(div, QStringLiteral("div"), QLatin1String("block ") + QLatin1String(name));
+    ZTrtAssembly::insertHtmlContent(block, QDomNode(), content);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/device/zmarviloxdevice.h"
 #include "core/util/zdomutil.h"
 #include "report/pages/ztrtpage.h"
+#include "report/zreportlogging_p.h"
 #include "report/ztrtdocument_p.h"
 #include "report/ztrtmarkup_p.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 /// The elements of XHTML that never have content.
 constexpr const char *VoidTags[] = {"area", "base", "br", "col", "hr", "img", "input", "link", "meta", "param"};
+/// Where the markup refers to files, as ZTrtObject::findExternalLinks() looks for them.
+constexpr const char *LinkTags[] = {"img", "a", "link", "script"};
+constexpr const char *LinkAttributes[] = {"src", "href"};
 
 QDomDocument createXhtmlDocument()
 {
@@ -45,6 +49,32 @@ void forceEndTags(QDomElement element)
         forceEndTags(child);
 }
 
+/**
+ * Takes out of @p html and @p images the links to names that pages give their pictures, but that no page of this
+ * report has made: a file of that name beside the report is left from an earlier one, and would pass for this one's.
+ * Returns those names.
+ */
+QStringList dropLinksToMissingPictures(QDomElement html, QMap<QString, QImage> &images)
+{
+    QStringList names;
+    for (auto it = images.begin(); it != images.end();) {
+        const bool missing = it.value().isNull() && ZTrtPage::isImageName(it.key());
+        if (missing)
+            names.append(it.key());
+        it = missing ? images.erase(it) : std::next(it);
+    }
+
+    for (const char *tag : LinkTags) {
+        for (QDomElement element : ZTrtObject::findElements(html, QLatin1String(tag))) {
+            for (const char *attribute : LinkAttributes) {
+                if (names.contains(element.attribute(QLatin1String(attribute))))
+                    element.removeAttribute(QLatin1String(attribute));
+            }
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 void ZTrtDocumentPrivate::releaseProcessor()
@@ -60,7 +90,7 @@ void ZTrtDocumentPrivate::releaseProcessor()
 bool ZTrtDocument::processData(ZReplayProcessor *processor, bool deleteProcessor)
 {
     if (!processor || d->isProcessing()) {
-        qWarning("%s: %s", Q_FUNC_INFO, processor ? "a report is being processed already" : "no processor");
+        qCWarning(lcReport, "%s: %s", Q_FUNC_INFO, processor ? "a report is being processed already" : "no processor");
         return false;
     }
 
@@ -125,6 +155,11 @@ QDomDocument ZTrtDocument::result(QMap<QString, QImage> &images)
         ZTrtMarkup::appendCopy(body, page->result(images).documentElement());
 
     ZTrtAssembly::insertExternalReferences(head, images, head.tagName());
+    for (const QString &name : dropLinksToMissingPictures(html, images)) {
+        emit error(tr("The template refers to %1, a name that the report gives its own pictures, but this report has "
+                      "no picture of that name. The reference is left out.")
+                       .arg(name));
+    }
     forceEndTags(html);
     return report;
 }

@@ -1,4 +1,5 @@
 #include "report/ztrttester.h"
+#include "report/zreportlogging_p.h"
 
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
@@ -33,9 +34,10 @@ ZTrtTester::~ZTrtTester()
     qDeleteAll(findChildren<ZReplayProcessor *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
-bool ZTrtTester::testReSerialize(const QString &fileName)
+bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordingFileName)
 {
-    ZReplayProcessor *processor = openRecording(recordingFor(fileName));
+    ZReplayProcessor *processor =
+        openRecording(recordingFileName.isEmpty() ? recordingFor(fileName) : recordingFileName);
     if (!processor)
         return false;
 
@@ -52,6 +54,8 @@ bool ZTrtTester::testReSerialize(const QString &fileName)
 
     connect(document, &ZTrtDocument::processingFinished, this, &ZTrtTester::writeReport);
     connect(document, &ZTrtDocument::processedSweep, this, &ZTrtTester::printProcessStatus);
+    connect(document, &ZTrtDocument::progress, this,
+            [this, processor](int sweep) { emit replayPosition(sweep, processor->recordedSweepCount()); });
     m_clock.start();
     document->processData(processor, false);
     return loaded;
@@ -68,6 +72,15 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName)
         delete file;
         emit error(tr("Could not read recording %1: %2").arg(fileName, reason));
         return nullptr;
+    }
+    // A recording cut short makes a report of the sweeps before the fault, unless there are none.
+    if (const QString fault = recording->readFaultText(fileName); !fault.isEmpty()) {
+        emit error(fault);
+        if (recording->sweepCount() == 0) {
+            delete recording;
+            delete file;
+            return nullptr;
+        }
     }
 
     auto *processor = new ZReplayProcessor(recording, this, true);
@@ -86,7 +99,7 @@ bool ZTrtTester::testSceneSetup(const QList<ZGraphicsScene *> &scenes)
 
 void ZTrtTester::print(const QString &msg)
 {
-    qDebug("%s", msg.toLatin1().constData());
+    qCDebug(lcReport, "%s", msg.toLatin1().constData());
 }
 
 void ZTrtTester::printProcessStatus(ZSweep & /*sweep*/)
@@ -106,7 +119,7 @@ void ZTrtTester::writeReport()
     const bool written = ZTrtFiles::saveReport(*document, outputPath(), &failure);
     if (!written)
         emit error(failure);
-    qDebug("duration: %d", int(m_clock.elapsed()));
+    qCDebug(lcReport, "duration: %d", int(m_clock.elapsed()));
     emit finished(written);
 }
 

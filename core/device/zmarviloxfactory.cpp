@@ -1,4 +1,5 @@
 #include "core/device/zmarviloxfactory.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/usb/zftdichip.h"
 #include "core/device/zgenericmarviloxdevice.h"
@@ -112,7 +113,7 @@ bool detectType(ZGenericMarviloxDevice &device, QObject *receiver)
     const Type type = decideType(byVariables, byChip, device.isDeviceType(Type::Usb));
     if (device.isVerified() && type != Type::Unknown)
         device.setType(type);
-    qDebug("marvilox ID: var=%d, info=%d, final=%d", int(byVariables), int(byChip), int(device.type()));
+    qCDebug(lcDevice, "marvilox ID: var=%d, info=%d, final=%d", int(byVariables), int(byChip), int(device.type()));
     return device.type() != Type::Unknown;
 }
 
@@ -190,7 +191,7 @@ ZMarviloxDevice *ZMarviloxFactory::openDevice(const QHostAddress &host, unsigned
     auto socket = std::make_unique<QTcpSocket>();
     socket->connectToHost(host, port);
     if (!socket->waitForConnected(ConnectTimeoutMs)) {
-        qDebug("failed to connect socket!");
+        qCDebug(lcDevice, "failed to connect socket!");
         return nullptr;
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);

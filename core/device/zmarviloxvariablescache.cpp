@@ -1,4 +1,5 @@
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/zmarviloxdevice.h"
 
@@ -31,7 +32,7 @@ float ZMarviloxVariablesCache::value(vid_t vid) const
 ZFrequency ZMarviloxVariablesCache::frequency(vid_t vid) const
 {
     if (!device()) {
-        qDebug("%s ERROR: missing device", Q_FUNC_INFO);
+        qCDebug(lcDevice, "%s ERROR: missing device", Q_FUNC_INFO);
         return {};
     }
 

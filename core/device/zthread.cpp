@@ -1,4 +1,5 @@
 #include "core/device/zthread.h"
+#include "core/zmarviloxlogging_p.h"
 
 namespace {
 constexpr unsigned long StopTimeoutMs = 10'000;
@@ -15,12 +16,12 @@ ZThread::~ZThread()
     if (wait(StopTimeoutMs))
         return;
 
-    qDebug("%s: termination required", Q_FUNC_INFO);
+    qCDebug(lcDevice, "%s: termination required", Q_FUNC_INFO);
     terminate();
     if (wait(StopTimeoutMs))
-        qDebug("%s: terminated", Q_FUNC_INFO);
+        qCDebug(lcDevice, "%s: terminated", Q_FUNC_INFO);
     else
-        qDebug("%s: thread may still be active as termination didn't happen yet!", Q_FUNC_INFO);
+        qCDebug(lcDevice, "%s: thread may still be active as termination didn't happen yet!", Q_FUNC_INFO);
 }
 
 #include "moc_zthread.cpp"

@@ -1,6 +1,7 @@
 // How the client answers the device interface: from the template, from what it has received, or by asking the server.
 
 #include "core/network/znetworkdevice_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/zmarviloxfamilies.h"
 #include "core/device/zmarviloxvariablescache.h"
@@ -222,7 +223,7 @@ bool ZNetworkDevicePrivate::checkVariable(vid_t vid, const char *caller) const
 {
     const bool known = q->hasVariable(vid);
     if (!known)
-        qDebug("%s: variable %02x not found", caller, vid);
+        qCDebug(lcNetwork, "%s: variable %02x not found", caller, vid);
     return known;
 }
 
@@ -230,7 +231,7 @@ QString ZNetworkDevicePrivate::findCommand(vid_t vid, const char *caller) const
 {
     QString command = commands->commandStringByIdAndType(vid, ZServerCommands::MARVILOX_CONTROL);
     if (command.isEmpty())
-        qDebug("%s: no match for vid=%d", caller, vid);
+        qCDebug(lcNetwork, "%s: no match for vid=%d", caller, vid);
     return command;
 }
 

@@ -1,4 +1,5 @@
 #include "core/processing/zsweepprocessor_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
@@ -41,7 +42,7 @@ void announceProfile(ZMarviloxDevice *device, const QString &id)
     auto *client = qobject_cast<ZNetworkDevice *>(device);
     if (!client || !ZTcpProtocols::fitsOnOneLine(id))
         return;
-    qDebug("setting network profile: %s", id.toLatin1().constData());
+    qCDebug(lcProcessing, "setting network profile: %s", id.toLatin1().constData());
     client->write(QStringLiteral("MARV:INFO:PROFILE %1\n").arg(id));
 }
 

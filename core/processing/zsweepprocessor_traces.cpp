@@ -1,13 +1,15 @@
 #include "core/processing/zsweepprocessor_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <utility>
 
 const ZSweep &ZSweepProcessor::trace(int id) const
 {
     if (id == ZTrace::Average && d->averageConsumers.isEmpty())
-        qDebug("WARNING: average requested but not enabled");
+        qCDebug(lcProcessing, "WARNING: average requested but not enabled");
     return d->trace(id);
 }
 
@@ -75,7 +77,7 @@ void ZSweepProcessorPrivate::place(const Sample &sample)
         updateAverage(averageSize, true);
     } else if (headPosition > lastIndex) {
         traces.setMinMaxValues(headPosition, value, sample.companion, dynamicMaximum);
-        traces.average.append(value);
+        traces.average.append(heldForm(value));
         lastPointWritten = true;
     } else {
         traces.holdExtremes(headPosition, value, sample.companion);
@@ -89,7 +91,8 @@ void ZSweepProcessorPrivate::placeLastPoint(const Sample &sample, const ZMeasure
 {
     const ZMeasurementValue &value = sample.value;
     const bool repeated = std::exchange(lastPointWritten, true);
-    if (repeated && value.value < traces.current.constLast().value)
+    const ZMeasurementValue &written = traces.current.constLast();
+    if (repeated && (!hasLevel(value) || (hasLevel(written) && value.value < written.value)))
         return;
 
     traces.setHeadValues(headPosition, value, sample.companion, axes);
@@ -98,7 +101,7 @@ void ZSweepProcessorPrivate::placeLastPoint(const Sample &sample, const ZMeasure
     if (repeated) {
         const int weight = traces.average.size();
         double &mean = traces.average.last().value;
-        mean = (weight * mean + value.value) / (weight + 1);
+        mean = std::isfinite(mean) ? (weight * mean + value.value) / (weight + 1) : value.value;
     }
 }
 
@@ -178,7 +181,7 @@ bool ZSweepProcessor::updateValue(int index, qreal value)
 {
     ZSweep &current = d->traces.current;
     if (index < 0 || index >= current.size()) {
-        qDebug("%s: failed to update value at %i >= %i", Q_FUNC_INFO, index, current.size());
+        qCDebug(lcProcessing, "%s: failed to update value at %i >= %i", Q_FUNC_INFO, index, current.size());
         return false;
     }
     current[index].value = value;

@@ -20,15 +20,23 @@ void takeLevel(ZMeasurementValue &point, const ZMeasurementValue &source)
     point.antennaGain = source.antennaGain;
 }
 
+/// Lets \a held take the level of \a value if that is more extreme, or if \a held has no level.
+template <typename Compare>
+void holdLevel(ZMeasurementValue &held, const ZMeasurementValue &value, Compare isMoreExtreme)
+{
+    if (hasLevel(value) && (!hasLevel(held) || isMoreExtreme(value.value, held.value)))
+        takeLevel(held, value);
+}
+
 /// Unlike ZSweep::minimum(), this finds levels beyond the base level, as strong low-frequency fields have them.
 template <typename Compare>
 void fillWithExtreme(ZSweep &trace, Compare isMoreExtreme)
 {
     if (trace.isEmpty())
         return;
-    ZMeasurementValue extreme = trace.constFirst();
+    ZMeasurementValue extreme = heldForm(trace.constFirst());
     for (const ZMeasurementValue &point : std::as_const(trace)) {
-        if (std::isnan(extreme.value) || isMoreExtreme(point.value, extreme.value))
+        if (hasLevel(point) && (!hasLevel(extreme) || isMoreExtreme(point.value, extreme.value)))
             extreme = point;
     }
     std::fill(trace.begin(), trace.end(), extreme);
@@ -51,7 +59,7 @@ void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highe
             for (int i = tile; i < end; ++i) {
                 const ZMeasurementValue &point = sweep.at(i);
                 ZMeasurementValue &top = highest[size_t(i)];
-                if (point.value > top.value || (std::isnan(top.value) && !std::isnan(point.value)))
+                if (hasLevel(point) && (!hasLevel(top) || point.value > top.value))
                     top = point;
             }
         }
@@ -60,7 +68,8 @@ void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highe
 
 ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value)
 {
-    return highest.value > value.value && highest.frequency == value.frequency ? highest : value;
+    const bool isHigher = hasLevel(highest) && (!hasLevel(value) || highest.value > value.value);
+    return isHigher && highest.frequency == value.frequency ? highest : heldForm(value);
 }
 
 void ZTraceSet::restart(int groupId)
@@ -84,19 +93,17 @@ void ZTraceSet::setHeadValues(int index, const ZMeasurementValue &value, const Z
 void ZTraceSet::setMinMaxValues(int index, const ZMeasurementValue &highest, const ZMeasurementValue &lowest,
                                 const ZMeasurementValue &dynamicHighest)
 {
-    putPoint(maximum, index, highest);
-    putPoint(minimum, index, isPresent(lowest) ? lowest : highest);
-    putPoint(dynamicMaximum, index, dynamicHighest);
+    putPoint(maximum, index, heldForm(highest));
+    putPoint(minimum, index, heldForm(isPresent(lowest) ? lowest : highest));
+    putPoint(dynamicMaximum, index, heldForm(dynamicHighest));
 }
 
 void ZTraceSet::holdExtremes(int index, const ZMeasurementValue &value, const ZMeasurementValue &companionValue)
 {
-    if (value.value > maximum.at(index).value)
-        takeLevel(maximum[index], value);
-    if (value.value < minimum.at(index).value)
-        takeLevel(minimum[index], value);
-    if (isPresent(companionValue) && companionValue.value < minimum.at(index).value)
-        takeLevel(minimum[index], companionValue);
+    holdLevel(maximum[index], value, std::greater());
+    holdLevel(minimum[index], value, std::less());
+    if (isPresent(companionValue))
+        holdLevel(minimum[index], companionValue, std::less());
 }
 
 void ZTraceSet::levelExtremes()
@@ -119,10 +126,16 @@ void ZTraceSet::levelAverageOver(ZSweepRange sweeps)
     setAverage(pointers);
 
     double sum = 0.0;
-    for (const ZMeasurementValue &point : std::as_const(average))
-        sum += point.value;
+    int count = 0;
+    for (const ZMeasurementValue &point : std::as_const(average)) {
+        if (hasLevel(point)) {
+            sum += point.value;
+            ++count;
+        }
+    }
+    const double level = count > 0 ? sum / count : std::numeric_limits<double>::quiet_NaN();
     for (ZMeasurementValue &point : average)
-        point.value = sum / average.size();
+        point.value = level;
 }
 
 void ZTraceSet::sort()
@@ -169,13 +182,17 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps)
             for (int i = tile; i < end; ++i) {
                 const ZMeasurementValue &point = sweep->at(i);
                 const quint8 unit = newest.at(i).unit;
-                sums[size_t(i - tile)] += point.unit == unit ? point.value : point.convertTo(unit).value;
-                ++counts[size_t(i - tile)];
+                const double level = point.unit == unit ? point.value : point.convertTo(unit).value;
+                if (std::isfinite(level)) {
+                    sums[size_t(i - tile)] += level;
+                    ++counts[size_t(i - tile)];
+                }
             }
         }
         for (int i = tile; i < tileEnd; ++i) {
             ZMeasurementValue mean = newest.at(i);
-            mean.value = sums[size_t(i - tile)] / counts[size_t(i - tile)];
+            const int count = counts[size_t(i - tile)];
+            mean.value = count > 0 ? sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();
             putPoint(average, i, mean);
         }
     }

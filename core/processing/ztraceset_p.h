@@ -5,6 +5,8 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 /// The X, Y and Z value of one point of a three-axis sensor.
@@ -14,6 +16,21 @@ using ZAxisValues = std::array<ZMeasurementValue, 3>;
 inline bool isPresent(const ZMeasurementValue &value)
 {
     return value.timestamp != 0 || !value.frequency.isNull() || value.value != 0.0;
+}
+
+/// A level that is NaN or infinite, as a damaged recording can hold, is no level at all.
+inline bool hasLevel(const ZMeasurementValue &value)
+{
+    return std::isfinite(value.value);
+}
+
+/// \a value as the maximum, minimum and average traces hold it: without a level, a point's level is NaN, so that it
+/// takes the first real level that comes.
+inline ZMeasurementValue heldForm(ZMeasurementValue value)
+{
+    if (!hasLevel(value))
+        value.value = std::numeric_limits<double>::quiet_NaN();
+    return value;
 }
 
 /// Overwrites the point at \a index, which costs no allocation, or appends when there is no such point.
@@ -41,12 +58,12 @@ struct ZSweepRange
 };
 
 /// Makes \a highest hold, for each index, the highest point that \a sweeps have there; the earliest wins a tie, and
-/// points with a NaN level do not count. Where none counts, the level is NaN.
+/// points without a level do not count. Where none counts, the level is NaN.
 void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highest);
 
 /// The higher of \a value and \a highest, which findHighestPoints() gave for the index of \a value; \a value wins a
-/// tie. The sweeps are of one group, so their points at an index share one frequency. They count only when it is
-/// that of \a value.
+/// tie, and any level wins over none. The result is in heldForm(). The sweeps are of one group, so their points at an
+/// index share one frequency. They count only when it is that of \a value.
 ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value);
 
 /// The sweep being measured and the traces derived from it. A point has the same index in all of them.
@@ -62,12 +79,14 @@ struct ZTraceSet
     /// \a highest stands in for an absent \a lowest.
     void setMinMaxValues(int index, const ZMeasurementValue &highest, const ZMeasurementValue &lowest,
                          const ZMeasurementValue &dynamicHighest);
-    /// Lets the existing points of the maximum and the minimum at \a index take in a new measurement.
+    /// Lets the existing points of the maximum and the minimum at \a index take in a new measurement. One without a
+    /// level changes nothing.
     void holdExtremes(int index, const ZMeasurementValue &value, const ZMeasurementValue &companionValue);
     /// Gives all points of the two maxima and the minimum the extreme of their trace.
     void levelExtremes();
 
-    /// Makes the average the point-by-point mean of \a sweeps, unless there are none.
+    /// Makes the average the point-by-point mean of \a sweeps, unless there are none. Points without a level do not
+    /// count; where none has one, the mean is NaN.
     void averageOver(ZSweepRange sweeps);
     /// Makes the average one level: the mean of all points of \a sweeps and the current sweep.
     void levelAverageOver(ZSweepRange sweeps);

@@ -4,6 +4,8 @@
 #include "core/recording/zsweeprecorderbackend.h"
 #include "core/util/zconnectiongroup.h"
 
+#include <QPointer>
+
 class ZSweepRecorderPrivate
 {
 public:
@@ -97,8 +99,12 @@ void ZSweepRecorder::setMeasureUnit(const emu_entry *unit)
 
 void ZSweepRecorder::writeSweep(const ZSweep &sweep)
 {
-    if (evalBackend())
-        check(d->backend->write(sweep));
+    if (!evalBackend() || d->backend->write(sweep))
+        return;
+    if (isStopped())
+        emit error();
+    else
+        abandon();
 }
 
 void ZSweepRecorder::start()
@@ -166,6 +172,22 @@ bool ZSweepRecorder::evalBackend()
         d->errorString = tr("No Data Format assigned");
     }
     return check(d->backend != nullptr);
+}
+
+void ZSweepRecorder::abandon()
+{
+    // The reason to report is the write's, not what finishing the damaged file adds to it.
+    const int code = d->errorCode;
+    const QString text = d->errorString;
+    d->backend->stop();
+    d->errorCode = code;
+    d->errorString = text;
+    d->state = ZSweepRecorderPrivate::Stopped;
+
+    const QPointer<ZSweepRecorder> alive(this);
+    emit error();
+    if (alive && isStopped())
+        emit stopped();
 }
 
 bool ZSweepRecorder::check(bool succeeded)

@@ -17,6 +17,11 @@ class ZSweepRecorderPrivate;
  * An operation that fails emits error() and leaves the state as it was. That holds for stop() too, although the
  * file back ends have closed their file by then: stopping once more succeeds. Binding another processor stops the
  * recording. Destroying the recorder finishes the file.
+ *
+ * A sweep that cannot be written, as on a full disk, ends the recording instead: the back end is stopped, so its file
+ * keeps what was written before, the state is Stopped, and then error() is emitted once, with errorCode() and
+ * errorString() telling why the write failed, followed by stopped(). Receivers of either signal already see
+ * isStopped(). Later sweeps are ignored without a word until start() is called again.
  */
 class ZMARVILOX_EXPORT ZSweepRecorder : public QObject, public ZSweepProcessorInterface
 {
@@ -50,7 +55,8 @@ public:
     /// The unit in which processed values are written; it follows the processor's display unit. Never null.
     const emu_entry *measureUnit() const;
 
-    /// Hands @p sweep to the back end, whatever the state and the back end's recording mode.
+    /// Hands @p sweep to the back end, whatever the state and the back end's recording mode. A failure ends a running
+    /// or paused recording as a failed sweep does.
     void writeSweep(const ZSweep &sweep);
 
 public slots:
@@ -78,6 +84,7 @@ protected slots:
 private:
     bool evalBackend();
     bool check(bool succeeded);
+    void abandon();
     void recordSweep(const ZSweep &sweep, int recordingMode);
 
     const std::unique_ptr<ZSweepRecorderPrivate> d;

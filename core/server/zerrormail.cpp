@@ -1,4 +1,5 @@
 #include "core/server/zerrormail_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/server/zserverconfig.h"
 #include "core/util/zfileutil.h"
@@ -17,7 +18,7 @@ constexpr int ProgramTimeoutMs = 30'000;
 
 void runMailProgram(const QString &program, const QString &receiver, const QString &messagePath)
 {
-    qDebug() << "void ZTcpServer::deviceError(int)" << program << receiver;
+    qCDebug(lcServer) << "void ZTcpServer::deviceError(int)" << program << receiver;
     QProcess process;
     process.setStandardInputFile(messagePath);
     process.start(program, {receiver});

@@ -1,6 +1,7 @@
 // The client list, and what the server itself writes to its clients.
 
 #include "core/server/ztcpserver_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QDebug>
 
@@ -142,6 +143,6 @@ void ZTcpServer::commandList(QTcpSocket *socket)
     text.replace(QLatin1Char('\n'), QLatin1String("<br>")).replace(QLatin1Char('\t'), QLatin1Char(' '));
 
     const QString package = ZTcpProtocols::informationPackage(text, QStringLiteral("SERVER:COMMANDS"));
-    qDebug() << "void ZTcpServer::commandList(QTcpSocket *) Send package to client: " << package;
+    qCDebug(lcServer) << "void ZTcpServer::commandList(QTcpSocket *) Send package to client: " << package;
     socket->write(package.toLatin1());
 }

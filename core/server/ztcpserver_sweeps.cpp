@@ -4,6 +4,8 @@
 #include "core/server/ztcpserver_p.h"
 #include "core/server/ztriggerfile_p.h"
 
+#include <cmath>
+
 void ZTcpServer::sweepEnd(ZSweep &sweep)
 {
     d->finishedSweep = sweep;
@@ -19,9 +21,10 @@ void ZTcpServer::sweepEnd(ZSweep &sweep)
     d->sweeps.minimum = copyOf(source.trace(ZTrace::Minimum));
     d->sweeps.average = copyOf(source.trace(ZTrace::Average));
 
-    // Without a point above the base level the peak is unset. Its 0 would hide every real level in dBm.
+    // Without a point above the base level the peak is unset. Its 0 would hide every real level in dBm, as an infinite
+    // level from a damaged recording would hide every other.
     const ZMeasurementValue peak = d->sweeps.current.maximum();
-    if (!peak.isUnset() && peak.value > d->maximumRecord.level) {
+    if (!peak.isUnset() && std::isfinite(peak.value) && peak.value > d->maximumRecord.level) {
         d->maximumRecord.frequency = peak.frequency;
         d->maximumRecord.level = peak.value;
         d->maximumRecord.time = QDateTime::currentDateTime();

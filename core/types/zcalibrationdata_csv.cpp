@@ -69,6 +69,13 @@ std::optional<double> readNumber(const QString &field)
     return ok && std::isfinite(number) ? std::optional(number) : std::nullopt;
 }
 
+/// "nan" and "inf" are numbers to the readers above, but no gain.
+bool isNonFinite(const QString &field)
+{
+    const std::optional<double> number = ZNumberText::toDouble(field.section(QLatin1Char(' '), 0, 0));
+    return number && !std::isfinite(*number);
+}
+
 std::optional<ZFrequency> readFrequency(const QString &field, ZFrequency::Unit unit)
 {
     if (unit != ZFrequency::AutoUnit) {
@@ -85,6 +92,16 @@ std::optional<ZFrequency> readFrequency(const QString &field, ZFrequency::Unit u
 ZFrequency::Unit unitNamedIn(const QString &text)
 {
     return ZFrequency::unitForSuffix(text.toLatin1().constData());
+}
+
+/// The unit of a column heading such as "Frequency (MHz)", which spreadsheets write without "#". Only a whole suffix
+/// counts: "Ch1" names no unit.
+ZFrequency::Unit unitOfHeading(const QString &line)
+{
+    static const QRegularExpression suffix(QStringLiteral(R"((?<![a-z])[dkmgt]?hz(?![a-z]))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = suffix.match(line);
+    return match.hasMatch() ? unitNamedIn(match.captured()) : ZFrequency::AutoUnit;
 }
 
 class CsvReader
@@ -106,7 +123,7 @@ public:
             if (line.startsWith(QLatin1Char('#')))
                 readHeader(line);
             else if (line.size() >= ShortestRow)
-                readRow(line.split(m_separator));
+                readRow(line);
         }
         return m_object;
     }
@@ -124,12 +141,27 @@ private:
             m_unit = unitNamedIn(line);
     }
 
-    void readRow(const QStringList &fields)
+    void readRow(const QString &line)
     {
+        const QStringList fields = line.split(m_separator);
+        const std::optional<ZFrequency> frequency = readFrequency(fields[0], m_unit);
+        if (!frequency) {
+            readHeading(line);
+            return;
+        }
         if (fields.size() < 2)
             return;
-        if (const std::optional<ZFrequency> frequency = readFrequency(fields[0], m_unit))
-            m_object.addLevel(*frequency, readNumber(fields[1].trimmed()).value_or(0.0));
+        const QString gain = fields[1].trimmed();
+        if (!isNonFinite(gain))
+            m_object.addLevel(*frequency, readNumber(gain).value_or(0.0));
+    }
+
+    void readHeading(const QString &line)
+    {
+        if (!m_detectUnit)
+            return;
+        if (const ZFrequency::Unit unit = unitOfHeading(line); unit != ZFrequency::AutoUnit)
+            m_unit = unit;
     }
 
     ZCalibrationData m_object;

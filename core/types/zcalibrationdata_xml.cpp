@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QXmlStreamWriter>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -72,7 +73,7 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
          level = level.nextSiblingElement(LevelElement)) {
         const std::optional<ZFrequency> frequency = readFrequency(level);
         const std::optional<double> gain = readGain(level, type);
-        if (frequency && gain && *gain > MissingGain)
+        if (frequency && gain && std::isfinite(*gain) && *gain > MissingGain)
             object.addLevel(*frequency, *gain);
     }
     return object;

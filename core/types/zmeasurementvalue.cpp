@@ -1,4 +1,5 @@
 #include "core/types/zmeasurementvalue.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/types/zunitconverters.h"
 
@@ -61,7 +62,7 @@ ZMeasurementValue ZMeasurementValue::convertTo(const emu_entry *target) const
 {
     if (target)
         return convertTo(target->id);
-    qWarning("warning: converting to null-pointer unit is undefined");
+    qCWarning(lcTypes, "warning: converting to null-pointer unit is undefined");
     return *this;
 }
 

@@ -1,6 +1,7 @@
 #include "core/types/zsweep.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <tuple>
@@ -24,6 +25,13 @@ struct Candidate
     }
 };
 
+/// A level that is NaN or infinite is none. It is no peak or dip, and neither are its neighbours, which may or may not
+/// stand out from it.
+double strengthOf(double level, Kind kind)
+{
+    return std::isfinite(level) ? double(kind) * level : std::numeric_limits<double>::quiet_NaN();
+}
+
 /// The \a count strongest peaks or dips, strongest first; of equal ones the later comes first. In noise every third
 /// point is a peak, so the weak ones are dropped on sight and never ranked.
 std::vector<Candidate> strongest(const std::vector<double> &levels, Kind kind, size_t count)
@@ -33,9 +41,9 @@ std::vector<Candidate> strongest(const std::vector<double> &levels, Kind kind, s
     heap.reserve(std::min(count, levels.size()) + 1);
     double threshold = -std::numeric_limits<double>::infinity();
     for (size_t i = 1; i + 1 < levels.size(); ++i) {
-        const double strength = double(kind) * levels[i];
-        if (!(strength >= threshold && strength > double(kind) * levels[i - 1]
-              && strength > double(kind) * levels[i + 1]))
+        const double strength = strengthOf(levels[i], kind);
+        if (!(strength >= threshold && strength > strengthOf(levels[i - 1], kind)
+              && strength > strengthOf(levels[i + 1], kind)))
             continue;
 
         heap.push_back({strength, int(i)});

@@ -63,12 +63,15 @@ public:
         static inline const QLatin1String Color{"color"}; ///< Without a valid one the channels take the node's.
     };
 
+    // The bounds of what a plan may grow to by expansion. A definition of many, repeated, or nested mirrors, which
+    // double the ranges at each level, would otherwise fill the memory from a few hundred bytes. A plan beyond one is
+    // refused whole; ranges and channels written out as such count against none.
+
+    /// The channels of one definition.
     static constexpr int MaxChannelsPerDefinition = 100'000;
-    /// processChannelDefinitions() makes no more channels than this in all. A definition of many, repeated, would
-    /// otherwise fill the memory from a few hundred bytes of a plan.
+    /// The channels of all definitions of a plan.
     static constexpr int MaxChannelsPerPlan = 100'000;
-    /// processXmlElement() reads no more ranges than this, mirror copies included. Nested mirrors double the ranges
-    /// at each level, so that a few kilobytes of a plan would otherwise make millions of them.
+    /// The ranges that mirrors of a plan make, the ranges nested in the copies included.
     static constexpr int MaxRangesPerPlan = 10'000;
     static constexpr int MaxStackedRows = 49;
 
@@ -129,9 +132,12 @@ public:
     QList<Definition> channelDefinitions() const { return m_definitions; }
     void setChannelDefinitions(QList<Definition> definitions);
     /// Expands the definitions of this node and its descendants into AutoChannel children. @p clearExpanded deletes
-    /// the earlier ones first; @p clearDefinitions drops the definitions afterwards. One call makes no more than
-    /// MaxChannelsPerPlan channels; the definitions beyond them make none.
-    void processChannelDefinitions(bool clearDefinitions, bool clearExpanded);
+    /// the earlier ones first; @p clearDefinitions drops the definitions afterwards. When they would make more
+    /// channels than the bounds allow, nothing is changed and the result is false.
+    bool processChannelDefinitions(bool clearDefinitions, bool clearExpanded);
+    /// Why the definitions of this node and its descendants go beyond the bounds, as a sentence for the user; empty
+    /// when they do not.
+    QString definitionsBeyondBounds() const;
     /// Deletes the direct children that have the AutoChannel bit.
     void clearExpandedAutoChannels();
 
@@ -146,13 +152,20 @@ public:
 
     /// Reads a "Range" element into children of @p parent and returns them: the mirror copies first, then the range
     /// itself. A range outside its parent's is dropped, with all below it; a parent's bound of 0 Hz is no bound.
-    /// Beyond MaxRangesPerPlan ranges the rest are dropped.
+    ///
+    /// A plan whose mirrors or definitions go beyond the bounds is refused: nothing is added, and @p refusal, unless it
+    /// is null, receives the reason as a sentence for the user. The definitions are counted also when they are not
+    /// expanded.
     static QList<ZChannelInfo *> processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,
-                                                   bool expandMirrors, bool expandDefinitions);
+                                                   bool expandMirrors, bool expandDefinitions,
+                                                   QString *refusal = nullptr);
 
     /// Adds the channel plan of @p profile to @p parent as processXmlElement() does, completed with the profile's id,
-    /// range and texts in the current language. Returns false for a null or invalid profile.
-    static bool fromProfile(const ZProfile *profile, ZChannelInfo *parent, bool expandMirrors, bool expandDefinitions);
+    /// range and texts in the current language. Returns false for a null or invalid profile, and for a refused plan.
+    static bool fromProfile(const ZProfile *profile, ZChannelInfo *parent, bool expandMirrors, bool expandDefinitions,
+                            QString *refusal = nullptr);
+    /// Why the channel plan of @p profile is refused, as a sentence for the user; empty when it is not.
+    static QString planRefusal(const ZProfile &profile);
 
     /// Adds the rows of an EFIS CSV export that are valid today to @p parent, as providers, and fits the parent's range
     /// to them. Returns false and changes nothing if there is no such row.
@@ -167,8 +180,13 @@ private:
 
     void detach();
     void numberChildren(int firstRow = 0);
-    void processChannelDefinitions(bool clearDefinitions, bool clearExpanded, int &channelsLeft);
-    void expand(const Definition &definition, int &channelsLeft);
+    void expandDefinitions(bool clearDefinitions, bool clearExpanded);
+    void expand(const Definition &definition);
+    /// The channels that the definitions of this node and its descendants make; beyond MaxChannelsPerPlan when one
+    /// of them is beyond its own bound.
+    qint64 definedChannelCount() const;
+    /// Empty for a count of channels within the bounds, else why not.
+    static QString channelsBeyondBounds(qint64 channels);
     bool hasEqualContent(const ZChannelInfo &other) const;
 
     ZChannelInfo *m_parent = nullptr;

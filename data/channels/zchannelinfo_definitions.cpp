@@ -1,5 +1,7 @@
 #include "data/channels/zchannelinfo.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <utility>
 
@@ -8,38 +10,69 @@ void ZChannelInfo::setChannelDefinitions(QList<Definition> definitions)
     m_definitions = std::move(definitions);
 }
 
-void ZChannelInfo::processChannelDefinitions(bool clearDefinitions, bool clearExpanded)
+namespace {
+
+int channelCount(const ZChannelInfo::Definition &definition)
 {
-    int channelsLeft = MaxChannelsPerPlan;
-    processChannelDefinitions(clearDefinitions, clearExpanded, channelsLeft);
-    if (channelsLeft < 0)
-        qWarning("A channel plan defines more than %d channels; the rest are left out", MaxChannelsPerPlan);
+    return std::max(definition.value(ZChannelInfo::DefinitionKey::Count).toInt(), 0);
 }
 
-void ZChannelInfo::processChannelDefinitions(bool clearDefinitions, bool clearExpanded, int &channelsLeft)
+} // namespace
+
+bool ZChannelInfo::processChannelDefinitions(bool clearDefinitions, bool clearExpanded)
+{
+    if (!definitionsBeyondBounds().isEmpty())
+        return false;
+    expandDefinitions(clearDefinitions, clearExpanded);
+    return true;
+}
+
+QString ZChannelInfo::definitionsBeyondBounds() const
+{
+    return channelsBeyondBounds(definedChannelCount());
+}
+
+QString ZChannelInfo::channelsBeyondBounds(qint64 channels)
+{
+    if (channels <= MaxChannelsPerPlan)
+        return {};
+    return QCoreApplication::translate("ZChannelInfo", "Its channel groups make more than %1 channels.")
+        .arg(MaxChannelsPerPlan);
+}
+
+qint64 ZChannelInfo::definedChannelCount() const
+{
+    // A definition beyond its own bound counts as beyond that of the plan.
+    qint64 count = 0;
+    for (const ZChannelInfo *child : m_children)
+        count += child->definedChannelCount();
+    for (const Definition &definition : m_definitions) {
+        const int channels = channelCount(definition);
+        count += channels > MaxChannelsPerDefinition ? MaxChannelsPerPlan + 1 : channels;
+    }
+    return count;
+}
+
+void ZChannelInfo::expandDefinitions(bool clearDefinitions, bool clearExpanded)
 {
     if (clearExpanded)
         clearExpandedAutoChannels();
     for (ZChannelInfo *child : qAsConst(m_children))
-        child->processChannelDefinitions(clearDefinitions, clearExpanded, channelsLeft);
+        child->expandDefinitions(clearDefinitions, clearExpanded);
     for (const Definition &definition : qAsConst(m_definitions))
-        expand(definition, channelsLeft);
+        expand(definition);
     if (clearDefinitions)
         m_definitions.clear();
 }
 
-/// Makes the channels of @p definition, as far as @p channelsLeft allows; it is negative afterwards if that was not
-/// all of them.
-void ZChannelInfo::expand(const Definition &definition, int &channelsLeft)
+void ZChannelInfo::expand(const Definition &definition)
 {
     const ZFrequency start(definition.value(DefinitionKey::Start).toString());
     const ZFrequency width(definition.value(DefinitionKey::Width).toString());
     const ZFrequency pitch = width + ZFrequency(definition.value(DefinitionKey::Space).toString());
     const qint64 first = definition.value(DefinitionKey::First).toInt();
     const qint64 step = definition.value(DefinitionKey::Step).toInt();
-    const int wanted = std::clamp(definition.value(DefinitionKey::Count).toInt(), 0, MaxChannelsPerDefinition);
-    const int count = std::min(wanted, std::max(channelsLeft, 0));
-    channelsLeft = wanted > count ? -1 : channelsLeft - count;
+    const int count = channelCount(definition);
     const auto ownColor = definition.value(DefinitionKey::Color).value<QColor>();
     const QVariant channelColor = ownColor.isValid() ? QVariant(ownColor) : m_color;
 

@@ -1,4 +1,5 @@
 #include "data/channels/zchannelinfo.h"
+#include "data/zdatalogging_p.h"
 
 #include "data/channels/zchannelinfo_p.h"
 
@@ -144,7 +145,7 @@ ZChannelInfo *groupFor(const EfisEntry &entry, ZChannelInfo *current, ZChannelIn
 bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent)
 {
     if (!device || !device->isReadable()) {
-        qDebug("io is not readable");
+        qCDebug(lcData, "io is not readable");
         return false;
     }
     if (!parent)
@@ -152,7 +153,7 @@ bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent)
 
     QVector<EfisEntry> entries = readEntries(device);
     if (entries.isEmpty()) {
-        qDebug("entries list is empty");
+        qCDebug(lcData, "entries list is empty");
         return false;
     }
     std::stable_sort(entries.begin(), entries.end(), isFrequencyLess);

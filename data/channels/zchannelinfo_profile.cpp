@@ -37,16 +37,28 @@ QDomElement completedPlan(const ZProfile &profile, QDomDocument &document)
 } // namespace
 
 bool ZChannelInfo::fromProfile(const ZProfile *profile, ZChannelInfo *parent, bool expandMirrors,
-                               bool expandDefinitions)
+                               bool expandDefinitions, QString *refusal)
 {
     if (!profile || !profile->isValid())
         return false;
 
     QDomDocument scratch;
     const QDomElement range = completedPlan(*profile, scratch);
+    QString why;
     const QList<ZChannelInfo *> nodes =
-        processXmlElement(&range, parent, profile->showInChannelList(), expandMirrors, expandDefinitions);
+        processXmlElement(&range, parent, profile->showInChannelList(), expandMirrors, expandDefinitions, &why);
     for (ZChannelInfo *node : nodes)
         node->m_profileId = profile->id();
-    return true;
+    if (refusal)
+        *refusal = why;
+    return why.isEmpty();
+}
+
+QString ZChannelInfo::planRefusal(const ZProfile &profile)
+{
+    // Built as the registry builds it: the definitions are counted, not expanded.
+    ZChannelInfo scratch;
+    QString why;
+    fromProfile(&profile, &scratch, /*expandMirrors=*/true, /*expandDefinitions=*/false, &why);
+    return why;
 }

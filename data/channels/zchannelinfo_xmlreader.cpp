@@ -3,6 +3,8 @@
 #include "data/channels/channelxml_p.h"
 #include "data/channels/zchannelinfo_p.h"
 
+#include <QCoreApplication>
+
 #include <memory>
 
 using namespace ChannelXml;
@@ -74,11 +76,24 @@ QDomElement mirroredCopy(const QDomElement &range, const ZChannelInfo &node, con
 class ZChannelInfo::XmlReader
 {
 public:
+    /// What a plan has grown by so far, through expansion.
+    struct Growth
+    {
+        int mirroredRanges = 0;
+        qint64 expandedChannels = 0;
+
+        bool isBeyondBounds() const
+        {
+            return mirroredRanges > MaxRangesPerPlan || expandedChannels > MaxChannelsPerPlan;
+        }
+    };
+
     struct Options
     {
         bool expandMirrors;
         bool expandDefinitions;
-        int *rangesLeft; ///< Shared by all readers of one plan.
+        Growth *growth;          ///< Shared by all readers of one plan.
+        bool isMirrored = false; ///< Whether this range is a mirror copy or nested in one.
     };
 
     XmlReader(const QDomElement &range, ZChannelInfo *parent, bool selectable, Options options)
@@ -111,22 +126,25 @@ private:
 
 QList<ZChannelInfo *> ZChannelInfo::XmlReader::read() &&
 {
-    int &rangesLeft = *m_options.rangesLeft;
-    if (rangesLeft == 0)
-        qWarning("A channel plan has more than %d ranges; the rest are dropped", MaxRangesPerPlan);
-    if (rangesLeft <= 0) {
-        rangesLeft = -1;
+    Growth &growth = *m_options.growth;
+    if (m_options.isMirrored && ++growth.mirroredRanges > MaxRangesPerPlan)
         return {};
-    }
-    --rangesLeft;
 
-    for (const QDomElement &child : childElements(m_range))
+    for (const QDomElement &child : childElements(m_range)) {
+        if (growth.isBeyondBounds())
+            return m_added;
         readChild(child);
+    }
     if (m_outsideParent && !isPointOnParentsEdge())
         return m_added;
 
-    if (m_options.expandDefinitions)
-        m_node->processChannelDefinitions(true, false);
+    // Its nested ranges have been expanded already. Channels made right after their range are faster to go through.
+    if (m_options.expandDefinitions) {
+        growth.expandedChannels += m_node->definedChannelCount();
+        if (growth.isBeyondBounds())
+            return m_added;
+        m_node->expandDefinitions(true, false);
+    }
     m_added.append(m_node.get());
     m_parent->appendChild(m_node.release());
     return m_added;
@@ -177,10 +195,13 @@ void ZChannelInfo::XmlReader::readMirror(const QDomElement &element)
     if (element.attribute(Attribute::Mode, Value::Relative) == Value::Relative)
         begin += m_node->m_begin;
 
-    if (m_options.expandMirrors)
-        m_added += XmlReader(mirroredCopy(m_range, *m_node, begin), m_parent, m_node->m_selectable, m_options).read();
-    else
+    if (m_options.expandMirrors) {
+        Options copyOptions = m_options;
+        copyOptions.isMirrored = true;
+        m_added += XmlReader(mirroredCopy(m_range, *m_node, begin), m_parent, m_node->m_selectable, copyOptions).read();
+    } else {
         m_node->m_mirror = begin;
+    }
 }
 
 void ZChannelInfo::XmlReader::readDefinition(const QDomElement &element)
@@ -206,10 +227,29 @@ void ZChannelInfo::XmlReader::readDefinition(const QDomElement &element)
 }
 
 QList<ZChannelInfo *> ZChannelInfo::processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,
-                                                      bool expandMirrors, bool expandDefinitions)
+                                                      bool expandMirrors, bool expandDefinitions, QString *refusal)
 {
     if (!element || !parent || !hasName(*element, Tag::Range))
         return {};
-    int rangesLeft = MaxRangesPerPlan;
-    return XmlReader(*element, parent, selectable, {expandMirrors, expandDefinitions, &rangesLeft}).read();
+    XmlReader::Growth growth;
+    QList<ZChannelInfo *> added =
+        XmlReader(*element, parent, selectable, {expandMirrors, expandDefinitions, &growth}).read();
+    if (!expandDefinitions) {
+        for (const ZChannelInfo *node : qAsConst(added))
+            growth.expandedChannels += node->definedChannelCount();
+    }
+
+    QString why;
+    if (growth.mirroredRanges > MaxRangesPerPlan)
+        why =
+            QCoreApplication::translate("ZChannelInfo", "Its mirrors make more than %1 ranges.").arg(MaxRangesPerPlan);
+    else
+        why = channelsBeyondBounds(growth.expandedChannels);
+    if (!why.isEmpty()) {
+        qDeleteAll(added);
+        added.clear();
+    }
+    if (refusal)
+        *refusal = why;
+    return added;
 }

@@ -76,7 +76,8 @@ public:
 
     /**
      * Collects the points of the master track of a GPX file. False when it has no such track, or is not well-formed;
-     * the last three arguments then say why, and the points before the fault are collected all the same.
+     * the last three arguments then say why, and the points before the fault are collected all the same. A point
+     * without a readable position is passed over.
      */
     bool loadGpxDocument(QIODevice *device, QString *errorMessage = nullptr, int *errorLine = nullptr,
                          int *errorColumn = nullptr);
@@ -95,8 +96,9 @@ public:
      */
     int assignWaypoints(int tolerance);
     /**
-     * A fix from the time between @p start and @p stop, or at most @p tolerance milliseconds outside it; else null. Of
-     * several with one time it is the last collected. It lives as long as this object.
+     * Of the fixes from the time between @p start and @p stop, or at most @p tolerance milliseconds outside it, the
+     * one nearest to the middle of that time, the later of two as near; null when there is none. Of several with one
+     * time it is the last collected. It lives as long as this object.
      */
     const ZGeoData *findWaypoint(const QDateTime &start, const QDateTime &stop, int tolerance) const;
 
@@ -116,7 +118,8 @@ public:
      * @param withGpsData Whether the fixes are shown as they were collected.
      * @param withTrack Whether the lines are also written as tracks with times.
      * @param labelFlags LabelFlag bits.
-     * @param gpsAbsoluteAltitude Whether the fixes are shown at their elevation, and not on the ground.
+     * @param gpsAbsoluteAltitude Whether the fixes are shown at their elevation, and not on the ground. A fix without
+     * an altitude is then left out of the line and the track, and its placemark lies on the ground.
      * @param sensorMask SensorMask bits.
      */
     QDomDocument *toKml(const QString &name, float heightScale, bool withDescriptions, bool withGpsData, bool withTrack,
@@ -155,7 +158,8 @@ signals:
     void assigningSweepWaypoint(int sweep, int count);
 
 protected slots:
-    /// The position of @p record is in the logger's form, and so is that of @p sweep, which is converted in place.
+    /// The position of @p record is in the logger's form, and so is that of @p sweep, which is converted in place. A
+    /// record whose position the logger has not marked valid is passed over.
     void addNmeaRecord(const ZGeoData &record);
     void addSweep(ZSweep &sweep);
     void finishNmeaProcessing();

@@ -1,6 +1,8 @@
 #include "data/geo/zwaypointtable_p.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -13,41 +15,25 @@ struct Span
     qint64 stop;
     qint64 tolerance;
 
-    qint64 distanceTo(qint64 time) const { return std::max({start - time, time - stop, qint64(0)}); }
-    bool accepts(qint64 time) const { return time >= start - tolerance && time <= stop + tolerance; }
+    /// Twice the distance from the middle of the span, which keeps it whole.
+    qint64 doubledDistanceTo(qint64 time) const { return std::abs(2 * time - (start + stop)); }
 };
 
-/// Comes close to the end of \a span, but need not reach it.
-size_t bisect(const Times &times, const Span &span)
+/// The index of the time nearest to the middle of \a span among those within its tolerance; a later one wins a tie.
+std::optional<size_t> nearestToMiddle(const Times &times, const Span &span)
 {
-    size_t i = times.size() / 2;
-    for (size_t step = i; step > 0 && i + 1 < times.size();) {
-        const bool spanLiesInGap = times[i] < span.start - span.tolerance && times[i + 1] > span.stop + span.tolerance;
-        if (spanLiesInGap)
-            break;
-        step /= 2;
-        i = times[i] < span.stop ? i + step : i - step;
-    }
-    return i;
-}
+    const auto first = std::lower_bound(times.begin(), times.end(), span.start - span.tolerance);
+    const auto last = std::upper_bound(first, times.end(), span.stop + span.tolerance);
+    if (first >= last)
+        return std::nullopt;
 
-size_t walkToStart(const Times &times, const Span &span, size_t i)
-{
-    while (i > 0 && times[i - 1] >= span.start)
-        --i;
-    while (i + 2 < times.size() && times[i] < span.start && times[i + 1] < span.stop)
-        ++i;
-    return i;
-}
-
-/// The earlier one on a tie.
-size_t nearest(const Times &times, const Span &span)
-{
-    const auto next = size_t(std::lower_bound(times.begin(), times.end(), span.start) - times.begin());
-    if (next == 0)
-        return next;
-    const bool previousWins = next == times.size() || span.distanceTo(times[next - 1]) <= span.distanceTo(times[next]);
-    return previousWins ? next - 1 : next;
+    // Only the first time at or after the middle and the one before it can be the nearest.
+    const auto isBeforeMiddle = [&span](qint64 time) { return 2 * time < span.start + span.stop; };
+    auto nearest = std::partition_point(first, last, isBeforeMiddle);
+    if (nearest == last
+        || (nearest != first && span.doubledDistanceTo(*(nearest - 1)) < span.doubledDistanceTo(*nearest)))
+        --nearest;
+    return size_t(nearest - times.begin());
 }
 
 } // namespace
@@ -76,10 +62,8 @@ const ZGeoData *ZWaypointTable::find(const QDateTime &start, const QDateTime &st
         return nullptr;
 
     const Span span{start.toMSecsSinceEpoch(), stop.toMSecsSinceEpoch(), toleranceMs};
-    size_t found = walkToStart(m_times, span, bisect(m_times, span));
-    if (!span.accepts(m_times[found]))
-        found = nearest(m_times, span);
-    return span.accepts(m_times[found]) ? m_newest[found] : nullptr;
+    const std::optional<size_t> found = nearestToMiddle(m_times, span);
+    return found ? m_newest[*found] : nullptr;
 }
 
 void ZWaypointTable::buildIndex() const

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 class ZSpectrumMarkerPrivate
 {
 public:
@@ -27,6 +29,11 @@ constexpr int FrequencyDecimals = 3;
 QString noValueText()
 {
     return QStringLiteral("-");
+}
+
+bool hasLevel(const ZMeasurementValue &value)
+{
+    return !value.isUnset() && std::isfinite(value.value);
 }
 
 /// A negative number brings its own sign, and zero has none.
@@ -213,12 +220,12 @@ QString ZSpectrumMarker::valueAsString(const emu_entry *unit, const emsi_unit *s
 QString ZSpectrumMarker::valueAsString(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *scale,
                                        bool withUnit) const
 {
-    return value.isUnset() ? noValueText() : levelText(value, unit, scale, withUnit);
+    return hasLevel(value) ? levelText(value, unit, scale, withUnit) : noValueText();
 }
 
 QString ZSpectrumMarker::deltaAsString(const emu_entry *unit, const emsi_unit *scale, bool withUnit) const
 {
-    if (!d->referenceMarker || d->value.isUnset() || d->referenceMarker->value().isUnset())
+    if (!d->referenceMarker || !hasLevel(d->value) || !hasLevel(d->referenceMarker->value()))
         return noValueText();
 
     const ZMeasurementValue difference = d->value.convertTo(unit) - d->referenceMarker->value().convertTo(unit);

@@ -75,7 +75,8 @@ public:
     /// True for the obsolete types, which kept their extreme from sweep to sweep.
     bool isPersistent() const;
 
-    /// ZMeasurementValue::isUnset() while the marker has no reading.
+    /// ZMeasurementValue::isUnset() while the marker has no reading. At a frequency where its trace has no level, the
+    /// level is NaN.
     const ZMeasurementValue &value() const;
     void setValue(const ZMeasurementValue &value);
 
@@ -110,7 +111,7 @@ public:
     /// One text for each LabelItem; only the name and "-" while the value is unset.
     virtual QStringList labelItems(const emu_entry *unit, const emsi_unit *scale) const;
 
-    /// The value with two decimals, such as "-30.00 dBm"; "-" when it is unset.
+    /// The value with two decimals, such as "-30.00 dBm"; "-" when it is unset or its level is NaN.
     QString valueAsString(const emu_entry *unit, const emsi_unit *scale, bool withUnit = true) const;
     QString valueAsString(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *scale,
                           bool withUnit = true) const;

@@ -1,4 +1,5 @@
 #include "data/markers/zspectrummarkerlist.h"
+#include "data/zdatalogging_p.h"
 
 #include "data/markers/zspectrummarkerlist_p.h"
 
@@ -30,7 +31,7 @@ ZSpectrumMarker::Type family(const ZSpectrumMarker *marker)
 bool checkType(ZSpectrumMarker::Type type)
 {
     if (!ZSpectrumMarker::isValidType(type))
-        qDebug("invalid marker type: %d", type);
+        qCDebug(lcData, "invalid marker type: %d", type);
     return ZSpectrumMarker::isValidType(type);
 }
 
@@ -91,11 +92,11 @@ ZSpectrumMarkerList::~ZSpectrumMarkerList()
 ZSpectrumMarker *ZSpectrumMarkerList::addMarker(ZSpectrumMarker::Type type, int trace, const ZFrequency &frequency)
 {
     if (!ZTrace::isValid(trace)) {
-        qDebug("invalid trace: %d", trace);
+        qCDebug(lcData, "invalid trace: %d", trace);
         return nullptr;
     }
     if (ZSpectrumMarker::isObsoleteType(type)) {
-        qDebug("obsolete marker type: %d", type);
+        qCDebug(lcData, "obsolete marker type: %d", type);
         return nullptr;
     }
     if (!checkType(type))
@@ -103,7 +104,7 @@ ZSpectrumMarker *ZSpectrumMarkerList::addMarker(ZSpectrumMarker::Type type, int 
 
     auto *marker = new ZSpectrumMarker(type);
     if (!frequency.isNull() && marker->scope() != ZSpectrumMarker::FrequencyScope)
-        qDebug("setting frequency on non-frequency markers is undefined");
+        qCDebug(lcData, "setting frequency on non-frequency markers is undefined");
     marker->setTrace(trace);
     marker->setTargetFrequency(frequency);
     marker->setIndex(NewestIndex);

@@ -67,8 +67,12 @@ public:
 
     /// Replaces the group \a name in \a settings by the markers, without their values. The store is not synced.
     void storeSetup(QSettings *settings, const QString &name);
-    /// Adds the markers stored under \a name to those in the list. Entries that addMarker() refuses are skipped.
-    void loadSetup(QSettings *settings, const QString &name);
+    /// Adds the markers stored under \a name to those in the list. Entries that addMarker() refuses are skipped. A
+    /// setup of more than MaxSetupEntries entries is refused whole: the list stays as it is, and the result is false.
+    bool loadSetup(QSettings *settings, const QString &name);
+    /// Every entry that the stored size of a setup promises makes a marker, even one without keys, so a damaged size
+    /// needs a bound.
+    static constexpr int MaxSetupEntries = 1000;
     /// The setup that was last stored or loaded.
     QString setupName() const;
 

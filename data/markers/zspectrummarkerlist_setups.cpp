@@ -2,7 +2,6 @@
 
 #include <QSettings>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -17,9 +16,6 @@ constexpr char ReferenceKey[] = "ReferenceMarkerIndex";
 
 constexpr int NoReference = -1;
 constexpr int DefaultDisplayOptions = ZSpectrumMarker::ShowSymbol | ZSpectrumMarker::ShowTextSymbol;
-
-/// Every entry that the stored size promises makes a marker, even one without keys, so a damaged size needs a bound.
-constexpr int MaxEntries = 1000;
 
 ZSpectrumMarker *addStoredMarker(ZSpectrumMarkerList &list, const QSettings &entry)
 {
@@ -56,13 +52,18 @@ void ZSpectrumMarkerList::storeSetup(QSettings *settings, const QString &name)
     d->setupName = name;
 }
 
-void ZSpectrumMarkerList::loadSetup(QSettings *settings, const QString &name)
+bool ZSpectrumMarkerList::loadSetup(QSettings *settings, const QString &name)
 {
     QList<ZSpectrumMarker *> loaded; // By entry; null for a refused one.
     QList<int> references;
 
     settings->beginGroup(name);
-    const int count = std::min(settings->beginReadArray(MarkerArray), MaxEntries);
+    const int count = settings->beginReadArray(MarkerArray);
+    if (count > MaxSetupEntries) {
+        settings->endArray();
+        settings->endGroup();
+        return false;
+    }
     for (int entry = 0; entry < count; ++entry) {
         settings->setArrayIndex(entry);
         loaded.append(addStoredMarker(*this, *settings));
@@ -77,6 +78,7 @@ void ZSpectrumMarkerList::loadSetup(QSettings *settings, const QString &name)
     }
     if (name != QLatin1String(UnnamedSetup))
         d->setupName = name;
+    return true;
 }
 
 QString ZSpectrumMarkerList::setupName() const

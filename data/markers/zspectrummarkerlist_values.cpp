@@ -1,8 +1,10 @@
 #include "core/types/zsweep.h"
 #include "data/markers/zspectrummarkerlist_p.h"
+#include "data/zdatalogging_p.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -70,7 +72,7 @@ public:
             write(marker, valueAt(m_values, marker.targetFrequency()));
             break;
         default:
-            qDebug("unsupported marker type %d", marker.type());
+            qCDebug(lcData, "unsupported marker type %d", marker.type());
         }
     }
 
@@ -86,8 +88,11 @@ private:
             write(marker, extreme);
     }
 
-    void write(ZSpectrumMarker &marker, const ZMeasurementValue &value)
+    /// A level that is infinite is no more a reading than NaN is.
+    void write(ZSpectrumMarker &marker, ZMeasurementValue value)
     {
+        if (std::isinf(value.value))
+            value.value = std::numeric_limits<double>::quiet_NaN();
         marker.setValue(value);
         ++m_changes;
     }
@@ -174,6 +179,8 @@ ZMeasurementValue ZSpectrumMarkerList::getMarkerSum(int trace, const emu_entry *
         if (marker->type() != ZSpectrumMarker::Max || !marker->isEnabled() || marker->value().isUnset())
             continue;
         const ZMeasurementValue level = marker->value().convertTo(unit);
+        if (!std::isfinite(level.value))
+            continue;
         if (sum.isUnset() && level.value != 0.0)
             sum = level;
         total += addsPlainly(*unit) ? level.value : level.value * level.value;

@@ -1,4 +1,5 @@
 #include "data/models/zcalibrationobjectmodel.h"
+#include "data/zdatalogging_p.h"
 
 #include "core/util/znumbertext.h"
 #include "data/registry/zdatamanager.h"
@@ -70,14 +71,14 @@ bool ZCalibrationObjectModel::setData(const QModelIndex &index, const QVariant &
 bool ZCalibrationObjectModel::removeRows(int row, int count, const QModelIndex &parent)
 {
     const int level = data(parent, Qt::UserRole).toInt();
-    qDebug("%s (row %d, count %d, type %d)", Q_FUNC_INFO, row, count, level);
+    qCDebug(lcData, "%s (row %d, count %d, type %d)", Q_FUNC_INFO, row, count, level);
     if (level == RootLevel || row < 0 || count <= 0)
         return false;
     if (level == TypeLevel)
         return removeObjects(row, count, parent);
     if (level == ObjectLevel)
         return removePoints(row, count, parent);
-    qDebug("unknown type");
+    qCDebug(lcData, "unknown type");
     return false;
 }
 
@@ -157,7 +158,7 @@ bool ZCalibrationObjectModel::removePoints(int row, int count, const QModelIndex
 {
     ZCalibrationData object = getCalObject(objectItem);
     if (object.label().isEmpty()) {
-        qDebug("empty object");
+        qCDebug(lcData, "empty object");
         return false;
     }
 

@@ -37,9 +37,12 @@ Row rowOf(const QMap<int, QString> &cells)
     return row;
 }
 
+/// A row without cells stands for a section or level that is left out.
 Row readSection(const QDomElement &section)
 {
     const QString beginValue = section.attribute(Attribute::BeginValue);
+    if (isNonFinite(beginValue) || isNonFinite(section.attribute(Attribute::EndValue, beginValue)))
+        return {};
     return rowOf({
         {ZLimitModel::BeginFrequencyColumn, frequencyCell(fractionalHertz(section, Attribute::BeginFrequency))},
         {ZLimitModel::EndFrequencyColumn, frequencyCell(fractionalHertz(section, Attribute::EndFrequency))},
@@ -51,6 +54,8 @@ Row readSection(const QDomElement &section)
 
 Row readLevel(const QDomElement &level)
 {
+    if (isNonFinite(level.text()))
+        return {};
     return rowOf({
         {ZLimitModel::EndFrequencyColumn, frequencyCell(unsignedHertz(level, Attribute::Frequency))},
         {ZLimitModel::EndValueColumn, valueCell(level.text())},
@@ -60,8 +65,10 @@ Row readLevel(const QDomElement &level)
 
 void appendRows(QStandardItem *item, const QDomElement &parent, const QString &tag, Row (*read)(const QDomElement &))
 {
-    for (QDomElement child = parent.firstChildElement(tag); !child.isNull(); child = child.nextSiblingElement(tag))
-        item->appendRow(read(child));
+    for (QDomElement child = parent.firstChildElement(tag); !child.isNull(); child = child.nextSiblingElement(tag)) {
+        if (const Row row = read(child); !row.isEmpty())
+            item->appendRow(row);
+    }
 }
 
 Row readLimit(const QDomElement &limit)

@@ -66,7 +66,8 @@ public:
 
     // Limits
 
-    /// Loads a limits file, in place of what was loaded from it before.
+    /// Loads a limits file, in place of what was loaded from it before. A limit that cannot rate, such as one in a
+    /// unit that does not exist, is left out with an error() that names it; the others are loaded.
     bool addLimitFile(const QString &fileName);
     /// Loads one file, or all files in a folder and below, and returns the number of files read.
     int addLimitPath(const QString &path);
@@ -115,6 +116,10 @@ public:
     /// \a folder. That file is not registered.
     bool saveProfile(ZProfile *profile, const QString &folder, const QString &protectedFolder);
     bool saveProfile(const QString &id, const QString &folder, const QString &protectedFolder);
+    /// Whether the profile last read from \a fileName was refused, because its channel plan grows beyond the bounds
+    /// of ZChannelInfo. Such a file gives error() and is not registered; a profile registered from it before stays.
+    /// Nothing is written over it, here or by the editors, until it has been read again without a refusal.
+    bool wasRefused(const QString &fileName) const;
 
 public slots:
     /// Builds the channel plans of all profiles under one node, the root's last child, and from now on again after

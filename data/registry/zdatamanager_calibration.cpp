@@ -1,4 +1,5 @@
 #include "data/registry/zdatamanager_p.h"
+#include "data/zdatalogging_p.h"
 
 #include "core/util/zfileutil.h"
 
@@ -61,7 +62,7 @@ bool ZDataManagerPrivate::writeCalibrations(const QString &file, const Objects &
 
     QDir().mkpath(QFileInfo(file).absolutePath());
     if (!ZCalibrationData::saveAll(file, objects)) {
-        qDebug("save failed: %s", qUtf8Printable(file));
+        qCDebug(lcData, "save failed: %s", qUtf8Printable(file));
         emit q->error(writeErrorText(file));
         return false;
     }
@@ -89,7 +90,7 @@ std::optional<Objects> ZDataManagerPrivate::presentCalibrations(const QString &f
 bool ZDataManagerPrivate::storeCalibration(const ZCalibrationData &object, const QString &file, const QString &oldLabel)
 {
     if (object.label().isEmpty()) {
-        qWarning("%s: an object without a label could not be read back", Q_FUNC_INFO);
+        qCWarning(lcData, "%s: an object without a label could not be read back", Q_FUNC_INFO);
         return false;
     }
     std::optional<Objects> objects = presentCalibrations(file, object.type());

@@ -6,6 +6,7 @@
 
 #include <QFileSystemWatcher>
 #include <QMap>
+#include <QSet>
 
 #include <optional>
 
@@ -39,6 +40,8 @@ public:
     void reloadLimitFile(const QString &fileName, bool exists);
 
     ZProfile *readProfile(const QString &fileName);
+    /// False, after error(), for a profile whose channel plan is refused; it is deleted then.
+    bool acceptProfile(ZProfile *profile);
     ZProfile *profileFromFile(const QString &fileName) const;
     void registerProfile(ZProfile *profile, unsigned int flags);
     void unregisterProfile(const QString &id);
@@ -49,6 +52,7 @@ public:
     ZCalibrationStore calibrations;
     QMap<QString, QList<const ZLimit *>> limitFiles;
     QMap<QString, ZProfile *> profilesById;
+    QSet<QString> refusedProfileFiles; ///< Absolute paths; nothing is written over them.
     const std::unique_ptr<ZChannelInfo> channelInfoRoot = std::make_unique<ZChannelInfo>();
     QMap<QString, const ZChannelInfo *> channelInfoSources; ///< Children of the root.
     bool profileChannelsConnected = false;

@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,7 +30,22 @@ ZProfile *ZDataManagerPrivate::readProfile(const QString &fileName)
     ZProfile *profile = ZProfile::fromFile(fileName);
     if (!profile)
         emit q->error(ZDataManager::tr("Could not create profile from file '%1'").arg(fileName));
-    return profile;
+    return profile && acceptProfile(profile) ? profile : nullptr;
+}
+
+bool ZDataManagerPrivate::acceptProfile(ZProfile *profile)
+{
+    const QString fileName = QFileInfo(profile->source()).absoluteFilePath();
+    const QString refusal = ZChannelInfo::planRefusal(*profile);
+    if (refusal.isEmpty()) {
+        refusedProfileFiles.remove(fileName);
+        return true;
+    }
+
+    refusedProfileFiles.insert(fileName);
+    delete profile;
+    emit q->error(ZDataManager::tr("The channel plan of the profile file '%1' is refused. %2").arg(fileName, refusal));
+    return false;
 }
 
 ZProfile *ZDataManagerPrivate::profileFromFile(const QString &fileName) const
@@ -73,7 +91,10 @@ void ZDataManagerPrivate::reloadProfile(ZProfile *profile, bool exists)
 
 int ZDataManager::addProfilePath(const QString &path, ZProfile::Flag flag)
 {
-    const QList<ZProfile *> profiles = ZProfile::fromPath(path);
+    QList<ZProfile *> profiles = ZProfile::fromPath(path);
+    profiles.erase(std::remove_if(profiles.begin(), profiles.end(),
+                                  [this](ZProfile *profile) { return !d->acceptProfile(profile); }),
+                   profiles.end());
     for (ZProfile *profile : profiles)
         d->registerProfile(profile, flag);
     if (!profiles.isEmpty())
@@ -134,8 +155,12 @@ bool ZDataManager::saveProfile(ZProfile *profile, const QString &folder, const Q
     if (!profile || !profile->isModified())
         return false;
 
-    QDir().mkpath(QDir(folder).absolutePath());
     const QString fileName = fileToSaveTo(*profile, folder, protectedFolder);
+    if (wasRefused(fileName)) {
+        emit error(tr("The profile file '%1' was refused when it was read, and is not written over.").arg(fileName));
+        return false;
+    }
+    QDir().mkpath(QDir(folder).absolutePath());
     if (!profile->saveToFile(fileName)) {
         emit error(tr("Could not write profile to file '%1'").arg(fileName));
         return false;
@@ -147,4 +172,9 @@ bool ZDataManager::saveProfile(ZProfile *profile, const QString &folder, const Q
 bool ZDataManager::saveProfile(const QString &id, const QString &folder, const QString &protectedFolder)
 {
     return saveProfile(getProfileForId(id), folder, protectedFolder);
+}
+
+bool ZDataManager::wasRefused(const QString &fileName) const
+{
+    return d->refusedProfileFiles.contains(QFileInfo(fileName).absoluteFilePath());
 }

@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxvariablescache.h"
 #include "graphics/scene/zgraphicsscene_p.h"
+#include "graphics/zgraphicslogging_p.h"
 
 #include <QCoreApplication>
 
@@ -68,7 +69,7 @@ ZLevelSettings defaultsFor(const ZSweepProcessor *processor)
     if (device->isDeviceType(MarviloxDeviceType::NF)) {
         defaults.measureUnit = emu_find(unitOfSensor(sensorOf(*device)));
     } else if (!device->isDeviceType(MarviloxDeviceType::HF)) {
-        qDebug("UNKNOWN DEVICE - FAILED TO RESET SCENE!!!");
+        qCDebug(lcGraphics, "UNKNOWN DEVICE - FAILED TO RESET SCENE!!!");
         return defaults;
     }
     defaults.reference = NarrowReference;

@@ -61,9 +61,9 @@ bool ZDoubleTripletWidget::isReadOnly() const
 
 void ZDoubleTripletWidget::setValue(double x, double y, double z)
 {
-    ZGpsFields::show(m_ui->editX, x);
-    ZGpsFields::show(m_ui->editY, y);
-    ZGpsFields::show(m_ui->editZ, z);
+    ZGpsFields::show(m_ui->editX, x, !qIsNaN(x));
+    ZGpsFields::show(m_ui->editY, y, !qIsNaN(y));
+    ZGpsFields::show(m_ui->editZ, z, !qIsNaN(z));
 }
 
 void ZDoubleTripletWidget::setLabel(const QString &label)

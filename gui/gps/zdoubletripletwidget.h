@@ -36,6 +36,7 @@ public:
     bool isReadOnly() const;
 
 public slots:
+    /// A value that is NaN shows as "-".
     void setValue(double x, double y, double z);
     void setLabel(const QString &label);
     void setSuffix(const QString &suffix);

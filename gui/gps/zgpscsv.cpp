@@ -21,15 +21,33 @@ QByteArray ZGpsCsv::header()
 
 QByteArray ZGpsCsv::line(const ZGeoData &record)
 {
-    const auto number = [locale = QLocale()](double value) { return locale.toString(value, 'f', 6); };
+    const auto isValid = [&record](ZGeoData::DataSource source) {
+        return record.testFlag(ZGeoData::ValidFlags, source);
+    };
+    // A value of a sensor that the record does not flag valid is none, as after a logger without that sensor.
+    const auto number = [locale = QLocale()](double value, bool valid) {
+        return valid ? locale.toString(value, 'f', 6) : QStringLiteral("-");
+    };
+    const bool hasPosition = isValid(ZGeoData::GpsSource);
 
     QStringList fields = {record.time.toString(Qt::ISODate)};
     for (const float value : {record.latitude, record.longitude, record.elevation, record.course, record.speed})
-        fields << number(value);
-    fields << QString::number(record.satellites) << number(record.estimateHeading(true));
-    for (const ZGeoData::Vector &vector : {record.convertCompassToGauss(), record.compass, record.convertGyroToDegree(),
-                                           record.gyro, record.convertTiltToDegree(), record.tilt})
-        fields << number(vector.x) << number(vector.y) << number(vector.z);
-    fields << number(record.pressure);
+        fields << number(value, hasPosition);
+    fields << (hasPosition ? QString::number(record.satellites) : QStringLiteral("-"))
+           << number(record.estimateHeading(true), isValid(ZGeoData::CompassSource) && isValid(ZGeoData::TiltSource));
+    const struct
+    {
+        ZGeoData::DataSource source;
+        ZGeoData::Vector vector;
+    } vectors[] = {
+        {ZGeoData::CompassSource, record.convertCompassToGauss()}, {ZGeoData::CompassSource, record.compass},
+        {ZGeoData::GyroSource, record.convertGyroToDegree()},      {ZGeoData::GyroSource, record.gyro},
+        {ZGeoData::TiltSource, record.convertTiltToDegree()},      {ZGeoData::TiltSource, record.tilt},
+    };
+    for (const auto &[source, vector] : vectors) {
+        const bool valid = isValid(source);
+        fields << number(vector.x, valid) << number(vector.y, valid) << number(vector.z, valid);
+    }
+    fields << number(record.pressure, isValid(ZGeoData::PressureSource));
     return fields.join(QLatin1Char(';')).toLocal8Bit() + '\n';
 }

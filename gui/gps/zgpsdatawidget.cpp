@@ -46,25 +46,33 @@ void ZGpsDataWidget::setData(const ZGeoData &data)
     ZGpsMath::append(m_buffer, data, m_bufferSize);
     const ZGeoData mean = ZGpsMath::mean(m_buffer, m_bufferSize);
     const ZGeoData::Vector tilt = m_mode == Converted ? mean.convertTiltToDegree() : mean.tilt;
+    // A record without a position still counts as long as one of those averaged has one.
+    const bool hasPosition = ZGpsMath::isValid(mean, ZGeoData::GpsSource);
+    const bool hasTilt = ZGpsMath::isValid(mean, ZGeoData::TiltSource);
 
     showUnits();
-    showPosition(mean);
+    showPosition(mean, hasPosition);
     showTime(mean.time);
-    m_ui->editSatellites->setValue(data.satellites);
-    ZGpsFields::show(m_ui->editElevation, mean.elevation);
-    ZGpsFields::show(m_ui->editCourse, data.course);
-    ZGpsFields::show(m_ui->editSpeed, m_mode == Converted ? data.speed * MetresPerSecondPerKnot : data.speed);
-    ZGpsFields::show(m_ui->doubleSpinBoxTilt, tilt.x);
-    ZGpsFields::show(m_ui->doubleSpinBoxRoll, tilt.y);
-    ZGpsFields::show(m_ui->doubleSpinBoxPressure, mean.pressure);
-    ZGpsFields::show(m_ui->doubleSpinBoxCompass, mean.estimateHeading(true));
-    showAcceleration();
+    ZGpsFields::show(m_ui->editSatellites, int(data.satellites), hasPosition);
+    ZGpsFields::show(m_ui->editElevation, mean.elevation, hasPosition);
+    ZGpsFields::show(m_ui->editCourse, data.course, hasPosition);
+    ZGpsFields::show(m_ui->editSpeed, m_mode == Converted ? data.speed * MetresPerSecondPerKnot : data.speed,
+                     hasPosition);
+    ZGpsFields::show(m_ui->doubleSpinBoxTilt, tilt.x, hasTilt);
+    ZGpsFields::show(m_ui->doubleSpinBoxRoll, tilt.y, hasTilt);
+    ZGpsFields::show(m_ui->doubleSpinBoxPressure, mean.pressure, ZGpsMath::isValid(mean, ZGeoData::PressureSource));
+    ZGpsFields::show(m_ui->doubleSpinBoxCompass, mean.estimateHeading(true),
+                     hasTilt && ZGpsMath::isValid(mean, ZGeoData::CompassSource));
+    showAcceleration(hasPosition);
 }
 
 void ZGpsDataWidget::clear()
 {
+    // Zeros, as all read-outs show them before the first record.
+    ZGeoData blank;
+    blank.flags = ~0U;
     m_buffer.clear();
-    setData(ZGeoData());
+    setData(blank);
     m_buffer.clear();
 }
 
@@ -103,20 +111,20 @@ void ZGpsDataWidget::changeEvent(QEvent *event)
     }
 }
 
-void ZGpsDataWidget::showPosition(const ZGeoData &mean)
+void ZGpsDataWidget::showPosition(const ZGeoData &mean, bool valid)
 {
     if (m_mode == Raw) {
         m_ui->editLatitude->setSuffix(QString());
         m_ui->editLongitude->setSuffix(QString());
-        ZGpsFields::show(m_ui->editLatitude, mean.latitude);
-        ZGpsFields::show(m_ui->editLongitude, mean.longitude);
+        ZGpsFields::show(m_ui->editLatitude, mean.latitude, valid);
+        ZGpsFields::show(m_ui->editLongitude, mean.longitude, valid);
         return;
     }
     const ZGpsMath::Position position = ZGpsMath::meanPosition(m_buffer, m_bufferSize);
     m_ui->editLatitude->setSuffix(position.latitude < 0 ? tr(" °S") : tr(" °N"));
     m_ui->editLongitude->setSuffix(position.longitude < 0 ? tr(" °W") : tr(" °E"));
-    ZGpsFields::show(m_ui->editLatitude, qAbs(position.latitude));
-    ZGpsFields::show(m_ui->editLongitude, qAbs(position.longitude));
+    ZGpsFields::show(m_ui->editLatitude, qAbs(position.latitude), valid);
+    ZGpsFields::show(m_ui->editLongitude, qAbs(position.longitude), valid);
 }
 
 void ZGpsDataWidget::showTime(const QDateTime &time)
@@ -136,7 +144,7 @@ void ZGpsDataWidget::showUnits()
         m_ui->editTime->setDisplayFormat(format);
 }
 
-void ZGpsDataWidget::showAcceleration()
+void ZGpsDataWidget::showAcceleration(bool valid)
 {
     double acceleration = 0;
     if (m_current.time.isValid() && m_previous.time.isValid()) {
@@ -145,7 +153,7 @@ void ZGpsDataWidget::showAcceleration()
             return;
         acceleration = (m_current.speed - m_previous.speed) * MetresPerSecondPerKnot / seconds;
     }
-    ZGpsFields::show(m_ui->doubleSpinBoxAcceleration, acceleration);
+    ZGpsFields::show(m_ui->doubleSpinBoxAcceleration, acceleration, valid);
     m_previous = m_current;
 }
 

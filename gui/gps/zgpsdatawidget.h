@@ -12,7 +12,8 @@ class Ui_ZGpsDataWidget;
 
 /// Shows the records of a GPS logger, averaged over the latest ones, and opens their position in a web map.
 ///
-/// It takes records as the logger delivers them. Satellites, course and speed are those of the newest.
+/// It takes records as the logger delivers them. Satellites, course and speed are those of the newest. A value shows
+/// as "-" unless one of the averaged records has the valid flag of its sensor.
 class ZGUI_EXPORT ZGpsDataWidget : public QWidget
 {
     Q_OBJECT
@@ -53,10 +54,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void showPosition(const ZGeoData &mean);
+    void showPosition(const ZGeoData &mean, bool valid);
     void showTime(const QDateTime &time);
     void showUnits();
-    void showAcceleration();
+    void showAcceleration(bool valid);
 
     const std::unique_ptr<Ui_ZGpsDataWidget> m_ui;
     ZGeoData m_current;

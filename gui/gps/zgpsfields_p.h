@@ -3,12 +3,33 @@
 #include "gui/gps/zgpsmath_p.h"
 
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 
 namespace ZGpsFields {
 
-inline void show(QDoubleSpinBox *field, double value)
+/// What a read-out shows for a value that the logger did not mark valid: a number there would be taken for a reading.
+inline QString noValueText()
 {
-    field->setValue(qBound(field->minimum(), ZGpsMath::orZero(value), field->maximum()));
+    return QStringLiteral("-");
+}
+
+/// Shows \a value within the field's range, or "-" unless it is \a valid. The "-" stands at the field's minimum, and
+/// only while it is shown, so that a valid value at the minimum shows as the number it is.
+template <typename Field, typename Value>
+void showWithin(Field *field, Value value, bool valid)
+{
+    field->setSpecialValueText(valid ? QString() : noValueText());
+    field->setValue(valid ? qBound(field->minimum(), value, field->maximum()) : field->minimum());
+}
+
+inline void show(QDoubleSpinBox *field, double value, bool valid = true)
+{
+    showWithin(field, ZGpsMath::orZero(value), valid);
+}
+
+inline void show(QSpinBox *field, int value, bool valid = true)
+{
+    showWithin(field, value, valid);
 }
 
 inline void setReadOnly(QAbstractSpinBox *field, bool readOnly)

@@ -13,6 +13,24 @@ ZGpsMath::Records::const_iterator firstOfNewest(const ZGpsMath::Records &records
     return records.end() - qMin(qMax(count, 1), int(records.size()));
 }
 
+/// The mean of \a field over the records from \a first on that hold a valid value of \a source, if only some do. The
+/// logger repeats a sensor's last values in records that it sends before that sensor's next reading.
+template <typename Value>
+void takeValidMean(ZGeoData &mean, ZGpsMath::Records::const_iterator first, ZGpsMath::Records::const_iterator end,
+                   ZGeoData::DataSource source, Value ZGeoData::*field)
+{
+    Value sum{};
+    int count = 0;
+    for (auto it = first; it != end; ++it) {
+        if (ZGpsMath::isValid(*it, source)) {
+            sum = sum + (*it).*field;
+            ++count;
+        }
+    }
+    if (count > 0 && count < end - first)
+        mean.*field = sum / float(count);
+}
+
 } // namespace
 
 namespace ZGpsMath {
@@ -74,6 +92,17 @@ ZGeoData mean(const Records &records, int count)
     mean.satellites = quint8(satellites / size);
     mean.course = float(wrapped(qRadiansToDegrees(std::atan2(east, north))));
     meanPosition(records, count).storeIn(mean);
+
+    quint32 valid = 0;
+    for (auto it = first; it != records.end(); ++it)
+        valid |= it->flags & ValidMask;
+    mean.flags = (mean.flags & ~ValidMask) | valid;
+    takeValidMean(mean, first, records.end(), ZGeoData::GpsSource, &ZGeoData::elevation);
+    takeValidMean(mean, first, records.end(), ZGeoData::GpsSource, &ZGeoData::speed);
+    takeValidMean(mean, first, records.end(), ZGeoData::GyroSource, &ZGeoData::gyro);
+    takeValidMean(mean, first, records.end(), ZGeoData::CompassSource, &ZGeoData::compass);
+    takeValidMean(mean, first, records.end(), ZGeoData::TiltSource, &ZGeoData::tilt);
+    takeValidMean(mean, first, records.end(), ZGeoData::PressureSource, &ZGeoData::pressure);
     return mean;
 }
 

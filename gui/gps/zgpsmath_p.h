@@ -27,9 +27,19 @@ void append(Records &records, const ZGeoData &record, int capacity);
 /// Of the newest \a count records, without those that have no position.
 Position meanPosition(const Records &records, int count);
 
+/// The flag bits that say which sources' values are valid.
+constexpr quint32 ValidMask = 0x1FU << ZGeoData::ValidFlags;
+
 /// Of the newest \a count records, of which there must be one. Position and course are averaged as the angles they
-/// are; flags and texts are the oldest record's.
+/// are. Where only some of the records have valid values of a sensor, the mean of the sensor is theirs, and valid; the
+/// other flags and the texts are the oldest record's.
 ZGeoData mean(const Records &records, int count);
+
+/// Whether \a record holds a valid value of \a source.
+inline bool isValid(const ZGeoData &record, ZGeoData::DataSource source)
+{
+    return record.testFlag(ZGeoData::ValidFlags, source);
+}
 
 /// Into 0 to 360 degrees.
 double wrapped(double degrees);

@@ -1,6 +1,8 @@
 #include "gui/gps/zgpsfields_p.h"
 #include "gui/gps/zgpstestdialog_p.h"
 
+#include <limits>
+
 namespace {
 
 using Vector = ZGeoData::Vector;
@@ -49,16 +51,28 @@ struct Triplets
         tilt->setSuffix(tiltSuffix);
     }
 
-    void show(const Vector &compassValue, const Vector &gyroValue, const Vector &tiltValue) const
+    /// The values of a sensor that \a record has no valid values of show as "-".
+    void show(const ZGeoData &record, const Vector &compassValue, const Vector &gyroValue,
+              const Vector &tiltValue) const
     {
-        compass->setValue(compassValue.x, compassValue.y, compassValue.z);
-        gyro->setValue(gyroValue.x, gyroValue.y, gyroValue.z);
-        tilt->setValue(tiltValue.x, tiltValue.y, tiltValue.z);
+        showVector(compass, compassValue, ZGpsMath::isValid(record, ZGeoData::CompassSource));
+        showVector(gyro, gyroValue, ZGpsMath::isValid(record, ZGeoData::GyroSource));
+        showVector(tilt, tiltValue, ZGpsMath::isValid(record, ZGeoData::TiltSource));
     }
 
     void showConverted(const ZGeoData &record) const
     {
-        show(record.convertCompassToGauss(), record.convertGyroToDegree(), record.convertTiltToDegree());
+        show(record, record.convertCompassToGauss(), record.convertGyroToDegree(), record.convertTiltToDegree());
+    }
+
+private:
+    static void showVector(ZDoubleTripletWidget *triplet, const Vector &value, bool valid)
+    {
+        constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
+        if (valid)
+            triplet->setValue(value.x, value.y, value.z);
+        else
+            triplet->setValue(NoValue, NoValue, NoValue);
     }
 };
 
@@ -81,6 +95,12 @@ struct Groups
 Vector valueOf(const ZDoubleTripletWidget *triplet)
 {
     return {float(triplet->x()), float(triplet->y()), float(triplet->z())};
+}
+
+bool hasHeading(const ZGeoData &record, bool tiltCompensated)
+{
+    return ZGpsMath::isValid(record, ZGeoData::CompassSource)
+        && (!tiltCompensated || ZGpsMath::isValid(record, ZGeoData::TiltSource));
 }
 
 /// \a offsets are as the user types them: decimal degrees and metres per second.
@@ -145,20 +165,29 @@ void ZGpsTestDialogPrivate::clearReadouts()
 
 void ZGpsTestDialogPrivate::showRecord(const ZGeoData &record)
 {
-    const Groups groups(ui);
-    groups.raw.show(record.compass, record.gyro, record.tilt);
-    ui.editGpsRaw->setData(record);
-    ZGpsFields::show(ui.editBaroRaw, record.pressure);
-
-    groups.scaled.showConverted(record);
-    ui.editGpsScaled->setData(record);
-    ZGpsFields::show(ui.editCompassHeadingScaled, record.estimateHeading(ui.checkUseTiltCorrection->isChecked()));
-    ZGpsFields::show(ui.editBaroScaled, record.pressure);
-
     const int samples = ui.editAvgSamples->value();
     ZGpsMath::append(history, record, historyLimit(samples));
     ZGeoData mean = ZGpsMath::mean(history, samples);
     mean.time = record.time;
+
+    // The logger repeats a sensor's values in the records between its readings, and these do not flag them valid.
+    // Within the averaged records, they count as valid as long as one of them is.
+    ZGeoData shown = record;
+    shown.flags |= mean.flags & ZGpsMath::ValidMask;
+    const bool tiltCompensated = ui.checkUseTiltCorrection->isChecked();
+    const bool hasPressure = ZGpsMath::isValid(shown, ZGeoData::PressureSource);
+
+    const Groups groups(ui);
+    groups.raw.show(shown, shown.compass, shown.gyro, shown.tilt);
+    ui.editGpsRaw->setData(shown);
+    ZGpsFields::show(ui.editBaroRaw, shown.pressure, hasPressure);
+
+    groups.scaled.showConverted(shown);
+    ui.editGpsScaled->setData(shown);
+    ZGpsFields::show(ui.editCompassHeadingScaled, shown.estimateHeading(tiltCompensated),
+                     hasHeading(shown, tiltCompensated));
+    ZGpsFields::show(ui.editBaroScaled, shown.pressure, hasPressure);
+
     showMeanAndResults(mean);
     countRecord();
 }
@@ -166,19 +195,24 @@ void ZGpsTestDialogPrivate::showRecord(const ZGeoData &record)
 void ZGpsTestDialogPrivate::showMeanAndResults(const ZGeoData &mean)
 {
     const Groups groups(ui);
+    const bool tiltCompensated = ui.checkUseTiltCorrection->isChecked();
+    const bool heads = hasHeading(mean, tiltCompensated);
+    const bool hasPressure = ZGpsMath::isValid(mean, ZGeoData::PressureSource);
     groups.average.showConverted(mean);
     ui.editGpsAvg->setData(mean);
-    ZGpsFields::show(ui.editCompassHeadingAvg, mean.estimateHeading(ui.checkUseTiltCorrection->isChecked()));
-    ZGpsFields::show(ui.editBaroAvg, mean.pressure);
+    ZGpsFields::show(ui.editCompassHeadingAvg, mean.estimateHeading(tiltCompensated), heads);
+    ZGpsFields::show(ui.editBaroAvg, mean.pressure, hasPressure);
 
-    groups.results.show(mean.convertCompassToGauss() + valueOf(groups.offsets.compass),
+    groups.results.show(mean, mean.convertCompassToGauss() + valueOf(groups.offsets.compass),
                         mean.convertGyroToDegree() + valueOf(groups.offsets.gyro),
                         mean.convertTiltToDegree() + valueOf(groups.offsets.tilt));
     ui.editGpsFinal->setData(withMotionOffsets(mean, ui.editGpsOffset->data()));
     ZGpsFields::show(ui.editCompassHeadingFinal,
-                     ZGpsMath::wrapped(ui.editCompassHeadingAvg->value() + ui.editCompassHeadingOffset->value()));
+                     ZGpsMath::wrapped(ui.editCompassHeadingAvg->value() + ui.editCompassHeadingOffset->value()),
+                     heads);
     ZGpsFields::show(ui.editBaroFinalElevation,
-                     mean.estimateAltitude(ui.editBaroOffsetPressure->value(), ui.editBaroOffsetTemperature->value()));
+                     mean.estimateAltitude(ui.editBaroOffsetPressure->value(), ui.editBaroOffsetTemperature->value()),
+                     hasPressure);
 }
 
 void ZGpsTestDialogPrivate::countRecord()

@@ -64,11 +64,16 @@ void loadProfiles(ZDataManager *registry)
 
 } // namespace
 
-void Startup::prepareSettings()
+void Startup::nameApplication()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Zorvane AG"));
     QCoreApplication::setApplicationName(QStringLiteral("TRQ"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRQ_VERSION));
+}
+
+void Startup::prepareSettings()
+{
+    nameApplication();
 
     if (!ZSettings::contains(DefaultsAppliedKey)) {
         ZSettings::resetSettings();

@@ -3,6 +3,9 @@
 /// What the desktop program and the report program do first, once the application object exists.
 namespace Startup {
 
+/// Gives the application its organisation, name and version, which the settings and "--version" use.
+void nameApplication();
+
 /// Names the application, and on its first start fills the settings with the defaults.
 void prepareSettings();
 

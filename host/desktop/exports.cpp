@@ -4,15 +4,18 @@
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/util/zfileutil.h"
 #include "data/geo/zgeodataprocessor.h"
+#include "graphics/scene/zgraphicsscene.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/source.h"
 #include "report/ztrtdocument.h"
 #include "report/ztrtfiles.h"
 #include "report/ztrtvariable.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QUrl>
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr int ProgressIntervalMs = 200;
+constexpr QSize ImageSize(1024, 768);
 
 // How far in time a position may lie from its sweep, and when a logger's file counts as read.
 constexpr int WaypointToleranceMs = 2000;
@@ -65,6 +69,27 @@ QString loadTrack(ZGeoDataProcessor &geo, const QString &path)
 
 } // namespace
 
+void Exports::saveImage(QWidget *window, ZGraphicsScene *scene)
+{
+    // Before the dialog, which could change what the graph shows.
+    const QImage image = scene->renderImage(ImageSize);
+    const QString path = Dialogs::askFileToSave(window, tr("Save Image"),
+                                                tr("PNG Image (*.png);;JPEG Image (*.jpeg);;BMP Image (*.bmp)"),
+                                                Dialogs::timeStampName());
+    if (path.isEmpty())
+        return;
+
+    QBuffer encoded;
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, QFileInfo(path).suffix().toLatin1());
+    QString reason;
+    if (!writer.write(image))
+        reason = writer.errorString();
+    else if (ZFileUtil::saveAtomically(path, encoded.data(), &reason))
+        return;
+    Dialogs::showFailure(window, tr("Could not write %1: %2").arg(path, reason));
+}
+
 void Exports::generateTemplate(QWidget *window, const QList<ZGraphicsScene *> &scenes)
 {
     const QDomDocument document = ZTrtDocument::createTemplateFromSceneSetup(scenes);
@@ -97,6 +122,9 @@ void Exports::makeReport(QWidget *window)
         return Dialogs::showFailure(window,
                                     tr("Could not read the template %1: %2").arg(templatePath, problems.join(u'\n')));
 
+    if (!source->warning().isEmpty())
+        problems << source->warning();
+
     const QString path = Dialogs::askFileToSave(window, tr("Save Report"), tr("Reports (*.html)"));
     if (path.isEmpty() || !document.processData(source->replay())
         || !waitForReplay(window, tr("Making the report ..."), source->replay()))
@@ -117,6 +145,8 @@ void Exports::exportKml(QWidget *window)
     RecordingFile recording = RecordingFile::open(recordingPath);
     if (!recording.document)
         return Dialogs::showFailure(window, recording.failure);
+    if (!recording.warning.isEmpty())
+        Dialogs::showFailure(window, recording.warning);
 
     // A recording that was made with a logger has its own positions.
     const QString trackPath = Dialogs::askFileToOpen(window, tr("Track (cancel to use the recorded positions)"),

@@ -4,7 +4,7 @@
 #include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "gui/widgets/zgraphicsview.h"
-#include "gui/widgets/zgraphicsviewsplitter.h"
+#include "host/desktop/grapharea.h"
 #include "host/desktop/panels.h"
 
 namespace {
@@ -14,15 +14,16 @@ constexpr int FrameIntervalMs = 40;
 constexpr const char *GraphsGroup = "Graphs";
 constexpr const char *CountKey = "count";
 constexpr const char *ClassKey = "class";
-constexpr const char *SizesKey = "sizes";
+constexpr const char *ArrangementKey = "arrangement";
 
 } // namespace
 
-Graphs::Graphs(ZGraphicsViewSplitter *splitter, Panels *panels)
-    : m_splitter(splitter)
+Graphs::Graphs(GraphArea *area, Panels *panels)
+    : m_area(area)
     , m_panels(panels)
 {
-    m_splitter->setChildrenCollapsible(false);
+    connect(m_area, &GraphArea::viewCreated, this, &Graphs::watch);
+    connect(m_area, &GraphArea::sceneRaised, this, &Graphs::activate);
     connect(&m_frameTimer, &QTimer::timeout, this, [this] {
         for (ZGraphicsScene *scene : qAsConst(m_scenes))
             scene->advance();
@@ -55,7 +56,7 @@ void Graphs::save(QSettings *settings) const
     settings->remove(GraphsGroup);
     settings->beginGroup(GraphsGroup);
     settings->setValue(CountKey, m_scenes.size());
-    settings->setValue(SizesKey, m_splitter->saveState());
+    settings->setValue(ArrangementKey, m_area->saveState());
     for (int i = 0; i < m_scenes.size(); ++i) {
         settings->beginGroup(QString::number(i));
         settings->setValue(ClassKey, QLatin1String(m_scenes.at(i)->metaObject()->className()));
@@ -81,8 +82,9 @@ void Graphs::restore(QSettings *settings)
     if (m_scenes.isEmpty())
         create(QLatin1String(ZGraphicsSpectrumScene::staticMetaObject.className()));
     else
-        m_splitter->restoreState(settings->value(key(SizesKey)).toByteArray());
-    activate(m_scenes.first());
+        m_area->restoreState(settings->value(key(ArrangementKey)).toByteArray());
+    ZGraphicsScene *front = m_area->frontScene();
+    activate(front ? front : m_scenes.first());
 }
 
 void Graphs::retranslate()
@@ -93,6 +95,7 @@ void Graphs::retranslate()
         const int number = ++counts[label];
         scene->setName(number == 1 ? label : QStringLiteral("%1 %2").arg(label, QString::number(number)));
     }
+    m_area->updateNames();
 }
 
 ZGraphicsScene *Graphs::create(const QString &className)
@@ -103,14 +106,17 @@ ZGraphicsScene *Graphs::create(const QString &className)
     scene->applyProperties(ZSettings::applicationSettings());
     m_scenes.append(scene);
     retranslate();
+    m_area->insertScene(scene);
+    activate(scene);
+    return scene;
+}
 
-    const ZGraphicsView *view = m_splitter->insertScene(scene);
+void Graphs::watch(ZGraphicsScene *scene, ZGraphicsView *view)
+{
     connect(view, &ZGraphicsView::gotFocus, scene, [this, scene] { activate(scene); });
     // Closing deletes the view, so not from within its signal.
     connect(
         view, &ZGraphicsView::closing, scene, [this, scene] { close(scene); }, Qt::QueuedConnection);
-    activate(scene);
-    return scene;
 }
 
 void Graphs::activate(ZGraphicsScene *scene)
@@ -127,8 +133,8 @@ void Graphs::close(ZGraphicsScene *scene)
     m_byRecentUse.removeOne(scene);
     m_panels->withdraw(scene);
     // The view would pass the focus on to the next one while it is being deleted.
-    m_splitter->setFocus();
-    m_splitter->removeScene(scene);
+    m_area->setFocus();
+    m_area->removeScene(scene);
     delete scene;
 
     std::for_each(m_byRecentUse.crbegin(), m_byRecentUse.crend(), [this](auto *other) { m_panels->offer(other); });

@@ -4,10 +4,11 @@
 #include <QObject>
 #include <QTimer>
 
+class GraphArea;
 class Panels;
 class QSettings;
 class ZGraphicsScene;
-class ZGraphicsViewSplitter;
+class ZGraphicsView;
 class ZSweepProcessor;
 
 /// The open graphs. It owns their scenes, redraws them, and points the panels at the one that the user works with.
@@ -16,7 +17,7 @@ class Graphs : public QObject
     Q_OBJECT
 
 public:
-    Graphs(ZGraphicsViewSplitter *splitter, Panels *panels);
+    Graphs(GraphArea *area, Panels *panels);
     ~Graphs() override;
 
     /// \a className is one of ZGraphicsSceneFactory's.
@@ -39,10 +40,11 @@ signals:
 
 private:
     ZGraphicsScene *create(const QString &className);
+    void watch(ZGraphicsScene *scene, ZGraphicsView *view);
     void activate(ZGraphicsScene *scene);
     void close(ZGraphicsScene *scene);
 
-    ZGraphicsViewSplitter *const m_splitter;
+    GraphArea *const m_area;
     Panels *const m_panels;
     QList<ZGraphicsScene *> m_scenes;
     QList<ZGraphicsScene *> m_byRecentUse;

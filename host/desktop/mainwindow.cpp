@@ -7,6 +7,7 @@
 #include "graphics/scene/undo/zundocommand.h"
 #include "gui/panels/spectrum/zspectrumcontrolwidget.h"
 #include "host/desktop/dialogs.h"
+#include "host/desktop/grapharea.h"
 #include "host/desktop/graphs.h"
 #include "host/desktop/panels.h"
 #include "host/desktop/recorder.h"
@@ -15,6 +16,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTranslator>
 #include <QUndoStack>
 
@@ -37,7 +39,7 @@ MainWindow::MainWindow()
 
     m_panels = new Panels(this, m_ui->menuPanels);
     m_panels->offer(ZUndoCommand::undoStack());
-    m_graphs = std::make_unique<Graphs>(m_ui->splitter, m_panels);
+    m_graphs = std::make_unique<Graphs>(m_ui->graphArea, m_panels);
     m_recorder = std::make_unique<Recorder>(m_ui->actionRecord, this);
     connect(m_recorder.get(), &Recorder::continuedIn, this, [this](const QString &path) {
         statusBar()->showMessage(tr("The range has changed, so the recording goes on in %1").arg(path));
@@ -50,15 +52,18 @@ MainWindow::MainWindow()
     connectDeviceMenu();
     connectToolsMenu();
     fillGraphMenu();
+    connectArrangeMenu();
 
     if (const QString translation = ZSettings::value(TranslationKey).toString();
         !translation.isEmpty() && !installTranslation(translation))
         ZSettings::applicationSettings()->remove(TranslationKey);
 
-    restoreGeometry(ZSettings::value(GeometryKey).toByteArray());
+    if (!restoreGeometry(ZSettings::value(GeometryKey).toByteArray()))
+        fillScreen();
     restoreState(ZSettings::value(StateKey).toByteArray());
     m_replayBar->setReplay(nullptr);
     m_graphs->restore(ZSettings::applicationSettings());
+    updateArrangeMenu();
 }
 
 MainWindow::~MainWindow()
@@ -89,6 +94,8 @@ bool MainWindow::useSource(Source::Result result)
         m_source->device()->setSweeping(true);
     }
     updateActions();
+    if (const QString warning = m_source->warning(); !warning.isEmpty())
+        Dialogs::showFailure(this, warning);
     return true;
 }
 
@@ -118,6 +125,14 @@ void MainWindow::closeEvent(QCloseEvent *event)
     ZSettings::setValue(StateKey, saveState());
     m_graphs->save(ZSettings::applicationSettings());
     ZSettings::sync();
+}
+
+/// The first start takes the whole screen. The panels keep the width that they need, and the graphs get the rest.
+void MainWindow::fillScreen()
+{
+    // Without a window manager nothing maximises the window, so it is given the size as well.
+    setGeometry(screen()->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::releaseSource()

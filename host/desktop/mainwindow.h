@@ -41,6 +41,7 @@ protected:
 
 private:
     // mainwindow.cpp
+    void fillScreen();
     void releaseSource();
     void watchDevice(ZMarviloxDevice *device);
     void retranslate();
@@ -52,6 +53,9 @@ private:
     void connectDeviceMenu();
     void connectToolsMenu();
     void fillGraphMenu();
+    void connectArrangeMenu();
+    /// Checks the entry of the arrangement that the graphs have.
+    void updateArrangeMenu();
     void selectAnalyser();
     void setGpsTracking(bool enabled);
     void openRecalibration();

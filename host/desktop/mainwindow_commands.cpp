@@ -29,10 +29,12 @@
 #include "gui/widgets/zcopyrightdialog.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/exports.h"
+#include "host/desktop/grapharea.h"
 #include "host/desktop/graphs.h"
 #include "host/desktop/panels.h"
 #include "host/desktop/serverlogindialog.h"
 
+#include <QActionGroup>
 #include <QInputDialog>
 #include <QTranslator>
 #include <QUndoStack>
@@ -59,13 +61,17 @@ void MainWindow::showToolWindow(QAction *action, const std::function<ToolWindow(
     const ToolWindow created = create();
     if (!created.window)
         return;
-    created.window->setAttribute(Qt::WA_DeleteOnClose);
     // Some forms leave the placeholder title of the form designer.
     if (PlaceholderTitles.contains(created.window->windowTitle()))
         created.window->setWindowTitle(action->text().remove(u'&').remove(QLatin1String("...")));
     m_toolWindows.insert(action, created);
-    // Showing can run the event loop, as a question does before the recalibration.
-    created.window->show();
+    // Showing can run the event loop, as a question does before the recalibration, and the program can be ended
+    // meanwhile, which closes the window. So it is deleted on closing only once it is shown, never while its own
+    // question is still open; the destructor deletes one that is left.
+    const QPointer<QWidget> window = created.window;
+    window->show();
+    if (window)
+        window->setAttribute(Qt::WA_DeleteOnClose);
 }
 
 /// One that is bound closes with its source.
@@ -92,7 +98,8 @@ void MainWindow::connectFileMenu()
         if (!path.isEmpty())
             useSource(Source::openRecording(path));
     });
-    connect(m_ui->actionSaveImage, &QAction::triggered, this, [this] { m_graphs->current()->screenShot(); });
+    connect(m_ui->actionSaveImage, &QAction::triggered, this,
+            [this] { Exports::saveImage(this, m_graphs->current()); });
     connect(m_ui->actionPrint, &QAction::triggered, this, [this] { m_graphs->current()->printScreen(); });
     connect(m_ui->actionGenerateTemplate, &QAction::triggered, this,
             [this] { Exports::generateTemplate(this, m_graphs->scenes()); });
@@ -163,6 +170,46 @@ void MainWindow::fillGraphMenu()
             m_ui->menuNewView->addAction(type.icon, label, this, [this, type] { m_graphs->open(type.className); });
         action->setObjectName(type.className);
     }
+}
+
+namespace {
+
+/// Tabs count no columns.
+struct ArrangeEntry
+{
+    QAction *action;
+    int columns;
+};
+
+} // namespace
+
+void MainWindow::connectArrangeMenu()
+{
+    auto *group = new QActionGroup(this);
+    const ArrangeEntry entries[] = {{m_ui->actionGraphsInTabs, 0},
+                                    {m_ui->actionGraphsInOneColumn, 1},
+                                    {m_ui->actionGraphsInTwoColumns, 2},
+                                    {m_ui->actionGraphsInThreeColumns, 3}};
+    for (const ArrangeEntry &entry : entries) {
+        group->addAction(entry.action);
+        connect(entry.action, &QAction::triggered, this, [this, columns = entry.columns] {
+            GraphArea *area = m_ui->graphArea;
+            area->arrange(columns == 0 ? GraphArea::Arrangement::Tabs : GraphArea::Arrangement::Columns, columns);
+            area->raiseScene(m_graphs->current());
+        });
+    }
+}
+
+void MainWindow::updateArrangeMenu()
+{
+    const GraphArea *area = m_ui->graphArea;
+    if (area->arrangement() == GraphArea::Arrangement::Tabs) {
+        m_ui->actionGraphsInTabs->setChecked(true);
+        return;
+    }
+    QAction *const byColumns[] = {m_ui->actionGraphsInOneColumn, m_ui->actionGraphsInTwoColumns,
+                                  m_ui->actionGraphsInThreeColumns};
+    byColumns[area->columnCount() - 1]->setChecked(true);
 }
 
 void MainWindow::selectAnalyser()

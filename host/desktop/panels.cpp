@@ -15,10 +15,13 @@
 #include "gui/widgets/zundocontrolwidget.h"
 
 #include <QDockWidget>
+#include <QEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -37,6 +40,41 @@ public:
     {
         return widget()->minimumSizeHint() + QSize(verticalScrollBar()->sizeHint().width(), 0);
     }
+};
+
+/// Says above a disabled panel what makes it usable, as its tool tip does for the mouse.
+class ActivationHint : public QLabel
+{
+public:
+    explicit ActivationHint(ZControllerWidget *panel)
+        : m_panel(panel)
+    {
+        setObjectName(QStringLiteral("activationHint"));
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setAlignment(Qt::AlignCenter);
+        setMargin(fontMetrics().height() / 2);
+        setFrameShape(QFrame::StyledPanel);
+        connect(panel, &ZControllerWidget::changeEnabled, this, [this] { refresh(); });
+        refresh();
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            refresh();
+    }
+
+private:
+    void refresh()
+    {
+        setText(m_panel->isEnabled() ? QString() : m_panel->activationToolTip());
+        setVisible(!text().isEmpty());
+    }
+
+    ZControllerWidget *const m_panel;
 };
 
 } // namespace
@@ -93,7 +131,12 @@ QDockWidget *Panels::addDock(QMainWindow *window, ZControllerWidget *panel)
 {
     auto *dock = new QDockWidget(panel->windowTitle(), window);
     dock->setObjectName(QLatin1String(panel->metaObject()->className()) + QLatin1String("Dock"));
-    dock->setWidget(new PanelArea(panel));
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ActivationHint(panel));
+    layout->addWidget(new PanelArea(panel), 1);
+    dock->setWidget(content);
     auto *titlebar = new ZDockWidgetTitlebar(dock);
     dock->setTitleBarWidget(titlebar);
 

@@ -35,6 +35,8 @@ Recorder::Recorder(QAction *action, QWidget *window)
 {
     connect(m_action, &QAction::triggered, this, &Recorder::toggle);
     connect(&m_recorder, &ZSweepRecorder::error, this, &Recorder::onError);
+    // A write that fails stops the recording by itself.
+    connect(&m_recorder, &ZSweepRecorder::stopped, this, &Recorder::updateAction);
     connect(&m_clockTimer, &QTimer::timeout, this, &Recorder::updateAction);
     m_clockTimer.setInterval(ClockIntervalMs);
     updateAction();
@@ -114,7 +116,8 @@ void Recorder::toggle()
         stop();
         return;
     }
-    const QString path = Dialogs::askFileToSave(m_window, tr("Record"), tr("Recordings (*.tdr);;Tables (*.csv)"));
+    const QString path = Dialogs::askFileToSave(m_window, tr("Record"), tr("Recordings (*.tdr);;Tables (*.csv)"),
+                                                Dialogs::timeStampName());
     if (!path.isEmpty())
         start(path);
     updateAction();

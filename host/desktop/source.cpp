@@ -54,11 +54,16 @@ RecordingFile RecordingFile::open(const QString &path)
         reason = file->errorString();
     } else if (std::unique_ptr<ZTdrDocument> document{ZTdrDocument::fromXml(file)}; !document) {
         reason = ZTdrDocument::lastError();
-    } else if (document->sweepCount() == 0) {
-        reason = Source::tr("It holds no sweeps.");
-    } else {
+    } else if (document->sweepCount() > 0) {
+        result.warning = document->readFaultText(path);
         result.document = std::move(document);
         return result;
+    } else if (const QString fault = document->readFaultText(path); !fault.isEmpty()) {
+        // It names the file itself.
+        result.failure = fault;
+        return result;
+    } else {
+        reason = Source::tr("It holds no sweeps.");
     }
     result.failure = Source::tr("Could not read the recording %1: %2").arg(path, reason);
     return result;
@@ -123,6 +128,7 @@ Source::Result Source::openRecording(const QString &path)
     source->m_name = tr("Recording %1").arg(QFileInfo(path).fileName());
     source->m_fileOwner = std::move(file.fileOwner);
     source->m_recording = file.document.get();
+    source->m_warning = file.warning;
     source->m_processor = std::make_unique<ZReplayProcessor>(file.document.release(), nullptr);
     return {std::move(source), {}};
 }

@@ -51,12 +51,15 @@ public:
     /// Null unless this is a recording.
     ZReplayProcessor *replay() const;
     const ZTdrDocument *recording() const { return m_recording; }
+    /// For a recording that holds only the sweeps before a fault: where and why its reading stopped; else empty.
+    QString warning() const { return m_warning; }
 
 private:
     Source();
     static Result fromDevice(std::unique_ptr<ZMarviloxDevice> device, const QString &name);
 
     QString m_name;
+    QString m_warning;
     std::unique_ptr<QObject> m_fileOwner;
     std::unique_ptr<ZMarviloxDevice> m_device;
     std::unique_ptr<ZSweepProcessor> m_processor;
@@ -75,4 +78,6 @@ struct RecordingFile
     /// Null after a failure. A recording without sweeps is one.
     std::unique_ptr<ZTdrDocument> document;
     QString failure;
+    /// Where and why reading stopped short, for a document that holds only the sweeps before a fault.
+    QString warning;
 };

@@ -9,7 +9,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QLoggingCategory>
 #include <QSettings>
 #include <QTextStream>
 
@@ -150,9 +149,6 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Zorvane AG"));
     QCoreApplication::setApplicationName(QStringLiteral("trq-server"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRQ_VERSION));
-
-    // The libraries trace every command. QT_LOGGING_RULES overrides this.
-    QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
 
     return Program().run(application);
 }

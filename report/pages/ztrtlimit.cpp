@@ -203,7 +203,7 @@ void ZTrtLimit::setupScene()
 
 void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &images)
 {
-    const QString name = QStringLiteral("limit_%1.png").arg(ZTrtPage::getNextImageNumber());
+    const QString name = ZTrtPage::nextImageName(QLatin1String("limit"));
     images.insert(name, renderBars());
 
     ZDomUtil::appendText(container, QStringLiteral("h2"), m_options.limitName)

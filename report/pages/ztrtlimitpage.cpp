@@ -77,10 +77,9 @@ void ZTrtLimitPage::updateContent()
 
 const ZTrtHtmlContent *ZTrtLimitPage::mainContent(QMap<QString, QImage> &images)
 {
-    for (auto it = m_images.cbegin(); it != m_images.cend(); ++it) {
-        if (!images.contains(it.key()))
-            images.insert(it.key(), it.value());
-    }
+    // Also over a link of the template to such a name, which an earlier page may have collected.
+    for (auto it = m_images.cbegin(); it != m_images.cend(); ++it)
+        images.insert(it.key(), it.value());
     return m_content;
 }
 

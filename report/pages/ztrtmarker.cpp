@@ -96,7 +96,7 @@ QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix)
 QString valueText(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *prefix)
 {
     const double level = unit ? value.convertTo(unit).value : value.value;
-    if (value.isUnset() || std::isnan(level))
+    if (value.isUnset() || !std::isfinite(level))
         return noValueText();
     return levelText(level, unit, prefix ? prefix : ZTrtMarkup::automaticPrefix(level));
 }
@@ -222,8 +222,10 @@ void ZTrtMarker::appendLimitCells(const QDomElement &row, const ZLimit &limit) c
     appendCell(row, levelText(allowed, unit, prefix));
 
     const double margin = allowed - measured.value;
-    if (measured.unit != limit.measureUnit() || std::isnan(margin))
+    if (measured.unit != limit.measureUnit())
         appendCell(row, tr("incompatible unit"));
+    else if (!std::isfinite(margin))
+        appendCell(row, noValueText());
     else
         ZTrtMarkup::setLimitClass(appendCell(row, levelText(margin, unit, prefix)), measured.value > allowed);
 }

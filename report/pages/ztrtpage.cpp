@@ -4,6 +4,8 @@
 #include "report/ztrtmarkup_p.h"
 #include "report/ztrtpageelement.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QDomElement appendRendered(const QDomElement &page, ZTrtPageElement &element, const QString &className,
@@ -96,6 +98,17 @@ int ZTrtPage::getNextImageNumber()
 {
     static int lastNumber = 0;
     return ++lastNumber;
+}
+
+QString ZTrtPage::nextImageName(QLatin1String kind)
+{
+    return QStringLiteral("%1_%2.png").arg(kind, QString::number(getNextImageNumber()));
+}
+
+bool ZTrtPage::isImageName(const QString &link)
+{
+    static const QRegularExpression name(QStringLiteral("^(scene|limit)_[0-9]+\\.png$"));
+    return name.match(link).hasMatch();
 }
 
 bool ZTrtPage::createTemplateFromScene(ZGraphicsScene * /*scene*/, QDomElement & /*element*/)

@@ -43,6 +43,10 @@ public:
 
     /// Counts from 1 through all reports of the process, so that no two pictures get the same name.
     static int getNextImageNumber();
+    /// The name of a new picture of a page, such as "scene_3.png" for @p kind "scene", with getNextImageNumber().
+    static QString nextImageName(QLatin1String kind);
+    /// Whether @p link has the form of the names that pages give their pictures, whether or not one has it yet.
+    static bool isImageName(const QString &link);
     /// Returns false: only the pages that show a scene can be generated from one.
     static bool createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element);
 

@@ -190,7 +190,7 @@ void ZTrtScenePage::updateContent()
     if (m_options.landscape)
         m_image = m_image.transformed(QTransform().rotate(LandscapeTurnDegrees));
 
-    const QString name = QStringLiteral("scene_%1.png").arg(getNextImageNumber());
+    const QString name = nextImageName(QLatin1String("scene"));
     m_image.setText(ImageNameKey, name);
 
     QDomDocument scratch;
@@ -204,7 +204,8 @@ void ZTrtScenePage::updateExtraContent(QDomElement & /*div*/) { }
 
 const ZTrtHtmlContent *ZTrtScenePage::mainContent(QMap<QString, QImage> &images)
 {
-    if (const QString name = m_image.text(ImageNameKey); !name.isEmpty() && !images.contains(name))
+    // Also over a link of the template to this name, which an earlier page may have collected.
+    if (const QString name = m_image.text(ImageNameKey); !name.isEmpty())
         images.insert(name, m_image);
     return m_content;
 }

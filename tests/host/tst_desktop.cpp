@@ -21,8 +21,8 @@
 #include "gui/tools/virtualarray/zmarviloxvirtualserverarray.h"
 #include "gui/widgets/zcopyrightdialog.h"
 #include "gui/widgets/zgraphicsview.h"
-#include "gui/widgets/zgraphicsviewsplitter.h"
 #include "host/common/startup.h"
+#include "host/desktop/grapharea.h"
 #include "host/desktop/mainwindow.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/modalresponder.h"
@@ -40,12 +40,21 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QDomDocument>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 namespace {
 
@@ -67,7 +76,10 @@ protected:
     }
 
     QAction *action(const char *name) const { return child<QAction>(window.get(), name); }
-    int graphCount() const { return window->findChild<ZGraphicsViewSplitter *>()->views().size(); }
+    GraphArea *graphArea() const { return child<GraphArea>(window.get(), "graphArea"); }
+    int graphCount() const { return graphArea()->views().size(); }
+    /// The button on the graph's title bar.
+    static QWidget *closeButtonOf(ZGraphicsView *view) { return child(view->parentWidget(), "buttonClose"); }
 
     void awaitSweeps(int count)
     {
@@ -99,12 +111,93 @@ TEST_F(Desktop, OpensEveryGraphAndFindsThemAgainAfterARestart)
     awaitSweeps(2);
     EXPECT_EQ(graphCount(), 7);
 
-    click(child(window->findChild<ZGraphicsViewSplitter *>()->widget(0), "buttonClose"));
+    click(closeButtonOf(graphArea()->views().first()));
     EXPECT_TRUE(eventually([this] { return graphCount() == 6; }));
     ASSERT_TRUE(window->close());
     start();
     awaitSweeps(2);
     EXPECT_EQ(graphCount(), 6);
+}
+
+TEST_F(Desktop, FillsTheScreenAtFirstAndLaterRestoresTheWindowAsItWasLeft)
+{
+    const QRect available = window->screen()->availableGeometry();
+    EXPECT_TRUE(eventually([&] { return window->frameGeometry() == available; }));
+    EXPECT_EQ(window->frameGeometry(), available);
+
+    window->showNormal();
+    const QRect left(40, 60, 700, 500);
+    window->setGeometry(left);
+    ASSERT_TRUE(eventually([&] { return window->geometry() == left; }));
+    ASSERT_TRUE(window->close());
+    start();
+    EXPECT_TRUE(eventually([&] { return window->geometry() == left; }));
+    EXPECT_EQ(window->geometry(), left);
+}
+
+TEST_F(Desktop, KeepsEachOfSixGraphsUsableOnASmallScreenAndTheirArrangementAfterARestart)
+{
+    window->showNormal();
+    window->setGeometry(0, 0, 1366, 768);
+    for (const char *graph : {"ZGraphicsWaterfallScene", "ZGraphicsLimitScene", "ZGraphicsDaylogScene",
+                              "ZGraphicsHistogramScene", "ZGraphicsChannelPowerScene"})
+        action(graph)->trigger();
+    ASSERT_EQ(graphCount(), 6);
+    auto *tabs = child<QTabWidget>(window.get(), "graphTabs");
+    ASSERT_EQ(tabs->count(), 6);
+
+    // The last one opened is in front. The user goes through the tabs by keys; the panels follow the graph in front.
+    QTabBar *bar = tabs->tabBar();
+    for (int i = tabs->count() - 1; i >= 0; --i) {
+        if (i < tabs->count() - 1)
+            QTest::keyClick(bar, Qt::Key_Left);
+        ASSERT_EQ(tabs->currentIndex(), i);
+        const QList<ZGraphicsView *> shown = tabs->currentWidget()->findChildren<ZGraphicsView *>();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(eventually([&] { return shown.first()->isVisible(); })) << i;
+        // Each has the whole area but for the tabs and its title, however wide the panels beside it are.
+        EXPECT_GE(shown.first()->width(), graphArea()->width() - 10) << i;
+        EXPECT_GE(shown.first()->height(), graphArea()->height() - 80) << i;
+        EXPECT_GE(shown.first()->height(), 400) << i;
+    }
+    QTest::keyClick(bar, Qt::Key_Right);
+    auto *waterfallPanel = window->findChild<ZWaterfallControlWidget *>();
+    EXPECT_EQ(waterfallPanel->target(), graphArea()->views().at(1)->scene());
+
+    ASSERT_TRUE(window->close());
+    start();
+    tabs = child<QTabWidget>(window.get(), "graphTabs");
+    ASSERT_EQ(tabs->count(), 6);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_TRUE(tabs->tabText(1).startsWith("Waterfall")) << tabs->tabText(1);
+
+    // Two columns of three on a larger screen, the left one narrowed by dragging the handle between them.
+    window->setGeometry(0, 0, 1920, 1080);
+    action("actionGraphsInTwoColumns")->trigger();
+    auto *columns = child<QSplitter>(window.get(), "graphColumns");
+    ASSERT_TRUE(eventually([&] { return columns->isVisible() && columns->sizes().value(0) > 300; }))
+        << columns->sizes().value(0);
+    QSplitterHandle *handle = columns->handle(1);
+    ASSERT_TRUE(eventually([&] { return handle->x() == columns->sizes().value(0); }));
+    const QPoint grip = handle->rect().center();
+    const int narrowed = columns->sizes().value(0) - 100;
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    moveMouse(handle, grip - QPoint(100, 0), Qt::LeftButton);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(100, 0));
+    ASSERT_EQ(columns->sizes().value(0), narrowed);
+    ASSERT_TRUE(window->close());
+    start();
+    columns = child<QSplitter>(window.get(), "graphColumns");
+    EXPECT_TRUE(eventually([&] { return columns->sizes().value(0) == narrowed; })) << columns->sizes().value(0);
+    EXPECT_TRUE(action("actionGraphsInTwoColumns")->isChecked());
+    const QList<ZGraphicsView *> views = graphArea()->views();
+    ASSERT_EQ(views.size(), 6);
+    QMap<int, int> perColumn;
+    for (ZGraphicsView *view : views) {
+        EXPECT_TRUE(eventually([&] { return view->isVisible(); }));
+        ++perColumn[view->mapTo(window.get(), QPoint()).x()];
+    }
+    EXPECT_EQ(perColumn.values(), QList<int>({3, 3}));
 }
 
 TEST_F(Desktop, QuittingCompletesARecordingThatReplaysAndGivesAReport)
@@ -147,6 +240,58 @@ TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
     }
     EXPECT_TRUE(user.boxes().last().text.contains("full.tdr"));
     EXPECT_FALSE(action("actionRecord")->isChecked());
+}
+
+TEST_F(Desktop, SaysHowMuchOfADamagedRecordingItCouldRead)
+{
+    record("survey.tdr", 3);
+    ASSERT_TRUE(window->close());
+    const QByteArray whole = readFile("survey.tdr");
+    const int recorded = whole.count("</Sweep>");
+    ASSERT_GE(recorded, 3);
+    const auto lineAt = [](const QByteArray &text, int offset) { return text.left(offset).count('\n') + 1; };
+
+    const int second = whole.indexOf("<Sweep>", whole.indexOf("<Sweep>") + 1);
+    const int changedAt = whole.indexOf("</Values>", second) - 2;
+    QByteArray changed = whole;
+    changed[changedAt] = '\xff';
+    const QByteArray killed = whole.left(whole.lastIndexOf("<Sweep>"));
+
+    const struct
+    {
+        QString path;
+        int sweepsRead;
+        QString says;
+    } cases[] = {
+        {writeFile("whole.tdr", whole), recorded, ""},
+        {writeFile("changed.tdr", changed), 1, QString("is damaged at line %1").arg(lineAt(changed, changedAt))},
+        {writeFile("killed.tdr", killed), recorded - 1,
+         QString("was never closed; it ends at line %1").arg(lineAt(killed, killed.size()))},
+        {writeFile("unswept.tdr", whole.left(second)), 1, "was never closed"},
+    };
+    start();
+    for (const auto &c : cases) {
+        const int shown = user.boxes().size();
+        if (!c.says.isEmpty())
+            user.clicks();
+        ASSERT_TRUE(window->useSource(Source::openRecording(c.path))) << c.path;
+        EXPECT_EQ(window->source()->replay()->recordedSweepCount(), c.sweepsRead) << c.path;
+        if (c.says.isEmpty()) {
+            EXPECT_EQ(user.boxes().size(), shown);
+            continue;
+        }
+        ASSERT_EQ(user.boxes().size(), shown + 1) << c.path;
+        const QString text = user.boxes().last().text;
+        EXPECT_TRUE(text.contains(c.path) && text.contains(c.says)
+                    && text.endsWith(QString("Sweeps read: %1.").arg(c.sweepsRead)))
+            << text;
+    }
+
+    user.clicks();
+    const QString head = writeFile("head.tdr", whole.left(whole.indexOf("<Sweep>")));
+    EXPECT_FALSE(window->useSource(Source::openRecording(head)));
+    EXPECT_TRUE(user.boxes().last().text.contains(head + " was never closed")) << user.boxes().last().text;
+    EXPECT_TRUE(user.boxes().last().text.endsWith("Sweeps read: 0.")) << user.boxes().last().text;
 }
 
 TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
@@ -197,6 +342,22 @@ TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
     QStringList warnings = log.warnings();
     warnings.removeAll("This plugin does not support propagateSizeHints()");
     EXPECT_EQ(warnings, QStringList());
+}
+
+TEST_F(Desktop, EndsWhileTheRecalibrationStillAsksWhetherToGoOn)
+{
+    // As when the session ends, which closes the window. The question stays open a while longer.
+    user.operates<QMessageBox>([this](QMessageBox *) { EXPECT_TRUE(window->close()); })
+        .operates<QMessageBox>([](QMessageBox *box) { box->reject(); });
+    action("actionRecalibration")->trigger();
+    EXPECT_TRUE(user.isDone());
+    window.reset();
+    const auto recalibrations = [] {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        return std::count_if(windows.begin(), windows.end(),
+                             [](const QWidget *widget) { return widget->inherits("ZNFStaticRecal"); });
+    };
+    EXPECT_TRUE(eventually([&] { return recalibrations() == 0; }));
 }
 
 TEST_F(Desktop, LetsTheVirtualArrayServeWithThePasswordGiven)
@@ -325,10 +486,10 @@ TEST_F(Desktop, DocksAPanelForEachGraphAndBindsItToTheOneInUse)
 
     // Closing the only waterfall unbinds its panel.
     ZControllerWidget *waterfallPanel = panelOf("ZWaterfallControlWidget");
-    const QList<ZGraphicsView *> views = window->findChild<ZGraphicsViewSplitter *>()->views();
+    const QList<ZGraphicsView *> views = graphArea()->views();
     for (ZGraphicsView *view : views) {
         if (view->scene()->inherits("ZGraphicsWaterfallScene"))
-            click(child(view->parentWidget(), "buttonClose"));
+            click(closeButtonOf(view));
     }
     EXPECT_TRUE(eventually([&] { return !waterfallPanel->target(); }));
 }
@@ -413,6 +574,94 @@ TEST_F(Desktop, ExportsARecordingOnATrackToKml)
         ASSERT_TRUE(user.isDone()) << track;
         const QString text = user.boxes().last().text;
         EXPECT_TRUE(text.contains(track) || text.contains("walk.tdr")) << text;
+    }
+}
+
+TEST_F(Desktop, StartsFileDialogsInAFolderThatExistsWithoutADocumentsFolder)
+{
+    ASSERT_FALSE(QFileInfo::exists(QDir::home().filePath("Documents")));
+    QString openedIn, proposed;
+    user.operates<QFileDialog>([&](QFileDialog *dialog) {
+        openedIn = dialog->directory().absolutePath();
+        proposed = child<QLineEdit>(dialog, "fileNameEdit")->text();
+        dialog->reject();
+    });
+    action("actionOpenRecording")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(openedIn, QDir::homePath());
+    EXPECT_EQ(proposed, "");
+
+    // Enter takes the proposed name, the date and time, with the suffix of the format.
+    awaitSweeps(1);
+    user.operates<QFileDialog>([&](QFileDialog *dialog) {
+        openedIn = dialog->directory().absolutePath();
+        QTest::keyClick(child<QLineEdit>(dialog, "fileNameEdit"), Qt::Key_Return);
+    });
+    action("actionRecord")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ASSERT_TRUE(action("actionRecord")->isChecked());
+    action("actionRecord")->trigger();
+    EXPECT_EQ(openedIn, QDir::homePath());
+    const QStringList recorded = QDir::home().entryList({"*.tdr"});
+    ASSERT_EQ(recorded.size(), 1);
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\d \d\d-\d\d-\d\d\.tdr$)").match(recorded.first()).hasMatch())
+        << recorded.first();
+}
+
+TEST_F(Desktop, SavesAnImageWithTheSuffixOfItsFormatOrSaysWhyNot)
+{
+    awaitSweeps(1);
+    user.choosesFile("graph");
+    action("actionSaveImage")->trigger();
+    ASSERT_TRUE(user.isDone());
+    QImageReader png("graph.png");
+    EXPECT_EQ(png.format(), "png");
+    EXPECT_EQ(png.size(), QSize(1024, 768));
+
+    user.choosesFile("graph", "JPEG Image (*.jpeg)");
+    action("actionSaveImage")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(QImageReader("graph.jpeg").format(), "jpeg");
+
+    const struct
+    {
+        const char *name;
+        const char *cause;
+    } failures[] = {
+        {"graph.gif", "Unsupported image format"},
+        {"missing/graph.png", "No such file or directory"},
+    };
+    for (const auto &c : failures) {
+        user.choosesFile(c.name).clicks();
+        action("actionSaveImage")->trigger();
+        ASSERT_TRUE(user.isDone()) << c.name;
+        const QString text = user.boxes().last().text;
+        EXPECT_TRUE(text.contains(c.name)) << text;
+        EXPECT_TRUE(text.contains(c.cause)) << text;
+    }
+}
+
+TEST_F(Desktop, SaysAboveAPanelWhichGraphMakesItUsable)
+{
+    const struct
+    {
+        const char *panel;
+        const char *scene;
+        const char *hint;
+    } cases[] = {
+        {"ZWaterfallControlWidget", "ZGraphicsWaterfallScene", "Create a Waterfall View to enable this control"},
+        {"ZHistogramControlWidget", "ZGraphicsHistogramScene", "Create a Histogram View to enable this control"},
+        {"ZDaylogControlWidget", "ZGraphicsDaylogScene", "Create a Daylog View to enable this control"},
+    };
+    for (const auto &c : cases) {
+        QDockWidget *dock = window->findChild<QDockWidget *>(QString(c.panel) + "Dock");
+        ASSERT_TRUE(dock) << c.panel;
+        dock->raise();
+        auto *hint = child<QLabel>(dock, "activationHint");
+        EXPECT_TRUE(eventually([&] { return hint->isVisible(); })) << c.panel;
+        EXPECT_EQ(hint->text(), c.hint);
+        action(c.scene)->trigger();
+        EXPECT_FALSE(hint->isVisible()) << c.panel;
     }
 }
 
@@ -580,8 +829,39 @@ TEST(DesktopProgram, EndsOnASignalAsOnQuitAndKeepsTheLayout)
     EXPECT_EQ(saved.value("Graphs/count").toInt(), 1);
 }
 
-TEST(DesktopProgram, RefusesAnUnknownDevice)
+TEST(DesktopProgram, AnswersItsCommandLineWithoutADisplay)
 {
-    EXPECT_EQ(QProcess::execute(TestEnvironment::programPath("trq"), {"--version"}), 0);
-    EXPECT_EQ(QProcess::execute(TestEnvironment::programPath("trq"), {"--device", "other"}), 1);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(name);
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        const char *out;
+        const char *err;
+    } cases[] = {
+        {{"--help"}, 0, "--device <usb|preview|emulator>", ""},
+        // Qt's own options are no mistake.
+        {{"-style", "fusion", "-h"}, 0, "Usage: ", ""},
+        {{"--version"}, 0, "TRQ 1.", ""},
+        {{"--no-such-option"}, 2, "", "Unknown option 'no-such-option'"},
+        {{"--device"}, 2, "", "Missing value after '--device'"},
+        {{"--device", "other"}, 1, "", "unknown device \"other\""},
+    };
+    for (const auto &c : cases) {
+        QProcess trq;
+        trq.setProcessEnvironment(environment);
+        trq.start(TestEnvironment::programPath("trq"), c.arguments);
+        ASSERT_TRUE(trq.waitForFinished(60'000)) << c.arguments.join(' ').toStdString();
+        const QString out = trq.readAllStandardOutput(), err = trq.readAllStandardError();
+        EXPECT_EQ(trq.exitStatus(), QProcess::NormalExit) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(trq.exitCode(), c.exitCode) << c.arguments.join(' ').toStdString();
+        EXPECT_TRUE(out.contains(c.out)) << out.toStdString();
+        EXPECT_TRUE(err.contains(c.err)) << err.toStdString();
+        // A mistake is followed by the usage.
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(err.contains("Usage: ")) << err.toStdString();
+        }
+    }
 }

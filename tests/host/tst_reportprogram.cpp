@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QSocketNotifier>
 
 #include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +36,35 @@ Outcome runReportProgram(const QStringList &arguments)
     return {program.exitCode(), QString(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts)};
 }
 
+/// Runs the program with its standard error on a terminal of its own, and returns what it wrote there.
+QByteArray terminalOutputOf(const QStringList &arguments)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(terminal, 0);
+    EXPECT_EQ(grantpt(terminal), 0);
+    EXPECT_EQ(unlockpt(terminal), 0);
+    fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
+
+    QByteArray written;
+    const auto readAll = [&] {
+        char buffer[4096];
+        for (ssize_t size; (size = read(terminal, buffer, sizeof buffer)) > 0;)
+            written.append(buffer, int(size));
+    };
+    // The terminal holds little, and a program that writes to a full one waits.
+    const QSocketNotifier notifier(terminal, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, readAll);
+
+    QProcess program;
+    program.setStandardErrorFile(QString::fromLocal8Bit(ptsname(terminal)));
+    program.start(TestEnvironment::programPath("trq-report"), arguments);
+    EXPECT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }, ProgramTimeoutMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    readAll();
+    close(terminal);
+    return written;
+}
+
 TEST(ReportProgram, WritesAReportWithTheReferenceDataAndWarnsOfWhatIsMissing)
 {
     writeFile("site/roof.tdr", recordingText({sweepWith({{950, 20}}), sweepWith({})}));
@@ -55,14 +88,142 @@ TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
     EXPECT_EQ(QDir().entryList({"*.png"}),
               QStringList({"limit_2.png", "scene_1.png", "scene_3.png", "scene_4.png", "scene_5.png", "scene_6.png"}));
 
-    // Another parser than the one that wrote the report counts its pages and finds rated values.
+    // Another parser than the one that wrote the report validates it, counts its pages and finds rated values.
     QProcess xmllint;
-    xmllint.start("xmllint", {"--nonet", "--xpath",
+    xmllint.start("xmllint", {"--valid", "--nonet", "--xpath",
                               "concat(count(/*/*/*[@class='assembly page']), ' ', count(//*[@class='limit-safe']) > 2)",
                               "test.html"});
     ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
     EXPECT_EQ(xmllint.readAllStandardError(), "");
     EXPECT_EQ(xmllint.readAllStandardOutput().trimmed(), "8 true");
+}
+
+TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
+{
+    const QByteArray whole = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})});
+    const auto lineAt = [](const QByteArray &text, int offset) { return text.left(offset).count('\n') + 1; };
+    QByteArray changed = whole;
+    const int changedAt = whole.indexOf("-30") + 1;
+    changed[changedAt] = '\xff';
+    const QByteArray killed = whole.left(whole.lastIndexOf("<Sweep>"));
+    const QByteArray unswept = whole.left(whole.indexOf("<Sweep>"));
+
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        int exitCode;
+        const char *strongest; ///< The level of the strongest signal in the report, in dBm.
+        QString complaint;
+    } cases[] = {
+        {"whole", whole, 0, "-20.000", ""},
+        {"changed", changed, 0, "-40.000",
+         QString("The recording changed.tdr is damaged at line %1 (Encountered incorrectly encoded content.) and was "
+                 "read only up to there. Sweeps read: 1.")
+             .arg(lineAt(changed, changedAt))},
+        {"killed", killed, 0, "-30.000",
+         QString("The recording killed.tdr was never closed; it ends at line %1. Sweeps read: 2.")
+             .arg(lineAt(killed, killed.size()))},
+        {"unswept", unswept, 1, nullptr,
+         QString("The recording unswept.tdr was never closed; it ends at line %1. Sweeps read: 0.")
+             .arg(lineAt(unswept, unswept.size()))},
+    };
+    for (const auto &c : cases) {
+        const QString name = c.name;
+        writeFile(name + ".tdr", c.xml);
+        writeFile(name + ".trt", R"(<trt><spectrumpage width="400" height="300"><trace type="max"/>
+            <markerpage><marker>Strongest</marker></markerpage></spectrumpage></trt>)");
+        const Outcome outcome = runReportProgram({name + ".trt", "--output", name});
+        EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(outcome.complaints,
+                  c.complaint.isEmpty() ? QStringList() : QStringList("trq-report: " + c.complaint));
+        if (c.strongest)
+            EXPECT_THAT(readFile(name + "/test.html").toStdString(), testing::HasSubstr(c.strongest)) << c.name;
+        else
+            EXPECT_FALSE(QFile::exists(name + "/test.html"));
+    }
+}
+
+TEST(ReportProgram, ReportsOnTheRecordingNamedOrElseOnTheOneBesideTheTemplate)
+{
+    writeFile("site.trt", R"(<trt><spectrumpage width="400" height="300"><trace type="max"/>
+        <markerpage><marker>Strongest</marker></markerpage></spectrumpage></trt>)");
+    const struct
+    {
+        const char *recording;
+        double level;
+    } recordings[] = {{"site.tdr", -20}, {"monday.tdr", -30}, {"elsewhere/tuesday.tdr", -40}};
+    for (const auto &r : recordings)
+        writeFile(r.recording, recordingText({sweepWith({{950, r.level}})}));
+
+    const std::pair<QStringList, const char *> cases[] = {
+        {{"site.trt", "--output", "beside"}, "-20.000"},
+        {{"site.trt", "monday.tdr", "--output", "monday"}, "-30.000"},
+        {{"--output", "tuesday", "site.trt", "elsewhere/tuesday.tdr"}, "-40.000"},
+    };
+    for (const auto &[arguments, strongest] : cases) {
+        const Outcome outcome = runReportProgram(arguments);
+        EXPECT_EQ(outcome.exitCode, 0) << strongest;
+        EXPECT_EQ(outcome.complaints, QStringList()) << strongest;
+        const QString folder = arguments.at(arguments.indexOf("--output") + 1);
+        EXPECT_THAT(readFile(folder + "/test.html").toStdString(), testing::HasSubstr(strongest));
+    }
+}
+
+TEST(ReportProgram, ShowsTheReplaysPositionOnATerminalAndNowhereElse)
+{
+    // A sweep takes a millisecond at least, so the position is told a few times on the way.
+    constexpr int Sweeps = 1000;
+    writeFile("long.tdr", recordingText(QVector<SweepLevels>(Sweeps, sweepWith({})).toList()));
+    writeFile("long.trt", "<trt><titlepage/></trt>");
+
+    const QByteArray shown = terminalOutputOf({"long.trt"});
+    EXPECT_THAT(shown.toStdString(),
+                testing::ContainsRegex("\rtrq-report: making the report, sweep [0-9]+ of 1000 \\([0-9]+ %\\)\r"));
+    // The last line is written over, and the terminal is left as it was.
+    EXPECT_EQ(shown.mid(shown.lastIndexOf('\r', shown.size() - 2)).trimmed(), "");
+
+    const Outcome piped = runReportProgram({"long.trt"});
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.complaints, QStringList());
+}
+
+TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
+{
+    const QByteArray pages = R"(<titlepage/><spectrumpage width="300" height="200"><trace type="max"/></spectrumpage>
+        <limitpage><limit src="ICNIRP 2010 Population E-Field"/></limitpage></trt>)";
+    const QByteArray linkingHeader =
+        "<trt><header><field><img src='scene_1.png'/><img src='limit_2.png'/><img src='scene_9.png'/></field></header>";
+    writeFile("first.tdr", recordingText({sweepWith({{920, -20}})}));
+    writeFile("first.trt", "<trt>" + pages);
+    writeFile("second.tdr", recordingText({sweepWith({{980, 0}})}));
+    writeFile("second.trt", linkingHeader + pages);
+    writeFile("alone/second.tdr", recordingText({sweepWith({{980, 0}})}));
+    writeFile("alone/second.trt", "<trt>" + pages);
+    const QStringList pictures = {"limit_2.png", "scene_1.png"};
+
+    ASSERT_EQ(runReportProgram({"first.trt", "--output", "site"}).exitCode, 0);
+    ASSERT_EQ(QDir("site").entryList({"*.png"}), pictures);
+    QMap<QString, QByteArray> first;
+    for (const QString &picture : pictures)
+        first.insert(picture, readFile("site/" + picture));
+    writeFile("site/scene_9.png", first.value("scene_1.png"));
+    ASSERT_EQ(runReportProgram({"alone/second.trt", "--output", "alone"}).exitCode, 0);
+
+    // The second report goes into the same folder, and its header shows the pictures of its own pages.
+    const Outcome outcome = runReportProgram({"second.trt", "--output", "site"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_EQ(outcome.complaints, QStringList("trq-report: The template refers to scene_9.png, a name that the report "
+                                              "gives its own pictures, but this report has no picture of that name. "
+                                              "The reference is left out."));
+    for (const QString &picture : pictures) {
+        const QByteArray written = readFile("site/" + picture);
+        EXPECT_TRUE(written == readFile("alone/" + picture)) << picture.toStdString();
+        EXPECT_TRUE(written != first.value(picture)) << picture.toStdString();
+    }
+    const QByteArray report = readFile("site/test.html");
+    EXPECT_EQ(report.count("src=\"scene_1.png\""), 4) << report.constData();
+    EXPECT_FALSE(report.contains("scene_9.png"));
 }
 
 TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
@@ -77,6 +238,8 @@ TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
 
     const std::pair<QStringList, const char *> cases[] = {
         {{}, "Expected one template"},
+        {{"good.trt", "good.tdr", "good.tdr"}, "Expected one template, and perhaps a recording"},
+        {{"good.trt", "missing.tdr"}, "Could not read recording missing.tdr"},
         {{"missing.trt"}, "Could not read template missing.trt"},
         {{"malformed.trt"}, "Error parsing template document on line 1"},
         {{"lonely.trt"}, "Could not read recording lonely.tdr"},

@@ -1,8 +1,11 @@
 #include "tests/report/reportfixtures.h"
 
 #include "core/recording/tdr/ztdrdocument.h"
+#include "report/ztrtfiles.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QProcess>
 
 QDomElement parseXml(const QByteArray &xml)
 {
@@ -35,6 +38,15 @@ QString canonical(const QDomNode &node)
     return content.isEmpty() ? start + "/>" : start + '>' + content + "</" + node.nodeName() + '>';
 }
 
+QDomElement pageBlock(const QDomElement &page, const QString &name)
+{
+    for (QDomElement child = page.firstChildElement("div"); !child.isNull(); child = child.nextSiblingElement("div")) {
+        if (child.attribute("class") == "block " + name)
+            return child;
+    }
+    return {};
+}
+
 QStringList tableRows(const QDomElement &element)
 {
     QStringList rows;
@@ -46,6 +58,22 @@ QStringList tableRows(const QDomElement &element)
             rows.append(cells.join('|'));
     }
     return rows;
+}
+
+QString validityErrors(const QDomDocument &report)
+{
+    const QString path = QDir::current().filePath("validated.html");
+    QString failure;
+    if (!ZTrtFiles::saveDocument(report, path, &failure))
+        return failure;
+
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--valid", "--nonet", "--noout", path});
+    if (!xmllint.waitForFinished(60'000))
+        return "xmllint: " + xmllint.errorString();
+    const QString errors = QString::fromUtf8(xmllint.readAllStandardError());
+    return errors.isEmpty() && xmllint.exitCode() != 0 ? QString("xmllint exited with %1").arg(xmllint.exitCode())
+                                                       : errors;
 }
 
 std::unique_ptr<ZReplayProcessor> replayOf(const QList<SweepLevels> &sweeps)
@@ -105,5 +133,8 @@ QDomElement ReportTest::render()
 {
     images.clear();
     report = document->result(images);
+    if (templateMarkupIsValid) {
+        EXPECT_EQ(validityErrors(report), "");
+    }
     return report.documentElement().firstChildElement("body");
 }

@@ -17,8 +17,15 @@ inline QString canonical(const char *xml)
     return canonical(parseXml(xml));
 }
 
+/// The child of \a page that holds its \a name ("pretext", "content" or "posttext") block, or null.
+QDomElement pageBlock(const QDomElement &page, const QString &name);
+
 /// For each row below \a element that has "td" cells: their texts, joined by '|'. A class follows its text in brackets.
 QStringList tableRows(const QDomElement &element);
+
+/// What xmllint finds wrong with \a report as a document of the type that it declares, or nothing. The type's
+/// definition comes from the system's XML catalog, never from the network.
+QString validityErrors(const QDomDocument &report);
 
 std::unique_ptr<ZReplayProcessor> replayOf(const QList<SweepLevels> &sweeps);
 
@@ -38,7 +45,8 @@ protected:
     int awaitFinish();
     /// Replays \a sweeps to their end, then calls render().
     QDomElement process(const QList<SweepLevels> &sweeps);
-    /// Fills \c images anew, and returns the "body" of the result.
+    /// Fills \c images anew, and returns the "body" of the result, which must be valid XHTML 1.0 Strict unless the
+    /// template's own markup is not.
     QDomElement render();
 
     std::unique_ptr<ZReplayProcessor> processor; ///< That of process(). It outlives the document.
@@ -47,4 +55,5 @@ protected:
     QList<int> finishes;
     QDomDocument report;
     QMap<QString, QImage> images;
+    bool templateMarkupIsValid = true;
 };

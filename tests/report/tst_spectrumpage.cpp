@@ -1,4 +1,5 @@
 #include "core/processing/limits/zlimiticnirp.h"
+#include "core/processing/limits/zlimituserdefined.h"
 #include "data/channels/zchannelinfo.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
@@ -35,9 +36,11 @@ protected:
         EXPECT_TRUE(registry->addLimitFile(writeFile("limits.xml", R"(<data>
             <limit name="Flat" begin="910000000" end="990000000" measureunit="0">
                 <section beginFrequency="910000000" endFrequency="990000000" beginValue="5" endValue="5"/></limit>
-            <limit name="Odd" begin="910000000" end="990000000" measureunit="77">
-                <section beginFrequency="910000000" endFrequency="990000000" beginValue="5" endValue="5"/></limit>
             </data>)")));
+        // A limits file with an unknown unit is refused; the host may still hand over such a limit.
+        auto *odd = new ZLimitUserdefined("Odd", {}, mhz(910), mhz(990), 77);
+        odd->addSection(mhz(910), mhz(990), 5, 5, ZLimitUserdefined::LinearInterpolation);
+        registry->addInternalLimit(odd);
 
         auto *plan =
             new ZChannelInfo(registry->getChannelInfoRoot(), ZChannelInfo::Generic, mhz(900), mhz(1000), "Plan", true);
@@ -116,6 +119,23 @@ TEST_F(SpectrumPage, DrawsTracesMarkersAndChannelsAsTheTemplateSays)
     EXPECT_EQ(legend->item(1)->text(), "Strongest");
     EXPECT_EQ(legend->item(1)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(legend->item(legend->count() - 1)->text(), "before.1");
+}
+
+TEST_F(SpectrumPage, ALevelThatIsNoNumberNeverBecomesAHeldLevelOrAMarkersValue)
+{
+    constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Infinite = std::numeric_limits<double>::infinity();
+    const QDomElement body = processPage(
+        R"(<spectrumpage width="300"><trace type="max"/><trace type="min"/><trace type="avg"/><markerpage>
+            <marker/><marker type="fix" frequency="940000000" trace="min"/>
+            <marker type="fix" frequency="940000000" trace="avg"/><marker type="fix" frequency="970000000"/>
+            <marker type="fix" frequency="940000000" trace="end" reflimit="Flat"/></markerpage></spectrumpage>)",
+        {sweepWith({{910, -60}, {940, Nan}}), sweepWith({{940, -20}, {970, Infinite}}), sweepWith({{940, -30}}),
+         sweepWith({{940, Nan}, {970, -Infinite}})});
+    EXPECT_EQ(tableRows(body),
+              QStringList({"1|Max 1|max|max|940.000 MHz|-20.000 ", "5|Std 4|fix|min|940.000 MHz|-30.000 ",
+                           "4|Std 3|fix|avg|940.000 MHz|-25.000 ", "3|Std 2|fix|max|970.000 MHz|-90.000 ",
+                           "2|Std 1|fix|end|940.000 MHz|-|Flat|5.000 dBm|-"}));
 }
 
 TEST_F(SpectrumPage, ShowsTheSameInEveryRun)
@@ -309,7 +329,7 @@ TEST_F(SpectrumPage, WritesTheCellsOfAMarker)
         {"unit='0' reflimit='Flat'", dbm(6, 990), "990.000 MHz|6.000 dBm|Flat|5.000 dBm|-1.000 dBm [limit-unsafe]"},
         {"unit='0' reflimit='Flat'", dbm(0), "950.000 MHz|0.000 dBm|Flat|5.000 dBm|5.000 dBm [limit-safe]"},
         {"unit='0' reflimit='Flat'", dbm(6, 991), "991.000 MHz|6.000 dBm|Flat|out of range"},
-        {"unit='0' reflimit='Flat'", dbm(NAN), "950.000 MHz|-|Flat|5.000 dBm|incompatible unit"},
+        {"unit='0' reflimit='Flat'", dbm(NAN), "950.000 MHz|-|Flat|5.000 dBm|-"},
         {"unit='0' reflimit='Odd'", dbm(1), "950.000 MHz|1.000 dBm|Odd|5.000 |incompatible unit"},
     };
     for (const auto &c : cases) {

@@ -87,8 +87,8 @@ TEST_F(TemplateDocument, SubstitutesValuesThenDefaultsThenNothing)
     EXPECT_EQ(render().text(), "%AA%%BB%,%CC%,%AA#%");
 
     ASSERT_TRUE(load(text, {{"AA", "<b>ü</b>"}, {"AA#", "1"}, {"UNUSED", "<"}}));
-    EXPECT_EQ(canonical(render().firstChild().firstChildElement("p").nextSibling()),
-              "<p class='block content'><b>ü</b>fallback,,1</p>");
+    EXPECT_EQ(canonical(pageBlock(render().firstChildElement(), "content")),
+              "<div class='block content'><b>ü</b>fallback,,1</div>");
 
     const QMap<QString, ZTrtVariable> variables = document->variables();
     document.reset();
@@ -198,25 +198,27 @@ TEST_F(TemplateDocument, FramesEveryPageWithHeaderTitleAndFooter)
         <custompage><content><a href="#top"/><a href="/a"/><a href="mailto:a"/><a href="ftp://a"/><a href="http://a"/>
             <img src="data:,"/><img src=""/><IMG src="ignored.png"><a href="notes.pdf"/></IMG></content></custompage>
         <spectrumpage/></trt>)"));
+    templateMarkupIsValid = false;
     const QDomElement body = render();
 
     const QString empty = "<table><tr><th> </th></tr>";
-    EXPECT_EQ(canonical(body.firstChild()),
-              "<div class='assembly page'><div class='page-header'><p class='block pretext'/><p class='block content'>"
-              "<div class='field-right'>"
-                  + empty
-                  + "<tr><td/><td>r</td></tr></table></div>"
-                    "<div class='field-center'>"
-                  + empty
-                  + "</table></div>"
-                    "<div class='field-left'>"
-                  + empty
-                  + "<tr><td>A</td><td>a<i>1</i></td></tr><tr><td>B</td><td/></tr>"
-                    "</table></div></p><p class='block posttext'/></div>"
-                    "<h1 class='page-title'>One</h1><p class='block pretext'>pre</p>"
-                    "<p class='block content'><img src='logo.png'/></p><p class='block posttext'/>"
-                    "<div class='page-footer'><p class='block pretext'/><p class='block content'/>"
-                    "<p class='block posttext'>end</p></div></div>");
+    EXPECT_EQ(
+        canonical(body.firstChild()),
+        "<div class='assembly page'><div class='page-header'><div class='block pretext'/><div class='block content'>"
+        "<div class='field-right'>"
+            + empty
+            + "<tr><td/><td>r</td></tr></table></div>"
+              "<div class='field-center'>"
+            + empty
+            + "</table></div>"
+              "<div class='field-left'>"
+            + empty
+            + "<tr><td>A</td><td>a<i>1</i></td></tr><tr><td>B</td><td/></tr>"
+              "</table></div></div><div class='block posttext'/></div>"
+              "<h1 class='page-title'>One</h1><div class='block pretext'>pre</div>"
+              "<div class='block content'><img src='logo.png'/></div><div class='block posttext'/>"
+              "<div class='page-footer'><div class='block pretext'/><div class='block content'/>"
+              "<div class='block posttext'>end</div></div></div>");
     EXPECT_EQ(body.childNodes().size(), 3);
     EXPECT_EQ(body.elementsByTagName("h1").size(), 1);
     EXPECT_EQ(canonical(body.previousSibling()),

@@ -130,7 +130,7 @@ TEST_F(RecordingTexts, AppearAsTextInTheReport)
     EXPECT_EQ(html.firstChildElement("head").firstChildElement("title").text(), title);
     const QDomElement page = html.firstChildElement("body").firstChildElement();
     EXPECT_EQ(page.firstChildElement("h1").text(), title);
-    EXPECT_EQ(canonical(page.firstChildElement("p").nextSibling().firstChild()),
+    EXPECT_EQ(canonical(pageBlock(page, "content").firstChild()),
               "<p>one<br/>&lt;script&gt;alert('two')&lt;/script&gt;</p>");
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/logcapture.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 
 namespace {
@@ -7,19 +8,37 @@ namespace {
 QBasicMutex mutex;
 LogCapture *activeCapture = nullptr;
 QtMessageHandler previousHandler = nullptr;
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+void enableOwnDebug(QLoggingCategory *category)
+{
+    previousFilter(category);
+    if (qstrncmp(category->categoryName(), "trq.", 4) == 0)
+        category->setEnabled(QtDebugMsg, true);
+}
 
 } // namespace
 
-LogCapture::LogCapture()
+LogCapture::LogCapture(Debug debug)
+    : m_debug(debug)
 {
-    const QMutexLocker lock(&mutex);
-    Q_ASSERT(!activeCapture);
-    activeCapture = this;
-    previousHandler = qInstallMessageHandler(handleMessage);
+    {
+        const QMutexLocker lock(&mutex);
+        Q_ASSERT(!activeCapture);
+        activeCapture = this;
+        previousHandler = qInstallMessageHandler(handleMessage);
+    }
+    if (m_debug == Debug::On) {
+        // The new filter runs before installFilter() returns the old one.
+        previousFilter = QLoggingCategory::installFilter(nullptr);
+        QLoggingCategory::installFilter(enableOwnDebug);
+    }
 }
 
 LogCapture::~LogCapture()
 {
+    if (m_debug == Debug::On)
+        QLoggingCategory::installFilter(previousFilter);
     const QMutexLocker lock(&mutex);
     qInstallMessageHandler(previousHandler);
     activeCapture = nullptr;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
+#include <QLoggingCategory>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,8 @@ TestEnvironment::TestEnvironment()
     QCoreApplication::setOrganizationName("Zorvane AG");
     QCoreApplication::setApplicationName("TRQ");
     qInstallMessageHandler(handleMessage);
+    if (qEnvironmentVariableIsSet("TRQ_TEST_DEBUG"))
+        QLoggingCategory::setFilterRules(QStringLiteral("trq.*.debug=true"));
 }
 
 int TestEnvironment::runTests() const

@@ -6,7 +6,7 @@
 /// working directory, English (United States), UTC and the offscreen platform.
 ///
 /// Construct it before the application object. Set TRQ_TEST_PLATFORM=xcb to see the windows, and
-/// TRQ_TEST_DEBUG to see debug messages.
+/// TRQ_TEST_DEBUG to see debug messages, those of TRQ's own categories included.
 class TestEnvironment
 {
 public:

@@ -1,4 +1,5 @@
 #include "core/device/engine/zfiletransfer_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/engine/zmarviloxlink_p.h"
 
@@ -90,7 +91,7 @@ bool ZFileTransfer::isSizeKnownOrQuery()
     if (m_maxTransferSize == 0 && !m_sizeQueried) {
         m_sizeQueried = m_link.write(frame(MaxTransferSizeRequest));
         if (!m_sizeQueried)
-            qDebug("%s: failed to write to the device", Q_FUNC_INFO);
+            qCDebug(lcDevice, "%s: failed to write to the device", Q_FUNC_INFO);
     }
     return m_maxTransferSize > 0;
 }
@@ -150,7 +151,7 @@ void ZFileTransfer::handleData(const QByteArray &chunk)
 void ZFileTransfer::handleStatus(int status)
 {
     if (m_pendingFileRequests.isEmpty()) {
-        qDebug("%s: unexpected UST_FILESTAT received!", Q_FUNC_INFO);
+        qCDebug(lcDevice, "%s: unexpected UST_FILESTAT received!", Q_FUNC_INFO);
         return;
     }
     Transfer *transfer = awaitingReply(m_pendingFileRequests.dequeue());

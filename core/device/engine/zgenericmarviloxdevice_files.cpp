@@ -2,6 +2,7 @@
 
 #include "core/device/engine/zgenericmarviloxdevice_p.h"
 #include "core/device/engine/zinformationfiles.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QTimer>
 
@@ -84,13 +85,13 @@ void ZGenericMarviloxDevicePrivate::parseInformationFile(quint16 fileId, const Q
 void ZGenericMarviloxDevicePrivate::concludeInitialization(quint16 fileId, int status)
 {
     if (status != MarviloxFileStatus::Ok) {
-        qDebug("DEVICE INITIALIZATION ERROR: file %d could not be read (%d)", fileId, status);
+        qCDebug(lcDevice, "DEVICE INITIALIZATION ERROR: file %d could not be read (%d)", fileId, status);
         initialized = true;
         emit q->initializationError(fileId, status);
     } else if (calibrationFileReceived && infoFileReceived) {
-        qDebug("DEVICE INITIALIZATION FINISHED for device %s (%s)",
-               manufacturerInformation.value(MarviloxInfo::SerialNumber).toLatin1().constData(),
-               manufacturerInformation.value(MarviloxInfo::Model).toLatin1().constData());
+        qCDebug(lcDevice, "DEVICE INITIALIZATION FINISHED for device %s (%s)",
+                manufacturerInformation.value(MarviloxInfo::SerialNumber).toLatin1().constData(),
+                manufacturerInformation.value(MarviloxInfo::Model).toLatin1().constData());
         initialized = true;
         emit q->initializationFinished();
     }
@@ -100,7 +101,7 @@ void ZGenericMarviloxDevicePrivate::triggerInitializationError()
 {
     if (initialized || externalInitialization)
         return;
-    qDebug("DEVICE INITIALIZATION FAILED");
+    qCDebug(lcDevice, "DEVICE INITIALIZATION FAILED");
     emit q->initializationError(MarviloxFile::None, 0);
 }
 

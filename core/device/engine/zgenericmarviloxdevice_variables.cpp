@@ -4,6 +4,7 @@
 #include "core/device/engine/zgenericmarviloxdevice_p.h"
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/util/zwait.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <algorithm>
 #include <cmath>
@@ -121,7 +122,7 @@ void ZGenericMarviloxDevice::setVariable(vid_t vid, float value)
     if (d->link.write(setVariableRequest(vid, sent)))
         d->pendingSets.append({vid, sent, isSweeping()});
     else
-        qDebug("%s: failed write to USB", Q_FUNC_INFO);
+        qCDebug(lcDevice, "%s: failed write to USB", Q_FUNC_INFO);
 }
 
 void ZGenericMarviloxDevicePrivate::handleSetReply(FieldReader fields)

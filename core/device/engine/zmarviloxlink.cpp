@@ -1,4 +1,5 @@
 #include "core/device/engine/zmarviloxlink_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/engine/zmarviloxevents.h"
 #include "core/device/usb/zftdichip.h"
@@ -96,7 +97,7 @@ void ZMarviloxLink::discardRunningStream()
     for (int pass = 0; pass < MaxDiscardPasses && m_io && m_io->bytesAvailable() > 0; ++pass) {
         write(stopMeasuringRequest());
         const QByteArray stale = ZFileUtil::readAvailable(*m_io);
-        qDebug("dumping %i byte of data: %s", stale.size(), stale.toHex().constData());
+        qCDebug(lcDevice, "dumping %i byte of data: %s", stale.size(), stale.toHex().constData());
         write(logoutRequest());
     }
 }
@@ -181,7 +182,7 @@ void ZMarviloxLink::purge(bool rx, bool tx)
 {
     auto *chip = qobject_cast<ZFtdiChip *>(m_io);
     if (!chip) {
-        qDebug("%s: purge() is not supported by the current IO device", Q_FUNC_INFO);
+        qCDebug(lcDevice, "%s: purge() is not supported by the current IO device", Q_FUNC_INFO);
         return;
     }
 

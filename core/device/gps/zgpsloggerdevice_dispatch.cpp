@@ -2,6 +2,7 @@
 
 #include "core/device/gps/zgpsloggerdevice_p.h"
 #include "core/device/gps/znmeasentence_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QPointer>
 
@@ -28,7 +29,7 @@ void ZGpsLoggerDevicePrivate::handleSentence(const QByteArray &received)
         return;
     }
 
-    qDebug("error while parsing %s: %d", sentence.constData(), result);
+    qCDebug(lcGps, "error while parsing %s: %d", sentence.constData(), result);
     emit q->error(ZGpsLoggerDevice::tr("error while parsing %1: %2; discarding %3 bytes")
                       .arg(QString::fromLatin1(sentence), QString::number(result), QString::number(received.size())));
 }
@@ -47,7 +48,7 @@ int ZGpsLoggerDevicePrivate::dispatch(const QByteArray &sentence)
             return dispatchProprietary(fields.at(1), sentence);
         emit q->error(ZGpsLoggerDevice::tr("found PZVN sentence without subtype"));
     } else if (!type.startsWith("GP") || type.size() != NmeaTypeLength) {
-        qDebug("unknown sentence type: %s", type.constData());
+        qCDebug(lcGps, "unknown sentence type: %s", type.constData());
     }
     return ZGpsLoggerDevice::WrongSentenceType;
 }

@@ -1,5 +1,6 @@
 #include "core/device/gps/zgpsloggerdevice_p.h"
 #include "core/device/gps/znmeasentence_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QRegularExpression>
 
@@ -95,7 +96,7 @@ void logDataRate(ZGeoData::DataSource source, const QByteArray &time)
     if (!time.endsWith(".0"))
         return;
     if (const int count = gyroSentences.exchange(0); count > 0)
-        qDebug("recorded %d records per second", count + 1);
+        qCDebug(lcGps, "recorded %d records per second", count + 1);
 }
 
 /// Copies the fields of one sentence into a record and keeps the flags of their source.
@@ -196,6 +197,7 @@ int ZGpsLoggerDevice::parseSentenceRMC(const QByteArray &sentence, ZGeoData *rec
     if (filler.has(Rmc::Mode) || rmc.hasChecksum())
         filler.readIndicatorAndChecksum(Rmc::Mode);
     filler.setFlag(ZGeoData::ReceivedFlags, true);
+    record->hasElevation = false;
     return rmc.result();
 }
 
@@ -213,6 +215,7 @@ int ZGpsLoggerDevice::parseSentenceGGA(const QByteArray &sentence, ZGeoData *rec
     filler.readPosition(Gga::Position);
     if (filler.has(Gga::Satellites))
         record->satellites = quint8(gga.field(Gga::Satellites).toInt());
+    record->hasElevation = gga.number(Gga::Altitude).has_value();
     if (filler.has(Gga::Altitude))
         record->elevation = filler.measurement(Gga::Altitude);
     if (filler.has(Gga::SeparationUnit))

@@ -1,4 +1,5 @@
 #include "core/device/usb/zftdichip.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/usb/zftdichip_p.h"
 #include "core/device/zmakerconstants.h"
@@ -204,7 +205,7 @@ void ZFtdiChip::setIoMirrorLocation(const char *path)
 
 bool ZFtdiChip::resetPort()
 {
-    qWarning("FT_ResetPort(...) is not available on this platform");
+    qCWarning(lcUsb, "FT_ResetPort(...) is not available on this platform");
     return false;
 }
 

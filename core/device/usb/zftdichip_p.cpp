@@ -1,4 +1,5 @@
 #include "core/device/usb/zftdichip_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/usb/zftdichipthreads_p.h"
 
@@ -33,7 +34,8 @@ QString captureName(const ZUsbAddress &address)
 void openCapture(QFile *file, bool wanted)
 {
     if (file && wanted && !file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        qWarning("Cannot capture to %s: %s", qUtf8Printable(file->fileName()), qUtf8Printable(file->errorString()));
+        qCWarning(lcUsb, "Cannot capture to %s: %s", qUtf8Printable(file->fileName()),
+                  qUtf8Printable(file->errorString()));
 }
 
 void capture(QFile *file, bool wanted, const QByteArray &bytes)
@@ -91,10 +93,10 @@ void ZFtdiChipPrivate::destroyIOThreads()
     wakeAll(&writeMutex, &writeCondition);
 
     if (reader && !reader->wait(ThreadExitTimeoutMs))
-        qDebug("%s: reader thread didn't exit as expected!", Q_FUNC_INFO);
+        qCDebug(lcUsb, "%s: reader thread didn't exit as expected!", Q_FUNC_INFO);
     reader.reset();
     if (writer && !writer->wait(ThreadExitTimeoutMs))
-        qDebug("%s: writer thread didn't exit as expected!", Q_FUNC_INFO);
+        qCDebug(lcUsb, "%s: writer thread didn't exit as expected!", Q_FUNC_INFO);
     writer.reset();
 
     for (QFile *file : {readCapture.get(), writeCapture.get()}) {
@@ -238,7 +240,7 @@ void ZFtdiChipPrivate::warnIfInForeignThread(const char *function) const
     if (QThread::currentThreadId() == ownerThread)
         return;
     for (int i = 0; i < ForeignThreadWarnings; ++i)
-        qDebug("%s: SLOT EXECUTED WITHIN THE WRONG THREAD CONTEXT!!!", function);
+        qCDebug(lcUsb, "%s: SLOT EXECUTED WITHIN THE WRONG THREAD CONTEXT!!!", function);
 }
 
 #include "moc_zftdichip_p.cpp"

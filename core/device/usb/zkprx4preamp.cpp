@@ -1,4 +1,5 @@
 #include "core/device/usb/zkprx4preamp.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/usb/chip25lc640a.h"
 #include "core/device/usb/zftdichip.h"
@@ -93,7 +94,7 @@ bool ZKPRX4Preamp::init()
     if (chip)
         chip->close();
     if (!chip || !chip->open(QIODevice::ReadWrite)) {
-        qDebug("Could not open Preamp device (%d)", chip ? chip->lastError() : 0);
+        qCDebug(lcUsb, "Could not open Preamp device (%d)", chip ? chip->lastError() : 0);
         return false;
     }
 

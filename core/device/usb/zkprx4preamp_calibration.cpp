@@ -1,4 +1,5 @@
 #include "core/device/usb/zkprx4preamp.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QVector>
 
@@ -54,7 +55,7 @@ public:
     {
         const int found = memory.left(MaxSkippedBytes).indexOf(char(Separator));
         const int skipped = found < 0 ? MaxSkippedBytes : found;
-        qDebug("skipped %d bytes", skipped);
+        qCDebug(lcUsb, "skipped %d bytes", skipped);
         m_position = skipped + 1;
     }
 
@@ -77,7 +78,7 @@ public:
     {
         const int position = m_position;
         if (const quint32 byte = number(1); byte != Separator)
-            qDebug("error at pos %d: got 0x%x, expected separator", position, byte);
+            qCDebug(lcUsb, "error at pos %d: got 0x%x, expected separator", position, byte);
     }
 
 private:
@@ -99,8 +100,8 @@ QVector<Band> readBands(MemoryReader &reader, quint32 version, quint32 count)
             return {};
         const Band band{reader.number(format->frequencySize) * format->hertzPerUnit,
                         reader.number(format->frequencySize) * format->hertzPerUnit, reader.number(format->pointsSize)};
-        qDebug("band %d, start=%u kHz, step=%u kHz, points=%u", int(i), uint(band.startHz / 1000),
-               uint(band.stepHz / 1000), band.points);
+        qCDebug(lcUsb, "band %d, start=%u kHz, step=%u kHz, points=%u", int(i), uint(band.startHz / 1000),
+                uint(band.stepHz / 1000), band.points);
         bands.append(band);
     }
     return bands;
@@ -120,7 +121,7 @@ ZCalibrationData::LevelMap readLevels(MemoryReader &reader, const QVector<Band> 
         for (quint32 point = 0; point < band.points && reader.has(LevelSize); ++point) {
             const ZFrequency frequency(band.startHz + point * band.stepHz, ZFrequency::Hz);
             const double gain = gainOf(reader.number(LevelSize));
-            qDebug("setting level at %s to %f dB", qUtf8Printable(frequency.formatString()), gain);
+            qCDebug(lcUsb, "setting level at %s to %f dB", qUtf8Printable(frequency.formatString()), gain);
             levels.insert(frequency, gain);
         }
     }
@@ -133,23 +134,24 @@ ZCalibrationData ZKPRX4Preamp::calTable() const
 {
     MemoryReader reader(m_memory);
     const quint32 version = reader.number(sizeof(quint8));
-    qDebug("version: %d", int(version));
+    qCDebug(lcUsb, "version: %d", int(version));
     reader.skipSeparator();
     const QByteArray model = reader.text(ModelLength);
-    qDebug("model: %s", model.constData());
+    qCDebug(lcUsb, "model: %s", model.constData());
     reader.skipSeparator();
     const quint32 serial = reader.number(sizeof(quint32));
-    qDebug("serial: %u", serial);
+    qCDebug(lcUsb, "serial: %u", serial);
     reader.skipSeparator();
     const quint32 bandCount = reader.number(sizeof(quint32));
-    qDebug("bands: %u", bandCount);
+    qCDebug(lcUsb, "bands: %u", bandCount);
     const QVector<Band> bands = readBands(reader, version, bandCount);
 
     ZCalibrationData table;
     table.setType(ZCalibrationData::Preamplifier);
     table.setLabel(QStringLiteral("Zorvane AG KPRX4 %1-%2").arg(QString::fromLatin1(model), QString::number(serial)));
     table.setLevel(readLevels(reader, bands));
-    qDebug("ci serial: %s, description: %s", qUtf8Printable(m_chipInfo.serial), qUtf8Printable(m_chipInfo.description));
+    qCDebug(lcUsb, "ci serial: %s, description: %s", qUtf8Printable(m_chipInfo.serial),
+            qUtf8Printable(m_chipInfo.description));
     return table;
 }
 

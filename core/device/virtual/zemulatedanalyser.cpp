@@ -1,4 +1,5 @@
 #include "core/device/virtual/zemulatedanalyser_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/zbandwidthtables.h"
 
@@ -62,7 +63,7 @@ ZEmulatedAnalyser::Answer reject(ZFtdiError::Code error)
 
 ZEmulatedAnalyser::Answer rejectVariable(vid_t vid)
 {
-    qDebug("invalid vid: %02x", vid);
+    qCDebug(lcDevice, "invalid vid: %02x", vid);
     return reject(ZFtdiError::InvalidParameter);
 }
 
@@ -164,14 +165,14 @@ QByteArray ZEmulatedAnalyser::writeFile(FieldReader fields)
     const auto fileId = fields.next<quint16>();
     fields.next<quint8>(); // The word count has already told the length of the request.
     m_files[fileId].append(fields.rest());
-    qDebug("file write");
+    qCDebug(lcDevice, "file write");
     return fileStatus(MarviloxFileStatus::Ok);
 }
 
 QByteArray ZEmulatedAnalyser::deleteFile(FieldReader fields)
 {
     const bool existed = m_files.remove(fields.next<quint16>()) > 0;
-    qDebug("file delete");
+    qCDebug(lcDevice, "file delete");
     return fileStatus(existed ? MarviloxFileStatus::Ok : MarviloxFileStatus::NotFound);
 }
 

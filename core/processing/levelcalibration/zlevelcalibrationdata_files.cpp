@@ -1,4 +1,5 @@
 #include "core/processing/levelcalibration/zlevelcalibrationdata_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/util/zfileutil.h"
@@ -110,7 +111,7 @@ QList<Pair> readPairs(QFile &file)
 
     const int sweepCount = document->sweepCount();
     if (sweepCount == 0 || sweepCount % 2 != 0) {
-        qDebug("wrong number of sweeps found: %d", sweepCount);
+        qCDebug(lcProcessing, "wrong number of sweeps found: %d", sweepCount);
         return {};
     }
 

@@ -1,4 +1,5 @@
 #include "core/processing/levelcalibration/zlevelmatrix_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QDataStream>
 
@@ -55,16 +56,16 @@ bool FileHeader::check() const
 {
     constexpr FileHeader expected;
     if (magic != expected.magic || version != expected.version)
-        qDebug("wrong magic/version: %08x, %d", quint32(magic), version);
+        qCDebug(lcProcessing, "wrong magic/version: %08x, %d", quint32(magic), version);
     else if (resolution != expected.resolution || resolutionFactor != expected.resolutionFactor)
-        qDebug("wrong resolution: %lld, %f", resolution, resolutionFactor);
+        qCDebug(lcProcessing, "wrong resolution: %lld, %f", resolution, resolutionFactor);
     else if (rows != expected.rows || columns != expected.columns)
-        qDebug("wrong dimension: %lld, %f", rows, columns);
+        qCDebug(lcProcessing, "wrong dimension: %lld, %f", rows, columns);
     else if (rowOffset != expected.rowOffset || columnOffset != expected.columnOffset
              || !qFuzzyCompare(scaling, expected.scaling))
-        qDebug("wrong offsets/scaling: %lld, %f, %f", rowOffset, columnOffset, scaling);
+        qCDebug(lcProcessing, "wrong offsets/scaling: %lld, %f, %f", rowOffset, columnOffset, scaling);
     else if (separator != expected.separator)
-        qDebug("wrong separator: %08x", quint32(separator));
+        qCDebug(lcProcessing, "wrong separator: %08x", quint32(separator));
     else
         return true;
     return false;
@@ -145,7 +146,7 @@ bool ZLevelMatrix::read(QIODevice &device)
     std::vector<Row> rows(RowCount);
     const int bytesRead = stream.readRawData(reinterpret_cast<char *>(rows.data()), ByteCount);
     if (bytesRead != ByteCount) {
-        qDebug("truncated matrix: %d of %d cells", bytesRead, ByteCount);
+        qCDebug(lcProcessing, "truncated matrix: %d of %d cells", bytesRead, ByteCount);
         return false;
     }
     m_rows = std::move(rows);

@@ -7,7 +7,9 @@
 #include <QDomElement>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 /// What ZLimit::readAll() and the limit editor's model agree on about the limits file. Text that is no number is 0.
 namespace ZLimitFormat {
@@ -41,6 +43,13 @@ constexpr ZUnit::Id DefaultUnit = ZUnit::VoltPerMetre;
 inline double number(const QString &text)
 {
     return ZNumberText::toFinite(text).value_or(0.0);
+}
+
+/// "nan" and "inf" are no values of a limit. A section or level with one of them is left out, not read as 0.
+inline bool isNonFinite(const QString &text)
+{
+    const std::optional<double> value = ZNumberText::toDouble(text);
+    return value && !std::isfinite(*value);
 }
 
 inline uint unsignedNumber(const QDomElement &element, const QString &attribute, uint fallback)

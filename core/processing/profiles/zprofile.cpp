@@ -1,4 +1,5 @@
 #include "core/processing/profiles/zprofile_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/util/zdomutil.h"
 
@@ -19,7 +20,7 @@ QString languageKey(const QString &language)
 
 void logChange(const QString &from, const QString &to)
 {
-    qDebug("%s -> %s", qUtf8Printable(from), qUtf8Printable(to));
+    qCDebug(lcProcessing, "%s -> %s", qUtf8Printable(from), qUtf8Printable(to));
 }
 
 /// Whether two texts differ at most in letter case, surrounding blanks and decimals that are all zero.
@@ -88,7 +89,7 @@ QDomElement documentElementOf(const QByteArray &xml)
 
 void ZProfilePrivate::markModified(const char *setter)
 {
-    qDebug("%s modified by %s", qUtf8Printable(id), setter);
+    qCDebug(lcProcessing, "%s modified by %s", qUtf8Printable(id), setter);
     flags |= ZProfile::Modified;
 }
 
@@ -121,8 +122,8 @@ ZProfile::ZProfile(const QDomElement &element)
     if (d->element.tagName() == Tag::profile) {
         parseXml(d->element);
     } else {
-        qWarning("Warning: attempting to create profile from unregistered element type <%s>",
-                 qUtf8Printable(d->element.tagName()));
+        qCWarning(lcProcessing, "Warning: attempting to create profile from unregistered element type <%s>",
+                  qUtf8Printable(d->element.tagName()));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/processing/profiles/zprofile_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
@@ -23,7 +24,7 @@ ZProfile *ZProfile::fromFile(const QString &fileName)
 
     auto profile = std::make_unique<ZProfile>(element);
     if (!profile->isValid()) {
-        qDebug("invalid profile: %s", qUtf8Printable(fileName));
+        qCDebug(lcProcessing, "invalid profile: %s", qUtf8Printable(fileName));
         return nullptr;
     }
     profile->d->source = fileName;

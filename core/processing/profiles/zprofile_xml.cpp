@@ -1,5 +1,6 @@
 #include "core/processing/profiles/zprofile_p.h"
 #include "core/util/zdomutil.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QXmlStreamWriter>
 
@@ -57,7 +58,7 @@ void readIdentity(const QDomElement &element, ZProfilePrivate &profile)
     }
 
     if (profile.id == profile.groupId) {
-        qWarning("Profile %s has itself as group, ignoring inheritance", qUtf8Printable(profile.id));
+        qCWarning(lcProcessing, "Profile %s has itself as group, ignoring inheritance", qUtf8Printable(profile.id));
         profile.groupId.clear();
     }
 }
@@ -74,7 +75,7 @@ void readSettings(const QDomElement &element, ZProfilePrivate &profile)
     for (const QDomElement &setting : descendants(element, Tag::setting)) {
         const QString name = setting.attribute(Attribute::varname);
         if (name.isEmpty())
-            qWarning("setting without variable name in profile %s!", qUtf8Printable(profile.id));
+            qCWarning(lcProcessing, "setting without variable name in profile %s!", qUtf8Printable(profile.id));
         else
             profile.settings.insert(name, toSettingValue(setting.text()));
     }

@@ -1,4 +1,5 @@
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/zsweepprocessor.h"
@@ -98,12 +99,13 @@ ZSweep ZPeakSuppressionCustom::processSweep(const ZSweep &sweep, const ZFrequenc
                                             int sensor, float zeroLevel) const
 {
     if (sweep.size() < MinimumSweepLength) {
-        qDebug("%s early exit: sweep to short", Q_FUNC_INFO);
+        qCDebug(lcProcessing, "%s early exit: sweep to short", Q_FUNC_INFO);
         return sweep;
     }
     const DeviceConfig config = m_configurations.value({type, sensor});
     if (!config.contains(rbw)) {
-        qDebug("%s early exit: config does not exist (dev=%d, rbw=%f)", Q_FUNC_INFO, int(type), rbw.floatValue());
+        qCDebug(lcProcessing, "%s early exit: config does not exist (dev=%d, rbw=%f)", Q_FUNC_INFO, int(type),
+                rbw.floatValue());
         return sweep;
     }
 

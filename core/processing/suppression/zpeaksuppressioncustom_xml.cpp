@@ -1,4 +1,5 @@
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/util/zdomutil.h"
 #include "core/util/znumbertext.h"
@@ -58,7 +59,8 @@ void appendSequence(ZPeakSuppressionCustom::Points &points, const QDomElement &s
 
     const double steps = (stop - start) / step;
     if (points.size() + steps >= ZPeakSuppressionCustom::MaxPointsPerList) {
-        qWarning("%s: skipping the sequence in line %d, it has too many points", Q_FUNC_INFO, sequence.lineNumber());
+        qCWarning(lcProcessing, "%s: skipping the sequence in line %d, it has too many points", Q_FUNC_INFO,
+                  sequence.lineNumber());
         return;
     }
 

@@ -8,6 +8,7 @@
 #include <QSharedData>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -270,6 +271,9 @@ int ZTrigger::hitCount() const
 
 bool ZTrigger::matchValue(const ZMeasurementValue &value) const
 {
+    // A level that is NaN or infinite, as a damaged recording can hold, reaches no threshold.
+    if (!std::isfinite(value.value))
+        return false;
     if (d->matchFrequency && (value.frequency < d->startFrequency || value.frequency > d->stopFrequency))
         return false;
     const std::optional<Threshold> threshold = d->thresholdAt(value.frequency);

@@ -1,4 +1,5 @@
 #include "core/recording/pcode/zpcodescript.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/recording/pcode/pcodeassembler_p.h"
 #include "core/recording/pcode/pcodedisassembler_p.h"
@@ -47,8 +48,8 @@ const op_code *ZPcodeScript::findopcode(int opcode, int acceptUnknown)
         return row;
 
     // Q_FUNC_INFO would spell the signature in the compiler's own way.
-    qDebug("%s: op 0x%0X code undefined!", "static struct op_code *ZPcodeScript::findopcode(int, int)",
-           unsigned(opcode));
+    qCDebug(lcRecording, "%s: op 0x%0X code undefined!", "static struct op_code *ZPcodeScript::findopcode(int, int)",
+            unsigned(opcode));
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zcalibrationdata.h"
 #include "core/types/zsweep.h"
 
@@ -21,6 +22,7 @@ struct ZTdrContent
     void setDeviceInformation(int index, const QString &text);
 
     QList<ZSweep> sweeps;
+    ZTdrDocument::ReadFault fault;
     QMap<QString, QString> metadata;
     QString startText;
     QString stopText;

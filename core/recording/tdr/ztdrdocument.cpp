@@ -109,6 +109,29 @@ QDateTime ZTdrDocument::recordingStopDate() const
     return QDateTime::fromString(d->content.stopText, Qt::ISODate);
 }
 
+ZTdrDocument::ReadFault ZTdrDocument::readFault() const
+{
+    return d->content.fault;
+}
+
+QString ZTdrDocument::readFaultText(const QString &fileName) const
+{
+    const ReadFault &fault = d->content.fault;
+    const QString line = QString::number(fault.line);
+    const QString sweeps = QString::number(sweepCount());
+    switch (fault.kind) {
+    case ReadFault::None:
+        break;
+    case ReadFault::Unfinished:
+        return tr("The recording %1 was never closed; it ends at line %2. Sweeps read: %3.")
+            .arg(fileName, line, sweeps);
+    case ReadFault::Damaged:
+        return tr("The recording %1 is damaged at line %2 (%3) and was read only up to there. Sweeps read: %4.")
+            .arg(fileName, line, fault.reason, sweeps);
+    }
+    return {};
+}
+
 int ZTdrDocument::sweepCount() const
 {
     return d->readsOnDemand() ? d->stream->sweepCount() : d->content.sweeps.size();

@@ -4,6 +4,7 @@
 #include "core/types/zsweep.h"
 #include "core/zmarviloxglobal.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -33,7 +34,23 @@ class ZTdrDocumentPrivate;
  */
 class ZMARVILOX_EXPORT ZTdrDocument
 {
+    Q_DECLARE_TR_FUNCTIONS(ZTdrDocument)
+
 public:
+    /// Why the reading of a recording stopped before its end, and where.
+    struct ReadFault
+    {
+        enum Kind {
+            None,       ///< The recording was read to its end.
+            Unfinished, ///< The file ends before the recording does, as when the recording program was killed.
+            Damaged,    ///< The file is not well-formed from here on.
+        };
+
+        Kind kind = None;
+        qint64 line = 0; ///< From 1: the line of the file where reading stopped.
+        QString reason;  ///< What the XML reader found there, in English.
+    };
+
     /// An empty document for writing.
     ZTdrDocument();
     /// Reads a whole recording from its root element.
@@ -49,16 +66,25 @@ public:
     /**
      * Opens a recording. The caller owns the result; on failure it is null and lastError() says why.
      *
-     * With @p fragment, any XML that holds "Sweep" elements is accepted and read whole. Without it,
-     * a recording that was cut off still opens, and the document holds on to a device that is
-     * sequential or larger than 10 MiB: give that device a parent that outlives the document.
-     * The device is opened for reading if need be, and is not closed.
+     * With @p fragment, any XML that holds "Sweep" elements is accepted and read whole; damage fails.
+     * Without it, a recording that was cut off or is damaged further on still opens, with the complete
+     * sweeps before the fault, and readFault() tells where and why reading stopped. The document holds on
+     * to a device that is sequential or larger than 10 MiB: give that device a parent that outlives the
+     * document. The device is opened for reading if need be, and is not closed.
      */
     static ZTdrDocument *fromXml(QIODevice *device, bool fragment = false);
     /// The same from memory. The document does not refer to @p data afterwards.
     static ZTdrDocument *fromXml(QByteArray *data, bool fragment = false);
     /// Why the last fromXml() failed; empty if it did not.
     static QString lastError();
+
+    /// What ended the reading of an opened recording early. Its kind is None for a recording that is whole.
+    ReadFault readFault() const;
+    /**
+     * A sentence for the user on readFault() that names @p fileName, where reading stopped and the number of
+     * sweeps read; empty for a recording that is whole.
+     */
+    QString readFaultText(const QString &fileName) const;
 
     /**
      * Registers the tables that the labels in a recording are resolved against, by type name:

@@ -1,6 +1,7 @@
 // Choosing the reader that suits the input.
 
 #include "core/recording/tdr/ztdrdocument_p.h"
+#include "core/recording/tdr/ztdrskimmer_p.h"
 #include "core/util/zdomutil.h"
 
 #include <QDomDocument>
@@ -21,10 +22,10 @@ ZTdrDocument *fail(const QString &text)
     return nullptr;
 }
 
-ZTdrDocument *failToParse(const QXmlStreamReader &xml)
+ZTdrDocument *failToParse(const QString &reason, const QXmlStreamReader &xml)
 {
     return fail(QStringLiteral("can't set xml content: %1 (%2:%3)")
-                    .arg(xml.errorString(), QString::number(xml.lineNumber()), QString::number(xml.columnNumber())));
+                    .arg(reason, QString::number(xml.lineNumber()), QString::number(xml.columnNumber())));
 }
 
 QDomElement newElement(QDomDocument &tree, const QXmlStreamReader &xml)
@@ -35,7 +36,26 @@ QDomElement newElement(QDomDocument &tree, const QXmlStreamReader &xml)
     return element;
 }
 
-/// Adds the elements and texts of @p xml to @p root, up to the first fault. Unlike setContent() it bounds the depth.
+/**
+ * Takes out what was still open at a fault, from the innermost open element at @p depth outward: a sweep counts
+ * only whole, and so does each setting, as in the streaming reader. The recording and its sections stay.
+ */
+void dropIncomplete(QDomNode open, int depth)
+{
+    constexpr int SectionDepth = 2;
+    QDomNode incomplete;
+    for (int level = depth; level >= SectionDepth; --level, open = open.parentNode()) {
+        if (open.nodeName() == ZTdrFormat::Tag::Sweep || (level == depth && level > SectionDepth))
+            incomplete = open;
+    }
+    if (!incomplete.isNull())
+        incomplete.parentNode().removeChild(incomplete);
+}
+
+/**
+ * Adds the elements and texts of @p xml to @p root, up to the first fault, without what the fault has cut short.
+ * Unlike setContent() it bounds the depth.
+ */
 void buildTree(QXmlStreamReader &xml, QDomDocument &tree, const QDomElement &root)
 {
     QDomNode parent = root;
@@ -54,6 +74,8 @@ void buildTree(QXmlStreamReader &xml, QDomDocument &tree, const QDomElement &roo
             parent.appendChild(tree.createTextNode(xml.text().toString()));
         }
     }
+    if (xml.hasError())
+        dropIncomplete(parent, depth);
 }
 
 /// A device for a streaming document to own.
@@ -64,13 +86,15 @@ QBuffer *newBuffer(const QByteArray &data)
     return buffer;
 }
 
-ZTdrDocument *readWhole(const QByteArray &data, bool fragment)
+/// @p fault is set for a recording that opens although it was cut off or is damaged.
+ZTdrDocument *readWhole(const QByteArray &data, bool fragment, ZTdrDocument::ReadFault *fault)
 {
     // From a device the reader decodes piece by piece, which is faster than all at once.
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&buffer);
+    ZTdrSkimmer input(&buffer, ZTdrSkimmer::KeepLists);
+    QXmlStreamReader xml(&input);
     xml.setNamespaceProcessing(false);
 
     QDomDocument tree;
@@ -79,11 +103,12 @@ ZTdrDocument *readWhole(const QByteArray &data, bool fragment)
     const QDomElement documentElement = root.firstChildElement();
     const bool isRecording = documentElement.tagName() == ZTdrFormat::Tag::Root;
 
-    // What a crash of the recording program leaves. Only the streaming reader can make use of it.
-    if (!fragment && isRecording && xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-        return new ZTdrDocument(newBuffer(data));
-    if (xml.hasError())
-        return failToParse(xml);
+    // What a crash of the recording program or a damaged disk leaves; too deep a nesting is no recording.
+    const ZTdrDocument::ReadFault found = ZTdrFormat::readFault(xml, input.endedAtBadEncoding());
+    if (!fragment && isRecording && xml.hasError() && xml.error() != QXmlStreamReader::CustomError)
+        *fault = found;
+    else if (xml.hasError())
+        return failToParse(found.reason, xml);
     if (!fragment && !isRecording)
         return fail(QStringLiteral("no TrqDataRecording element"));
     return new ZTdrDocument(isRecording ? documentElement : root);
@@ -96,14 +121,19 @@ ZTdrDocument *ZTdrDocument::fromXml(QIODevice *device, bool fragment)
     errorMsg().clear();
     if (!device || !(device->isReadable() || device->open(QIODevice::ReadOnly)))
         return fail(QStringLiteral("can't read from input device"));
-    if (fragment || (!device->isSequential() && device->size() <= MaxWholeSize))
-        return readWhole(device->readAll(), fragment);
+    if (fragment || (!device->isSequential() && device->size() <= MaxWholeSize)) {
+        ZTdrDocument::ReadFault fault;
+        ZTdrDocument *document = readWhole(device->readAll(), fragment, &fault);
+        if (document)
+            document->d->content.fault = fault;
+        return document;
+    }
 
     auto document = std::make_unique<ZTdrDocument>(device);
     if (document->d->stream->foundElement())
         return document.release();
     document->d->device.clear(); // After a failure the device is still the caller's.
-    return failToParse(document->d->stream->xml());
+    return failToParse(document->d->content.fault.reason, document->d->stream->xml());
 }
 
 ZTdrDocument *ZTdrDocument::fromXml(QByteArray *data, bool fragment)

@@ -1,4 +1,5 @@
 #include "core/recording/tdr/ztdrdomreader_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/util/zdomutil.h"
@@ -78,7 +79,7 @@ QVector<double> readList(const QDomElement &element, const char *what)
     const QVector<double> items = readItems(element.text());
     const int count = element.attribute(Attribute::Count).toInt();
     if (items.size() != count)
-        qDebug("%s count mismatch: %d != %d", what, items.size(), count);
+        qCDebug(lcRecording, "%s count mismatch: %d != %d", what, items.size(), count);
     return items;
 }
 
@@ -108,12 +109,12 @@ private:
         if (const QDomElement list = element.firstChildElement(Tag::Frequencies); !list.isNull())
             m_lists.setFrequencies(readList(list, "frequency"));
         else if (!m_lists.hasFrequencies())
-            qDebug("no frequencies defined");
+            qCDebug(lcRecording, "no frequencies defined");
 
         if (const QDomElement list = element.firstChildElement(Tag::AntennaGain); !list.isNull())
             m_lists.setAntennaGains(readList(list, "antenna gain values"));
         else if (!m_lists.hasAntennaGains())
-            qDebug("no antenna gain values defined");
+            qCDebug(lcRecording, "no antenna gain values defined");
     }
 
     ListsInForce m_lists;

@@ -1,4 +1,5 @@
 #include "core/recording/tdr/ztdrformat_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/util/znumbertext.h"
 
@@ -126,6 +127,18 @@ QDateTime readSweepTime(QStringView text)
     return hasSweepTimeShape(text) ? QDateTime::fromString(text.toString(), Qt::ISODateWithMs) : QDateTime();
 }
 
+ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding)
+{
+    using Fault = ZTdrDocument::ReadFault;
+    if (!xml.hasError())
+        return {};
+    if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        return {Fault::Damaged, xml.lineNumber(), xml.errorString()};
+    if (atBadEncoding)
+        return {Fault::Damaged, xml.lineNumber(), QStringLiteral("Encountered incorrectly encoded content.")};
+    return {Fault::Unfinished, xml.lineNumber(), xml.errorString()};
+}
+
 QVector<double> readItems(QStringView text)
 {
     constexpr int TypicalItemLength = 8;
@@ -189,7 +202,7 @@ void ListsInForce::setFrequencies(const QVector<double> &hertz)
 quint32 ListsInForce::appendPoints(ZSweep &sweep, const QVector<double> &levels, int unit, quint32 timestamp) const
 {
     if (levels.size() != m_frequencies.size())
-        qDebug("value/frequency count mismatch: %d != %d", levels.size(), m_frequencies.size());
+        qCDebug(lcRecording, "value/frequency count mismatch: %d != %d", levels.size(), m_frequencies.size());
 
     const quint32 step = timeStep(sweep, levels.size());
     const int count = std::min(levels.size(), m_frequencies.size());

@@ -2,10 +2,12 @@
 
 // The vocabulary and the value forms of the TDR format, shared by its writer and its two readers.
 
+#include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zsweep.h"
 
 #include <QLatin1String>
 #include <QVector>
+#include <QXmlStreamReader>
 
 #include <utility>
 
@@ -91,6 +93,12 @@ QVector<double> readItems(QStringView text);
 QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);
 /// Sets the field that a child of "GeoData" stands for; other names are ignored.
 void readGeoElement(ZGeoData &record, const QString &name, const QString &text);
+
+/**
+ * Where and why @p xml has stopped; the kind is None unless it has met an error. @p atBadEncoding: its input ended
+ * at a byte that is not UTF-8 (ZTdrSkimmer), which the reader takes for the end of the file.
+ */
+ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding);
 
 /// A sweep without "Frequencies" or "AntennaGain" goes by the last list that was read.
 class ListsInForce

@@ -1,49 +1,157 @@
 #include "core/recording/tdr/ztdrskimmer_p.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <limits>
+#include <utility>
 
 namespace {
 
 constexpr char ListOpening[] = "<Values count=";
 constexpr char ListCharacters[] = "0123456789.e+-; ";
+constexpr int LongestCharacter = 4;
+
+struct Utf8Prefix
+{
+    int length;   ///< Of the whole characters at the start.
+    bool invalid; ///< They end at a byte that cannot be UTF-8, rather than at a character cut short.
+};
+
+/// The whole, well-formed UTF-8 characters at the start of @p bytes, as RFC 3629 defines them.
+Utf8Prefix utf8Prefix(const unsigned char *bytes, int size)
+{
+    int at = 0;
+    while (at < size) {
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : low;   // No overlong form.
+            high = lead == 0xED ? 0x9F : high; // No surrogate.
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : low;
+            high = lead == 0xF4 ? 0x8F : high; // Nothing above U+10FFFF.
+        } else {
+            return {at, true};
+        }
+        for (int next = 1; next < length; ++next) {
+            if (at + next == size)
+                return {at, false};
+            const unsigned char byte = bytes[at + next];
+            if (byte < (next == 1 ? low : 0x80) || byte > (next == 1 ? high : 0xBF))
+                return {at, true};
+        }
+        at += length;
+    }
+    return {size, false};
+}
+
+/// Whether @p start, the beginning of a document, is in another encoding than UTF-8 or says so.
+bool isInOtherEncoding(const QByteArray &start)
+{
+    const bool wide = start.startsWith("\xFE\xFF") || start.startsWith("\xFF\xFE") || start.left(2).contains('\0');
+    if (wide || !start.startsWith("<?xml"))
+        return wide;
+    const QByteArray declaration = start.left(start.indexOf("?>")).toLower();
+    const int name = declaration.indexOf("encoding");
+    const int equals = name < 0 ? -1 : declaration.indexOf('=', name);
+    if (equals < 0)
+        return false;
+    const QByteArray value = declaration.mid(equals + 1).trimmed().mid(1);
+    return !value.startsWith("utf-8") && !value.startsWith("utf8");
+}
+
+constexpr auto IsListCharacter = [] {
+    std::array<bool, 256> table{};
+    for (const char *c = ListCharacters; *c; ++c)
+        table[static_cast<unsigned char>(*c)] = true;
+    return table;
+}();
+
+/// The length of the run of list characters that @p text begins with.
+int listSpan(const char *text, int size)
+{
+    int length = 0;
+    while (length < size && IsListCharacter[static_cast<unsigned char>(text[length])])
+        ++length;
+    return length;
+}
 
 } // namespace
 
-ZTdrSkimmer::ZTdrSkimmer(QIODevice *source)
+ZTdrSkimmer::ZTdrSkimmer(QIODevice *source, Mode mode)
     : m_source(source)
+    , m_mode(mode)
 {
     QIODevice::open(ReadOnly | Unbuffered);
 }
 
 qint64 ZTdrSkimmer::readData(char *data, qint64 maxSize)
 {
-    // To deliver nothing would mean the end of the input.
+    const int room = int(std::min<qint64>(maxSize, std::numeric_limits<int>::max()));
     char *end = data;
-    while (end == data) {
-        const QByteArray piece = m_source->read(maxSize);
-        if (piece.isEmpty())
+    // To deliver nothing would mean the end of the input.
+    while (end == data && room > 0) {
+        if (m_checked == 0 && !readAndCheck(room))
             break;
-        end = skim(piece, data);
+        const int length = std::min(m_checked, room);
+        end = skim(m_held.constData(), m_held.constData() + length, data);
+        m_held.remove(0, length);
+        m_checked -= length;
     }
     return end - data;
 }
 
-// A start tag that lies across two pieces is missed. Its list is then passed on, which costs only time.
-char *ZTdrSkimmer::skim(const QByteArray &piece, char *out)
+bool ZTdrSkimmer::readAndCheck(int size)
 {
-    for (int from = 0; from < piece.size();) {
+    if (m_badEncoding)
+        return false;
+    const QByteArray piece = m_source->read(std::max(size, LongestCharacter));
+    m_held += piece;
+    if (!std::exchange(m_started, true))
+        m_checkEncoding = !isInOtherEncoding(m_held);
+
+    if (!m_checkEncoding) {
+        m_checked = m_held.size();
+    } else {
+        const Utf8Prefix prefix =
+            utf8Prefix(reinterpret_cast<const unsigned char *>(m_held.constData()), m_held.size());
+        m_checked = prefix.length;
+        m_badEncoding = prefix.invalid;
+    }
+    // A character cut short at the end of the source is that of a file cut short.
+    return m_checked > 0 || (!piece.isEmpty() && !m_badEncoding);
+}
+
+// A start tag that lies across two pieces is missed. Its list is then passed on, which costs only time.
+char *ZTdrSkimmer::skim(const char *from, const char *to, char *out)
+{
+    if (m_mode == KeepLists)
+        return std::copy(from, to, out);
+
+    const int size = int(to - from);
+    const QByteArray piece = QByteArray::fromRawData(from, size);
+    for (int at = 0; at < size;) {
         if (m_inList)
-            from += int(std::strspn(piece.constData() + from, ListCharacters));
-        if (from == piece.size())
+            at += listSpan(from + at, size - at);
+        if (at == size)
             break;
 
-        const int tagStart = piece.indexOf(ListOpening, from);
+        const int tagStart = piece.indexOf(ListOpening, at);
         const int tagEnd = tagStart < 0 ? -1 : piece.indexOf('>', tagStart);
         m_inList = tagEnd >= 0;
-        const int to = m_inList ? tagEnd + 1 : piece.size();
-        out = std::copy(piece.begin() + from, piece.begin() + to, out);
-        from = to;
+        const int next = m_inList ? tagEnd + 1 : size;
+        out = std::copy(from + at, from + next, out);
+        at = next;
     }
     return out;
 }

@@ -1,4 +1,5 @@
 #include "core/recording/tdr/ztdrstreamreader_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <optional>
 #include <utility>
@@ -93,7 +94,6 @@ constexpr struct
 
 ZTdrStreamReader::ZTdrStreamReader(QIODevice *device)
     : m_device(device)
-    , m_skimmer(device)
     , m_cache(MaxCachedValues)
 {
 }
@@ -101,16 +101,23 @@ ZTdrStreamReader::ZTdrStreamReader(QIODevice *device)
 ZTdrContent ZTdrStreamReader::scan()
 {
     ZTdrContent content;
+    // The sweeps of a sequential device are read now, so only the others can be skimmed.
     const bool sequential = m_device->isSequential();
-    m_xml.setDevice(sequential ? m_device.data() : &m_skimmer);
+    m_input = std::make_unique<ZTdrSkimmer>(m_device, sequential ? ZTdrSkimmer::KeepLists : ZTdrSkimmer::SkimLists);
+    m_xml.setDevice(m_input.get());
     while (advanceToSweep(&content)) {
+        // A sweep that the fault lies in is not complete, and does not count.
         if (sequential) {
-            content.sweeps.append(readSweep());
+            const ZSweep sweep = readSweep();
+            if (!m_xml.hasError())
+                content.sweeps.append(sweep);
         } else {
-            ++m_sweepCount;
             m_xml.skipCurrentElement();
+            if (!m_xml.hasError())
+                ++m_sweepCount;
         }
     }
+    content.fault = readFault(m_xml, m_input->endedAtBadEncoding());
     m_position = m_sweepCount; // So the first sweepAt() rewinds, and leaves the skimmer behind.
     return content;
 }
@@ -164,7 +171,8 @@ void ZTdrStreamReader::resetStream()
 {
     m_xml.clear();
     m_device->seek(0);
-    m_xml.setDevice(m_device);
+    m_input = std::make_unique<ZTdrSkimmer>(m_device, ZTdrSkimmer::KeepLists);
+    m_xml.setDevice(m_input.get());
     m_foundRoot = false;
     m_position = 0;
 }
@@ -202,7 +210,8 @@ void ZTdrStreamReader::readSweepChild(ZSweep &sweep, QVector<Levels> &levels)
     const QVector<double> items = readItems(child->text);
     const int count = child->attribute(Attribute::Count).toInt();
     if (count > 0 && count != items.size())
-        qDebug("count mismatch for element %s: %d != %d", qUtf8Printable(child->name), count, items.size());
+        qCDebug(lcRecording, "count mismatch for element %s: %d != %d", qUtf8Printable(child->name), count,
+                items.size());
     else if (child->name == Tag::Values)
         levels.append({items, child->attribute(Attribute::Unit).toInt()});
     else if (child->name == Tag::Frequencies)

@@ -10,7 +10,12 @@
 #include <QPointer>
 #include <QXmlStreamReader>
 
-/// Reads a recording of any size: the settings at once, the sweeps on demand. Input counts up to its first fault.
+#include <memory>
+
+/**
+ * Reads a recording of any size: the settings at once, the sweeps on demand. Input counts up to its first fault:
+ * the settings and the complete sweeps before it.
+ */
 class ZTdrStreamReader
 {
 public:
@@ -18,7 +23,8 @@ public:
 
     /**
      * Goes through the document once, reading its settings and counting its sweeps. The sweeps of a sequential
-     * device cannot be read later, so they are part of the result and not counted.
+     * device cannot be read later, so they are part of the result and not counted. The result's fault says where
+     * the input ended early.
      */
     ZTdrContent scan();
     /// False if the input does not even begin like XML; xml() then holds the error.
@@ -44,7 +50,7 @@ private:
     ZGeoData readGeoData();
 
     QPointer<QIODevice> m_device;
-    ZTdrSkimmer m_skimmer;
+    std::unique_ptr<ZTdrSkimmer> m_input; ///< What m_xml reads.
     QXmlStreamReader m_xml;
     QCache<int, ZSweep> m_cache;
     ZTdrFormat::ListsInForce m_lists;

@@ -1,4 +1,5 @@
 #include "core/server/access/znetworkauthenticator.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QDebug>
 
@@ -25,7 +26,7 @@ ZTcpProtocols::AuthenticationState ZNetworkAuthenticator::authenticate(const QSt
     const QString prefix = QLatin1String(ZTcpPackage::Authentication) + QLatin1Char(ZTcpPackage::FieldSeparator);
     const QString data = QString(package).remove(prefix);
     if (data.isEmpty()) {
-        qDebug("authentication data empty -> return");
+        qCDebug(lcServer, "authentication data empty -> return");
         return refuse(ZTcpProtocols::UnknownReason);
     }
 
@@ -33,7 +34,7 @@ ZTcpProtocols::AuthenticationState ZNetworkAuthenticator::authenticate(const QSt
     const QStringList fields = data.split(QLatin1Char('&'));
     if (fields.size() < FieldCount)
         return refuse(ZTcpProtocols::UnknownReason);
-    qDebug() << "authenticate user" << fields[NameField];
+    qCDebug(lcServer) << "authenticate user" << fields[NameField];
 
     ZNetworkServerUser claimed;
     claimed.name = fields[NameField];

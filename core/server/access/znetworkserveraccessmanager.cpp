@@ -1,4 +1,5 @@
 #include "core/server/access/znetworkserveraccessmanager.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/server/zserverconfig.h"
 
@@ -12,7 +13,7 @@ namespace {
 QString usersFilePath(const QSettings &settings)
 {
     QString path = ZServerConfig::filePath(settings, ZServerConfig::UsersFile);
-    qDebug() << "USERS-FILE: " << path;
+    qCDebug(lcServer) << "USERS-FILE: " << path;
     return path;
 }
 
@@ -37,7 +38,7 @@ bool ZNetworkServerAccessManager::userExists(const QString &name) const
 
 ZNetworkServerUser *ZNetworkServerAccessManager::getUserInformation(const ZNetworkServerUser *user) const
 {
-    qDebug("%s", Q_FUNC_INFO);
+    qCDebug(lcServer, "%s", Q_FUNC_INFO);
     return find(user);
 }
 

@@ -1,4 +1,5 @@
 #include "core/server/access/znetworkserveruserdata.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/util/zfileutil.h"
 
@@ -36,11 +37,11 @@ void readKeyLine(const QString &line, Block &block)
     if (key == QLatin1String("password")) {
         block.user.password = value;
     } else if (key == QLatin1String("comment")) {
-        qDebug() << "readYaml Add comment -> " << value;
+        qCDebug(lcServer) << "readYaml Add comment -> " << value;
         block.user.comment = value;
     } else if (key == QLatin1String("roles")) {
         const QString role = value.remove(QLatin1Char('[')).remove(QLatin1Char(']')).trimmed();
-        qDebug() << "readYaml Add role -> " << role;
+        qCDebug(lcServer) << "readYaml Add role -> " << role;
         block.user.role = roleNamed(role);
         block.hasRole = true;
     }
@@ -52,12 +53,13 @@ std::vector<Block> readBlocks(const QString &text)
     std::vector<Block> blocks(1);
     for (QString &line : text.split(QLatin1Char('\n'))) {
         if (line.size() < ShortestLine) {
-            qDebug("readYaml Empty line");
+            qCDebug(lcServer, "readYaml Empty line");
         } else if (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) {
             readKeyLine(line, blocks.back());
         } else {
+            // A key line that has lost its indentation holds a digest after its colon, which is not logged.
+            qCDebug(lcServer) << "readYaml Add username -> " << line.section(QLatin1Char(':'), 0, 0).trimmed();
             blocks.emplace_back().user.name = line.remove(QLatin1Char(':')).trimmed();
-            qDebug() << "readYaml Add username -> " << blocks.back().user.name;
         }
     }
     return blocks;
@@ -81,7 +83,7 @@ ZNetworkServerUserData::~ZNetworkServerUserData()
 
 void ZNetworkServerUserData::readYaml(const QString &path)
 {
-    qDebug("readYaml");
+    qCDebug(lcServer, "readYaml");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return;

@@ -2,8 +2,8 @@
 
 #include "core/server/access/znetworkauthenticator.h"
 #include "core/server/ztcpserver.h"
+#include "core/zmarviloxlogging_p.h"
 
-#include <QDebug>
 #include <QHostAddress>
 
 ZServerThreadPrivate::ZServerThreadPrivate(ZServerThread *connection, int socketDescriptor)
@@ -154,7 +154,7 @@ void ZServerThread::authenticateClient(const QString &data)
 void ZServerThreadPrivate::refuseLine()
 {
     const QLatin1String denial("No authentication package received, access denied for client!");
-    qDebug() << "void ZServerThread::commandInterpreter(QString)" << denial.data();
+    qCDebug(lcServer) << "void ZServerThread::commandInterpreter(QString)" << denial.data();
     logError(denial);
     if (++refusedLines < ZServerThread::MaxLinesBeforeLogin)
         return;

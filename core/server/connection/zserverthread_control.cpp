@@ -1,6 +1,7 @@
 // The commands of the category "MARVILOX:CTRL", and the replies of the device that answer them.
 
 #include "core/server/connection/zserverthread_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/server/ztcpserver.h"
 
@@ -60,8 +61,8 @@ void ZServerThreadPrivate::handleControl(const ZCommandLine &line)
         if (!isFileRequest)
             readVariable(id);
     } else if (const std::optional<float> value = variableValue(line.value)) {
-        qDebug() << "void ZServerThread::handleMarviloxCommand(QString, int)"
-                 << "Variable ID: " << id << " Value: " << QString::number(double(*value), 'f', 3);
+        qCDebug(lcServer) << "void ZServerThread::handleMarviloxCommand(QString, int)"
+                          << "Variable ID: " << id << " Value: " << QString::number(double(*value), 'f', 3);
         if (isFileRequest)
             requestFile(*value);
         else

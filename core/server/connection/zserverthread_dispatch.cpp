@@ -1,6 +1,7 @@
 // From a received line to the handler of its category.
 
 #include "core/server/connection/zserverthread_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QDebug>
 #include <QHostAddress>
@@ -11,7 +12,7 @@ void ZServerThread::commandInterpreter(const QString &data)
     const QString loggable = ZCommandLine::withoutPassword(data);
     const ZServerCommands::CommandType type = ZCommandLine::category(data);
 
-    qDebug() << signature.data() << "Received package from client: " << loggable;
+    qCDebug(lcServer) << signature.data() << "Received package from client: " << loggable;
     d->log(
         QStringLiteral("#DEBUG# Got command from client: %1 with IP: %2 data: %3 Type: %4")
             .arg(QString::number(d->socketId), d->socket->peerAddress().toString(), loggable, QString::number(type)));

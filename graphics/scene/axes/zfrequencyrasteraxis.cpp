@@ -21,17 +21,6 @@ ZFrequency::Unit unitFor(const ZFrequency &centre, ZFrequency::Unit deviceUnit)
     return unknown || fits ? deviceUnit : centre.autoUnit();
 }
 
-/// How many decimals \a value has when it is rounded to three.
-int neededDecimals(double value)
-{
-    const double thousandths = std::floor(value * 1000.0 + 0.5);
-    if (std::fmod(thousandths, 1000.0) == 0.0)
-        return 0;
-    if (std::fmod(thousandths, 100.0) == 0.0)
-        return 1;
-    return std::fmod(thousandths, 10.0) == 0.0 ? 2 : 3;
-}
-
 /// How many decimals a tick of a logarithmic layout needs. It has two significant digits at most.
 int decadeTickDecimals(double value)
 {

@@ -142,6 +142,16 @@ double ZGenericRasterAxis::logarithmicStart() const
     return m_lowerBoundary >= 1.0 ? m_lowerBoundary : 0.0;
 }
 
+int ZGenericRasterAxis::neededDecimals(double value)
+{
+    const double thousandths = std::floor(value * 1000.0 + 0.5);
+    if (std::fmod(thousandths, 1000.0) == 0.0)
+        return 0;
+    if (std::fmod(thousandths, 100.0) == 0.0)
+        return 1;
+    return std::fmod(thousandths, 10.0) == 0.0 ? 2 : 3;
+}
+
 void ZGenericRasterAxis::updateItems()
 {
     QList<ZRasterItem *> items;

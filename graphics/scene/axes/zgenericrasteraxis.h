@@ -96,6 +96,9 @@ protected:
     /// The value from which a logarithmic mode lays out its ticks, or 0 to have them laid out linearly.
     virtual double logarithmicStart() const;
 
+    /// How many decimals \a value has when it is rounded to three.
+    static int neededDecimals(double value);
+
     /// Each of these takes the new ticks over and emits rasterChanged().
     void replaceItems(const QList<ZRasterItem *> &items);
     void appendItem(ZRasterItem *item);

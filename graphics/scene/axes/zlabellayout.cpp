@@ -2,6 +2,8 @@
 
 #include "graphics/scene/axes/zfrequencyrasteraxis.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <array>
 
@@ -90,6 +92,7 @@ bool takesPrecedence(const ZGenericRasterAxis &axis, double position)
 void ZLabelLayout::setFont(const QFont &font)
 {
     m_font = font;
+    m_blankWidth = QFontMetricsF(font).horizontalAdvance(QLatin1Char(' '));
     m_sizes.clear();
 }
 
@@ -159,6 +162,15 @@ void ZLabelLayout::place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, co
     label.rect = QRectF(tickLabelOrigin(axis, label.axisPosition, size, graph), size);
 }
 
+/// A text item keeps a blank margin around its text, which may overlap that of another. Side by side, two texts that
+/// are closer than a blank would read as one number.
+QRectF ZLabelLayout::drawnText(const ZPlacedLabel &label) const
+{
+    const double margin = m_document.documentMargin();
+    const double side = margin - m_blankWidth / 2;
+    return label.rect.marginsRemoved({side, margin, side, margin});
+}
+
 /// Drops the \a kept labels that must give way to \a label; false when it must give way itself. A centre frequency
 /// that wins is emphasised, as it breaks the even run of the labels.
 bool ZLabelLayout::makeRoom(QVector<ZPlacedLabel> &kept, ZPlacedLabel &label, const ZGenericRasterAxis &axis,
@@ -172,7 +184,7 @@ bool ZLabelLayout::makeRoom(QVector<ZPlacedLabel> &kept, ZPlacedLabel &label, co
         return true;
     };
 
-    while (!kept.isEmpty() && kept.constLast().rect.intersects(label.rect)) {
+    while (!kept.isEmpty() && drawnText(kept.constLast()).intersects(drawnText(label))) {
         const bool wins =
             emphasiseCentre(label) || (!emphasiseCentre(kept.last()) && takesPrecedence(axis, label.axisPosition));
         if (!wins)

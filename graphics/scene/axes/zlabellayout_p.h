@@ -31,17 +31,20 @@ public:
     QFont font(bool emphasised) const;
 
     QMarginsF paddings(const QList<ZGenericRasterAxis *> &axes);
-    /// The labels of the ticks, less those that would overlap.
+    /// The labels of the ticks, less those whose texts would overlap.
     QVector<ZPlacedLabel> tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph);
     ZPlacedLabel caption(const ZGenericRasterAxis &axis, const QRectF &graph, const QMarginsF &paddings);
 
 private:
     QSizeF measure(const QString &text, bool emphasised = false);
     void place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &graph);
+    /// Where the text of \a label stands, without the blank margin of its item but with half a blank at its sides.
+    QRectF drawnText(const ZPlacedLabel &label) const;
     bool makeRoom(QVector<ZPlacedLabel> &kept, ZPlacedLabel &label, const ZGenericRasterAxis &axis,
                   const QRectF &graph);
 
     QFont m_font;
+    double m_blankWidth = 0.0;
     QTextDocument m_document;
     QHash<QPair<QString, bool>, QSizeF> m_sizes;
 };

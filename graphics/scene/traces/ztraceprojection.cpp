@@ -126,8 +126,8 @@ double ZTraceProjection::heightOf(const ZMeasurementValue &point) const
 {
     const bool inUnit = m_unit && point.unit == m_unit->id;
     const double level = std::max(inUnit ? point.value : point.convertTo(m_unit).value, m_noise);
-    // Also false for a level that does not convert.
-    const bool aboveBottom = level > m_reference;
+    // Also false for a level that does not convert, and for an infinite one, which is no reading either.
+    const bool aboveBottom = level > m_reference && std::isfinite(level);
     return aboveBottom ? std::max(m_height - (level - m_reference) * m_height / m_dynamic, 0.0) : m_height;
 }
 

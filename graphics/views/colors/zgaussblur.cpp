@@ -1,4 +1,5 @@
 #include "graphics/views/colors/zgaussblur.h"
+#include "graphics/zgraphicslogging_p.h"
 
 #include <QImage>
 #include <QThread>
@@ -29,7 +30,7 @@ ZGaussBlur::ZGaussBlur(int radius)
     : m_multithreading(QThread::idealThreadCount() > MostCoresForOneThread)
 {
     setRadius(radius);
-    qDebug("using multithreading for gauss blur: %d", int(m_multithreading));
+    qCDebug(lcGraphics, "using multithreading for gauss blur: %d", int(m_multithreading));
 }
 
 void ZGaussBlur::setRadius(int radius)

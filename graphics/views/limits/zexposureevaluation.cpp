@@ -1,8 +1,10 @@
 #include "graphics/views/limits/zexposureevaluation.h"
 
 #include "core/processing/limits/zlimit.h"
+#include "core/types/zunits.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -43,12 +45,13 @@ std::vector<Maximum> localMaxima(const std::vector<double> &ratios)
     return maxima;
 }
 
-double sumOfSquares(const QVector<ZRatedPoint> &peaks)
+/// Whether a ratio in \a unit compares powers or power densities, rather than fields or voltages.
+bool comparesPowers(int unit)
 {
-    double sum = 0.0;
-    for (const ZRatedPoint &peak : peaks)
-        sum += peak.percent() * peak.percent();
-    return sum;
+    constexpr std::array PowerUnits = {ZUnit::Watt, ZUnit::WattPerSquareMetre, ZUnit::WattPerSquareCentimetre};
+    const emu_entry *entry = emu_find(unit);
+    const int linearUnit = entry && !entry->isLinear() ? entry->linearId : unit;
+    return std::find(PowerUnits.begin(), PowerUnits.end(), linearUnit) != PowerUnits.end();
 }
 
 } // namespace
@@ -56,8 +59,14 @@ double sumOfSquares(const QVector<ZRatedPoint> &peaks)
 ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
 {
     const int unit = limit.measureUnit();
-    const double level = point.convertTo(unit).value;
-    return {point, level, emconv_normalize(level, unit) / emconv_normalize(limit.value(point.frequency), unit)};
+    const ZMeasurementValue converted = point.convertTo(unit);
+    // A point keeps its own unit where the limit's does not exist, and a limit below 0 would rate the weakest point
+    // as the worst.
+    const double allowed = emconv_normalize(limit.value(point.frequency), unit);
+    const bool hasLevel = std::isfinite(point.value) && std::isfinite(converted.value);
+    if (!ZUnit::isValid(unit) || converted.unit != unit || allowed < 0.0 || !hasLevel)
+        return {point, qQNaN(), qQNaN()};
+    return {point, converted.value, emconv_normalize(converted.value, unit) / allowed, comparesPowers(unit)};
 }
 
 QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
@@ -102,7 +111,9 @@ QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZL
 
 bool ZExposure::isInRange(const ZSweep::Points &points, const ZLimit &limit)
 {
-    return points.first().frequency <= limit.end() && points.last().frequency >= limit.begin();
+    return std::any_of(points.begin(), points.end(), [&](const ZMeasurementValue &point) {
+        return point.frequency >= limit.begin() && point.frequency <= limit.end();
+    });
 }
 
 bool ZExposure::unitMatches(const ZMeasurementValue &point, const ZLimit &limit)
@@ -120,12 +131,13 @@ void ZExposureEvaluation::addSweep(const QVector<ZRatedPoint> &peaks, const QDat
     }
 
     const qint64 now = stopTime.toSecsSinceEpoch();
-    updateTimeBuffer(peaks, now);
+    const double current = calculateCurrent(peaks);
+    updateTimeBuffer(peaks, current, now);
 
-    setAndHold(Current, AbsoluteMaximum, {calculateCurrent(peaks), stopTime});
+    setAndHold(Current, AbsoluteMaximum, {current, stopTime});
     setAndHold(Average, MaximumAverage, {calculateAverage(), stopTime});
-    if (const Second &second = maximumValue(); second.highest.percent() != percent(Maximum))
-        m_bars[Maximum] = {second.highest.percent(), QDateTime::fromSecsSinceEpoch(second.time)};
+    if (const Second &second = maximumValue(); second.exposureWithHighest != percent(Maximum))
+        m_bars[Maximum] = {second.exposureWithHighest, QDateTime::fromSecsSinceEpoch(second.time)};
 
     for (const ZRatedPoint &peak : peaks)
         addReportPeak(peak, now);
@@ -153,7 +165,7 @@ void ZExposureEvaluation::setPeakReportCount(int count, bool unique)
     trimReportPeaks();
 }
 
-void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, qint64 now)
+void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, double exposure, qint64 now)
 {
     // Time runs backwards when the clock is set, or a replay is wound back.
     while (!m_timeBuffer.empty() && m_timeBuffer.back().time > now)
@@ -162,20 +174,27 @@ void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, qi
         m_timeBuffer.pop_front();
 
     if (m_timeBuffer.empty() || m_timeBuffer.back().time != now)
-        m_timeBuffer.push_back({now, 0, 0.0, peaks.first()});
+        m_timeBuffer.push_back({now, 0, 0.0, peaks.first(), exposure});
 
     Second &second = m_timeBuffer.back();
-    second.peakCount += peaks.size();
-    second.sumOfSquares += sumOfSquares(peaks);
+    ++second.sweepCount;
+    second.sumOfSquares += exposure * exposure;
     for (const ZRatedPoint &peak : peaks) {
-        if (peak.level > second.highest.level)
+        if (peak.level > second.highest.level) {
             second.highest = peak;
+            second.exposureWithHighest = exposure;
+        }
     }
 }
 
+// Several emitters add up in their powers: two carriers at 71 % of a limit of the field reach it together, and so do
+// two at 50 % of a limit of the power density.
 double ZExposureEvaluation::calculateCurrent(const QVector<ZRatedPoint> &peaks)
 {
-    return std::sqrt(sumOfSquares(peaks) / peaks.size());
+    double sum = 0.0;
+    for (const ZRatedPoint &peak : peaks)
+        sum += peak.ofPower ? peak.ratio : peak.ratio * peak.ratio;
+    return 100.0 * (peaks.first().ofPower ? sum : std::sqrt(sum));
 }
 
 // A running sum would keep the rounding error of a strong peak, or an infinite ratio, after the peak has expired.
@@ -185,7 +204,7 @@ double ZExposureEvaluation::calculateAverage() const
     qint64 count = 0;
     for (const Second &second : m_timeBuffer) {
         sum += second.sumOfSquares;
-        count += second.peakCount;
+        count += second.sweepCount;
     }
     return std::sqrt(sum / double(count));
 }

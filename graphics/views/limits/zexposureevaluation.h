@@ -29,6 +29,8 @@ struct ZRatedPoint
     ZMeasurementValue point; ///< As it was measured.
     double level = 0.0;      ///< In the unit of the limit.
     double ratio = 0.0;      ///< The level over the limit at its frequency, both in linear form.
+    /// Whether the ratio is one of powers or power densities (W, W/m², dBm), rather than one of fields or voltages.
+    bool ofPower = false;
 
     double percent() const { return 100.0 * ratio; }
 };
@@ -36,7 +38,9 @@ struct ZRatedPoint
 /// Rates single sweeps against an exposure limit.
 namespace ZExposure {
 
-/// The ratio is NaN when the units do not convert, and infinite where the limit is 0.
+/// The level and the ratio are NaN when the units do not convert, also when the limit's unit does not exist, where
+/// the limit is below 0 in a linear unit, and where the level is NaN or infinite. The ratio is infinite where the
+/// limit is 0.
 ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &limit);
 
 /// The \a count highest local maxima of the ratio within the range of \a limit, highest first (of equal ones the
@@ -46,7 +50,7 @@ ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &
 ZGRAPHICS_EXPORT QVector<ZRatedPoint> findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
                                                 const ZFrequency &spacing);
 
-/// Whether any part of the span of \a points lies within the range of \a limit. There must be points.
+/// Whether any of \a points lies within the range of \a limit.
 ZGRAPHICS_EXPORT bool isInRange(const ZSweep::Points &points, const ZLimit &limit);
 /// Whether the unit of \a point converts into that of \a limit.
 ZGRAPHICS_EXPORT bool unitMatches(const ZMeasurementValue &point, const ZLimit &limit);
@@ -57,11 +61,16 @@ ZGRAPHICS_EXPORT bool unitMatches(const ZMeasurementValue &point, const ZLimit &
 class ZGRAPHICS_EXPORT ZExposureEvaluation
 {
 public:
+    /// The exposure of one sweep is that of its peaks together, as the ICNIRP guidelines sum several frequencies above
+    /// 10 MHz: 100 × sqrt(Σ r²) of ratios r of fields, and 100 × Σ r of ratios of powers, which are the squares of
+    /// those of fields. The linear sum of field ratios that they ask for below 10 MHz is not shown.
     enum LimitBarType : int {
-        Current = 0, ///< The root mean square of the peaks of the last sweep.
-        Average = 1, ///< The root mean square of all peaks within the time frame.
-        /// The percentage of the highest level within the time frame. Where the limit is not flat, another peak may
-        /// have a higher percentage.
+        Current = 0, ///< The exposure of the last sweep.
+        /// The root of the mean square of the sweeps' exposures within the time frame, Σ r² for fields, so that each
+        /// sweep counts once, however many peaks it has.
+        Average = 1,
+        /// The exposure of the sweep that held the highest level within the time frame. Where the limit is not flat,
+        /// another sweep may have a higher exposure.
         Maximum = 2,
         MaximumAverage = 3,  ///< The highest Average so far.
         AbsoluteMaximum = 4, ///< The highest Current so far.
@@ -99,16 +108,17 @@ private:
         QDateTime time;
     };
 
-    /// The peaks of one second. They expire together, so the work for a sweep does not grow with the sweep rate.
+    /// The sweeps of one second. They expire together, so the work for a sweep does not grow with the sweep rate.
     struct Second
     {
         qint64 time = 0;
-        qint64 peakCount = 0;
-        double sumOfSquares = 0.0;
+        qint64 sweepCount = 0;
+        double sumOfSquares = 0.0; ///< Of their exposures, in per cent.
         ZRatedPoint highest;
+        double exposureWithHighest = 0.0; ///< Of the sweep that holds the highest level.
     };
 
-    void updateTimeBuffer(const QVector<ZRatedPoint> &peaks, qint64 now);
+    void updateTimeBuffer(const QVector<ZRatedPoint> &peaks, double exposure, qint64 now);
     static double calculateCurrent(const QVector<ZRatedPoint> &peaks);
     double calculateAverage() const;
     const Second &maximumValue() const;

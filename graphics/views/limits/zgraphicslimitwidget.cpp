@@ -57,6 +57,9 @@ void ZGraphicsLimitWidgetPrivate::evaluate(const ZSweep &sweep)
     const ZFrequency bandwidth = q->processor()->cache()->frequency(SV::ResolutionBandwidth);
     const QVector<ZRatedPoint> peaks = ZExposure::findPeaks(sweep, *limit, peakCount, bandwidth);
     if (peaks.isEmpty()) {
+        // Every point in range had a level that could not be rated.
+        if (rating == Rating::Possible)
+            rating = Rating::NoLevel;
         q->reset();
         return;
     }

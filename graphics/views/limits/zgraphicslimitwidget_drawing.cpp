@@ -3,6 +3,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "graphics/scene/axes/zmanualrasteraxis.h"
 #include "graphics/views/limits/zgraphicslimitwidget_p.h"
+#include "graphics/views/limits/zpercentrasteraxis_p.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -58,7 +59,7 @@ QBrush gradientAcross(const QRectF &graph, const QColor &left, const QColor &rig
 
 void ZGraphicsLimitWidgetPrivate::addAxes()
 {
-    percentAxis = new ZGenericRasterAxis(Qt::AlignBottom | Qt::AlignJustify);
+    percentAxis = new ZPercentRasterAxis(Qt::AlignBottom | Qt::AlignJustify);
     percentAxis->setDisplayRasterLines(false);
     percentAxis->setLabel(blankCaption());
     updatePercentAxis();
@@ -145,6 +146,8 @@ QVector<ZExposureEvaluation::LimitBarType> ZGraphicsLimitWidgetPrivate::shownBar
 
 QString ZGraphicsLimitWidgetPrivate::valueText(LimitBarType bar) const
 {
+    if (!limit || rating != Rating::Possible)
+        return QStringLiteral("-");
     return QStringLiteral("%1 %").arg(evaluation.percent(bar), 0, 'f', PercentDecimals);
 }
 
@@ -238,6 +241,9 @@ void ZGraphicsLimitWidget::paint(QPainter *painter, const QStyleOptionGraphicsIt
         break;
     case ZGraphicsLimitWidgetPrivate::Rating::WrongUnit:
         d->drawMessage(painter, tr("Wrong Measurement Unit for current Limit"));
+        break;
+    case ZGraphicsLimitWidgetPrivate::Rating::NoLevel:
+        d->drawMessage(painter, tr("Current Data cannot be rated against this Limit"));
         break;
     case ZGraphicsLimitWidgetPrivate::Rating::Possible: {
         const QVector<ZExposureEvaluation::LimitBarType> bars = d->shownBars();

@@ -18,8 +18,9 @@ class ZGraphicsLimitWidgetPrivate
 public:
     using LimitBarType = ZExposureEvaluation::LimitBarType;
 
-    /// Whether the last sweep could be rated.
-    enum class Rating { Possible, OutOfRange, WrongUnit };
+    /// Whether the last sweep could be rated. One that could not has no percentages, not those of 0 %, and neither has
+    /// a view without a limit.
+    enum class Rating { Possible, OutOfRange, WrongUnit, NoLevel };
 
     explicit ZGraphicsLimitWidgetPrivate(ZGraphicsLimitWidget *widget);
 

@@ -51,8 +51,10 @@ void ConcurrentLineBuilder::start()
     if (m_jobs.empty())
         return;
 
-    m_watcher.setFuture(QtConcurrent::map(
-        m_jobs, [builder = m_snapshot()](Job &job) { job.image = builder.reducedImageOf(job.line->sweep); }));
+    m_watcher.setFuture(QtConcurrent::map(m_jobs, [builder = m_snapshot()](Job &job) {
+        if (const ZWaterfallCache::Line line = job.line.lock())
+            job.image = builder.reducedImageOf(line->sweep);
+    }));
 }
 
 void ConcurrentLineBuilder::collect()
@@ -61,8 +63,10 @@ void ConcurrentLineBuilder::collect()
         return;
 
     m_watcher.waitForFinished();
-    for (Job &job : m_jobs)
-        job.line->image = std::move(job.image);
+    for (Job &job : m_jobs) {
+        if (const ZWaterfallCache::Line line = job.line.lock())
+            line->image = std::move(job.image);
+    }
     m_jobs.clear();
     m_rebuilt();
 }

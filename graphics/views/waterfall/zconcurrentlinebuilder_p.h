@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 /// Colours all lines of a waterfall anew on the global thread pool, one rebuild at a time.
@@ -31,7 +32,8 @@ private:
 
     struct Job
     {
-        ZWaterfallCache::Line line; ///< Kept alive here when the cache drops it.
+        /// Not kept alive here, for a cache that drops lines to stay within its memory is not to wait for a rebuild.
+        std::weak_ptr<WaterFallLine> line;
         QImage image;
     };
 

@@ -40,6 +40,7 @@ public:
     ConcurrentLineBuilder rebuilder;
     ZConnectionGroup processorConnections;
     int cacheSize = 1000;
+    qint64 cacheMemoryLimit = ZGraphicsWaterfallWidget::DefaultCacheMemoryLimit;
     bool dirty = true;
 };
 
@@ -159,6 +160,29 @@ void ZGraphicsWaterfallWidget::setCacheSize(int newSize)
     updateScrollBar();
 }
 
+qint64 ZGraphicsWaterfallWidget::cacheMemoryLimit() const
+{
+    return d->cacheMemoryLimit;
+}
+
+void ZGraphicsWaterfallWidget::setCacheMemoryLimit(qint64 bytes)
+{
+    d->cacheMemoryLimit = std::max<qint64>(bytes, 1);
+    if (d->cache.bytes() <= d->cacheMemoryLimit)
+        return;
+    d->cache.fit(d->cacheMemoryLimit);
+    showWindow();
+    emit cacheChanged();
+}
+
+int ZGraphicsWaterfallWidget::cacheCapacity() const
+{
+    const int points = d->cache.newestPointCount();
+    if (points == 0)
+        return cacheSize();
+    return int(std::min<qint64>(cacheSize(), cacheMemoryLimit() / ZWaterfallCache::bytesFor(points)));
+}
+
 int ZGraphicsWaterfallWidget::cacheEntries() const
 {
     return d->cache.count();
@@ -166,7 +190,8 @@ int ZGraphicsWaterfallWidget::cacheEntries() const
 
 float ZGraphicsWaterfallWidget::cacheFillRate() const
 {
-    return float(cacheEntries()) / float(cacheSize());
+    const int capacity = cacheCapacity();
+    return capacity > 0 ? float(cacheEntries()) / float(capacity) : 0.0F;
 }
 
 int ZGraphicsWaterfallWidget::maxDisplayLines() const
@@ -273,7 +298,10 @@ void ZGraphicsWaterfallWidget::sweepFinished(ZSweep &sweep)
     if (sweep.isEmpty())
         return;
 
-    d->cache.insert(std::make_shared<WaterFallLine>(WaterFallLine{sweep, d->lineBuilder().reducedImageOf(sweep)}));
+    // The estimate is checked before the image is made.
+    if (ZWaterfallCache::bytesFor(sweep.size()) <= cacheMemoryLimit())
+        d->cache.insert(std::make_shared<WaterFallLine>(WaterFallLine{sweep, d->lineBuilder().reducedImageOf(sweep)}),
+                        cacheMemoryLimit());
     d->dirty = true;
     updateScrollBar();
     emit cacheChanged();

@@ -27,10 +27,20 @@ public:
     /// 1 at first, which does not blur.
     int gaussRadius() const;
 
+    /// What the cached lines may take in memory at first, in bytes.
+    static constexpr qint64 DefaultCacheMemoryLimit = 512LL * 1024 * 1024;
+
     /// The most lines that are kept; 1000 at first.
     int cacheSize() const;
+    /// The most that the cached lines take in memory, in bytes, by an estimate from their numbers of points. A new
+    /// line that would pass it pushes out the oldest, those scrolled to as well; one that alone would pass it is
+    /// not kept.
+    qint64 cacheMemoryLimit() const;
+    /// The number of lines like the newest that the cache keeps: cacheSize(), or fewer where the memory runs out
+    /// first. cacheSize() while there are none.
+    int cacheCapacity() const;
     int cacheEntries() const;
-    /// cacheEntries() as a fraction of cacheSize(). It can exceed 1 until the next advance().
+    /// cacheEntries() as a fraction of cacheCapacity(). It can exceed 1 until the next advance().
     float cacheFillRate() const;
     /// The number of lines that are shown at once; 100 at first.
     int maxDisplayLines() const;
@@ -58,6 +68,8 @@ public slots:
     void clear();
     /// At least 1. Surplus lines go at the first advance() after a sweep: the oldest, but none that were scrolled to.
     void setCacheSize(int newSize);
+    /// At least 1. Lines beyond it go at once.
+    void setCacheMemoryLimit(qint64 bytes);
     /// Held to what the cached lines allow.
     void setOffset(int newOffset);
     /// Held to 1 to cacheSize().

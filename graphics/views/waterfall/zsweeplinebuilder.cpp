@@ -11,8 +11,6 @@
 namespace {
 
 constexpr int LowestColor = ZSweepLineBuilder::ColorCount - 1;
-/// Fewer points share up to this many pixels, so that the blur softens their edges without merging them.
-constexpr int StretchedWidth = 500;
 
 } // namespace
 

@@ -17,6 +17,8 @@ public:
 
     /// The colours of a waterfall's table, from that of the highest levels to that of the lowest.
     static constexpr int ColorCount = 200;
+    /// Fewer points share up to this many pixels, so that the blur softens their edges without merging them.
+    static constexpr int StretchedWidth = 500;
 
     ZSweepLineBuilder(const ZGraphicsWaterfallWidget &graph, const ZGaussBlur &blur);
 

@@ -136,10 +136,13 @@ void ZCalibrationEditorWindow::selectCalibrationType(Type type)
 
     button->setChecked(true);
     m_ui->listObjects->setRootIndex(typeItem());
-    if (m_object.label().isEmpty()) {
-        m_objectRow = 0;
-        m_ui->listObjects->setCurrentIndex(m_model->index(m_objectRow, 0, typeItem()));
-    }
+    // An object of the type left behind would be shown, and edited, under this one.
+    m_objectRow = 0;
+    const QModelIndex first = m_model->index(m_objectRow, 0, typeItem());
+    const bool unchanged = m_ui->listObjects->currentIndex() == first;
+    m_ui->listObjects->setCurrentIndex(first);
+    if (unchanged)
+        showObject(first);
 }
 
 void ZCalibrationEditorWindow::showObject(const QModelIndex &index)
@@ -152,6 +155,8 @@ void ZCalibrationEditorWindow::showObject(const QModelIndex &index)
         m_valueRow = NoRow;
     }
     m_ui->listLevels->setRootIndex(index);
+    // Without an object the table's root is the model's, whose one row is no value.
+    m_ui->listLevels->setRowHidden(0, !index.isValid());
     updatePreview();
 }
 

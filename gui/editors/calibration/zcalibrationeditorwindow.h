@@ -27,7 +27,7 @@ public:
 
     /// The type whose objects are listed; Preamplifier at first.
     ZCalibrationData::CalibrationType calibrationType() const;
-    /// Lists the objects of \a type. An object that is on show stays; without one, the first of the list is shown.
+    /// Lists the objects of \a type and shows the first of them, or an empty table when it has none.
     void selectCalibrationType(ZCalibrationData::CalibrationType type);
 
 protected:

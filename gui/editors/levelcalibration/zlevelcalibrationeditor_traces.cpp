@@ -1,4 +1,5 @@
 #include "gui/editors/levelcalibration/zlevelcalibrationeditor_p.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/processing/zsweepprocessor.h"
 #include "core/util/zfileutil.h"
@@ -213,7 +214,7 @@ void ZLevelCalibrationEditor::updatePointList()
     if (d->listedPosition)
         d->fillPointList();
     else
-        qDebug("null-item selected");
+        qCDebug(lcGui, "null-item selected");
 
     for (QToolButton *button :
          {ui.buttonAddSweepPoint, ui.buttonLoadTrace, ui.buttonClearTrace, ui.buttonSaveTrace, ui.buttonUpdateView})

@@ -48,9 +48,13 @@ void ZMarkerDialog::on_buttonSave_clicked()
             return;
     }
     if (!ZMarkerSetups::store(*m_list, name)) {
+        const QString file = QDir::toNativeSeparators(ZMarkerSetups::userFile());
         QMessageBox::critical(this, tr("Could not save marker setup"),
-                              tr("Could not save marker setup '%1' to file '%2'")
-                                  .arg(name, QDir::toNativeSeparators(ZMarkerSetups::userFile())));
+                              ZMarkerSetups::wasRefused(name)
+                                  ? tr("The marker setup '%1' in file '%2' was refused when it was loaded, and is not "
+                                       "written over.")
+                                        .arg(name, file)
+                                  : tr("Could not save marker setup '%1' to file '%2'").arg(name, file));
     }
 }
 
@@ -79,9 +83,10 @@ void ZMarkerDialog::on_buttonLoad_clicked()
                == QMessageBox::Yes) {
         on_buttonClear_clicked();
     }
-    if (!ZMarkerSetups::load(*m_list, prompt.textValue())) {
-        QMessageBox::information(this, tr("Could not load marker setup"),
-                                 tr("Could not load selected marker setup '%1'").arg(prompt.textValue()));
+    if (QString refusal; !ZMarkerSetups::load(*m_list, prompt.textValue(), &refusal)) {
+        QMessageBox::information(
+            this, tr("Could not load marker setup"),
+            refusal.isEmpty() ? tr("Could not load selected marker setup '%1'").arg(prompt.textValue()) : refusal);
     }
     markerListChanged(false);
 }

@@ -3,6 +3,9 @@
 #include "core/types/zstoragelocation.h"
 #include "data/markers/zspectrummarkerlist.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QSet>
 #include <QSettings>
 
 namespace {
@@ -12,6 +15,18 @@ constexpr char FileName[] = "markers.ini";
 QString shippedFile()
 {
     return ZStorageLocation::configPath(ZStorageLocation::InstalledStorage, QLatin1String(FileName));
+}
+
+/// The user's setups that were refused, by the path of the user's file and their name.
+QSet<QString> &refusedSetups()
+{
+    static QSet<QString> refused;
+    return refused;
+}
+
+QString setupKey(const QString &file, const QString &name)
+{
+    return file + QLatin1Char('\n') + name;
 }
 
 QStringList namesIn(const QString &file)
@@ -47,20 +62,39 @@ bool ZMarkerSetups::isValidName(const QString &name)
 
 bool ZMarkerSetups::store(ZSpectrumMarkerList &list, const QString &name)
 {
+    if (wasRefused(name))
+        return false;
     QSettings settings(userFile(), QSettings::IniFormat);
     list.storeSetup(&settings, name);
     settings.sync();
     return settings.status() == QSettings::NoError;
 }
 
-bool ZMarkerSetups::load(ZSpectrumMarkerList &list, const QString &name)
+bool ZMarkerSetups::load(ZSpectrumMarkerList &list, const QString &name, QString *refusal)
 {
     for (const QString &file : {userFile(), shippedFile()}) {
         QSettings settings(file, QSettings::IniFormat);
-        if (settings.childGroups().contains(name)) {
-            list.loadSetup(&settings, name);
-            return true;
+        if (!settings.childGroups().contains(name))
+            continue;
+        const bool loaded = list.loadSetup(&settings, name);
+        if (loaded) {
+            refusedSetups().remove(setupKey(file, name));
+        } else {
+            refusedSetups().insert(setupKey(file, name));
+            if (refusal) {
+                *refusal = QCoreApplication::translate(
+                               "ZMarkerSetups", "The marker setup '%1' in file '%2' is refused: it has more than %3 "
+                                                "markers.")
+                               .arg(name, QDir::toNativeSeparators(file),
+                                    QString::number(ZSpectrumMarkerList::MaxSetupEntries));
+            }
         }
+        return loaded;
     }
     return false;
+}
+
+bool ZMarkerSetups::wasRefused(const QString &name)
+{
+    return refusedSetups().contains(setupKey(userFile(), name));
 }

@@ -19,9 +19,14 @@ ZGUI_EXPORT QStringList allNames();
 /// Whether a user may give a setup this name: it is not empty, not reserved, and holds no '/' or '\'.
 ZGUI_EXPORT bool isValidName(const QString &name);
 
-/// Replaces the setup \a name in the user's file by the markers of \a list. False when the file was not written.
+/// Replaces the setup \a name in the user's file by the markers of \a list. False when the file was not written, and
+/// for a setup that wasRefused().
 ZGUI_EXPORT bool store(ZSpectrumMarkerList &list, const QString &name);
-/// Adds the markers of the user's setup \a name, or else of the shipped one, to \a list. False without such a setup.
-ZGUI_EXPORT bool load(ZSpectrumMarkerList &list, const QString &name);
+/// Adds the markers of the user's setup \a name, or else of the shipped one, to \a list. False without such a setup,
+/// and for one that is refused, which leaves \a list as it was; \a refusal, unless it is null, then receives a
+/// message for the user that names the file.
+ZGUI_EXPORT bool load(ZSpectrumMarkerList &list, const QString &name, QString *refusal = nullptr);
+/// Whether the user's setup \a name was refused when it was last loaded; store() does not write over it then.
+ZGUI_EXPORT bool wasRefused(const QString &name);
 
 } // namespace ZMarkerSetups

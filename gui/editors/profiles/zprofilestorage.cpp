@@ -107,7 +107,9 @@ QString ZProfileStorage::fileFor(const ZProfile &profile)
 bool ZProfileStorage::storeProfile(ZProfile &profile)
 {
     const QString fileName = fileFor(profile);
-    if (!profile.saveToFile(fileName) || !ZDataManager::instance()->addProfileFile(fileName, ZProfile::UserProfile))
+    ZDataManager *registry = ZDataManager::instance();
+    if (registry->wasRefused(fileName) || !profile.saveToFile(fileName)
+        || !registry->addProfileFile(fileName, ZProfile::UserProfile))
         return false;
     profile.setFlags(profile.flags() & ~ZProfile::Modified);
     return true;

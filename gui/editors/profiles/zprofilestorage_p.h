@@ -22,7 +22,8 @@ bool isWithinGroup(const QString &id, const QString &groupId);
 QString fileNameForId(const QString &id);
 /// The file that storeProfile() writes: the one in the user's folder that holds this profile's id, or else a new one.
 QString fileFor(const ZProfile &profile);
-/// Writes \a profile, registers its file and clears its Modified flag. The registry reads an object of its own.
+/// Writes \a profile, registers its file and clears its Modified flag. The registry reads an object of its own. False
+/// also for a file that the registry has refused.
 bool storeProfile(ZProfile &profile);
 
 /// Stores the profiles that have \a group as their group with the group of \a group in its place. Stops at the first

@@ -1,6 +1,7 @@
 #include "gui/editors/profiles/zsimpleprofileeditorwindow_p.h"
 
 #include "core/types/zsettings.h"
+#include "data/channels/zchannelinfo.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/axes/zfrequencyrasteraxis.h"
 #include "graphics/scene/spectrum/zgraphicschannelwidget.h"
@@ -38,6 +39,13 @@ std::unique_ptr<ZProfile> readWorkingCopy(const ZProfile &registered)
         QMessageBox::critical(nullptr, ZSimpleProfileEditorWindow::tr("Profile failed to load"),
                               ZSimpleProfileEditorWindow::tr("Could not read definition file '%1' for profile '%2'")
                                   .arg(file, registered.id()));
+    } else if (const QString refusal = ZChannelInfo::planRefusal(*copy); !refusal.isEmpty()) {
+        // What the editor shows it would also save, and so write over the file.
+        QMessageBox::critical(
+            nullptr, ZSimpleProfileEditorWindow::tr("Profile failed to load"),
+            ZSimpleProfileEditorWindow::tr("The channel plan of definition file '%1' for profile '%2' is refused. %3")
+                .arg(file, registered.id(), refusal));
+        copy.reset();
     }
     return copy;
 }

@@ -1,6 +1,8 @@
 #include "gui/editors/profiles/zsimpleprofileeditorwindow_p.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/types/zsettings.h"
+#include "data/channels/zchannelinfo.h"
 #include "data/registry/zdatamanager.h"
 #include "data/zdesktopservices.h"
 #include "gui/editors/profiles/zprofilestorage_p.h"
@@ -18,8 +20,13 @@ QString shownLabel(const ZProfile &profile)
 void reportWriteFailure(QMessageBox::Icon icon, const QString &title, const QString &text, const QString &fileName)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok);
-    if (!fileName.isEmpty())
+    if (ZDataManager::instance()->wasRefused(fileName)) {
+        box.setInformativeText(
+            ZSimpleProfileEditorWindow::tr("The file '%1' was refused when it was read, and is not written over.")
+                .arg(fileName));
+    } else if (!fileName.isEmpty()) {
         box.setInformativeText(ZSimpleProfileEditorWindow::tr("Could not write profile to file '%1'").arg(fileName));
+    }
     box.exec();
 }
 
@@ -117,7 +124,7 @@ bool ZSimpleProfileEditorWindowPrivate::deleteProfile(ZProfile *registered)
 bool ZSimpleProfileEditorWindow::saveProfile()
 {
     if (!d->profile) {
-        qCritical("attempting to save null profile");
+        qCCritical(lcGui, "attempting to save null profile");
         return false;
     }
     d->writeFormToProfile();
@@ -179,6 +186,11 @@ void ZSimpleProfileEditorWindow::on_buttonImportProfile_clicked()
     const std::unique_ptr<ZProfile> imported(ZProfile::fromFile(fileName));
     if (!imported) {
         QMessageBox::critical(nullptr, tr("Import Error"), tr("Could not import profile from file %1").arg(fileName));
+        return;
+    }
+    if (const QString refusal = ZChannelInfo::planRefusal(*imported); !refusal.isEmpty()) {
+        QMessageBox::critical(nullptr, tr("Import Error"),
+                              tr("The channel plan of the profile file %1 is refused. %2").arg(fileName, refusal));
         return;
     }
 

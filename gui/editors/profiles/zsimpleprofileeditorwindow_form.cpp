@@ -1,4 +1,5 @@
 #include "gui/editors/profiles/zsimpleprofileeditorwindow_p.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/types/zsettings.h"
 #include "data/registry/zdatamanager.h"
@@ -231,7 +232,7 @@ bool ZSimpleProfileEditorWindow::modified() const
         return true;
     const char *field = d->firstEditedField();
     if (field)
-        qDebug("%s was modified", field);
+        qCDebug(lcGui, "%s was modified", field);
     return field;
 }
 

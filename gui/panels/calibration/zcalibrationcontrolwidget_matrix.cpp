@@ -1,4 +1,5 @@
 #include "gui/panels/calibration/zcalibrationcontrolwidget_p.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/levelcalibration/zlevelcalibrationdata.h"
@@ -194,7 +195,7 @@ void ZCalibrationControlWidget::onMatrixEditorClosed()
     const bool isUnsaved = data && data->name().isEmpty() && !data->referenceData().isEmpty();
     if (isUnsaved && editor && editor->levelCalibration() == data) {
         const QString path = ZStorageLocation::matrixCalibrationPath();
-        qDebug("saving matrix calibation %s", qUtf8Printable(path));
+        qCDebug(lcGui, "saving matrix calibation %s", qUtf8Printable(path));
         if (!editor->saveSetup(path)) {
             QMessageBox::warning(nullptr, tr("Error"),
                                  tr("An error occured while saving the calibration matrix") + QLatin1Char('\n') + path);

@@ -29,8 +29,9 @@ std::optional<ZMeasurementValue> highestInnerPoint(const ZSweep &trace, int unit
         const ZMeasurementValue &point = trace.at(i);
         if (!isMeasured(point, baseLevel))
             continue;
+        // A level that is NaN or infinite, as a damaged recording can hold, is none.
         const double level = point.convertTo(unit).value;
-        if (highest ? level > highestLevel : !std::isnan(level)) {
+        if (std::isfinite(level) && (!highest || level > highestLevel)) {
             highest = &point;
             highestLevel = level;
         }
@@ -89,7 +90,7 @@ QString noValueText()
 LevelText levelText(double level, int unit, double scaleLevel)
 {
     const ZScaledValue scaled = emsi_auto_scale(level, emu_find(unit), scaleLevel);
-    if (std::isnan(scaled.value))
+    if (!std::isfinite(scaled.value))
         return {noValueText(), scaled.unitText};
     return {QLocale().toString(scaled.value, 'f', levelDecimals(scaled.value)), scaled.unitText};
 }

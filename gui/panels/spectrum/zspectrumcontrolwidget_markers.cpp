@@ -9,6 +9,7 @@
 #include "gui/panels/zdevicecommands.h"
 
 #include <QInputDialog>
+#include <QMessageBox>
 
 namespace {
 
@@ -101,9 +102,13 @@ void ZSpectrumControlWidget::on_buttonLoadMarker_clicked()
 
 void ZSpectrumControlWidget::loadMarkerSetup(const QString &name)
 {
+    QString refusal;
     // The present markers stay unless there is such a setup.
-    if (ZSpectrumMarkerList trial; !ZMarkerSetups::load(trial, name))
+    if (ZSpectrumMarkerList trial; !ZMarkerSetups::load(trial, name, &refusal)) {
+        if (!refusal.isEmpty())
+            QMessageBox::warning(nullptr, tr("Could not load marker setup"), refusal);
         return;
+    }
 
     ZSpectrumMarkerList &markers = *d->graph()->markerList();
     if (!markers.isEmpty())

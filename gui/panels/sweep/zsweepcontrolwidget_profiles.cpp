@@ -51,12 +51,12 @@ ZProfile *saveUserProfile(ZProfile &profile, const QString &label)
 
     const QDir folder(ZStorageLocation::profilesPath(ZStorageLocation::UserStorage));
     const QString fileName = folder.absoluteFilePath(profile.id() + QLatin1String(".profile"));
-    if (!profile.saveToFile(fileName)) {
+    ZDataManager *registry = ZDataManager::instance();
+    if (registry->wasRefused(fileName) || !profile.saveToFile(fileName)) {
         ZPanel::warnOfFailedSave(fileName, label);
         return nullptr;
     }
 
-    ZDataManager *registry = ZDataManager::instance();
     return registry->addProfileFile(fileName, ZProfile::UserProfile) ? registry->getProfileForId(profile.id())
                                                                      : nullptr;
 }

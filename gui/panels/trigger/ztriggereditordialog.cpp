@@ -1,4 +1,5 @@
 #include "gui/panels/trigger/ztriggereditordialog.h"
+#include "gui/zguilogging_p.h"
 #include "ui_ztriggereditordialog.h"
 
 #include "core/device/zmarviloxdevice.h"
@@ -90,7 +91,7 @@ void ZTriggerEditorDialog::dialogAction(QAbstractButton *button)
         updateDialog();
         break;
     default:
-        qDebug("Warning: button type %d not handled in function %s", int(role), Q_FUNC_INFO);
+        qCDebug(lcGui, "Warning: button type %d not handled in function %s", int(role), Q_FUNC_INFO);
     }
 }
 

@@ -70,9 +70,17 @@ void ZWaterfallControlWidget::updateCacheData()
     if (!m_scene)
         return;
     const Graph *graph = m_scene->waterfall();
-    m_ui->cacheFillStatus->setMaximum(graph->cacheSize());
+    const int capacity = graph->cacheCapacity();
+    m_ui->cacheFillStatus->setMaximum(capacity);
     // The cache holds surplus lines until it is next trimmed.
-    m_ui->cacheFillStatus->setValue(std::min(graph->cacheEntries(), graph->cacheSize()));
+    m_ui->cacheFillStatus->setValue(std::min(graph->cacheEntries(), capacity));
+
+    constexpr qint64 BytesPerMebibyte = 1024 * 1024;
+    const QString fit = tr("%1 lines of the present sweeps fit into the cache (%2 MiB at most).")
+                            .arg(capacity)
+                            .arg(graph->cacheMemoryLimit() / BytesPerMebibyte);
+    m_ui->cacheFillStatus->setToolTip(fit);
+    m_ui->editCacheSize->setToolTip(fit);
 }
 
 void ZWaterfallControlWidget::bindDrawing()

@@ -1,6 +1,7 @@
 // The window, its settings, and the connection to the array.
 
 #include "gui/tools/antennaarray/zsekvorcontroldialog.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/network/zdiscoverymanager.h"
 #include "core/types/zstoragelocation.h"
@@ -167,7 +168,7 @@ void ZSekVorControlDialogPrivate::saveAddresses()
     settings.setValue(QLatin1String(AddressesKey), addresses);
     settings.sync();
     if (settings.status() != QSettings::NoError)
-        qWarning("%s: could not save %s", Q_FUNC_INFO, qPrintable(settings.fileName()));
+        qCWarning(lcGui, "%s: could not save %s", Q_FUNC_INFO, qPrintable(settings.fileName()));
 }
 
 ZSekVorControlDialog::ZSekVorControlDialog(QWidget *parent)

@@ -1,6 +1,7 @@
 // Files on the computer: the text of one editor, and exports of the device's file system.
 
 #include "gui/tools/filemanager/zmarviloxfilemanagerwindow_p.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/util/zfileutil.h"
 #include "data/zdesktopservices.h"
@@ -138,7 +139,7 @@ void ZMarviloxFilemanagerWindowPrivate::exportNextFile()
 {
     const ushort fileId = state.exportQueue.first();
     requests->read(fileId, [this, fileId](const QByteArray &data, int status) {
-        qDebug("exporting %i status %i", fileId, status);
+        qCDebug(lcGui, "exporting %i status %i", fileId, status);
         if (status == MarviloxFileStatus::Ok)
             state.exportedFiles.append({fileId, data});
         else

@@ -2,6 +2,7 @@
 // one to learn whether it exists.
 
 #include "gui/tools/filemanager/zmarviloxfilemanagerwindow_p.h"
+#include "gui/zguilogging_p.h"
 
 #include <QProgressDialog>
 
@@ -84,7 +85,7 @@ void ZMarviloxFilemanagerWindowPrivate::loadIndex()
 void ZMarviloxFilemanagerWindowPrivate::onIndexRead(const QByteArray &data, int status)
 {
     if (status != MarviloxFileStatus::Ok) {
-        qDebug("read file index with error %d, rebuilding", status);
+        qCDebug(lcGui, "read file index with error %d, rebuilding", status);
         startSearch();
         return;
     }

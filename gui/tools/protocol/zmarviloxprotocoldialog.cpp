@@ -1,4 +1,5 @@
 #include "gui/tools/protocol/zmarviloxprotocoldialog.h"
+#include "gui/zguilogging_p.h"
 #include "ui_zmarviloxprotocoldialog.h"
 
 #include "data/zdesktopservices.h"
@@ -56,7 +57,7 @@ void ZMarviloxProtocolDialog::onAnchorClicked(const QUrl &url)
 {
     const QString fragment = url.fragment();
     if (!fragment.startsWith(u'_')) {
-        qDebug("invalid anchor: %s", qPrintable(fragment));
+        qCDebug(lcGui, "invalid anchor: %s", qPrintable(fragment));
         return;
     }
     QTextBrowser *other = sender() == d->ui.dataInputFile ? d->ui.dataOutputFile : d->ui.dataInputFile;
@@ -72,7 +73,7 @@ void ZMarviloxProtocolDialog::openFile(const QString &title, QLineEdit *fileWidg
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug(file.exists() ? "open failed" : "file not found");
+        qCDebug(lcGui, file.exists() ? "open failed" : "file not found");
         return;
     }
 
@@ -80,7 +81,7 @@ void ZMarviloxProtocolDialog::openFile(const QString &title, QLineEdit *fileWidg
     fileWidget->clear();
     const QByteArray capture = file.readAll();
     if (capture.isEmpty()) {
-        qDebug("read failed or no data");
+        qCDebug(lcGui, "read failed or no data");
         return;
     }
 

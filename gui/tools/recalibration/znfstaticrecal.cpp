@@ -1,6 +1,7 @@
 // The window, and how a run begins and ends.
 
 #include "gui/tools/recalibration/znfstaticrecal.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/util/zwait.h"
 #include "gui/tools/recalibration/znfstaticrecal_p.h"
@@ -96,7 +97,7 @@ void ZNFStaticRecalPrivate::reportRestore(bool success)
     // This may be the last copy of the offsets, so no new run must wipe it from the screen.
     startPending = false;
     const QString offsets = ZStaticOffsetFile::toText(offsetFile.backup());
-    qWarning("STATIC RECAL: could not restore old values: %s", qPrintable(offsets));
+    qCWarning(lcGui, "STATIC RECAL: could not restore old values: %s", qPrintable(offsets));
     ui.lineEdit->setStyleSheet(QLatin1String(FailureStyle));
     ui.lineEdit->setText(ZNFStaticRecal::tr("could not restore the old calibration"));
     ui.statusBar->showMessage(ZNFStaticRecal::tr("Old offsets: %1").arg(offsets));
@@ -177,13 +178,13 @@ void ZNFStaticRecal::stopDevice()
 void ZNFStaticRecal::restoreCalibrationData()
 {
     const ZStaticOffsetFile::Offsets offsets = d->offsetFile.backup();
-    qDebug("STATIC RECAL: restore called (%g %p %d)", offsets.front(), static_cast<void *>(d->device.data()),
-           int(d->isIn(ZNFStaticRecalPrivate::Finished)));
+    qCDebug(lcGui, "STATIC RECAL: restore called (%g %p %d)", offsets.front(), static_cast<void *>(d->device.data()),
+            int(d->isIn(ZNFStaticRecalPrivate::Finished)));
     if (!d->offsetFile.hasBackup())
         return;
 
     d->ui.statusBar->showMessage(tr("Restoring old calibration data"));
-    qDebug("STATIC RECAL: restoring old values: %s", qPrintable(ZStaticOffsetFile::toText(offsets)));
+    qCDebug(lcGui, "STATIC RECAL: restoring old values: %s", qPrintable(ZStaticOffsetFile::toText(offsets)));
     d->offsetFile.restore();
 }
 

@@ -1,6 +1,7 @@
 // The steps of a run, in their order.
 
 #include "gui/tools/recalibration/znfstaticrecal_p.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/device/zmarviloxfactory.h"
 #include "core/processing/profiles/zprofile.h"
@@ -67,7 +68,7 @@ void ZNFStaticRecal::connectDevice()
     // A run that is started during the search of a stopped one gets the result of that.
     if (std::exchange(d->searching, true))
         return;
-    qDebug("STATIC RECAL: connect device");
+    qCDebug(lcGui, "STATIC RECAL: connect device");
     repaint();
 
     const QPointer<QWidget> self = this;
@@ -106,7 +107,7 @@ void ZNFStaticRecal::setStopFrequency()
 
 void ZNFStaticRecal::setDeviceParameters()
 {
-    qDebug("STATIC RECAL: set device parameters");
+    qCDebug(lcGui, "STATIC RECAL: set device parameters");
     // A profile takes 0 Hz for "leave it as it is" when that is its range, but not when it is a setting.
     const std::pair<vid_t, float> settings[] = {
         {SV::StartFrequency, 0},
@@ -136,7 +137,7 @@ bool ZNFStaticRecal::sensorWritten(vid_t sv, float val)
     if (logging ? !d->checkSensor(val) : val != float(d->currentSensor))
         return false;
 
-    qDebug("STATIC RECAL: sensor %u set", d->currentSensor);
+    qCDebug(lcGui, "STATIC RECAL: sensor %u set", d->currentSensor);
     emit sensorSet(d->currentSensor);
     return true;
 }
@@ -151,7 +152,7 @@ bool ZNFStaticRecalPrivate::checkSensor(double sensor)
 
 void ZNFStaticRecal::backupCalibration()
 {
-    qDebug("STATIC RECAL: retrieving old calibration");
+    qCDebug(lcGui, "STATIC RECAL: retrieving old calibration");
     d->device->readFile(MarviloxFile::StaticSensorOffsets);
 }
 
@@ -161,10 +162,10 @@ void ZNFStaticRecal::saveCalibrationValues(ushort fid, const QByteArray &data, i
         return;
 
     if (data.isEmpty()) {
-        qDebug("STATIC RECAL: no correction value found");
+        qCDebug(lcGui, "STATIC RECAL: no correction value found");
         emit backupProcessed(false);
     } else if (const auto offsets = ZStaticOffsetFile::decode(data)) {
-        qDebug("STATIC RECAL: backup values: %s", qPrintable(ZStaticOffsetFile::toText(*offsets)));
+        qCDebug(lcGui, "STATIC RECAL: backup values: %s", qPrintable(ZStaticOffsetFile::toText(*offsets)));
         d->offsetFile.setBackup(data);
         emit backupProcessed(true);
     } else {
@@ -174,7 +175,7 @@ void ZNFStaticRecal::saveCalibrationValues(ushort fid, const QByteArray &data, i
 
 void ZNFStaticRecal::deleteCalibration()
 {
-    qDebug("STATIC RECAL: delete old calibration file");
+    qCDebug(lcGui, "STATIC RECAL: delete old calibration file");
     d->offsetFile.remove();
 }
 
@@ -190,7 +191,7 @@ void ZNFStaticRecalPrivate::takeDeleteAnswer(int status)
 
 void ZNFStaticRecalPrivate::selectAxis(char name, uint sensor)
 {
-    qDebug("STATIC RECAL: start %c Logging", name);
+    qCDebug(lcGui, "STATIC RECAL: start %c Logging", name);
     currentSensor = sensor;
     awaitingSensor = true;
     device->setVariable(SV::Sensor, float(sensor));
@@ -223,14 +224,14 @@ void ZNFStaticRecal::startLogging(uint sensor)
 
 void ZNFStaticRecal::recordSweep(ZSweep &data)
 {
-    qDebug("STATIC RECAL: recording sweep with %d entries", data.size());
+    qCDebug(lcGui, "STATIC RECAL: recording sweep with %d entries", data.size());
     d->recordedValues.append(data);
 }
 
 void ZNFStaticRecal::storeMax()
 {
     const QList<ZMeasurementValue> values = std::exchange(d->recordedValues, {});
-    qDebug("STATIC RECAL: store maximum of %d values", values.size());
+    qCDebug(lcGui, "STATIC RECAL: store maximum of %d values", values.size());
     if (values.isEmpty()) {
         emit error(tr("no measurement values recorded for logrun %1").arg(d->runCounter));
         return;
@@ -239,12 +240,12 @@ void ZNFStaticRecal::storeMax()
     const auto isLower = [](const ZMeasurementValue &a, const ZMeasurementValue &b) { return a.value < b.value; };
     const double maximum = std::max_element(values.begin(), values.end(), isLower)->value;
     d->runMaxima[d->currentSensor - ZSensor::StaticX][size_t(d->runCounter++)] = maximum;
-    qDebug("STATIC RECAL: maximum value %g stored", maximum);
+    qCDebug(lcGui, "STATIC RECAL: maximum value %g stored", maximum);
     d->ui.progressBar->setValue(d->ui.progressBar->value() + 1);
     if (d->runCounter < Private::RunsPerAxis)
         return;
 
-    qDebug("STATIC RECAL: loggingFinished %u", d->currentSensor);
+    qCDebug(lcGui, "STATIC RECAL: loggingFinished %u", d->currentSensor);
     d->loggingTimer.stop();
     d->device->setSweeping(false);
     emit loggingFinished();
@@ -259,13 +260,13 @@ void ZNFStaticRecal::updateCalibration()
 {
     for (size_t axis = 0; axis < d->newOffsets.size(); ++axis)
         d->newOffsets[axis] = calcAverage(d->runMaxima[axis].data());
-    qDebug("STATIC RECAL: storing offsets: %s", qPrintable(ZStaticOffsetFile::toText(d->newOffsets)));
+    qCDebug(lcGui, "STATIC RECAL: storing offsets: %s", qPrintable(ZStaticOffsetFile::toText(d->newOffsets)));
     uploadCalibrationData();
 }
 
 void ZNFStaticRecal::uploadCalibrationData()
 {
-    qDebug("STATIC RECAL: writing new calibration file");
+    qCDebug(lcGui, "STATIC RECAL: writing new calibration file");
     d->offsetFile.write(d->newOffsets);
 }
 

@@ -1,4 +1,5 @@
 #include "gui/tools/virtualarray/zmarviloxvirtualserverarray.h"
+#include "gui/zguilogging_p.h"
 #include "ui_zmarviloxvirtualserverarray.h"
 
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
@@ -267,7 +268,7 @@ void ZMarviloxVirtualServerArray::setMarviloxSignal(int x, int y, float level)
 {
     for (const VirtualMarvilox &cell : d->cells) {
         if (cell.x == x && cell.y == y && cell.device) {
-            qDebug("enable signal %f at pos %d/%d", double(level), x, y);
+            qCDebug(lcGui, "enable signal %f at pos %d/%d", double(level), x, y);
             cell.device->setSignal(d->settings.signalCenter, level, d->settings.signalWidth);
         }
     }

@@ -1,4 +1,5 @@
 #include "gui/widgets/pickers/zprofiletreewidget.h"
+#include "gui/zguilogging_p.h"
 
 #include "core/processing/profiles/zprofile.h"
 #include "core/types/zsettings.h"
@@ -163,7 +164,7 @@ void ZProfileTreeWidget::addEntries()
 
     for (const QList<const ZProfile *> &orphans : qAsConst(membersByGroup)) {
         for (const ZProfile *profile : orphans)
-            qWarning("group %s for %s not found!", qPrintable(profile->groupId()), qPrintable(profile->id()));
+            qCWarning(lcGui, "group %s for %s not found!", qPrintable(profile->groupId()), qPrintable(profile->id()));
     }
 }
 

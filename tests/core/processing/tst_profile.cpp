@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 
 #include <functional>
@@ -181,6 +182,19 @@ TEST(Profile, IsModifiedOnlyByARealChange)
     EXPECT_TRUE(modifies([](ZProfile &p) { p.setLabel({}, "fr"); }));
     EXPECT_TRUE(modifies([](ZProfile &p) { p.setDescription({}); }));
     EXPECT_TRUE(modifies([](ZProfile &p) { p.setChannelData({}); }));
+}
+
+TEST(Profile, TellsOfAChangeInItsDebugCategoryOnlyWhenThatIsSwitchedOn)
+{
+    ZProfile profile(WlanProfile);
+    const LogCapture log(LogCapture::Debug::AsConfigured);
+    profile.updateSetting("SweepTime", 0.5f);
+    EXPECT_EQ(log.messages(), QStringList());
+
+    QLoggingCategory::setFilterRules("trq.processing.debug=true");
+    const auto reset = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
+    profile.updateSetting("SweepTime", 0.25f);
+    EXPECT_EQ(log.messages(), QStringList("wlan modified by void ZProfile::updateSetting(const QString&, float)"));
 }
 
 TEST(Profile, AlwaysTakesANewOverlayButIgnoresDifferencesOfForm)

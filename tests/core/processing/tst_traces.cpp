@@ -176,6 +176,40 @@ TEST_F(Traces, OfARepeatedFrequencyTheHighestValueCountsWithinOneSweepOnly)
     EXPECT_THAT(levels(ZTrace::DynamicMaximum), ElementsAre(-90, -50, -30));
 }
 
+TEST_F(Traces, ALevelThatIsNoNumberIsNeverHeld)
+{
+    constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Infinite = std::numeric_limits<double>::infinity();
+    processor.setEnableTraceAverage(true);
+    device.deliver({dbm(-90, 900), dbm(Nan, 950), dbm(-40, 1000), dbm(Nan, 1000)});
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-90, testing::IsNan(), -40));
+    device.deliver({dbm(Infinite, 900), dbm(-50, 950), dbm(-45, 1000), dbm(Infinite, 1000)});
+    device.deliver({dbm(-80, 900), dbm(-60, 950), dbm(-Infinite, 1000)});
+    processor.finishRunningSweep();
+
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-80, -60, -Infinite));
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-80, -50, -40));
+    EXPECT_THAT(levels(ZTrace::DynamicMaximum), ElementsAre(-80, -50, -40));
+    EXPECT_THAT(levels(ZTrace::Minimum), ElementsAre(-90, -60, -45));
+    EXPECT_THAT(levels(ZTrace::Average), ElementsAre(-85, -55, -42.5));
+}
+
+TEST_F(LowFrequencyTraces, InTheTimeDomainALevelThatIsNoNumberIsNeverHeld)
+{
+    device.setVariable(SV::Sensor, ZSensor::ElectricField);
+    device.setVariable(SV::SpanFrequency, 0);
+    Levels fieldStrengths(51, 300.0);
+    fieldStrengths[0] = std::numeric_limits<double>::infinity();
+    fieldStrengths[10] = 402;
+    fieldStrengths[20] = std::numeric_limits<double>::quiet_NaN();
+    fieldStrengths[30] = 249;
+    device.play(fieldStrengths);
+
+    EXPECT_EQ(levels(ZTrace::Maximum), Levels(51, 402));
+    EXPECT_EQ(levels(ZTrace::Minimum), Levels(51, 249));
+    EXPECT_THAT(levels(ZTrace::Average), Each(DoubleNear((47 * 300.0 + 402 + 249) / 49, 1e-9)));
+}
+
 TEST_F(Traces, AFirstSweepOutOfOrderIsSortedInAllTraces)
 {
     device.deliver({dbm(-90, 900), dbm(-30, 975), dbm(-60, 925), dbm(-80, 1000)});

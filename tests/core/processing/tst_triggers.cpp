@@ -64,6 +64,8 @@ TEST_F(Triggers, MatchAtTheThresholdAndTheEdgesOfTheirRange)
         {dbm(-50, 99.999999), false, false},
         {dbm(-50, 200.000002), false, false},
         {dbm(qQNaN(), 150), false, false},
+        {dbm(qInf(), 150), false, false},
+        {dbm(-qInf(), 150), false, false},
         {{1e-3, ZUnit::Watt, mhz(150)}, true, false},
         {{-50, ZUnit::Count, mhz(150)}, false, false},
     };

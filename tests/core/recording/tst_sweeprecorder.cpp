@@ -221,16 +221,24 @@ TEST_F(Recorder, TdrFailuresAreReportedAndLeaveTheEarlierSweeps)
 
     recorder.start();
     device.playFinished({-1, -90});
+    bool stoppedWhenReported = false;
+    QObject::connect(&recorder, &ZSweepRecorder::error,
+                     [this, &stoppedWhenReported] { stoppedWhenReported = recorder.isStopped(); });
     {
         const FullDisk full(readFile("out.tdr").size() + 150);
         device.playFinished({-2, -90});
     }
     device.playFinished({-3, -90});
     recorder.stop();
-    recorder.stop();
-    EXPECT_EQ(takeEvents(),
-              QStringList({"started", "3: File too large", "3: File too large", "3: File too large", "stopped"}));
+    EXPECT_EQ(takeEvents(), QStringList({"started", "3: File too large", "stopped"}));
+    EXPECT_TRUE(stoppedWhenReported);
     EXPECT_EQ(firstLevels(), Numbers({-1}));
+
+    recorder.start();
+    device.playFinished({-4, -90});
+    recorder.stop();
+    EXPECT_EQ(takeEvents(), QStringList({"started", "stopped"}));
+    EXPECT_EQ(firstLevels(), Numbers({-4}));
 }
 
 TEST_F(RecorderDeathTest, AKilledRecordingKeepsEverySweepWhateverItsSize)
@@ -336,18 +344,20 @@ Timestamp;Measure Unit;50
     EXPECT_EQ(csvLines(), QStringList({"sep=;", "Timestamp;Measure Unit;50", "2024-03-01T12:00:03.000;dBm;-8.000"}));
 }
 
-TEST_F(Recorder, CsvReportsAFullDiskAndGoesOnWithWholeRows)
+TEST_F(Recorder, CsvEndsTheRecordingOnAFullDiskWithWholeRows)
 {
     startCsv();
+    recorder.writeSweep(makeSweep({-1, -2}));
     {
-        const FullDisk full(70);
-        recorder.writeSweep(makeSweep({-1, -2}));
+        const FullDisk full(readFile("out.csv").size() + 10);
+        recorder.writeSweep(makeSweep({-3, -4}));
     }
-    recorder.writeSweep(makeSweep({-3, -4}));
+    device.playFinished({-5, -90});
     recorder.stop();
+    EXPECT_TRUE(recorder.isStopped());
     EXPECT_EQ(takeEvents(), QStringList({"started", "3: File too large", "stopped"}));
     EXPECT_EQ(readFile("out.csv"),
-              "sep=;\nTimestamp;Measure Unit;900000000;950000000;\n2024-03-01T12:00:00.300;dBm;-3.000;-4.000;\n");
+              "sep=;\nTimestamp;Measure Unit;900000000;950000000;\n2024-03-01T12:00:00.300;dBm;-1.000;-2.000;\n");
 
     recorder.writeSweep(makeSweep({-5, -6}));
     EXPECT_EQ(takeEvents().size(), 1);

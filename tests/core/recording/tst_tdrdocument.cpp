@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 using Numbers = QVector<double>;
 
 namespace {
@@ -84,12 +86,16 @@ ZSweep fullSweep()
     return sweep;
 }
 
-enum class Reader { Whole, Stream, Sequential };
+/// Whole: from memory, at most 10 MiB. Large: the same beyond 10 MiB, which is read as a stream.
+enum class Reader { Whole, Stream, Sequential, Large };
 
 std::unique_ptr<ZTdrDocument> readWith(Reader reader, const QByteArray &xml)
 {
+    constexpr int LargeSize = 10 * 1024 * 1024 + 1;
     if (reader == Reader::Whole)
         return openRecording(xml);
+    if (reader == Reader::Large)
+        return openRecording(xml.leftJustified(std::max(xml.size(), LargeSize), ' '));
     if (reader == Reader::Stream) {
         auto *buffer = new QBuffer;
         buffer->setData(xml);
@@ -109,11 +115,12 @@ protected:
 
 void PrintTo(Reader reader, std::ostream *out)
 {
-    const char *names[] = {"Whole", "Stream", "Sequential"};
+    const char *names[] = {"Whole", "Stream", "Sequential", "Large"};
     *out << names[int(reader)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, TdrReaders, testing::Values(Reader::Whole, Reader::Stream, Reader::Sequential),
+INSTANTIATE_TEST_SUITE_P(Each, TdrReaders,
+                         testing::Values(Reader::Whole, Reader::Stream, Reader::Sequential, Reader::Large),
                          testing::PrintToStringParamName());
 
 } // namespace
@@ -364,6 +371,59 @@ TEST_P(TdrReaders, ReadEveryFormOfANumber)
               Numbers({-87.1234, 0.3, 0.5, 5, 7, 8, 1e-5, 0.12345678901234567890123, 0, 0, 0, 9}));
 }
 
+TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
+{
+    using Fault = ZTdrDocument::ReadFault;
+    const QList<ZSweep> sweeps = {makeSweep({-1.5, -2.5}), makeSweep({-3.5, -4.5}), makeSweep({-5.5, -6.5})};
+    const QByteArray whole = record(sweeps);
+    const auto lineAt = [](const QByteArray &text, int offset) { return text.left(offset).count('\n') + 1; };
+
+    QByteArray changed = whole;
+    const int changedAt = whole.indexOf("-3.5") + 1;
+    changed[changedAt] = '\xff';
+    const QByteArray killed = whole.left(whole.indexOf("-5.5"));
+    const QByteArray mismatched = "<TrqDataRecording>\n<Sweep></Swoop>";
+
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        int sweepsRead;
+        Fault::Kind kind;
+        int line;
+        const char *reason;
+    } cases[] = {
+        {"whole", whole, 3, Fault::None, 0, ""},
+        {"one changed byte", changed, 1, Fault::Damaged, lineAt(changed, changedAt),
+         "Encountered incorrectly encoded content."},
+        {"killed while writing", killed, 2, Fault::Unfinished, lineAt(killed, killed.size()),
+         "Premature end of document."},
+        {"mismatched tag", mismatched, 0, Fault::Damaged, 2, "Opening and ending tag mismatch."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = read(c.xml);
+        ASSERT_TRUE(document) << ZTdrDocument::lastError();
+        ASSERT_EQ(document->sweepCount(), c.sweepsRead);
+        for (int i = 0; i < c.sweepsRead; ++i)
+            EXPECT_EQ(levels(document->sweepAt(i)), levels(sweeps[i])) << i;
+        EXPECT_TRUE(document->sweepAt(c.sweepsRead).isEmpty());
+
+        const Fault fault = document->readFault();
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.line, c.line);
+        EXPECT_EQ(fault.reason, c.reason);
+        const QString text = document->readFaultText("survey.tdr");
+        if (c.kind == Fault::None) {
+            EXPECT_EQ(text, "");
+        } else {
+            EXPECT_TRUE(text.contains(QString("survey.tdr")) && text.contains(QString("line %1").arg(c.line))
+                        && text.endsWith(QString("Sweeps read: %1.").arg(c.sweepsRead)))
+                << text;
+        }
+    }
+}
+
 TEST(TdrOpening, SaysWhyInputIsNoRecording)
 {
     const struct
@@ -374,7 +434,7 @@ TEST(TdrOpening, SaysWhyInputIsNoRecording)
         {"", "can't set xml content: "},
         {"<Sweep/>", "no TrqDataRecording element"},
         {"<Other><Sweep>", "can't set xml content: "},
-        {"<TrqDataRecording>\n<Sweep></Swoop>", "can't set xml content: Opening and ending tag mismatch. (2:15)"},
+        {"<Other>\n<Sweep></Swoop>", "can't set xml content: Opening and ending tag mismatch. (2:15)"},
         {recordingOf(QByteArray("<a>").repeated(200'000) + QByteArray("</a>").repeated(200'000)),
          "can't set xml content: "},
         {QByteArray(11 << 20, 'x'), "can't set xml content: "},
@@ -410,16 +470,19 @@ TEST(TdrDamage, ARecordingCutAtAnyByteKeepsItsCompleteSweeps)
                                   makeSweep({-55.5, -66.5})};
     const QByteArray xml = record(sweeps, {{"Title", "Süd & west"}});
 
-    for (int size = xml.indexOf("<DocumentSettings"); size < xml.size(); ++size) {
-        SCOPED_TRACE(xml.left(size).right(30).constData());
-        const auto document = openRecording(xml.left(size));
-        ASSERT_TRUE(document) << ZTdrDocument::lastError();
-        const int complete = xml.left(size).count("</Sweep>");
-        ASSERT_GE(document->sweepCount(), complete);
-        for (int i = 0; i < document->sweepCount(); ++i) {
+    for (const Reader reader : {Reader::Whole, Reader::Stream}) {
+        for (int size = xml.indexOf("<DocumentSettings"); size < xml.size(); ++size) {
+            const QByteArray cut = xml.left(size);
+            SCOPED_TRACE(cut.right(30).constData());
+            const auto document = readWith(reader, cut);
+            ASSERT_TRUE(document) << ZTdrDocument::lastError();
             // Half a number must never pass for a level.
-            const Numbers read = levels(document->sweepAt(i));
-            ASSERT_TRUE(read == levels(sweeps[i]) || (i >= complete && read.isEmpty()));
+            ASSERT_EQ(document->sweepCount(), cut.count("</Sweep>"));
+            for (int i = 0; i < document->sweepCount(); ++i)
+                ASSERT_EQ(levels(document->sweepAt(i)), levels(sweeps[i]));
+            EXPECT_EQ(document->readFault().kind, cut.contains("</TrqDataRecording>")
+                                                      ? ZTdrDocument::ReadFault::None
+                                                      : ZTdrDocument::ReadFault::Unfinished);
         }
     }
 }
@@ -431,9 +494,9 @@ TEST(TdrDamage, AStreamEndsAtAFaultInsideALongList)
     xml[xml.lastIndexOf("</Values>", xml.lastIndexOf("<Sweep>")) - 100] = '\0';
 
     const auto document = readWith(Reader::Stream, xml);
-    ASSERT_EQ(document->sweepCount(), 2);
+    ASSERT_EQ(document->sweepCount(), 1);
     EXPECT_EQ(levels(document->sweepAt(0)), levels(sweep));
-    EXPECT_TRUE(document->sweepAt(1).isEmpty());
+    EXPECT_EQ(document->readFault().kind, ZTdrDocument::ReadFault::Damaged);
 }
 
 TEST(TdrDamage, RandomDamageGivesAnErrorTextOrSweeps)
@@ -446,10 +509,17 @@ TEST(TdrDamage, RandomDamageGivesAnErrorTextOrSweeps)
         for (int faults = 1 + round % 3; faults > 0; --faults)
             xml[random.bounded(xml.size())] = alphabet[random.bounded(alphabet.size())];
 
-        const auto document = readWith(round % 2 ? Reader::Whole : Reader::Stream, xml);
-        ASSERT_TRUE(document || !ZTdrDocument::lastError().isEmpty());
-        for (int i = document ? document->sweepCount() : -1; i >= 0; --i)
-            ASSERT_LE(document->sweepAt(i).size(), 3);
+        const auto whole = readWith(Reader::Whole, xml);
+        ASSERT_TRUE(whole || !ZTdrDocument::lastError().isEmpty());
+        const auto stream = readWith(Reader::Stream, xml);
+        for (int i = stream->sweepCount(); i >= 0; --i)
+            ASSERT_LE(stream->sweepAt(i).size(), 3);
+        if (!whole)
+            continue;
+        // The two readers agree on where the damage lies and on what comes before it.
+        ASSERT_EQ(whole->sweepCount(), stream->sweepCount()) << xml.constData();
+        ASSERT_EQ(whole->readFault().kind, stream->readFault().kind) << xml.constData();
+        ASSERT_EQ(whole->readFault().line, stream->readFault().line) << xml.constData();
     }
 }
 
@@ -472,7 +542,8 @@ TEST(TdrStream, HoldsOnlyTheLatestSweepsOfALargeRecording)
     auto *file = new CountingFile("large.tdr");
     const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(file, false));
     ASSERT_TRUE(document);
-    ASSERT_EQ(document->sweepCount(), SweepCount);
+    ASSERT_EQ(document->sweepCount(), SweepCount - 1);
+    EXPECT_EQ(document->readFault().kind, ZTdrDocument::ReadFault::Unfinished);
     const auto bytesToGet = [&](int index) {
         file->bytesRead = 0;
         const ZSweep sweep = document->sweepAt(index);

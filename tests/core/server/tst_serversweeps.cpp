@@ -42,6 +42,16 @@ TEST_F(ServerSweeps, KeepsTheTracesAndTheHighestPoint)
     EXPECT_EQ(server.maximumRecord().frequency, megahertz(900));
 }
 
+TEST_F(ServerSweeps, ALevelThatIsNoNumberIsNeverTheHighestPoint)
+{
+    ScriptedDevice *device = serve<ScriptedDevice>();
+    device->playFinished({-90, -80.5, qQNaN()});
+    device->playFinished({-90, std::numeric_limits<double>::infinity(), -100});
+    EXPECT_EQ(server.maximumRecord().level, -80.5);
+    EXPECT_EQ(server.maximumRecord().frequency, megahertz(950));
+    EXPECT_THAT(levelsOf(server.trace(ZTrace::Maximum)), ElementsAre(-90, -80.5, -100));
+}
+
 TEST_F(ServerSweeps, RemovesTheListedSpursFromItsOwnCopiesOnly)
 {
     auto *device = new ScriptedDevice(MarviloxDeviceType::HF);

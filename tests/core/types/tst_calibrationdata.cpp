@@ -151,6 +151,7 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
             <level frequency="1" gain="-100"/> <level frequency="2" gain="-99.999"/> <level frequency="3" gain="nan"/>
             <level frequency="4" value="3.5"/> <level frequency="5" gain="1" value="2"/> <level frequency="6"/>
             <level frequency="7" gain="1"/> <level frequency="7" gain="x"/>
+            <level frequency="8" gain="inf"/> <level frequency="10" value="-inf"/> <level frequency="11" value="nan"/>
             <level frequency="1e6" gain="8"/> <level frequency="16.7" gain="9"/>
             <level frequency="many" gain="1"/> <level frequency="-8" gain="1"/> <level gain="1"/>
             <nested><level frequency="9" gain="1"/></nested>
@@ -225,6 +226,12 @@ TEST(CalibrationCsv, ReadsTablesFromElsewhere)
         {"\xef\xbb\xbf# freq (MHz)\n100.5;-1.25", F::AutoUnit, point},
         {"Frequency;Gain\nCh1;Ch2\n100.5 MHz;-1.25", F::AutoUnit, point},
         {"Frequency;Gain\nnan;1\n100.5;-1.25", F::MHz, point},
+        {"Frequency (MHz);Gain\n100.5;-1.25", F::AutoUnit, point},
+        {"Freq_GHz;dBi\n0.1005;-1.25", F::AutoUnit, point},
+        {"Frequency [kHz]\n100500;-1.25", F::AutoUnit, point},
+        {"# Frequency in Hz\nFrequency (GHz);Gain\n0.1005;-1.25", F::AutoUnit, point},
+        {"Frequency (kHz);Gain\n100.5;-1.25", F::MHz, point},
+        {"100.5;-1.25\n100.5;nan\n200;inf\n300;-INF dB", F::MHz, point},
         {"#" + QByteArray(198, '-') + "1000;5\n100.5;-1.25", F::MHz, point},
         {"1.234,5;2", F::Hz, {{F("1234.5"), 2}}},
         {"1;2\n12345\n10;;5", F::Hz, {{F("10"), 0}}},

@@ -232,6 +232,7 @@ TEST(Peaks, AreStrictExtremesInsideTheRange)
         {"exactly the spacing apart", {0, 0, 4, 1, 5, 0}, 2, {5, 4}, {1}},
         {"closer than the spacing", {0, 0, 4, 1, 5, 0}, 3, {5}, {1}},
         {"failed conversions", {0, 0, qQNaN(), 0, 5, 0}, 0, {5}, {}},
+        {"infinite levels", {0, 0, qInf(), 0, 0, 5, 0, -qInf(), 0}, 0, {5}, {}},
     };
     for (const auto &c : cases) {
         const auto [peaks, dips] = ZSweep::extractPeaks2(sweepOf(c.levels), 0, 99, 5, 5, Dbm, mhz(c.spacing));

@@ -50,11 +50,22 @@ inline QString toXml(const ZChannelInfo &node)
     return document.toString();
 }
 
-inline QList<ZChannelInfo *> readXml(const QString &xml, ZChannelInfo *parent, bool expand)
+/// With @p expand, the mirrors and the definitions are expanded; with @p expandMirrors only the mirrors.
+inline QList<ZChannelInfo *> readXml(const QString &xml, ZChannelInfo *parent, bool expand, QString *refusal = nullptr,
+                                     bool expandMirrors = false)
 {
     const QDomDocument document = parse(xml);
     const QDomElement element = document.documentElement();
-    return ZChannelInfo::processXmlElement(&element, parent, true, expand, expand);
+    return ZChannelInfo::processXmlElement(&element, parent, true, expand || expandMirrors, expand, refusal);
+}
+
+/// The number of descendants of @p node.
+inline int rangesIn(const ZChannelInfo &node)
+{
+    int count = node.childCount();
+    for (int i = 0; i < node.childCount(); ++i)
+        count += rangesIn(*node.child(i));
+    return count;
 }
 
 } // namespace ChannelPlans

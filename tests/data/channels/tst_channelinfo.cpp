@@ -193,7 +193,13 @@ TEST(ChannelInfo, BoundsAHugeDefinition)
 {
     ZChannelInfo root;
     root.setChannelDefinitions({grid(INT_MAX, 0, 1'000'000)});
-    root.processChannelDefinitions(false, false);
+    EXPECT_FALSE(root.processChannelDefinitions(false, false));
+    EXPECT_EQ(root.childCount(), 0) << "refused whole";
+    EXPECT_EQ(root.definitionsBeyondBounds(), "Its channel groups make more than 100000 channels.");
+
+    root.setChannelDefinitions({grid(100'000, 0, 1'000'000)});
+    EXPECT_EQ(root.definitionsBeyondBounds(), "");
+    ASSERT_TRUE(root.processChannelDefinitions(false, false));
     ASSERT_EQ(root.childCount(), 100'000);
     EXPECT_EQ(root.child(99'999)->label(), "99999000000");
 }
@@ -203,15 +209,16 @@ TEST(ChannelInfo, BoundsManyDefinitionsInAll)
     // Repeated, the largest definition would fill any memory from a few hundred bytes of a profile.
     ZChannelInfo root;
     ZChannelInfo *band = add(&root, "Band");
-    root.setChannelDefinitions(QList<ZChannelInfo::Definition>() << grid(60'000) << grid(60'000));
-    band->setChannelDefinitions(QVector<ZChannelInfo::Definition>(3, grid(INT_MAX)).toList());
-    root.processChannelDefinitions(false, true);
-    EXPECT_EQ(band->childCount(), ZChannelInfo::MaxChannelsPerPlan) << "the children's come first";
-    EXPECT_EQ(root.childCount(), 1);
+    add(band, "Old", 0, 0, ZChannelInfo::ExpandedChannel);
+    root.setChannelDefinitions(QList<ZChannelInfo::Definition>() << grid(60'000) << grid(40'000));
+    band->setChannelDefinitions({grid(1)});
+    EXPECT_FALSE(root.processChannelDefinitions(false, true));
+    EXPECT_EQ(outline(root), "Band (Old)") << "nothing changed, not even the expanded channels cleared";
 
     band->setChannelDefinitions({});
-    root.processChannelDefinitions(false, true);
-    EXPECT_EQ(root.childCount(), 1 + ZChannelInfo::MaxChannelsPerPlan) << "in full, then cut";
+    ASSERT_TRUE(root.processChannelDefinitions(false, true));
+    EXPECT_EQ(root.childCount(), 1 + 100'000) << "in full";
+    EXPECT_EQ(band->childCount(), 0);
     EXPECT_EQ(root.child(60'001)->label(), "1");
 }
 

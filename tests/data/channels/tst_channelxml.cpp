@@ -61,23 +61,52 @@ TEST(ChannelXml, ReadsAndExpands)
     EXPECT_TRUE(readXml("<range/>", nullptr, true).isEmpty());
 }
 
-TEST(ChannelXml, NestedMirrorsStopAtTheLimit)
+TEST(ChannelXml, RefusesAPlanThatGrowsBeyondTheBoundsAndReadsAPlainOneWhole)
 {
     // Each level doubles the copies of those below it: 2^16 - 1 ranges from a kilobyte and a half.
-    QString xml;
+    QString nested;
     for (int level = 0; level < 15; ++level)
-        xml = QString("<range label='%1'><begin>1</begin><end>100000</end><mirror>1 Hz</mirror>%2</range>")
-                  .arg(QString::number(level), xml);
-    const std::function<int(const ZChannelInfo &)> rangesIn = [&](const ZChannelInfo &node) {
-        int count = node.childCount();
-        for (int i = 0; i < node.childCount(); ++i)
-            count += rangesIn(*node.child(i));
-        return count;
+        nested = QString("<range label='%1'><begin>1</begin><end>100000</end><mirror>1 Hz</mirror>%2</range>")
+                     .arg(QString::number(level), nested);
+    // Ranges of 1 MHz side by side, the first ones each with a mirror 100 GHz higher.
+    const auto flat = [](int ranges, int mirrored, const char *channels = "") {
+        QString xml = "<range>";
+        for (int i = 1; i <= ranges; ++i)
+            xml += QString("<range><begin>%1</begin><end>%2</end>%3%4</range>")
+                       .arg(i)
+                       .arg(i + 1)
+                       .arg(i <= mirrored ? "<mirror>100 GHz</mirror>" : "", channels);
+        return xml + "</range>";
     };
+    const QString tooManyRanges = "Its mirrors make more than 10000 ranges.";
+    const QString tooManyChannels = "Its channel groups make more than 100000 channels.";
+    const struct
+    {
+        const char *what;
+        QString xml;
+        int ranges; ///< Under the root, the plan's own range included.
+        QString refusal;
+    } cases[] = {
+        {"plain ranges beyond the bound of mirrors", flat(12'000, 0), 12'001, {}},
+        {"as many mirror copies as the bound allows", flat(12'000, 10'000), 22'001, {}},
+        {"one copy more", flat(12'000, 10'001), 0, tooManyRanges},
+        {"nested mirrors", nested, 0, tooManyRanges},
+        {"as many channels as the bound allows", flat(10, 0, "<channels count='10000'/>"), 11, {}},
+        {"the channels of the copies count too", flat(10, 1, "<channels count='10000'/>"), 0, tooManyChannels},
+        {"one huge channel group", flat(1, 0, "<channels count='2147483647'/>"), 0, tooManyChannels},
+    };
+    for (const auto &c : cases) {
+        ZChannelInfo root;
+        QString refusal;
+        const QList<ZChannelInfo *> added = readXml(c.xml, &root, false, &refusal, /*expandMirrors=*/true);
+        EXPECT_EQ(rangesIn(root), c.ranges) << c.what;
+        EXPECT_EQ(refusal, c.refusal) << c.what;
+        EXPECT_EQ(added.size(), root.childCount()) << c.what;
+    }
 
     ZChannelInfo root;
-    readXml(xml, &root, true);
-    EXPECT_EQ(rangesIn(root), ZChannelInfo::MaxRangesPerPlan);
+    readXml(flat(10, 0, "<channels count='10000'/>"), &root, true);
+    EXPECT_EQ(rangesIn(root), 11 + 100'000) << "expanded, all of them";
 }
 
 TEST(ChannelXml, KeepsWhatItDoesNotExpand)

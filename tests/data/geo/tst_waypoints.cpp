@@ -3,9 +3,12 @@
 #include <QDomDocument>
 #include <QSignalSpy>
 
-TEST(Waypoints, FindsAFixInOrNearTheSpan)
+TEST(Waypoints, FindsTheFixNearestToTheMiddleOfTheSpan)
 {
     const QList<int> tenSeconds = {0, 1000, 2000, 3000, 4000, 5000, 6000, 7000, 8000, 9000};
+    QList<int> everyTwoSeconds; // From noon to 84 s after it.
+    for (int ms = 0; ms <= 84000; ms += 2000)
+        everyTwoSeconds.append(ms);
     constexpr int None = -1;
     const struct
     {
@@ -15,12 +18,31 @@ TEST(Waypoints, FindsAFixInOrNearTheSpan)
         int tolerance;
         int found;
     } cases[] = {
-        {tenSeconds, 2900, 3100, 0, 3000},   {tenSeconds, 3200, 3800, 300, 4000}, {tenSeconds, 2500, 2600, 600, 2000},
-        {tenSeconds, 2500, 2600, 400, 3000}, {tenSeconds, 2500, 2600, 399, None}, {tenSeconds, 3000, 3000, 0, 3000},
-        {tenSeconds, 4000, 4000, 0, 4000},   {tenSeconds, 8500, 9500, 0, 9000},   {tenSeconds, -500, -100, 100, 0},
-        {tenSeconds, 1500, 7500, 0, 2000},   {tenSeconds, 9400, 9900, 399, None}, {{5000}, 4000, 4500, 500, 5000},
-        {{5000}, 4000, 4500, 499, None},     {{1000, 2000}, 1500, 1600, 0, None}, {{1000, 2000}, 1500, 1600, 500, 2000},
+        {tenSeconds, 2900, 3100, 0, 3000},
+        {tenSeconds, 3200, 3800, 300, 4000},
+        {tenSeconds, 2500, 2600, 600, 3000},
+        {tenSeconds, 2500, 2600, 400, 3000},
+        {tenSeconds, 2500, 2600, 399, None},
+        {tenSeconds, 3000, 3000, 0, 3000},
+        {tenSeconds, 4000, 4000, 0, 4000},
+        {tenSeconds, 8500, 9500, 0, 9000},
+        {tenSeconds, -500, -100, 100, 0},
+        {tenSeconds, 1500, 7500, 0, 5000},
+        {tenSeconds, 9400, 9900, 399, None},
+        {{5000}, 4000, 4500, 500, 5000},
+        {{5000}, 4000, 4500, 499, None},
+        {{1000, 2000}, 1500, 1600, 0, None},
+        {{1000, 2000}, 1500, 1600, 500, 2000},
+        {{1000, 2000}, 1400, 1600, 500, 2000},
+        {{1000, 2000}, 1400, 1500, 500, 1000},
         {{}, 0, 1000, 1000, None},
+        // The middle of 41.7 to 42.0 s is 41.85 s: 0.15 s from the fix at 42 s, 1.85 s from the one at 40 s.
+        {everyTwoSeconds, 41700, 42000, 2000, 42000},
+        {everyTwoSeconds, 41700, 42000, 0, 42000},
+        {everyTwoSeconds, 40100, 40900, 2000, 40000},
+        {everyTwoSeconds, 40500, 42500, 2000, 42000},
+        {everyTwoSeconds, 42900, 43500, 1000, 44000},
+        {everyTwoSeconds, 50500, 51000, 499, None},
     };
     for (const auto &c : cases) {
         FedGeoProcessor processor;

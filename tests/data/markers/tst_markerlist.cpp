@@ -180,3 +180,19 @@ TEST(MarkerSetups, StoringReplacesOneSetupAndNoOther)
     EXPECT_FALSE(file.contains("a/Marker/2/Type"));
     EXPECT_EQ(file.value("b/Marker/2/Type"), 3);
 }
+
+TEST(MarkerSetups, RefusesASetupOfMoreEntriesThanTheBoundWhole)
+{
+    // An entry without keys is a Max marker of the current trace.
+    QSettings file(writeFile("markers.ini", "[Full]\nMarker\\size=1000\n[Huge]\nMarker\\size=1001\n"
+                                            "Marker\\1\\Type=3\n[One]\nMarker\\size=1\nMarker\\1\\Type=3\n"),
+                   QSettings::IniFormat);
+    ZSpectrumMarkerList list;
+    EXPECT_TRUE(list.loadSetup(&file, "One"));
+    EXPECT_FALSE(list.loadSetup(&file, "Huge"));
+    EXPECT_EQ(describe(list), QStringList("Min 1/0 at 0 options 9 on against none")) << "as it was";
+    EXPECT_EQ(list.setupName(), "One");
+
+    EXPECT_TRUE(list.loadSetup(&file, "Full"));
+    EXPECT_EQ(list.listcount(), 1 + 1000);
+}

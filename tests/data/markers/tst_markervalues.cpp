@@ -69,6 +69,19 @@ TEST_F(MarkerValues, MaxAndMinMarkersFollowTheExtremes)
         << "the second peak is too close, and nothing is left over from the sweep before";
 }
 
+TEST_F(MarkerValues, ALevelThatIsNoNumberIsNoReading)
+{
+    const double infinite = std::numeric_limits<double>::infinity();
+    for (const Marker::Type type : {Marker::Max, Marker::Min, Marker::Std, Marker::Std})
+        list.addMarker(type, 0);
+    list.at(2)->setTargetFrequency(mhz(150));
+    list.at(3)->setTargetFrequency(mhz(135));
+    list.at(3)->setReferenceMarker(list.at(2));
+    update(sweepWith({{120, -40}, {150, infinite}, {135, -infinite}, {165, qQNaN()}, {180, -30}}));
+    EXPECT_EQ(labels(), (QStringList{"Max 1: -30.00 dBm @ 180.000 MHz", "Min 1: -", "Std 1: - @ 150.000 MHz",
+                                     "Std 2: - @ -15.000 MHz (Δ Std 1)"}));
+}
+
 TEST_F(MarkerValues, EachTraceRanksItsOwnPeaks)
 {
     list.addMarker(Marker::Max, 0);

@@ -104,6 +104,16 @@ TEST_F(LimitModel, LoadsWithDefaultsAndSavesTheSame)
     EXPECT_EQ(rows(), expected);
 }
 
+TEST_F(LimitModel, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
+{
+    ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", R"(<data><limit name="L" measureunit="0">
+            <level frequency="1000">nan</level> <level frequency="2000">-3</level> <level frequency="3000">-inf</level>
+            <section beginFrequency="0" endFrequency="10" beginValue="inf"/>
+            <section beginFrequency="0" endFrequency="20" beginValue="1" endValue="NAN"/>
+        </limit></data>)")));
+    EXPECT_EQ(rows(), (QStringList{"L|0.0000000|30000.0000000|0|||||||", "|||||||0.0020000||-3|0"}));
+}
+
 TEST_F(LimitModel, FrequenciesTakeAFixedFormThatSorts)
 {
     for (const QVariant &begin : QVariantList{100, "20.5", "junk", "nan"})

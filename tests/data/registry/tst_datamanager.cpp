@@ -4,6 +4,7 @@
 #include "tests/data/registry/registryfixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSignalSpy>
 
@@ -91,6 +92,20 @@ TEST_F(DataManager, FollowsALimitsFile)
         const ZLimit *limit = registry->getLimitForName("L");
         return limit ? int(limit->value(ZFrequency())) : 0;
     });
+}
+
+TEST_F(DataManager, LeavesOutALimitThatCannotRateAndNamesItsFile)
+{
+    const QString file = writeFile("limits.xml", R"(<data>
+        <limit name="Good"><level frequency="1000">1</level></limit>
+        <limit name="Slip"><level frequency="1000">-5</level></limit></data>)");
+    EXPECT_TRUE(registry->addLimitFile(file));
+    EXPECT_EQ(registry->getLimitNames(), QStringList("Good"));
+    EXPECT_EQ(registry->getLimitForName("Slip"), nullptr);
+    EXPECT_TRUE(eventually([&] { return !errors.isEmpty(); }));
+    const QStringList said = takeErrors();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().contains(file) && said.first().contains("'Slip'")) << said.first();
 }
 
 TEST_F(DataManager, FollowsAProfileFileAndKeepsItsFlags)
@@ -225,6 +240,57 @@ TEST_F(DataManager, BuildsChannelPlansThatFollowTheProfiles)
 
     registry->clearProfiles();
     EXPECT_EQ(registry->getChannelInfoForName("Uplink"), nullptr);
+}
+
+TEST_F(DataManager, RefusesAPlanThatGrowsBeyondTheBoundsAndNeverWritesOverIt)
+{
+    QString plainRanges;
+    for (int i = 0; i < 12'000; ++i)
+        plainRanges +=
+            QString("<Range><begin>%1 kHz</begin><end>%2 kHz</end></Range>").arg(100'000 + i).arg(100'001 + i);
+    const QString tooManyChannels = "<overlaydata><channels count='60000'/><channels count='40001'/></overlaydata>";
+    const QByteArray refused = profileXml("big", "Refused", tooManyChannels);
+    writeFile("standard/big.profile", profileXml("big", "Shipped", "<overlaydata>" + plainRanges + "</overlaydata>"));
+    const QString ownFile = QFileInfo(writeFile("own/big.profile", refused)).absoluteFilePath();
+    const QString refusal = "The channel plan of the profile file '" + ownFile
+                          + "' is refused. Its channel groups make more than 100000 channels.";
+
+    EXPECT_EQ(registry->addProfilePath("standard", ZProfile::StandardProfile), 1);
+    EXPECT_EQ(registry->addProfilePath("own", ZProfile::UserProfile), 0);
+    EXPECT_EQ(takeErrors(), QStringList(refusal));
+    EXPECT_EQ(profiles(), "big:Shipped:1");
+    EXPECT_TRUE(registry->wasRefused("own/big.profile"));
+    EXPECT_FALSE(registry->addProfileFile(ownFile, ZProfile::UserProfile));
+    EXPECT_EQ(takeErrors(), QStringList(refusal));
+
+    registry->createChannelInfoFromProfiles();
+    const ZChannelInfo *shipped = registry->getChannelInfoForProfile(QString("big"));
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(shipped->childCount(), 12'000) << "a plan written out plainly is read whole";
+
+    // The edit of a shipped profile goes to the user's file of its id, which is the refused one.
+    registry->getProfileForId("big")->setLabel("Edited");
+    EXPECT_FALSE(registry->saveProfile(QString("big"), "own", {}));
+    EXPECT_EQ(takeErrors(),
+              QStringList("The profile file '" + ownFile + "' was refused when it was read, and is not written over."));
+    EXPECT_EQ(readFile(ownFile), refused);
+
+    // A registered profile stays when its file is replaced by a refused one, but is not saved over it.
+    const QString followed = writeFile("own/followed.profile", profileXml("followed", "Before"));
+    ASSERT_TRUE(registry->addProfileFile(followed, ZProfile::UserProfile));
+    ZFileUtil::saveAtomically(followed, profileXml("followed", "Refused", tooManyChannels));
+    ASSERT_TRUE(eventually([&] { return !errors.isEmpty(); }));
+    EXPECT_TRUE(takeErrors().value(0).contains(QFileInfo(followed).absoluteFilePath()));
+    ZProfile *before = registry->getProfileForId("followed");
+    ASSERT_TRUE(before);
+    before->setLabel("Edited");
+    EXPECT_FALSE(registry->saveProfile(before, "own", {}));
+    EXPECT_EQ(takeErrors().size(), 1);
+    EXPECT_TRUE(readFile(followed).contains("Refused"));
+
+    ZFileUtil::saveAtomically(followed, profileXml("followed", "Repaired"));
+    ASSERT_TRUE(eventually([&] { return registry->getProfileForLabel("Repaired", true); }));
+    EXPECT_FALSE(registry->wasRefused(followed));
 }
 
 TEST_F(DataManager, LimitsAndProfilesLiveAsLongAsTheRegistry)

@@ -2,6 +2,7 @@
 #include "graphics/scene/axes/ztimerasteraxis.h"
 #include "tests/graphics/scene/plainscene.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QScrollBar>
 
@@ -375,4 +376,42 @@ TEST(RasterWidgetLabels, KeepAndEmphasiseTheCentreFrequency)
     }
     EXPECT_EQ(emphasised, QStringList{"941"});
     EXPECT_FALSE(textsOf(*scene.graph).contains("940"));
+}
+
+TEST(RasterWidgetLabels, GiveWayOnlyWhereTheirTextsWouldOverlap)
+{
+    // A text item keeps a blank margin of 4 px around its line, and the labels at the ends keep to the plotting
+    // rectangle, so the end labels stand half a line nearer to their neighbours: the texts of two neighbours overlap
+    // where the ticks are less than 1.5 lines apart.
+    const struct
+    {
+        double offset; // Of the spacing of the ticks, 10 dB apart, from 1.5 lines.
+        QStringList shown;
+    } cases[] = {
+        {3, {"-110", "-100", "-90", "-80", "-70", "-60", "-50", "-40", "-30", "-20", "-10", "0", "10", "20", "30"}},
+        {-3, {"-110", "-90", "-80", "-70", "-60", "-50", "-40", "-30", "-20", "-10", "0", "10", "30"}},
+    };
+    for (const auto &c : cases) {
+        QGraphicsScene scene;
+        auto *graph = new ZGraphicsRasterWidget;
+        scene.addItem(graph);
+        auto *axis = new ZGenericRasterAxis(Qt::AlignLeft | Qt::AlignJustify);
+        axis->setAutoScalingEnabled(false);
+        axis->setScalingMode(ZGenericRasterAxis::LinearDecadeScaling);
+        axis->setBoundaries(-110, 30);
+        axis->setPrecision(15);
+        axis->setDisplayPrecision(0);
+        graph->addRasterAxis(axis);
+        const double spacing = 1.5 * QFontMetricsF(graph->font()).height() + c.offset;
+        graph->resize(400, 14 * spacing);
+        ASSERT_NEAR(graph->graphRect().height(), 14 * spacing, 0.5);
+
+        EXPECT_EQ(textsOf(*graph), c.shown) << spacing << " px";
+        const QList<ShownText> shown = shownTexts(*graph);
+        for (int i = 1; i < shown.size(); ++i) {
+            const QRectF below = shown[i - 1].rect.adjusted(4, 4, -4, -4);
+            EXPECT_FALSE(below.intersects(shown[i].rect.adjusted(4, 4, -4, -4)))
+                << shown[i - 1].text.toStdString() << " and " << shown[i].text.toStdString();
+        }
+    }
 }

@@ -130,6 +130,7 @@ TEST_F(Traces, PointsLieAtTheirFrequencyAndLevel)
         {"cut at both edges", {{0, 0}, {800, -80}, {1200, 0}, {2000, 0}}, {{0, 120}, {400, 80}}},
         {"cut at one edge", {{950, -90}, {1050, -10}}, {{200, 180}, {400, 100}}},
         {"no number", {{900, -50}, {950, qQNaN()}, {1000, -qInf()}}, {{0, 100}, {200, 200}, {400, 200}}},
+        {"infinite", {{900, -50}, {950, qInf()}, {1000, -50}}, {{0, 100}, {200, 200}, {400, 100}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(build(curve(c.points)), c.expected) << c.what;

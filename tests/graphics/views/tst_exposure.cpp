@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <climits>
+#include <cmath>
 
 using testing::DoubleNear;
 using testing::ElementsAre;
@@ -103,6 +104,48 @@ TEST(Exposure, RatesLevelsInTheLinearFormOfTheLimitsUnit)
         EXPECT_NEAR(ZExposure::rate(c.point, c.limit).percent(), c.percent, 1e-3) << c.limit.name();
 }
 
+TEST(Exposure, ALimitThatCannotRateGivesNoRatio)
+{
+    // The unit 42 does not exist; 19 neither, although the point claims it.
+    ZLimitUserdefined unknown("Unknown", {}, mhz(1), mhz(1000), 42);
+    unknown.addSection(mhz(1), mhz(1000), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined claimed("Claimed", {}, mhz(1), mhz(1000), ZUnit::Count);
+    claimed.addSection(mhz(1), mhz(1000), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined negative("Negative", {}, mhz(1), mhz(1000), ZUnit::VoltPerMetre);
+    negative.addSection(mhz(1), mhz(1000), -5, -5, ZLimitUserdefined::LinearInterpolation);
+
+    const struct
+    {
+        ZMeasurementValue point;
+        const ZLimit &limit;
+    } cases[] = {
+        {{-40, ZUnit::Dbm, mhz(100)}, unknown},
+        {{5, ZUnit::Count, mhz(100)}, claimed},
+        {{1, ZUnit::VoltPerMetre, mhz(100)}, negative},
+    };
+    for (const auto &c : cases) {
+        const ZRatedPoint rated = ZExposure::rate(c.point, c.limit);
+        EXPECT_TRUE(std::isnan(rated.ratio)) << c.limit.name() << ": " << rated.ratio;
+        EXPECT_TRUE(std::isnan(rated.level)) << c.limit.name() << ": " << rated.level;
+        EXPECT_THAT(ZExposure::findPeaks(field({1, 2, 1}), c.limit, 1, {}), IsEmpty()) << c.limit.name();
+    }
+}
+
+TEST(Exposure, ALevelThatIsNoNumberGivesNoRatioAndNoPeak)
+{
+    const SteppedLimit limit;
+    for (const double level : {qQNaN(), qInf(), -qInf()}) {
+        const ZRatedPoint rated = ZExposure::rate({level, ZUnit::VoltPerMetre, mhz(100)}, limit);
+        EXPECT_TRUE(std::isnan(rated.ratio)) << level << ": " << rated.ratio;
+        EXPECT_TRUE(std::isnan(rated.level)) << level << ": " << rated.level;
+    }
+    // 4 V/m is 40 %, as in the test below.
+    std::vector<double> found;
+    for (const ZRatedPoint &rated : ZExposure::findPeaks(field({1, qInf(), 1, 4, 1, qQNaN(), 1}), limit, 5, {}))
+        found.push_back(rated.point.value);
+    EXPECT_THAT(found, ElementsAre(4));
+}
+
 TEST(Exposure, PeaksAreThoseOfTheRatioWithinTheLimitsRange)
 {
     const SteppedLimit limit;
@@ -168,28 +211,58 @@ TEST(Exposure, BarsFollowTheSweepsWithinTheTimeFrame)
     EXPECT_EQ(evaluation.time(Bar::Current), second(10));
     EXPECT_EQ(evaluation.time(Bar::Maximum), second(0));
 
-    // The first peak has expired; every peak counts once, however they are spread over sweeps and seconds.
+    // The first peak has expired. Every sweep counts once, however many peaks it has and however the sweeps are
+    // spread over seconds: sqrt(40^2 + 30^2) = 50, and sqrt((20^2 + 50^2) / 2) = 38.079.
     evaluation.addSweep({peak(4), peak(3, 400)}, second(11));
-    EXPECT_THAT(evaluation, hasBars({35.355, 31.091, 40, 60, 60})); // sqrt((20^2 + 40^2 + 30^2) / 3)
-    evaluation.addSweep({peak(9)}, second(11).addMSecs(500));
-    EXPECT_THAT(evaluation, hasBars({90, 52.440, 90, 60, 90}));
+    EXPECT_THAT(evaluation, hasBars({50, 38.079, 50, 60, 60}));
     EXPECT_EQ(evaluation.time(Bar::MaximumAverage), second(0));
+    evaluation.addSweep({peak(9)}, second(11).addMSecs(500));
+    EXPECT_THAT(evaluation, hasBars({90, 60.553, 90, 60.553, 90})); // sqrt((20^2 + 50^2 + 90^2) / 3)
+    EXPECT_EQ(evaluation.time(Bar::MaximumAverage), second(11).addMSecs(500));
     EXPECT_EQ(evaluation.time(Bar::AbsoluteMaximum), second(11).addMSecs(500));
 
     // The clock is set back: what now lies in the future no longer counts.
     evaluation.addSweep({peak(1)}, second(10));
-    EXPECT_THAT(evaluation, hasBars({10, 15.811, 20, 60, 90}));
+    EXPECT_THAT(evaluation, hasBars({10, 15.811, 20, 60.553, 90}));
 
     evaluation.addSweep({}, second(12));
     EXPECT_THAT(evaluation, hasBars({0, 0, 0, 0, 0}));
     EXPECT_FALSE(evaluation.time(Bar::Current).isValid());
 }
 
-TEST(Exposure, MaximumIsThePercentageOfTheHighestLevel)
+TEST(Exposure, TheExposureOfASweepIsThatOfAllItsPeaksTogether)
+{
+    // A carrier at the limit, and four weak ones at 1 % of it each: sqrt(100^2 + 4 * 1^2) = 100.020.
+    ZExposureEvaluation evaluation;
+    evaluation.addSweep({peak(10, 300), peak(0.1, 200), peak(0.1, 400), peak(1, 600), peak(1, 700)}, second(0));
+    EXPECT_THAT(evaluation, hasBars({100.020, 100.020, 100.020, 100.020, 100.020}));
+
+    // Two at 30 % and 40 %: sqrt(30^2 + 40^2) = 50. The Average is that of two sweeps, not of seven peaks:
+    // sqrt((100.020^2 + 50^2) / 2) = 79.070.
+    evaluation.addSweep({peak(3, 300), peak(4, 400)}, second(1));
+    EXPECT_THAT(evaluation, hasBars({50, 79.070, 100.020, 100.020, 100.020}));
+
+    // Ratios of powers are the squares of those of fields, and add up as they are: twice 1 W against 2 W is 100 %.
+    ZLimitUserdefined power("Power", {}, mhz(1), mhz(1000), ZUnit::Watt);
+    power.addSection(mhz(1), mhz(1000), 2, 2, ZLimitUserdefined::LinearInterpolation);
+    const auto watts = [&](double level, int megahertz) {
+        return ZExposure::rate({level, ZUnit::Watt, mhz(megahertz)}, power);
+    };
+    ZExposureEvaluation powers;
+    powers.addSweep({watts(1, 100), watts(1, 200)}, second(0));
+    EXPECT_THAT(powers, hasBars({100, 100, 100, 100, 100}));
+    powers.addSweep({watts(1, 100)}, second(1));
+    EXPECT_THAT(powers, hasBars({50, 79.057, 100, 100, 100})); // sqrt((100^2 + 50^2) / 2)
+}
+
+TEST(Exposure, MaximumIsTheExposureOfTheSweepWithTheHighestLevel)
 {
     ZExposureEvaluation evaluation;
     evaluation.addSweep({peak(8, 300), peak(30, 800)}, second(0));
-    EXPECT_DOUBLE_EQ(evaluation.percent(Bar::Maximum), 30);
+    EXPECT_NEAR(evaluation.percent(Bar::Maximum), 85.440, 1e-3); // sqrt(80^2 + 30^2)
+    // 9 V/m are 90 %, but a lower level than the 30 V/m before.
+    evaluation.addSweep({peak(9, 300)}, second(1));
+    EXPECT_NEAR(evaluation.percent(Bar::Maximum), 85.440, 1e-3);
 
     // A level of exactly 0 is a level like any other.
     ZLimitUserdefined power("Power", {}, mhz(1), mhz(1000), ZUnit::Dbm);

@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -76,6 +78,19 @@ protected:
         for (const ShownText &shown : shownTexts(*widget))
             texts.append(shown.text.section(" (", 0, 0));
         return texts;
+    }
+
+    /// The labels of the percent axis, from left to right, and where they stand.
+    QList<ShownText> percentLabels() const
+    {
+        QList<ShownText> below;
+        for (const ShownText &shown : shownTexts(*widget)) {
+            if (shown.rect.top() >= widget->graphRect().bottom() - 1 && !shown.text.trimmed().isEmpty())
+                below.append(shown);
+        }
+        std::sort(below.begin(), below.end(),
+                  [](const ShownText &a, const ShownText &b) { return a.rect.left() < b.rect.left(); });
+        return below;
     }
 
     /// The length of each bar as a percentage of the graph's width; negative for a red one.
@@ -238,6 +253,43 @@ TEST_F(LimitView, ShowsTheChosenBarsOnTheChosenScaleWithoutAView)
     EXPECT_THAT(TextRecorder(scene).texts(), Contains("100 %"));
 }
 
+TEST_F(LimitView, PercentLabelsShowTheDecimalsOfTheirStep)
+{
+    // 1000 px give 20 intervals: steps of 2.5 % on a scale of 40, 0.25 % on one of 4, and 10 % on one of 100.
+    scene.setSceneRect(0, 0, 1000, 250);
+    const struct
+    {
+        double scale;
+        QStringList labels;
+    } cases[] = {
+        {40,
+         {"0.0", "2.5", "5.0", "7.5", "10.0", "12.5", "15.0", "17.5", "20.0", "22.5", "25.0", "27.5", "30.0", "32.5",
+          "35.0", "37.5", "40.0"}},
+        {4,
+         {"0.00", "0.25", "0.50", "0.75", "1.00", "1.25", "1.50", "1.75", "2.00", "2.25", "2.50", "2.75", "3.00",
+          "3.25", "3.50", "3.75", "4.00"}},
+        {100, {"0", "10", "20", "30", "40", "50", "60", "70", "80", "90", "100"}},
+    };
+    for (const auto &c : cases) {
+        scene.setScale(c.scale);
+        QStringList texts;
+        const QRectF graph = widget->graphRect();
+        for (const ShownText &label : percentLabels()) {
+            texts.append(label.text);
+            // The ends keep within the graph; the others stand at their values.
+            const double value = QLocale().toDouble(label.text);
+            if (value > 0 && value < c.scale) {
+                EXPECT_NEAR(label.rect.center().x(), graph.left() + value / c.scale * graph.width(), 0.5) << value;
+            }
+        }
+        // A label beside an end may give way to it.
+        EXPECT_THAT(texts, testing::IsSubsetOf(c.labels)) << c.scale;
+        QStringList kept = c.labels.mid(2, c.labels.size() - 4);
+        kept << c.labels.first() << c.labels.last();
+        EXPECT_THAT(texts, IsSupersetOf(kept)) << c.scale;
+    }
+}
+
 TEST_F(LimitView, TheCountdownFreezesTheResults)
 {
     scene.setPeakReportCount(1, true);
@@ -279,6 +331,49 @@ TEST_F(LimitView, SaysWhyASweepCannotBeRated)
 
     playCarrier(0);
     EXPECT_THAT(drawnBars(), testing::Each(16));
+}
+
+TEST_F(LimitView, ShowsNoPercentageForASweepThatCannotBeRated)
+{
+    ZLimitUserdefined unknownUnit("Unknown unit", {}, mhz(1), mhz(2000), 42);
+    unknownUnit.addSection(mhz(1), mhz(2000), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined negative("Negative", {}, mhz(1), mhz(2000), ZUnit::VoltPerMetre);
+    negative.addSection(mhz(1), mhz(2000), -5, -5, ZLimitUserdefined::LinearInterpolation);
+    // The sweep has points at 900 and 920 MHz, and none between.
+    ZLimitUserdefined between("Between", {}, mhz(905), mhz(915), ZUnit::VoltPerMetre);
+    between.addSection(mhz(905), mhz(915), 10, 10, ZLimitUserdefined::LinearInterpolation);
+
+    const struct
+    {
+        const ZLimit &limit;
+        std::function<void()> play;
+        QString message;
+    } cases[] = {
+        {icnirp, [&] { playCounts(); }, "Wrong Measurement Unit for current Limit"},
+        {unknownUnit, [&] { playCarrier(20); }, "Wrong Measurement Unit for current Limit"},
+        {negative, [&] { playCarrier(20); }, "Current Data cannot be rated against this Limit"},
+        {between, [&] { playCarrier(20); }, OutOfRange},
+    };
+    scene.setPeakReportCount(5, false);
+    for (const auto &c : cases) {
+        scene.setLimit(&icnirp);
+        playCarrier(20);
+        scene.setLimit(&c.limit);
+        c.play();
+        scene.forceUpdate();
+        EXPECT_THAT(TextRecorder(scene).texts(), Contains(c.message)) << c.limit.name();
+        EXPECT_THAT(labels(), IsSupersetOf({"Current: -", "Average over 360 seconds: -", "Absolute maximum: -", "-"}))
+            << c.limit.name();
+        EXPECT_THAT(labels().filter(" %"), IsEmpty()) << c.limit.name();
+        EXPECT_THAT(scene.listReportPeaks(), IsEmpty()) << c.limit.name();
+        EXPECT_THAT(drawnBars(), testing::Each(0)) << c.limit.name();
+    }
+
+    // Nor is anything rated without a limit.
+    scene.setLimit(nullptr);
+    playCarrier(20);
+    EXPECT_THAT(labels(), IsSupersetOf({"no limit selected", "Current: -", "Absolute maximum: -", "-"}));
+    EXPECT_THAT(labels().filter(" %"), IsEmpty());
 }
 
 TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
@@ -326,10 +421,25 @@ TEST_F(LimitView, TheAutomaticScaleFollowsTheLongestBar)
     EXPECT_EQ(scene.scale(), 20);
     EXPECT_EQ(changes.size(), 1);
 
-    // Two peaks, so that the Maximum of 158 % exceeds the Absolute maximum of 112 %.
+    // 10 V/m up to 850 MHz and 100 V/m above. 0 dBm are 5.947 V/m at 820 MHz, 59.47 %, and more, 7.108 V/m, at
+    // 980 MHz, but only 7.11 %. The Maximum follows the higher level, and so falls below the Absolute maximum.
+    ZLimitUserdefined stepped("Stepped", {}, mhz(1), mhz(2000), ZUnit::VoltPerMetre);
+    stepped.addSection(mhz(1), mhz(850), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    stepped.addSection(mhz(850), mhz(2000), 100, 100, ZLimitUserdefined::LinearInterpolation);
+    scene.setLimit(&stepped);
+    device.playFinished({-90, 0, -90, -90, -90, -90, -90, -90, -90, -90, -90});
+    device.playFinished({-90, -90, -90, -90, -90, -90, -90, -90, -90, 0, -90});
+    EXPECT_EQ(scene.scale(), 70);
+    scene.setEnableMaximumAbsolute(false);
+    scene.autoScale();
+    EXPECT_EQ(scene.scale(), 8);
+    scene.setEnableMaximumAbsolute(true);
+
+    // Two peaks at 900 and 960 MHz, of 158.240 % and 0.158 %, together sqrt(158.240^2 + 0.158^2) = 158.240 %.
+    scene.setLimit(&icnirp);
     scene.setPeakCount(2);
     device.playFinished({-90, -90, -90, -90, -90, 20, -90, -90, -60, -90, -90});
-    EXPECT_EQ(scene.scale(), 120);
+    EXPECT_EQ(scene.scale(), 160);
     scene.setEnableMaximumAbsolute(false);
     scene.autoScale();
     EXPECT_EQ(scene.scale(), 160);

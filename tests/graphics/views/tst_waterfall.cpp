@@ -119,6 +119,47 @@ TEST_F(Waterfall, StaysOnTheLinesThatWereScrolledToWhileSweepsArrive)
     EXPECT_EQ(scene.reference(), waterfall.reference());
 }
 
+TEST_F(Waterfall, KeepsItsLinesWithinTheirMemory)
+{
+    // A line of 99 999 points is estimated at 1024 + 99 999 * 56 + 2 * 99 999 * 4 = 6 400 960 bytes; 83 of them
+    // fit into 512 MiB.
+    EXPECT_EQ(waterfall.cacheMemoryLimit(), 512 * 1024 * 1024);
+    EXPECT_EQ(waterfall.cacheCapacity(), 1000);
+    announce(ScriptedDevice::Levels(99'999, -120));
+    EXPECT_EQ(waterfall.cacheCapacity(), 83);
+    scene.reset();
+
+    // One of 101 points takes 1024 + 101 * 56 + 2 * 500 * 4 = 10 680 bytes, one of 1001 points 65 088, one of 2001
+    // points 129 088.
+    waterfall.setMaxDisplayLines(3);
+    waterfall.setCacheMemoryLimit(100'000);
+    drift(10, 21);
+    EXPECT_EQ(waterfall.cacheEntries(), 9);
+    EXPECT_EQ(waterfall.cacheCapacity(), 9);
+    EXPECT_EQ(waterfall.cacheFillRate(), 1.0F);
+    EXPECT_THAT(carriers(), ElementsAre(21, 20, 19));
+
+    // The long line leaves room for three short ones, and the window that was scrolled to goes too.
+    waterfall.setOffset(6);
+    EXPECT_THAT(carriers(), ElementsAre(15, 14, 13));
+    announce(carrier(300, 0, 1001), 22);
+    EXPECT_EQ(waterfall.cacheEntries(), 4);
+    EXPECT_EQ(waterfall.cacheCapacity(), 1);
+    EXPECT_EQ(waterfall.offset(), 0);
+    EXPECT_THAT(carriers(), ElementsAre(30, 21, 20));
+
+    announce(carrier(300, 0, 2001), 23);
+    EXPECT_EQ(waterfall.cacheEntries(), 4);
+    EXPECT_THAT(carriers(), ElementsAre(30, 21, 20));
+
+    // 65 088 and 10 680 bytes are left.
+    const QSignalSpy changes(&waterfall, &ZGraphicsWaterfallWidget::cacheChanged);
+    waterfall.setCacheMemoryLimit(80'000);
+    EXPECT_EQ(waterfall.cacheEntries(), 2);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_THAT(carriers(), ElementsAre(30, 21, -1));
+}
+
 TEST_F(Waterfall, OrdersLinesByTheInstantAndReplacesARepeatedOne)
 {
     // When the clocks go back, 02:10 follows 02:50.

@@ -175,7 +175,7 @@ TEST_F(CalibrationEditor, ScalesTheGraphAndMarksTheCurrentValue)
     EXPECT_EQ(name->text(), "Loop");
 }
 
-TEST_F(CalibrationEditor, RefusesEmptyAndUsedLabelsAndRenamesTheObjectOnShow)
+TEST_F(CalibrationEditor, RefusesEmptyAndUsedLabels)
 {
     open();
     name->clear();
@@ -188,12 +188,45 @@ TEST_F(CalibrationEditor, RefusesEmptyAndUsedLabelsAndRenamesTheObjectOnShow)
     ASSERT_EQ(person.boxes().size(), 2);
     EXPECT_EQ(person.boxes().first().text, "Object Loop already exists");
     EXPECT_EQ(userFiles(), QStringList());
+}
 
+TEST_F(CalibrationEditor, ShowsTheFirstObjectOfTheChosenTypeAndNothingOfAnother)
+{
+    writeFile(TestEnvironment::installedDataPath("calibration/cable/cables.xml"),
+              R"(<calibration><object label="RG58"><level frequency="100000000" gain="-0.5"/>
+                 <level frequency="1000000000" gain="-1.5"/></object></calibration>)");
+    open();
+    ZGraphicsSpectrumScene *scene = previewOf(*window);
+    const auto shownRows = [&] {
+        int rows = 0;
+        for (int row = 0; row < values->model()->rowCount(values->rootIndex()); ++row)
+            rows += values->isRowHidden(row) ? 0 : 1;
+        return rows;
+    };
+    ASSERT_EQ(name->text(), "Dipole");
+    EXPECT_EQ(shownRows(), 5);
+
+    // Two values and the row for a new one.
     press("buttonCable");
-    typeInto(name, "Rod");
-    EXPECT_EQ(registry->getCalibrationNames(Antenna), QStringList({"Loop", "Rod"}));
-    EXPECT_EQ(name->text(), "Rod");
     EXPECT_EQ(objects->rootIndex().data(), "Cable");
+    EXPECT_EQ(name->text(), "RG58");
+    EXPECT_EQ(shownRows(), 3);
+    EXPECT_EQ(values->model()->index(1, GainColumn, values->rootIndex()).data(), "-1.5 dB");
+    editCell(values, 0, GainColumn, "-0.75");
+    EXPECT_EQ(gainsOf(registry->getCalibrationForName("RG58", Cable)), Gains({{100, -0.75}, {1000, -1.5}}));
+
+    press("buttonAttenuator");
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(shownRows(), 0);
+    EXPECT_TRUE(curveBounds(scene, Qt::green).isNull());
+    typeInto(name, "Rod");
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(registry->getCalibrationNames(ZCalibrationData::AnyType), QStringList({"Dipole", "Loop", "RG58"}));
+
+    press("buttonAntenna");
+    EXPECT_EQ(name->text(), "Dipole");
+    EXPECT_EQ(shownRows(), 5);
+    EXPECT_EQ(gains("Dipole"), Gains({{100, -12.7}, {200, 0}, {300, 1}, {400, 3.2}}));
 }
 
 TEST_F(CalibrationEditor, ImportsACalibrationFileOnceAndLeavesNothingOfAFailure)

@@ -10,6 +10,7 @@
 #include "tests/support/widgettest.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QInputDialog>
@@ -251,6 +252,28 @@ TEST_F(MarkerEditor, SavesOnlyWhatCanBeLoadedAndReportsAFailure)
     EXPECT_EQ(user.boxes().last().icon, QMessageBox::Critical);
     EXPECT_TRUE(user.boxes().last().text.contains(ZMarkerSetups::userFile()));
     EXPECT_EQ(readFile(ZMarkerSetups::userFile()), stored);
+}
+
+TEST_F(MarkerEditor, RefusesASetupBeyondTheBoundAndKeepsItsFile)
+{
+    const QByteArray huge = "[Huge]\nMarker\\size=1001\nMarker\\1\\Type=3\n";
+    writeFile(ZMarkerSetups::userFile(), huge);
+    list.addMarker(Marker::Std, ZTrace::Current);
+    dialog.setMarkerList(&list);
+    const QString file = QDir::toNativeSeparators(ZMarkerSetups::userFile());
+
+    user.enters("Huge").clicks(QMessageBox::No).clicks();
+    dialog.on_buttonLoad_clicked();
+    EXPECT_EQ(user.boxes().last().text,
+              "The marker setup 'Huge' in file '" + file + "' is refused: it has more than 1000 markers.");
+    EXPECT_EQ(markers(), QStringList("Std 1 t0 0 o25"));
+
+    user.enters("Huge").clicks(QMessageBox::Yes).clicks();
+    dialog.on_buttonSave_clicked();
+    EXPECT_EQ(user.boxes().last().text, "The marker setup 'Huge' in file '" + file
+                                            + "' was refused when it was loaded, and is not written over.");
+    EXPECT_FALSE(ZMarkerSetups::store(list, "Huge"));
+    EXPECT_EQ(readFile(ZMarkerSetups::userFile()), huge);
 }
 
 TEST_F(MarkerEditor, LoadsShippedSetupsUnlessTheUserHasOneOfThatName)

@@ -1,3 +1,4 @@
+#include "core/util/zfileutil.h"
 #include "data/channels/zchannelinfo.h"
 #include "graphics/scene/spectrum/zgraphicschannelwidget.h"
 #include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
@@ -14,6 +15,7 @@
 #include "tests/support/testutil.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -326,6 +328,46 @@ TEST_F(ProfileEditor, ReportsAProfileWhoseFileIsGone)
     EXPECT_EQ(lastTitle(), "Profile not found");
     EXPECT_FALSE(control("mainArea")->isEnabled());
     EXPECT_TRUE(eventually([this] { return control<QTreeWidget>("treeProfilesHF")->topLevelItemCount() == 0; }));
+}
+
+TEST_F(ProfileEditor, ShowsNoRefusedPlanAndSavesNothingOverIt)
+{
+    const QByteArray tooManyChannels = Band + "<overlaydata><channels count='100001'/></overlaydata>";
+    const QString file = QFileInfo(own("a", Band)).absoluteFilePath();
+    open();
+    pick("a");
+    rename("Edited");
+
+    // Replaced behind the editor's back: the registry keeps what it had, and refuses the new content.
+    const QByteArray refused = profileXml("a", tooManyChannels);
+    ZFileUtil::saveAtomically(file, refused);
+    ASSERT_TRUE(eventually([this] { return registry->wasRefused(stored("a")->source()); }));
+    EXPECT_EQ(takeErrors(), QStringList("The channel plan of the profile file '" + file
+                                        + "' is refused. Its channel groups make more than 100000 channels."));
+    QString informed;
+    user.operates<QMessageBox>([&informed](QMessageBox *box) {
+        informed = box->informativeText();
+        box->accept();
+    });
+    user.clicks(QMessageBox::Cancel);
+    press("buttonApplyChanges");
+    EXPECT_EQ(informed, "The file '" + file + "' was refused when it was read, and is not written over.");
+    EXPECT_EQ(readFile(file), refused);
+
+    user.clicks();
+    press("buttonDiscardChanges");
+    EXPECT_EQ(user.boxes().last().text, "The channel plan of definition file '" + file
+                                            + "' for profile 'a' is refused. Its channel groups make more than "
+                                              "100000 channels.");
+    EXPECT_FALSE(control("mainArea")->isEnabled());
+
+    const QString outside = writeFile("big.profile", profileXml("big", tooManyChannels));
+    user.choosesFile(outside).clicks();
+    press("buttonImportProfile");
+    EXPECT_EQ(user.boxes().last().text, "The channel plan of the profile file " + outside
+                                            + " is refused. Its channel groups make more than 100000 channels.");
+    EXPECT_EQ(userFiles(), QStringList("a.profile"));
+    EXPECT_EQ(readFile(file), refused);
 }
 
 TEST_F(ProfileEditor, CreatesProfilesBelowTheShownOne)

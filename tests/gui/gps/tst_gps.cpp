@@ -44,6 +44,9 @@ ZGeoData fix(float latitude, float longitude, int second = 0, float knots = 0)
     record.longitude = longitude;
     record.time = QDateTime(QDate(2024, 3, 23), QTime(12, 0, second), Qt::UTC);
     record.speed = knots;
+    for (const auto source : {ZGeoData::GpsSource, ZGeoData::GyroSource, ZGeoData::CompassSource, ZGeoData::TiltSource,
+                              ZGeoData::PressureSource})
+        record.setFlag(ZGeoData::ValidFlags, source);
     return record;
 }
 
@@ -180,6 +183,32 @@ TEST_F(GpsTestWindow, PlaysAFileAndOffsetsMoveOnlyTheResults)
     EXPECT_EQ(shown("editGpsOffset", "editLatitude"), 0.9);
 }
 
+QByteArray withoutBarometer(int blocks)
+{
+    return SimulatedGpsLogger::exampleBlock()
+        .replace(nmeaSentence("PZVN,DATA,B,123519.1,950.5,,,A"), "")
+        .repeated(blocks);
+}
+
+TEST_F(GpsTestWindow, ShowsNoReadingsOfASensorThatTheLoggerLacks)
+{
+    load(withoutBarometer(15));
+    play();
+    for (const char *name : {"editBaroRaw", "editBaroScaled", "editBaroAvg", "editBaroFinalElevation"})
+        EXPECT_EQ(field(&window, name)->text(), "-") << name;
+    for (const char *widget : {"editGpsRaw", "editGpsScaled", "editGpsAvg", "editGpsFinal"}) {
+        EXPECT_EQ(field(child(&window, widget), "doubleSpinBoxPressure")->text(), "-") << widget;
+        EXPECT_EQ(field(child(&window, widget), "editElevation")->text(), "545.4 m") << widget;
+    }
+    EXPECT_EQ(field(&window, "editCompassHeadingAvg")->value(), 180);
+    EXPECT_EQ(child<ZDoubleTripletWidget>(&window, "editCompassScaled")->z(), -0.4);
+
+    load(nmeaSentence("PZVN,DATA,B,123519.1,1000,,,A") + withoutBarometer(1));
+    play();
+    EXPECT_EQ(field(&window, "editBaroFinalElevation")->text(), "0.0 m");
+    EXPECT_EQ(field(child(&window, "editGpsAvg"), "doubleSpinBoxPressure")->value(), 1000);
+}
+
 TEST_F(GpsTestWindow, AveragesCoursesAcrossNorthAndReportsBadSentences)
 {
     load(nmeaSentence("GPRMC,120000,A,4807.000,N,01131.000,E,1,359,230324,,,A") + "$GPRMC,1200\r\n"
@@ -282,6 +311,21 @@ TEST_F(GpsFiles, SavesCsvWithSixHeaderLinesAndTwentySevenFields)
     EXPECT_TRUE(lines.last().startsWith("2024-03-23T12:35:19Z;4,807.038")) << lines.last().constData();
     EXPECT_TRUE(lines.last().contains(";8;180.000000;0.200000;0.000000;-0.400000;218.000000;"));
     EXPECT_TRUE(lines.last().endsWith(";0.000000;0.000000;1.000000;950.500000"));
+}
+
+TEST_F(GpsFiles, SavesNoValuesOfASensorThatTheLoggerLacks)
+{
+    hardware->setFile(3, withoutBarometer(1), date(3));
+    const QSignalSpy progress(&dialog, &ZGpsFileDialog::bytesReceived);
+    save("three.csv", [&] {
+        EXPECT_TRUE(eventually([&] { return progress.size() == 2; }));
+        endSilence();
+    });
+
+    const QByteArrayList lines = readFile("three.csv").trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 6 + 2);
+    EXPECT_TRUE(lines[6].endsWith(";22.400000;8;" + QByteArray("-;").repeated(19) + "-")) << lines[6].constData();
+    EXPECT_TRUE(lines[7].endsWith(";0.000000;0.000000;1.000000;-")) << lines[7].constData();
 }
 
 TEST_F(GpsFiles, AFailedSaveIsAWarning)

@@ -111,6 +111,15 @@ TEST_F(ResultPanel, ShowsDashesWithoutAUsablePoint)
     EXPECT_EQ(row(ZUnit::Dbm), "--- dBm");
 }
 
+TEST_F(ResultPanel, ALevelThatIsNoNumberIsNeverThePeak)
+{
+    const double infinite = std::numeric_limits<double>::infinity();
+    device.playFinished({-10, infinite, -60, qQNaN(), -10});
+    EXPECT_EQ(peak(), "-60.00 dBm at 950 MHz");
+    device.playFinished({-10, infinite, qQNaN(), -infinite, -10});
+    EXPECT_EQ(peak(), "--- at ---");
+}
+
 TEST_F(ResultPanel, ListsTheUnitsOfTheSensor)
 {
     EXPECT_EQ(control<QTableWidget>("tableWidgetResult")->rowCount(), 19);

@@ -315,6 +315,23 @@ TEST_F(WaterfallPanel, ShowsTheCacheAndResizesItOnlyAfterTheLastDigit)
     EXPECT_EQ(valueOf("editCacheSize"), 1000);
 }
 
+TEST_F(WaterfallPanel, ShowsHowManyLinesOfThePresentSweepsFit)
+{
+    // A line of 11 points is estimated at 1024 + 11 * 56 + 2 * 500 * 4 = 5 640 bytes, so 185 fit into a mebibyte.
+    const auto *bar = control<QProgressBar>("cacheFillStatus");
+    const auto fill = [bar] { return QString("%1/%2").arg(bar->value()).arg(bar->maximum()); };
+    bound->waterfall()->setCacheMemoryLimit(1024 * 1024);
+    measure();
+    EXPECT_EQ(fill(), "4/185");
+    const QString fit = "185 lines of the present sweeps fit into the cache (1 MiB at most).";
+    EXPECT_EQ(bar->toolTip(), fit);
+    EXPECT_EQ(control("editCacheSize")->toolTip(), fit);
+
+    operate("editCacheSize", 100);
+    EXPECT_EQ(fill(), "4/100");
+    EXPECT_EQ(bar->toolTip(), "100 lines of the present sweeps fit into the cache (1 MiB at most).");
+}
+
 TEST_F(ChannelPowerPanel, ChangesOnlyTheBoundView)
 {
     const auto bars = [](int id) { return [id](auto &scene) { return scene.widget()->isTraceEnabled(id); }; };

@@ -1,0 +1,3 @@
+#include "data/zdatalogging_p.h"
+
+Q_LOGGING_CATEGORY(lcData, "trq.data", QtInfoMsg)

@@ -1,0 +1,3 @@
+#include "report/zreportlogging_p.h"
+
+Q_LOGGING_CATEGORY(lcReport, "trq.report", QtInfoMsg)
