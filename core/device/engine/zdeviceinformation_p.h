@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/zfrequency.h"
+#include "core/zmarviloxglobal.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -10,7 +11,7 @@
 ///
 /// The initialisation waits for the device information and the calibration table, and fails with
 /// the first of the two that cannot be read.
-class ZDeviceInformation
+class ZMARVILOX_EXPORT ZDeviceInformation
 {
 public:
     /// What a file that was read means to the device.

@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxprotocol.h"
 #include "core/types/zmeasurementvalue.h"
+#include "core/zmarviloxglobal.h"
 
 #include <deque>
 
@@ -10,7 +11,7 @@
 /// Their time stamps increase strictly, across all devices of the process. Until a value is
 /// calibrated, its antennaGain holds its height above the noise floor: above the higher of the floor
 /// that the analyser sends with it and the device's zero level.
-class ZMeasuredValues
+class ZMARVILOX_EXPORT ZMeasuredValues
 {
 public:
     using FieldReader = MarviloxProtocol::FieldReader;

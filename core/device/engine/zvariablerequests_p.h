@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/zvariables.h"
+#include "core/zmarviloxglobal.h"
 
 #include <QEventLoop>
 #include <QList>
@@ -33,7 +34,7 @@ struct PendingSet
 ///
 /// The analyser's replies name no variable: each answers the oldest request of its kind. The
 /// emulator's replies name theirs.
-class ZVariableRequests
+class ZMARVILOX_EXPORT ZVariableRequests
 {
 public:
     bool isReading(vid_t vid) const;
