@@ -416,6 +416,24 @@ TEST_F(PositionPanel, FollowsTheLoggerOfTheProcessorsDevice)
     EXPECT_EQ(field(&panel, "editLatitude")->value(), 0);
 }
 
+TEST_F(PositionPanel, ShowsNoReadingsOfSensorsThatTheLoggerLacks)
+{
+    hardware->setBlock(nmeaSentence("GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A"));
+    ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+    ZPositionWidget panel;
+    panel.setTarget(&processor);
+    device.connectGpsDevice(logger.get());
+    ASSERT_TRUE(eventually([&] { return field(&panel, "editLatitude")->value() != 0; }));
+
+    for (const char *name : {"labelCompass", "labelTiltX", "labelTiltY"})
+        EXPECT_EQ(textOf(&panel, name), "-") << name;
+    for (const char *name : {"doubleSpinBoxCompass", "doubleSpinBoxTilt", "doubleSpinBoxRoll", "doubleSpinBoxPressure"})
+        EXPECT_EQ(field(&panel, name)->text(), "-") << name;
+    EXPECT_EQ(field(&panel, "editSpeed")->text(), "11.5 m/s");
+}
+
 TEST_F(PositionPanel, SendsTheDataRateOnceAndKeepsItOverALanguageChange)
 {
     ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);
