@@ -94,7 +94,7 @@ void GraphArea::arrange(Arrangement arrangement, int columns)
     m_tabs->setCurrentIndex(0);
     QList<int> widths;
     for (int i = 0; i < MaxColumns; ++i)
-        widths.append(i < m_columnCount ? m_columns->width() / m_columnCount : 0);
+        widths.append(i < m_columnCount ? width() / m_columnCount : 0);
     m_columns->setSizes(widths);
 }
 

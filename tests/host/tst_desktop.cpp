@@ -49,6 +49,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -170,10 +171,24 @@ TEST_F(Desktop, KeepsEachOfSixGraphsUsableOnASmallScreenAndTheirArrangementAfter
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_TRUE(tabs->tabText(1).startsWith("Waterfall")) << tabs->tabText(1);
 
-    // Two columns of three.
+    // Two columns of three on a larger screen, the left one narrowed by dragging the handle between them.
+    window->setGeometry(0, 0, 1920, 1080);
     action("actionGraphsInTwoColumns")->trigger();
+    auto *columns = child<QSplitter>(window.get(), "graphColumns");
+    ASSERT_TRUE(eventually([&] { return columns->isVisible() && columns->sizes().value(0) > 300; }))
+        << columns->sizes().value(0);
+    QSplitterHandle *handle = columns->handle(1);
+    ASSERT_TRUE(eventually([&] { return handle->x() == columns->sizes().value(0); }));
+    const QPoint grip = handle->rect().center();
+    const int narrowed = columns->sizes().value(0) - 100;
+    QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+    moveMouse(handle, grip - QPoint(100, 0), Qt::LeftButton);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, grip - QPoint(100, 0));
+    ASSERT_EQ(columns->sizes().value(0), narrowed);
     ASSERT_TRUE(window->close());
     start();
+    columns = child<QSplitter>(window.get(), "graphColumns");
+    EXPECT_TRUE(eventually([&] { return columns->sizes().value(0) == narrowed; })) << columns->sizes().value(0);
     EXPECT_TRUE(action("actionGraphsInTwoColumns")->isChecked());
     const QList<ZGraphicsView *> views = graphArea()->views();
     ASSERT_EQ(views.size(), 6);

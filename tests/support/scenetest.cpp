@@ -1,8 +1,12 @@
 #include "tests/support/scenetest.h"
 
+#include "tests/support/textrecorder.h"
+
 #include <QCoreApplication>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsSceneEvent>
 #include <QGraphicsTextItem>
+#include <QListView>
 #include <QPainter>
 
 #include <utility>
@@ -84,6 +88,51 @@ QStringList misplacedTexts(const QGraphicsItem &parent)
         for (const ShownText &other : texts.mid(i + 1)) {
             if (!other.text.isEmpty() && lettersOf(text).intersects(lettersOf(other)))
                 faults.append(QStringLiteral("\"%1\" overlaps \"%2\"").arg(text.text, other.text));
+        }
+    }
+    return faults;
+}
+
+QList<ShownText> drawnTexts(QGraphicsScene &scene)
+{
+    const TextRecorder recorder(scene);
+    QList<ShownText> texts;
+    for (int i = 0; i < recorder.texts().size(); ++i) {
+        if (!recorder.texts().at(i).trimmed().isEmpty())
+            texts.append({recorder.texts().at(i), recorder.rects().at(i)});
+    }
+
+    const QList<QGraphicsItem *> items = scene.items();
+    for (const QGraphicsItem *item : items) {
+        const auto *proxy = qgraphicsitem_cast<const QGraphicsProxyWidget *>(item);
+        const auto *list = proxy ? qobject_cast<const QListView *>(proxy->widget()) : nullptr;
+        if (!list || !proxy->isVisible())
+            continue;
+        const QAbstractItemModel *model = list->model();
+        for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex index = model->index(row, 0, list->rootIndex());
+            const QRect rect =
+                list->visualRect(index).translated(list->viewport()->pos()) & list->viewport()->geometry();
+            if (!rect.isEmpty())
+                texts.append({index.data().toString(), proxy->mapRectToScene(QRectF(rect))});
+        }
+    }
+    return texts;
+}
+
+QStringList overlappingTexts(QGraphicsScene &scene, const QRectF &area)
+{
+    // Rounding lets texts that merely touch share a fraction of a pixel.
+    constexpr double Slack = 0.5;
+    const auto letters = [](const ShownText &text) { return text.rect.adjusted(Slack, Slack, -Slack, -Slack); };
+    QStringList faults;
+    const QList<ShownText> texts = drawnTexts(scene);
+    for (int i = 0; i < texts.size(); ++i) {
+        for (int j = i + 1; j < texts.size(); ++j) {
+            const ShownText &a = texts.at(i);
+            const ShownText &b = texts.at(j);
+            if ((letters(a).intersects(area) || letters(b).intersects(area)) && letters(a).intersects(letters(b)))
+                faults.append(QStringLiteral("\"%1\" overlaps \"%2\"").arg(a.text, b.text));
         }
     }
     return faults;

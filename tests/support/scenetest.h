@@ -30,6 +30,12 @@ QList<ShownText> shownTexts(const QGraphicsItem &parent);
 /// Describes each of those texts whose letters overlap another's or leave \a parent.
 QStringList misplacedTexts(const QGraphicsItem &parent);
 
+/// The texts that a rendering of \a scene draws, with the rectangles of their letters in scene coordinates. The rows of
+/// the lists that the scene shows through proxies count as texts too, though they are drawn through a cache.
+QList<ShownText> drawnTexts(QGraphicsScene &scene);
+/// Describes each pair of those texts that overlap where one of them lies over \a area, in scene coordinates.
+QStringList overlappingTexts(QGraphicsScene &scene, const QRectF &area);
+
 /// A pointer over a scene. Positions are in scene coordinates.
 class SceneMouse
 {

@@ -22,6 +22,8 @@ public:
 
     /// In the order of drawing.
     QStringList texts() const { return m_texts; }
+    /// Where the letters of each text lie, from its ascent to its descent, in the order of drawing.
+    QList<QRectF> rects() const { return m_rects; }
 
     /// The texts inside \a area, those of one baseline joined by blanks, from the top down.
     QStringList linesIn(const QRectF &area) const
@@ -67,11 +69,15 @@ private:
     void drawTextItem(const QPointF &position, const QTextItem &item) override
     {
         // Greek letters come as items of their own.
+        const QRectF letters = painter()->transform().mapRect(
+            QRectF(position.x(), position.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
         if (!m_texts.isEmpty() && qAbs(position.x() - m_end.x()) < 1 && position.y() == m_end.y()) {
             m_texts.last() += item.text();
+            m_rects.last() |= letters;
         } else {
             m_texts.append(item.text());
             m_positions.append(painter()->transform().map(position));
+            m_rects.append(letters);
         }
         m_end = position + QPointF(item.width(), 0);
     }
@@ -79,5 +85,6 @@ private:
     QImage m_metrics;
     QStringList m_texts;
     QList<QPointF> m_positions;
+    QList<QRectF> m_rects;
     QPointF m_end;
 };

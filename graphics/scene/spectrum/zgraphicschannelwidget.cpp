@@ -218,6 +218,16 @@ QRectF ZGraphicsChannelWidget::displayRect() const
     return area;
 }
 
+QVector<QRectF> ZGraphicsChannelWidget::barRects() const
+{
+    QVector<QRectF> rects;
+    for (const auto &bar : d->bars) {
+        if (!bar.rect.isEmpty())
+            rects.append(bar.rect);
+    }
+    return rects;
+}
+
 void ZGraphicsChannelWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     ZGraphicsWidget::paint(painter, option, widget);

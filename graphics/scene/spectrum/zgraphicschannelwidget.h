@@ -48,6 +48,8 @@ public:
 
     /// From the top of the highest bar to the bottom edge, over the whole width.
     QRectF displayRect() const;
+    /// Where the bars lie, and with them their labels.
+    QVector<QRectF> barRects() const;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 

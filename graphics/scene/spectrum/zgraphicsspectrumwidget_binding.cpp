@@ -23,7 +23,6 @@ constexpr vid_t HeaderVariables[] = {
     SV::CenterFrequency,     SV::SpanFrequency, SV::BackgroundBBDetector,
 };
 
-constexpr int ProfileLabelPointSize = 64;
 constexpr qreal ProfileLabelZValue = 100;
 
 } // namespace
@@ -127,16 +126,6 @@ void ZGraphicsSpectrumWidgetPrivate::createProfileLabel()
     profileLabel->setDefaultTextColor(Qt::darkGray);
     profileLabel->setZValue(ProfileLabelZValue);
     profileLabel->hide();
-}
-
-void ZGraphicsSpectrumWidgetPrivate::placeProfileLabel()
-{
-    if (!profileLabel)
-        return;
-    const QRectF graph = q->graphRect();
-    const double halfWidth = profileLabel->boundingRect().width() / 2;
-    const double legendHeight = q->isTraceControlsVisible() ? legendProxy->size().height() : 0;
-    profileLabel->setPos(q->mapToScene(graph.center().x() - halfWidth, graph.top() + legendHeight));
 }
 
 void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)

@@ -115,6 +115,9 @@ void ZGraphicsSpectrumWidget::advance(int phase)
     if (phase == 0 || !isProcessorReady())
         return;
 
+    // The settings header may have moved.
+    if (isProfileLabelVisible())
+        d->placeProfileLabel();
     d->lastHead = std::exchange(d->head, processor()->currentHeadPos());
     d->updateTriggerStates();
     const bool restyled = ZSpectrumAppearance(*this) != d->appearance;
@@ -148,7 +151,7 @@ void ZGraphicsSpectrumWidget::paint(QPainter *painter, const QStyleOptionGraphic
     d->paintTraces(painter);
     if (!d->markerList->isEmpty()) {
         painter->translate(graphRect().topLeft());
-        d->markerPainter.drawMarker(painter);
+        d->markerPainter.drawMarker(painter, d->overlayPlaces());
     }
     painter->restore();
 }

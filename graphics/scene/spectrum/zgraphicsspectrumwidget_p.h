@@ -20,6 +20,9 @@
 
 class ZSpectrumTriggerTrace;
 
+/// The size of the profile label where the graph is wide enough for it.
+constexpr int ProfileLabelPointSize = 64;
+
 class ZGraphicsSpectrumWidgetPrivate
 {
 public:
@@ -50,6 +53,11 @@ public:
     bool measuresThreeAxes() const;
     void updateAxisTraces();
     void createProfileLabel();
+
+    // Texts over the graph
+    /// The texts over the graph that are not the markers', but for \a left, in the coordinates of its top left corner.
+    ZTextPlaces overlayPlaces(const QGraphicsItem *left = nullptr) const;
+    void fitProfileLabel();
     void placeProfileLabel();
 
     // Channels

@@ -85,20 +85,29 @@ void ZMarkerPainter::preparePixmaps()
     m_pixmaps.setSymbolColors(pen(Marker::Max).color(), pen(Marker::Min).color(), pen(Marker::Std).color());
 }
 
-void ZMarkerPainter::drawMarker(QPainter *painter)
+void ZMarkerPainter::drawMarker(QPainter *painter, ZTextPlaces places)
 {
     const ZFrequencyMapping mapping = m_graph.graphMapping();
-    const int fontHeight = painter->fontMetrics().height();
+    const QFontMetrics metrics = painter->fontMetrics();
     QVector<Placement> placements;
     for (int position = 0; position < m_graph.markerList()->listcount(); ++position)
-        placements.append(place(position, mapping, fontHeight));
+        placements.append(place(position, mapping, metrics.height()));
+
+    // In the order of the list, so that a label keeps clear of those of the markers before it.
+    QVector<QRectF> numbers;
+    QVector<QRectF> labels;
+    for (const Placement &placement : qAsConst(placements)) {
+        numbers.append(placeNumber(metrics, placement, places));
+        labels.append(placeLabel(metrics, placement, places));
+    }
 
     painter->save();
     // Backwards, so that the first marker ends up on top.
     std::for_each(placements.crbegin(), placements.crend(), [&](const Placement &p) { drawPointer(*painter, p); });
-    std::for_each(placements.crbegin(), placements.crend(), [&](const Placement &p) { drawLabel(*painter, p); });
+    for (int i = placements.size() - 1; i >= 0; --i)
+        drawLabel(*painter, placements.at(i), labels.at(i), numbers.at(i));
     if (m_graph.isMarkerListVisible())
-        drawTable(*painter, placements);
+        drawTable(*painter, placements, places);
     painter->restore();
 }
 
@@ -205,34 +214,55 @@ void ZMarkerPainter::drawPointer(QPainter &painter, const Placement &placement) 
         m_pixmaps.drawSymbol(painter, placement.tip + SymbolOffset, placement.symbol);
 }
 
-void ZMarkerPainter::drawLabel(QPainter &painter, const Placement &placement) const
+QRectF ZMarkerPainter::placeNumber(const QFontMetrics &metrics, const Placement &placement, ZTextPlaces &places) const
+{
+    const Marker::DisplayOptions options = placement.marker->displayOptions();
+    if (!placement.inGraph || !options.testFlag(Marker::ShowNumber) || options.testFlag(Marker::ShowTextSymbol))
+        return {};
+    // The number belongs beside its symbol, or nowhere.
+    const QRectF wanted(placement.tip + NumberOffset,
+                        QSizeF(metrics.horizontalAdvance(QString::number(placement.number)), metrics.height()));
+    return places.find({wanted}) == wanted ? places.place({wanted}) : QRectF();
+}
+
+QRectF ZMarkerPainter::placeLabel(const QFontMetrics &metrics, const Placement &placement, ZTextPlaces &places) const
 {
     const Marker::DisplayOptions options = placement.marker->displayOptions();
     if (!placement.inGraph || !(options & LabelOptions))
-        return;
+        return {};
 
-    const QFontMetrics metrics = painter.fontMetrics();
-    const QString text = labelText(placement);
     const int centring = (SymbolHeight - metrics.height()) / 2;
-    QRectF box(placement.tip + QPointF(LabelDistance, centring - SymbolHeight),
-               QSizeF(metrics.horizontalAdvance(text), metrics.height()));
-    // The edge of the graph must not cut a reading short.
-    if (box.right() > m_graph.graphRect().width())
-        box.moveRight(placement.tip.x() - (LabelDistance - ZMarkerPixmaps::TileSize));
+    const QRectF right(placement.tip + QPointF(LabelDistance, centring - SymbolHeight),
+                       QSizeF(metrics.horizontalAdvance(labelText(placement)), metrics.height()));
+    // On the left, the edge of the graph does not cut a reading short.
+    QRectF left = right;
+    left.moveRight(placement.tip.x() - (LabelDistance - ZMarkerPixmaps::TileSize));
+
+    const double tile = options.testFlag(Marker::ShowTextSymbol) ? ZMarkerPixmaps::TileSize : 0.0;
+    const QRectF found = places.place({right.adjusted(-tile, 0, 0, 0), left.adjusted(-tile, 0, 0, 0)});
+    return found.isNull() ? found : found.adjusted(tile, 0, 0, 0);
+}
+
+void ZMarkerPainter::drawLabel(QPainter &painter, const Placement &placement, const QRectF &box,
+                               const QRectF &number) const
+{
+    if (!number.isNull()) {
+        painter.setPen(m_graph.fontColor());
+        painter.drawText(number.topLeft() + QPointF(0, painter.fontMetrics().ascent()),
+                         QString::number(placement.number));
+    }
+    if (box.isNull())
+        return;
 
     painter.setPen(m_graph.fontColor());
     painter.fillRect(box, backgroundFor(m_graph.fontColor()));
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip, text);
-
-    if (options.testFlag(Marker::ShowTextSymbol)) {
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine | Qt::TextDontClip,
+                     labelText(placement));
+    if (placement.marker->displayOptions().testFlag(Marker::ShowTextSymbol))
         m_pixmaps.drawNumber(painter, QPoint(int(box.x()) - ZMarkerPixmaps::TileSize, int(box.y())), placement.number);
-    } else if (options.testFlag(Marker::ShowNumber)) {
-        const QPointF baseline = placement.tip + NumberOffset + QPointF(0, metrics.ascent());
-        painter.drawText(baseline, QString::number(placement.number));
-    }
 }
 
-void ZMarkerPainter::drawTable(QPainter &painter, const QVector<Placement> &placements)
+void ZMarkerPainter::drawTable(QPainter &painter, const QVector<Placement> &placements, const ZTextPlaces &places)
 {
     QVector<ZMarkerTable::Entry> entries;
     entries.reserve(placements.size());
@@ -243,8 +273,30 @@ void ZMarkerPainter::drawTable(QPainter &painter, const QVector<Placement> &plac
                         marker.isEnabled() && marker.type() != Marker::Cal});
     }
 
+    // The top right corner; where that is taken, the bottom right one, below the levels of most signals; else as
+    // near to either as there is room for all rows, or at least for one.
+    const std::optional<ZMarkerTable::Sum> total = sum();
+    const int fontHeight = painter.fontMetrics().height();
     const QRectF graphRect = m_graph.graphRect();
+    const double width = std::min(ZMarkerTable::Width, graphRect.width());
+    const double fullHeight =
+        std::min(ZMarkerTable::fullHeight(fontHeight, entries, total.has_value()), graphRect.height());
+    const double leastHeight = std::min(ZMarkerTable::leastHeight(fontHeight, total.has_value()), fullHeight);
+    const auto corners = [&](double height) {
+        const double left = graphRect.width() - width;
+        return QVector<QRectF>{{left, 0.0, width, height}, {left, graphRect.height() - height, width, height}};
+    };
+    QRectF frame = places.find(corners(fullHeight));
+    if (frame.isNull())
+        frame = places.find(corners(leastHeight));
+    if (frame.isNull())
+        return;
+
+    painter.save();
+    painter.translate(0.0, frame.top());
     painter.setBrush(m_graph.scene() ? m_graph.scene()->backgroundBrush() : QBrush());
-    if (const std::optional<QRectF> content = m_table.draw(painter, graphRect.size(), entries, sum()))
-        m_tableRect = content->translated(graphRect.topLeft());
+    const QSizeF room(graphRect.width(), places.roomBelow(frame));
+    if (const std::optional<QRectF> content = m_table.draw(painter, room, entries, total))
+        m_tableRect = content->translated(graphRect.topLeft() + QPointF(0.0, frame.top()));
+    painter.restore();
 }

@@ -3,6 +3,7 @@
 #include "data/markers/zspectrummarker.h"
 #include "graphics/scene/spectrum/zmarkerpixmaps_p.h"
 #include "graphics/scene/spectrum/zmarkertable_p.h"
+#include "graphics/scene/ztextplaces.h"
 
 #include <QPen>
 #include <QRectF>
@@ -26,7 +27,10 @@ public:
     void preparePixmaps();
 
     /// The painter's origin is the top left corner of the plotting rectangle. Its state is preserved.
-    void drawMarker(QPainter *painter);
+    ///
+    /// The labels, and then the table, keep clear of the texts in \a places and of each other. A label that finds no
+    /// room is left out, and the table shows as many rows as fit.
+    void drawMarker(QPainter *painter, ZTextPlaces places);
     /// Where the table was last drawn, in the graph's item coordinates.
     QRectF tableRect() const { return m_tableRect; }
 
@@ -51,9 +55,14 @@ private:
     QPen tracePen(int traceId) const;
     std::optional<ZMarkerTable::Sum> sum() const;
 
+    /// Where the label goes, its number excluded; null for none.
+    QRectF placeLabel(const QFontMetrics &metrics, const Placement &placement, ZTextPlaces &places) const;
+    /// Where the number beside the symbol goes; null for none.
+    QRectF placeNumber(const QFontMetrics &metrics, const Placement &placement, ZTextPlaces &places) const;
+
     void drawPointer(QPainter &painter, const Placement &placement) const;
-    void drawLabel(QPainter &painter, const Placement &placement) const;
-    void drawTable(QPainter &painter, const QVector<Placement> &placements);
+    void drawLabel(QPainter &painter, const Placement &placement, const QRectF &box, const QRectF &number) const;
+    void drawTable(QPainter &painter, const QVector<Placement> &placements, const ZTextPlaces &places);
 
     const ZGraphicsSpectrumWidget &m_graph;
     std::array<QPen, ZSpectrumMarker::Cal + 1> m_markerPens;

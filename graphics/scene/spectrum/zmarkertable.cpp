@@ -23,12 +23,28 @@ ZMarkerTable::ZMarkerTable(const ZMarkerPixmaps &pixmaps)
 {
 }
 
+int ZMarkerTable::rowHeight(int fontHeight)
+{
+    return fontHeight + RowSpacing;
+}
+
+double ZMarkerTable::fullHeight(int fontHeight, const QVector<Entry> &entries, bool hasSum)
+{
+    const auto enabled = std::count_if(entries.begin(), entries.end(), [](const Entry &e) { return e.enabled; });
+    return double(enabled + (hasSum ? 1 : 0)) * rowHeight(fontHeight) + SpareHeight;
+}
+
+double ZMarkerTable::leastHeight(int fontHeight, bool hasSum)
+{
+    return (hasSum ? 2 : 1) * rowHeight(fontHeight) + SpareHeight;
+}
+
 std::optional<QRectF> ZMarkerTable::draw(QPainter &painter, const QSizeF &graphSize, const QVector<Entry> &entries,
                                          const std::optional<Sum> &sum)
 {
-    const int rowHeight = painter.fontMetrics().height() + RowSpacing;
-    const auto enabled = std::count_if(entries.begin(), entries.end(), [](const Entry &e) { return e.enabled; });
-    const double height = std::min(double(enabled + (sum ? 1 : 0)) * rowHeight + SpareHeight, graphSize.height());
+    const int rowHeight = ZMarkerTable::rowHeight(painter.fontMetrics().height());
+    const double height =
+        std::min(fullHeight(painter.fontMetrics().height(), entries, sum.has_value()), graphSize.height());
     if (height < rowHeight)
         return std::nullopt;
 

@@ -41,6 +41,12 @@ public:
 
     explicit ZMarkerTable(const ZMarkerPixmaps &pixmaps);
 
+    /// The height of one row in the font of \a fontHeight.
+    static int rowHeight(int fontHeight);
+    /// The height that the table takes with room for all of its rows, and the least that it takes to show one.
+    static double fullHeight(int fontHeight, const QVector<Entry> &entries, bool hasSum);
+    static double leastHeight(int fontHeight, bool hasSum);
+
     /// Draws into a graph of \a graphSize at the painter's origin, with the painter's font and, for the background,
     /// its brush. Returns the rectangle of the content, or nothing when not even one row has room.
     std::optional<QRectF> draw(QPainter &painter, const QSizeF &graphSize, const QVector<Entry> &entries,

@@ -4,10 +4,10 @@
 #include "graphics/scene/traces/zspectrumtrace.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 
 namespace {
 
-constexpr QSize MinimumSize(300, 80);
 constexpr QSize MaximumSize(300, 200);
 constexpr QPointF CornerOffset(2, 2);
 
@@ -19,9 +19,11 @@ ZSpectrumLegend::ZSpectrumLegend(QGraphicsItem *parent)
 {
     // Styles derive the outline of a check box from the background, so an empty one would vanish on a dark graph.
     m_list->setStyleSheet(QStringLiteral("* { background-color: transparent; border: none; }"
-                                         "QListView::indicator:unchecked { border: 1px solid gray; margin: 1px; }"));
-    m_list->setMinimumSize(MinimumSize);
-    m_list->setMaximumSize(MaximumSize);
+                                         "QListView::indicator:unchecked { border: 1px solid gray; margin: 1px; }"
+                                         // A legend that is cut short by a small graph scrolls.
+                                         "QScrollBar:vertical { width: 6px; }"
+                                         "QScrollBar::handle:vertical { background-color: gray; min-height: 10px; }"
+                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0px; }"));
     m_list->setItemDelegate(new ZRemoveSelectionDelegate(false, this));
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(m_list);
@@ -30,7 +32,10 @@ ZSpectrumLegend::ZSpectrumLegend(QGraphicsItem *parent)
     // event loop, which does not run while a report is rendered.
     setCacheMode(DeviceCoordinateCache);
     const QAbstractItemModel *model = m_list->model();
-    const auto invalidate = [this] { update(); };
+    const auto invalidate = [this] {
+        fitToRows();
+        update();
+    };
     connect(model, &QAbstractItemModel::rowsInserted, this, invalidate);
     connect(model, &QAbstractItemModel::rowsRemoved, this, invalidate);
     connect(model, &QAbstractItemModel::dataChanged, this, invalidate);
@@ -51,7 +56,39 @@ QString ZSpectrumLegend::keyOf(const QListWidgetItem &item)
 
 void ZSpectrumLegend::placeIn(const QRectF &graphRect)
 {
+    m_room = QSize(int(graphRect.width()), int(graphRect.height() / 2));
+    fitToRows();
     setPos(graphRect.topLeft() + CornerOffset);
+}
+
+void ZSpectrumLegend::fitToRows()
+{
+    const QSize largest = MaximumSize.boundedTo(m_room);
+    // A box larger than its rows would cover the graph, and take the clicks and the wheel, for nothing.
+    QSize size(0, 0);
+    if (m_list->count() > 0) {
+        m_list->ensurePolished();
+        const int frame = 2 * m_list->frameWidth();
+        size = QSize(m_list->sizeHintForColumn(0) + frame, m_list->sizeHintForRow(0) * m_list->count() + frame);
+        if (size.height() > largest.height())
+            size.rwidth() += m_list->verticalScrollBar()->sizeHint().width();
+        size = size.boundedTo(largest);
+    }
+    // Limits of the proxy's own, for the list's would be handed on to a window that it never shows.
+    if (size != this->size().toSize()) {
+        setMinimumSize(size);
+        setMaximumSize(size);
+        resize(size);
+    }
+}
+
+bool ZSpectrumLegend::event(QEvent *event)
+{
+    const bool handled = QGraphicsProxyWidget::event(event);
+    // The list has taken over the font by now.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitToRows();
+    return handled;
 }
 
 void ZSpectrumLegend::appendRow(ZSpectrumTrace &trace)

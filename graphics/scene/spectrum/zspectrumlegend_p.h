@@ -2,12 +2,14 @@
 
 #include <QGraphicsProxyWidget>
 #include <QHash>
+#include <QWidget>
 
 class QListWidget;
 class QListWidgetItem;
 class ZSpectrumTrace;
 
-/// The list of traces in the corner of the spectrum graph: one row with a check box for each.
+/// The list of traces in the corner of the spectrum graph: one row with a check box for each, in a box no larger
+/// than its rows.
 class ZSpectrumLegend : public QGraphicsProxyWidget
 {
 public:
@@ -18,7 +20,10 @@ public:
     static QString keyOf(const QListWidgetItem &item);
 
     QListWidget *list() const { return m_list; }
+    /// Also fits the box to the rows.
     void placeIn(const QRectF &graphRect);
+    /// As large as the rows are, up to 300 by 200 pixels and half the graph's height, beyond which it scrolls.
+    void fitToRows();
 
     void appendRow(ZSpectrumTrace &trace);
     /// Null when \a trace has no row.
@@ -27,7 +32,11 @@ public:
     void removeRow(const QObject *trace);
     void clear();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     QListWidget *const m_list;
     QHash<const QObject *, QString> m_keys;
+    QSize m_room{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; ///< The graph's width and half its height.
 };

@@ -153,8 +153,10 @@ TEST_F(Server, NoLogHoldsADigestEvenWithDebugLines)
     ServerClient &admin = logIn(Admin);
     admin.ask(" AUTHENTICATION:viewer&AD4&" + secret, "");
     logIn(Viewer);
-    for (const QByteArray &line : {loginLine(Viewer), "authentication:viewer&AD4&" + secret,
-                                   "AUTHENTICATION:viewer&" + secret, "AUTHENTICATION:viewer#" + secret}) {
+    for (const QByteArray &line :
+         {loginLine(Viewer), "authentication:viewer&AD4&" + secret, "AUTHENTICATION:viewer&" + secret,
+          "AUTHENTICATION:viewer#" + secret, "AUTHENTICATION:" + secret, "AUTHENTICATION:viewer " + secret,
+          "AUTHENTICATION:viewer:AD4:" + secret + "\r\n*CLS&", "*CLS\nAUTHENTICATION" + secret}) {
         ServerClient &client = connectClient();
         client.send(line);
         EXPECT_TRUE(client.awaitClose());

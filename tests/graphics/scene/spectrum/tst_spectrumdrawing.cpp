@@ -3,6 +3,7 @@
 #include "core/recording/replay/zreplayprocessor.h"
 #include "data/registry/zdatamanager.h"
 #include "tests/graphics/scene/spectrum/spectrumview.h"
+#include "tests/support/textrecorder.h"
 #include "tests/support/widgettest.h"
 
 #include <QCoreApplication>
@@ -304,6 +305,35 @@ TEST_F(SpectrumDrawing, LabelsNeitherOverlapNorLeaveTheView)
             scene.setFrequencyScalingLogarithmic(logarithmic);
             EXPECT_EQ(misplacedTexts(widget), QStringList()) << size.width() << logarithmic;
             EXPECT_THAT(widget.traceLegendRect().topLeft(), IsNear(widget.graphRect().topLeft() + QPointF(2, 2), 0));
+        }
+    }
+}
+
+TEST_F(SpectrumDrawing, NoTextOverTheGraphCoversAnotherAtTheSizesThatTheProgramsAndReportsUse)
+{
+    // The strongest peak lies under the legend, a fixed marker under the corner of the table, and a plan of channels
+    // along the bottom; the profile label is on.
+    ZDataManager *registry = ZDataManager::instance();
+    ASSERT_TRUE(registry->addProfileFile(writeProfile("band", "GSM 900 uplink and downlink"), ZProfile::UserProfile));
+    registry->createChannelInfoFromProfiles();
+    processor.setProfile(registry->getProfileForId("band"), false);
+    widget.setProfileLabelVisible(true);
+    device.playFinished(sweepWith({{6, -8}, {97, -15}, {50, -60}}));
+    markers.addMarker(ZSpectrumMarker::Max, ZTrace::Current, {});
+    markers.addMarker(ZSpectrumMarker::Std, ZTrace::Current, mhz(997));
+    markers.addMarker(ZSpectrumMarker::Std, ZTrace::Current, mhz(950));
+
+    // The spectrum view of the desktop program at 1366 x 768 and at 1920 x 1080, the report's pages of the examples,
+    // of the documentation and of no size given, and a small graph.
+    for (const QSize size :
+         {QSize(452, 589), QSize(1030, 940), QSize(1000, 560), QSize(900, 600), QSize(1024, 1331), QSize(320, 240)}) {
+        scene.setSceneRect(QRect({}, size));
+        scene.advance();
+        EXPECT_EQ(overlappingTexts(scene, plot()), QStringList()) << size.width() << " x " << size.height();
+        EXPECT_TRUE(TextRecorder(scene).texts().contains("-8.00 dBm")) << size.width();
+        // The smallest graph has no room for the table beside all the rest.
+        if (size.width() > 320) {
+            EXPECT_TRUE(plot().contains(widget.mapRectToScene(widget.markerLegendRect()))) << size.width();
         }
     }
 }

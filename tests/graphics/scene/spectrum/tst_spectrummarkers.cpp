@@ -152,7 +152,7 @@ TEST_F(SpectrumMarkers, HundredthMarkerIsNumberedInText)
     device.playFinished(sweepWith({}));
     for (int i = 0; i < 101; ++i)
         add(Marker::Std, Marker::ShowTextSymbol, 900 + i * 0.9);
-    EXPECT_THAT(labels(), ElementsAre("101 100"));
+    EXPECT_THAT(labels(), testing::UnorderedElementsAre("100", "101"));
 }
 
 TEST_F(FieldMarkers, AutomaticLevelKeepsPrefixAxisTraceAndSumInAgreement)

@@ -1,0 +1,39 @@
+#include "graphics/scene/ztextplaces.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextPlaces, MoveATextUpOrDownAsLittleAsItTakesToClearThoseBefore)
+{
+    // Two labels on the left, one above the other with 10 between them, and a band along the bottom.
+    ZTextPlaces places(QRectF(0, 0, 100, 100));
+    places.take(QRectF(0, 0, 50, 20));
+    places.take(QRectF(0, 30, 50, 20));
+    places.take(QRectF(0, 90, 100, 10));
+    places.take(QRectF());
+    EXPECT_EQ(places.taken().size(), 3);
+
+    const struct
+    {
+        QVector<QRectF> wanted;
+        QRectF found;
+    } cases[] = {
+        {{{60, 5, 20, 10}}, {60, 5, 20, 10}},
+        // Above the first there is no room, so down into the gap.
+        {{{10, 5, 20, 10}}, {10, 20, 20, 10}},
+        // 5 up into the gap rather than 25 down.
+        {{{10, 25, 20, 10}}, {10, 20, 20, 10}},
+        // Too high for the gap: past both, onto the band.
+        {{{10, 5, 20, 15}}, {10, 50, 20, 15}},
+        // A free place wanted later wins over moving the first.
+        {{{10, 5, 20, 10}, {60, 5, 20, 10}}, {60, 5, 20, 10}},
+        {{{-5, 60, 20, 10}}, {}},
+        {{{10, 10, 20, 45}}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(places.find(c.wanted), c.found) << c.wanted.first().top() << ' ' << c.wanted.size();
+
+    EXPECT_EQ(places.roomBelow(QRectF(60, 0, 30, 10)), 90);
+    EXPECT_EQ(places.roomBelow(QRectF(10, 20, 30, 5)), 10);
+    EXPECT_EQ(places.place({{60, 5, 20, 10}}), QRectF(60, 5, 20, 10));
+    EXPECT_EQ(places.find({{60, 10, 20, 10}}), QRectF(60, 15, 20, 10));
+}
