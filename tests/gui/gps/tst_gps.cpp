@@ -418,13 +418,18 @@ TEST_F(PositionPanel, FollowsTheLoggerOfTheProcessorsDevice)
 
 TEST_F(PositionPanel, ShowsNoReadingsOfSensorsThatTheLoggerLacks)
 {
-    hardware->setBlock(nmeaSentence("GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A"));
+    // The logger of the fixture has sent its first block with all sensors as it started.
+    const auto positionOnly = std::make_shared<SimulatedGpsLogger>();
+    positionOnly->setBlock(nmeaSentence("GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A"));
+    ZGpsLoggerDevice gps(bus.information(bus.attach(SimulatedGpsLogger::chipSetup("GPS2"), positionOnly)));
+    ASSERT_TRUE(gps.init());
+
     ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);
     ZSweepProcessor processor;
     processor.setDevice(&device);
     ZPositionWidget panel;
     panel.setTarget(&processor);
-    device.connectGpsDevice(logger.get());
+    device.connectGpsDevice(&gps);
     ASSERT_TRUE(eventually([&] { return field(&panel, "editLatitude")->value() != 0; }));
 
     for (const char *name : {"labelCompass", "labelTiltX", "labelTiltY"})
