@@ -29,8 +29,9 @@ public:
         if (!m_terminal || sweeps <= 0)
             return;
         const QString text =
-            tr("trq-report: making the report, sweep %1 of %2 (%3 %)")
-                .arg(QString::number(sweep), QString::number(sweeps), QString::number(qint64(sweep) * 100 / sweeps));
+            QLatin1String("trq-report: ")
+            + tr("making the report, sweep %1 of %2 (%3 %)")
+                  .arg(QString::number(sweep), QString::number(sweeps), QString::number(qint64(sweep) * 100 / sweeps));
         write(text.leftJustified(m_shownLength));
         m_shownLength = text.size();
     }
