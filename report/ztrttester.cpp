@@ -34,9 +34,10 @@ ZTrtTester::~ZTrtTester()
     qDeleteAll(findChildren<ZReplayProcessor *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
-bool ZTrtTester::testReSerialize(const QString &fileName)
+bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordingFileName)
 {
-    ZReplayProcessor *processor = openRecording(recordingFor(fileName));
+    ZReplayProcessor *processor =
+        openRecording(recordingFileName.isEmpty() ? recordingFor(fileName) : recordingFileName);
     if (!processor)
         return false;
 
@@ -53,6 +54,8 @@ bool ZTrtTester::testReSerialize(const QString &fileName)
 
     connect(document, &ZTrtDocument::processingFinished, this, &ZTrtTester::writeReport);
     connect(document, &ZTrtDocument::processedSweep, this, &ZTrtTester::printProcessStatus);
+    connect(document, &ZTrtDocument::progress, this,
+            [this, processor](int sweep) { emit replayPosition(sweep, processor->recordedSweepCount()); });
     m_clock.start();
     document->processData(processor, false);
     return loaded;

@@ -33,12 +33,13 @@ public:
     QString outputFolder() const { return m_outputFolder; }
     void setOutputFolder(const QString &folder) { m_outputFolder = folder; }
 
-    /// Starts a report from the template \a fileName and the recording beside it, which has ".tdr" in place of ".trt".
-    /// Only the device variables get values. The report is written from the event loop; see finished().
+    /// Starts a report from the template \a fileName and the recording \a recordingFileName, by default the one
+    /// beside the template, which has ".tdr" in place of ".trt". Only the device variables get values. The report is
+    /// written from the event loop; see finished().
     ///
     /// False when the recording cannot be read, and then nothing is started. Also false when the template does not
     /// load, which still gives a report, without pages.
-    bool testReSerialize(const QString &fileName);
+    bool testReSerialize(const QString &fileName, const QString &recordingFileName = QString());
     /// Writes a template that is generated from \a scenes. False when it cannot be written.
     bool testSceneSetup(const QList<ZGraphicsScene *> &scenes);
 
@@ -47,6 +48,8 @@ signals:
     void error(const QString &msg);
     /// The replay is over. \a written tells whether the report and all of its pictures have been saved.
     void finished(bool written);
+    /// While the replay runs, a few times a second: the index of the next recorded sweep to play, of \a sweeps.
+    void replayPosition(int sweep, int sweeps);
 
 protected slots:
     void print(const QString &msg);

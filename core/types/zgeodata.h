@@ -79,6 +79,9 @@ public:
     Vector tilt;            ///< The acceleration, in g.
     QString label;          ///< The name of the record as a waypoint.
     QString description;
+    /// False for a fix that came without an altitude: a GPRMC sentence, a GPGGA sentence without one, a GPX point
+    /// without "ele". Its #elevation is then 0, or what a logger kept from an earlier fix; a map leaves it out.
+    bool hasElevation = true;
 };
 
 Q_DECLARE_METATYPE(ZGeoData)

@@ -8,7 +8,7 @@ constexpr int CoordinateDecimals = 6;
 constexpr int ValueDecimals = 3;
 constexpr double PrefixThreshold = 5000.0;
 
-/// Stands for a level that has no number in its unit.
+/// Stands for a level that has no number in its unit, and for a missing altitude.
 constexpr char NoValue[] = "-";
 
 double finiteOrZero(double value)
@@ -52,8 +52,8 @@ QString GeoTexts::coordinate(double value)
 void GeoTexts::ensureDescription(ZGeoData &record)
 {
     if (record.description.isEmpty()) {
-        record.description =
-            tableHead(record, sixDigits) + row("Altitude", sixDigits(record.elevation) + " m") + "</table>";
+        const QString altitude = record.hasElevation ? sixDigits(record.elevation) + " m" : QString(NoValue);
+        record.description = tableHead(record, sixDigits) + row("Altitude", altitude) + "</table>";
     }
 }
 

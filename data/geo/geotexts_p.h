@@ -11,7 +11,7 @@ namespace GeoTexts {
 /// Degrees or metres with six decimals, the same in every locale.
 QString coordinate(double value);
 
-/// Gives \a record a table of its time, position and altitude, unless it has a description.
+/// Gives \a record a table of its time, position and altitude ("-" without one), unless it has a description.
 void ensureDescription(ZGeoData &record);
 
 /// The start of a table with the time and position of a sweep, and with its \a heading if it has one.

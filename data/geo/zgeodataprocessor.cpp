@@ -55,6 +55,14 @@ ZGeoData fromLoggerForm(ZGeoData record)
     return record;
 }
 
+/// A logger marks the position of a void fix, or of one before it has any, as not valid. On the map it would lie at 0°,
+/// or where an earlier fix was. A record that comes without flags, as from a recording, counts as valid.
+bool hasValidPosition(const ZGeoData &record)
+{
+    const bool fromLogger = record.testFlag(ZGeoData::ReceivedFlags, ZGeoData::GpsSource);
+    return !fromLogger || record.testFlag(ZGeoData::ValidFlags, ZGeoData::GpsSource);
+}
+
 /// Each of these calls can run the event loop, and so delete the logger.
 bool startDelivery(const QPointer<ZGpsLoggerDevice> &logger, int fileId)
 {
@@ -131,6 +139,8 @@ void ZGeoDataProcessor::addNmeaRecord(const ZGeoData &record)
 {
     if (d->idleTimer.isActive())
         d->idleTimer.start();
+    if (!hasValidPosition(record))
+        return;
     d->waypoints.insert(fromLoggerForm(record));
     emit nmeaRecordProcessed();
 }

@@ -76,7 +76,8 @@ public:
 
     /**
      * Collects the points of the master track of a GPX file. False when it has no such track, or is not well-formed;
-     * the last three arguments then say why, and the points before the fault are collected all the same.
+     * the last three arguments then say why, and the points before the fault are collected all the same. A point
+     * without a readable position is passed over.
      */
     bool loadGpxDocument(QIODevice *device, QString *errorMessage = nullptr, int *errorLine = nullptr,
                          int *errorColumn = nullptr);
@@ -117,7 +118,8 @@ public:
      * @param withGpsData Whether the fixes are shown as they were collected.
      * @param withTrack Whether the lines are also written as tracks with times.
      * @param labelFlags LabelFlag bits.
-     * @param gpsAbsoluteAltitude Whether the fixes are shown at their elevation, and not on the ground.
+     * @param gpsAbsoluteAltitude Whether the fixes are shown at their elevation, and not on the ground. A fix without
+     * an altitude is then left out of the line and the track, and its placemark lies on the ground.
      * @param sensorMask SensorMask bits.
      */
     QDomDocument *toKml(const QString &name, float heightScale, bool withDescriptions, bool withGpsData, bool withTrack,
@@ -156,7 +158,8 @@ signals:
     void assigningSweepWaypoint(int sweep, int count);
 
 protected slots:
-    /// The position of @p record is in the logger's form, and so is that of @p sweep, which is converted in place.
+    /// The position of @p record is in the logger's form, and so is that of @p sweep, which is converted in place. A
+    /// record whose position the logger has not marked valid is passed over.
     void addNmeaRecord(const ZGeoData &record);
     void addSweep(ZSweep &sweep);
     void finishNmeaProcessing();

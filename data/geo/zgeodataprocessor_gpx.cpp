@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -39,10 +40,13 @@ QList<QDomElement> findElements(const QDomNode &root, const QString &tag)
     return found;
 }
 
-float toNumber(const QString &text)
+/// A number that a float holds.
+std::optional<float> toNumber(const QString &text)
 {
-    const double number = ZNumberText::toFinite(text).value_or(0.0);
-    return std::abs(number) <= std::numeric_limits<float>::max() ? float(number) : 0.0f;
+    const std::optional<double> number = ZNumberText::toFinite(text);
+    if (!number || std::abs(*number) > std::numeric_limits<float>::max())
+        return std::nullopt;
+    return float(*number);
 }
 
 QDateTime toUtcTime(const QString &text)
@@ -53,12 +57,20 @@ QDateTime toUtcTime(const QString &text)
     return time.timeSpec() == Qt::LocalTime ? QDateTime::fromString(iso + 'Z', Qt::ISODate) : time.toUTC();
 }
 
-ZGeoData readPoint(const QDomElement &point)
+/// None for a point without a position, which on the map would lie at 0°.
+std::optional<ZGeoData> readPoint(const QDomElement &point)
 {
+    const std::optional<float> latitude = toNumber(point.attribute(QStringLiteral("lat")));
+    const std::optional<float> longitude = toNumber(point.attribute(QStringLiteral("lon")));
+    if (!latitude || !longitude)
+        return std::nullopt;
+
     ZGeoData fix;
-    fix.latitude = toNumber(point.attribute(QStringLiteral("lat")));
-    fix.longitude = toNumber(point.attribute(QStringLiteral("lon")));
-    fix.elevation = toNumber(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("ele")));
+    fix.latitude = *latitude;
+    fix.longitude = *longitude;
+    const std::optional<float> elevation = toNumber(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("ele")));
+    fix.elevation = elevation.value_or(0.0f);
+    fix.hasElevation = elevation.has_value();
     fix.label = ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("name"));
     fix.description = ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("desc"));
     fix.time = toUtcTime(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("time")));
@@ -85,8 +97,10 @@ bool ZGeoDataProcessor::parseGpxTrackData()
         return false;
 
     const QList<QDomElement> points = findElements(track, QStringLiteral("trkpt"));
-    for (const QDomElement &point : points)
-        d->waypoints.insert(readPoint(point));
+    for (const QDomElement &point : points) {
+        if (const std::optional<ZGeoData> fix = readPoint(point))
+            d->waypoints.insert(*fix);
+    }
     return true;
 }
 

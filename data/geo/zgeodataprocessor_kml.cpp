@@ -20,7 +20,6 @@ constexpr char Skeleton[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 constexpr char PointIconKey[] = "ZGeoDataProcessor/pointIcon";
 constexpr char DefaultPointIcon[] = "https://maps.google.com/mapfiles/kml/pal3/icon61.png";
 
-constexpr char AboveGround[] = "relativeToGround";
 constexpr int NoWidth = -1;
 constexpr int NoLabels = 0;
 
@@ -90,7 +89,8 @@ struct KmlBuilder
     {
         const QDomElement folder =
             processor.addKmlPath(document, "Original GPS Data", fixes, "#lineGreen",
-                                 absoluteAltitude ? "absolute" : "clampToGround", withTrack, labelFlags, heightScale);
+                                 absoluteAltitude ? AltitudeMode::AboveSeaLevel : AltitudeMode::OnTheGround, withTrack,
+                                 labelFlags, heightScale);
         QDomNode waypointsName = folder.firstChildElement("Folder").firstChildElement("name").firstChild();
         waypointsName.setNodeValue(waypointsName.nodeValue().replace("Measurement ", "GPS "));
         content.appendChild(folder);
@@ -105,8 +105,8 @@ struct KmlBuilder
                                                         curve.hasFrequency, heightScale, !withDescriptions,
                                                         valueInName));
         }
-        content.appendChild(processor.addKmlPath(document, curve.folderName, waypoints, curve.styleUrl, AboveGround,
-                                                 withTrack, labelFlags, heightScale));
+        content.appendChild(processor.addKmlPath(document, curve.folderName, waypoints, curve.styleUrl,
+                                                 AltitudeMode::AboveGround, withTrack, labelFlags, heightScale));
         qDeleteAll(waypoints);
     }
 
@@ -124,8 +124,8 @@ struct KmlBuilder
         for (const Record &record : records)
             waypoints.append(
                 processor.completeWaypoint(record.geoData, curve.value(record), heightScale, minimum, maximum));
-        content.appendChild(processor.addKmlPath(document, curve.folderName, waypoints, curve.styleUrl, AboveGround,
-                                                 false, NoLabels, heightScale));
+        content.appendChild(processor.addKmlPath(document, curve.folderName, waypoints, curve.styleUrl,
+                                                 AltitudeMode::AboveGround, false, NoLabels, heightScale));
         qDeleteAll(waypoints);
     }
 

@@ -7,6 +7,13 @@
 #include <QTimer>
 #include <QVector>
 
+/// How the heights of a KML folder are taken.
+namespace AltitudeMode {
+constexpr char AboveSeaLevel[] = "absolute";
+constexpr char AboveGround[] = "relativeToGround";
+constexpr char OnTheGround[] = "clampToGround";
+} // namespace AltitudeMode
+
 class ZGeoDataProcessorPrivate
 {
 public:

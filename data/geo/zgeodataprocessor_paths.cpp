@@ -18,6 +18,17 @@ using Records = QList<ZGeoData *>;
 /// A line has each point twice, the second time this many metres higher.
 constexpr double PointLift = 0.005;
 
+/// The height at which \a record is drawn. Without an altitude it lies on the ground, or where heights are above sea
+/// level, where that would put it, it is not drawn at that height at all.
+std::optional<double> drawnHeight(const ZGeoData &record, const QString &altitudeMode)
+{
+    if (record.hasElevation)
+        return record.elevation;
+    if (altitudeMode == QLatin1String(AltitudeMode::AboveSeaLevel))
+        return std::nullopt;
+    return 0.0;
+}
+
 /// On the ground when the value or the range says nothing.
 float scaledHeight(double value, double minimum, double maximum, float heightScale)
 {
@@ -44,9 +55,13 @@ void appendTrack(QDomElement &placemark, const Records &records, const QString &
     QDomElement track = appendElement(placemark, "gx:Track");
     appendText(track, "extrude", "1");
     appendText(track, "altitudeMode", altitudeMode);
+    // A record without a time has no place in a track.
     for (const ZGeoData *record : records) {
-        appendText(track, "when", record->time.toString(Qt::ISODate));
-        appendText(track, "gx:coord", coordinates(*record, record->elevation, ' '));
+        const std::optional<double> height = drawnHeight(*record, altitudeMode);
+        if (height && record->time.isValid()) {
+            appendText(track, "when", record->time.toString(Qt::ISODate));
+            appendText(track, "gx:coord", coordinates(*record, *height, ' '));
+        }
     }
 }
 
@@ -56,8 +71,9 @@ void appendLine(QDomElement &placemark, const Records &records, const QString &a
 {
     QString points;
     for (const ZGeoData *record : records) {
-        const double height = fixedHeight.value_or(record->elevation);
-        points += coordinates(*record, height) + '\n' + coordinates(*record, height + PointLift) + '\n';
+        const std::optional<double> height = fixedHeight ? double(*fixedHeight) : drawnHeight(*record, altitudeMode);
+        if (height)
+            points += coordinates(*record, *height) + '\n' + coordinates(*record, *height + PointLift) + '\n';
     }
 
     QDomElement line = appendElement(placemark, "LineString");
@@ -94,9 +110,10 @@ void appendWaypoints(QDomElement &folder, const Records &records, const QString 
         appendText(placemark, "description", record->description);
         appendText(placemark, "styleUrl", "#dataPoint");
 
+        const std::optional<double> height = drawnHeight(*record, altitudeMode);
         QDomElement point = appendElement(placemark, "Point");
-        appendText(point, "coordinates", coordinates(*record, record->elevation));
-        appendText(point, "altitudeMode", altitudeMode);
+        appendText(point, "coordinates", coordinates(*record, height.value_or(0.0)));
+        appendText(point, "altitudeMode", height ? altitudeMode : QString(AltitudeMode::OnTheGround));
     }
 }
 
@@ -139,6 +156,7 @@ ZGeoData *ZGeoDataProcessor::completeWaypoint(const ZGeoData &record, const ZMea
     if (heightScale > 0.0f) {
         waypoint->elevation = scaledHeight(value.value, d->minimumValue.convertTo(value.unit).value,
                                            d->maximumValue.convertTo(value.unit).value, heightScale);
+        waypoint->hasElevation = true;
     }
     if (valueInName)
         waypoint->label += GeoTexts::valueInName(value);
@@ -150,7 +168,9 @@ ZGeoData *ZGeoDataProcessor::completeWaypoint(const ZGeoData &record, float valu
 {
     auto *waypoint = new ZGeoData(record);
     waypoint->description.clear();
-    if (heightScale > 0.0f)
+    if (heightScale > 0.0f) {
         waypoint->elevation = scaledHeight(value, minimum, maximum, heightScale);
+        waypoint->hasElevation = true;
+    }
     return waypoint;
 }

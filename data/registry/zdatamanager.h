@@ -66,7 +66,8 @@ public:
 
     // Limits
 
-    /// Loads a limits file, in place of what was loaded from it before.
+    /// Loads a limits file, in place of what was loaded from it before. A limit that cannot rate, such as one in a
+    /// unit that does not exist, is left out with an error() that names it; the others are loaded.
     bool addLimitFile(const QString &fileName);
     /// Loads one file, or all files in a folder and below, and returns the number of files read.
     int addLimitPath(const QString &path);

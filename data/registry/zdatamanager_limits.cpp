@@ -27,7 +27,8 @@ bool ZDataManager::addLimitFile(const QString &fileName)
 {
     QList<const ZLimit *> limits;
     QString message;
-    if (!ZLimit::readAll(fileName, limits, &message)) {
+    QStringList refused;
+    if (!ZLimit::readAll(fileName, limits, &message, &refused)) {
         emit error(message);
         return false;
     }
@@ -37,6 +38,8 @@ bool ZDataManager::addLimitFile(const QString &fileName)
     d->limitFiles.insert(fileName, limits);
     watchFile(fileName);
     emit limitDataChanged();
+    if (!refused.isEmpty())
+        emit error(refused.join(QLatin1Char('\n')));
     return true;
 }
 

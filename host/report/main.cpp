@@ -1,4 +1,5 @@
-// trq-report: makes a report from a template and the recording beside it, without a display. See docs/reports.md.
+// trq-report: makes a report from a template and a recording, by default the one beside the template, without a
+// display. See docs/reports.md.
 
 #include "data/registry/zdatamanager.h"
 #include "host/common/startup.h"
@@ -12,7 +13,43 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace {
+
+/// The replay's position on one line of a terminal, written over in place, as the desktop's progress dialog shows it.
+/// Where standard error is not a terminal it shows nothing.
+class TerminalProgress
+{
+    Q_DECLARE_TR_FUNCTIONS(TerminalProgress)
+
+public:
+    void show(int sweep, int sweeps)
+    {
+        if (!m_terminal || sweeps <= 0)
+            return;
+        const QString text =
+            QLatin1String("trq-report: ")
+            + tr("making the report, sweep %1 of %2 (%3 %)")
+                  .arg(QString::number(sweep), QString::number(sweeps), QString::number(qint64(sweep) * 100 / sweeps));
+        write(text.leftJustified(m_shownLength));
+        m_shownLength = text.size();
+    }
+
+    /// Before anything else is written, and at the end.
+    void clear()
+    {
+        if (m_shownLength > 0)
+            write(QString(m_shownLength, u' '));
+        m_shownLength = 0;
+    }
+
+private:
+    static void write(const QString &line) { QTextStream(stderr) << '\r' << line << '\r' << Qt::flush; }
+
+    const bool m_terminal = isatty(STDERR_FILENO) == 1;
+    int m_shownLength = 0;
+};
 
 class Program
 {
@@ -28,12 +65,13 @@ private:
     /// Returns what is wrong, or nothing. An unusable folder should not show only after a long replay.
     QString checkArguments() const;
 
-    static void complain(const QString &problem);
+    void complain(const QString &problem);
 
     const QCommandLineOption m_output{QStringLiteral("output"),
                                       tr("The folder for the report and its pictures (the working directory)."),
                                       QStringLiteral("DIR"), QStringLiteral(".")};
     QCommandLineParser m_parser;
+    TerminalProgress m_progress;
     ZTrtTester m_driver;
 };
 
@@ -43,13 +81,20 @@ Program::Program()
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOption(m_output);
-    m_parser.addPositionalArgument(QStringLiteral("TEMPLATE.trt"),
-                                   tr("The template. The recording lies beside it, as TEMPLATE.tdr."));
+    m_parser.addPositionalArgument(QStringLiteral("TEMPLATE.trt"), tr("The template."));
+    m_parser.addPositionalArgument(QStringLiteral("RECORDING.tdr"),
+                                   tr("The recording; by default TEMPLATE.tdr, beside the template."),
+                                   QStringLiteral("[RECORDING.tdr]"));
 
-    QObject::connect(ZDataManager::instance(), &ZDataManager::error, &m_driver, complain);
-    QObject::connect(&m_driver, &ZTrtTester::error, &m_driver, complain);
-    QObject::connect(&m_driver, &ZTrtTester::finished, &m_driver,
-                     [](bool written) { QCoreApplication::exit(written ? EXIT_SUCCESS : EXIT_FAILURE); });
+    const auto complainOf = [this](const QString &problem) { complain(problem); };
+    QObject::connect(ZDataManager::instance(), &ZDataManager::error, &m_driver, complainOf);
+    QObject::connect(&m_driver, &ZTrtTester::error, &m_driver, complainOf);
+    QObject::connect(&m_driver, &ZTrtTester::replayPosition, &m_driver,
+                     [this](int sweep, int sweeps) { m_progress.show(sweep, sweeps); });
+    QObject::connect(&m_driver, &ZTrtTester::finished, &m_driver, [this](bool written) {
+        m_progress.clear();
+        QCoreApplication::exit(written ? EXIT_SUCCESS : EXIT_FAILURE);
+    });
 }
 
 int Program::run(const QCoreApplication &application)
@@ -62,15 +107,16 @@ int Program::run(const QCoreApplication &application)
 
     Startup::loadReferenceData();
     m_driver.setOutputFolder(m_parser.value(m_output));
-    if (!m_driver.testReSerialize(m_parser.positionalArguments().constFirst()))
+    const QStringList files = m_parser.positionalArguments();
+    if (!m_driver.testReSerialize(files.constFirst(), files.value(1)))
         return EXIT_FAILURE;
     return QCoreApplication::exec();
 }
 
 QString Program::checkArguments() const
 {
-    if (m_parser.positionalArguments().size() != 1)
-        return tr("Expected one template; see --help");
+    if (const int count = m_parser.positionalArguments().size(); count < 1 || count > 2)
+        return tr("Expected one template, and perhaps a recording; see --help");
 
     QFile templateFile(m_parser.positionalArguments().constFirst());
     if (!templateFile.open(QIODevice::ReadOnly))
@@ -84,6 +130,7 @@ QString Program::checkArguments() const
 
 void Program::complain(const QString &problem)
 {
+    m_progress.clear();
     QTextStream(stderr) << "trq-report: " << problem.simplified() << '\n';
 }
 

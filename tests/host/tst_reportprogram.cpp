@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QSocketNotifier>
 
 #include <gmock/gmock.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +34,35 @@ Outcome runReportProgram(const QStringList &arguments)
     EXPECT_TRUE(program.waitForFinished(ProgramTimeoutMs)) << program.errorString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     return {program.exitCode(), QString(program.readAllStandardError()).split('\n', Qt::SkipEmptyParts)};
+}
+
+/// Runs the program with its standard error on a terminal of its own, and returns what it wrote there.
+QByteArray terminalOutputOf(const QStringList &arguments)
+{
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(terminal, 0);
+    EXPECT_EQ(grantpt(terminal), 0);
+    EXPECT_EQ(unlockpt(terminal), 0);
+    fcntl(terminal, F_SETFL, fcntl(terminal, F_GETFL) | O_NONBLOCK);
+
+    QByteArray written;
+    const auto readAll = [&] {
+        char buffer[4096];
+        for (ssize_t size; (size = read(terminal, buffer, sizeof buffer)) > 0;)
+            written.append(buffer, int(size));
+    };
+    // The terminal holds little, and a program that writes to a full one waits.
+    const QSocketNotifier notifier(terminal, QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &notifier, readAll);
+
+    QProcess program;
+    program.setStandardErrorFile(QString::fromLocal8Bit(ptsname(terminal)));
+    program.start(TestEnvironment::programPath("trq-report"), arguments);
+    EXPECT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }, ProgramTimeoutMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    readAll();
+    close(terminal);
+    return written;
 }
 
 TEST(ReportProgram, WritesAReportWithTheReferenceDataAndWarnsOfWhatIsMissing)
@@ -111,6 +144,50 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
     }
 }
 
+TEST(ReportProgram, ReportsOnTheRecordingNamedOrElseOnTheOneBesideTheTemplate)
+{
+    writeFile("site.trt", R"(<trt><spectrumpage width="400" height="300"><trace type="max"/>
+        <markerpage><marker>Strongest</marker></markerpage></spectrumpage></trt>)");
+    const struct
+    {
+        const char *recording;
+        double level;
+    } recordings[] = {{"site.tdr", -20}, {"monday.tdr", -30}, {"elsewhere/tuesday.tdr", -40}};
+    for (const auto &r : recordings)
+        writeFile(r.recording, recordingText({sweepWith({{950, r.level}})}));
+
+    const std::pair<QStringList, const char *> cases[] = {
+        {{"site.trt", "--output", "beside"}, "-20.000"},
+        {{"site.trt", "monday.tdr", "--output", "monday"}, "-30.000"},
+        {{"--output", "tuesday", "site.trt", "elsewhere/tuesday.tdr"}, "-40.000"},
+    };
+    for (const auto &[arguments, strongest] : cases) {
+        const Outcome outcome = runReportProgram(arguments);
+        EXPECT_EQ(outcome.exitCode, 0) << strongest;
+        EXPECT_EQ(outcome.complaints, QStringList()) << strongest;
+        const QString folder = arguments.at(arguments.indexOf("--output") + 1);
+        EXPECT_THAT(readFile(folder + "/test.html").toStdString(), testing::HasSubstr(strongest));
+    }
+}
+
+TEST(ReportProgram, ShowsTheReplaysPositionOnATerminalAndNowhereElse)
+{
+    // A sweep takes a millisecond at least, so the position is told a few times on the way.
+    constexpr int Sweeps = 1000;
+    writeFile("long.tdr", recordingText(QVector<SweepLevels>(Sweeps, sweepWith({})).toList()));
+    writeFile("long.trt", "<trt><titlepage/></trt>");
+
+    const QByteArray shown = terminalOutputOf({"long.trt"});
+    EXPECT_THAT(shown.toStdString(),
+                testing::ContainsRegex("\rtrq-report: making the report, sweep [0-9]+ of 1000 \\([0-9]+ %\\)\r"));
+    // The last line is written over, and the terminal is left as it was.
+    EXPECT_EQ(shown.mid(shown.lastIndexOf('\r', shown.size() - 2)).trimmed(), "");
+
+    const Outcome piped = runReportProgram({"long.trt"});
+    EXPECT_EQ(piped.exitCode, 0);
+    EXPECT_EQ(piped.complaints, QStringList());
+}
+
 TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
 {
     const QByteArray pages = R"(<titlepage/><spectrumpage width="300" height="200"><trace type="max"/></spectrumpage>
@@ -161,6 +238,8 @@ TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
 
     const std::pair<QStringList, const char *> cases[] = {
         {{}, "Expected one template"},
+        {{"good.trt", "good.tdr", "good.tdr"}, "Expected one template, and perhaps a recording"},
+        {{"good.trt", "missing.tdr"}, "Could not read recording missing.tdr"},
         {{"missing.trt"}, "Could not read template missing.trt"},
         {{"malformed.trt"}, "Error parsing template document on line 1"},
         {{"lonely.trt"}, "Could not read recording lonely.tdr"},

@@ -165,6 +165,30 @@ TEST(ReportDriver, WritesTheReportOfTheRecordingBesideTheTemplate)
     EXPECT_EQ(QImage("out/" + picture).size(), QSize(300, 200));
 }
 
+TEST(ReportDriver, ReplaysARecordingNamedApartFromTheTemplateAndTellsItsPosition)
+{
+    constexpr int Sweeps = 1000; // At one a millisecond at the most, which gives the position time to be told.
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("elsewhere/roof.tdr", recordingText(risingTone(Sweeps)));
+    ZTrtTester driver;
+    QSignalSpy finished(&driver, &ZTrtTester::finished);
+    QSignalSpy positions(&driver, &ZTrtTester::replayPosition);
+
+    ASSERT_TRUE(driver.testReSerialize(writeFile("site.trt", PeakTemplate), "elsewhere/roof.tdr"));
+    ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.first().first(), true);
+    EXPECT_EQ(tableRows(parseXml(readFile("test.html"))).value(0).section('|', -1).trimmed(), "939.000");
+
+    ASSERT_FALSE(positions.isEmpty());
+    int previous = 0;
+    for (const QList<QVariant> &position : positions) {
+        EXPECT_GE(position.at(0).toInt(), previous);
+        EXPECT_LE(position.at(0).toInt(), Sweeps);
+        EXPECT_EQ(position.at(1).toInt(), Sweeps);
+        previous = position.at(0).toInt();
+    }
+}
+
 TEST(ReportDriver, LogsWhatFails)
 {
     const LogCapture log;

@@ -1,4 +1,5 @@
 #include "core/processing/limits/zlimiticnirp.h"
+#include "core/processing/limits/zlimituserdefined.h"
 #include "data/channels/zchannelinfo.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
@@ -35,9 +36,11 @@ protected:
         EXPECT_TRUE(registry->addLimitFile(writeFile("limits.xml", R"(<data>
             <limit name="Flat" begin="910000000" end="990000000" measureunit="0">
                 <section beginFrequency="910000000" endFrequency="990000000" beginValue="5" endValue="5"/></limit>
-            <limit name="Odd" begin="910000000" end="990000000" measureunit="77">
-                <section beginFrequency="910000000" endFrequency="990000000" beginValue="5" endValue="5"/></limit>
             </data>)")));
+        // A limits file with an unknown unit is refused; the host may still hand over such a limit.
+        auto *odd = new ZLimitUserdefined("Odd", {}, mhz(910), mhz(990), 77);
+        odd->addSection(mhz(910), mhz(990), 5, 5, ZLimitUserdefined::LinearInterpolation);
+        registry->addInternalLimit(odd);
 
         auto *plan =
             new ZChannelInfo(registry->getChannelInfoRoot(), ZChannelInfo::Generic, mhz(900), mhz(1000), "Plan", true);

@@ -103,7 +103,8 @@ public:
 
     /**
      * The parsers take one sentence from "$" to CR LF and return its length or a ParseError. A wrong checksum only
-     * clears the record's checksum flag; an empty field of a position sentence keeps the record's value.
+     * clears the record's checksum flag; an empty field of a position sentence keeps the record's value. A GPRMC
+     * sentence, and a GPGGA sentence without a number for the altitude, clear ZGeoData::hasElevation.
      */
     static int parseSentenceRMC(const QByteArray &sentence, ZGeoData *record);
     static int parseSentenceGGA(const QByteArray &sentence, ZGeoData *record);

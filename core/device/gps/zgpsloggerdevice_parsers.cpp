@@ -197,6 +197,7 @@ int ZGpsLoggerDevice::parseSentenceRMC(const QByteArray &sentence, ZGeoData *rec
     if (filler.has(Rmc::Mode) || rmc.hasChecksum())
         filler.readIndicatorAndChecksum(Rmc::Mode);
     filler.setFlag(ZGeoData::ReceivedFlags, true);
+    record->hasElevation = false;
     return rmc.result();
 }
 
@@ -214,6 +215,7 @@ int ZGpsLoggerDevice::parseSentenceGGA(const QByteArray &sentence, ZGeoData *rec
     filler.readPosition(Gga::Position);
     if (filler.has(Gga::Satellites))
         record->satellites = quint8(gga.field(Gga::Satellites).toInt());
+    record->hasElevation = gga.number(Gga::Altitude).has_value();
     if (filler.has(Gga::Altitude))
         record->elevation = filler.measurement(Gga::Altitude);
     if (filler.has(Gga::SeparationUnit))

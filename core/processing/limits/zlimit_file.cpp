@@ -7,6 +7,8 @@
 #include <QDomDocument>
 #include <QFile>
 
+#include <memory>
+
 using namespace ZLimitFormat;
 
 namespace {
@@ -33,9 +35,9 @@ void readLevel(const QDomElement &level, ZLimitUserdefined &limit)
     limit.addLevel(unsignedHertz(level, Attribute::Frequency), number(level.text()), levelMode(level));
 }
 
-ZLimit *readLimit(const QDomElement &element)
+std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element)
 {
-    auto *limit = new ZLimitUserdefined(
+    auto limit = std::make_unique<ZLimitUserdefined>(
         element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element),
         wholeHertz(element, Attribute::Begin, 0), wholeHertz(element, Attribute::End, DefaultEndHertz),
         static_cast<int>(unsignedNumber(element, Attribute::Unit, DefaultUnit)), element.attribute(Attribute::Color));
@@ -49,6 +51,22 @@ ZLimit *readLimit(const QDomElement &element)
     return limit;
 }
 
+/// Why \a limit, read from the file at \a path, cannot rate a level; empty when it can. A level over a limit of 0 or
+/// less in a linear unit would be an infinite or a negative ratio, which rates the weakest point as the worst.
+QString refusal(const ZLimitUserdefined &limit, const QString &path)
+{
+    const emu_entry *unit = emu_find(limit.measureUnit());
+    if (!unit) {
+        return ZLimit::tr("The limit '%1' in the limits file '%2' is left out: its unit %3 does not exist.")
+            .arg(limit.name(), path, QString::number(limit.measureUnit()));
+    }
+    if (const double lowest = limit.lowestValue(); unit->isLinear() && lowest <= 0.0) {
+        return ZLimit::tr("The limit '%1' in the limits file '%2' is left out: its value %3 %4 is not above 0.")
+            .arg(limit.name(), path, QString::number(lowest), unit->name.toString());
+    }
+    return {};
+}
+
 bool fail(const QString &text, QString *error)
 {
     qCDebug(lcProcessing, "%s", qUtf8Printable(text));
@@ -59,7 +77,7 @@ bool fail(const QString &text, QString *error)
 
 } // namespace
 
-bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString *error)
+bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString *error, QStringList *refused)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -76,8 +94,16 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
     }
 
     const QDomElement root = document.documentElement();
-    for (QDomElement limit = root.firstChildElement(Tag::Limit); !limit.isNull();
-         limit = limit.nextSiblingElement(Tag::Limit))
-        limits.append(readLimit(limit));
+    for (QDomElement element = root.firstChildElement(Tag::Limit); !element.isNull();
+         element = element.nextSiblingElement(Tag::Limit)) {
+        std::unique_ptr<ZLimitUserdefined> limit = readLimit(element);
+        if (const QString reason = refusal(*limit, path); reason.isEmpty()) {
+            limits.append(limit.release());
+        } else {
+            qCDebug(lcProcessing, "%s", qUtf8Printable(reason));
+            if (refused)
+                refused->append(reason);
+        }
+    }
     return true;
 }

@@ -125,4 +125,20 @@ QList<ZFrequency> ZLimitUserdefined::checkPointFrequencies() const
     return frequencies;
 }
 
+double ZLimitUserdefined::lowestValue() const
+{
+    double lowest = qQNaN();
+    const auto take = [&lowest](double value) {
+        if (std::isnan(lowest) || value < lowest)
+            lowest = value;
+    };
+    for (const Section &section : m_sections) {
+        take(section.beginValue);
+        take(section.endValue);
+    }
+    for (const Level &level : m_levels)
+        take(level.value);
+    return lowest;
+}
+
 #include "moc_zlimituserdefined.cpp"

@@ -55,6 +55,9 @@ public:
     /// begin(), the level points in ascending order, both ends of each section in the order added, then end().
     QList<ZFrequency> checkPointFrequencies() const override;
 
+    /// The lowest value of the sections and level points; NaN while there are none.
+    double lowestValue() const;
+
 private:
     struct Level
     {

@@ -57,8 +57,9 @@ std::vector<Block> readBlocks(const QString &text)
         } else if (line.startsWith(QLatin1Char(' ')) || line.startsWith(QLatin1Char('\t'))) {
             readKeyLine(line, blocks.back());
         } else {
+            // A key line that has lost its indentation holds a digest after its colon, which is not logged.
+            qCDebug(lcServer) << "readYaml Add username -> " << line.section(QLatin1Char(':'), 0, 0).trimmed();
             blocks.emplace_back().user.name = line.remove(QLatin1Char(':')).trimmed();
-            qCDebug(lcServer) << "readYaml Add username -> " << blocks.back().user.name;
         }
     }
     return blocks;

@@ -39,9 +39,19 @@ ZServerCommands::CommandType ZCommandLine::category(const QString &line)
 
 QString ZCommandLine::withoutPassword(const QString &text)
 {
-    // '#' is the separator of ZTcpProtocols::authenticationPackage().
-    static const QRegularExpression separator(QStringLiteral("[&#]"));
+    // '&' ends the name of a login line, and '#' that of ZTcpProtocols::authenticationPackage(). Without either in the
+    // line, its name cannot be told from a digest written in its place, and only the command is kept.
+    static const QRegularExpression endOfName(QStringLiteral("[&#\\r\\n]"));
 
-    const int login = text.indexOf(QLatin1String(ZTcpPackage::Authentication), 0, Qt::CaseInsensitive);
-    return login < 0 ? text : text.left(text.indexOf(separator, login));
+    const QLatin1String command(ZTcpPackage::Authentication);
+    const int login = text.indexOf(command, 0, Qt::CaseInsensitive);
+    if (login < 0)
+        return text;
+
+    int name = login + command.size();
+    if (text.midRef(name, 1) == QLatin1Char(ZTcpPackage::FieldSeparator))
+        ++name;
+    const int end = text.indexOf(endOfName, name);
+    const bool named = end >= 0 && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n');
+    return text.left(named ? end : name);
 }

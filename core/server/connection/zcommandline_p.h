@@ -16,7 +16,8 @@ struct ZCommandLine
     /// Like ZServerCommands::commandType(), but sees a device command behind a label.
     static ZServerCommands::CommandType category(const QString &line);
 
-    /// \a text up to where the password of a login would begin, also of one too malformed to count as a login.
+    /// \a text up to where the password of a login would begin, also of one too malformed to count as a login. Of a
+    /// login line without a separator after its name, only the command is left.
     static QString withoutPassword(const QString &text);
 
     bool isRead() const { return value == ReadMarker; }

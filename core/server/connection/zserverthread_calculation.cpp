@@ -89,7 +89,10 @@ std::optional<QString> ZServerThreadPrivate::localRecording(ZRecordingController
 
     if (line.isRead()) {
         const bool startedOrWaiting = server->recorderIsStarted() || server->delayInterval() > 0;
-        return startedOrWaiting ? QString(started + q->recorderRunningMode()) : notStarted;
+        if (startedOrWaiting)
+            return QString(started + q->recorderRunningMode());
+        const QString failure = server->recorderFailure();
+        return failure.isEmpty() ? notStarted : QStringLiteral("%1 (stopped: %2) ").arg(notStarted, failure);
     }
 
     switch (line.value.toInt()) {

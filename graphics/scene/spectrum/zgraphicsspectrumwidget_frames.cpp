@@ -96,7 +96,7 @@ QRectF ZGraphicsSpectrumWidgetPrivate::changedArea() const
          & QRectF(left, graph.top(), std::max(right - left, graph.width() * MinimumStripFraction), graph.height());
 }
 
-void ZGraphicsSpectrumWidgetPrivate::paintTraces(QPainter *painter)
+void ZGraphicsSpectrumWidgetPrivate::paintTraces(QPainter *painter, ZTextPlaces &places)
 {
     painter->save();
     painter->setTransform(q->graphTransform(), true);
@@ -105,7 +105,7 @@ void ZGraphicsSpectrumWidgetPrivate::paintTraces(QPainter *painter)
         if (!trace->isActive())
             return;
         const bool smooth = smoothLines && trace->sweepData().size() < q->graphRect().width();
-        trace->paint(painter, q, smooth, smoothLinesFilled);
+        trace->paint(painter, q, smooth, smoothLinesFilled, &places);
     });
     painter->restore();
 }
@@ -148,10 +148,11 @@ void ZGraphicsSpectrumWidget::paint(QPainter *painter, const QStyleOptionGraphic
 
     painter->save();
     painter->setClipRect(graphRect(), Qt::IntersectClip);
-    d->paintTraces(painter);
+    ZTextPlaces places = d->overlayPlaces();
+    d->paintTraces(painter, places);
     if (!d->markerList->isEmpty()) {
         painter->translate(graphRect().topLeft());
-        d->markerPainter.drawMarker(painter, d->overlayPlaces());
+        d->markerPainter.drawMarker(painter, places);
     }
     painter->restore();
 }

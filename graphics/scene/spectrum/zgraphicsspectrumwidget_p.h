@@ -71,7 +71,8 @@ public:
     void updateMarkerValues();
     ZFrequency span() const;
     QRectF changedArea() const;
-    void paintTraces(QPainter *painter);
+    /// The labels of the traces take their places in \a places.
+    void paintTraces(QPainter *painter, ZTextPlaces &places);
 
     ZGraphicsSpectrumWidget *const q;
 

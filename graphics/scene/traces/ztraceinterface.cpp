@@ -3,6 +3,7 @@
 #include "core/types/zsettings.h"
 #include "graphics/scene/traces/ztracepaths_p.h"
 #include "graphics/scene/zgraphicsrasterwidget.h"
+#include "graphics/scene/ztextplaces.h"
 
 #include <QPainter>
 #include <QUuid>
@@ -129,7 +130,8 @@ void ZTraceInterface::updateLines(ZGraphicsRasterWidget *widget, int first, int 
     _updateLines(widget, first, last);
 }
 
-void ZTraceInterface::paint(QPainter *painter, ZGraphicsRasterWidget *widget, bool smooth, bool filled)
+void ZTraceInterface::paint(QPainter *painter, ZGraphicsRasterWidget *widget, bool smooth, bool filled,
+                            ZTextPlaces *labelPlaces)
 {
     if (m_lines.isEmpty() || widget->graphRect().isEmpty())
         return;
@@ -156,8 +158,18 @@ void ZTraceInterface::paint(QPainter *painter, ZGraphicsRasterWidget *widget, bo
     else
         painter->drawLines(lines);
 
-    if (!label().isEmpty())
-        painter->drawStaticText(labelPosition(lines.constFirst().p1(), m_label.size(), visible), m_label);
+    if (!label().isEmpty()) {
+        QPointF position = labelPosition(lines.constFirst().p1(), m_label.size(), visible);
+        if (labelPlaces) {
+            // From the painter's coordinates, which take the zoom back out again, to those of the places.
+            const QTransform toPlaces =
+                magnify.inverted() * widget->graphTransform() * QTransform::fromTranslate(-graph.left(), -graph.top());
+            const QRectF found = labelPlaces->place({toPlaces.mapRect(QRectF(position, m_label.size()))});
+            position = found.isNull() ? QPointF(qQNaN(), qQNaN()) : toPlaces.inverted().map(found.topLeft());
+        }
+        if (!std::isnan(position.x()))
+            painter->drawStaticText(position, m_label);
+    }
 
     painter->restore();
 }

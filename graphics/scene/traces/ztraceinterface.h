@@ -11,6 +11,7 @@
 
 class QPainter;
 class ZGraphicsRasterWidget;
+class ZTextPlaces;
 
 /// One curve over a spectrum, and the list row that stands for it.
 ///
@@ -58,7 +59,11 @@ public:
     void updateLines(ZGraphicsRasterWidget *widget, int first, int last);
     /// Draws the segments and the label. The painter's transform must map line coordinates onto the graph, with the
     /// widget's zoom; pen and label keep their size under that zoom.
-    void paint(QPainter *painter, ZGraphicsRasterWidget *widget, bool smooth, bool filled);
+    ///
+    /// With \a labelPlaces, in the coordinates of the graph's top left corner, the label keeps clear of the texts
+    /// placed there before it, and takes its place; where there is no room, it is left out.
+    void paint(QPainter *painter, ZGraphicsRasterWidget *widget, bool smooth, bool filled,
+               ZTextPlaces *labelPlaces = nullptr);
 
 public slots:
     /// Sets the row's text, and replaces the old text inside label(). An empty \a name is ignored.

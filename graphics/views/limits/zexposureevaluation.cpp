@@ -4,6 +4,7 @@
 #include "core/types/zunits.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <tuple>
@@ -44,12 +45,13 @@ std::vector<Maximum> localMaxima(const std::vector<double> &ratios)
     return maxima;
 }
 
-double sumOfSquares(const QVector<ZRatedPoint> &peaks)
+/// Whether a ratio in \a unit compares powers or power densities, rather than fields or voltages.
+bool comparesPowers(int unit)
 {
-    double sum = 0.0;
-    for (const ZRatedPoint &peak : peaks)
-        sum += peak.percent() * peak.percent();
-    return sum;
+    constexpr std::array PowerUnits = {ZUnit::Watt, ZUnit::WattPerSquareMetre, ZUnit::WattPerSquareCentimetre};
+    const emu_entry *entry = emu_find(unit);
+    const int linearUnit = entry && !entry->isLinear() ? entry->linearId : unit;
+    return std::find(PowerUnits.begin(), PowerUnits.end(), linearUnit) != PowerUnits.end();
 }
 
 } // namespace
@@ -64,7 +66,7 @@ ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
     const bool hasLevel = std::isfinite(point.value) && std::isfinite(converted.value);
     if (!ZUnit::isValid(unit) || converted.unit != unit || allowed < 0.0 || !hasLevel)
         return {point, qQNaN(), qQNaN()};
-    return {point, converted.value, emconv_normalize(converted.value, unit) / allowed};
+    return {point, converted.value, emconv_normalize(converted.value, unit) / allowed, comparesPowers(unit)};
 }
 
 QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
@@ -176,7 +178,7 @@ void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, do
 
     Second &second = m_timeBuffer.back();
     ++second.sweepCount;
-    second.sumOfSquares += sumOfSquares(peaks);
+    second.sumOfSquares += exposure * exposure;
     for (const ZRatedPoint &peak : peaks) {
         if (peak.level > second.highest.level) {
             second.highest = peak;
@@ -185,10 +187,14 @@ void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, do
     }
 }
 
-// The fields of several emitters add up in their powers, so that two carriers at 71 % of the limit reach it together.
+// Several emitters add up in their powers: two carriers at 71 % of a limit of the field reach it together, and so do
+// two at 50 % of a limit of the power density.
 double ZExposureEvaluation::calculateCurrent(const QVector<ZRatedPoint> &peaks)
 {
-    return std::sqrt(sumOfSquares(peaks));
+    double sum = 0.0;
+    for (const ZRatedPoint &peak : peaks)
+        sum += peak.ofPower ? peak.ratio : peak.ratio * peak.ratio;
+    return 100.0 * (peaks.first().ofPower ? sum : std::sqrt(sum));
 }
 
 // A running sum would keep the rounding error of a strong peak, or an infinite ratio, after the peak has expired.

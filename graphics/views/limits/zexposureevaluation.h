@@ -29,6 +29,8 @@ struct ZRatedPoint
     ZMeasurementValue point; ///< As it was measured.
     double level = 0.0;      ///< In the unit of the limit.
     double ratio = 0.0;      ///< The level over the limit at its frequency, both in linear form.
+    /// Whether the ratio is one of powers or power densities (W, W/m², dBm), rather than one of fields or voltages.
+    bool ofPower = false;
 
     double percent() const { return 100.0 * ratio; }
 };
@@ -59,13 +61,13 @@ ZGRAPHICS_EXPORT bool unitMatches(const ZMeasurementValue &point, const ZLimit &
 class ZGRAPHICS_EXPORT ZExposureEvaluation
 {
 public:
-    /// The exposure of one sweep is that of its peaks together: 100 × sqrt(Σ r²) of their ratios r, as the ICNIRP
-    /// guidelines sum fields of several frequencies above 10 MHz. The linear sum Σ r that they ask for below 10 MHz is
-    /// not shown.
+    /// The exposure of one sweep is that of its peaks together, as the ICNIRP guidelines sum several frequencies above
+    /// 10 MHz: 100 × sqrt(Σ r²) of ratios r of fields, and 100 × Σ r of ratios of powers, which are the squares of
+    /// those of fields. The linear sum of field ratios that they ask for below 10 MHz is not shown.
     enum LimitBarType : int {
         Current = 0, ///< The exposure of the last sweep.
-        /// The root of the mean of the sweeps' Σ r² within the time frame, so that each sweep counts once, however
-        /// many peaks it has.
+        /// The root of the mean square of the sweeps' exposures within the time frame, Σ r² for fields, so that each
+        /// sweep counts once, however many peaks it has.
         Average = 1,
         /// The exposure of the sweep that held the highest level within the time frame. Where the limit is not flat,
         /// another sweep may have a higher exposure.
@@ -111,7 +113,7 @@ private:
     {
         qint64 time = 0;
         qint64 sweepCount = 0;
-        double sumOfSquares = 0.0; ///< Of the percentages of all their peaks.
+        double sumOfSquares = 0.0; ///< Of their exposures, in per cent.
         ZRatedPoint highest;
         double exposureWithHighest = 0.0; ///< Of the sweep that holds the highest level.
     };

@@ -168,6 +168,11 @@ qint64 ZGraphicsWaterfallWidget::cacheMemoryLimit() const
 void ZGraphicsWaterfallWidget::setCacheMemoryLimit(qint64 bytes)
 {
     d->cacheMemoryLimit = std::max<qint64>(bytes, 1);
+    if (d->cache.bytes() <= d->cacheMemoryLimit)
+        return;
+    d->cache.fit(d->cacheMemoryLimit);
+    showWindow();
+    emit cacheChanged();
 }
 
 int ZGraphicsWaterfallWidget::cacheCapacity() const

@@ -68,7 +68,7 @@ public slots:
     void clear();
     /// At least 1. Surplus lines go at the first advance() after a sweep: the oldest, but none that were scrolled to.
     void setCacheSize(int newSize);
-    /// At least 1. It holds from the next sweep on.
+    /// At least 1. Lines beyond it go at once.
     void setCacheMemoryLimit(qint64 bytes);
     /// Held to what the cached lines allow.
     void setOffset(int newOffset);

@@ -47,6 +47,8 @@ public:
     bool insert(const Line &line, qint64 limitInBytes);
     /// Drops the oldest lines until \a size are left, but none of a window that was scrolled to.
     void trim(int size);
+    /// Drops the oldest lines, those of a window that was scrolled to as well, until the rest fit into \a limitInBytes.
+    void fit(qint64 limitInBytes) { dropOldest(0, limitInBytes); }
     void clear();
 
     int windowSize() const { return m_windowSize; }

@@ -4,6 +4,8 @@
 
 #include <QScopeGuard>
 
+#include <utility>
+
 namespace {
 
 using User = ZLimitUserdefined;
@@ -166,6 +168,40 @@ TEST(LimitsFile, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
     ASSERT_EQ(limits.size(), 1);
     expectCurve(*limits[0], {{100, 2}, {300, 4}, {550, 8}, {655, 8}, {700, 8}});
     EXPECT_EQ(limits[0]->checkPointFrequencies(), hertzList({0, 200, 400, 1000, 30e9}));
+}
+
+TEST(LimitsFile, LeavesOutALimitThatCannotRateAndSaysWhy)
+{
+    const QString path = writeFile("limits.xml", R"(<data>
+        <limit name="Good"><section beginFrequency="1" endFrequency="2" beginValue="3" endValue="1"/></limit>
+        <limit name="Sign slip"><section beginFrequency="1" endFrequency="2" beginValue="5" endValue="-5"/></limit>
+        <limit name="Zero" measureunit="7"><level frequency="10">2</level><level frequency="20">0</level></limit>
+        <limit name="Unreadable" measureunit="4"><level frequency="10">many</level></limit>
+        <limit name="Unknown unit" measureunit="42"><level frequency="10">10</level></limit>
+        <limit name="Below a milliwatt" measureunit="0"><level frequency="10">-30</level></limit>
+        <limit name="Without values"/>
+    </data>)");
+
+    QList<const ZLimit *> limits;
+    QStringList refused;
+    const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+    QStringList names;
+    for (const ZLimit *limit : qAsConst(limits))
+        names.append(limit->name());
+    EXPECT_EQ(names, QStringList({"Good", "Below a milliwatt", "Without values"}));
+    const auto said = [&](const QString &name, const QString &why) {
+        return QString("The limit '%1' in the limits file '%2' is left out: %3.").arg(name, path, why);
+    };
+    EXPECT_EQ(refused, QStringList({said("Sign slip", "its value -5 V/m is not above 0"),
+                                    said("Zero", "its value 0 A/m is not above 0"),
+                                    said("Unreadable", "its value 0 W is not above 0"),
+                                    said("Unknown unit", "its unit 42 does not exist")}));
+
+    // Without a list for them the refusals go unsaid, and the limits are left out all the same.
+    qDeleteAll(std::exchange(limits, {}));
+    ASSERT_TRUE(ZLimit::readAll(path, limits));
+    EXPECT_EQ(limits.size(), 3);
 }
 
 TEST(LimitsFile, SaysWhyItCannotBeReadAndAppendsNothing)

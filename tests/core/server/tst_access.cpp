@@ -86,7 +86,8 @@ TEST(ServerAccess, AdmitsOnlyAnExactNameAndDigestAndLogsNeither)
                                    "bob:\n password: 5ec7e7\n roles: ROLE_ADMIN\n"
                                    "bob:\n password: 07be7\n roles: ROLE_USER_RO\n"
                                    "open:\n roles: ROLE_ADMIN\n"
-                                   "odd:\n password: 5ec7e7\n roles: none\n");
+                                   "odd:\n password: 5ec7e7\n roles: none\n"
+                                   "password: 5ec7e7\n");
     const struct
     {
         const char *line;

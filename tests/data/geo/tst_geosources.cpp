@@ -47,9 +47,10 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
         "<gpx><wpt lat='1' lon='1'><time>2024-03-01T12:00:09Z</time></wpt><trk><trkseg>"
         + point("12:00:00Z", "48.5", "<ele> 512.5 </ele><name>Gate</name><desc>By the &lt;b&gt;gate</desc>")
         + point("14:00:01+02:00", "48.123456789") + "</trkseg><trkseg>" + point("12:00:02.500", "48.7")
-        + point("12:00:03Z", "nan", "<ele>1e300</ele>") + point("", "49") + "</trkseg></trk></gpx>"));
+        + point("12:00:03Z", "nan", "<ele>1e300</ele>") + point("12:00:04Z", "48", "<ele>1e300</ele>") + point("", "49")
+        + "</trkseg></trk></gpx>"));
 
-    ASSERT_TRUE(processor.fixAt(0) && processor.fixAt(1000) && processor.fixAt(2500) && processor.fixAt(3000));
+    ASSERT_TRUE(processor.fixAt(0) && processor.fixAt(1000) && processor.fixAt(2500) && processor.fixAt(4000));
     const ZGeoData gate = *processor.fixAt(0);
     EXPECT_EQ((QList<float>{gate.latitude, gate.longitude, gate.elevation}), (QList<float>{48.5f, -11.25f, 512.5f}));
     EXPECT_EQ(gate.label, "Gate");
@@ -57,10 +58,14 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
     EXPECT_EQ(processor.fixAt(1000)->description,
               "<table>\n<tr><td>Date:</td><td>2024-03-01</td></tr>\n<tr><td>Time:</td><td>12:00:01</td></tr>\n"
               "<tr><td>Latitude:</td><td>48.1235</td></tr>\n<tr><td>Longitude:</td><td>-11.25</td></tr>\n"
-              "<tr><td>Altitude:</td><td>0 m</td></tr>\n</table>");
+              "<tr><td>Altitude:</td><td>-</td></tr>\n</table>");
     EXPECT_EQ(processor.fixAt(2500)->time.timeSpec(), Qt::UTC);
-    EXPECT_EQ(processor.fixAt(3000)->latitude, 0);
-    EXPECT_EQ(processor.fixAt(3000)->elevation, 0);
+    EXPECT_EQ(processor.fixAt(3000), nullptr) << "a point without a position, which would lie at 0°";
+    EXPECT_EQ(processor.fixAt(4000)->elevation, 0);
+    EXPECT_EQ(
+        (QList<bool>{gate.hasElevation, processor.fixAt(1000)->hasElevation, processor.fixAt(4000)->hasElevation}),
+        (QList<bool>{true, false, false}))
+        << "an altitude that is missing or no number is none";
     EXPECT_EQ(processor.fixAt(9000), nullptr);
 
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0);
@@ -143,6 +148,25 @@ TEST(LoggerImport, ReadsASentenceFileIntoSignedDecimalDegrees)
     EXPECT_FLOAT_EQ(processor.fixAt(1000)->latitude, -33.85f);
     EXPECT_FLOAT_EQ(processor.fixAt(1000)->longitude, -70.65f);
     EXPECT_TRUE(eventually([&] { return processor.children().isEmpty(); })) << "its loggers are deleted";
+}
+
+TEST(LoggerImport, PassesOverFixesWhosePositionTheLoggerMarksNotValid)
+{
+    // Before it has a fix, a logger sends void sentences: their position would be 0° N, 0° E.
+    const QByteArray log = nmeaSentence("GPRMC,115958,V,,,,,,,010324,,,N")
+                         + nmeaSentence("GPGGA,115959,,,,,0,00,,,M,,M,,") + southWestSentence(0)
+                         + nmeaSentence("GPRMC,120001,V,3351.000,S,07039.000,W,0.0,0.0,010324,,,N");
+    FedGeoProcessor processor;
+    const QSignalSpy records(&processor, &ZGeoDataProcessor::nmeaRecordProcessed);
+    ASSERT_TRUE(processor.loadStoredNmeaContent(writeFile("log.txt", log), 0));
+    EXPECT_EQ(records.size(), 1);
+    EXPECT_EQ(processor.fixAt(-2000), nullptr);
+    EXPECT_EQ(processor.fixAt(-1000), nullptr);
+    EXPECT_NE(processor.fixAt(0), nullptr);
+    EXPECT_EQ(processor.fixAt(1000), nullptr);
+
+    processor.addSweep(makeSweep({-50}, -2));
+    EXPECT_EQ(processor.assignWaypoints(1000), 0) << "the sweep at 11:59:58 is not put at 0°";
 }
 
 TEST(LoggerImport, LetsGoOfABorrowedLoggerAfterEachLoad)

@@ -4,6 +4,7 @@
 #include "core/types/zsettings.h"
 #include "tests/data/geo/geofixtures.h"
 #include "tests/support/scripteddevice.h"
+#include "tests/support/usb/simulatedgpslogger.h"
 
 #include <QDomDocument>
 #include <QProcess>
@@ -138,6 +139,37 @@ TEST(KmlExport, ReadsATrackWrittenByGpsBabel)
     };
     EXPECT_EQ(position(processor.fixAt(0)), (QList<float>{-33.85f, -70.65f, 520.5f}));
     EXPECT_EQ(position(processor.fixAt(7000)), (QList<float>{48.125f, 11.5f, 3.0f}));
+}
+
+TEST(KmlExport, AFixWithoutAnAltitudeIsNotDrawnAtSeaLevel)
+{
+    // GPRMC has no altitude: the first fix comes before any GPGGA, the later ones between two.
+    const QByteArray position = "4830.000,N,01115.000,E";
+    const QByteArray log = nmeaSentence("GPRMC,120000,A," + position + ",0.0,0.0,010324,,,A")
+                         + nmeaSentence("GPGGA,120000," + position + ",1,08,0.9,512.5,M,46.9,M,,")
+                         + nmeaSentence("GPRMC,120002,A," + position + ",0.0,0.0,010324,,,A")
+                         + nmeaSentence("GPGGA,120002," + position + ",1,08,0.9,515.0,M,46.9,M,,")
+                         + nmeaSentence("GPRMC,120004,A," + position + ",0.0,0.0,010324,,,A");
+    FedGeoProcessor processor;
+    ASSERT_TRUE(processor.loadStoredNmeaContent(writeFile("log.txt", log), 0));
+
+    // Of two fixes at one time, the one collected last comes first.
+    const Kml kml(processor.toKml("Walk", 0, false, true, true, Geo::LabelWithName, true, 0));
+    EXPECT_EQ(heights(*kml, "Original GPS Data"), (QList<double>{512.5, 515})) << "no fix at 0 m";
+    EXPECT_EQ(kmlFolder(*kml, "Original GPS Data").elementsByTagName("gx:coord").size(), 2);
+    EXPECT_EQ(placemarkTexts(*kml, "Original GPS Data", "altitudeMode"),
+              (QStringList{"absolute", "clampToGround", "absolute", "clampToGround", "clampToGround"}));
+    EXPECT_EQ(placemarkTexts(*kml, "Original GPS Data", "coordinates").at(1), "11.250000,48.500000,0.000000");
+    EXPECT_TRUE(placemarkTexts(*kml, "Original GPS Data", "description")
+                    .at(1)
+                    .endsWith("<tr><td>Altitude:</td><td>-</td></tr>\n</table>"));
+
+    const Kml onGround(processor.toKml("Walk", 0, false, true, false, 0, false, 0));
+    EXPECT_EQ(heights(*onGround, "Original GPS Data"), (QList<double>{512.5, 0, 515, 0, 0}));
+
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--noout", writeFile("walk.kml", kml->toByteArray())});
+    EXPECT_TRUE(xmllint.waitForFinished() && xmllint.exitCode() == 0) << xmllint.readAllStandardError().constData();
 }
 
 TEST(KmlExport, DrawsTheSensorsOfARecordingMadeWithALogger)
@@ -311,6 +343,20 @@ TEST(KmlExport, APathHasPlacemarksOrElseAGreyLine)
         EXPECT_EQ(texts(path(flags).elementsByTagName("name")),
                   (QStringList{"Walk", "Elevation Profile", "Measurement Waypoints"} + name));
     }
+}
+
+TEST(KmlExport, ATrackHoldsOnlyThePointsThatHaveATime)
+{
+    ZGeoData timed = loggerFix(0);
+    ZGeoData untimed = loggerFix(0);
+    untimed.time = {};
+    const Geo processor;
+    QDomDocument document;
+    const QDomElement folder =
+        processor.addKmlPath(&document, "Walk", {&untimed, &timed}, "#lineRed", "absolute", true, 0, 0);
+    EXPECT_EQ(texts(folder.elementsByTagName("when")), QStringList("2024-03-01T12:00:00Z")) << "no empty time";
+    EXPECT_EQ(folder.elementsByTagName("gx:coord").size(), 1);
+    EXPECT_EQ(Geo::getDataOfElement(folder, "LineString/coordinates").count('\n'), 4) << "the line has both";
 }
 
 TEST(KmlExport, CompletingAWaypointLeavesWhatIsNotAskedFor)

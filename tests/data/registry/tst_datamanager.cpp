@@ -94,6 +94,20 @@ TEST_F(DataManager, FollowsALimitsFile)
     });
 }
 
+TEST_F(DataManager, LeavesOutALimitThatCannotRateAndNamesItsFile)
+{
+    const QString file = writeFile("limits.xml", R"(<data>
+        <limit name="Good"><level frequency="1000">1</level></limit>
+        <limit name="Slip"><level frequency="1000">-5</level></limit></data>)");
+    EXPECT_TRUE(registry->addLimitFile(file));
+    EXPECT_EQ(registry->getLimitNames(), QStringList("Good"));
+    EXPECT_EQ(registry->getLimitForName("Slip"), nullptr);
+    EXPECT_TRUE(eventually([&] { return !errors.isEmpty(); }));
+    const QStringList said = takeErrors();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().contains(file) && said.first().contains("'Slip'")) << said.first();
+}
+
 TEST_F(DataManager, FollowsAProfileFileAndKeepsItsFlags)
 {
     const auto content = [](int version) { return profileXml(QString("id%1").arg(version), "P"); };

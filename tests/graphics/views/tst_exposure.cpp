@@ -241,6 +241,18 @@ TEST(Exposure, TheExposureOfASweepIsThatOfAllItsPeaksTogether)
     // sqrt((100.020^2 + 50^2) / 2) = 79.070.
     evaluation.addSweep({peak(3, 300), peak(4, 400)}, second(1));
     EXPECT_THAT(evaluation, hasBars({50, 79.070, 100.020, 100.020, 100.020}));
+
+    // Ratios of powers are the squares of those of fields, and add up as they are: twice 1 W against 2 W is 100 %.
+    ZLimitUserdefined power("Power", {}, mhz(1), mhz(1000), ZUnit::Watt);
+    power.addSection(mhz(1), mhz(1000), 2, 2, ZLimitUserdefined::LinearInterpolation);
+    const auto watts = [&](double level, int megahertz) {
+        return ZExposure::rate({level, ZUnit::Watt, mhz(megahertz)}, power);
+    };
+    ZExposureEvaluation powers;
+    powers.addSweep({watts(1, 100), watts(1, 200)}, second(0));
+    EXPECT_THAT(powers, hasBars({100, 100, 100, 100, 100}));
+    powers.addSweep({watts(1, 100)}, second(1));
+    EXPECT_THAT(powers, hasBars({50, 79.057, 100, 100, 100})); // sqrt((100^2 + 50^2) / 2)
 }
 
 TEST(Exposure, MaximumIsTheExposureOfTheSweepWithTheHighestLevel)

@@ -151,6 +151,13 @@ TEST_F(Waterfall, KeepsItsLinesWithinTheirMemory)
     announce(carrier(300, 0, 2001), 23);
     EXPECT_EQ(waterfall.cacheEntries(), 4);
     EXPECT_THAT(carriers(), ElementsAre(30, 21, 20));
+
+    // 65 088 and 10 680 bytes are left.
+    const QSignalSpy changes(&waterfall, &ZGraphicsWaterfallWidget::cacheChanged);
+    waterfall.setCacheMemoryLimit(80'000);
+    EXPECT_EQ(waterfall.cacheEntries(), 2);
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_THAT(carriers(), ElementsAre(30, 21, -1));
 }
 
 TEST_F(Waterfall, OrdersLinesByTheInstantAndReplacesARepeatedOne)

@@ -134,7 +134,8 @@ TEST_F(LimitEditor, SavesANewLimitInTheUnitThatWasJustPicked)
     pickUnit(ZUnit::DbMicroVoltPerMetre);
     const Limits limits = save();
     EXPECT_EQ(user.boxes().last().title, "TRQ Restart Required");
-    ASSERT_EQ(limits.size(), 4u);
+    // Gap, with its 0 V/m, cannot rate, and is left out by the application.
+    ASSERT_EQ(limits.size(), 3u);
     const ZLimit &site = *limits.at("Site");
     EXPECT_EQ(site.measureUnit(), ZUnit::DbMicroVoltPerMetre);
     EXPECT_EQ(site.color(), "#ff00ff");
@@ -194,8 +195,10 @@ TEST_F(LimitEditor, ConvertsAllValuesOrNone)
     EXPECT_NEAR(valueAt(*limits.at("Power"), 100), 0.125743, 1e-6);
     EXPECT_NEAR(valueAt(*limits.at("Power"), 200), 0.223607, 1e-6);
     EXPECT_NEAR(valueAt(*limits.at("Power"), 300), 0.177617, 1e-6);
-    EXPECT_EQ(limits.at("Gap")->measureUnit(), ZUnit::VoltPerMetre);
-    EXPECT_EQ(valueAt(*limits.at("Gap"), 100), 1);
+    // The application leaves Gap out for its 0 V/m; the file keeps it as it was.
+    EXPECT_EQ(limits.count("Gap"), 0u);
+    EXPECT_TRUE(readFile(userFile).contains(R"(name="Gap" begin="100000000" end="300000000" measureunit="9")"));
+    EXPECT_TRUE(readFile(userFile).contains(R"(beginValue="1" endValue="2")"));
     EXPECT_EQ(limits.at("Wide")->measureUnit(), ZUnit::Tesla);
     EXPECT_EQ(valueAt(*limits.at("Wide"), 40'000), 61);
 }
@@ -273,9 +276,10 @@ TEST_F(LimitEditor, LosesNeitherFileNorEditsToAFailure)
     EXPECT_TRUE(user.boxes().last().text.contains(userFile));
     EXPECT_EQ(readFile(userFile), ShippedLimits);
 
+    // What was Gap cannot rate for its 0 V/m, and the application leaves it out.
     const Limits limits = save();
-    EXPECT_EQ(limits.size(), 3u);
-    EXPECT_EQ(limits.count("Edited"), 1u);
+    EXPECT_EQ(limits.size(), 2u);
+    EXPECT_TRUE(readFile(userFile).contains(R"(name="Edited")"));
 }
 
 TEST_F(LimitEditor, SaveWritesTheFileThatWasLoadedLast)
@@ -297,7 +301,7 @@ TEST_F(LimitEditor, SaveWritesTheFileThatWasLoadedLast)
     trigger("actionNew");
     EXPECT_FALSE(field("groupLevels")->isEnabled());
     trigger("actionSave");
-    EXPECT_EQ(readLimits("copy.xml").size(), 3u);
+    EXPECT_EQ(readLimits("copy.xml").size(), 2u); // Gap cannot rate.
     EXPECT_EQ(readLimits("other.xml").size(), 0u);
 
     // The window may go in the middle of an edit.

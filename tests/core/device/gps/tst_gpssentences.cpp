@@ -69,16 +69,21 @@ TEST(GpsSentences, PositionSentencesFillTheRecordAndEmptyFieldsKeepIt)
     EXPECT_EQ(record.course, 84.4F);
     EXPECT_EQ(record.satellites, 8);
     EXPECT_EQ(record.elevation, 545.4F);
+    EXPECT_TRUE(record.hasElevation);
 
     parsePosition(nmeaSentence("GPGGA,123520,4807.038,N,01131.000,E,1,,,,M,,M,,"), &record);
     EXPECT_EQ(record.time, utc({2000, 2, 29}, {12, 35, 20}));
     EXPECT_EQ(record.latitude, 4807.038F);
     EXPECT_EQ(record.longitude, 1131.0F);
     EXPECT_EQ(record.elevation, 545.4F);
+    EXPECT_FALSE(record.hasElevation) << "the altitude kept is not this fix's";
 
+    parsePosition(nmeaSentence("GPGGA,123520,4807.038,N,01131.000,E,1,,,600,M,,M,,"), &record);
+    EXPECT_TRUE(record.hasElevation);
     parsePosition(nmeaSentence("GPRMC,,V,,,,,,,010199,,,N"), &record);
     EXPECT_EQ(record.time, utc({2099, 1, 1}, {12, 35, 20}));
     EXPECT_EQ(record.speed, 22.4F);
+    EXPECT_FALSE(record.hasElevation) << "GPRMC carries no altitude";
 }
 
 TEST(GpsSentences, OneReasonAgainstAPositionOutweighsItsOtherFields)

@@ -311,9 +311,11 @@ TEST_F(SpectrumDrawing, LabelsNeitherOverlapNorLeaveTheView)
 
 TEST_F(SpectrumDrawing, NoTextOverTheGraphCoversAnotherAtTheSizesThatTheProgramsAndReportsUse)
 {
-    // The strongest peak lies under the legend, a fixed marker under the corner of the table, and a plan of channels
-    // along the bottom; the profile label is on.
+    // The strongest peak lies under the legend, a fixed marker under the corner of the table, the label of a limit
+    // beside the legend's rows, and a plan of channels along the bottom; the profile label is on.
     ZDataManager *registry = ZDataManager::instance();
+    ASSERT_TRUE(registry->addLimitFile(writeLimit("Site: A", -25)));
+    widget.setLimitTraces({"Site: A:1"});
     ASSERT_TRUE(registry->addProfileFile(writeProfile("band", "GSM 900 uplink and downlink"), ZProfile::UserProfile));
     registry->createChannelInfoFromProfiles();
     processor.setProfile(registry->getProfileForId("band"), false);
@@ -330,7 +332,8 @@ TEST_F(SpectrumDrawing, NoTextOverTheGraphCoversAnotherAtTheSizesThatThePrograms
         scene.setSceneRect(QRect({}, size));
         scene.advance();
         EXPECT_EQ(overlappingTexts(scene, plot()), QStringList()) << size.width() << " x " << size.height();
-        EXPECT_TRUE(TextRecorder(scene).texts().contains("-8.00 dBm")) << size.width();
+        const QStringList texts = TextRecorder(scene).texts();
+        EXPECT_TRUE(texts.contains("-8.00 dBm") && texts.contains("Site: A")) << size.width();
         // The smallest graph has no room for the table beside all the rest.
         if (size.width() > 320) {
             EXPECT_TRUE(plot().contains(widget.mapRectToScene(widget.markerLegendRect()))) << size.width();
