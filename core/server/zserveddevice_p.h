@@ -24,6 +24,8 @@ struct ZServedDevice
     /// Set when the server has let go. Whoever still holds the device must stop using it.
     bool released = false;
 
+    /// The clients have been given the device, and only from then on is its setup announced.
+    bool bound = false;
     bool readingEnvironment = false;
     /// The variables as they were read for the last setup announcement.
     QMap<vid_t, float> environment;

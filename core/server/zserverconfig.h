@@ -16,6 +16,8 @@ constexpr char RecordingsFolder[] = "pathes/recordings";
 /// The folder of the recording task file.
 constexpr char TaskFolder[] = "pathes/tmpPath";
 constexpr char ProfilesFolder[] = "pathes/profiles";
+/// The size in bytes at which each log file is begun anew.
+constexpr char LogRotationSize[] = "logs/rotation_size";
 
 /// The two keys that name a file.
 struct FileKeys

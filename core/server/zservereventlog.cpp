@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr int FlushIntervalMs = 10'000;
+constexpr char DebugMarker[] = "#DEBUG#";
+constexpr char RotatedSuffix[] = ".1";
 
 bool reopen(QFile &file, const QString &path)
 {
@@ -22,14 +25,6 @@ bool reopen(QFile &file, const QString &path)
     return file.open(QIODevice::Append);
 }
 
-void append(QFile &file, const QByteArray &bytes)
-{
-    if (!file.isOpen() || bytes.isEmpty())
-        return;
-    file.write(bytes);
-    file.flush();
-}
-
 } // namespace
 
 ZServerEventLog::ZServerEventLog(const QString &defaultLogPath, const QString &errorLogPath, QObject *parent)
@@ -37,6 +32,7 @@ ZServerEventLog::ZServerEventLog(const QString &defaultLogPath, const QString &e
     , m_flushTimer(this)
 {
     setLogFiles(defaultLogPath, errorLogPath);
+    m_sinceLimitedLine.start();
 
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setTimerType(Qt::PreciseTimer);
@@ -58,6 +54,16 @@ void ZServerEventLog::setLogFiles(const QString &defaultLogPath, const QString &
         logError(QStringLiteral("Error-Log started!"));
 }
 
+void ZServerEventLog::setRotationSize(qint64 bytes)
+{
+    m_rotationSize = bytes > 0 ? bytes : DefaultRotationSize;
+}
+
+qint64 ZServerEventLog::rotationSize() const
+{
+    return m_rotationSize;
+}
+
 void ZServerEventLog::log(const QString &msg)
 {
     enqueue(msg, m_defaultLog);
@@ -66,6 +72,16 @@ void ZServerEventLog::log(const QString &msg)
 void ZServerEventLog::logError(const QString &msg)
 {
     enqueue(msg, m_errorLog);
+}
+
+void ZServerEventLog::logLimited(const QString &msg)
+{
+    enqueueLimited(msg, m_defaultLog);
+}
+
+void ZServerEventLog::logErrorLimited(const QString &msg)
+{
+    enqueueLimited(msg, m_errorLog);
 }
 
 bool ZServerEventLog::hasMessages()
@@ -80,11 +96,15 @@ void ZServerEventLog::run() { }
 
 void ZServerEventLog::dequeueMessages()
 {
-    QByteArray errors;
+    QList<QByteArray> errors;
     for (const QString &line : takeLines(m_errorLog))
-        errors += line.toLatin1() + '\n';
-    append(m_errorLog.file, errors);
-    append(m_defaultLog.file, takeLines(m_defaultLog).join(QString()).toLocal8Bit());
+        errors.append(line.toLatin1() + '\n');
+    write(m_errorLog, errors);
+
+    QList<QByteArray> lines;
+    for (const QString &line : takeLines(m_defaultLog))
+        lines.append(line.toLocal8Bit());
+    write(m_defaultLog, lines);
 
     m_flushTimer.start();
 }
@@ -96,15 +116,42 @@ void ZServerEventLog::enqueue(const QString &msg, Channel &channel)
         hasMessages();
         return;
     }
+    if (suppressDebug != 0 && msg.contains(QLatin1String(DebugMarker)))
+        return;
+    if (channel.queue.size() >= MaxQueuedLines) {
+        ++channel.overflowed;
+        return;
+    }
 
     const QString time = QLocale::c().toString(QDateTime::currentDateTime(), u"yyyy.MM.ddThh:mm:ss.zzz");
     channel.queue.enqueue(time + QLatin1String(" >> ") + msg + QLatin1Char('\r'));
 }
 
-/// Empties the queue, and returns those of its lines that are to be written.
+void ZServerEventLog::enqueueLimited(const QString &msg, Channel &channel)
+{
+    if (!channel.file.isOpen() || (suppressDebug != 0 && msg.contains(QLatin1String(DebugMarker))))
+        enqueue(msg, channel);
+    else if (takeLimitedLine())
+        enqueue(msg, channel);
+    else
+        ++channel.beyondLimit;
+}
+
+/// Whether the rate allows one more limited line now.
+bool ZServerEventLog::takeLimitedLine()
+{
+    const double earned = double(m_sinceLimitedLine.restart()) * LimitedLinesPerSecond / 1000.0;
+    m_limitedLines = std::min<double>(LimitedBurstLines, m_limitedLines + earned);
+    if (m_limitedLines < 1.0)
+        return false;
+    m_limitedLines -= 1.0;
+    return true;
+}
+
+/// Empties the queue, and returns those of its lines that are to be written, and the count of those left out.
 QStringList ZServerEventLog::takeLines(Channel &channel) const
 {
-    const QLatin1String debugMarker("#DEBUG#");
+    const QLatin1String debugMarker(DebugMarker);
 
     QStringList lines;
     for (QString &line : std::exchange(channel.queue, {})) {
@@ -113,7 +160,50 @@ QStringList ZServerEventLog::takeLines(Channel &channel) const
         else if (suppressDebug == 0)
             lines.append(line.replace(debugMarker, QLatin1String("DEBUG")));
     }
+
+    const QString time = QLocale::c().toString(QDateTime::currentDateTime(), u"yyyy.MM.ddThh:mm:ss.zzz");
+    const auto count = [&](int &leftOut, const char *why) {
+        if (leftOut > 0) {
+            lines.append(
+                QStringLiteral("%1 >> %2 lines left out: %3\r").arg(time).arg(leftOut).arg(QLatin1String(why)));
+            leftOut = 0;
+        }
+    };
+    count(channel.overflowed, "too many were waiting");
+    count(channel.beyondLimit, "beyond the rate of lines that clients which have not logged in may cause");
     return lines;
+}
+
+void ZServerEventLog::write(Channel &channel, const QList<QByteArray> &lines)
+{
+    QFile &file = channel.file;
+    if (!file.isOpen() || lines.isEmpty())
+        return;
+
+    QByteArray chunk;
+    qint64 size = file.size();
+    for (const QByteArray &line : lines) {
+        if (size > 0 && size + line.size() > m_rotationSize) {
+            file.write(std::exchange(chunk, {}));
+            rotate(file);
+            size = file.size();
+        }
+        chunk += line;
+        size += line.size();
+    }
+    file.write(chunk);
+    file.flush();
+}
+
+void ZServerEventLog::rotate(QFile &file)
+{
+    const QString path = file.fileName();
+    const QString rotated = path + QLatin1String(RotatedSuffix);
+    file.close();
+    QFile::remove(rotated);
+    // If the name cannot be given away, the file starts again all the same, so that the bound holds.
+    const bool renamed = QFile::rename(path, rotated);
+    file.open(renamed ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate);
 }
 
 #include "moc_zservereventlog.cpp"

@@ -37,6 +37,17 @@ QString logPath(const QSettings &configuration, ZServerConfig::FileKeys keys)
     return path.startsWith(off) || path.endsWith(off) ? QString() : path;
 }
 
+/// 0 when the key is absent, -1 when its value is no whole number above 0.
+qint64 rotationSize(const QSettings &configuration)
+{
+    const QString text = ZServerConfig::text(configuration, ZServerConfig::LogRotationSize);
+    if (text.isEmpty())
+        return 0;
+    bool valid = false;
+    const qint64 bytes = text.trimmed().toLongLong(&valid);
+    return valid && bytes > 0 ? bytes : -1;
+}
+
 void drainAndDisconnect(QTcpSocket &socket)
 {
     const QDeadlineTimer deadline(DrainTimeoutMs);
@@ -123,8 +134,15 @@ bool ZTcpServer::loadConfigFile(const QString &path)
         return false;
 
     d->readUsers();
+    const qint64 rotation = rotationSize(*d->configuration);
+    d->eventLog.setRotationSize(rotation);
     d->eventLog.setLogFiles(logPath(*d->configuration, ZServerConfig::DefaultLogFile),
                             logPath(*d->configuration, ZServerConfig::ErrorLogFile));
+    if (rotation < 0) {
+        d->eventLog.logError(QStringLiteral("%1 is not a number of bytes above 0; the logs are begun anew at %2 bytes")
+                                 .arg(QLatin1String(ZServerConfig::LogRotationSize))
+                                 .arg(d->eventLog.rotationSize()));
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <functional>
 #include <memory>
 
 class ZMarviloxDevice;
@@ -88,6 +89,13 @@ public:
     ///
     /// An error of the device is logged, mailed and sent to the clients, and shuts the server down.
     void connectDevice(ZMarviloxDevice *device);
+    /// Makes a device afresh, or returns null. The caller owns what it returns.
+    using DeviceOpener = std::function<ZMarviloxDevice *()>;
+    /// How a client's reconnect opens the device anew, for one that has no USB chip of its own, such as the preview
+    /// device. Without one, the USB chip of the last device is opened again.
+    ///
+    /// If that fails, the clients are told, and the server shuts down as for an error of the device.
+    void setDeviceOpener(DeviceOpener opener);
     /// Ends the recording and destroys the device and its processor: inside the call, unless the device is emitting a
     /// signal to the server or being read. With a valid \a socket, all connections are told that its client did this.
     void disconnectDevice(QTcpSocket *socket);
@@ -125,13 +133,16 @@ public:
     /// line.
     void triggerChanged();
 
-    /// Ends any local recording and starts another; false when that fails or there is no device.
+    /// Ends any local recording and starts another; false when that fails or there is no device. A file that cannot be
+    /// written is told to the clients.
     bool startLocalRecording(ZRecordingController::REC_MODE mode);
     void stopLocalRecording();
     /// The state of the local recording; see ZRecordingController.
     bool recorderIsStarted() const;
     ZRecordingController::REC_MODE recorderMode() const;
     QString batchProfilename() const;
+    /// Why the local recording has stopped, while it is not started since; see ZRecordingController::failure().
+    QString recorderFailure() const;
     int delayInterval() const;
     QDateTime delayStartTime() const;
 

@@ -30,6 +30,22 @@ QString clientEntry(const ZServerThread &client, const QTcpSocket &asker)
 
 } // namespace
 
+void ZTcpServerPrivate::logAbout(const ZServerThread &client, const QString &text)
+{
+    if (client.isLoggedIn())
+        eventLog.log(text);
+    else
+        eventLog.logLimited(text);
+}
+
+void ZTcpServerPrivate::logErrorAbout(const ZServerThread &client, const QString &text)
+{
+    if (client.isLoggedIn())
+        eventLog.logError(text);
+    else
+        eventLog.logErrorLimited(text);
+}
+
 void ZTcpServerPrivate::bindClients(ZMarviloxDevice *device, ZSweepProcessor *processor) const
 {
     for (ZServerThread *client : clients) {
@@ -38,10 +54,12 @@ void ZTcpServerPrivate::bindClients(ZMarviloxDevice *device, ZSweepProcessor *pr
     }
 }
 
-void ZTcpServerPrivate::announceToAll(const QString &tag, const QString &text)
+void ZTcpServerPrivate::announce(const QString &tag, const QString &text)
 {
     const QString package = ZTcpProtocols::informationPackage(text, tag);
     for (ZServerThread *client : qAsConst(clients)) {
+        if (!client->isLoggedIn())
+            continue;
         eventLog.log(text);
         client->write(package);
     }
@@ -49,7 +67,7 @@ void ZTcpServerPrivate::announceToAll(const QString &tag, const QString &text)
 
 void ZTcpServer::incomingConnection(qintptr socketDescriptor)
 {
-    d->eventLog.log(QStringLiteral("virtual void ZTcpServer::incomingConnection(qintptr)Connecting Client..."));
+    d->eventLog.logLimited(QStringLiteral("virtual void ZTcpServer::incomingConnection(qintptr)Connecting Client..."));
 
     auto *client = new ZServerThread(int(socketDescriptor), this);
     client->setServer(this);
@@ -61,8 +79,10 @@ void ZTcpServer::incomingConnection(qintptr socketDescriptor)
     connect(client, &ZServerThread::error, this, &ZTcpServer::clientError);
     connect(client, &ZServerThread::inputData, this, &ZTcpServer::inputData);
     connect(client, &ZServerThread::reconnectMarvilox, this, &ZTcpServer::reconnectMarvilox);
-    connect(client, &ZServerThread::eventLogDefault, &d->eventLog, &ZServerEventLog::log);
-    connect(client, &ZServerThread::eventLogError, &d->eventLog, &ZServerEventLog::logError);
+    connect(client, &ZServerThread::eventLogDefault, &d->eventLog,
+            [this, client](const QString &text) { d->logAbout(*client, text); });
+    connect(client, &ZServerThread::eventLogError, &d->eventLog,
+            [this, client](const QString &text) { d->logErrorAbout(*client, text); });
 
     // Started first, so that a receiver of the signal finds a socket in every listed connection.
     d->clients.append(client);

@@ -28,6 +28,13 @@ std::unique_ptr<ZMarviloxDevice> openChip(ZMarviloxChipInformation chip)
     return std::unique_ptr<ZMarviloxDevice>(inUse.contains(device) ? nullptr : device);
 }
 
+/// What the clients, the error log and the error mail get when the analyser fails.
+QString deviceErrorMessage(int errorCode, const QString &failure)
+{
+    return QStringLiteral("Marvilox device Error Code: %1 \n Message: %2 -> Shutting down Marvilox Networkserver")
+        .arg(QString::number(errorCode), failure);
+}
+
 } // namespace
 
 void ZTcpServerPrivate::wireDevice()
@@ -74,7 +81,12 @@ void ZTcpServerPrivate::reopenDevice()
 {
     // Opening runs the event loop.
     const QPointer<ZTcpServer> server = q;
-    std::unique_ptr<ZMarviloxDevice> device = reconnectRequest && lastChip ? openChip(*lastChip) : nullptr;
+    const bool canOpen = opener || lastChip;
+    std::unique_ptr<ZMarviloxDevice> device;
+    if (reconnectRequest && opener)
+        device.reset(opener());
+    else if (reconnectRequest && lastChip)
+        device = openChip(*lastChip);
     if (!server)
         return;
 
@@ -82,16 +94,21 @@ void ZTcpServerPrivate::reopenDevice()
     const std::optional<ReconnectRequest> request = std::exchange(reconnectRequest, std::nullopt);
     if (!request)
         return;
+    if (!canOpen) {
+        eventLog.logError(QStringLiteral("No Marvilox device has been served, so there is none to reconnect"));
+        return;
+    }
     if (!device) {
-        eventLog.logError(QStringLiteral("Couldn't reconnect the Marvilox device"));
+        const QString failure = QStringLiteral("Couldn't reconnect the Marvilox device");
+        failDevice(failure, deviceErrorMessage(MarviloxError::IoBackend, failure));
         return;
     }
 
     const QString description = device->chipinfo().description;
     q->connectDevice(device.release());
     if (server && served && request->clientId) {
-        announceToAll(QStringLiteral("SERVER:RECONNECT_MARVILOX"),
-                      QStringLiteral("Client: %1 has reconnected device: %2").arg(*request->clientId).arg(description));
+        announce(QStringLiteral("SERVER:RECONNECT_MARVILOX"),
+                 QStringLiteral("Client: %1 has reconnected device: %2").arg(*request->clientId).arg(description));
     }
 }
 
@@ -136,6 +153,7 @@ void ZTcpServer::marviloxInit()
     served->connections << connect(device, &ZMarviloxDevice::variableWritten, this, &ZTcpServer::variableWritten,
                                    Qt::UniqueConnection);
     d->bindClients(device, served->processor.get());
+    served->bound = true;
 
     // A request can fail inside the call.
     for (const quint16 file : {MarviloxFile::CalibrationDate, MarviloxFile::History}) {
@@ -165,26 +183,33 @@ void ZTcpServer::deviceError(int errorCode)
     const ZDeviceHold served(d->served, this);
     served->connections.clear();
 
-    d->deviceFailure = served->device->errorString();
-    const QString message =
-        QStringLiteral("Marvilox device Error Code: %1 \n Message: %2 -> Shutting down Marvilox Networkserver")
-            .arg(QString::number(errorCode), d->deviceFailure);
-    d->eventLog.logError(message);
-    d->eventLog.hasMessages();
+    const QString failure = served->device->errorString();
+    d->failDevice(failure, deviceErrorMessage(errorCode, failure));
+}
 
-    const QString folder =
-        ZServerConfig::text(*d->configuration, ZServerConfig::ConfigFolder, QString::number(d->port));
-    ZErrorMail::send(d->mailProgram, folder, d->ownAddress, message);
-    broadCast(message);
-    shutdown();
+void ZTcpServerPrivate::failDevice(const QString &failure, const QString &message)
+{
+    deviceFailure = failure;
+    eventLog.logError(message);
+    eventLog.hasMessages();
+
+    const QString folder = ZServerConfig::text(*configuration, ZServerConfig::ConfigFolder, QString::number(port));
+    ZErrorMail::send(mailProgram, folder, ownAddress, message);
+    q->broadCast(message);
+    q->shutdown();
+}
+
+void ZTcpServer::setDeviceOpener(DeviceOpener opener)
+{
+    d->opener = std::move(opener);
 }
 
 void ZTcpServer::disconnectDevice(QTcpSocket *socket)
 {
     if (d->served && socket && socket->isValid()) {
-        d->announceToAll(QStringLiteral("SERVER:DISCONNECT_DEVICE"),
-                         QStringLiteral("Client: %1 has disconnected device: %2")
-                             .arg(QString::number(socket->socketDescriptor()), device()->chipinfo().description));
+        d->announce(QStringLiteral("SERVER:DISCONNECT_DEVICE"),
+                    QStringLiteral("Client: %1 has disconnected device: %2")
+                        .arg(QString::number(socket->socketDescriptor()), device()->chipinfo().description));
     }
     d->releaseDevice();
 }

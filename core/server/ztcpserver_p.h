@@ -37,13 +37,19 @@ public:
     void readUsers();
     void closeClients();
 
+    /// What concerns a client that has not logged in is limited, since anyone who can connect can cause it.
+    void logAbout(const ZServerThread &client, const QString &text);
+    void logErrorAbout(const ZServerThread &client, const QString &text);
+
     void bindClients(ZMarviloxDevice *device, ZSweepProcessor *processor) const;
-    /// Tells every connection, logged in or not, what a client has done to the device.
-    void announceToAll(const QString &tag, const QString &text);
+    /// Tells every logged-in client what a client has done to the device.
+    void announce(const QString &tag, const QString &text);
 
     void wireDevice();
     void releaseDevice();
     void reopenDevice();
+    /// Logs, mails and broadcasts \a message, for the analyser has failed with \a failure, and shuts down.
+    void failDevice(const QString &failure, const QString &message);
     void takeHistory(const QByteArray &file);
 
     ZTcpServer *const q;
@@ -67,6 +73,7 @@ public:
     /// The device released last, for as long as a ZDeviceHold keeps it and its chip open.
     QPointer<ZMarviloxDevice> releasedDevice;
     std::optional<ZMarviloxChipInformation> lastChip;
+    ZTcpServer::DeviceOpener opener;
     /// Withdrawn by a release that comes before the device is open again.
     std::optional<ReconnectRequest> reconnectRequest;
     bool reopening = false;

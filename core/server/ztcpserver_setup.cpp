@@ -109,7 +109,8 @@ void ZTcpServer::initMarviloxEnvironment()
         return;
     }
     d->eventLog.log(prefix + QLatin1String("initMarviloxEnvironment"));
-    if (!d->served)
+    // An announcement that was due for the last device would tell the clients of one that they cannot use yet.
+    if (!d->served || !d->served->bound)
         return;
 
     const ZDeviceHold served(d->served, this);

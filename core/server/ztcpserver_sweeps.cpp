@@ -103,6 +103,9 @@ bool ZTcpServer::startLocalRecording(ZRecordingController::REC_MODE mode)
         return false;
 
     d->recordingController = std::make_unique<ZRecordingController>(this);
+    connect(d->recordingController.get(), &ZRecordingController::failed, this, [this](const QString &reason) {
+        broadCast(ZTcpProtocols::informationPackage(QLatin1String("Local recorder has stopped: ") + reason));
+    });
     d->recordingController->setProcessor(processor());
     d->recordingController->setDevice(device());
     d->recordingController->setServer(this);
@@ -124,6 +127,11 @@ bool ZTcpServer::recorderIsStarted() const
 ZRecordingController::REC_MODE ZTcpServer::recorderMode() const
 {
     return d->recordingController->mode();
+}
+
+QString ZTcpServer::recorderFailure() const
+{
+    return d->recordingController->failure();
 }
 
 QString ZTcpServer::batchProfilename() const

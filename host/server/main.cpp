@@ -111,16 +111,17 @@ QString Program::configure()
 QString Program::bindDevice()
 {
     const QString kind = m_parser.value(m_device);
-    ZMarviloxDevice *device = nullptr;
-    if (kind == QLatin1String("usb"))
-        device = ZMarviloxFactory::openFirstMarvilox();
-    else if (kind == QLatin1String("preview"))
-        device = new ZPreviewMarviloxDevice(MarviloxDeviceType::HFV4);
+    ZTcpServer::DeviceOpener simulated;
+    if (kind == QLatin1String("preview"))
+        simulated = [] { return new ZPreviewMarviloxDevice(MarviloxDeviceType::HFV4); };
     else if (kind == QLatin1String("emulator"))
-        device = new ZHFV4MarviloxDevice(new ZFtdiEmulator);
-    else
+        simulated = [] { return new ZHFV4MarviloxDevice(new ZFtdiEmulator); };
+    else if (kind != QLatin1String("usb"))
         return tr("unknown device \"%1\": use usb, preview or emulator").arg(kind);
 
+    // A simulated device has no chip to open again, so a reconnect makes a fresh one.
+    m_server.setDeviceOpener(simulated);
+    ZMarviloxDevice *device = simulated ? simulated() : ZMarviloxFactory::openFirstMarvilox();
     if (!device)
         return tr("no USB analyser could be opened");
     m_server.connectDevice(device);

@@ -49,6 +49,34 @@ TEST_P(ServerProgramRun, ServesSweepsAndFinishesItsRecordingOnASignal)
     EXPECT_GE(replayedSweepCount(serverRecordings().first()), 2);
 }
 
+TEST_P(ServerProgramRun, ReconnectsItsSimulatedDeviceAsAFreshOne)
+{
+    const quint16 port = freePort();
+    QProcess program;
+    start(program, {"--config", writeServerFiles(), "--address", "127.0.0.1", "--port", QString::number(port),
+                    "--device", GetParam().first});
+    ASSERT_TRUE(program.waitForReadyRead(ProgramTimeoutMs)) << program.readAllStandardError().toStdString();
+
+    ServerClient admin(port);
+    ASSERT_EQ(admin.logIn(ServerUser::Admin), "AUTHENTICATION:255");
+    admin.awaitLine("ZSWEEP");
+    for (const char *request : {"*RST", "SERVER:RECONNECT_MARVILOX"}) {
+        admin.send(request);
+        EXPECT_THAT(admin.awaitLine("ZINFO:SERVER:RECONNECT_MARVILOX:").toStdString(),
+                    testing::HasSubstr(" has reconnected device: "));
+        admin.awaitLine("DEVICE_SETUP");
+        const int before = admin.lines("ZSWEEP").size();
+        admin.send("MARV:CTRL:SWEEPING 1");
+        EXPECT_TRUE(eventually([&] { return admin.lines("ZSWEEP").size() > before + 1; }, ProgramTimeoutMs)) << request;
+    }
+    EXPECT_EQ(admin.ask("*TST"), "ZINFO:*TST:Marvilox connected:true");
+
+    kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }, ProgramTimeoutMs));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardError(), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, ServerProgramRun,
                          testing::Values(std::pair("preview", SIGTERM), std::pair("emulator", SIGINT)),
                          [](const auto &info) { return info.param.first; });

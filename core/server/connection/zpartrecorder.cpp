@@ -84,8 +84,12 @@ void ZPartRecorder::stopWaiting()
 
 void ZPartRecorder::fail(const QString &reason)
 {
-    if (!std::exchange(m_failed, true))
-        emit failed(m_path, reason);
+    if (std::exchange(m_failed, true))
+        return;
+    // Nothing more goes into the file, so that it stays readable up to where it failed, even once there is room again.
+    stopWaiting();
+    m_recorder.stop();
+    emit failed(m_path, reason);
 }
 
 #include "moc_zpartrecorder_p.cpp"

@@ -26,7 +26,7 @@ public:
     bool isOpen() const { return !m_path.isEmpty() && !m_failed; }
 
 signals:
-    /// At most once for each file.
+    /// At most once for each file, which is then stopped.
     void failed(const QString &path, const QString &reason);
 
 private:

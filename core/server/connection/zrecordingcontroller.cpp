@@ -10,6 +10,7 @@
 #include "core/util/zfileutil.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTimer>
@@ -64,6 +65,8 @@ public:
 
     ZRecordingSchedule schedule; ///< What is left of this pass; the running task comes first.
     QString runningTaskName;
+    QString failure;
+    bool starting = false;
     QDateTime delayStartTime;
     int delayInterval = 0;
 };
@@ -80,6 +83,11 @@ ZRecordingControllerPrivate::ZRecordingControllerPrivate(ZRecordingController *c
     batchPartTimer->setInterval(PartDurationMs);
     QObject::connect(&recorder, &ZPartRecorder::failed, q, [this](const QString &path, const QString &reason) {
         logError(QStringLiteral("Local recorder cannot write %1: %2").arg(path, reason));
+        // A start that fails is answered as such.
+        if (starting)
+            return;
+        failure = QStringLiteral("cannot write %1: %2").arg(QFileInfo(path).fileName(), reason);
+        emit q->failed(failure);
     });
 }
 
@@ -111,6 +119,7 @@ bool ZRecordingControllerPrivate::openFile(const QString &fileName)
     const QString today = QDate::currentDate().toString(Qt::ISODate);
     const QString folder = ZServerConfig::pathIn(*settings, ZServerConfig::RecordingsFolder, today);
     QDir().mkdir(folder); // If this fails, so does the file.
+    failure.clear();
     if (!recorder.open(folder + QDir::separator() + ZFileUtil::safeFileName(fileName), processor))
         return false;
 
@@ -241,7 +250,9 @@ bool ZRecordingController::startRecording(ZRecordingController::REC_MODE mode)
 
     d->mode = mode;
     d->runTag = currentRunTag();
+    d->starting = true;
     const bool started = mode == SingleRecording ? d->initSingleModeRecording() : d->startBatch();
+    d->starting = false;
     if (!started)
         stopRecording();
     return started;
@@ -255,6 +266,7 @@ void ZRecordingController::stopRecording()
     d->delayInterval = 0;
     d->partNumber = 0;
     d->recorder.close();
+    d->failure.clear();
 }
 
 bool ZRecordingController::isStarted() const
@@ -265,6 +277,11 @@ bool ZRecordingController::isStarted() const
 ZRecordingController::REC_MODE ZRecordingController::mode() const
 {
     return d->mode;
+}
+
+QString ZRecordingController::failure() const
+{
+    return d->failure;
 }
 
 QString ZRecordingController::batchProfilename() const

@@ -18,8 +18,8 @@ class ZTcpServer;
 /// folder for each day and a new TDR file every 30 minutes.
 ///
 /// It records either until it is stopped, or as the tasks in "recording-tasks.ini" say; docs/server.md describes that
-/// file. Failures go to the server's error log. After a successful start none ends the run: the next file is tried
-/// when it is due.
+/// file. Failures go to the server's error log and to failed(). A file that fails stops at once, and keeps what has
+/// been written. After a successful start none ends the run: the next file is tried when it is due.
 class ZMARVILOX_EXPORT ZRecordingController : public QObject
 {
     Q_OBJECT
@@ -66,12 +66,20 @@ public:
     bool isStarted() const;
     REC_MODE mode() const;
 
+    /// Why the last file has stopped, for as long as no other is recorded and no stop is asked for; otherwise empty.
+    QString failure() const;
+
     /// The name of the last recording task that was started.
     QString batchProfilename() const;
     /// While a batch waits, the milliseconds from its request to delayStartTime(); otherwise 0.
     int delayInterval() const;
     /// When the first task of a batch is due. A time of day that has passed means tomorrow.
     QDateTime delayStartTime() const;
+
+signals:
+    /// A file of a recording that has started could not be written, and has stopped there. \a reason names it and says
+    /// why; see failure().
+    void failed(const QString &reason);
 
 private slots:
     void partTimerTimeout();

@@ -2,6 +2,7 @@
 
 #include "core/server/access/znetworkauthenticator.h"
 #include "core/server/ztcpserver.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QHostAddress>
 
@@ -10,10 +11,18 @@ ZServerThreadPrivate::ZServerThreadPrivate(ZServerThread *connection, int socket
     , socketId(socketDescriptor)
     , commands(std::make_unique<ZServerCommands>(MarviloxDeviceType::HF))
     , silenceTimer(connection)
+    , nextTurn(connection)
+    , loginTimer(connection)
     , recorder(connection)
 {
     silenceTimer.setSingleShot(true);
     QObject::connect(&silenceTimer, &QTimer::timeout, q, [this] { inputFellSilent(); });
+    nextTurn.setSingleShot(true);
+    QObject::connect(&nextTurn, &QTimer::timeout, q, [this] { serveInput(); });
+    loginTimer.setObjectName(QStringLiteral("loginTimer"));
+    loginTimer.setSingleShot(true);
+    loginTimer.setInterval(ZServerThread::LoginTimeoutMs);
+    QObject::connect(&loginTimer, &QTimer::timeout, q, [this] { loginTimedOut(); });
     QObject::connect(&recorder, &ZSweepRecorder::error, q, [this] {
         logError(QStringLiteral("Recording of client %1 failed: %2").arg(socketId).arg(recorder.errorString()));
     });
@@ -68,6 +77,7 @@ void ZServerThread::run()
         return;
     }
     d->followProcessor();
+    d->loginTimer.start();
     d->log(QStringLiteral("Client Connected from: %1 Socket ID: %2 Port: %3")
                .arg(d->socket->peerAddress().toString(), QString::number(d->socketId),
                     QString::number(d->socket->peerPort())));
@@ -126,6 +136,7 @@ void ZServerThread::authenticateClient(const QString &data)
 
     QStringList reply = {QLatin1String(ZTcpPackage::Authentication), QString::number(d->level)};
     if (isLoggedIn()) {
+        d->loginTimer.stop();
         d->user = *authenticator.user();
         d->log(QStringLiteral("Authentication for '%1' successful\n").arg(d->user.name));
     } else {
@@ -138,6 +149,29 @@ void ZServerThread::authenticateClient(const QString &data)
     if (!isLoggedIn())
         disconnectClient();
     d->logError(signature + QStringLiteral("#DEBUG# Authstate: %1").arg(d->level));
+}
+
+void ZServerThreadPrivate::refuseLine()
+{
+    const QLatin1String denial("No authentication package received, access denied for client!");
+    qCDebug(lcServer) << "void ZServerThread::commandInterpreter(QString)" << denial.data();
+    logError(denial);
+    if (++refusedLines < ZServerThread::MaxLinesBeforeLogin)
+        return;
+    logError(QStringLiteral("Client %1 has sent %2 lines without logging in, and is disconnected")
+                 .arg(socketId)
+                 .arg(refusedLines));
+    q->disconnectClient();
+}
+
+void ZServerThreadPrivate::loginTimedOut()
+{
+    if (q->isLoggedIn())
+        return;
+    logError(QStringLiteral("Client %1 has not logged in within %2 s, and is disconnected")
+                 .arg(socketId)
+                 .arg(ZServerThread::LoginTimeoutMs / 1000));
+    q->disconnectClient();
 }
 
 void ZServerThreadPrivate::logOut()
@@ -155,7 +189,8 @@ void ZServerThread::disconnectClient()
         d->socket->flush();
 
     d->log(QStringLiteral("Client %1 Disconnect").arg(d->socketId));
-    d->silenceTimer.stop();
+    for (QTimer *timer : {&d->silenceTimer, &d->nextTurn, &d->loginTimer})
+        timer->stop();
     d->processorConnections.clear();
     d->deviceConnections.clear();
 

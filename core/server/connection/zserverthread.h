@@ -34,6 +34,13 @@ public:
     static constexpr int MaxLineBytes = 64 * 1024;
     /// While more than this waits to be sent, the client gets no sweeps and GPS records, and its commands wait.
     static constexpr qint64 MaxBacklogBytes = 16 * 1024 * 1024;
+    /// The lines of a client that are served before the event loop runs again, so that the device, the recording and
+    /// the other clients keep their pace.
+    static constexpr int LinesPerTurn = 16;
+    /// A client that has sent this many lines without logging in is disconnected, and so is one that has not logged
+    /// in after LoginTimeoutMs.
+    static constexpr int MaxLinesBeforeLogin = 16;
+    static constexpr int LoginTimeoutMs = 30'000;
 
     explicit ZServerThread(int socketDescriptor, QObject *parent = nullptr);
     /// Closes the socket and finishes the client's recording. Emits nothing.

@@ -18,9 +18,7 @@ void ZServerThread::commandInterpreter(const QString &data)
             .arg(QString::number(d->socketId), d->socket->peerAddress().toString(), loggable, QString::number(type)));
 
     if (type != ZServerCommands::AUTHENTICATION && !isLoggedIn()) {
-        const QLatin1String denial("No authentication package received, access denied for client!");
-        qCDebug(lcServer) << signature.data() << denial.data();
-        d->logError(denial);
+        d->refuseLine();
         return;
     }
 

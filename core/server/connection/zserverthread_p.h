@@ -36,6 +36,8 @@ public:
     std::optional<QString> nextLine();
     void serveInput();
     void afterServing();
+    void refuseLine();
+    void loginTimedOut();
     void inputFellSilent();
     void socketDisconnected();
 
@@ -88,6 +90,9 @@ public:
 
     ZLineFramer framer{ZServerThread::MaxLineBytes};
     QTimer silenceTimer;
+    QTimer nextTurn; ///< Serves what is left once the others have had their turn.
+    QTimer loginTimer;
+    int refusedLines = 0;
     bool serving = false;    ///< A command is under way, and may be running the event loop.
     bool heldBack = false;   ///< Commands wait for the backlog to shrink.
     bool overflowed = false; ///< The backlog is beyond hope, and the end is on its way.

@@ -117,10 +117,15 @@ void ZServerThreadPrivate::serveInput()
         return;
     serving = true;
     silenceTimer.stop();
+    nextTurn.stop();
 
     const QPointer<ZServerThread> alive = q;
     QTcpSocket *const emitter = socket;
-    while (const std::optional<QString> line = nextLine()) {
+    int served = 0;
+    for (; served < ZServerThread::LinesPerTurn; ++served) {
+        const std::optional<QString> line = nextLine();
+        if (!line)
+            break;
         q->commandInterpreter(*line);
         if (!alive) {
             emitter->deleteLater();
@@ -131,7 +136,10 @@ void ZServerThreadPrivate::serveInput()
     socket->flush();
 
     serving = false;
-    afterServing();
+    if (served == ZServerThread::LinesPerTurn && !ended)
+        nextTurn.start(0);
+    else
+        afterServing();
 }
 
 void ZServerThreadPrivate::afterServing()

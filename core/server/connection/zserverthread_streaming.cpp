@@ -40,7 +40,8 @@ void ZServerThread::boundaryChanged()
 {
     if (d->recorder.isStarted()) {
         d->closeRecording();
-        d->answer(QStringLiteral("SweepProcessor Boundary Changed: current Recording will be STOPPED!"));
+        if (isLoggedIn())
+            d->answer(QStringLiteral("SweepProcessor Boundary Changed: current Recording will be STOPPED!"));
     }
     d->server->triggerDeviceSetup();
 }

@@ -1,7 +1,10 @@
 #include "core/server/zservereventlog.h"
 #include "tests/support/testutil.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -54,6 +57,80 @@ TEST(ServerEventLog, KeepsFlushingByItselfAfterAnIdlePeriod)
 
     log.log("late");
     EXPECT_TRUE(eventually([] { return logText("default.log").endsWith("T late\r"); }));
+}
+
+/// The numbers that the lines "N lines left out: ..." give, for this reason.
+int leftOut(const QString &text, const QString &reason)
+{
+    int count = 0;
+    const QRegularExpression line("T (\\d+) lines left out: " + QRegularExpression::escape(reason));
+    for (auto it = line.globalMatch(text); it.hasNext();)
+        count += it.next().captured(1).toInt();
+    return count;
+}
+
+TEST(ServerEventLog, HoldsLinesThatAnyoneCanCauseToARateAndCountsTheRest)
+{
+    constexpr int Lines = 3 * ZServerEventLog::LimitedBurstLines;
+    const QString reason = "beyond the rate";
+    ZServerEventLog log("default.log", "error.log");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int i = 0; i < Lines; ++i) {
+        log.logLimited("connected");
+        log.logErrorLimited("refused");
+    }
+    log.log("own");
+    log.logError("own error");
+    const int earned = int(elapsed.elapsed() * ZServerEventLog::LimitedLinesPerSecond / 1000) + 1;
+    log.hasMessages();
+
+    const QString defaultText = logText("default.log");
+    const QString errorText = logText("error.log");
+    const int written = defaultText.count("T connected\r") + errorText.count("T refused\r\n");
+    EXPECT_GE(written, ZServerEventLog::LimitedBurstLines);
+    EXPECT_LE(written, ZServerEventLog::LimitedBurstLines + earned);
+    EXPECT_EQ(written + leftOut(defaultText, reason) + leftOut(errorText, reason), 2 * Lines);
+    EXPECT_TRUE(defaultText.endsWith("T own\rT " + QString::number(Lines - defaultText.count("T connected\r"))
+                                     + " lines left out: beyond the rate of lines that clients which have not logged "
+                                       "in may cause\r"))
+        << defaultText.right(200).toStdString();
+    EXPECT_THAT(errorText.toStdString(), testing::HasSubstr("T own error\r\n"));
+}
+
+TEST(ServerEventLog, KeepsABoundedQueueThatDebugLinesDoNotFill)
+{
+    ZServerEventLog log("default.log", QString());
+    for (int i = 0; i < ZServerEventLog::MaxQueuedLines; ++i)
+        log.log("#DEBUG# dropped at once");
+    for (int i = 0; i < ZServerEventLog::MaxQueuedLines + 5; ++i)
+        log.log("x");
+    log.hasMessages();
+
+    // The first line that waits is the one that says that the log has started.
+    const QString text = logText("default.log");
+    EXPECT_EQ(text.count("T x\r"), ZServerEventLog::MaxQueuedLines - 1);
+    EXPECT_EQ(leftOut(text, "too many were waiting"), 6);
+    EXPECT_FALSE(text.contains("dropped"));
+}
+
+TEST(ServerEventLog, BeginsAFileAnewAtItsRotationSizeAndKeepsTheOneBefore)
+{
+    ZServerEventLog log(QString(), "error.log");
+    log.setRotationSize(100);
+    // With its stamp and its CR LF each line takes 35 bytes, and the first one 47.
+    for (int i = 0; i < 10; ++i) {
+        log.logError(QString("line %1").arg(i));
+        if (i % 3 == 0)
+            log.hasMessages();
+    }
+    log.hasMessages();
+
+    EXPECT_EQ(logText("error.log"), "T line 9\r\n");
+    EXPECT_EQ(logText("error.log.1"), "T line 7\r\nT line 8\r\n");
+    EXPECT_EQ(log.rotationSize(), 100);
+    log.setRotationSize(0);
+    EXPECT_EQ(log.rotationSize(), ZServerEventLog::DefaultRotationSize);
 }
 
 } // namespace

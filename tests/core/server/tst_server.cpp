@@ -8,6 +8,8 @@
 #include "tests/core/server/serverfixture.h"
 #include "tests/support/logcapture.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSignalSpy>
 
 using namespace ServerUser;
@@ -167,6 +169,50 @@ TEST_F(Server, NoLogHoldsADigestEvenWithDebugLines)
     EXPECT_THAT(all, HasSubstr("DEBUG Not authenticated"));
     EXPECT_THAT(all, Not(HasSubstr(secret.toStdString())));
     EXPECT_THAT(all, Not(HasSubstr(digest(Admin).toStdString())));
+}
+
+TEST_F(Server, StrangersCannotFillItsLogs)
+{
+    constexpr int Strangers = 20;
+    ServerClient &admin = logIn(Admin);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (int i = 0; i < Strangers; ++i) {
+        ServerClient &stranger = connectClient();
+        stranger.sendBytes(QByteArray("x\n").repeated(ZServerThread::MaxLinesBeforeLogin));
+        EXPECT_TRUE(stranger.awaitClose());
+    }
+    admin.logIn(Admin);
+    const int earned = int(elapsed.elapsed() * ZServerEventLog::LimitedLinesPerSecond / 1000) + 1;
+
+    // Each stranger causes more than the burst allows all of them together: 16 refusals, the end and 4 lines more.
+    const QString logs = QString::fromStdString(defaultLog() + errorLog());
+    const int ownLines = logs.count("Authentication for 'admin' successful") + logs.count("-Log started!")
+                       + logs.count("lines left out") + logs.count("Server started");
+    EXPECT_EQ(logs.count("Authentication for 'admin' successful"), 2);
+    EXPECT_GE(logs.count("access denied"), 16);
+    EXPECT_LE(logs.count(" >> "), ZServerEventLog::LimitedBurstLines + earned + ownLines + 4);
+    EXPECT_THAT(logs.toStdString(), HasSubstr("lines left out: beyond the rate"));
+}
+
+TEST_F(Server, TakesTheSizeOfItsLogsFromItsConfiguration)
+{
+    const QByteArray config = readFile("server.ini");
+    ASSERT_TRUE(server.loadConfigFile(writeFile("large.ini", config + "[logs]\nrotation_size=2000\n")));
+    EXPECT_EQ(server.eventLog()->rotationSize(), 2000);
+
+    ASSERT_TRUE(server.loadConfigFile(writeFile("wrong.ini", config + "[logs]\nrotation_size=10MB\n")));
+    EXPECT_EQ(server.eventLog()->rotationSize(), ZServerEventLog::DefaultRotationSize);
+    EXPECT_THAT(errorLog(), HasSubstr("logs/rotation_size is not a number of bytes above 0"));
+
+    ServerClient &viewer = logIn(Viewer);
+    ASSERT_TRUE(server.loadConfigFile(writeFile("small.ini", config + "[logs]\nrotation_size=300\n")));
+    for (int i = 0; i < 3; ++i)
+        viewer.logIn(Viewer);
+    defaultLog();
+    EXPECT_LE(QFileInfo("log/default.log").size(), 300);
+    EXPECT_LE(QFileInfo("log/default.log.1").size(), 300);
+    EXPECT_GT(QFileInfo("log/default.log.1").size(), 0);
 }
 
 TEST_F(Server, MovesToANewPortAndKeepsItsClients)

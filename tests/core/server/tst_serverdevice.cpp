@@ -54,6 +54,17 @@ public:
 class ServedDevice : public ServerFixture
 {
 protected:
+    /// The two lines of a failed device, the server's goodbye and the error log.
+    void expectFailureTold(ServerClient &client, const QString &failure)
+    {
+        const QString first = "Marvilox device Error Code: 3 ";
+        const QString second = " Message: " + failure + " -> Shutting down Marvilox Networkserver";
+        EXPECT_THAT(client.lines().mid(client.lines().size() - 4),
+                    ElementsAre(first, second, "ZINFO:Shutting down Server!", "ZINFO:You will be disconnected now!"));
+        EXPECT_TRUE(readFile("log/error.log").contains((first + '\n' + second).toLatin1()));
+        EXPECT_EQ(server.deviceFailure(), failure);
+    }
+
     /// Records \a sweeps sweeps, and leaves one more running.
     void record(ScriptedDevice &device, int sweeps)
     {
@@ -182,17 +193,21 @@ TEST_F(ServedDevice, IsServedWithoutAnUnreadableFileButNotWithoutAnyAnswer)
     EXPECT_THAT(errorLog(), HasSubstr("void ZTcpServer::marviloxInitError(quint16, int)Generic communication error!"));
 }
 
-TEST_F(ServedDevice, ReleaseFinishesTheRecordingAndTellsEveryConnection)
+TEST_F(ServedDevice, ReleaseFinishesTheRecordingAndTellsEveryClientThatHasLoggedIn)
 {
     const QPointer<ScriptedDevice> device = serve<ScriptedDevice>();
     ServerClient &admin = logIn(Admin);
-    ServerClient &silent = connectClient();
+    ServerClient &viewer = logIn(Viewer);
+    ServerClient &stranger = connectClient();
     record(*device, 3);
 
     const QString notice = admin.ask("SERVER:DISCONNECT_DEVICE");
     EXPECT_THAT(notice.toStdString(),
                 testing::MatchesRegex("ZINFO:SERVER:DISCONNECT_DEVICE:Client: [0-9]+ has disconnected device: Emul.*"));
-    EXPECT_EQ(silent.awaitLine("ZINFO"), notice);
+    EXPECT_EQ(viewer.awaitLine("ZINFO"), notice);
+    // What was written to the stranger before would arrive before the answer to its login.
+    EXPECT_EQ(stranger.logIn(SecondViewer), "AUTHENTICATION:16");
+    EXPECT_THAT(stranger.lines(), ElementsAre("AUTHENTICATION:16"));
     EXPECT_FALSE(device);
     EXPECT_EQ(replayedSweepCount(serverRecordings().value(0)), 3);
 
@@ -292,12 +307,42 @@ TEST_F(ReconnectedDevice, ComesBackAfterAReleaseButNotOnceUnplugged)
 
     admin->ask("SERVER:DISCONNECT_DEVICE");
     chip.unplug();
+    QSignalSpy shutdowns(&server, &ZTcpServer::toggleShutdown);
     admin->send("SERVER:RECONNECT_MARVILOX");
-    admin->sync();
-    EXPECT_FALSE(server.device());
-    EXPECT_TRUE(server.isListening());
+    EXPECT_TRUE(admin->awaitClose());
+    expectFailureTold(*admin, "Couldn't reconnect the Marvilox device");
     EXPECT_EQ(admin->lines("ZINFO:SERVER:RECONNECT").size(), 1);
-    EXPECT_THAT(errorLog(), HasSubstr("Couldn't reconnect"));
+    EXPECT_EQ(shutdowns.size(), 1);
+    EXPECT_FALSE(server.device());
+}
+
+TEST_F(ServedDevice, ASimulatedDeviceIsReconnectedAsAFreshOneUnlessThatFails)
+{
+    const QPointer<ZPreviewMarviloxDevice> first = serve(Type::NF);
+    ServerClient &admin = logIn(Admin);
+    ServerClient &viewer = logIn(Viewer);
+    ServerClient &stranger = connectClient();
+    QPointer<ZPreviewMarviloxDevice> fresh;
+    server.setDeviceOpener([&]() -> ZMarviloxDevice * { return fresh = new ZPreviewMarviloxDevice(Type::NF); });
+
+    admin.send("*RST");
+    EXPECT_EQ(viewer.awaitLine("ZINFO:SERVER:RECONNECT_MARVILOX:"),
+              admin.awaitLine("ZINFO:SERVER:RECONNECT_MARVILOX:"));
+    EXPECT_TRUE(eventually([&] { return !first; }));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(server.device(), fresh);
+    admin.ask("MARV:CTRL:SWEEPING 1", "ZSWEEP");
+    viewer.awaitLine("ZSWEEP");
+
+    server.setDeviceOpener([] { return nullptr; });
+    QSignalSpy shutdowns(&server, &ZTcpServer::toggleShutdown);
+    admin.send("*RST");
+    EXPECT_TRUE(viewer.awaitClose());
+    EXPECT_TRUE(stranger.awaitClose());
+    for (ServerClient *client : {&admin, &viewer})
+        expectFailureTold(*client, "Couldn't reconnect the Marvilox device");
+    EXPECT_THAT(stranger.lines(), IsEmpty());
+    EXPECT_EQ(shutdowns.size(), 1);
 }
 
 TEST_F(ReconnectedDevice, WaitsForARunningReadToLetGoOfTheChip)

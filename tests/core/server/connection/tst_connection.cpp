@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <sys/socket.h>
 
@@ -57,6 +58,63 @@ TEST_F(Connection, GivesNothingAndDoesNothingBeforeALogin)
     EXPECT_THAT(stranger.awaitLine("ZSWEEP:1.0:0001:0001:0001:").toStdString(),
                 EndsWith("$-70#-30#-70$900.000000 MHz#950.000000 MHz#1000.000000 MHz"));
     stranger.awaitLine("GPSDATA:1.0:-001:");
+}
+
+TEST_F(Connection, AStrangerHasSoManyLinesAndSoLongToLogIn)
+{
+    const QByteArray refused = "*IDN?\n";
+    ServerClient &patient = connectClient();
+    patient.sendBytes(refused.repeated(ZServerThread::MaxLinesBeforeLogin - 1));
+    EXPECT_EQ(patient.logIn(Viewer), "AUTHENTICATION:16");
+
+    ServerClient &pest = connectClient();
+    pest.sendBytes(refused.repeated(ZServerThread::MaxLinesBeforeLogin) + loginLine(Admin) + '\n');
+    EXPECT_TRUE(pest.awaitClose());
+    EXPECT_THAT(pest.lines(), IsEmpty());
+    EXPECT_THAT(errorLog(), HasSubstr(" has sent 16 lines without logging in, and is disconnected"));
+
+    ServerClient &idle = connectClient();
+    for (ServerClient *client : {&patient, &idle}) {
+        auto *timer = connectionOf(*client)->findChild<QTimer *>("loginTimer");
+        ASSERT_TRUE(timer);
+        EXPECT_EQ(timer->interval(), ZServerThread::LoginTimeoutMs);
+        EXPECT_EQ(timer->isActive(), client == &idle);
+        timer->start(0);
+    }
+    EXPECT_TRUE(idle.awaitClose());
+    EXPECT_THAT(errorLog(), HasSubstr(" has not logged in within 30 s, and is disconnected"));
+    patient.sync();
+}
+
+TEST_F(Connection, ServesALongBurstInTurnsBetweenWhichTheEventLoopRuns)
+{
+    ServerClient &viewer = logIn(Viewer);
+    ZServerThread *connection = connectionOf(viewer);
+    int served = 0;
+    bool marked = false;
+    QList<int> turns; // How many lines had been served whenever the event loop ran.
+    QObject::connect(connection, &ZServerThread::eventLogDefault, connection, [&](const QString &text) {
+        if (!text.contains("Got command"))
+            return;
+        ++served;
+        if (!std::exchange(marked, true)) {
+            QMetaObject::invokeMethod(
+                connection,
+                [&] {
+                    turns.append(served);
+                    marked = false;
+                },
+                Qt::QueuedConnection);
+        }
+    });
+
+    const int lines = 3 * ZServerThread::LinesPerTurn + 1;
+    viewer.sendBytes(QByteArray("*STB?\n").repeated(lines));
+    ASSERT_TRUE(eventually([&] { return !turns.isEmpty() && turns.last() == lines; }));
+    EXPECT_GE(turns.size(), 4);
+    for (int i = 0; i < turns.size(); ++i)
+        EXPECT_LE(turns[i] - (i > 0 ? turns[i - 1] : 0), ZServerThread::LinesPerTurn) << i;
+    EXPECT_TRUE(eventually([&] { return viewer.lines("ZINFO:*STB:").size() == lines; }));
 }
 
 TEST_F(Connection, ARefusedLoginEndsItWithWhateverFollows)

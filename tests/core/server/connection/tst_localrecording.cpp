@@ -170,6 +170,40 @@ TEST_F(LocalRecording, AFileThatFailsIsLoggedOnceAndTheNextOneIsTried)
     EXPECT_EQ(replayedSweepCount(serverRecordings()[0]), 2);
 }
 
+TEST_F(LocalRecording, AFileThatFailsStopsThereAndIsToldToEveryClient)
+{
+    ServerClient &viewer = logIn(Viewer);
+    ServerClient &stranger = connectClient();
+    EXPECT_EQ(calculate("RECORD 1"), "Local recorder is started");
+    measure(2);
+    ASSERT_THAT(serverRecordings(), SizeIs(1));
+    const QString path = serverRecordings()[0];
+    const auto sweepsIn = [&path] { return readFile(path).count("</Sweep>"); };
+    ASSERT_EQ(sweepsIn(), 2);
+    {
+        const FullDisk full;
+        measure(2);
+    }
+    const qint64 size = QFileInfo(path).size();
+    measure(2);
+
+    const std::string reason = "cannot write " + QFileInfo(path).fileName().toStdString() + ": ";
+    for (ServerClient *client : {admin, &viewer}) {
+        EXPECT_THAT(client->awaitLine("ZINFO:Local recorder has stopped").toStdString(),
+                    StartsWith("ZINFO:Local recorder has stopped: " + reason));
+    }
+    EXPECT_THAT(calculate("RECORD ?").toStdString(), StartsWith("Local recorder is not started (stopped: " + reason));
+    EXPECT_THAT(admin->lines("ZINFO:Local recorder has stopped"), SizeIs(1));
+    EXPECT_EQ(stranger.logIn(SecondViewer), "AUTHENTICATION:16");
+    EXPECT_THAT(stranger.lines(), ElementsAre("AUTHENTICATION:16"));
+
+    // What was written before stays as it was, without a part of a sweep written after the disk had room again.
+    EXPECT_EQ(sweepsIn(), 2);
+    EXPECT_EQ(QFileInfo(path).size(), size);
+    EXPECT_EQ(calculate("RECORD 0"), "Local recorder is stopped");
+    EXPECT_EQ(calculate("RECORD ?"), "Local recorder is not started");
+}
+
 TEST_F(LocalRecording, AFileWaitsForTheSettingsButNotForEver)
 {
     device->setAnswering(false);
