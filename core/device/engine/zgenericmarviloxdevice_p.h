@@ -20,10 +20,10 @@ struct TypeProbe
     QEventLoop loop;
 };
 
-/// Each component owns its state and is changed from one source file: the link, the
-/// identification and the dispatch of replies from zgenericmarviloxdevice.cpp, the family and its
-/// detection from _family.cpp, the variable requests from _variables.cpp, the files and the
-/// initialisation from _files.cpp.
+/// What the parts of the engine share. Each part owns its state, and the source files drive one
+/// part each: zgenericmarviloxdevice.cpp the link, the identification and the measured values, and
+/// hands every reply to its part; _family.cpp the family and its detection; _variables.cpp the
+/// variable requests; _files.cpp the file transfers and the device information.
 class ZGenericMarviloxDevicePrivate : public QObject
 {
 public:
