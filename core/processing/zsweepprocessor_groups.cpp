@@ -114,7 +114,7 @@ void ZSweepProcessorPrivate::abandonSweep()
     sweepRunning = false;
     headPosition = 0;
     rawCount = 0;
-    firedTriggers.clear();
+    triggers.abandonSweep();
 }
 
 void ZSweepProcessorPrivate::dropUncoveredImageReference()

@@ -5,6 +5,7 @@
 #include "core/processing/zsweepbuffer.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/processing/ztraceset_p.h"
+#include "core/processing/ztriggerevaluator_p.h"
 #include "core/util/zconnectiongroup.h"
 
 #include <QElapsedTimer>
@@ -79,11 +80,6 @@ public:
     void resetSuppressors();
     void suppressPeaks(Sample &sample);
 
-    // zsweepprocessor_triggers.cpp
-    void processTriggers(const ZMeasurementValue &value);
-    void fire(ZTrigger trigger, ZMeasurementValue point);
-    void finishTriggerSweep();
-
     ZSweepProcessor *const q;
     ZConnectionGroup deviceConnections;
     ZConnectionGroup gpsConnections;
@@ -149,8 +145,5 @@ public:
     QPointer<ZProfile> profile;
     QString profileId;
 
-    QList<ZTrigger> triggers;
-    QList<ZTrigger> firedTriggers; ///< In the running sweep.
-    bool triggersEnabled = false;
-    bool stopAtSweepEnd = false;
+    ZTriggerEvaluator triggers;
 };

@@ -199,7 +199,12 @@ void ZSweepProcessor::processSweepData(const ZMeasurementValue &value)
     d->suppressImage(d->imageReference, sample.value);
 
     d->place(sample);
-    d->processTriggers(sample.value);
+    const auto traceOf = [this](int id) -> const ZSweep & { return d->trace(id); };
+    for (const ZTriggerEvaluator::Hit &hit : d->triggers.evaluate(sample.value, d->headPosition, traceOf)) {
+        if (hit.disabledItself)
+            emit triggerChanged();
+        emit trigger(hit.trigger, hit.point);
+    }
     emit measurementData(sample.value);
 }
 
@@ -391,7 +396,8 @@ void ZSweepProcessorPrivate::finishSweep(bool withRawSweep)
     if (!averageConsumers.isEmpty())
         updateAverage(averageSize, q->isTimeDomainMode());
     sweepTime = int(sweepTimer.elapsed());
-    finishTriggerSweep();
+    if (triggers.finishSweep() && q->device())
+        q->device()->setSweeping(false);
 
     if (!finishedRaw.isEmpty())
         emit q->rawSweepFinished(finishedRaw);
