@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/processing/suppression/zpeaksuppressioncustom.h"
-#include "core/processing/suppression/zpeaksuppressionfixednf.h"
+#include "core/processing/zcorrectionchain_p.h"
 #include "core/processing/zsweepbuffer.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/processing/ztraceset_p.h"
@@ -73,12 +72,9 @@ public:
 
     // zsweepprocessor_calibration.cpp
     void restartTraces();
-    void correct(Sample &sample) const;
-    void suppressImage(const ZSweep &normal, ZMeasurementValue &value) const;
 
     // zsweepprocessor_suppression.cpp
     void resetSuppressors();
-    void suppressPeaks(Sample &sample);
 
     ZSweepProcessor *const q;
     ZConnectionGroup deviceConnections;
@@ -124,23 +120,8 @@ public:
     std::array<quint64, 3> bufferedHighestSource = {};
     QSet<const QObject *> averageConsumers;
 
-    ZCalibrationData antenna;
-    ZCalibrationData probe;
-    ZCalibrationData cable;
-    ZCalibrationData preamplifier;
-    ZCalibrationData attenuator;
-    double manualCalibration = 0.0;
-    QPointer<ZLevelCalibrationData> levelCalibration;
-    bool levelCalibrationEnabled = false;
+    ZCorrectionChain corrections;
     const emu_entry *displayUnit = nullptr;
-    ZSweep imageReference = emptyTrace();
-    float imageTolerance = 0.0f;
-
-    ZSweepProcessor::PeakSuppressionMode suppressionMode = ZSweepProcessor::SuppressionDisabled;
-    ZPeakSuppressionFixed suppressor10MHz;
-    ZPeakSuppressionFixed suppressor20MHz;
-    ZPeakSuppressionFixedNF suppressorNF;
-    ZPeakSuppressionCustom suppressorCustom;
 
     QPointer<ZProfile> profile;
     QString profileId;

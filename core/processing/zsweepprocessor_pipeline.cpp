@@ -190,13 +190,14 @@ void ZSweepProcessor::processSweepData(const ZMeasurementValue &value)
     if (!d->advanceHead(sample))
         return;
 
-    d->correct(sample);
-    d->suppressPeaks(sample);
+    d->corrections.correct(sample.value, sample.companion, sample.frequency, d->headPosition, sample.lowFrequency);
+    d->corrections.suppressPeaks(sample.value, sample.threeAxis ? &d->axisMagnitude : nullptr, *sample.device,
+                                 sample.lowFrequency, sample.timeDomain);
     if (!d->isCurrent(sample))
         return;
     if (!sample.threeAxis)
         d->appendRaw(value);
-    d->suppressImage(d->imageReference, sample.value);
+    d->corrections.suppressImage(sample.value, *sample.device);
 
     d->place(sample);
     const auto traceOf = [this](int id) -> const ZSweep & { return d->trace(id); };
