@@ -51,10 +51,7 @@ void announceProfile(ZMarviloxDevice *device, const QString &id)
 ZSweepProcessorPrivate::ZSweepProcessorPrivate(ZSweepProcessor *processor)
     : q(processor)
     , boundaryTimer(processor)
-    , suppressor10MHz(processor, ZFrequency(10, ZFrequency::MHz))
-    , suppressor20MHz(processor, ZFrequency(20, ZFrequency::MHz))
-    , suppressorNF(processor)
-    , suppressorCustom(processor, nullptr)
+    , corrections(processor)
 {
     boundaryTimer.setInterval(BoundaryDelayMs);
     boundaryTimer.setSingleShot(true);
@@ -187,7 +184,7 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                                         &ZSweepProcessor::gpsDeviceChanged);
         ensureCached();
         advanceGroup();
-        d->suppressorCustom.selectConfig();
+        d->corrections.customSuppressor().selectConfig();
         d->resetSuppressors();
         d->displayUnit = current->measureUnit();
     }

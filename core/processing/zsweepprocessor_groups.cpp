@@ -74,7 +74,7 @@ void ZSweepProcessorPrivate::sensorChanged(float previous, float current)
 {
     q->device()->getVariable(SV::Dimension);
     restartForNewSettings();
-    suppressorCustom.selectConfig();
+    corrections.customSuppressor().selectConfig();
     if (q->device() && sensorsMayDifferInUnit(previous, current))
         q->setDisplayUnit(q->device()->measureUnit());
 }
@@ -114,12 +114,12 @@ void ZSweepProcessorPrivate::abandonSweep()
     sweepRunning = false;
     headPosition = 0;
     rawCount = 0;
-    firedTriggers.clear();
+    triggers.abandonSweep();
 }
 
 void ZSweepProcessorPrivate::dropUncoveredImageReference()
 {
-    const ZSweep reference = imageReference;
+    const ZSweep reference = corrections.imageReference();
     if (reference.isEmpty())
         return;
     if (groupStartFrequency < reference.first().frequency

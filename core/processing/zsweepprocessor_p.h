@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/processing/suppression/zpeaksuppressioncustom.h"
-#include "core/processing/suppression/zpeaksuppressionfixednf.h"
+#include "core/processing/zcorrectionchain_p.h"
 #include "core/processing/zsweepbuffer.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/processing/ztraceset_p.h"
+#include "core/processing/ztriggerevaluator_p.h"
 #include "core/util/zconnectiongroup.h"
 
 #include <QElapsedTimer>
@@ -72,17 +72,9 @@ public:
 
     // zsweepprocessor_calibration.cpp
     void restartTraces();
-    void correct(Sample &sample) const;
-    void suppressImage(const ZSweep &normal, ZMeasurementValue &value) const;
 
     // zsweepprocessor_suppression.cpp
     void resetSuppressors();
-    void suppressPeaks(Sample &sample);
-
-    // zsweepprocessor_triggers.cpp
-    void processTriggers(const ZMeasurementValue &value);
-    void fire(ZTrigger trigger, ZMeasurementValue point);
-    void finishTriggerSweep();
 
     ZSweepProcessor *const q;
     ZConnectionGroup deviceConnections;
@@ -128,29 +120,11 @@ public:
     std::array<quint64, 3> bufferedHighestSource = {};
     QSet<const QObject *> averageConsumers;
 
-    ZCalibrationData antenna;
-    ZCalibrationData probe;
-    ZCalibrationData cable;
-    ZCalibrationData preamplifier;
-    ZCalibrationData attenuator;
-    double manualCalibration = 0.0;
-    QPointer<ZLevelCalibrationData> levelCalibration;
-    bool levelCalibrationEnabled = false;
+    ZCorrectionChain corrections;
     const emu_entry *displayUnit = nullptr;
-    ZSweep imageReference = emptyTrace();
-    float imageTolerance = 0.0f;
-
-    ZSweepProcessor::PeakSuppressionMode suppressionMode = ZSweepProcessor::SuppressionDisabled;
-    ZPeakSuppressionFixed suppressor10MHz;
-    ZPeakSuppressionFixed suppressor20MHz;
-    ZPeakSuppressionFixedNF suppressorNF;
-    ZPeakSuppressionCustom suppressorCustom;
 
     QPointer<ZProfile> profile;
     QString profileId;
 
-    QList<ZTrigger> triggers;
-    QList<ZTrigger> firedTriggers; ///< In the running sweep.
-    bool triggersEnabled = false;
-    bool stopAtSweepEnd = false;
+    ZTriggerEvaluator triggers;
 };

@@ -190,16 +190,22 @@ void ZSweepProcessor::processSweepData(const ZMeasurementValue &value)
     if (!d->advanceHead(sample))
         return;
 
-    d->correct(sample);
-    d->suppressPeaks(sample);
+    d->corrections.correct(sample.value, sample.companion, sample.frequency, d->headPosition, sample.lowFrequency);
+    d->corrections.suppressPeaks(sample.value, sample.threeAxis ? &d->axisMagnitude : nullptr, *sample.device,
+                                 sample.lowFrequency, sample.timeDomain);
     if (!d->isCurrent(sample))
         return;
     if (!sample.threeAxis)
         d->appendRaw(value);
-    d->suppressImage(d->imageReference, sample.value);
+    d->corrections.suppressImage(sample.value, *sample.device);
 
     d->place(sample);
-    d->processTriggers(sample.value);
+    const auto traceOf = [this](int id) -> const ZSweep & { return d->trace(id); };
+    for (const ZTriggerEvaluator::Hit &hit : d->triggers.evaluate(sample.value, d->headPosition, traceOf)) {
+        if (hit.disabledItself)
+            emit triggerChanged();
+        emit trigger(hit.trigger, hit.point);
+    }
     emit measurementData(sample.value);
 }
 
@@ -391,7 +397,8 @@ void ZSweepProcessorPrivate::finishSweep(bool withRawSweep)
     if (!averageConsumers.isEmpty())
         updateAverage(averageSize, q->isTimeDomainMode());
     sweepTime = int(sweepTimer.elapsed());
-    finishTriggerSweep();
+    if (triggers.finishSweep() && q->device())
+        q->device()->setSweeping(false);
 
     if (!finishedRaw.isEmpty())
         emit q->rawSweepFinished(finishedRaw);
