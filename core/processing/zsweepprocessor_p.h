@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/processing/suppression/zpeaksuppressioncustom.h"
-#include "core/processing/suppression/zpeaksuppressionfixednf.h"
-#include "core/processing/zsweepbuffer.h"
+#include "core/processing/zcorrectionchain_p.h"
 #include "core/processing/zsweepprocessor.h"
-#include "core/processing/ztraceset_p.h"
+#include "core/processing/ztraceaccumulator_p.h"
+#include "core/processing/ztriggerevaluator_p.h"
 #include "core/util/zconnectiongroup.h"
 
 #include <QElapsedTimer>
@@ -15,8 +14,6 @@
 class ZSweepProcessorPrivate
 {
 public:
-    static constexpr unsigned DefaultAverageSize = 20;
-    static constexpr int DefaultBufferMebibytes = 32;
     static constexpr int BoundaryDelayMs = 250;
 
     /// One value on its way through the pipeline, with the settings under which it is processed.
@@ -62,34 +59,17 @@ public:
     void restartRawSweep();
     ZSweep takeRawSweep();
 
-    // zsweepprocessor_traces.cpp
-    const ZSweep &trace(int id) const;
-    ZSweepRange newestSweepsOfGroup(unsigned count) const;
-    const ZMeasurementValue &bufferedHighestAt(int index);
-    void place(const Sample &sample);
-    void placeLastPoint(const Sample &sample, const ZMeasurementValue &dynamicMaximum, const ZAxisValues *axes);
-    void updateAverage(unsigned count, bool timeDomain);
-
     // zsweepprocessor_calibration.cpp
     void restartTraces();
-    void correct(Sample &sample) const;
-    void suppressImage(const ZSweep &normal, ZMeasurementValue &value) const;
 
     // zsweepprocessor_suppression.cpp
     void resetSuppressors();
-    void suppressPeaks(Sample &sample);
-
-    // zsweepprocessor_triggers.cpp
-    void processTriggers(const ZMeasurementValue &value);
-    void fire(ZTrigger trigger, ZMeasurementValue point);
-    void finishTriggerSweep();
 
     ZSweepProcessor *const q;
     ZConnectionGroup deviceConnections;
     ZConnectionGroup gpsConnections;
 
     int groupId = ZSweep::NoGroup;
-    int groupSweepCount = 0;
     ZFrequency groupStartFrequency;
     QTimer boundaryTimer;
     bool wasSweeping = false; ///< When the pending boundary change began.
@@ -101,7 +81,6 @@ public:
     ZFrequency lastUnsynchronizedFrequency;
     bool sweepRunning = false;
     int headPosition = 0;
-    bool lastPointWritten = false; ///< In the running sweep.
     ZAxisValues axisValues;
     ZMeasurementValue axisMagnitude;
 
@@ -118,39 +97,13 @@ public:
     QElapsedTimer sweepTimer;
     int sweepTime = 0;
 
-    ZTraceSet traces;
-    ZSweepBuffer buffer;
-    qint64 bufferLimit = DefaultBufferMebibytes * ZSweepBuffer::BytesPerMebibyte;
-    unsigned averageSize = DefaultAverageSize;
-    int averageStart = 0; ///< The groupSweepCount when the average restarted.
-    /// findHighestPoints() of the newest averageSize sweeps of the group, and what it was found for.
-    std::vector<ZMeasurementValue> bufferedHighest;
-    std::array<quint64, 3> bufferedHighestSource = {};
-    QSet<const QObject *> averageConsumers;
+    ZTraceAccumulator accumulator;
 
-    ZCalibrationData antenna;
-    ZCalibrationData probe;
-    ZCalibrationData cable;
-    ZCalibrationData preamplifier;
-    ZCalibrationData attenuator;
-    double manualCalibration = 0.0;
-    QPointer<ZLevelCalibrationData> levelCalibration;
-    bool levelCalibrationEnabled = false;
+    ZCorrectionChain corrections;
     const emu_entry *displayUnit = nullptr;
-    ZSweep imageReference = emptyTrace();
-    float imageTolerance = 0.0f;
-
-    ZSweepProcessor::PeakSuppressionMode suppressionMode = ZSweepProcessor::SuppressionDisabled;
-    ZPeakSuppressionFixed suppressor10MHz;
-    ZPeakSuppressionFixed suppressor20MHz;
-    ZPeakSuppressionFixedNF suppressorNF;
-    ZPeakSuppressionCustom suppressorCustom;
 
     QPointer<ZProfile> profile;
     QString profileId;
 
-    QList<ZTrigger> triggers;
-    QList<ZTrigger> firedTriggers; ///< In the running sweep.
-    bool triggersEnabled = false;
-    bool stopAtSweepEnd = false;
+    ZTriggerEvaluator triggers;
 };

@@ -63,9 +63,10 @@ bool ZTextPlaces::isClear(const QRectF &rect) const
 
 std::optional<QRectF> ZTextPlaces::moved(QRectF rect, bool down) const
 {
-    // Each step passes one rectangle, so there are no more steps than rectangles.
+    // Each step passes one rectangle, so there are no more steps than rectangles. Where it is wanted, a text may
+    // reach beyond the area; once moved, it has to lie inside.
     for (int step = 0; step <= m_taken.size(); ++step) {
-        if (rect.top() < m_area.top() || rect.bottom() > m_area.bottom())
+        if (step > 0 && (rect.top() < m_area.top() || rect.bottom() > m_area.bottom()))
             return std::nullopt;
         const auto met =
             std::find_if(m_taken.begin(), m_taken.end(), [&](const QRectF &taken) { return taken.intersects(rect); });

@@ -4,6 +4,7 @@
 #include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/zmarviloxdevice.h"
 #include "core/processing/zsweepprocessor.h"
+#include "gui/gps/zgpsfields_p.h"
 #include "gui/gps/zgpsmath_p.h"
 #include "gui/gps/zinstruments_p.h"
 
@@ -107,9 +108,10 @@ void ZPositionWidget::updateSensorData(const ZGeoData &record)
 
 void ZPositionWidget::clear()
 {
-    ZGeoData blank;
-    blank.flags = ~0U;
-    showOrientation(blank);
+    // Records without a valid heading or tilt leave these as they are, so that they do not flicker between the
+    // sensors' readings. Without any reading they would keep the heading of zero vectors.
+    for (QLabel *readout : {m_ui->labelCompass, m_ui->labelTiltX, m_ui->labelTiltY})
+        readout->setText(ZGpsFields::noValueText());
     m_ui->gpsWidget->clear();
     m_ui->orientationWidget->setBufferSize(m_ui->orientationWidget->bufferSize());
 }

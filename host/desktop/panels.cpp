@@ -55,8 +55,16 @@ public:
         setAlignment(Qt::AlignCenter);
         setMargin(fontMetrics().height() / 2);
         setFrameShape(QFrame::StyledPanel);
-        connect(panel, &ZControllerWidget::changeEnabled, this, [this] { refresh(); });
+        // Also QWidget::setEnabled() changes the state, which changeEnabled() does not follow.
+        panel->installEventFilter(this);
         refresh();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_panel && event->type() == QEvent::EnabledChange)
+            refresh();
+        return QLabel::eventFilter(watched, event);
     }
 
 protected:

@@ -4,9 +4,9 @@
 #include "core/recording/replay/zreplayprocessor.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "gui/editors/levelcalibration/zlevelcalibrationeditor.h"
 #include "gui/editors/markers/zmarkerdialog.h"
 #include "gui/panels/spectrum/zspectrumcontrolwidget.h"
@@ -44,6 +44,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
@@ -173,7 +174,13 @@ TEST_F(Desktop, KeepsEachOfSixGraphsUsableOnASmallScreenAndTheirArrangementAfter
 
     // Two columns of three on a larger screen, the left one narrowed by dragging the handle between them.
     window->setGeometry(0, 0, 1920, 1080);
-    action("actionGraphsInTwoColumns")->trigger();
+    // View, Arrange Graphs, In Two Columns, by their keys.
+    QTest::keyClick(window->menuBar(), Qt::Key_V, Qt::AltModifier);
+    for (const Qt::Key key : {Qt::Key_A, Qt::Key_W}) {
+        ASSERT_TRUE(eventually([] { return QApplication::activePopupWidget(); }));
+        QTest::keyClick(QApplication::activePopupWidget(), key);
+    }
+    ASSERT_TRUE(eventually([] { return !QApplication::activePopupWidget(); }));
     auto *columns = child<QSplitter>(window.get(), "graphColumns");
     ASSERT_TRUE(eventually([&] { return columns->isVisible() && columns->sizes().value(0) > 300; }))
         << columns->sizes().value(0);
@@ -656,7 +663,19 @@ TEST_F(Desktop, SaysAboveAPanelWhichGraphMakesItUsable)
     for (const auto &c : cases) {
         QDockWidget *dock = window->findChild<QDockWidget *>(QString(c.panel) + "Dock");
         ASSERT_TRUE(dock) << c.panel;
-        dock->raise();
+        // The user clicks the tab of the panel at the side of the window.
+        QTabBar *tabs = nullptr;
+        int tab = -1;
+        for (QTabBar *bar : window->findChildren<QTabBar *>(QString(), Qt::FindDirectChildrenOnly)) {
+            for (int i = 0; bar->isVisible() && i < bar->count(); ++i) {
+                if (bar->tabText(i) == dock->windowTitle()) {
+                    tabs = bar;
+                    tab = i;
+                }
+            }
+        }
+        ASSERT_TRUE(tabs) << c.panel;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
         auto *hint = child<QLabel>(dock, "activationHint");
         EXPECT_TRUE(eventually([&] { return hint->isVisible(); })) << c.panel;
         EXPECT_EQ(hint->text(), c.hint);

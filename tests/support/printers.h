@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QRectF>
 #include <QString>
 #include <QVariant>
 
@@ -41,6 +42,11 @@ inline void PrintTo(const QVariant &value, std::ostream *out)
     printThroughQDebug(value, out);
 }
 inline void PrintTo(const ZFrequency &value, std::ostream *out)
+{
+    printThroughQDebug(value, out);
+}
+
+inline void PrintTo(const QRectF &value, std::ostream *out)
 {
     printThroughQDebug(value, out);
 }

@@ -100,7 +100,7 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
         if (const QString reason = refusal(*limit, path); reason.isEmpty()) {
             limits.append(limit.release());
         } else {
-            qCWarning(lcProcessing, "%s", qUtf8Printable(reason));
+            qCDebug(lcProcessing, "%s", qUtf8Printable(reason));
             if (refused)
                 refused->append(reason);
         }

@@ -1,6 +1,7 @@
 #include "core/server/connection/zcommandline_p.h"
 
 #include "core/network/ztcpprotocols.h"
+#include "core/util/znumbertext.h"
 
 #include <QRegularExpression>
 
@@ -25,6 +26,30 @@ ZCommandLine ZCommandLine::parse(const QString &line)
 
     const QStringList words = rest.split(QLatin1Char(' '));
     return {label, words.first().trimmed(), words.value(1, QString(ReadMarker)).trimmed()};
+}
+
+std::optional<double> ZCommandLine::number() const
+{
+    return ZNumberText::toFinite(value);
+}
+
+std::optional<int> ZCommandLine::wholeNumber() const
+{
+    bool ok = false;
+    const int result = value.toInt(&ok, 10);
+    return ok ? std::optional<int>(result) : std::nullopt;
+}
+
+std::optional<unsigned> ZCommandLine::count() const
+{
+    bool ok = false;
+    const unsigned result = value.toUInt(&ok, 10);
+    return ok ? std::optional<unsigned>(result) : std::nullopt;
+}
+
+QString ZCommandLine::refusal() const
+{
+    return QStringLiteral("Error: \"%1\" is not a number that the command takes").arg(value);
 }
 
 ZServerCommands::CommandType ZCommandLine::category(const QString &line)

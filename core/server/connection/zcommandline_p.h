@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 /// A device command as a client writes it: "[label]CATEGORY:NAME value". Without a value, or with '?', it reads.
 struct ZCommandLine
 {
@@ -21,6 +23,16 @@ struct ZCommandLine
     static QString withoutPassword(const QString &text);
 
     bool isRead() const { return value == ReadMarker; }
+
+    /// The value of a write as a decimal number. Nothing for any other text, such as "2400MHz", "1e", "nan", "inf" or
+    /// the empty value that a second blank leaves.
+    std::optional<double> number() const;
+    /// Like number(), for a command that takes only whole numbers: "1.5" is none.
+    std::optional<int> wholeNumber() const;
+    /// Like wholeNumber(), without a sign.
+    std::optional<unsigned> count() const;
+    /// The answer to a write whose value the command does not take. Nothing has been changed.
+    QString refusal() const;
 
     QString label;   ///< "0" for a line without one.
     QString command; ///< As it was written; it tags the answer.

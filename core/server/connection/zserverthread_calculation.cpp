@@ -72,7 +72,10 @@ std::optional<QString> ZServerThreadPrivate::calculate(int id, const ZCommandLin
 QString ZServerThreadPrivate::peakSuppression(const ZCommandLine &line)
 {
     if (!line.isRead()) {
-        const bool enable = line.value.toInt() > 0;
+        const std::optional<int> mode = line.wholeNumber();
+        if (!mode)
+            return line.refusal();
+        const bool enable = *mode > 0;
         processor->setPeakSuppression(ZServerConfig::filePath(*settings, ZServerConfig::PeakSuppressionFile), enable);
         if (!enable)
             processor->setPeakSuppression(ZSweepProcessor::SuppressionDisabled);
@@ -95,7 +98,10 @@ std::optional<QString> ZServerThreadPrivate::localRecording(ZRecordingController
         return failure.isEmpty() ? notStarted : QStringLiteral("%1 (stopped: %2) ").arg(notStarted, failure);
     }
 
-    switch (line.value.toInt()) {
+    const std::optional<int> request = line.wholeNumber();
+    if (!request)
+        return line.refusal();
+    switch (*request) {
     case StopRecording:
         server->stopLocalRecording();
         return QStringLiteral("Local recorder is stopped");
@@ -130,10 +136,14 @@ QString ZServerThread::recorderRunningMode() const
 
 QString ZServerThreadPrivate::averageBufferSize(const ZCommandLine &line)
 {
-    const unsigned size = line.isRead() ? processor->traceAverageBufferCurrentSize() : line.value.toUInt();
-    if (!line.isRead())
-        processor->setTraceAverageBufferSize(size);
-    return QStringLiteral("TraceAverageBufferSize:%1").arg(size);
+    if (line.isRead())
+        return QStringLiteral("TraceAverageBufferSize:%1").arg(processor->traceAverageBufferCurrentSize());
+
+    const std::optional<unsigned> size = line.count();
+    if (!size)
+        return line.refusal();
+    processor->setTraceAverageBufferSize(*size);
+    return QStringLiteral("TraceAverageBufferSize:%1").arg(*size);
 }
 
 QString ZServerThreadPrivate::sweepProfile(const ZCommandLine &line)

@@ -15,13 +15,13 @@ namespace {
 /// The sweeps that the average covers after a client has switched sweeping on or off.
 constexpr unsigned AverageSweeps = 20;
 
-/// A text that is no number counts as 0, so that "SWEEP off" works. Nothing for a number that no finite float holds.
-std::optional<float> variableValue(const QString &text)
+/// Nothing for a value that no finite float holds.
+std::optional<float> variableValue(const ZCommandLine &line)
 {
-    const double value = text.toDouble();
-    if (std::isnan(value) || std::abs(value) > double(std::numeric_limits<float>::max()))
+    const std::optional<double> value = line.number();
+    if (!value || std::abs(*value) > double(std::numeric_limits<float>::max()))
         return std::nullopt;
-    return float(value);
+    return float(*value);
 }
 
 bool movesRange(vid_t vid)
@@ -60,13 +60,15 @@ void ZServerThreadPrivate::handleControl(const ZCommandLine &line)
     if (line.isRead()) {
         if (!isFileRequest)
             readVariable(id);
-    } else if (const std::optional<float> value = variableValue(line.value)) {
+    } else if (const std::optional<float> value = variableValue(line)) {
         qCDebug(lcServer) << "void ZServerThread::handleMarviloxCommand(QString, int)"
                           << "Variable ID: " << id << " Value: " << QString::number(double(*value), 'f', 3);
         if (isFileRequest)
             requestFile(*value);
         else
             writeVariable(id, *value);
+    } else {
+        answer(line.refusal(), line.command);
     }
 }
 

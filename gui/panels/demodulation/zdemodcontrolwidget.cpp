@@ -2,7 +2,7 @@
 #include "ui_zdemodcontrolwidget.h"
 
 #include "core/device/zmarviloxvariablescache.h"
-#include "gui/panels/zdevicecommands.h"
+#include "graphics/scene/undo/zdevicecommands.h"
 #include "gui/panels/zdevicecontrols.h"
 #include "gui/panels/zprocessorbinding.h"
 

@@ -1,4 +1,5 @@
 #include "graphics/scene/ztextplaces.h"
+#include "tests/support/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ TEST(TextPlaces, MoveATextUpOrDownAsLittleAsItTakesToClearThoseBefore)
         {{{10, 25, 20, 10}}, {10, 20, 20, 10}},
         // Too high for the gap: past both, onto the band.
         {{{10, 5, 20, 15}}, {10, 50, 20, 15}},
+        // Wanted above the top, and moved in.
+        {{{10, -3, 20, 10}}, {10, 20, 20, 10}},
         // A free place wanted later wins over moving the first.
         {{{10, 5, 20, 10}, {60, 5, 20, 10}}, {60, 5, 20, 10}},
         {{{-5, 60, 20, 10}}, {}},

@@ -416,6 +416,29 @@ TEST_F(PositionPanel, FollowsTheLoggerOfTheProcessorsDevice)
     EXPECT_EQ(field(&panel, "editLatitude")->value(), 0);
 }
 
+TEST_F(PositionPanel, ShowsNoReadingsOfSensorsThatTheLoggerLacks)
+{
+    // The logger of the fixture has sent its first block with all sensors as it started.
+    const auto positionOnly = std::make_shared<SimulatedGpsLogger>();
+    positionOnly->setBlock(nmeaSentence("GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A"));
+    ZGpsLoggerDevice gps(bus.information(bus.attach(SimulatedGpsLogger::chipSetup("GPS2"), positionOnly)));
+    ASSERT_TRUE(gps.init());
+
+    ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+    ZPositionWidget panel;
+    panel.setTarget(&processor);
+    device.connectGpsDevice(&gps);
+    ASSERT_TRUE(eventually([&] { return field(&panel, "editLatitude")->value() != 0; }));
+
+    for (const char *name : {"labelCompass", "labelTiltX", "labelTiltY"})
+        EXPECT_EQ(textOf(&panel, name), "-") << name;
+    for (const char *name : {"doubleSpinBoxCompass", "doubleSpinBoxTilt", "doubleSpinBoxRoll", "doubleSpinBoxPressure"})
+        EXPECT_EQ(field(&panel, name)->text(), "-") << name;
+    EXPECT_EQ(field(&panel, "editSpeed")->text(), "11.5 m/s");
+}
+
 TEST_F(PositionPanel, SendsTheDataRateOnceAndKeepsItOverALanguageChange)
 {
     ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);

@@ -3,8 +3,8 @@
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/types/zstoragelocation.h"
 #include "data/registry/zdatamanager.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
 #include "gui/panels/sweep/zsweepcontrolwidget.h"
 #include "gui/widgets/frequency/zfrequencywidget.h"
@@ -463,6 +463,23 @@ TEST_F(SweepPanel, SavesTheSettingsAsAProfile)
     ASSERT_EQ(user.boxes().size(), 1);
     EXPECT_TRUE(user.boxes().first().text.endsWith("lost.profile"));
     EXPECT_EQ(processor.profileId(), "my_profile_2");
+}
+
+TEST_F(SweepPanel, SavesNoProfileOverAFileThatWasRefused)
+{
+    const QByteArray refused = "<profile id='refused'><label>Refused</label><begin>100 MHz</begin><end>200 MHz</end>"
+                               "<overlaydata><channels count='100001'/></overlaydata></profile>";
+    const QString file = writeFile(userProfiles + "/refused.profile", refused);
+    EXPECT_EQ(registry->addProfilePath(userProfiles, ZProfile::UserProfile), 0);
+    ASSERT_TRUE(registry->wasRefused(file));
+    bindScripted(Family::HFV4);
+
+    ModalResponder user;
+    user.enters("Refused").clicks();
+    click(control("buttonSaveProfile"));
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_TRUE(user.boxes().first().text.endsWith(file)) << user.boxes().first().text.toStdString();
+    EXPECT_EQ(readFile(file), refused);
 }
 
 TEST_F(SweepPanel, PausesForTheProfileEditorAndThenAppliesTheProfile)

@@ -251,7 +251,7 @@ TEST_F(Commands, WritesReachTheDeviceOnlyWhenTheyMakeSense)
     };
 
     server.processor()->setTraceAverageBufferSize(5);
-    EXPECT_THAT(writesOf("MARV:CTRL:SWEEP off"), ElementsAre(Write(SV::UsbMeasurementData, 0)));
+    EXPECT_THAT(writesOf("MARV:CTRL:SWEEP 0"), ElementsAre(Write(SV::UsbMeasurementData, 0)));
     EXPECT_EQ(server.processor()->traceAverageBufferMaximumSize(), 20U);
     EXPECT_THAT(writesOf("MARV:CTRL:SWPRST 1"), IsEmpty());
     EXPECT_EQ(device->sweepResets(), 1);
@@ -270,6 +270,62 @@ TEST_F(Commands, WritesReachTheDeviceOnlyWhenTheyMakeSense)
     EXPECT_THAT(writesOf("MARV:CTRL:SENS 6"), ElementsAre(Write(SV::Sensor, 6)));
     device->pretendToBe(Type::ExtendedRange);
     EXPECT_THAT(writesOf("MARV:CTRL:SENS 6"), ElementsAre(Write(SV::Sensor, 7)));
+}
+
+TEST_F(Commands, AValueThatIsNoNumberChangesNothingAndIsAnsweredWithAnError)
+{
+    writeFile("config/peaks.xml", "<Spurs><DeviceConfig><Resolution frequency='1 MHz'/></DeviceConfig></Spurs>");
+    expect(admin, {
+                      {"MARV:CALC:PSUP 1", {"MARV:CALC:PSUP:SuppressCustomPeaks"}},
+                      {"MARV:CALC:RECORD 1", {"MARV:CALC:RECORD:Local recorder is started"}},
+                      {"MARV:CALC:TRACE_AVG_BUF_SIZE 5", {"MARV:CALC:TRACE_AVG_BUF_SIZE:TraceAverageBufferSize:5"}},
+                  });
+    device->forgetCalls();
+    const auto shared = [&] {
+        return std::make_tuple(device->writes(), device->requestedFiles, device->sweepResets(),
+                               device->getVariable(SV::CenterFrequency, 0), server.processor()->peakSuppression(),
+                               server.recorderIsStarted(), server.processor()->traceAverageBufferMaximumSize());
+    };
+    const auto before = shared();
+
+    const char *commands[] = {
+        "MARV:CTRL:CENTFRQ", "marv:ctrl:span", "MARV:CTRL:SWEEP",  "MARV:CTRL:SWPRST",
+        "MARV:CTRL:RFILE",   "MARV:CALC:PSUP", "MARV:CALC:RECORD", "MARV:CALC:TRACE_AVG_BUF_SIZE"};
+    // The second blank leaves an empty value, and what follows it is dropped.
+    const char *values[] = {"2400MHz", "abc", "1e", "nan", "inf", "-inf", "1e39", "0x10", " 2400 "};
+    for (const char *command : commands) {
+        for (const char *value : values) {
+            const QString written = QString(value).startsWith(' ') ? QString() : value;
+            EXPECT_THAT(
+                answersTo(admin, QByteArray(command) + ' ' + value),
+                ElementsAre(QString("%1:Error: \"%2\" is not a number that the command takes").arg(command, written)))
+                << command << ' ' << value;
+        }
+    }
+    for (const char *line : {"MARV:CALC:PSUP 1.5", "MARV:CALC:RECORD 1e0", "MARV:CALC:TRACE_AVG_BUF_SIZE -5"}) {
+        const QString command = QString(line).section(' ', 0, 0);
+        const QString value = QString(line).section(' ', 1);
+        EXPECT_THAT(
+            answersTo(admin, line),
+            ElementsAre(QString("%1:Error: \"%2\" is not a number that the command takes").arg(command, value)));
+    }
+    EXPECT_THAT(answersTo(viewer, "MARV:CTRL:CENTFRQ abc"), IsEmpty());
+    EXPECT_EQ(shared(), before);
+
+    // Without a value, a command reads.
+    EXPECT_THAT(answersTo(admin, "MARV:CTRL:CENTFRQ ", "ZCMD"), Contains("ZCMD:1.1:0003:0004:0030:950"));
+    EXPECT_THAT(answersTo(admin, "MARV:CALC:RECORD"),
+                ElementsAre("MARV:CALC:RECORD:Local recorder is started (manual) "));
+
+    device->forgetCalls();
+    expect(admin, {
+                      {"MARV:CTRL:CENTFRQ 2400", {}},
+                      {"MARV:CTRL:SPAN +20.5", {}},
+                      {"MARV:CALC:PSUP 0", {"MARV:CALC:PSUP:SuppressionDisabled"}},
+                      {"MARV:CALC:RECORD 0", {"MARV:CALC:RECORD:Local recorder is stopped"}},
+                      {"MARV:CALC:TRACE_AVG_BUF_SIZE 50", {"MARV:CALC:TRACE_AVG_BUF_SIZE:TraceAverageBufferSize:50"}},
+                  });
+    EXPECT_THAT(device->writes(), IsSupersetOf({Write(SV::CenterFrequency, 2400), Write(SV::SpanFrequency, 20.5F)}));
 }
 
 TEST_F(Commands, ValuesGoToEveryClientThatHasEverRead)
