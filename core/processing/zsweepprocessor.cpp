@@ -95,12 +95,12 @@ int ZSweepProcessor::currentSweepGroup() const
 
 int ZSweepProcessor::currentSweepGroupCount() const
 {
-    return d->groupSweepCount;
+    return d->accumulator.sweepCount();
 }
 
 bool ZSweepProcessor::isLearning() const
 {
-    return d->groupSweepCount == 0;
+    return d->accumulator.isLearning();
 }
 
 int ZSweepProcessor::samplesPerSecond() const
@@ -115,7 +115,7 @@ int ZSweepProcessor::sweepTime() const
 
 const QList<ZSweep> &ZSweepProcessor::sweeps() const
 {
-    return d->buffer.sweeps();
+    return d->accumulator.sweeps();
 }
 
 const ZSweep &ZSweepProcessor::sweep(int index) const
@@ -125,12 +125,12 @@ const ZSweep &ZSweepProcessor::sweep(int index) const
 
 int ZSweepProcessor::maxSweepBufferSize() const
 {
-    return int(d->bufferLimit / ZSweepBuffer::BytesPerMebibyte);
+    return int(d->accumulator.bufferLimit() / ZSweepBuffer::BytesPerMebibyte);
 }
 
 void ZSweepProcessor::setMaxSweepBufferSize(int size)
 {
-    d->bufferLimit = std::max(size, 1) * ZSweepBuffer::BytesPerMebibyte;
+    d->accumulator.setBufferLimit(std::max(size, 1) * ZSweepBuffer::BytesPerMebibyte);
 }
 
 ZProfile *ZSweepProcessor::profile() const

@@ -82,10 +82,8 @@ void ZSweepProcessorPrivate::sensorChanged(float previous, float current)
 unsigned ZSweepProcessor::advanceGroup(bool triggerBoundaryChange)
 {
     ++d->groupId;
-    d->groupSweepCount = 0;
-    d->averageStart = 0;
     d->abandonSweep();
-    d->traces.restart(d->groupId);
+    d->accumulator.restartGroup(d->groupId);
     d->rawHeader = emptyTrace(d->groupId);
     // A new range need not begin with the falling frequency by which the suppressors tell a new sweep.
     d->resetSuppressors();
@@ -104,7 +102,7 @@ void ZSweepProcessor::resetHeadData()
     d->abandonSweep();
     // The first sweep of a group is built by appending, so it has to begin again from nothing.
     if (isLearning())
-        d->traces.restart(d->groupId);
+        d->accumulator.restartTraces(d->groupId);
 }
 
 void ZSweepProcessorPrivate::abandonSweep()

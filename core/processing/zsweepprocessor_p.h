@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/processing/zcorrectionchain_p.h"
-#include "core/processing/zsweepbuffer.h"
 #include "core/processing/zsweepprocessor.h"
-#include "core/processing/ztraceset_p.h"
+#include "core/processing/ztraceaccumulator_p.h"
 #include "core/processing/ztriggerevaluator_p.h"
 #include "core/util/zconnectiongroup.h"
 
@@ -15,8 +14,6 @@
 class ZSweepProcessorPrivate
 {
 public:
-    static constexpr unsigned DefaultAverageSize = 20;
-    static constexpr int DefaultBufferMebibytes = 32;
     static constexpr int BoundaryDelayMs = 250;
 
     /// One value on its way through the pipeline, with the settings under which it is processed.
@@ -62,14 +59,6 @@ public:
     void restartRawSweep();
     ZSweep takeRawSweep();
 
-    // zsweepprocessor_traces.cpp
-    const ZSweep &trace(int id) const;
-    ZSweepRange newestSweepsOfGroup(unsigned count) const;
-    const ZMeasurementValue &bufferedHighestAt(int index);
-    void place(const Sample &sample);
-    void placeLastPoint(const Sample &sample, const ZMeasurementValue &dynamicMaximum, const ZAxisValues *axes);
-    void updateAverage(unsigned count, bool timeDomain);
-
     // zsweepprocessor_calibration.cpp
     void restartTraces();
 
@@ -81,7 +70,6 @@ public:
     ZConnectionGroup gpsConnections;
 
     int groupId = ZSweep::NoGroup;
-    int groupSweepCount = 0;
     ZFrequency groupStartFrequency;
     QTimer boundaryTimer;
     bool wasSweeping = false; ///< When the pending boundary change began.
@@ -93,7 +81,6 @@ public:
     ZFrequency lastUnsynchronizedFrequency;
     bool sweepRunning = false;
     int headPosition = 0;
-    bool lastPointWritten = false; ///< In the running sweep.
     ZAxisValues axisValues;
     ZMeasurementValue axisMagnitude;
 
@@ -110,15 +97,7 @@ public:
     QElapsedTimer sweepTimer;
     int sweepTime = 0;
 
-    ZTraceSet traces;
-    ZSweepBuffer buffer;
-    qint64 bufferLimit = DefaultBufferMebibytes * ZSweepBuffer::BytesPerMebibyte;
-    unsigned averageSize = DefaultAverageSize;
-    int averageStart = 0; ///< The groupSweepCount when the average restarted.
-    /// findHighestPoints() of the newest averageSize sweeps of the group, and what it was found for.
-    std::vector<ZMeasurementValue> bufferedHighest;
-    std::array<quint64, 3> bufferedHighestSource = {};
-    QSet<const QObject *> averageConsumers;
+    ZTraceAccumulator accumulator;
 
     ZCorrectionChain corrections;
     const emu_entry *displayUnit = nullptr;

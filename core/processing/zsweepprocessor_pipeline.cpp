@@ -199,8 +199,11 @@ void ZSweepProcessor::processSweepData(const ZMeasurementValue &value)
         d->appendRaw(value);
     d->corrections.suppressImage(sample.value, *sample.device);
 
-    d->place(sample);
-    const auto traceOf = [this](int id) -> const ZSweep & { return d->trace(id); };
+    const ZAxisValues *axes = sample.threeAxis ? &d->axisValues : nullptr;
+    const auto average = d->accumulator.place(d->headPosition, sample.value, sample.companion, axes, sample.timeDomain);
+    if (average)
+        emit traceAverageBufferStatus(average->size, average->covered);
+    const auto traceOf = [this](int id) -> const ZSweep & { return d->accumulator.trace(id); };
     for (const ZTriggerEvaluator::Hit &hit : d->triggers.evaluate(sample.value, d->headPosition, traceOf)) {
         if (hit.disabledItself)
             emit triggerChanged();
@@ -224,7 +227,7 @@ bool ZSweepProcessorPrivate::admit(Sample &sample)
         return false;
     readSettings(sample);
     sample.run = run;
-    buffer.trim(bufferLimit);
+    accumulator.trimBuffer();
 
     if (sample.axis < AxisX || sample.axis > AxisZ)
         return false;
@@ -348,7 +351,7 @@ bool ZSweepProcessorPrivate::advanceHead(const Sample &sample)
 /// Allows for lost and repeated values. False when the points of the device no longer fit those of the group.
 bool ZSweepProcessorPrivate::moveHeadTo(const ZFrequency &frequency)
 {
-    const ZSweep &points = traces.current;
+    const ZSweep &points = accumulator.traces().current;
     if (q->isLearning() || points.isEmpty() || frequency >= points.last().frequency) {
         const bool atLastPoint = !points.isEmpty() && frequency == points.last().frequency;
         headPosition = atLastPoint ? points.size() - 1 : points.size();
@@ -370,36 +373,37 @@ bool ZSweepProcessorPrivate::moveHeadTo(const ZFrequency &frequency)
 
 void ZSweepProcessorPrivate::startSweep(const Sample &sample)
 {
+    ZTraceSet &traces = accumulator.traces();
     q->updateSweepStart(traces.current);
     q->updateSweepStart(traces.companion);
     sweepRunning = true;
-    lastPointWritten = false;
+    accumulator.startSweep();
     sweepTimer.start();
 
     if (!sample.threeAxis)
         restartRawSweep();
     if (isCurrent(sample))
-        emit q->sweepStarted(traces.current);
+        emit q->sweepStarted(accumulator.traces().current);
 }
 
 void ZSweepProcessorPrivate::finishSweep(bool withRawSweep)
 {
+    ZTraceSet &traces = accumulator.traces();
     traces.sort();
     q->updateSweepFinish(traces.current);
     q->updateSweepFinish(traces.companion);
     ZSweep finishedRaw = withRawSweep ? takeRawSweep() : ZSweep();
-    buffer.appendDetached(traces.current);
-    ZSweep finished = buffer.sweeps().last();
+    std::optional<ZTraceAccumulator::AverageStatus> average;
+    ZSweep finished = accumulator.archiveSweep(q->isTimeDomainMode(), average);
 
-    ++groupSweepCount;
     headPosition = 0;
     sweepRunning = false;
-    if (!averageConsumers.isEmpty())
-        updateAverage(averageSize, q->isTimeDomainMode());
     sweepTime = int(sweepTimer.elapsed());
     if (triggers.finishSweep() && q->device())
         q->device()->setSweeping(false);
 
+    if (average)
+        emit q->traceAverageBufferStatus(average->size, average->covered);
     if (!finishedRaw.isEmpty())
         emit q->rawSweepFinished(finishedRaw);
     emit q->sweepFinished(finished);
@@ -411,7 +415,7 @@ void ZSweepProcessor::finishRunningSweep()
         return;
 
     // Only a three-axis sensor fills the axis traces. Its last point may lack an axis or two.
-    if (!d->traces.axes.front().isEmpty())
+    if (!d->accumulator.traces().axes.front().isEmpty())
         d->rawCount -= d->rawCount % AxisCount;
     d->synchronized = false;
     d->finishSweep(true);
