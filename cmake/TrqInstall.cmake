@@ -13,6 +13,8 @@ set(moved_headers
     graphics/scene/spectrum/zgraphicsspectrumscene.h graphics/views/spectrum/zgraphicsspectrumscene.h
     graphics/scene/spectrum/zgraphicsspectrumwidget.h graphics/views/spectrum/zgraphicsspectrumwidget.h
     graphics/scene/spectrum/zspectrumcommands.h graphics/views/spectrum/zspectrumcommands.h
+    graphics/scene/undo/zspectogramcommands.h graphics/scene/zspectogramcommands.h
+    gui/panels/zdevicecommands.h graphics/scene/undo/zdevicecommands.h
 )
 while(moved_headers)
     list(POP_FRONT moved_headers old_path new_path)

@@ -42,10 +42,11 @@ double widenedSidePadding(double padding)
     return padding > NarrowSidePadding ? std::max(padding, CommonSidePadding) : padding;
 }
 
-/// Moves a label of this \a extent that begins at \a begin so that it stays between \a low and \a high.
-double justified(double begin, double extent, double low, double high)
+/// Moves a label of this \a extent that begins at \a begin so that it stays between \a low and \a high, but for
+/// \a reach.
+double justified(double begin, double extent, double low, double high, double reach)
 {
-    return std::max(std::min(begin, high - extent + LabelOffset), low - LabelOffset);
+    return std::max(std::min(begin, high - extent + reach), low - reach);
 }
 
 QPointF tickLabelOrigin(const ZGenericRasterAxis &axis, double position, const QSizeF &size, const QRectF &graph)
@@ -57,8 +58,12 @@ QPointF tickLabelOrigin(const ZGenericRasterAxis &axis, double position, const Q
     double x = graph.left() + position * graph.width() - size.width() / 2;
     double y = graph.bottom() - position * graph.height() - (inside ? inkHeight : size.height()) / 2;
     if (justify) {
-        x = justified(x, size.width(), graph.left(), graph.right());
-        y = justified(y, size.height(), graph.top(), graph.bottom());
+        // Beside the plotting rectangle, the blank margin of a label may reach past its corners. Inside it, as on the
+        // ramp of a colour legend that fills it from edge to edge, the letters would touch or cross its edges, and a
+        // label moved there later would run into its neighbour, so the whole label stays inside.
+        const double reach = inside ? 0.0 : LabelOffset;
+        x = justified(x, size.width(), graph.left(), graph.right(), reach);
+        y = justified(y, size.height(), graph.top(), graph.bottom(), reach);
     }
 
     switch (sideOf(axis)) {

@@ -5,8 +5,8 @@
 #include "graphics/scene/mouse/zgraphicsrubberbanditem.h"
 #include "graphics/scene/mouse/zgraphpointer_p.h"
 #include "graphics/scene/undo/zmarviloxcommands.h"
-#include "graphics/scene/undo/zspectogramcommands.h"
 #include "graphics/scene/zgraphicsscene.h"
+#include "graphics/scene/zspectogramcommands.h"
 #include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 
 #include <QElapsedTimer>

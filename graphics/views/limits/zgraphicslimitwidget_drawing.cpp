@@ -6,9 +6,11 @@
 #include "graphics/views/limits/zpercentrasteraxis_p.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -27,8 +29,8 @@ constexpr int BrightShade = 200;
 
 /// The marker of the limit is left out when it would stand this close to the right edge.
 constexpr double MarkerClearance = 5.0;
-constexpr QRectF MarkerTextRect(-50, 0, 48, 20); ///< Relative to the top of the marker.
-constexpr QSize MessageSize(400, 50);
+/// Between the marker and its text.
+constexpr double MarkerTextGap = 2.0;
 /// The blank margin that a text item keeps around its letters.
 constexpr double TextItemMargin = 4.0;
 
@@ -125,10 +127,17 @@ void ZGraphicsLimitWidgetPrivate::updateRasterLabels()
         const double room = std::max(graph.width() - 2 * TextItemMargin, 0.0);
         const QFontMetricsF metrics(q->font());
         const QVector<LimitBarType> bars = shownBars();
+        // A sweep that cannot be rated leaves the bars without values, and the message that says why takes the place
+        // of their texts where it lies across them.
+        const QRectF messageArea = messageRect();
         for (int i = 0; i < bars.size(); ++i) {
             const double middle = 1.0 - (i + 0.5) / bars.size();
             const QString text = description(bars[i]);
             valueAxis->setItem(middle, evaluation.percent(bars[i]), valueText(bars[i]));
+            const double bandTop = graph.top() + i * graph.height() / bars.size();
+            const double bandBottom = bandTop + graph.height() / bars.size();
+            if (!messageArea.isNull() && bandTop < messageArea.bottom() && bandBottom > messageArea.top())
+                continue;
             textAxis->setItem(middle, evaluation.percent(bars[i]),
                               graph.isValid() ? metrics.elidedText(text, Qt::ElideRight, room) : text);
         }
@@ -197,18 +206,66 @@ void ZGraphicsLimitWidgetPrivate::drawLimitMarker(QPainter *painter) const
     if (x >= graph.right() - MarkerClearance)
         return;
     painter->fillRect(QRectF(int(x - 1), graph.top(), 1, graph.height()), Qt::white);
-    painter->drawText(MarkerTextRect.translated(x, graph.top()), Qt::AlignRight | Qt::TextDontClip,
-                      QStringLiteral("100 %"));
+
+    // At the top, left of the marker; where a bar's text is there, right of it, or else down clear of the texts. Where
+    // the texts leave no room, the line alone marks the limit.
+    const QString text = QStringLiteral("100 %");
+    const QSizeF size = QFontMetricsF(painter->font(), painter->device()).size(0, text);
+    const QVector<QRectF> wanted = {QRectF(QPointF(x - MarkerTextGap - size.width(), graph.top()), size),
+                                    QRectF(QPointF(x + MarkerTextGap, graph.top()), size)};
+    const QRectF place = textPlaces().find(wanted);
+    if (!place.isNull())
+        painter->drawText(place, Qt::AlignRight | Qt::TextDontClip, text);
 }
 
-void ZGraphicsLimitWidgetPrivate::drawMessage(QPainter *painter, const QString &text) const
+QString ZGraphicsLimitWidgetPrivate::message() const
 {
+    switch (rating) {
+    case Rating::OutOfRange:
+        return ZGraphicsLimitWidget::tr("Current Data not within defined Limit frequencies");
+    case Rating::WrongUnit:
+        return ZGraphicsLimitWidget::tr("Wrong Measurement Unit for current Limit");
+    case Rating::NoLevel:
+        return ZGraphicsLimitWidget::tr("Current Data cannot be rated against this Limit");
+    case Rating::Possible:
+        break;
+    }
+    return {};
+}
+
+QRectF ZGraphicsLimitWidgetPrivate::messageRect() const
+{
+    const QString text = message();
     const QRectF graph = q->graphRect();
-    const double x = std::max((graph.width() - MessageSize.width()) / 2, graph.left());
-    // Clear of the label of the middle bar.
-    const double y = (graph.height() - painter->fontMetrics().height()) / 2;
+    if (text.isEmpty() || !graph.isValid())
+        return {};
+    // Wrapped where the graph is narrower than the message, so that none of it is cut off.
+    const QRectF room(0, 0, graph.width(), graph.height());
+    const QSizeF size = QFontMetricsF(q->font()).boundingRect(room, Qt::TextWordWrap, text).size();
+    return {QPointF(graph.center().x() - size.width() / 2, graph.center().y() - size.height() / 2), size};
+}
+
+void ZGraphicsLimitWidgetPrivate::drawMessage(QPainter *painter) const
+{
+    const QRectF wanted = messageRect();
+    const QRectF place = textPlaces().find({wanted});
     painter->setPen(Qt::red);
-    painter->drawText(QRect(QPoint(int(x), int(y)), MessageSize), Qt::TextDontClip, text);
+    painter->setFont(q->font());
+    painter->drawText(place.isNull() ? wanted : place, Qt::TextWordWrap | Qt::TextDontClip, message());
+}
+
+ZTextPlaces ZGraphicsLimitWidgetPrivate::textPlaces() const
+{
+    ZTextPlaces places(q->graphRect());
+    const QList<QGraphicsItem *> children = q->childItems();
+    for (const QGraphicsItem *child : children) {
+        const auto *item = qobject_cast<const QGraphicsTextItem *>(child->toGraphicsObject());
+        if (!item || !item->isVisible() || item->toPlainText().trimmed().isEmpty())
+            continue;
+        const double margin = item->document()->documentMargin();
+        places.take(item->mapRectToParent(item->boundingRect()).adjusted(margin, margin, -margin, -margin));
+    }
+    return places;
 }
 
 double ZGraphicsLimitWidget::calculateValueXPosition(double value) const
@@ -235,23 +292,13 @@ void ZGraphicsLimitWidget::paint(QPainter *painter, const QStyleOptionGraphicsIt
     painter->setPen(fontColor());
     painter->drawRect(graphRect());
 
-    switch (d->rating) {
-    case ZGraphicsLimitWidgetPrivate::Rating::OutOfRange:
-        d->drawMessage(painter, tr("Current Data not within defined Limit frequencies"));
-        break;
-    case ZGraphicsLimitWidgetPrivate::Rating::WrongUnit:
-        d->drawMessage(painter, tr("Wrong Measurement Unit for current Limit"));
-        break;
-    case ZGraphicsLimitWidgetPrivate::Rating::NoLevel:
-        d->drawMessage(painter, tr("Current Data cannot be rated against this Limit"));
-        break;
-    case ZGraphicsLimitWidgetPrivate::Rating::Possible: {
+    if (d->rating == ZGraphicsLimitWidgetPrivate::Rating::Possible) {
         const QVector<ZExposureEvaluation::LimitBarType> bars = d->shownBars();
         for (int i = 0; i < bars.size(); ++i)
             d->drawBar(painter, d->evaluation.percent(bars[i]), i);
         d->drawLimitMarker(painter);
-        break;
-    }
+    } else {
+        d->drawMessage(painter);
     }
     painter->restore();
 }

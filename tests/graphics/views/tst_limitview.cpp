@@ -211,6 +211,45 @@ TEST_F(LimitView, ShortensTheBarTextsToTheGraph)
     }
 }
 
+TEST_F(LimitView, NoTextOverTheGraphCoversAnotherAtTheSizesThatTheProgramsAndReportsUse)
+{
+    const auto faults = [this](const QSize &size) {
+        scene.setSceneRect(QRect({}, size));
+        scene.forceUpdate();
+        return overlappingTexts(scene, widget->mapRectToScene(widget->graphRect()));
+    };
+
+    // 16.16 dBm are 15.824 % * 10^(16.16 / 20) = 101.70 % of the limit. On a scale of 400 % the marker of the limit
+    // stands at a quarter of the width, within the text of the top bar; on one of 200 %, in the middle. Where the
+    // bars are too low for the marker's text between their texts, the marker shows without it.
+    playCarrier(16.16);
+    EXPECT_NEAR(percent(Bar::Current), 101.70, 0.01);
+    const struct
+    {
+        QSize size; ///< Of the view of the desktop program at 1366 x 768 and at 1920 x 1080, a report's, small ones.
+        double scale;
+        bool markerText;
+    } cases[] = {
+        {{478, 627}, 200, true},  {{478, 627}, 400, true},   {{830, 900}, 200, true},  {{830, 900}, 400, true},
+        {{1000, 250}, 200, true}, {{1000, 250}, 400, false}, {{320, 240}, 200, false}, {{300, 300}, 400, true},
+    };
+    for (const auto &c : cases) {
+        const QString row = QString("%1 x %2, %3 %").arg(c.size.width()).arg(c.size.height()).arg(c.scale);
+        scene.setScale(c.scale);
+        EXPECT_EQ(faults(c.size), QStringList()) << row;
+        EXPECT_EQ(TextRecorder(scene).texts().contains("100 %"), c.markerText) << row;
+    }
+
+    ZLimitUserdefined narrow("Narrow", {}, mhz(100), mhz(799), ZUnit::VoltPerMetre);
+    scene.setLimit(&narrow);
+    playCarrier(0);
+    for (const auto &c : cases) {
+        EXPECT_EQ(faults(c.size), QStringList()) << c.size.width() << " x " << c.size.height();
+        // In as many lines as it takes.
+        EXPECT_TRUE(TextRecorder(scene).texts().join(' ').contains(OutOfRange)) << c.size.width();
+    }
+}
+
 TEST_F(LimitView, PeaksKeepTheResolutionBandwidthApart)
 {
     scene.setPeakCount(2);

@@ -1,4 +1,4 @@
-#include "gui/panels/zdevicecommands.h"
+#include "graphics/scene/undo/zdevicecommands.h"
 
 #include "core/types/zmeasurementvalue.h"
 
