@@ -183,6 +183,19 @@ void ZGraphicsRasterWidget::measureUnitChanged(const emu_entry *unit)
         d->scrollBar->setDisabled(unit && unit->isLinear());
 }
 
+QString ZGraphicsRasterWidget::hint() const
+{
+    return d->hint;
+}
+
+void ZGraphicsRasterWidget::setHint(const QString &text)
+{
+    if (text == d->hint)
+        return;
+    d->hint = text;
+    update();
+}
+
 void ZGraphicsRasterWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget * /*widget*/)
 {
     const ZDeviceClip clip(painter);
@@ -205,6 +218,15 @@ void ZGraphicsRasterWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(d->graphRect);
+
+        if (!d->hint.isEmpty()) {
+            painter->save();
+            painter->setPen(d->fontColor);
+            const double margin = painter->fontMetrics().height();
+            painter->drawText(d->graphRect.adjusted(margin, margin, -margin, -margin),
+                              Qt::AlignCenter | Qt::TextWordWrap, d->hint);
+            painter->restore();
+        }
     }
 
     painter->setRenderHint(QPainter::Antialiasing, antialiased);
