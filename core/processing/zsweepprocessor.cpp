@@ -85,7 +85,7 @@ ZMarviloxVariablesCache *ZSweepProcessor::cache() const
 
 int ZSweepProcessor::currentHeadPos() const
 {
-    return d->headPosition;
+    return d->assembly.headPosition();
 }
 
 int ZSweepProcessor::currentSweepGroup() const
@@ -110,7 +110,7 @@ int ZSweepProcessor::samplesPerSecond() const
 
 int ZSweepProcessor::sweepTime() const
 {
-    return d->sweepTime;
+    return d->assembly.sweepTime();
 }
 
 const QList<ZSweep> &ZSweepProcessor::sweeps() const
@@ -171,7 +171,7 @@ bool ZSweepProcessor::ensureCached()
 
 void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
 {
-    ++d->run;
+    d->assembly.replaceDevice();
     d->deviceConnections.clear();
     gpsDeviceChanged(current ? current->gpsDevice() : nullptr, nullptr);
 

@@ -44,7 +44,7 @@ void ZSweepProcessor::variableChanged(vid_t vid, float previousValue, float curr
 
     switch (vid) {
     case SV::UsbResetSweep:
-        d->synchronized = false;
+        d->assembly.desynchronize();
         break;
     case SV::Sensor:
         d->sensorChanged(previousValue, currentValue);
@@ -67,7 +67,7 @@ void ZSweepProcessor::variableChanged(vid_t vid, float previousValue, float curr
 void ZSweepProcessorPrivate::restartForNewSettings()
 {
     q->advanceGroup(true);
-    resynchronizationPending = true;
+    assembly.expectResynchronization();
 }
 
 void ZSweepProcessorPrivate::sensorChanged(float previous, float current)
@@ -84,12 +84,12 @@ unsigned ZSweepProcessor::advanceGroup(bool triggerBoundaryChange)
     ++d->groupId;
     d->abandonSweep();
     d->accumulator.restartGroup(d->groupId);
-    d->rawHeader = emptyTrace(d->groupId);
+    d->assembly.restartGroup(d->groupId);
     // A new range need not begin with the falling frequency by which the suppressors tell a new sweep.
     d->resetSuppressors();
 
     if (device()) {
-        d->groupStartFrequency = cache()->frequency(SV::StartFrequency);
+        d->assembly.setGroupStart(cache()->frequency(SV::StartFrequency));
         d->dropUncoveredImageReference();
     }
     if (triggerBoundaryChange)
@@ -107,11 +107,7 @@ void ZSweepProcessor::resetHeadData()
 
 void ZSweepProcessorPrivate::abandonSweep()
 {
-    ++run;
-    synchronized = false;
-    sweepRunning = false;
-    headPosition = 0;
-    rawCount = 0;
+    assembly.abandonSweep();
     triggers.abandonSweep();
 }
 
@@ -120,7 +116,7 @@ void ZSweepProcessorPrivate::dropUncoveredImageReference()
     const ZSweep reference = corrections.imageReference();
     if (reference.isEmpty())
         return;
-    if (groupStartFrequency < reference.first().frequency
+    if (assembly.groupStart() < reference.first().frequency
         || q->cache()->frequency(SV::StopFrequency) > reference.last().frequency)
         q->setImageSuppressor(emptyTrace());
 }
