@@ -222,9 +222,12 @@ void ZGraphicsRasterWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
         if (!d->hint.isEmpty()) {
             painter->save();
             painter->setPen(d->fontColor);
-            const double margin = painter->fontMetrics().height();
-            painter->drawText(d->graphRect.adjusted(margin, margin, -margin, -margin),
-                              Qt::AlignCenter | Qt::TextWordWrap, d->hint);
+            const double margin = painter->fontMetrics().height() / 2.0;
+            const QRectF area = d->graphRect.adjusted(margin, margin, -margin, -margin);
+            const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+            // A hint that would reach over the labels, or be cut, is left out of a graph that small.
+            if (area.contains(painter->boundingRect(area, flags, d->hint)))
+                painter->drawText(area, flags, d->hint);
             painter->restore();
         }
     }

@@ -87,7 +87,8 @@ public:
 
     /// The short line in the middle of the plotting rectangle that says why the graph is empty, or an empty text.
     QString hint() const;
-    /// Shows \a text as hint(), in the colour of the labels; an empty text removes it.
+    /// Shows \a text as hint(), in the colour of the labels and wrapped where it fits the plotting rectangle, else not
+    /// at all; an empty text removes it.
     void setHint(const QString &text);
 
     /// A new child item that shows the rich \a text in the widget's font.
