@@ -1,7 +1,7 @@
 #include "benchmarks/framerig.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/traces/zspectrumtrace.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 
 #include <QCoreApplication>
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -29,16 +30,45 @@ QString firstPattern(const QString &filter)
     return parentheses.match(filter.section(QLatin1String(";;"), 0, 0)).captured(1).section(QLatin1Char(' '), 0, 0);
 }
 
+/// Qt's own dialog takes the last part of a folder that does not exist for a file name, so that Enter would save as
+/// "Documents" beside it on an account that has no documents folder. The folder given to it therefore exists.
+QString inExistingFolder(const QString &folder, const QString &fileName = QString())
+{
+    QString path = ZDesktopServices::existingFolder(folder);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path + fileName;
+}
+
 QString dialogStartPath(const QString &fileOrFolder, const QString &filter)
 {
-    if (fileOrFolder.contains(QLatin1Char('/')))
-        return fileOrFolder;
-
     const QFileInfo info(fileOrFolder);
+    if (fileOrFolder.contains(QLatin1Char('/'))) {
+        if (info.isDir() || fileOrFolder.endsWith(QLatin1Char('/')))
+            return inExistingFolder(fileOrFolder);
+        return inExistingFolder(info.path(), info.fileName());
+    }
+
     const bool isFile = info.exists() ? !info.isDir() : fileOrFolder.contains(QLatin1Char('.'));
     if (!isFile)
-        return ZDesktopServices::getFilterLocation(filter, fileOrFolder);
-    return ZDesktopServices::getFilterLocation(filter, info.path()) + QLatin1Char('/') + fileOrFolder;
+        return inExistingFolder(ZDesktopServices::getFilterLocation(filter, fileOrFolder));
+    return inExistingFolder(ZDesktopServices::getFilterLocation(filter, info.path()), fileOrFolder);
+}
+
+QString runDialog(bool open, QWidget *parent, const QString &caption, const QString &fileOrFolder,
+                  const QString &filter, QString *selectedFilter)
+{
+    const QString startPath = dialogStartPath(fileOrFolder, filter);
+    return open ? QFileDialog::getOpenFileName(parent, caption, startPath, filter, selectedFilter)
+                : QFileDialog::getSaveFileName(parent, caption, startPath, filter, selectedFilter);
+}
+
+void rememberFolder(const QString &chosen)
+{
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo file(chosen);
+    ZSettings::setValue(folderKey(file.suffix()), file.absolutePath());
 }
 
 } // namespace
@@ -86,15 +116,39 @@ QString ZDesktopServices::getFilterLocation(const QString &filter, const QString
     return defaultFolder.isEmpty() ? storageLocation(DocumentsLocation) : defaultFolder;
 }
 
+QString ZDesktopServices::existingFolder(const QString &folder)
+{
+    QFileInfo info(folder.isEmpty() ? QDir::homePath() : folder);
+    while (!info.isDir() && !info.isRoot() && info.absolutePath() != info.absoluteFilePath())
+        info.setFile(info.absolutePath());
+    return info.isDir() ? QDir::cleanPath(info.absoluteFilePath()) : QDir::homePath();
+}
+
 QString ZDesktopServices::getFilename(bool open, QWidget *parent, const QString &caption, const QString &fileOrFolder,
                                       const QString &filter, QString *selectedFilter)
 {
-    const QString startPath = dialogStartPath(fileOrFolder, filter);
-    QString chosen = open ? QFileDialog::getOpenFileName(parent, caption, startPath, filter, selectedFilter)
-                          : QFileDialog::getSaveFileName(parent, caption, startPath, filter, selectedFilter);
-    if (!chosen.isEmpty()) {
-        const QFileInfo file(chosen);
-        ZSettings::setValue(folderKey(file.suffix()), file.absolutePath());
-    }
+    const QString chosen = runDialog(open, parent, caption, fileOrFolder, filter, selectedFilter);
+    rememberFolder(chosen);
     return chosen;
+}
+
+QString ZDesktopServices::getSaveFilenameWithSuffix(QWidget *parent, const QString &caption,
+                                                    const QString &fileOrFolder, const QString &filter,
+                                                    QString *selectedFilter)
+{
+    QString chosenFilter;
+    QString path = runDialog(false, parent, caption, fileOrFolder, filter, &chosenFilter);
+    if (selectedFilter)
+        *selectedFilter = chosenFilter;
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) {
+        static const QRegularExpression firstSuffix(QStringLiteral(R"(\*(\.\w+))"));
+        path += firstSuffix.match(chosenFilter.isEmpty() ? filter : chosenFilter).captured(1);
+        const QString question =
+            QCoreApplication::translate("ZDesktopServices", "%1 already exists. Do you want to replace it?");
+        if (QFileInfo::exists(path)
+            && QMessageBox::question(parent, caption, question.arg(QDir::toNativeSeparators(path))) != QMessageBox::Yes)
+            return {};
+    }
+    rememberFolder(path);
+    return path;
 }

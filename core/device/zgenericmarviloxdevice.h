@@ -103,8 +103,5 @@ protected slots:
 private:
     friend class ZGenericMarviloxDevicePrivate;
 
-    void buildDeviceVariablesTable(MarviloxDeviceType type);
-    void buildRbwTables(const rbwsetup *rows, int count);
-
     const std::unique_ptr<ZGenericMarviloxDevicePrivate> d;
 };

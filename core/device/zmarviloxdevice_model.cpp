@@ -4,7 +4,8 @@
 #include "core/device/zmarviloxdevice.h"
 
 #include <algorithm>
-#include <initializer_list>
+#include <array>
+#include <iterator>
 
 namespace {
 
@@ -45,48 +46,68 @@ const FeatureTexts *findFeature(ZMarviloxFeature feature)
 /// The upper limit of a device whose model is not known.
 constexpr ZFrequency Unlimited(100, ZFrequency::GHz);
 
+/// One limit of the frequency range: the first row whose family, model and option the device has
+/// gives it. A row without models holds for every model, one without an option for any options.
+using Models = std::array<const char *, 4>;
+
+struct RangeLimit
+{
+    MarviloxDeviceType family;
+    Models models;
+    ZMarviloxFeature option;
+    ZFrequency frequency;
+};
+
+constexpr ZMarviloxFeature AnyOptions{};
+constexpr Models AnyModel{};
+constexpr Models WideRangeModels = {Model::WideRange, Model::WideRangeSecond, Model::WideRangeQeb,
+                                    Model::WideRangeVariant};
+
+// The fifth generation is also of HF V4, and HF V4 also of HF, so each comes before its elder.
+constexpr RangeLimit Minimums[] = {
+    {MarviloxDeviceType::V5, AnyModel, AnyOptions, {9, ZFrequency::kHz}},
+    {MarviloxDeviceType::HFV4, AnyModel, ZMarviloxFeature::Extension9kHz, {9, ZFrequency::kHz}},
+    {MarviloxDeviceType::HFV4, WideRangeModels, AnyOptions, {1, ZFrequency::MHz}},
+    {MarviloxDeviceType::HFV4, AnyModel, AnyOptions, {10, ZFrequency::MHz}},
+    {MarviloxDeviceType::HF, {Model::LowBand}, AnyOptions, {700, ZFrequency::MHz}},
+    {MarviloxDeviceType::HF, AnyModel, AnyOptions, {100, ZFrequency::MHz}},
+};
+
+constexpr RangeLimit Maximums[] = {
+    {MarviloxDeviceType::V5, AnyModel, AnyOptions, {20, ZFrequency::GHz}},
+    {MarviloxDeviceType::NF, AnyModel, ZMarviloxFeature::Extension30MHz, {30, ZFrequency::MHz}},
+    {MarviloxDeviceType::NF, AnyModel, ZMarviloxFeature::Extension20MHz, {20, ZFrequency::MHz}},
+    {MarviloxDeviceType::NF, AnyModel, AnyOptions, {1, ZFrequency::MHz}},
+    {MarviloxDeviceType::HFV4, WideRangeModels, AnyOptions, {9400, ZFrequency::MHz}},
+    {MarviloxDeviceType::HFV4, {Model::Range8GHz, Model::Range8GHzVariant}, AnyOptions, {8000, ZFrequency::MHz}},
+    {MarviloxDeviceType::HFV4, AnyModel, AnyOptions, {6000, ZFrequency::MHz}},
+    {MarviloxDeviceType::HF, {Model::Range2500MHz}, AnyOptions, {2500, ZFrequency::MHz}},
+    {MarviloxDeviceType::HF, {Model::Range4GHz}, AnyOptions, {4000, ZFrequency::MHz}},
+    {MarviloxDeviceType::HF, {Model::Range6GHz}, AnyOptions, {6000, ZFrequency::MHz}},
+};
+
 /// Whether the model text, or the chip's description until that is read, names one of \a models.
-bool isModel(const ZMarviloxDevice &device, std::initializer_list<const char *> models)
+bool isModel(const ZMarviloxDevice &device, const Models &models)
 {
     const QStringList information = device.manufacturerInformation();
     const QString text = information.size() > MarviloxInfo::BoardRevision ? information.at(MarviloxInfo::Model)
                                                                           : device.chipinfo().description;
     return std::any_of(models.begin(), models.end(),
-                       [&](const char *model) { return text.contains(QLatin1String(model)); });
+                       [&](const char *model) { return model && text.contains(QLatin1String(model)); });
 }
 
-bool isWideRangeModel(const ZMarviloxDevice &device)
+bool holdsFor(const ZMarviloxDevice &device, const RangeLimit &row)
 {
-    return isModel(device, {Model::WideRange, Model::WideRangeSecond, Model::WideRangeQeb, Model::WideRangeVariant});
+    return device.isDeviceType(row.family) && (!row.models.front() || isModel(device, row.models))
+        && (row.option == AnyOptions || device.hasFeature(row.option));
 }
 
-ZFrequency maximumOfNF(const ZMarviloxDevice &device)
+template <std::size_t Size>
+ZFrequency limitOf(const ZMarviloxDevice &device, const RangeLimit (&rows)[Size], ZFrequency otherwise)
 {
-    if (device.hasFeature(ZMarviloxFeature::Extension30MHz))
-        return {30, ZFrequency::MHz};
-    if (device.hasFeature(ZMarviloxFeature::Extension20MHz))
-        return {20, ZFrequency::MHz};
-    return {1, ZFrequency::MHz};
-}
-
-ZFrequency maximumOfHFV4(const ZMarviloxDevice &device)
-{
-    if (isWideRangeModel(device))
-        return {9400, ZFrequency::MHz};
-    if (isModel(device, {Model::Range8GHz, Model::Range8GHzVariant}))
-        return {8000, ZFrequency::MHz};
-    return {6000, ZFrequency::MHz};
-}
-
-ZFrequency maximumOfHF(const ZMarviloxDevice &device)
-{
-    if (isModel(device, {Model::Range2500MHz}))
-        return {2500, ZFrequency::MHz};
-    if (isModel(device, {Model::Range4GHz}))
-        return {4000, ZFrequency::MHz};
-    if (isModel(device, {Model::Range6GHz}))
-        return {6000, ZFrequency::MHz};
-    return Unlimited;
+    const auto row = std::find_if(std::begin(rows), std::end(rows),
+                                  [&](const RangeLimit &limit) { return holdsFor(device, limit); });
+    return row != std::end(rows) ? row->frequency : otherwise;
 }
 
 QString withFamilyPrefix(const ZMarviloxDevice &device, const QString &model)
@@ -118,31 +139,12 @@ QString ZMarviloxDevice::label() const
 
 ZFrequency ZMarviloxDevice::minimumDeviceFrequency() const
 {
-    if (isDeviceType(MarviloxDeviceType::NF))
-        return {};
-    if (isDeviceType(MarviloxDeviceType::V5))
-        return {9, ZFrequency::kHz};
-    if (isDeviceType(MarviloxDeviceType::HFV4)) {
-        if (hasFeature(ZMarviloxFeature::Extension9kHz))
-            return {9, ZFrequency::kHz};
-        return {isWideRangeModel(*this) ? 1 : 10, ZFrequency::MHz};
-    }
-    if (isDeviceType(MarviloxDeviceType::HF))
-        return {isModel(*this, {Model::LowBand}) ? 700 : 100, ZFrequency::MHz};
-    return {};
+    return limitOf(*this, Minimums, {});
 }
 
 ZFrequency ZMarviloxDevice::maximumDeviceFrequency() const
 {
-    if (isDeviceType(MarviloxDeviceType::V5))
-        return {20, ZFrequency::GHz};
-    if (isDeviceType(MarviloxDeviceType::NF))
-        return maximumOfNF(*this);
-    if (isDeviceType(MarviloxDeviceType::HFV4))
-        return maximumOfHFV4(*this);
-    if (isDeviceType(MarviloxDeviceType::HF))
-        return maximumOfHF(*this);
-    return Unlimited;
+    return limitOf(*this, Maximums, Unlimited);
 }
 
 bool ZMarviloxDevice::hasFeature(ZMarviloxFeature feature) const

@@ -2,6 +2,7 @@
 
 #include "core/device/zmakerconstants.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace MarviloxProtocol {
@@ -23,6 +24,20 @@ const ReplyType *findReplyType(quint8 code)
             return &type;
     }
     return nullptr;
+}
+
+int requestLength(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return 1;
+    const auto row =
+        std::find_if(marvilox_request_table.begin(), marvilox_request_table.end(),
+                     [code = quint8(bytes.front())](const RequestType &type) { return type.code == code; });
+    if (row == marvilox_request_table.end())
+        return 1;
+    if (row->code == WriteFileRequest && bytes.size() >= row->length)
+        return row->length + WordSize * quint8(bytes.at(row->length - 1));
+    return row->length;
 }
 
 QByteArray identificationCommand()

@@ -25,6 +25,29 @@ enum RequestCode : quint8 {
     SetVariableRequest = 0x21,     ///< u16 variable id, f32 value
 };
 
+/// One row of marvilox_request_table.
+struct RequestType
+{
+    quint8 code;
+    qint32 length; ///< Of the whole frame; for WriteFileRequest without its data words.
+};
+
+inline constexpr std::array<RequestType, 9> marvilox_request_table = {{
+    {NopRequest, 1},
+    {IdentifyRequest, 5},
+    {LogoutRequest, 1},
+    {ReadFileRequest, 5},
+    {WriteFileRequest, 4},
+    {DeleteFileRequest, 3},
+    {MaxTransferSizeRequest, 1},
+    {GetVariableRequest, 3},
+    {SetVariableRequest, 7},
+}};
+
+/// The length of the request at the front of \a bytes, as far as they tell it: a write counts its
+/// data words once its header has arrived, and a byte that starts no request stands alone.
+ZMARVILOX_EXPORT int requestLength(const QByteArray &bytes);
+
 /// The first byte of a reply, with the fields that follow it.
 enum ReplyCode : quint8 {
     UST_NOP = 0x00,

@@ -62,6 +62,12 @@ constexpr vid_t Beep = 192;
 constexpr vid_t MenuSelection = 193;
 } // namespace SV
 
+/// The values of SV::DemodulatorMode.
+enum Demodulator : int { DemodulatorOff = 0, AmDemodulator = 1, FmDemodulator = 2, PmDemodulator = 3 };
+
+/// The values of SV::LevelTone.
+enum SignalDetector : int { DetectorOff = 0, DetectorOn = 1 };
+
 /// The value of SV::Dimension that selects all three axes.
 constexpr float ThreeDimensions = 2.0F;
 

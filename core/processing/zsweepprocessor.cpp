@@ -51,10 +51,7 @@ void announceProfile(ZMarviloxDevice *device, const QString &id)
 ZSweepProcessorPrivate::ZSweepProcessorPrivate(ZSweepProcessor *processor)
     : q(processor)
     , boundaryTimer(processor)
-    , suppressor10MHz(processor, ZFrequency(10, ZFrequency::MHz))
-    , suppressor20MHz(processor, ZFrequency(20, ZFrequency::MHz))
-    , suppressorNF(processor)
-    , suppressorCustom(processor, nullptr)
+    , corrections(processor)
 {
     boundaryTimer.setInterval(BoundaryDelayMs);
     boundaryTimer.setSingleShot(true);
@@ -88,7 +85,7 @@ ZMarviloxVariablesCache *ZSweepProcessor::cache() const
 
 int ZSweepProcessor::currentHeadPos() const
 {
-    return d->headPosition;
+    return d->assembly.headPosition();
 }
 
 int ZSweepProcessor::currentSweepGroup() const
@@ -98,12 +95,12 @@ int ZSweepProcessor::currentSweepGroup() const
 
 int ZSweepProcessor::currentSweepGroupCount() const
 {
-    return d->groupSweepCount;
+    return d->accumulator.sweepCount();
 }
 
 bool ZSweepProcessor::isLearning() const
 {
-    return d->groupSweepCount == 0;
+    return d->accumulator.isLearning();
 }
 
 int ZSweepProcessor::samplesPerSecond() const
@@ -113,12 +110,12 @@ int ZSweepProcessor::samplesPerSecond() const
 
 int ZSweepProcessor::sweepTime() const
 {
-    return d->sweepTime;
+    return d->assembly.sweepTime();
 }
 
 const QList<ZSweep> &ZSweepProcessor::sweeps() const
 {
-    return d->buffer.sweeps();
+    return d->accumulator.sweeps();
 }
 
 const ZSweep &ZSweepProcessor::sweep(int index) const
@@ -128,12 +125,12 @@ const ZSweep &ZSweepProcessor::sweep(int index) const
 
 int ZSweepProcessor::maxSweepBufferSize() const
 {
-    return int(d->bufferLimit / ZSweepBuffer::BytesPerMebibyte);
+    return int(d->accumulator.bufferLimit() / ZSweepBuffer::BytesPerMebibyte);
 }
 
 void ZSweepProcessor::setMaxSweepBufferSize(int size)
 {
-    d->bufferLimit = std::max(size, 1) * ZSweepBuffer::BytesPerMebibyte;
+    d->accumulator.setBufferLimit(std::max(size, 1) * ZSweepBuffer::BytesPerMebibyte);
 }
 
 ZProfile *ZSweepProcessor::profile() const
@@ -174,7 +171,7 @@ bool ZSweepProcessor::ensureCached()
 
 void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
 {
-    ++d->run;
+    d->assembly.replaceDevice();
     d->deviceConnections.clear();
     gpsDeviceChanged(current ? current->gpsDevice() : nullptr, nullptr);
 
@@ -187,7 +184,7 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                                         &ZSweepProcessor::gpsDeviceChanged);
         ensureCached();
         advanceGroup();
-        d->suppressorCustom.selectConfig();
+        d->corrections.customSuppressor().selectConfig();
         d->resetSuppressors();
         d->displayUnit = current->measureUnit();
     }

@@ -44,7 +44,7 @@ void ZSweepProcessor::variableChanged(vid_t vid, float previousValue, float curr
 
     switch (vid) {
     case SV::UsbResetSweep:
-        d->synchronized = false;
+        d->assembly.desynchronize();
         break;
     case SV::Sensor:
         d->sensorChanged(previousValue, currentValue);
@@ -67,14 +67,14 @@ void ZSweepProcessor::variableChanged(vid_t vid, float previousValue, float curr
 void ZSweepProcessorPrivate::restartForNewSettings()
 {
     q->advanceGroup(true);
-    resynchronizationPending = true;
+    assembly.expectResynchronization();
 }
 
 void ZSweepProcessorPrivate::sensorChanged(float previous, float current)
 {
     q->device()->getVariable(SV::Dimension);
     restartForNewSettings();
-    suppressorCustom.selectConfig();
+    corrections.customSuppressor().selectConfig();
     if (q->device() && sensorsMayDifferInUnit(previous, current))
         q->setDisplayUnit(q->device()->measureUnit());
 }
@@ -82,16 +82,14 @@ void ZSweepProcessorPrivate::sensorChanged(float previous, float current)
 unsigned ZSweepProcessor::advanceGroup(bool triggerBoundaryChange)
 {
     ++d->groupId;
-    d->groupSweepCount = 0;
-    d->averageStart = 0;
     d->abandonSweep();
-    d->traces.restart(d->groupId);
-    d->rawHeader = emptyTrace(d->groupId);
+    d->accumulator.restartGroup(d->groupId);
+    d->assembly.restartGroup(d->groupId);
     // A new range need not begin with the falling frequency by which the suppressors tell a new sweep.
     d->resetSuppressors();
 
     if (device()) {
-        d->groupStartFrequency = cache()->frequency(SV::StartFrequency);
+        d->assembly.setGroupStart(cache()->frequency(SV::StartFrequency));
         d->dropUncoveredImageReference();
     }
     if (triggerBoundaryChange)
@@ -104,25 +102,21 @@ void ZSweepProcessor::resetHeadData()
     d->abandonSweep();
     // The first sweep of a group is built by appending, so it has to begin again from nothing.
     if (isLearning())
-        d->traces.restart(d->groupId);
+        d->accumulator.restartTraces(d->groupId);
 }
 
 void ZSweepProcessorPrivate::abandonSweep()
 {
-    ++run;
-    synchronized = false;
-    sweepRunning = false;
-    headPosition = 0;
-    rawCount = 0;
-    firedTriggers.clear();
+    assembly.abandonSweep();
+    triggers.abandonSweep();
 }
 
 void ZSweepProcessorPrivate::dropUncoveredImageReference()
 {
-    const ZSweep reference = imageReference;
+    const ZSweep reference = corrections.imageReference();
     if (reference.isEmpty())
         return;
-    if (groupStartFrequency < reference.first().frequency
+    if (assembly.groupStart() < reference.first().frequency
         || q->cache()->frequency(SV::StopFrequency) > reference.last().frequency)
         q->setImageSuppressor(emptyTrace());
 }

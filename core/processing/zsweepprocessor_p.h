@@ -1,38 +1,48 @@
 #pragma once
 
-#include "core/processing/suppression/zpeaksuppressioncustom.h"
-#include "core/processing/suppression/zpeaksuppressionfixednf.h"
-#include "core/processing/zsweepbuffer.h"
+#include "core/processing/zcorrectionchain_p.h"
+#include "core/processing/zsweepassembly_p.h"
 #include "core/processing/zsweepprocessor.h"
-#include "core/processing/ztraceset_p.h"
+#include "core/processing/ztraceaccumulator_p.h"
+#include "core/processing/ztriggerevaluator_p.h"
 #include "core/util/zconnectiongroup.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QSet>
 #include <QTimer>
+#include <QVarLengthArray>
+
+#include <optional>
 
 class ZSweepProcessorPrivate
 {
 public:
-    static constexpr unsigned DefaultAverageSize = 20;
-    static constexpr int DefaultBufferMebibytes = 32;
     static constexpr int BoundaryDelayMs = 250;
 
-    /// One value on its way through the pipeline, with the settings under which it is processed.
-    struct Sample
+    using Sample = ZSweepAssembly::Sample;
+
+    /// What the steps for one value have to tell, in the order in which it happened. The sweeps and the value are
+    /// announced by reference, as the signals pass them.
+    struct Announcements
     {
-        ZMarviloxDevice *device = nullptr; ///< Good while isCurrent().
-        unsigned run = 0;
-        ZMeasurementValue value;
-        ZMeasurementValue companion; ///< The minimum delivered beside the value, if it isPresent().
-        ZFrequency frequency;        ///< The value's, moved onto start or stop when it barely misses them.
-        ZFrequency start;
-        ZFrequency stop;
-        bool lowFrequency = false;
-        bool timeDomain = false;
-        bool threeAxis = false;
-        int axis = 0; ///< 0 to 2 for X to Z; 0 unless threeAxis.
+        enum Kind : quint8 {
+            RawValue,
+            Synchronizing,
+            RawSweepStarted,
+            RawSweepFinished,
+            SweepStarted,
+            SweepFinished,
+            AverageStatus,
+            Hits,
+            Value,
+        };
+
+        QVarLengthArray<Kind, 8> pending;
+        bool synchronized = false;
+        std::optional<ZSweep> rawSweep; ///< The raw sweep that finished.
+        std::optional<ZSweep> sweep;    ///< The sweep that finished.
+        ZTraceAccumulator::AverageStatus average;
+        ZTriggerEvaluator::Hits hits;
     };
 
     explicit ZSweepProcessorPrivate(ZSweepProcessor *processor);
@@ -49,108 +59,44 @@ public:
     void readBufferedValues();
     void countSamples(int count);
     bool isCurrent(const Sample &sample) const;
+    /// Emits what \a news holds and empties it. Returns whether the run of \a sample still exists.
+    bool announce(Announcements &news, Sample &sample);
     bool admit(Sample &sample);
-    bool synchronize(const Sample &sample);
-    bool combineAxes(Sample &sample);
-    bool endsSweep(const Sample &sample) const;
-    bool startsSweep(const Sample &sample) const;
-    bool advanceHead(const Sample &sample);
-    bool moveHeadTo(const ZFrequency &frequency);
-    void startSweep(const Sample &sample);
-    void finishSweep(bool withRawSweep);
-    void appendRaw(const ZMeasurementValue &value);
-    void restartRawSweep();
+    bool synchronize(Sample &sample, Announcements &news);
+    bool combineAxes(Sample &sample, Announcements &news);
+    bool advanceHead(Sample &sample, Announcements &news);
+    void startSweep(Sample &sample, Announcements &news);
+    void finishSweep(bool withRawSweep, Announcements &news);
+    void restartRawSweep(Announcements &news);
     ZSweep takeRawSweep();
-
-    // zsweepprocessor_traces.cpp
-    const ZSweep &trace(int id) const;
-    ZSweepRange newestSweepsOfGroup(unsigned count) const;
-    const ZMeasurementValue &bufferedHighestAt(int index);
-    void place(const Sample &sample);
-    void placeLastPoint(const Sample &sample, const ZMeasurementValue &dynamicMaximum, const ZAxisValues *axes);
-    void updateAverage(unsigned count, bool timeDomain);
 
     // zsweepprocessor_calibration.cpp
     void restartTraces();
-    void correct(Sample &sample) const;
-    void suppressImage(const ZSweep &normal, ZMeasurementValue &value) const;
 
     // zsweepprocessor_suppression.cpp
     void resetSuppressors();
-    void suppressPeaks(Sample &sample);
-
-    // zsweepprocessor_triggers.cpp
-    void processTriggers(const ZMeasurementValue &value);
-    void fire(ZTrigger trigger, ZMeasurementValue point);
-    void finishTriggerSweep();
 
     ZSweepProcessor *const q;
     ZConnectionGroup deviceConnections;
     ZConnectionGroup gpsConnections;
 
     int groupId = ZSweep::NoGroup;
-    int groupSweepCount = 0;
-    ZFrequency groupStartFrequency;
     QTimer boundaryTimer;
     bool wasSweeping = false; ///< When the pending boundary change began.
-
-    /// Changes whenever the running sweep is abandoned or the device is replaced.
-    unsigned run = 0;
-    bool synchronized = false;
-    bool resynchronizationPending = false;
-    ZFrequency lastUnsynchronizedFrequency;
-    bool sweepRunning = false;
-    int headPosition = 0;
-    bool lastPointWritten = false; ///< In the running sweep.
-    ZAxisValues axisValues;
-    ZMeasurementValue axisMagnitude;
-
-    /// The raw sweep is kept in two parts, so that the points of the last one can be overwritten.
-    ZSweep rawHeader = emptyTrace();
-    ZSweep::Points rawPoints;
-    int rawCount = 0;
 
     bool reading = false;
     bool moreToRead = false;
     QElapsedTimer sampleTimer;
     int sampleCount = 0;
     int samplesPerSecond = 0;
-    QElapsedTimer sweepTimer;
-    int sweepTime = 0;
 
-    ZTraceSet traces;
-    ZSweepBuffer buffer;
-    qint64 bufferLimit = DefaultBufferMebibytes * ZSweepBuffer::BytesPerMebibyte;
-    unsigned averageSize = DefaultAverageSize;
-    int averageStart = 0; ///< The groupSweepCount when the average restarted.
-    /// findHighestPoints() of the newest averageSize sweeps of the group, and what it was found for.
-    std::vector<ZMeasurementValue> bufferedHighest;
-    std::array<quint64, 3> bufferedHighestSource = {};
-    QSet<const QObject *> averageConsumers;
+    ZSweepAssembly assembly;
+    ZCorrectionChain corrections;
+    ZTraceAccumulator accumulator;
+    ZTriggerEvaluator triggers;
 
-    ZCalibrationData antenna;
-    ZCalibrationData probe;
-    ZCalibrationData cable;
-    ZCalibrationData preamplifier;
-    ZCalibrationData attenuator;
-    double manualCalibration = 0.0;
-    QPointer<ZLevelCalibrationData> levelCalibration;
-    bool levelCalibrationEnabled = false;
     const emu_entry *displayUnit = nullptr;
-    ZSweep imageReference = emptyTrace();
-    float imageTolerance = 0.0f;
-
-    ZSweepProcessor::PeakSuppressionMode suppressionMode = ZSweepProcessor::SuppressionDisabled;
-    ZPeakSuppressionFixed suppressor10MHz;
-    ZPeakSuppressionFixed suppressor20MHz;
-    ZPeakSuppressionFixedNF suppressorNF;
-    ZPeakSuppressionCustom suppressorCustom;
 
     QPointer<ZProfile> profile;
     QString profileId;
-
-    QList<ZTrigger> triggers;
-    QList<ZTrigger> firedTriggers; ///< In the running sweep.
-    bool triggersEnabled = false;
-    bool stopAtSweepEnd = false;
 };

@@ -59,16 +59,14 @@ void ZTcpServerPrivate::wireDevice()
 void ZTcpServerPrivate::releaseDevice()
 {
     reconnectRequest.reset();
-    recordingController->stopRecording();
-    recordingController->setProcessor(nullptr);
-    recordingController->setDevice(nullptr);
+    recording.release();
     if (!served)
         return;
 
     const std::shared_ptr<ZServedDevice> old = std::exchange(served, nullptr);
     old->released = true;
     old->connections.clear();
-    bindClients(nullptr, nullptr);
+    connections.bind(nullptr, nullptr);
     old->processor->setDevice(nullptr);
     if (old->device->isSweeping())
         old->device->setSweeping(false);
@@ -95,7 +93,7 @@ void ZTcpServerPrivate::reopenDevice()
     if (!request)
         return;
     if (!canOpen) {
-        eventLog.logError(QStringLiteral("No Marvilox device has been served, so there is none to reconnect"));
+        logs.eventLog().logError(QStringLiteral("No Marvilox device has been served, so there is none to reconnect"));
         return;
     }
     if (!device) {
@@ -116,7 +114,7 @@ void ZTcpServerPrivate::takeHistory(const QByteArray &file)
 {
     if (file.isEmpty()) {
         const QString text = QStringLiteral("Marvilox history empty...");
-        eventLog.logError(text);
+        logs.eventLog().logError(text);
         deviceHistory.append(text);
         return;
     }
@@ -152,7 +150,7 @@ void ZTcpServer::marviloxInit()
     ZMarviloxDevice *device = served->device.get();
     served->connections << connect(device, &ZMarviloxDevice::variableWritten, this, &ZTcpServer::variableWritten,
                                    Qt::UniqueConnection);
-    d->bindClients(device, served->processor.get());
+    d->connections.bind(device, served->processor.get());
     served->bound = true;
 
     // A request can fail inside the call.
@@ -174,7 +172,7 @@ void ZTcpServer::marviloxInitError(ushort fileId, int errorCode)
 
     const ZDeviceHold served(d->served, this);
     d->deviceFailure = QStringLiteral("Generic communication error!");
-    d->eventLog.logError(QLatin1String("void ZTcpServer::marviloxInitError(quint16, int)") + d->deviceFailure);
+    d->logs.eventLog().logError(QLatin1String("void ZTcpServer::marviloxInitError(quint16, int)") + d->deviceFailure);
     shutdown();
 }
 
@@ -190,10 +188,11 @@ void ZTcpServer::deviceError(int errorCode)
 void ZTcpServerPrivate::failDevice(const QString &failure, const QString &message)
 {
     deviceFailure = failure;
-    eventLog.logError(message);
-    eventLog.hasMessages();
+    logs.eventLog().logError(message);
+    logs.eventLog().hasMessages();
 
-    const QString folder = ZServerConfig::text(*configuration, ZServerConfig::ConfigFolder, QString::number(port));
+    const QString folder =
+        ZServerConfig::text(*configuration, ZServerConfig::ConfigFolder, QString::number(connections.port()));
     ZErrorMail::send(mailProgram, folder, ownAddress, message);
     q->broadCast(message);
     q->shutdown();
@@ -224,7 +223,7 @@ void ZTcpServer::reconnectMarvilox()
         request.clientId = client->socketId();
 
     d->releaseDevice();
-    d->eventLog.log(QStringLiteral("Reconnect Marvilox device"));
+    d->logs.eventLog().log(QStringLiteral("Reconnect Marvilox device"));
     d->reconnectRequest = request;
     if (std::exchange(d->reopening, true))
         return;
@@ -247,7 +246,7 @@ void ZTcpServer::onFileReadFinished(ushort fid, const QByteArray &data, int /*st
 
 void ZTcpServer::variableWritten(vid_t vid, float value)
 {
-    d->eventLog.log(QStringLiteral("#DEBUG# Variable written: %1 -> %2 ").arg(vid).arg(value));
+    d->logs.eventLog().log(QStringLiteral("#DEBUG# Variable written: %1 -> %2 ").arg(vid).arg(value));
     broadCast(ZTcpProtocols::variablePackage(device(), vid, value));
 }
 

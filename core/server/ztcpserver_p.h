@@ -4,7 +4,9 @@
 #include "core/server/access/znetworkserveraccessmanager.h"
 #include "core/server/connection/zserverthread.h"
 #include "core/server/zserveddevice_p.h"
-#include "core/server/zservereventlog.h"
+#include "core/server/zserverconnections_p.h"
+#include "core/server/zserverlogs_p.h"
+#include "core/server/zserverrecording_p.h"
 #include "core/server/ztcpserver.h"
 
 #include <QSettings>
@@ -33,15 +35,8 @@ public:
 
     explicit ZTcpServerPrivate(ZTcpServer *server);
 
-    void listenAgain();
     void readUsers();
-    void closeClients();
 
-    /// What concerns a client that has not logged in is limited, since anyone who can connect can cause it.
-    void logAbout(const ZServerThread &client, const QString &text);
-    void logErrorAbout(const ZServerThread &client, const QString &text);
-
-    void bindClients(ZMarviloxDevice *device, ZSweepProcessor *processor) const;
     /// Tells every logged-in client what a client has done to the device.
     void announce(const QString &tag, const QString &text);
 
@@ -54,18 +49,14 @@ public:
 
     ZTcpServer *const q;
 
-    // The log and the configuration come first, so that they outlive their users.
-    ZServerEventLog eventLog;
+    // The logs and the configuration come first, so that they outlive their users.
+    ZServerLogs logs;
     std::unique_ptr<QSettings> configuration;
     std::unique_ptr<ZNetworkServerAccessManager> accessManager;
     QString mailProgram = QStringLiteral("/usr/sbin/ssmtp");
     const QString ownAddress;
 
-    int port = ZTcpServer::DefaultPort;
-    QHostAddress listenAddress = QHostAddress::Any;
-    QTimer listenTimer;
-    /// In the order of connection.
-    QList<ZServerThread *> clients;
+    ZServerConnections connections;
     bool shuttingDown = false;
 
     /// Null without a device.
@@ -92,5 +83,5 @@ public:
     SweepCopies sweeps;
     ZTcpServer::MaximumRecord maximumRecord;
 
-    std::unique_ptr<ZRecordingController> recordingController;
+    ZServerRecording recording;
 };

@@ -105,10 +105,11 @@ void ZTcpServer::initMarviloxEnvironment()
 {
     const QString prefix = QStringLiteral("void ZTcpServer::initMarviloxEnvironment()#DEBUG# ");
     if (d->served && d->served->readingEnvironment) {
-        d->eventLog.log(prefix + QLatin1String("could not start initialization: server is already busy initializing"));
+        d->logs.eventLog().log(prefix
+                               + QLatin1String("could not start initialization: server is already busy initializing"));
         return;
     }
-    d->eventLog.log(prefix + QLatin1String("initMarviloxEnvironment"));
+    d->logs.eventLog().log(prefix + QLatin1String("initMarviloxEnvironment"));
     // An announcement that was due for the last device would tell the clients of one that they cannot use yet.
     if (!d->served || !d->served->bound)
         return;
@@ -125,7 +126,7 @@ void ZTcpServer::initMarviloxEnvironment()
     }
     served->readingEnvironment = false;
 
-    d->eventLog.logError(prefix + QStringLiteral("IS %1 DEVICE").arg(QLatin1String(family.name)));
+    d->logs.eventLog().logError(prefix + QStringLiteral("IS %1 DEVICE").arg(QLatin1String(family.name)));
     currentMarviloxSetupCompleted();
 }
 

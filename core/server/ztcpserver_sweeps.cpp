@@ -79,7 +79,8 @@ void ZTcpServer::triggerChanged()
     const ZTriggerFile file =
         ZTriggerFile::read(ZServerConfig::filePath(*d->configuration, ZServerConfig::TriggerFile), *device());
     for (const QString &group : file.skippedGroups)
-        d->eventLog.logError(QStringLiteral("Trigger %1 skipped: its value must be two numbers in quotes").arg(group));
+        d->logs.eventLog().logError(
+            QStringLiteral("Trigger %1 skipped: its value must be two numbers in quotes").arg(group));
 
     processor()->setTriggersEnabled(false);
     processor()->removeAllTrigger();
@@ -90,7 +91,7 @@ void ZTcpServer::triggerChanged()
 
 void ZTcpServer::trigger(const ZTrigger &trigger, const ZMeasurementValue &mvalue)
 {
-    d->eventLog.logError(
+    d->logs.eventLog().logError(
         QStringLiteral("void ZTcpServer::trigger(ZTrigger, ZMeasurementValue)#DEBUG# Trigger: %1 Frq:%2 value: %3")
             .arg(trigger.label(), mvalue.frequency.formatString(QStringLiteral("%1 %2")),
                  QString::number(mvalue.value)));
@@ -98,53 +99,48 @@ void ZTcpServer::trigger(const ZTrigger &trigger, const ZMeasurementValue &mvalu
 
 bool ZTcpServer::startLocalRecording(ZRecordingController::REC_MODE mode)
 {
-    d->eventLog.log(QStringLiteral("Start local recorder"));
+    d->logs.eventLog().log(QStringLiteral("Start local recorder"));
     if (!d->served)
         return false;
 
-    d->recordingController = std::make_unique<ZRecordingController>(this);
-    connect(d->recordingController.get(), &ZRecordingController::failed, this, [this](const QString &reason) {
+    const auto stopped = [this](const QString &reason) {
         broadCast(ZTcpProtocols::informationPackage(QLatin1String("Local recorder has stopped: ") + reason));
-    });
-    d->recordingController->setProcessor(processor());
-    d->recordingController->setDevice(device());
-    d->recordingController->setServer(this);
-    d->recordingController->setSettings(d->configuration.get());
-    return d->recordingController->startRecording(mode);
+    };
+    return d->recording.start(mode, processor(), device(), d->configuration.get(), stopped);
 }
 
 void ZTcpServer::stopLocalRecording()
 {
-    d->eventLog.log(QStringLiteral("Stop local recorder"));
-    d->recordingController->stopRecording();
+    d->logs.eventLog().log(QStringLiteral("Stop local recorder"));
+    d->recording.stop();
 }
 
 bool ZTcpServer::recorderIsStarted() const
 {
-    return d->recordingController->isStarted();
+    return d->recording.controller().isStarted();
 }
 
 ZRecordingController::REC_MODE ZTcpServer::recorderMode() const
 {
-    return d->recordingController->mode();
+    return d->recording.controller().mode();
 }
 
 QString ZTcpServer::recorderFailure() const
 {
-    return d->recordingController->failure();
+    return d->recording.controller().failure();
 }
 
 QString ZTcpServer::batchProfilename() const
 {
-    return d->recordingController->batchProfilename();
+    return d->recording.controller().batchProfilename();
 }
 
 int ZTcpServer::delayInterval() const
 {
-    return d->recordingController->delayInterval();
+    return d->recording.controller().delayInterval();
 }
 
 QDateTime ZTcpServer::delayStartTime() const
 {
-    return d->recordingController->delayStartTime();
+    return d->recording.controller().delayStartTime();
 }

@@ -137,7 +137,8 @@ public slots:
     /// Locks the scene and takes over the state of \a master; null unlocks it. A lock that would lead back to this
     /// scene is not made.
     void setMasterScene(ZGraphicsScene *master);
-    /// Asks for a file name and saves an image of 1024 x 768 pixels.
+    /// Asks for a file name and saves an image of 1024 x 768 pixels in the format of its suffix, which is that of the
+    /// chosen format where the name has none. A failure is shown with its cause.
     void screenShot();
     /// Asks for a printer and prints one page.
     void printScreen();

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -16,12 +17,29 @@ namespace {
 
 constexpr QSize ScreenShotSize(1024, 768);
 
-/// The format follows from the suffix.
-bool saveImage(const QImage &image, const QString &fileName)
+void showFailure(const QString &text, const QString &cause)
 {
-    const QByteArray format = QFileInfo(fileName).suffix().toLatin1();
+    QMessageBox box(QMessageBox::Warning, ZGraphicsScene::tr("Error"), text, QMessageBox::Ok);
+    box.setInformativeText(cause);
+    box.exec();
+}
+
+/// The format follows from the suffix. A failure is shown with its cause.
+void saveImage(const QImage &image, const QString &fileName)
+{
     QBuffer encoded;
-    return image.save(&encoded, format.constData()) && ZFileUtil::saveAtomically(fileName, encoded.data());
+    encoded.open(QIODevice::WriteOnly);
+    QImageWriter writer(&encoded, QFileInfo(fileName).suffix().toLatin1());
+    if (!writer.write(image))
+        return showFailure(ZGraphicsScene::tr("Failed to save %1.").arg(fileName), writer.errorString());
+
+    QString cause;
+    if (!ZFileUtil::saveAtomically(fileName, encoded.data(), &cause)) {
+        showFailure(
+            ZGraphicsScene::tr("Failed to save %1. Please check your permissions or choose an other destination!")
+                .arg(fileName),
+            cause);
+    }
 }
 
 } // namespace
@@ -46,14 +64,10 @@ void ZGraphicsScene::screenShot()
 {
     const QImage image = renderImage(ScreenShotSize);
     const QString fileName =
-        ZDesktopServices::getFilename(false, nullptr, tr("Select Screenshot filename"), QString(),
-                                      tr("JPEG Image (*.jpeg);; PNG Image (*.png);; BMP Image (*.bmp)"));
-    if (fileName.isEmpty() || saveImage(image, fileName))
-        return;
-
-    QMessageBox::warning(
-        nullptr, tr("Error"),
-        tr("Failed to save %1. Please check your permissions or choose an other destination!").arg(fileName));
+        ZDesktopServices::getSaveFilenameWithSuffix(nullptr, tr("Select Screenshot filename"), QString(),
+                                                    tr("JPEG Image (*.jpeg);; PNG Image (*.png);; BMP Image (*.bmp)"));
+    if (!fileName.isEmpty())
+        saveImage(image, fileName);
 }
 
 void ZGraphicsScene::printScreen()

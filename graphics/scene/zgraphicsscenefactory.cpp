@@ -1,11 +1,11 @@
 #include "graphics/scene/zgraphicsscenefactory.h"
 
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/scene/zgraphicsscene.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
 #include "graphics/views/daylog/zgraphicsdaylogscene.h"
 #include "graphics/views/histogram/zgraphicshistogramscene.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfallscene.h"
 
 #include <QCoreApplication>

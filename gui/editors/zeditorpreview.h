@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "gui/zguiglobal.h"
 
 #include <QObject>

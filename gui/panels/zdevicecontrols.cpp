@@ -2,7 +2,7 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
-#include "gui/panels/zdevicecommands.h"
+#include "graphics/scene/undo/zdevicecommands.h"
 #include "gui/panels/zpanelcommands.h"
 
 #include <QComboBox>

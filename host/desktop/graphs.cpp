@@ -1,8 +1,8 @@
 #include "host/desktop/graphs.h"
 
 #include "core/types/zsettings.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
 #include "gui/widgets/zgraphicsview.h"
 #include "host/desktop/grapharea.h"
 #include "host/desktop/panels.h"

@@ -1,13 +1,13 @@
 #include "host/desktop/source.h"
 
 #include "core/device/virtual/zftdiemulator.h"
-#include "core/device/virtual/zpreviewmarviloxdevice.h"
 #include "core/device/zmarviloxfactory.h"
 #include "core/device/zmarviloxfamilies.h"
 #include "core/network/znetworkdevice.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/util/zwait.h"
+#include "host/common/simulation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,23 +22,6 @@ bool waitUntilInitialized(const ZMarviloxDevice &device)
     const auto initialized = [&device] { return device.isInitialized(); };
     return ZWait::until(&device, &ZMarviloxDevice::initializationFinished, initialized, InitializationTimeoutMs,
                         QEventLoop::ExcludeUserInputEvents);
-}
-
-/// A WLAN access point on channel 6.
-std::unique_ptr<ZMarviloxDevice> makeSimulation()
-{
-    const auto megahertz = [](int value) { return ZFrequency(value, ZFrequency::MHz); };
-    constexpr int Bandwidth100kHz = 4;
-
-    auto device = std::make_unique<ZPreviewMarviloxDevice>(MarviloxDeviceType::HFV4);
-    device->setVariable(SV::StopFrequency, device->hzToDevice(megahertz(2500)));
-    device->setVariable(SV::StartFrequency, device->hzToDevice(megahertz(2400)));
-    device->setVariable(SV::ResolutionBandwidth, Bandwidth100kHz);
-    device->setVariable(SV::SweepTime, 100);
-    device->setVariable(SV::AttenuationFactor, 0);
-    device->setNoiseLevel(-85, 3);
-    device->setSignal(megahertz(2437), -35, megahertz(20));
-    return device;
 }
 
 } // namespace
@@ -115,7 +98,7 @@ Source::Result Source::openServer(const Login &login)
 
 Source::Result Source::openSimulation()
 {
-    return fromDevice(makeSimulation(), tr("Simulated analyser (test signal)"));
+    return fromDevice(Simulation::makeAnalyser(), tr("Simulated analyser (test signal)"));
 }
 
 Source::Result Source::openRecording(const QString &path)

@@ -1,10 +1,10 @@
 // trq-server: serves one analyser to network clients, without a user interface. See docs/server.md.
 
 #include "core/device/virtual/zftdiemulator.h"
-#include "core/device/virtual/zpreviewmarviloxdevice.h"
 #include "core/device/zmarviloxfactory.h"
 #include "core/device/zmarviloxfamilies.h"
 #include "core/server/ztcpserver.h"
+#include "host/common/simulation.h"
 #include "host/common/stopsignals.h"
 
 #include <QCommandLineParser>
@@ -113,7 +113,7 @@ QString Program::bindDevice()
     const QString kind = m_parser.value(m_device);
     ZTcpServer::DeviceOpener simulated;
     if (kind == QLatin1String("preview"))
-        simulated = [] { return new ZPreviewMarviloxDevice(MarviloxDeviceType::HFV4); };
+        simulated = [] { return Simulation::makeAnalyser().release(); };
     else if (kind == QLatin1String("emulator"))
         simulated = [] { return new ZHFV4MarviloxDevice(new ZFtdiEmulator); };
     else if (kind != QLatin1String("usb"))

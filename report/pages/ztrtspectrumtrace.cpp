@@ -3,11 +3,11 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/util/zdomutil.h"
 #include "data/registry/zdatamanager.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 #include "graphics/scene/traces/zspectrumprocessortrace.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "report/pages/ztrttracenames_p.h"
 
 #include <QFile>

@@ -70,6 +70,57 @@ TEST(DesktopServices, DialogsStartWhereTheLastFileOfTheKindWasChosen)
     EXPECT_EQ(proposal("other", "Setups (*.xml)"), here + "/other|");
 }
 
+TEST(DesktopServices, DialogsStartInAFolderThatExistsWithOnlyTheProposedName)
+{
+    // The test's home folder has no documents folder.
+    const QString home = QDir::homePath();
+    const QString here = QDir::currentPath();
+    const QString filter = "Tables (*.csv)";
+    QDir().mkpath("measured");
+    ASSERT_FALSE(QFileInfo::exists(home + "/Documents"));
+    EXPECT_EQ(proposal("", filter), home + "|");
+    EXPECT_EQ(proposal("trace.csv", filter), here + "|trace.csv");
+
+    const std::pair<QString, QString> cases[] = {
+        {"missing/trace.csv", here + "|trace.csv"},
+        {here + "/measured/gone/deeper/trace.csv", here + "/measured|trace.csv"},
+        {here + "/measured/gone/", here + "/measured|"},
+        {here + "/measured", here + "/measured|"},
+        {"measured/trace", here + "/measured|trace"},
+    };
+    for (const auto &[fileOrFolder, proposed] : cases)
+        EXPECT_EQ(proposal(fileOrFolder, filter), proposed) << fileOrFolder;
+
+    // A remembered folder that was deleted since.
+    ZSettings::setValue("Application/DialogPath_CSV", here + "/measured/deleted");
+    EXPECT_EQ(proposal("", filter), here + "/measured|");
+    EXPECT_EQ(proposal("trace.csv", filter), here + "/measured|trace.csv");
+}
+
+TEST(DesktopServices, SavesWithTheSuffixOfTheChosenFilterAfterAskingAboutAnExistingFile)
+{
+    const QString filter = "Recordings (*.tdr);;Tables (*.csv)";
+    const QString here = QDir::currentPath();
+    ModalResponder user;
+    user.choosesFile("walk").choosesFile("walk", "Tables (*.csv)").choosesFile("walk.txt");
+    EXPECT_EQ(ZDesktopServices::getSaveFilenameWithSuffix(nullptr, "Save", {}, filter), here + "/walk.tdr");
+    QString chosenFilter;
+    EXPECT_EQ(ZDesktopServices::getSaveFilenameWithSuffix(nullptr, "Save", {}, filter, &chosenFilter),
+              here + "/walk.csv");
+    EXPECT_EQ(chosenFilter, "Tables (*.csv)");
+    EXPECT_EQ(ZDesktopServices::getSaveFilenameWithSuffix(nullptr, "Save", {}, filter), here + "/walk.txt");
+    EXPECT_EQ(ZSettings::value("Application/DialogPath_CSV"), here);
+    EXPECT_EQ(ZSettings::value("Application/DialogPath_").toString(), "");
+
+    // Qt's dialog asked about "walk" only.
+    writeFile("walk.tdr", "x");
+    user.choosesFile("walk").clicks(QMessageBox::No).choosesFile("walk").clicks(QMessageBox::Yes);
+    EXPECT_EQ(ZDesktopServices::getSaveFilenameWithSuffix(nullptr, "Save", {}, filter), "");
+    EXPECT_EQ(ZDesktopServices::getSaveFilenameWithSuffix(nullptr, "Save", {}, filter), here + "/walk.tdr");
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().first().text, here + "/walk.tdr already exists. Do you want to replace it?");
+}
+
 #ifndef Q_OS_MACOS
 TEST(DesktopServices, StartsProgramsThroughTheLauncherAndWithoutAShell)
 {

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -16,6 +17,39 @@ void start(QProcess &program, const QStringList &arguments)
 {
     program.start(TestEnvironment::programPath("trq-server"), arguments);
     EXPECT_TRUE(program.waitForStarted()) << program.errorString();
+}
+
+/// A point of a sweep as the server sends it: the level and the frequency in MHz.
+struct Point
+{
+    double level;
+    double megahertz;
+};
+
+/// The next whole sweep that \a client receives.
+QVector<Point> nextSweep(ServerClient &client)
+{
+    enum Field { PartField = 3, PartsField = 4, ChunkField = 5 };
+    enum Section { LevelSection = 2, FrequencySection = 3 };
+
+    QString payload;
+    QStringList fields;
+    do {
+        fields = client.awaitLine("ZSWEEP:").split(':');
+        if (fields.value(PartField).toInt() == 1)
+            payload.clear();
+        payload += fields.value(ChunkField);
+    } while (fields.value(PartField) != fields.value(PartsField));
+
+    const QStringList levels = payload.section('$', LevelSection, LevelSection).split('#');
+    const QStringList frequencies = payload.section('$', FrequencySection, FrequencySection).split('#');
+    EXPECT_EQ(levels.size(), frequencies.size());
+    QVector<Point> points;
+    for (int i = 0; i < levels.size() && i < frequencies.size(); ++i) {
+        EXPECT_TRUE(frequencies.at(i).endsWith(" MHz")) << frequencies.at(i).toStdString();
+        points.append({levels.at(i).toDouble(), frequencies.at(i).section(' ', 0, 0).toDouble()});
+    }
+    return points;
 }
 
 class ServerProgramRun : public testing::TestWithParam<std::pair<const char *, int>>
@@ -80,6 +114,31 @@ TEST_P(ServerProgramRun, ReconnectsItsSimulatedDeviceAsAFreshOne)
 INSTANTIATE_TEST_SUITE_P(Devices, ServerProgramRun,
                          testing::Values(std::pair("preview", SIGTERM), std::pair("emulator", SIGINT)),
                          [](const auto &info) { return info.param.first; });
+
+TEST(ServerProgram, ThePreviewSeesTheSameTestSignalAsTheDesktop)
+{
+    const quint16 port = freePort();
+    QProcess program;
+    start(program, {"--config", writeServerFiles(), "--address", "127.0.0.1", "--port", QString::number(port),
+                    "--device", "preview"});
+    ASSERT_TRUE(program.waitForReadyRead(ProgramTimeoutMs)) << program.readAllStandardError().toStdString();
+
+    // A WLAN access point on channel 6, at -35 dBm over a noise of -85 ± 3 dBm, from 2400 to 2500 MHz.
+    ServerClient viewer(port);
+    ASSERT_EQ(viewer.logIn(ServerUser::Viewer), "AUTHENTICATION:16");
+    const QVector<Point> sweep = nextSweep(viewer);
+    ASSERT_FALSE(sweep.isEmpty());
+    const Point peak =
+        *std::max_element(sweep.begin(), sweep.end(), [](const Point &a, const Point &b) { return a.level < b.level; });
+    EXPECT_GT(peak.level, -60);
+    EXPECT_NEAR(peak.megahertz, 2437, 10);
+    EXPECT_EQ(sweep.first().megahertz, 2400);
+    EXPECT_LT(sweep.first().level, -80);
+    EXPECT_GT(sweep.first().level, -90);
+
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(ProgramTimeoutMs));
+}
 
 TEST(ServerProgram, SaysInOneLineWhyItCannotStart)
 {

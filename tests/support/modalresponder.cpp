@@ -92,7 +92,7 @@ void ModalResponder::poll()
         return;
 
     if (const auto *box = qobject_cast<QMessageBox *>(dialog))
-        m_boxes.append({box->windowTitle(), box->text(), box->icon()});
+        m_boxes.append({box->windowTitle(), box->text(), box->icon(), box->informativeText()});
     std::function<void(QDialog *)> answer = refuse;
     if (!m_answers.empty()) {
         answer = std::move(m_answers.front());

@@ -25,6 +25,7 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon;
+        QString informativeText;
     };
 
     ModalResponder();

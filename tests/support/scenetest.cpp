@@ -104,6 +104,12 @@ QList<ShownText> drawnTexts(QGraphicsScene &scene)
 
     const QList<QGraphicsItem *> items = scene.items();
     for (const QGraphicsItem *item : items) {
+        const auto *text = qobject_cast<const QGraphicsTextItem *>(item->toGraphicsObject());
+        if (text && text->isVisible() && text->cacheMode() != QGraphicsItem::NoCache
+            && !text->toPlainText().trimmed().isEmpty()) {
+            texts.append({text->toPlainText(), text->mapRectToScene(lettersOf({{}, text->boundingRect()}))});
+            continue;
+        }
         const auto *proxy = qgraphicsitem_cast<const QGraphicsProxyWidget *>(item);
         const auto *list = proxy ? qobject_cast<const QListView *>(proxy->widget()) : nullptr;
         if (!list || !proxy->isVisible())

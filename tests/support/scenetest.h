@@ -31,7 +31,8 @@ QList<ShownText> shownTexts(const QGraphicsItem &parent);
 QStringList misplacedTexts(const QGraphicsItem &parent);
 
 /// The texts that a rendering of \a scene draws, with the rectangles of their letters in scene coordinates. The rows of
-/// the lists that the scene shows through proxies count as texts too, though they are drawn through a cache.
+/// the lists that the scene shows through proxies, and the text items, count as texts too, though they are drawn
+/// through a cache.
 QList<ShownText> drawnTexts(QGraphicsScene &scene);
 /// Describes each pair of those texts that overlap where one of them lies over \a area, in scene coordinates.
 QStringList overlappingTexts(QGraphicsScene &scene, const QRectF &area);

@@ -6,13 +6,10 @@
 #include "core/device/engine/zmarviloxevents.h"
 #include "core/device/usb/zftdichip.h"
 #include "core/device/zmakerconstants.h"
-#include "core/device/zmarviloxvariablescache.h"
 
 #include <QTcpSocket>
 #include <QThread>
 
-#include <algorithm>
-#include <atomic>
 #include <utility>
 
 using namespace MarviloxProtocol;
@@ -22,30 +19,15 @@ namespace {
 /// The pause that an analyser gets after the handshake.
 constexpr int SettleTimeMs = 500;
 
-/// Time stamps increase strictly, across all devices of the process.
-quint32 nextTimestamp(quint32 deviceTime)
-{
-    static std::atomic<quint32> last = 0;
-    const quint32 previous = last.load(std::memory_order_relaxed);
-    const quint32 next = deviceTime > previous ? deviceTime : previous + 1;
-    last.store(next, std::memory_order_relaxed);
-    return next;
-}
-
-int sensorCode(quint16 field)
-{
-    constexpr quint16 LargestPlainCode = 32000;
-    constexpr quint16 CodeMask = 0x7FFF;
-    return field > LargestPlainCode ? field & CodeMask : field;
-}
-
 } // namespace
 
-ZGenericMarviloxDevicePrivate::ZGenericMarviloxDevicePrivate(ZGenericMarviloxDevice *device, QIODevice *io)
+ZGenericMarviloxDevicePrivate::ZGenericMarviloxDevicePrivate(ZGenericMarviloxDevice *device, QIODevice *io,
+                                                             bool readInfoFiles)
     : QObject(device)
     , q(device)
     , link(io, device)
     , files(link, this)
+    , information(!readInfoFiles)
 {
     connect(&files, &ZFileTransfer::readFinished, this, &ZGenericMarviloxDevicePrivate::receivedFile);
     connect(&files, &ZFileTransfer::writeFinished, q, &ZMarviloxDevice::fileWriteFinished);
@@ -77,57 +59,32 @@ void ZGenericMarviloxDevicePrivate::handleAcknowledgement()
     // A slow analyser acknowledges every repetition of the command.
     if (!std::exchange(awaitingAcknowledgement, false))
         return;
-    if (!externalInitialization)
+    if (!information.isReadByCaller())
         q->readInformationFiles();
     emit q->verificationFinished(true);
 }
 
 void ZGenericMarviloxDevicePrivate::handleAmplitudeData(FieldReader fields)
 {
-    constexpr qint64 HertzPerStep = 10;
-
-    ZMeasurementValue value;
-    value.unit = ZUnit::Dbm;
-    value.timestamp = fields.next<quint32>();
-    value.frequency = ZFrequency(fields.next<quint32>() * HertzPerStep, ZFrequency::Hz);
-    const auto floor = fields.next<float>();
-    value.value = fields.next<float>();
-    appendValue(value, floor);
+    values.appendAmplitude(std::move(fields), q->zeroLevel());
+    emit q->measurementData();
 }
 
 void ZGenericMarviloxDevicePrivate::handlePhysicalData(FieldReader fields)
 {
-    ZMeasurementValue value;
-    value.timestamp = fields.next<quint32>();
-    const int sensor = sensorCode(fields.next<quint16>());
-    value.sensor = quint8(sensor);
-    value.unit = quint8(ZGenericMarviloxDevice::NFsensorIndex2MeasureUnit(sensor)->id);
-    value.frequency = ZFrequency(fields.next<quint32>(), ZFrequency::dHz);
-    const auto floor = fields.next<float>();
-    value.value = fields.next<float>();
-    appendValue(value, floor);
-}
-
-void ZGenericMarviloxDevicePrivate::appendValue(ZMeasurementValue value, float floor)
-{
-    value.timestamp = nextTimestamp(value.timestamp);
-
-    // Until the value is calibrated, this field holds its height above the noise floor.
-    value.antennaGain = float(value.value) - std::max(float(q->zeroLevel()), floor);
-    values.push_back(value);
+    values.appendPhysical(std::move(fields), q->zeroLevel());
     emit q->measurementData();
 }
 
 ZGenericMarviloxDevice::ZGenericMarviloxDevice(QIODevice *io, QObject *parent, MarviloxDeviceType type,
                                                bool readInfoFiles)
     : ZMarviloxDevice(io, parent)
-    , d(std::make_unique<ZGenericMarviloxDevicePrivate>(this, io))
+    , d(std::make_unique<ZGenericMarviloxDevicePrivate>(this, io, readInfoFiles))
 {
     if (io && !io->isOpen())
         io->open(QIODevice::ReadWrite);
     d->link.discardRunningStream();
     d->describeChip();
-    d->externalInitialization = !readInfoFiles;
 
     if (ZGenericMarviloxDevice::verifyId())
         QThread::msleep(SettleTimeMs);
@@ -189,12 +146,7 @@ void ZGenericMarviloxDevice::resetSweep()
 
 int ZGenericMarviloxDevice::readData(ZMeasurementValue *values, int maxCount)
 {
-    int count = 0;
-    for (; count < maxCount && !d->values.empty(); ++count) {
-        values[count] = d->values.front();
-        d->values.pop_front();
-    }
-    return count;
+    return d->values.take(values, maxCount);
 }
 
 void ZGenericMarviloxDevice::purge(bool rx, bool tx)
@@ -204,9 +156,7 @@ void ZGenericMarviloxDevice::purge(bool rx, bool tx)
         return;
 
     d->values.clear();
-    d->pendingSets.clear();
-    for (const vid_t vid : std::exchange(d->pendingGets, {}))
-        cache()->cancelQuery(vid);
+    d->forgetRequests();
 }
 
 bool ZGenericMarviloxDevice::event(QEvent *event)

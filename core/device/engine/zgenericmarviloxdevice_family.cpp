@@ -14,9 +14,6 @@ namespace {
 namespace Model = MakerConstants::Model;
 using Type = MarviloxDeviceType;
 
-/// The rows of HF_RBW_TABLE that analysers before the fourth generation have.
-constexpr int ClassicHFBandwidthCount = 5;
-
 bool isExtendedRangeModel(const QString &model)
 {
     return model.endsWith(u'X') || model.startsWith(QLatin1String(Model::WideRangeQeb)) || model.contains(u"JYD")
@@ -46,15 +43,7 @@ qint64 truncated(double value)
 
 void ZGenericMarviloxDevice::setType(MarviloxDeviceType type)
 {
-    buildDeviceVariablesTable(type);
-    d->type = type;
-
-    if (type == Type::NF)
-        buildRbwTables(NF_RBW_TABLE.data(), int(NF_RBW_TABLE.size()));
-    else if (type == Type::HFV4 || type == Type::V5)
-        buildRbwTables(HF_RBW_TABLE.data(), int(HF_RBW_TABLE.size()));
-    else
-        buildRbwTables(HF_RBW_TABLE.data(), ClassicHFBandwidthCount);
+    d->family.select(type);
 
     // The answer sets the unit of the measured values.
     if (type == Type::NF && isVerified())
@@ -63,36 +52,22 @@ void ZGenericMarviloxDevice::setType(MarviloxDeviceType type)
 
 MarviloxDeviceType ZGenericMarviloxDevice::type() const
 {
-    return d->type;
-}
-
-void ZGenericMarviloxDevice::buildDeviceVariablesTable(MarviloxDeviceType type)
-{
-    d->variables.clear();
-    for (int index = 0; const device_variable_desc *row = get_vardesc(index); ++index) {
-        if (row->existsOn(type))
-            d->variables.insert(QLatin1String(row->name), row->id);
-    }
-}
-
-void ZGenericMarviloxDevice::buildRbwTables(const rbwsetup *rows, int count)
-{
-    d->bandwidths = QList<rbwsetup>(rows, rows + count);
+    return d->family.type();
 }
 
 const QMap<QString, vid_t> &ZGenericMarviloxDevice::variables() const
 {
-    return d->variables;
+    return d->family.variables();
 }
 
 QList<rbwsetup> ZGenericMarviloxDevice::resolutionBandwidths() const
 {
-    return d->bandwidths;
+    return d->family.bandwidths();
 }
 
 QList<rbwsetup> ZGenericMarviloxDevice::videoBandwidths() const
 {
-    return d->bandwidths;
+    return d->family.bandwidths();
 }
 
 QList<attsetup> ZGenericMarviloxDevice::attenuators() const
@@ -107,11 +82,11 @@ bool ZGenericMarviloxDevice::isDeviceType(MarviloxDeviceType type) const
         return true;
     case Type::NF:
     case Type::V5:
-        return d->type == type;
+        return d->family.type() == type;
     case Type::HF:
-        return d->type == Type::HF || isDeviceType(Type::HFV4);
+        return d->family.type() == Type::HF || isDeviceType(Type::HFV4);
     case Type::HFV4:
-        return d->type == Type::HFV4 || d->type == Type::V5;
+        return d->family.type() == Type::HFV4 || d->family.type() == Type::V5;
     case Type::ExtendedRange:
         return isExtendedRangeModel(manufacturerInformation().value(MarviloxInfo::Model));
     case Type::Usb:
@@ -146,6 +121,8 @@ MarviloxDeviceType ZGenericMarviloxDevice::checkTypeByVariables(int timeoutMs)
 // preamplifier. False when the probe keeps the value to itself.
 bool ZGenericMarviloxDevicePrivate::advanceTypeProbe(vid_t vid, float value)
 {
+    if (!typeProbe)
+        return true;
     const bool failed = value < 0.0F;
     if (vid == SV::AntennaGain && !failed) {
         q->getVariable(SV::Preamplifier);
@@ -201,7 +178,13 @@ float ZGenericMarviloxDevice::hzToDevice(const ZFrequency &frequency) const
 
 const emu_entry *ZGenericMarviloxDevice::measureUnit() const
 {
-    return d->measureUnit;
+    return d->family.measureUnit();
+}
+
+void ZGenericMarviloxDevicePrivate::followSensor(vid_t vid, float value)
+{
+    if (vid == SV::Sensor && q->isDeviceType(MarviloxDeviceType::NF))
+        family.followSensor(variableToInt(value));
 }
 
 const emu_entry *ZGenericMarviloxDevice::NFsensorIndex2MeasureUnit(int sensor)

@@ -1,7 +1,6 @@
 // Device files, and the initialisation that reads the information files.
 
 #include "core/device/engine/zgenericmarviloxdevice_p.h"
-#include "core/device/engine/zinformationfiles.h"
 #include "core/zmarviloxlogging_p.h"
 
 #include <QTimer>
@@ -10,18 +9,13 @@ namespace {
 
 constexpr int InitializationTimeoutMs = 10'000;
 
-bool decidesInitialization(quint16 fileId)
-{
-    return fileId == MarviloxFile::Calibration || fileId == MarviloxFile::DeviceInformation;
-}
-
 } // namespace
 
 void ZGenericMarviloxDevice::readFile(quint16 fileId)
 {
     if (!io() || fileId == MarviloxFile::None)
         return;
-    if (decidesInitialization(fileId))
+    if (ZDeviceInformation::decidesInitialization(fileId))
         QTimer::singleShot(InitializationTimeoutMs, d.get(),
                            &ZGenericMarviloxDevicePrivate::triggerInitializationError);
     d->files.read(fileId);
@@ -48,58 +42,24 @@ void ZGenericMarviloxDevice::readInformationFiles()
 
 void ZGenericMarviloxDevicePrivate::receivedFile(quint16 fileId, const QByteArray &data, int status)
 {
-    if (status == MarviloxFileStatus::Ok)
-        parseInformationFile(fileId, data);
-
-    if (!initialized && decidesInitialization(fileId))
-        concludeInitialization(fileId, status);
-    else
+    switch (information.receive(fileId, data, status)) {
+    case ZDeviceInformation::Outcome::ForCaller:
         emit q->fileReadFinished(fileId, data, status);
-}
-
-void ZGenericMarviloxDevicePrivate::parseInformationFile(quint16 fileId, const QByteArray &data)
-{
-    switch (fileId) {
-    case MarviloxFile::SignalFactor:
-        signalFactor = ZInformationFiles::signalFactor(data).value_or(signalFactor);
         break;
-    case MarviloxFile::Calibration:
-        calibratedFrequencyMaximum = ZInformationFiles::calibratedFrequencyMaximum(data);
-        calibrationFileReceived = true;
-        break;
-    case MarviloxFile::DeviceInformation: {
-        const ZInformationFiles::DeviceInformation information = ZInformationFiles::deviceInformation(data);
-        features = information.features;
-        manufacturerInformation = information.fields;
-        infoFileReceived = true;
-        break;
-    }
-    case MarviloxFile::CalibrationDate:
-        lastCalibrationDate = ZInformationFiles::calibrationDate(data).value_or(lastCalibrationDate);
-        break;
-    default:
-        break;
-    }
-}
-
-void ZGenericMarviloxDevicePrivate::concludeInitialization(quint16 fileId, int status)
-{
-    if (status != MarviloxFileStatus::Ok) {
-        qCDebug(lcDevice, "DEVICE INITIALIZATION ERROR: file %d could not be read (%d)", fileId, status);
-        initialized = true;
-        emit q->initializationError(fileId, status);
-    } else if (calibrationFileReceived && infoFileReceived) {
-        qCDebug(lcDevice, "DEVICE INITIALIZATION FINISHED for device %s (%s)",
-                manufacturerInformation.value(MarviloxInfo::SerialNumber).toLatin1().constData(),
-                manufacturerInformation.value(MarviloxInfo::Model).toLatin1().constData());
-        initialized = true;
+    case ZDeviceInformation::Outcome::Initialized:
         emit q->initializationFinished();
+        break;
+    case ZDeviceInformation::Outcome::Failed:
+        emit q->initializationError(fileId, status);
+        break;
+    case ZDeviceInformation::Outcome::Awaiting:
+        break;
     }
 }
 
 void ZGenericMarviloxDevicePrivate::triggerInitializationError()
 {
-    if (initialized || externalInitialization)
+    if (!information.isOverdue())
         return;
     qCDebug(lcDevice, "DEVICE INITIALIZATION FAILED");
     emit q->initializationError(MarviloxFile::None, 0);
@@ -107,30 +67,30 @@ void ZGenericMarviloxDevicePrivate::triggerInitializationError()
 
 bool ZGenericMarviloxDevice::isInitialized() const
 {
-    return d->initialized;
+    return d->information.isInitialized();
 }
 
 ZFrequency ZGenericMarviloxDevice::calibratedFrequencyMaximum() const
 {
-    return d->calibratedFrequencyMaximum;
+    return d->information.calibratedFrequencyMaximum();
 }
 
 QStringList ZGenericMarviloxDevice::manufacturerInformation() const
 {
-    return d->manufacturerInformation;
+    return d->information.manufacturerInformation();
 }
 
 quint16 ZGenericMarviloxDevice::features() const
 {
-    return isDeviceType(MarviloxDeviceType::V5) ? quint16(ZMarviloxFeature::Preamplifier) : d->features;
+    return isDeviceType(MarviloxDeviceType::V5) ? quint16(ZMarviloxFeature::Preamplifier) : d->information.features();
 }
 
 QDate ZGenericMarviloxDevice::lastCalibrationDate() const
 {
-    return d->lastCalibrationDate;
+    return d->information.lastCalibrationDate();
 }
 
 float ZGenericMarviloxDevice::signalFactor() const
 {
-    return d->signalFactor;
+    return d->information.signalFactor();
 }

@@ -42,8 +42,8 @@ void ZGenericMarviloxDevice::getVariable(vid_t vid)
 {
     if (cache()->hasValue(vid))
         d->announceRead(vid, cache()->value(vid));
-    else if (!d->pendingGets.contains(vid) && d->link.write(getVariableRequest(vid)))
-        d->pendingGets.append(vid);
+    else if (!d->requests.isReading(vid) && d->link.write(getVariableRequest(vid)))
+        d->requests.addRead(vid);
 }
 
 float ZGenericMarviloxDevice::getVariable(vid_t vid, int timeoutMs)
@@ -52,46 +52,41 @@ float ZGenericMarviloxDevice::getVariable(vid_t vid, int timeoutMs)
         return cache()->value(vid);
 
     getVariable(vid);
-    if (!d->pendingGets.contains(vid))
+    if (!d->requests.isReading(vid))
         return UnknownVariableValue;
 
     const QPointer<ZGenericMarviloxDevice> self = this;
     GetVarWaitToken token(vid);
     connect(this, &QObject::destroyed, &token.loop, &QEventLoop::quit);
-    d->waitTokens.append(&token);
+    d->requests.addWait(&token);
     ZWait::run(token.loop, timeoutMs, QEventLoop::ExcludeUserInputEvents);
     if (self)
-        d->waitTokens.removeOne(&token);
+        d->requests.removeWait(&token);
     return token.value;
 }
 
 void ZGenericMarviloxDevicePrivate::handleGetReply(FieldReader fields)
 {
-    if (pendingGets.isEmpty()) {
+    const std::optional<vid_t> vid = requests.takeOldestRead();
+    if (!vid) {
         q->raiseError(MarviloxError::UnexpectedReply);
         return;
     }
-    const vid_t vid = pendingGets.takeFirst();
     const bool ok = fields.next<quint8>() == StatusOk;
-    completeGet(vid, ok ? withoutRoundingNoise(vid, fields.next<float>()) : UnknownVariableValue);
+    completeGet(*vid, ok ? withoutRoundingNoise(*vid, fields.next<float>()) : UnknownVariableValue);
 }
 
 void ZGenericMarviloxDevicePrivate::handleEmulatorGetReply(FieldReader fields)
 {
     fields.next<quint8>(); // The emulator reports a failure by the value.
     const auto vid = fields.next<vid_t>();
-    if (pendingGets.removeOne(vid))
+    if (requests.takeRead(vid))
         completeGet(vid, fields.next<float>());
 }
 
 void ZGenericMarviloxDevicePrivate::completeGet(vid_t vid, float wireValue)
 {
-    for (GetVarWaitToken *token : qAsConst(waitTokens)) {
-        if (token->vid == vid) {
-            token->value = fromWireValue(vid, wireValue);
-            token->loop.quit();
-        }
-    }
+    requests.answerWaits(vid, fromWireValue(vid, wireValue));
     q->emitVariableRead(vid, wireValue);
 }
 
@@ -102,7 +97,7 @@ void ZGenericMarviloxDevice::emitVariableRead(vid_t vid, float value)
 
 void ZGenericMarviloxDevicePrivate::announceRead(vid_t vid, float value)
 {
-    if (typeProbe && !advanceTypeProbe(vid, value))
+    if (!advanceTypeProbe(vid, value))
         return;
     followSensor(vid, value);
     q->ZMarviloxDevice::emitVariableRead(vid, value);
@@ -116,26 +111,26 @@ void ZGenericMarviloxDevice::setVariable(vid_t vid, float value)
     if (!io())
         return;
 
-    if (!d->pendingSets.isEmpty())
-        d->link.waitForInput(WaitPerPendingSetMs * std::min(d->pendingSets.size(), MaxPendingSetsWaitedFor));
+    if (const int unanswered = d->requests.unansweredWrites(); unanswered > 0)
+        d->link.waitForInput(WaitPerPendingSetMs * std::min(unanswered, MaxPendingSetsWaitedFor));
 
     if (d->link.write(setVariableRequest(vid, sent)))
-        d->pendingSets.append({vid, sent, isSweeping()});
+        d->requests.addWrite({vid, sent, isSweeping()});
     else
         qCDebug(lcDevice, "%s: failed write to USB", Q_FUNC_INFO);
 }
 
 void ZGenericMarviloxDevicePrivate::handleSetReply(FieldReader fields)
 {
-    if (pendingSets.isEmpty()) {
+    const std::optional<PendingSet> request = requests.takeOldestWrite();
+    if (!request) {
         q->raiseError(MarviloxError::UnexpectedReply);
         return;
     }
-    const PendingSet request = pendingSets.takeFirst();
-    if (fields.next<quint8>() == StatusOk && q->hasVariable(request.vid))
-        q->emitVariableWritten(request.vid, request.value);
+    if (fields.next<quint8>() == StatusOk && q->hasVariable(request->vid))
+        q->emitVariableWritten(request->vid, request->value);
     else
-        refuseSet(request);
+        refuseSet(*request);
 }
 
 void ZGenericMarviloxDevicePrivate::handleEmulatorSetReply(FieldReader fields)
@@ -143,28 +138,16 @@ void ZGenericMarviloxDevicePrivate::handleEmulatorSetReply(FieldReader fields)
     fields.next<quint8>(); // The emulator refuses nothing.
     const auto vid = fields.next<vid_t>();
     const auto value = fields.next<float>();
-    const auto request = std::find_if(pendingSets.begin(), pendingSets.end(), [&](const PendingSet &pending) {
-        return pending.vid == vid && (pending.value == value || (std::isnan(pending.value) && std::isnan(value)));
-    });
-    if (request == pendingSets.end())
-        return;
-    pendingSets.erase(request);
-    q->emitVariableWritten(vid, value);
+    if (requests.takeWrite(vid, value))
+        q->emitVariableWritten(vid, value);
 }
 
 void ZGenericMarviloxDevicePrivate::refuseSet(const PendingSet &request)
 {
     const QPointer<ZGenericMarviloxDevice> device = q;
-    if (request.vid == SV::UsbMeasurementData) {
-        // A later switch that is under way decides the state, and inherits the one to return to.
-        const auto later = std::find_if(pendingSets.begin(), pendingSets.end(), [](const PendingSet &pending) {
-            return pending.vid == SV::UsbMeasurementData;
-        });
-        if (later != pendingSets.end())
-            later->wasSweeping = request.wasSweeping;
-        else if (q->isSweeping() != request.wasSweeping)
-            q->ZMarviloxDevice::setSweeping(request.wasSweeping);
-    }
+    if (request.vid == SV::UsbMeasurementData && !requests.passOnSweepState(request)
+        && q->isSweeping() != request.wasSweeping)
+        q->ZMarviloxDevice::setSweeping(request.wasSweeping);
 
     if (device)
         device->emitVariableWritten(request.vid, UnknownVariableValue);
@@ -196,7 +179,7 @@ float ZGenericMarviloxDevicePrivate::toWireValue(vid_t vid, float value) const
     if (isBandwidth(vid) && q->isDeviceType(MarviloxDeviceType::HFV4))
         return float(BandwidthIndex::toWireValue(variableToInt(value)));
     if (isBandwidth(vid) && q->isDeviceType(MarviloxDeviceType::HF))
-        return float(std::min(variableToInt(value), bandwidths.size() - 1));
+        return float(std::min(variableToInt(value), family.bandwidths().size() - 1));
     return value;
 }
 
@@ -241,8 +224,8 @@ std::optional<ZFrequency> ZGenericMarviloxDevicePrivate::knownFrequency(vid_t vi
     return cache->frequency(vid);
 }
 
-void ZGenericMarviloxDevicePrivate::followSensor(vid_t vid, float value)
+void ZGenericMarviloxDevicePrivate::forgetRequests()
 {
-    if (vid == SV::Sensor && q->isDeviceType(MarviloxDeviceType::NF))
-        measureUnit = ZGenericMarviloxDevice::NFsensorIndex2MeasureUnit(variableToInt(value));
+    for (const vid_t vid : requests.clear())
+        q->cache()->cancelQuery(vid);
 }

@@ -15,7 +15,6 @@ using namespace ZSimulatedSettings;
 namespace {
 
 constexpr quint8 ChunkWords = 96;
-constexpr int WriteHeaderLength = 4;
 
 constexpr int CalibrationWords = 100;
 constexpr char CalibrationWord[] = "\x78\xEC"; // -50 dB
@@ -31,25 +30,6 @@ constexpr int MaxPointsPerMs = MaxAutomaticSweepPoints / MinSweepTimeMs;
 constexpr double FrameUnitsPerMHz = 100'000;
 constexpr double LowestLevel = -82.0;
 constexpr double LevelRange = 4.0;
-
-/// The length of the request at the front of \a bytes, as far as they tell it.
-int requestLength(const QByteArray &bytes)
-{
-    switch (quint8(bytes.front())) {
-    case IdentifyRequest:
-    case ReadFileRequest:
-        return 5;
-    case WriteFileRequest:
-        return WriteHeaderLength + WordSize * (bytes.size() < WriteHeaderLength ? 0 : quint8(bytes.at(3)));
-    case DeleteFileRequest:
-    case GetVariableRequest:
-        return 3;
-    case SetVariableRequest:
-        return 7;
-    default:
-        return 1;
-    }
-}
 
 ZEmulatedAnalyser::Answer replyWith(const QByteArray &reply)
 {

@@ -79,6 +79,9 @@ public:
     double valuePosition(double value) const;
     double valueAtPosition(double position) const;
 
+    /// How many decimals \a value has when it is rounded to three.
+    static int neededDecimals(double value);
+
 signals:
     /// The ticks or their labels have changed.
     void rasterChanged();
@@ -95,9 +98,6 @@ protected:
     virtual double logarithmOf(double value) const;
     /// The value from which a logarithmic mode lays out its ticks, or 0 to have them laid out linearly.
     virtual double logarithmicStart() const;
-
-    /// How many decimals \a value has when it is rounded to three.
-    static int neededDecimals(double value);
 
     /// Each of these takes the new ticks over and emits rasterChanged().
     void replaceItems(const QList<ZRasterItem *> &items);

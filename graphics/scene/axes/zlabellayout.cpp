@@ -42,10 +42,11 @@ double widenedSidePadding(double padding)
     return padding > NarrowSidePadding ? std::max(padding, CommonSidePadding) : padding;
 }
 
-/// Moves a label of this \a extent that begins at \a begin so that it stays between \a low and \a high.
-double justified(double begin, double extent, double low, double high)
+/// Moves a label of this \a extent that begins at \a begin so that it stays between \a low and \a high, but for
+/// \a reach.
+double justified(double begin, double extent, double low, double high, double reach)
 {
-    return std::max(std::min(begin, high - extent + LabelOffset), low - LabelOffset);
+    return std::max(std::min(begin, high - extent + reach), low - reach);
 }
 
 QPointF tickLabelOrigin(const ZGenericRasterAxis &axis, double position, const QSizeF &size, const QRectF &graph)
@@ -57,8 +58,12 @@ QPointF tickLabelOrigin(const ZGenericRasterAxis &axis, double position, const Q
     double x = graph.left() + position * graph.width() - size.width() / 2;
     double y = graph.bottom() - position * graph.height() - (inside ? inkHeight : size.height()) / 2;
     if (justify) {
-        x = justified(x, size.width(), graph.left(), graph.right());
-        y = justified(y, size.height(), graph.top(), graph.bottom());
+        // Beside the plotting rectangle, the blank margin of a label may reach past its corners. Inside it, as on the
+        // ramp of a colour legend that fills it from edge to edge, the letters would touch or cross its edges, and a
+        // label moved there later would run into its neighbour, so the whole label stays inside.
+        const double reach = inside ? 0.0 : LabelOffset;
+        x = justified(x, size.width(), graph.left(), graph.right(), reach);
+        y = justified(y, size.height(), graph.top(), graph.bottom(), reach);
     }
 
     switch (sideOf(axis)) {
@@ -139,7 +144,8 @@ QMarginsF ZLabelLayout::paddings(const QList<ZGenericRasterAxis *> &axes)
     return {widenedSidePadding(room[Left]), room[Top], widenedSidePadding(room[Right]), room[Bottom]};
 }
 
-QVector<ZPlacedLabel> ZLabelLayout::tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph)
+QVector<ZPlacedLabel> ZLabelLayout::tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph,
+                                               const QRectF &bounds)
 {
     QVector<ZPlacedLabel> kept;
     const QList<ZRasterItem *> ticks = axis.items();
@@ -150,7 +156,7 @@ QVector<ZPlacedLabel> ZLabelLayout::tickLabels(const ZGenericRasterAxis &axis, c
         if (hasLabelsInside(axis))
             label.color = axis.rasterItemColor();
         place(label, axis, graph);
-        if (makeRoom(kept, label, axis, graph))
+        if (keepWithin(label, axis, bounds) && makeRoom(kept, label, axis, graph))
             kept.append(label);
     }
     return kept;
@@ -169,6 +175,26 @@ QRectF ZLabelLayout::drawnText(const ZPlacedLabel &label) const
     const double margin = m_document.documentMargin();
     const double side = margin - m_blankWidth / 2;
     return label.rect.marginsRemoved({side, margin, side, margin});
+}
+
+bool ZLabelLayout::keepWithin(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &bounds) const
+{
+    if (bounds.isEmpty() || !(axis.alignment() & Qt::AlignJustify))
+        return true;
+    const double margin = m_document.documentMargin();
+    const QRectF letters = label.rect.marginsRemoved({margin, margin, margin, margin});
+    if (bounds.contains(letters))
+        return true;
+
+    const auto shift = [](double begin, double end, double low, double high) {
+        return begin < low ? low - begin : end > high ? high - end : 0.0;
+    };
+    const Side side = sideOf(axis);
+    if (side == Top || side == Bottom)
+        label.rect.translate(shift(letters.left(), letters.right(), bounds.left(), bounds.right()), 0.0);
+    else
+        label.rect.translate(0.0, shift(letters.top(), letters.bottom(), bounds.top(), bounds.bottom()));
+    return bounds.contains(label.rect.marginsRemoved({margin, margin, margin, margin}));
 }
 
 /// Drops the \a kept labels that must give way to \a label; false when it must give way itself. A centre frequency

@@ -1,7 +1,7 @@
 #include "graphics/scene/mouse/zgraphpointer_p.h"
 
 #include "graphics/scene/mouse/zmousestrategy.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>

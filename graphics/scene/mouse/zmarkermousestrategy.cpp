@@ -2,7 +2,7 @@
 
 #include "core/processing/ztrace.h"
 #include "data/markers/zspectrummarkerlist.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 
 #include <QGraphicsSceneMouseEvent>
 

@@ -4,10 +4,10 @@
 #include "graphics/scene/mouse/zedgestripitem_p.h"
 #include "graphics/scene/mouse/zgraphicsrubberbanditem.h"
 #include "graphics/scene/mouse/zgraphpointer_p.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/undo/zmarviloxcommands.h"
-#include "graphics/scene/undo/zspectogramcommands.h"
 #include "graphics/scene/zgraphicsscene.h"
+#include "graphics/scene/zspectogramcommands.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 
 #include <QElapsedTimer>
 #include <QGraphicsSceneMouseEvent>

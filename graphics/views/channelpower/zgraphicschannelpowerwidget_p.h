@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/util/zconnectiongroup.h"
-#include "graphics/scene/spectrum/zchannelappearance_p.h"
-#include "graphics/scene/spectrum/zchannelstack_p.h"
 #include "graphics/scene/traces/zspectrumprocessortrace.h"
 #include "graphics/views/channelpower/zchannelmeter.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerwidget.h"
+#include "graphics/views/spectrum/zchannelappearance_p.h"
+#include "graphics/views/spectrum/zchannelstack_p.h"
 
 #include <array>
 #include <vector>

@@ -3,12 +3,11 @@
 #include "data/zcolorlookuptable.h"
 #include "graphics/scene/axes/zgenericrasteraxis.h"
 
-#include <QGraphicsTextItem>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
 
-#include <algorithm>
+#include <memory>
 
 class ZGraphicsColorTableWidgetPrivate
 {
@@ -24,7 +23,6 @@ public:
     ZGenericRasterAxis *const axis;
     QPointer<ZColorLookupTable> table;
     QLinearGradient gradient;
-    bool movingLabels = false;
 };
 
 namespace {
@@ -43,19 +41,6 @@ QLinearGradient gradientOf(const ZColorLookupTable &table, Qt::Orientation orien
     return gradient;
 }
 
-/// How far \a box must move along \a orientation to lie within \a ramp; 0 when it lies there or is longer.
-double shiftOnto(const QRectF &box, const QRectF &ramp, Qt::Orientation orientation)
-{
-    const bool horizontal = orientation == Qt::Horizontal;
-    const double begin = horizontal ? box.left() : box.top();
-    const double end = horizontal ? box.right() : box.bottom();
-    const double low = horizontal ? ramp.left() : ramp.top();
-    const double high = horizontal ? ramp.right() : ramp.bottom();
-    if (end - begin > high - low)
-        return 0.0;
-    return begin < low ? low - begin : std::min(high - end, 0.0);
-}
-
 } // namespace
 
 ZGraphicsColorTableWidget::ZGraphicsColorTableWidget(QGraphicsItem *parent, Qt::WindowFlags flags,
@@ -65,8 +50,6 @@ ZGraphicsColorTableWidget::ZGraphicsColorTableWidget(QGraphicsItem *parent, Qt::
 {
     d->axis->setRasterItemColor(Qt::black);
     addRasterAxis(d->axis);
-    connect(d->axis, &ZGenericRasterAxis::rasterChanged, this, &ZGraphicsColorTableWidget::keepLabelsOnRamp);
-    keepLabelsOnRamp();
 
     connect(this, &ZGraphicsWidget::referenceChanged, this, &ZGraphicsColorTableWidget::updateAxisBoundaries);
     connect(this, &ZGraphicsWidget::dynamicChanged, this, &ZGraphicsColorTableWidget::updateAxisBoundaries);
@@ -118,34 +101,6 @@ void ZGraphicsColorTableWidget::updateGradient()
 void ZGraphicsColorTableWidget::resizeEvent(QGraphicsSceneResizeEvent *event)
 {
     ZGraphicsRasterWidget::resizeEvent(event);
-    keepLabelsOnRamp();
-}
-
-// The axis lets the labels at its ends reach past them by the blank margin of a text item, which suits labels beside
-// a plotting rectangle. Here they lie on the ramp, which fills the legend from edge to edge, so they would touch or
-// cross its edges. The raster widget places its labels anew on many occasions, so each move of one is followed.
-void ZGraphicsColorTableWidget::keepLabelsOnRamp()
-{
-    if (d->movingLabels)
-        return;
-    d->movingLabels = true;
-    const QRectF ramp = graphRect();
-    const QList<QGraphicsItem *> children = childItems();
-    for (QGraphicsItem *child : children) {
-        auto *text = qobject_cast<QGraphicsTextItem *>(child->toGraphicsObject());
-        if (!text)
-            continue;
-        connect(text, &QGraphicsObject::xChanged, this, &ZGraphicsColorTableWidget::keepLabelsOnRamp,
-                Qt::UniqueConnection);
-        connect(text, &QGraphicsObject::yChanged, this, &ZGraphicsColorTableWidget::keepLabelsOnRamp,
-                Qt::UniqueConnection);
-        if (text->rotation() != 0.0 || ramp.isEmpty())
-            continue;
-        const double shift = shiftOnto(text->mapRectToParent(text->boundingRect()), ramp, d->orientation);
-        if (shift != 0.0)
-            text->moveBy(d->orientation == Qt::Horizontal ? shift : 0.0, d->orientation == Qt::Vertical ? shift : 0.0);
-    }
-    d->movingLabels = false;
 }
 
 void ZGraphicsColorTableWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)

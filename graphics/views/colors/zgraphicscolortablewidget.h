@@ -38,7 +38,5 @@ protected slots:
     virtual void updateAxisBoundaries() = 0;
 
 private:
-    void keepLabelsOnRamp();
-
     const std::unique_ptr<ZGraphicsColorTableWidgetPrivate> d;
 };

@@ -6,9 +6,11 @@
 #include "graphics/views/limits/zpercentrasteraxis_p.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsTextItem>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QPainter>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -27,8 +29,8 @@ constexpr int BrightShade = 200;
 
 /// The marker of the limit is left out when it would stand this close to the right edge.
 constexpr double MarkerClearance = 5.0;
-constexpr QRectF MarkerTextRect(-50, 0, 48, 20); ///< Relative to the top of the marker.
-constexpr QSize MessageSize(400, 50);
+/// Between the marker and its text.
+constexpr double MarkerTextGap = 2.0;
 /// The blank margin that a text item keeps around its letters.
 constexpr double TextItemMargin = 4.0;
 
@@ -36,6 +38,33 @@ constexpr double TextItemMargin = 4.0;
 QString blankCaption()
 {
     return QStringLiteral(" ");
+}
+
+/// \a text in lines of \a width, broken between words, as rich text. Where it needs more than \a lines, the last one is
+/// shortened, and so is a word that is wider than a line.
+QString fittedText(const QString &text, const QFontMetricsF &metrics, double width, int lines)
+{
+    const QStringList words = text.split(QLatin1Char(' '));
+    QStringList rows;
+    QString row;
+    int next = 0;
+    for (; next < words.size() && rows.size() < lines - 1; ++next) {
+        const QString longer = row.isEmpty() ? words[next] : row + QLatin1Char(' ') + words[next];
+        if (row.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            row = longer;
+        } else {
+            rows.append(row);
+            row = words[next];
+        }
+    }
+    const QStringList rest = words.mid(next);
+    if (!rest.isEmpty())
+        row = row.isEmpty() ? rest.join(QLatin1Char(' ')) : row + QLatin1Char(' ') + rest.join(QLatin1Char(' '));
+    rows.append(row);
+
+    for (QString &line : rows)
+        line = metrics.elidedText(line, Qt::ElideRight, width).toHtmlEscaped();
+    return rows.join(QStringLiteral("<br>"));
 }
 
 ZManualRasterAxis *createBarAxis(Qt::Alignment alignment)
@@ -119,18 +148,27 @@ void ZGraphicsLimitWidgetPrivate::updateRasterLabels()
         valueAxis->clearItems();
         textAxis->clearItems();
 
-        // A text that reached past the right edge of the graph would be cut off, so it is shortened; its percentage
-        // stays whole on the value axis beside it.
+        // A text that reached past the right edge of the graph would be cut off, so it takes as many lines as its
+        // bar has room for, and is shortened only where it needs more; its percentage stays whole on the value axis
+        // beside it.
         const QRectF graph = q->graphRect();
         const double room = std::max(graph.width() - 2 * TextItemMargin, 0.0);
         const QFontMetricsF metrics(q->font());
         const QVector<LimitBarType> bars = shownBars();
+        const double barHeight = bars.isEmpty() ? 0.0 : graph.height() / bars.size();
+        const int lines = std::max(int(barHeight / metrics.lineSpacing()), 1);
+        // A sweep that cannot be rated leaves the bars without values, and the message that says why takes the place
+        // of their texts where it lies across them.
+        const QRectF messageArea = messageRect();
         for (int i = 0; i < bars.size(); ++i) {
             const double middle = 1.0 - (i + 0.5) / bars.size();
             const QString text = description(bars[i]);
             valueAxis->setItem(middle, evaluation.percent(bars[i]), valueText(bars[i]));
+            const double barTop = graph.top() + i * barHeight;
+            if (!messageArea.isNull() && barTop < messageArea.bottom() && barTop + barHeight > messageArea.top())
+                continue;
             textAxis->setItem(middle, evaluation.percent(bars[i]),
-                              graph.isValid() ? metrics.elidedText(text, Qt::ElideRight, room) : text);
+                              graph.isValid() ? fittedText(text, metrics, room, lines) : text.toHtmlEscaped());
         }
     }
     q->updateRasterItems();
@@ -197,18 +235,66 @@ void ZGraphicsLimitWidgetPrivate::drawLimitMarker(QPainter *painter) const
     if (x >= graph.right() - MarkerClearance)
         return;
     painter->fillRect(QRectF(int(x - 1), graph.top(), 1, graph.height()), Qt::white);
-    painter->drawText(MarkerTextRect.translated(x, graph.top()), Qt::AlignRight | Qt::TextDontClip,
-                      QStringLiteral("100 %"));
+
+    // At the top, left of the marker; where a bar's text is there, right of it, or else down clear of the texts. Where
+    // the texts leave no room, the line alone marks the limit.
+    const QString text = QStringLiteral("100 %");
+    const QSizeF size = QFontMetricsF(painter->font(), painter->device()).size(0, text);
+    const QVector<QRectF> wanted = {QRectF(QPointF(x - MarkerTextGap - size.width(), graph.top()), size),
+                                    QRectF(QPointF(x + MarkerTextGap, graph.top()), size)};
+    const QRectF place = textPlaces().find(wanted);
+    if (!place.isNull())
+        painter->drawText(place, Qt::AlignRight | Qt::TextDontClip, text);
 }
 
-void ZGraphicsLimitWidgetPrivate::drawMessage(QPainter *painter, const QString &text) const
+QString ZGraphicsLimitWidgetPrivate::message() const
 {
+    switch (rating) {
+    case Rating::OutOfRange:
+        return ZGraphicsLimitWidget::tr("Current Data not within defined Limit frequencies");
+    case Rating::WrongUnit:
+        return ZGraphicsLimitWidget::tr("Wrong Measurement Unit for current Limit");
+    case Rating::NoLevel:
+        return ZGraphicsLimitWidget::tr("Current Data cannot be rated against this Limit");
+    case Rating::Possible:
+        break;
+    }
+    return {};
+}
+
+QRectF ZGraphicsLimitWidgetPrivate::messageRect() const
+{
+    const QString text = message();
     const QRectF graph = q->graphRect();
-    const double x = std::max((graph.width() - MessageSize.width()) / 2, graph.left());
-    // Clear of the label of the middle bar.
-    const double y = (graph.height() - painter->fontMetrics().height()) / 2;
+    if (text.isEmpty() || !graph.isValid())
+        return {};
+    // Wrapped where the graph is narrower than the message, so that none of it is cut off.
+    const QRectF room(0, 0, graph.width(), graph.height());
+    const QSizeF size = QFontMetricsF(q->font()).boundingRect(room, Qt::TextWordWrap, text).size();
+    return {QPointF(graph.center().x() - size.width() / 2, graph.center().y() - size.height() / 2), size};
+}
+
+void ZGraphicsLimitWidgetPrivate::drawMessage(QPainter *painter) const
+{
+    const QRectF wanted = messageRect();
+    const QRectF place = textPlaces().find({wanted});
     painter->setPen(Qt::red);
-    painter->drawText(QRect(QPoint(int(x), int(y)), MessageSize), Qt::TextDontClip, text);
+    painter->setFont(q->font());
+    painter->drawText(place.isNull() ? wanted : place, Qt::TextWordWrap | Qt::TextDontClip, message());
+}
+
+ZTextPlaces ZGraphicsLimitWidgetPrivate::textPlaces() const
+{
+    ZTextPlaces places(q->graphRect());
+    const QList<QGraphicsItem *> children = q->childItems();
+    for (const QGraphicsItem *child : children) {
+        const auto *item = qobject_cast<const QGraphicsTextItem *>(child->toGraphicsObject());
+        if (!item || !item->isVisible() || item->toPlainText().trimmed().isEmpty())
+            continue;
+        const double margin = item->document()->documentMargin();
+        places.take(item->mapRectToParent(item->boundingRect()).adjusted(margin, margin, -margin, -margin));
+    }
+    return places;
 }
 
 double ZGraphicsLimitWidget::calculateValueXPosition(double value) const
@@ -235,23 +321,13 @@ void ZGraphicsLimitWidget::paint(QPainter *painter, const QStyleOptionGraphicsIt
     painter->setPen(fontColor());
     painter->drawRect(graphRect());
 
-    switch (d->rating) {
-    case ZGraphicsLimitWidgetPrivate::Rating::OutOfRange:
-        d->drawMessage(painter, tr("Current Data not within defined Limit frequencies"));
-        break;
-    case ZGraphicsLimitWidgetPrivate::Rating::WrongUnit:
-        d->drawMessage(painter, tr("Wrong Measurement Unit for current Limit"));
-        break;
-    case ZGraphicsLimitWidgetPrivate::Rating::NoLevel:
-        d->drawMessage(painter, tr("Current Data cannot be rated against this Limit"));
-        break;
-    case ZGraphicsLimitWidgetPrivate::Rating::Possible: {
+    if (d->rating == ZGraphicsLimitWidgetPrivate::Rating::Possible) {
         const QVector<ZExposureEvaluation::LimitBarType> bars = d->shownBars();
         for (int i = 0; i < bars.size(); ++i)
             d->drawBar(painter, d->evaluation.percent(bars[i]), i);
         d->drawLimitMarker(painter);
-        break;
-    }
+    } else {
+        d->drawMessage(painter);
     }
     painter->restore();
 }

@@ -2,6 +2,7 @@
 
 #include "core/util/zconnectiongroup.h"
 #include "graphics/scene/zlimitwatcher_p.h"
+#include "graphics/scene/ztextplaces.h"
 #include "graphics/views/limits/zgraphicslimitwidget.h"
 #include "graphics/views/limits/zpercentscale.h"
 
@@ -43,7 +44,13 @@ public:
     void updateGradient();
     void drawBar(QPainter *painter, double value, int index) const;
     void drawLimitMarker(QPainter *painter) const;
-    void drawMessage(QPainter *painter, const QString &text) const;
+    /// Why the last sweep could not be rated; empty when it could.
+    QString message() const;
+    /// Where the message is wanted; null without one.
+    QRectF messageRect() const;
+    void drawMessage(QPainter *painter) const;
+    /// The plotting rectangle, with the letters of the texts over it taken.
+    ZTextPlaces textPlaces() const;
 
     ZGraphicsLimitWidget *const q;
     QPointer<const ZLimit> limit;

@@ -57,16 +57,21 @@ void ZGraphicsWaterfallWidgetPrivate::placeTimeTicks() const
     const QSignalBlocker blocker(timeAxis);
     timeAxis->clearItems();
 
-    if (cache.visibleCount() < 2) {
+    const int lines = cache.visibleCount();
+    if (lines == 0) {
         const ZSweep &current = q->processor()->trace(ZTrace::Current);
         timeAxis->setItem(0.0, 0.0, timeOfDay(current.isEmpty() ? QDateTime::currentDateTime() : current.startTime()));
         return;
     }
 
+    // A row that holds no line yet gets no time: that of the oldest line would stand beside it.
     const int intervals = timeAxis->rasterCount();
+    const double linesBottom = double(lines) * q->lineWidth();
     for (int i = 0; i <= intervals; ++i) {
         const double y = std::max(q->graphRect().height(), 0.0) * (intervals - i) / intervals;
-        const int row = std::min(int(y) / q->lineWidth(), cache.visibleCount() - 1);
+        if (y > linesBottom)
+            continue;
+        const int row = std::min(int(y) / q->lineWidth(), lines - 1);
         timeAxis->setItem(double(i) / intervals, row, timeOfDay(cache.visibleLine(row).sweep.startTime()));
     }
 }

@@ -4,7 +4,7 @@
 #include "data/channels/zchannelinfo.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/axes/zfrequencyrasteraxis.h"
-#include "graphics/scene/spectrum/zgraphicschannelwidget.h"
+#include "graphics/views/spectrum/zgraphicschannelwidget.h"
 #include "gui/editors/profiles/zprofilestorage_p.h"
 #include "gui/widgets/zwidgetutil.h"
 

@@ -1,7 +1,7 @@
 #include "gui/editors/profiles/zsimpleprofileeditorwindow_p.h"
 
 #include "data/zdesktopservices.h"
-#include "graphics/scene/spectrum/zgraphicschannelwidget.h"
+#include "graphics/views/spectrum/zgraphicschannelwidget.h"
 #include "gui/editors/profiles/zchannelgroupdialog.h"
 #include "gui/editors/profiles/zchannelinfoeditdialog.h"
 

@@ -2,7 +2,7 @@
 #include "ui_zdemodcontrolwidget.h"
 
 #include "core/device/zmarviloxvariablescache.h"
-#include "gui/panels/zdevicecommands.h"
+#include "graphics/scene/undo/zdevicecommands.h"
 #include "gui/panels/zdevicecontrols.h"
 #include "gui/panels/zprocessorbinding.h"
 
@@ -14,12 +14,6 @@
 using namespace ZMarviloxCommand;
 
 namespace {
-
-/// The values of SV::DemodulatorMode.
-enum Demodulator : int { DemodulatorOff = 0, AmDemodulator = 1, FmDemodulator = 2, PmDemodulator = 3 };
-
-/// The values of SV::LevelTone.
-enum SignalDetector : int { DetectorOff = 0, DetectorOn = 1 };
 
 constexpr float VolumeSteps = 100;
 /// A reported volume this close to the slider is taken for the echo of a drag, and does not move it.

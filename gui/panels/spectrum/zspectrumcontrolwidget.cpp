@@ -6,7 +6,7 @@
 #include "graphics/scene/mouse/zmarkermousestrategy.h"
 #include "graphics/scene/mouse/zspectrummousestrategy.h"
 #include "graphics/scene/mouse/zzoommousestrategy.h"
-#include "graphics/scene/spectrum/zspectrumcommands.h"
+#include "graphics/views/spectrum/zspectrumcommands.h"
 #include "gui/panels/trigger/ztriggereditordialog.h"
 #include "gui/panels/zviewcontrols.h"
 

@@ -3,10 +3,10 @@
 #include "core/device/zmarviloxdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
 #include "data/markers/zspectrummarkerlist.h"
+#include "graphics/scene/undo/zdevicecommands.h"
 #include "gui/editors/markers/zmarkerdialog.h"
 #include "gui/editors/markers/zmarkersetups.h"
 #include "gui/panels/spectrum/zoccupiedbandwidth.h"
-#include "gui/panels/zdevicecommands.h"
 
 #include <QInputDialog>
 #include <QMessageBox>

@@ -5,8 +5,8 @@
 
 #include "core/processing/zsweepprocessor.h"
 #include "data/markers/zspectrummarker.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "gui/panels/ztargetbinding.h"
 
 #include <functional>

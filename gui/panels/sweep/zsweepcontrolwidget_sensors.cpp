@@ -2,7 +2,7 @@
 
 #include "gui/panels/sweep/zsweepcontrolwidget_p.h"
 
-#include "gui/panels/zdevicecommands.h"
+#include "graphics/scene/undo/zdevicecommands.h"
 #include "gui/panels/zdevicecontrols.h"
 
 #include <algorithm>

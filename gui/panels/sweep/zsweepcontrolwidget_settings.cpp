@@ -2,8 +2,8 @@
 
 #include "gui/panels/sweep/zsweepcontrolwidget_p.h"
 
+#include "graphics/scene/undo/zdevicecommands.h"
 #include "gui/panels/sweep/zsweepentries_p.h"
-#include "gui/panels/zdevicecommands.h"
 #include "gui/panels/zdevicecontrols.h"
 
 #include <QIntValidator>

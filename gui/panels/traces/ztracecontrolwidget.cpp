@@ -3,9 +3,9 @@
 #include "core/processing/zsweepprocessor.h"
 #include "core/types/zsettings.h"
 #include "data/delegates/zremoveselectiondelegate.h"
-#include "graphics/scene/spectrum/zspectrumcommands.h"
 #include "graphics/scene/traces/zspectrumprocessortrace.h"
 #include "graphics/scene/traces/zspectrumtriggertrace.h"
+#include "graphics/views/spectrum/zspectrumcommands.h"
 
 #include <QColorDialog>
 #include <QInputDialog>

@@ -3,7 +3,7 @@
 #include "gui/panels/traces/ztracecontrolwidget.h"
 #include "ui_ztracecontrolwidget.h"
 
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "gui/panels/ztargetbinding.h"
 
 class ZTraceControlWidgetPrivate

@@ -1,8 +1,8 @@
 #include "gui/panels/views/zspectogramlevelcontrolwidget.h"
 #include "ui_zspectogramlevelcontrolwidget.h"
 
-#include "graphics/scene/undo/zspectogramcommands.h"
 #include "graphics/scene/zgraphicsscene.h"
+#include "graphics/scene/zspectogramcommands.h"
 
 #include <QEvent>
 

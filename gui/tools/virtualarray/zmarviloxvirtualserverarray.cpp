@@ -120,6 +120,12 @@ void ZMarviloxVirtualServerArrayPrivate::addCell(int x, int y)
     const int id = x + y * settings.size.width();
     Cell &cell = cells.emplace_back(Cell{id, settings.firstPort + id, x, y, std::make_unique<ZTcpServer>(), {}});
     provideDevice(cell);
+    // A client's reconnect gets a fresh device, by when the old one is gone. The signal then reaches the new one.
+    cell.server->setDeviceOpener([this, id] {
+        Cell &reopened = cells[size_t(id)];
+        provideDevice(reopened);
+        return reopened.device.data();
+    });
     if (!passwordDigest.isEmpty())
         cell.server->accessManager()->addUser(accountName, passwordDigest, ZTcpProtocols::Administrator);
     cell.server->setServerPort(cell.port);

@@ -1,4 +1,5 @@
 #include "core/processing/levelcalibration/zlevelcalibrationdata.h"
+#include "core/processing/zcorrectionchain_p.h"
 #include "tests/core/processing/processorfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -151,6 +152,66 @@ TEST_F(Corrections, OnlyExistingPointsCanBeRewritten)
     EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-1, -9));
     EXPECT_THAT(levelsOf(processor.sweep(0)), ElementsAre(-1, -2));
     EXPECT_TRUE(log.contains("failed to update value at 2 >= 2"));
+}
+
+/// A chain with its own processor, which only its spur suppressors need, and no device.
+class CorrectionChain : public testing::Test
+{
+protected:
+    static ZCalibrationData tableOf(double at100, double at200)
+    {
+        ZCalibrationData data;
+        data.addLevel(ProcessorRig::mhz(100), at100);
+        data.addLevel(ProcessorRig::mhz(200), at200);
+        return data;
+    }
+
+    /// The level and the gain of -50 dBm at \a megahertz, corrected at \a index of the sweep.
+    QPair<double, double> corrected(int index, double megahertz, bool lowFrequency = false,
+                                    quint8 sensor = ZSensor::Analog)
+    {
+        ZMeasurementValue value = ProcessorRig::dbm(-50, megahertz);
+        value.sensor = sensor;
+        ZMeasurementValue none;
+        chain.correct(value, none, value.frequency, index, lowFrequency);
+        EXPECT_FALSE(isPresent(none));
+        return {value.value, value.antennaGain};
+    }
+
+    ZSweepProcessor processor;
+    ZCorrectionChain chain{&processor};
+};
+
+TEST_F(CorrectionChain, LooksTheTablesUpAgainWheneverAPlaceOrTheTablesChange)
+{
+    using Result = QPair<double, double>;
+    chain.setTable(ZCorrectionChain::Antenna, tableOf(1, 2));
+    chain.setTable(ZCorrectionChain::Cable, tableOf(3, 5));
+    EXPECT_EQ(corrected(0, 100), Result(-53, 1));
+    EXPECT_EQ(corrected(1, 200), Result(-55, 2));
+    EXPECT_EQ(corrected(0, 200), Result(-55, 2)); // The device has moved to another grid.
+    EXPECT_EQ(corrected(-1, 100), Result(-53, 1));
+
+    chain.setTable(ZCorrectionChain::Cable, tableOf(10, 10));
+    EXPECT_EQ(corrected(1, 200), Result(-60, 2));
+    chain.setManualCalibration(4);
+    EXPECT_EQ(corrected(1, 200), Result(-56, 2));
+    chain.setTable(ZCorrectionChain::Probe, tableOf(7, 7));
+    EXPECT_EQ(corrected(1, 200), Result(-56, 7 + ZMeasurementValue::ProbeGainOffset));
+
+    // The built-in sensors of a low-frequency analyser bypass the cable, at the same place as the analog input.
+    EXPECT_EQ(corrected(1, 200, true, ZSensor::MagneticX), Result(-46, 7 + ZMeasurementValue::ProbeGainOffset));
+    EXPECT_EQ(corrected(1, 200, true), Result(-56, 7 + ZMeasurementValue::ProbeGainOffset));
+}
+
+TEST_F(CorrectionChain, CorrectsAPresentCompanionAlike)
+{
+    chain.setTable(ZCorrectionChain::Attenuator, tableOf(6, 6));
+    ZMeasurementValue value = ProcessorRig::dbm(-50, 100);
+    ZMeasurementValue companion = ProcessorRig::dbm(-70, 100);
+    chain.correct(value, companion, value.frequency, 0, false);
+    EXPECT_EQ(value.value, -56);
+    EXPECT_EQ(companion.value, -76);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/processing/ztraceaccumulator_p.h"
 #include "tests/core/processing/processorfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -240,6 +241,70 @@ TEST_F(LowFrequencyTraces, InTheTimeDomainASweepHas51ValuesAndTheOtherTracesAreL
     EXPECT_EQ(levels(ZTrace::Maximum), Levels(51, 402));
     EXPECT_EQ(levels(ZTrace::Minimum), Levels(51, 249));
     EXPECT_THAT(levels(ZTrace::Average), Each(DoubleNear(301.5, 1e-9)));
+}
+
+/// An accumulator on its own, fed sweeps of two points at 100 and 200 MHz.
+class TraceAccumulator : public testing::Test
+{
+protected:
+    using Status = ZTraceAccumulator::AverageStatus;
+
+    std::optional<Status> play(const ScriptedDevice::Levels &levels, bool repeatLast = false)
+    {
+        accumulator.startSweep();
+        for (int i = 0; i < levels.size(); ++i)
+            accumulator.place(i, ProcessorRig::dbm(levels[i], 100.0 * (i + 1)), {}, nullptr, false);
+        if (repeatLast)
+            accumulator.place(1, ProcessorRig::dbm(levels.last() + 5, 200), {}, nullptr, false);
+        std::optional<Status> average;
+        accumulator.archiveSweep(false, average);
+        return average;
+    }
+
+    ScriptedDevice::Levels levels(ZTrace::Id id) const { return levelsOf(accumulator.trace(id)); }
+
+    ZTraceAccumulator accumulator;
+};
+
+TEST_F(TraceAccumulator, HoldsTheExtremesAndAveragesTheFinishedSweepsOfItsGroupOnly)
+{
+    accumulator.restartGroup(0);
+    EXPECT_FALSE(play({-10, -20}));
+    EXPECT_TRUE(accumulator.setAverageWanted(true, nullptr));
+    const QObject view;
+    EXPECT_FALSE(accumulator.setAverageWanted(true, &view));
+
+    const std::optional<Status> average = play({-30, -5});
+    ASSERT_TRUE(average);
+    EXPECT_EQ(average->size, 20);
+    EXPECT_EQ(average->covered, 2);
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-30, -5));
+    EXPECT_THAT(levels(ZTrace::LastSweep), ElementsAre(-30, -5));
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-10, -5));
+    EXPECT_THAT(levels(ZTrace::Minimum), ElementsAre(-30, -20));
+    EXPECT_THAT(levels(ZTrace::DynamicMaximum), ElementsAre(-10, -5));
+    EXPECT_THAT(levels(ZTrace::Average), ElementsAre(-20, -12.5));
+
+    accumulator.restartGroup(1);
+    EXPECT_TRUE(accumulator.isLearning());
+    EXPECT_EQ(play({-40, -60})->covered, 1);
+    EXPECT_THAT(levels(ZTrace::Average), ElementsAre(-40, -60));
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-40, -60));
+    EXPECT_EQ(accumulator.sweeps().size(), 3);
+}
+
+TEST_F(TraceAccumulator, ARepeatedLastFrequencyKeepsItsHighestValue)
+{
+    accumulator.restartGroup(0);
+    play({-10, -20}, true);
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-10, -15));
+    play({-30, -40});
+    accumulator.startSweep();
+    accumulator.place(0, ProcessorRig::dbm(-30, 100), {}, nullptr, false);
+    for (const double level : {-50.0, qQNaN(), -45.0, -60.0})
+        accumulator.place(1, ProcessorRig::dbm(level, 200), {}, nullptr, false);
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-30, -45));
+    EXPECT_THAT(levels(ZTrace::Minimum), ElementsAre(-30, -50));
 }
 
 } // namespace

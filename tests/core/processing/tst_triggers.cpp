@@ -1,4 +1,5 @@
 #include "core/processing/limits/zlimiticnirp.h"
+#include "core/processing/ztriggerevaluator_p.h"
 #include "tests/core/processing/processorfixture.h"
 
 using testing::ElementsAre;
@@ -160,6 +161,84 @@ TEST_F(Triggers, TheListSharesItsHandlesAndMayChangeWhileItFires)
     QObject::connect(&processor, &ZSweepProcessor::trigger, &processor, &ZSweepProcessor::removeTrigger);
     device.play({-40, -30});
     EXPECT_EQ(processor.triggers(), (QList<ZTrigger>{named, third}));
+}
+
+/// Two triggers for -50 dBm and more, on the current sweep and on the maximum, and those traces at 100 and 200 MHz.
+class TriggerEvaluator : public testing::Test
+{
+protected:
+    TriggerEvaluator()
+    {
+        for (ZTrigger *each : {&onCurrent, &onMaximum}) {
+            each->setValue(-50);
+            each->setRestartTimeout(0);
+        }
+        onMaximum.assignTrace(ZTrace::Maximum);
+        for (ZTrigger *each : {&onCurrent, &onMaximum}) {
+            each->setEnabled(true);
+            evaluator.insert(*each);
+        }
+        evaluator.setEnabled(true);
+    }
+
+    QStringList hitsAt(int index, double megahertz)
+    {
+        QStringList labels;
+        const auto traceOf = [this](int id) -> const ZSweep & { return id == ZTrace::Maximum ? maximum : current; };
+        for (const ZTriggerEvaluator::Hit &hit : evaluator.evaluate(ProcessorRig::dbm(0, megahertz), index, traceOf))
+            labels << QString("%1:%2").arg(hit.trigger.label()).arg(hit.point.value);
+        return labels;
+    }
+
+    ZSweep current = ZSweep({ProcessorRig::dbm(-40, 100), ProcessorRig::dbm(-60, 200)});
+    ZSweep maximum = ZSweep({ProcessorRig::dbm(-40, 100), ProcessorRig::dbm(-45, 200)});
+    ZTrigger onCurrent;
+    ZTrigger onMaximum;
+    ZTriggerEvaluator evaluator;
+};
+
+TEST_F(TriggerEvaluator, EachTriggerFiresOnceASweepOnThePointOfItsOwnTrace)
+{
+    EXPECT_EQ(hitsAt(0, 100), (QStringList{"1:-40", "2:-40"}));
+    EXPECT_EQ(hitsAt(0, 100), QStringList());
+    EXPECT_EQ(hitsAt(1, 200), QStringList());
+
+    EXPECT_FALSE(evaluator.finishSweep());
+    EXPECT_EQ(hitsAt(1, 200), QStringList{"2:-45"});
+    EXPECT_EQ(hitsAt(1, 200), QStringList());
+    evaluator.abandonSweep();
+    EXPECT_EQ(hitsAt(1, 200), QStringList{"2:-45"});
+}
+
+TEST_F(TriggerEvaluator, NothingFiresWithoutAPointAtTheValuesFrequencyOrWhileSwitchedOff)
+{
+    EXPECT_EQ(hitsAt(2, 300), QStringList());
+    EXPECT_EQ(hitsAt(0, 200), QStringList());
+    onCurrent.setEnabled(false);
+    EXPECT_EQ(hitsAt(0, 100), QStringList{"2:-40"});
+
+    evaluator.finishSweep();
+    evaluator.setEnabled(false);
+    EXPECT_EQ(hitsAt(0, 100), QStringList());
+    evaluator.setEnabled(true);
+    evaluator.remove(onMaximum);
+    onCurrent.setEnabled(true);
+    EXPECT_EQ(hitsAt(0, 100), QStringList{"1:-40"});
+}
+
+TEST_F(TriggerEvaluator, ASingleShotSwitchesItselfOffAndAStopWaitsForTheEndOfTheSweep)
+{
+    onCurrent.setRestartTimeout(ZTrigger::SingleShot);
+    onMaximum.setDisableSweep(true);
+    const ZTriggerEvaluator::Hits hits =
+        evaluator.evaluate(ProcessorRig::dbm(0, 100), 0, [this](int) -> const ZSweep & { return current; });
+    ASSERT_EQ(hits.size(), 2);
+    EXPECT_TRUE(hits[0].disabledItself);
+    EXPECT_FALSE(onCurrent.enabledFlag());
+    EXPECT_FALSE(hits[1].disabledItself);
+
+    EXPECT_TRUE(evaluator.finishSweep());
+    EXPECT_FALSE(evaluator.finishSweep());
 }
 
 TEST(TriggerActions, AreSharedAndToldApartByIdentity)

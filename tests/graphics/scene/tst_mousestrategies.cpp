@@ -4,10 +4,10 @@
 #include "graphics/scene/mouse/zmarkermousestrategy.h"
 #include "graphics/scene/mouse/zspectrummousestrategy.h"
 #include "graphics/scene/mouse/zzoommousestrategy.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
 #include "graphics/scene/traces/zspectrumtrace.h"
 #include "graphics/scene/undo/zundocommand.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "tests/support/scripteddevice.h"
 #include "tests/support/widgettest.h"
 

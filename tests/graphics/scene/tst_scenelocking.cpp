@@ -1,4 +1,4 @@
-#include "graphics/scene/undo/zspectogramcommands.h"
+#include "graphics/scene/zspectogramcommands.h"
 #include "tests/graphics/scene/plainscene.h"
 
 #include <QMenu>

@@ -160,7 +160,39 @@ TEST(SceneExport, ReportsAFailedSaveAndKeepsTheOldFile)
     ASSERT_EQ(user.boxes().size(), 1);
     EXPECT_EQ(user.boxes().first().text,
               "Failed to save " + fileName + ". Please check your permissions or choose an other destination!");
+    EXPECT_EQ(user.boxes().first().informativeText, "File too large");
     EXPECT_EQ(readFile(fileName), "older picture");
+}
+
+TEST(SceneExport, AddsTheSuffixOfTheChosenFormatAndNamesTheCauseOfAFailure)
+{
+    PlainScene scene;
+    ModalResponder user;
+    user.choosesFile("view").choosesFile("shot", "BMP Image (*.bmp)");
+    scene.screenShot();
+    scene.screenShot();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(QImageReader::imageFormat("view.jpeg"), "jpeg");
+    EXPECT_EQ(QImageReader::imageFormat("shot.bmp"), "bmp");
+
+    const struct
+    {
+        const char *name;
+        const char *text;
+        const char *cause;
+    } failures[] = {
+        {"view.gif", "Failed to save %1.", "Unsupported image format"},
+        {"missing/view.png", "Failed to save %1. Please check your permissions or choose an other destination!",
+         "No such file or directory"},
+    };
+    for (const auto &c : failures) {
+        user.choosesFile(c.name).clicks();
+        scene.screenShot();
+        ASSERT_TRUE(user.isDone()) << c.name;
+        EXPECT_EQ(user.boxes().last().text, QString(c.text).arg(QFileInfo(c.name).absoluteFilePath()));
+        EXPECT_EQ(user.boxes().last().informativeText, c.cause) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists("view.gif"));
 }
 
 TEST(SceneExport, PrintsInvertedOnRequest)

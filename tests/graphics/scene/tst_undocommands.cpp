@@ -1,7 +1,7 @@
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/profiles/zprofile.h"
 #include "graphics/scene/undo/zmarviloxcommands.h"
-#include "graphics/scene/undo/zspectogramcommands.h"
+#include "graphics/scene/zspectogramcommands.h"
 #include "tests/graphics/scene/plainscene.h"
 
 #include <QUndoStack>

@@ -11,6 +11,7 @@
 #include "tests/graphics/views/viewfixture.h"
 #include "tests/support/scenetest.h"
 
+#include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QHash>
 #include <QTextDocument>
@@ -37,8 +38,8 @@ QVector<int> redsOf(const QImage &image, int y = 0)
     return reds;
 }
 
-/// Each text of \a legend that is not wholly on it, or that is neither centred on its tick nor moved just onto an end
-/// of the ramp.
+/// Each text of \a legend that is not wholly on it, that runs into another, or that is neither centred on its tick nor
+/// moved just onto an end of the ramp.
 QStringList misplacedLegendTexts(const ZGraphicsColorTableWidget &legend)
 {
     const QRectF ramp = legend.graphRect();
@@ -48,6 +49,18 @@ QStringList misplacedLegendTexts(const ZGraphicsColorTableWidget &legend)
         tickX.insert(tick->label(), ramp.left() + tick->position() * ramp.width());
 
     QStringList faults;
+    // Closer than a blank, two numbers read as one.
+    const double blank = QFontMetricsF(legend.font()).horizontalAdvance(QLatin1Char(' '));
+    const QList<ShownText> shown = shownTexts(legend);
+    for (int i = 0; i < shown.size(); ++i) {
+        for (int j = i + 1; j < shown.size(); ++j) {
+            const double margin = QTextDocument().documentMargin();
+            const QRectF a = shown.at(i).rect.adjusted(margin - blank / 2, margin, blank / 2 - margin, -margin);
+            const QRectF b = shown.at(j).rect.adjusted(margin - blank / 2, margin, blank / 2 - margin, -margin);
+            if (a.intersects(b))
+                faults.append(QStringLiteral("\"%1\" runs into \"%2\"").arg(shown.at(i).text, shown.at(j).text));
+        }
+    }
     const QList<QGraphicsItem *> children = legend.childItems();
     for (const QGraphicsItem *child : children) {
         const auto *item = qobject_cast<const QGraphicsTextItem *>(child->toGraphicsObject());
@@ -157,14 +170,12 @@ TEST(ColorLegend, KeepsEachLabelOnTheRampAtAnyWidth)
         double high; ///< Its top level, or the buffer size of a histogram.
         QStringList ends;
     } cases[] = {
-        {1000, ZUnit::Dbm, -110, 10, {"-110.000", "10.000"}},
-        {300, ZUnit::Dbm, -110, 10, {"-110.000", "10.000"}},
-        {300, ZUnit::VoltPerMetre, 0, 5, {"0.000", "5.000"}},
-        {1000, ZUnit::VoltPerMetre, 0, 5, {"0.000", "5.000"}},
-        {1000, ZUnit::Dbm, -100, 0, {"-100.000", "0.000"}},
-        {1000, -1, 0, 5000, {"0", "5,000"}},
-        {300, -1, 0, 5000, {"0", "5,000"}},
-        {300, -1, 0, 100, {"0", "100"}},
+        {1000, ZUnit::Dbm, -110, 10, {"-110", "10"}}, {300, ZUnit::Dbm, -110, 10, {"-110", "10"}},
+        {300, ZUnit::VoltPerMetre, 0, 5, {"0", "5"}}, {1000, ZUnit::VoltPerMetre, 0, 5, {"0.0", "2.5", "5.0"}},
+        {1000, ZUnit::Dbm, -100, 0, {"-100", "0"}},   {1000, ZUnit::Dbm, -107.5, 0, {"-107.5", "-90.0", "0.0"}},
+        {700, ZUnit::Dbm, -170, 0, {"-170", "0"}},    {478, ZUnit::Dbm, -170, 0, {"-170", "0"}},
+        {240, ZUnit::Dbm, -170, 0, {"-170", "0"}},    {1000, -1, 0, 5000, {"0", "5,000"}},
+        {300, -1, 0, 5000, {"0", "5,000"}},           {300, -1, 0, 100, {"0", "100"}},
     };
     // The scenes are reused, so each row also lays the labels out again after a resize or a change of the range.
     ZGraphicsWaterfallScene waterfall(nullptr, false);
@@ -192,5 +203,6 @@ TEST(ColorLegend, KeepsEachLabelOnTheRampAtAnyWidth)
             texts.append(shown.text);
         EXPECT_THAT(texts, testing::IsSupersetOf(c.ends)) << range;
         EXPECT_EQ(misplacedLegendTexts(*legend), QStringList()) << range;
+        EXPECT_EQ(misplacedTexts(*legend), QStringList()) << range;
     }
 }

@@ -45,15 +45,21 @@ protected:
         return indexes;
     }
 
+    QList<ZRasterItem *> timeTicks() const
+    {
+        for (const ZGenericRasterAxis *axis : waterfall.rasterAxes()) {
+            if (qobject_cast<const ZManualRasterAxis *>(axis))
+                return axis->items();
+        }
+        return {};
+    }
+
     /// From the top down, each once.
     QStringList timeLabels() const
     {
         QStringList labels;
-        for (const ZGenericRasterAxis *axis : waterfall.rasterAxes()) {
-            for (const ZRasterItem *tick :
-                 qobject_cast<const ZManualRasterAxis *>(axis) ? axis->items() : QList<ZRasterItem *>())
-                labels.prepend(tick->label());
-        }
+        for (const ZRasterItem *tick : timeTicks())
+            labels.prepend(tick->label());
         labels.removeDuplicates();
         return labels;
     }
@@ -86,6 +92,34 @@ TEST_F(Waterfall, DrawsAReplayedDriftAsADiagonalWithTheNewestOnTop)
     emit replay.reset();
     EXPECT_THAT(carriers(), ElementsAre(-1, -1, -1, -1, -1));
     EXPECT_EQ(timeLabels().size(), 1);
+}
+
+TEST_F(Waterfall, GivesATimeOnlyToTheRowsThatHoldALine)
+{
+    waterfall.setMaxDisplayLines(10);
+    const struct
+    {
+        int lines;
+        QStringList labels;
+    } cases[] = {
+        {1, {"12:00:00"}},
+        {3, {"12:00:02", "12:00:01", "12:00:00"}},
+        {10,
+         {"12:00:09", "12:00:08", "12:00:07", "12:00:06", "12:00:05", "12:00:04", "12:00:03", "12:00:02", "12:00:01",
+          "12:00:00"}},
+    };
+    for (const auto &c : cases) {
+        scene.reset();
+        drift(0, c.lines - 1);
+        waterfall.forceUpdate();
+        EXPECT_EQ(timeLabels(), c.labels) << c.lines;
+        // Positions run from 0 at the bottom to 1 at the top.
+        const double linesBottom = c.lines * waterfall.lineWidth();
+        const QList<ZRasterItem *> ticks = timeTicks();
+        for (const ZRasterItem *tick : ticks)
+            EXPECT_LE((1.0 - tick->position()) * waterfall.graphRect().height(), linesBottom) << c.lines;
+        EXPECT_THAT(misplacedTexts(waterfall), IsEmpty()) << c.lines;
+    }
 }
 
 TEST_F(Waterfall, StaysOnTheLinesThatWereScrolledToWhileSweepsArrive)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "tests/support/scenetest.h"
 
 #include <QGraphicsView>

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -109,6 +110,32 @@ TEST_F(VirtualArray, ClientsSeeThePeakPassAndCanReturnAfterARestart)
     EXPECT_EQ(logIn(FirstPort + 4, "zorvane", "wrong"), "AUTHENTICATION:0:1");
     const Listener returning(FirstPort + 4, password);
     EXPECT_TRUE(eventually([&] { return returning.seesSignal(); }));
+}
+
+TEST_F(VirtualArray, AReconnectGivesAServerAFreshDeviceThatTheSignalReaches)
+{
+    if (!inPrivateNetwork())
+        return;
+    window.setAccountPassword("secret");
+    build(1, 1);
+    press("buttonStart");
+    ServerClient client(FirstPort);
+    const QByteArray digest = QCryptographicHash::hash("secret", QCryptographicHash::Sha256).toHex();
+    ASSERT_EQ(client.ask("AUTHENTICATION:zorvane&AD4&" + digest, "AUTHENTICATION"), "AUTHENTICATION:255");
+
+    client.send("*RST");
+    client.awaitLine("ZINFO:SERVER:RECONNECT_MARVILOX:");
+    client.awaitLine("DEVICE_SETUP");
+    client.send("MARV:CTRL:SWEEPING 1");
+    step();
+    const auto peak = [&] {
+        const QStringList levels = client.awaitLine("ZSWEEP").section('$', 2, 2).split('#');
+        return std::accumulate(levels.begin(), levels.end(), -200.0, [](double highest, const QString &level) {
+            return std::max(highest, level.toDouble());
+        });
+    };
+    EXPECT_TRUE(eventually([&] { return peak() > -60; }));
+    EXPECT_EQ(row(0), "0 0 0 2308 on");
 }
 
 TEST_F(VirtualArray, AGridKeepsTheAccountThatItWasBuiltWith)

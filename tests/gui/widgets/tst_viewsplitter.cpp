@@ -1,6 +1,6 @@
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
 #include "core/processing/zsweepprocessor.h"
-#include "graphics/scene/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
 #include "gui/widgets/zgraphicsview.h"
 #include "gui/widgets/zgraphicsviewsplitter.h"
 #include "gui/widgets/ztitlebar.h"

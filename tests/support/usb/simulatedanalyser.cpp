@@ -14,26 +14,6 @@ constexpr float MinSweepTimeMs = 5;
 constexpr float MaxSweepTimeMs = 60'000;
 constexpr float MaxSweepPoints = 100'000;
 
-/// The length of the request at the front of \a input, as far as it can be told yet.
-int requestLength(const QByteArray &input)
-{
-    constexpr int WriteHeaderLength = 4;
-    switch (quint8(input.front())) {
-    case IdentifyRequest:
-    case ReadFileRequest:
-        return 5;
-    case WriteFileRequest:
-        return WriteHeaderLength + (input.size() < WriteHeaderLength ? 0 : WordSize * quint8(input.at(3)));
-    case DeleteFileRequest:
-    case GetVariableRequest:
-        return 3;
-    case SetVariableRequest:
-        return 7;
-    default:
-        return 1;
-    }
-}
-
 quint32 frequencyField(double value)
 {
     return quint32(qBound(0.0, value + 0.5, double(std::numeric_limits<quint32>::max())));

@@ -126,3 +126,30 @@ TEST(InformationFiles, CalibrationDateIsPackedDecimal)
     for (const auto &c : cases)
         EXPECT_TRUE(ZInformationFiles::calibrationDate(bytes(c.file)) == c.date) << c.file;
 }
+
+TEST(RequestLength, IsToldByTheCodeAndTheWordCountOfAWrite)
+{
+    using namespace MarviloxProtocol;
+    const struct
+    {
+        QByteArray request;
+        int length;
+    } cases[] = {
+        {identificationCommand(), 5},
+        {logoutRequest(), 1},
+        {getVariableRequest(SV::SweepTime), 3},
+        {setVariableRequest(SV::SweepTime, 20.0F), 7},
+        {frame(ReadFileRequest, quint16(3), quint16(0)), 5},
+        {frame(DeleteFileRequest, quint16(3)), 3},
+        {frame(MaxTransferSizeRequest), 1},
+        {bytes("11 03 00 02  61 62 63 64"), 8},
+        {bytes("11 03 00 00"), 4},
+        {bytes("11 03 00"), 4}, // The word count has not arrived yet.
+        {bytes("11 03 00 ff"), 4 + 2 * 255},
+        {bytes("7f 20 03 00"), 1},
+        {bytes("20"), 3},
+        {{}, 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(requestLength(c.request), c.length) << c.request.toHex(' ').constData();
+}

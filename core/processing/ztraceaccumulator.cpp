@@ -1,0 +1,164 @@
+#include "core/processing/ztraceaccumulator_p.h"
+
+#include "core/processing/ztrace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+const ZSweep &ZTraceAccumulator::trace(int id) const
+{
+    switch (id) {
+    case ZTrace::Maximum:
+        return m_traces.maximum;
+    case ZTrace::Average:
+        return m_traces.average;
+    case ZTrace::Minimum:
+        return m_traces.minimum;
+    case ZTrace::LastSweep:
+        return m_sweepCount < 2 || m_buffer.sweeps().isEmpty() ? m_traces.current : m_buffer.sweeps().last();
+    case ZTrace::Companion:
+        return m_traces.companion.isEmpty() ? m_traces.current : m_traces.companion;
+    case ZTrace::AxisX:
+    case ZTrace::AxisY:
+    case ZTrace::AxisZ:
+        return m_traces.axes[size_t(id - ZTrace::AxisX)];
+    case ZTrace::DynamicMaximum:
+        return m_traces.dynamicMaximum;
+    default:
+        return m_traces.current;
+    }
+}
+
+void ZTraceAccumulator::restartGroup(int groupId)
+{
+    m_sweepCount = 0;
+    m_averageStart = 0;
+    m_traces.restart(groupId);
+}
+
+ZSweepRange ZTraceAccumulator::newestSweepsOfGroup(unsigned count) const
+{
+    const QList<ZSweep> &sweeps = m_buffer.sweeps();
+    const unsigned available = unsigned(std::min(m_sweepCount, sweeps.size()));
+    return {sweeps.end() - int(std::min(count, available)), sweeps.end()};
+}
+
+std::array<quint64, 2> ZTraceAccumulator::windowOf(ZSweepRange sweeps) const
+{
+    return {m_archivedCount, quint64(sweeps.end() - sweeps.begin())};
+}
+
+/// The highest point of the newest averageSize sweeps of the group at \a index, with a NaN level if there is none.
+const ZMeasurementValue &ZTraceAccumulator::bufferedHighestAt(int index)
+{
+    const ZSweepRange window = newestSweepsOfGroup(m_averageSize);
+    if (const std::array<quint64, 2> source = windowOf(window); source != m_bufferedHighestSource) {
+        findHighestPoints(window, m_bufferedHighest);
+        m_bufferedHighestSource = source;
+    }
+
+    static const ZMeasurementValue none(std::numeric_limits<double>::quiet_NaN(), ZUnit::Dbm, {});
+    return index >= 0 && size_t(index) < m_bufferedHighest.size() ? m_bufferedHighest[size_t(index)] : none;
+}
+
+std::optional<ZTraceAccumulator::AverageStatus> ZTraceAccumulator::place(int index, const ZMeasurementValue &value,
+                                                                         const ZMeasurementValue &companion,
+                                                                         const ZAxisValues *axes, bool timeDomain)
+{
+    const ZMeasurementValue dynamicMaximum = getDynamicMaximum(bufferedHighestAt(index), value);
+    const int lastIndex = m_traces.current.size() - 1;
+
+    if (!timeDomain && index == lastIndex) {
+        placeLastPoint(index, value, companion, dynamicMaximum, axes);
+        return std::nullopt;
+    }
+
+    m_traces.setHeadValues(index, value, companion, axes);
+    if (timeDomain) {
+        m_traces.setMinMaxValues(index, value, companion, dynamicMaximum);
+        m_traces.levelExtremes();
+        return updateAverage(m_averageSize, true);
+    }
+    if (index > lastIndex) {
+        m_traces.setMinMaxValues(index, value, companion, dynamicMaximum);
+        m_traces.average.append(heldForm(value));
+        m_lastPointWritten = true;
+    } else {
+        m_traces.holdExtremes(index, value, companion);
+        m_traces.dynamicMaximum[index] = dynamicMaximum;
+    }
+    return std::nullopt;
+}
+
+/// A device may deliver the last frequency several times in one sweep. The highest of those values counts.
+void ZTraceAccumulator::placeLastPoint(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
+                                       const ZMeasurementValue &dynamicMaximum, const ZAxisValues *axes)
+{
+    const bool repeated = std::exchange(m_lastPointWritten, true);
+    const ZMeasurementValue &written = m_traces.current.constLast();
+    if (repeated && (!hasLevel(value) || (hasLevel(written) && value.value < written.value)))
+        return;
+
+    m_traces.setHeadValues(index, value, companion, axes);
+    m_traces.holdExtremes(index, value, companion);
+    m_traces.dynamicMaximum[index] = dynamicMaximum;
+    if (repeated) {
+        const int weight = m_traces.average.size();
+        double &mean = m_traces.average.last().value;
+        mean = std::isfinite(mean) ? (weight * mean + value.value) / (weight + 1) : value.value;
+    }
+}
+
+ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageStatus> &average)
+{
+    m_buffer.appendDetached(m_traces.current);
+    ++m_sweepCount;
+    ++m_archivedCount;
+    if (isAverageWanted())
+        average = updateAverage(m_averageSize, timeDomain);
+    return m_buffer.sweeps().last();
+}
+
+bool ZTraceAccumulator::setAverageWanted(bool wanted, const QObject *consumer)
+{
+    const bool wasRunning = isAverageWanted();
+    if (wanted)
+        m_averageConsumers.insert(consumer);
+    else
+        m_averageConsumers.remove(consumer);
+    return isAverageWanted() != wasRunning;
+}
+
+unsigned ZTraceAccumulator::setAverageSize(unsigned size)
+{
+    return std::exchange(m_averageSize, size);
+}
+
+unsigned ZTraceAccumulator::averageCoverage() const
+{
+    return std::min(m_averageSize, unsigned(m_sweepCount - m_averageStart));
+}
+
+ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count, bool timeDomain)
+{
+    const unsigned covered = std::min(count, unsigned(m_sweepCount - m_averageStart));
+    const ZSweepRange sweeps = newestSweepsOfGroup(covered);
+    if (timeDomain) {
+        m_traces.levelAverageOver(sweeps);
+    } else if (const auto window = windowOf(sweeps); window == windowOf(newestSweepsOfGroup(m_averageSize))) {
+        // The dynamic maximum goes through the same sweeps.
+        m_traces.averageOver(sweeps, &m_bufferedHighest);
+        m_bufferedHighestSource = window;
+    } else {
+        m_traces.averageOver(sweeps);
+    }
+    return {int(count), int(covered)};
+}
+
+void ZTraceAccumulator::resetAverage()
+{
+    m_averageStart = m_sweepCount;
+    m_traces.average = m_traces.current;
+}

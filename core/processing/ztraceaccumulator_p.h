@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/processing/zsweepbuffer.h"
+#include "core/processing/ztraceset_p.h"
+#include "core/zmarviloxglobal.h"
+
+#include <QSet>
+
+#include <optional>
+
+#include <array>
+#include <vector>
+
+class QObject;
+
+/// The traces of one sweep group and the finished sweeps they are derived from: where each value goes, the held
+/// extremes, the dynamic maximum and the average over the newest sweeps.
+class ZMARVILOX_EXPORT ZTraceAccumulator
+{
+public:
+    static constexpr unsigned DefaultAverageSize = 20;
+    static constexpr int DefaultBufferMebibytes = 32;
+
+    /// What the average covers after it was computed: at most \a size sweeps, of which \a covered were there.
+    struct AverageStatus
+    {
+        int size = 0;
+        int covered = 0;
+    };
+
+    /// The sweep being measured and the traces derived from it.
+    const ZTraceSet &traces() const { return m_traces; }
+    /// The sweeps are the processor's to stamp and to correct in place; their lengths stay as they are.
+    ZTraceSet &traces() { return m_traces; }
+    /// The trace with this ZTrace::Id; see ZSweepProcessor::trace().
+    const ZSweep &trace(int id) const;
+
+    /// Finished sweeps of all groups, oldest first.
+    const QList<ZSweep> &sweeps() const { return m_buffer.sweeps(); }
+    qint64 bufferLimit() const { return m_bufferLimit; }
+    /// The next trimBuffer() keeps to it.
+    void setBufferLimit(qint64 bytes) { m_bufferLimit = bytes; }
+    void trimBuffer() { m_buffer.trim(m_bufferLimit); }
+
+    /// The number of sweeps finished in the group.
+    int sweepCount() const { return m_sweepCount; }
+    /// True until the first sweep of the group has finished: it is built by appending.
+    bool isLearning() const { return m_sweepCount == 0; }
+
+    /// Empties the traces for a new group.
+    void restartGroup(int groupId);
+    /// Empties the traces, but stays in the group.
+    void restartTraces(int groupId) { m_traces.restart(groupId); }
+    void startSweep() { m_lastPointWritten = false; }
+
+    /// Writes \a value, with \a companion if present and \a axes if not null, at \a index of all traces. In the time
+    /// domain this computes the average, and returns what it covers.
+    std::optional<AverageStatus> place(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
+                                       const ZAxisValues *axes, bool timeDomain);
+    /// Keeps a copy of the current sweep, which has been sorted and stamped, among the finished ones, and returns
+    /// it. The average follows while it is wanted.
+    ZSweep archiveSweep(bool timeDomain, std::optional<AverageStatus> &average);
+
+    /// Whether anyone wants the average.
+    bool isAverageWanted() const { return !m_averageConsumers.isEmpty(); }
+    /// Registers or withdraws \a consumer, and returns whether that started or stopped the average.
+    bool setAverageWanted(bool wanted, const QObject *consumer);
+    unsigned averageSize() const { return m_averageSize; }
+    /// Returns the size before.
+    unsigned setAverageSize(unsigned size);
+    /// The number of sweeps finished since the average restarted, up to averageSize().
+    unsigned averageCoverage() const;
+    /// Recomputes the average over the newest \a count sweeps since its restart.
+    AverageStatus updateAverage(unsigned count, bool timeDomain);
+
+    /// Each of these restarts its trace from the current sweep.
+    void resetAverage();
+    void resetMaximum() { m_traces.maximum = m_traces.current; }
+    void resetDynamicMaximum() { m_traces.dynamicMaximum = m_traces.current; }
+    void resetMinimum() { m_traces.minimum = m_traces.current; }
+
+private:
+    ZSweepRange newestSweepsOfGroup(unsigned count) const;
+    std::array<quint64, 2> windowOf(ZSweepRange sweeps) const;
+    const ZMeasurementValue &bufferedHighestAt(int index);
+    void placeLastPoint(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
+                        const ZMeasurementValue &dynamicMaximum, const ZAxisValues *axes);
+
+    ZTraceSet m_traces;
+    ZSweepBuffer m_buffer;
+    qint64 m_bufferLimit = DefaultBufferMebibytes * ZSweepBuffer::BytesPerMebibyte;
+    int m_sweepCount = 0;
+    bool m_lastPointWritten = false; ///< In the running sweep.
+
+    unsigned m_averageSize = DefaultAverageSize;
+    int m_averageStart = 0; ///< The sweepCount() when the average restarted.
+    QSet<const QObject *> m_averageConsumers;
+    /// The sweeps archived since the accumulator was made; with the length of a window of the newest sweeps it tells
+    /// which sweeps the window holds.
+    quint64 m_archivedCount = 0;
+    /// findHighestPoints() of the newest averageSize sweeps of the group, and the window it was found for.
+    std::vector<ZMeasurementValue> m_bufferedHighest;
+    std::array<quint64, 2> m_bufferedHighestSource = {};
+};

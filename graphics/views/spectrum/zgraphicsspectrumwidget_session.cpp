@@ -1,0 +1,111 @@
+#include "graphics/views/spectrum/zgraphicsspectrumwidget_p.h"
+
+#include "core/processing/limits/zlimit.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/traces/zspectrumlimittrace.h"
+#include "graphics/scene/traces/zspectrumreferencetrace.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+/// An added trace as sessions store it: "name:1" when it is shown, "name:0" when it is hidden.
+struct TraceEntry
+{
+    static TraceEntry parse(const QString &text)
+    {
+        constexpr int StateLength = 2;
+        if (text.size() < StateLength || text.at(text.size() - StateLength) != QLatin1Char(':'))
+            return {text, true};
+        return {text.chopped(StateLength), text.back() == QLatin1Char('1')};
+    }
+
+    QString toString() const { return name + QLatin1String(shown ? ":1" : ":0"); }
+
+    QString name;
+    bool shown = true;
+};
+
+constexpr uint maskBit(int traceId)
+{
+    return 1U << traceId;
+}
+
+} // namespace
+
+uint ZGraphicsSpectrumWidget::processorTraceMask() const
+{
+    uint mask = 0;
+    for (int id = 0; id < ZTrace::Count; ++id) {
+        if (isTraceEnabled(id))
+            mask |= maskBit(id);
+    }
+    return mask;
+}
+
+void ZGraphicsSpectrumWidget::setProcessorTraceMask(uint mask)
+{
+    for (int id = 0; id < ZTrace::Count; ++id) {
+        if (ZSpectrumProcessorTrace *trace = d->traceList.offeredById(id))
+            trace->setActive((mask & maskBit(id)) != 0);
+    }
+}
+
+QStringList ZGraphicsSpectrumWidget::limitTraces() const
+{
+    QStringList entries;
+    for (const ZSpectrumLimitTrace *trace : d->traceList.listedOfType<ZSpectrumLimitTrace>())
+        entries.append(
+            TraceEntry{trace->limit() ? trace->limit()->name() : trace->label(), trace->isActive()}.toString());
+    return entries;
+}
+
+void ZGraphicsSpectrumWidget::setLimitTraces(const QStringList &entries)
+{
+    for (const QString &text : entries) {
+        const TraceEntry entry = TraceEntry::parse(text);
+        const ZLimit *limit = ZDataManager::instance()->getLimitForName(entry.name);
+        const QList<ZSpectrumLimitTrace *> present = d->traceList.listedOfType<ZSpectrumLimitTrace>();
+        const auto showsLimit = [&](const auto *trace) {
+            return trace->limit() && trace->limit()->name() == entry.name;
+        };
+        if (!limit || std::any_of(present.begin(), present.end(), showsLimit))
+            continue;
+
+        auto *trace = new ZSpectrumLimitTrace(limit, this);
+        addTrace(trace);
+        trace->setActive(entry.shown);
+    }
+}
+
+QStringList ZGraphicsSpectrumWidget::referenceTraceFiles() const
+{
+    QStringList entries;
+    for (const ZSpectrumReferenceTrace *trace : d->traceList.listedOfType<ZSpectrumReferenceTrace>()) {
+        if (!trace->filename().isEmpty())
+            entries.append(TraceEntry{trace->filename(), trace->isActive()}.toString());
+    }
+    return entries;
+}
+
+void ZGraphicsSpectrumWidget::setReferenceTraceFiles(const QStringList &entries)
+{
+    for (const QString &text : entries) {
+        const TraceEntry entry = TraceEntry::parse(text);
+        const QList<ZSpectrumReferenceTrace *> present = d->traceList.listedOfType<ZSpectrumReferenceTrace>();
+        const auto showsFile = [&](const auto *trace) { return trace->filename() == entry.name; };
+        if (!QFile::exists(entry.name) || std::any_of(present.begin(), present.end(), showsFile))
+            continue;
+
+        QFile file(entry.name);
+        auto *trace = new ZSpectrumReferenceTrace(ZSweep(&file, 0), this);
+        trace->setLinePen(ZSpectrumReferenceTrace::getNextPen());
+        trace->setText(tr("Reference %1").arg(QFileInfo(entry.name).baseName()));
+        trace->setFilename(entry.name);
+        addTrace(trace);
+        trace->setActive(entry.shown);
+    }
+}

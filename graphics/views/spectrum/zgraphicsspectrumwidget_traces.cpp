@@ -1,0 +1,179 @@
+#include "graphics/views/spectrum/zgraphicsspectrumwidget_p.h"
+
+#include "graphics/scene/traces/zspectrumtriggertrace.h"
+
+#include <QListWidget>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DefaultAverageBufferSize = 20;
+
+} // namespace
+
+void ZGraphicsSpectrumWidgetPrivate::enlist(ZSpectrumTrace *trace)
+{
+    using Widget = ZGraphicsSpectrumWidget;
+
+    ZConnectionGroup &connections = traceList.list(trace);
+    legendProxy->appendRow(*trace);
+    frames.rebuildAll();
+
+    const auto onDestroyed = [this, trace] {
+        delist(trace);
+        q->update(q->graphRect());
+    };
+    connections << QObject::connect(trace, &ZTraceInterface::renamed, q, &Widget::onTraceRenamed)
+                << QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::updateGraphArea)
+                << QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::onTraceActivated)
+                << QObject::connect(trace, &ZTraceInterface::resetTriggered, q, &Widget::updateGraphArea)
+                << QObject::connect(trace, &QObject::destroyed, q, onDestroyed);
+}
+
+void ZGraphicsSpectrumWidgetPrivate::delist(ZSpectrumTrace *trace)
+{
+    traceList.unlist(trace);
+    legendProxy->removeRow(trace);
+}
+
+void ZGraphicsSpectrumWidgetPrivate::delistAll()
+{
+    traceList.unlistAll();
+    legendProxy->clear();
+}
+
+void ZGraphicsSpectrumWidgetPrivate::showTrigger(const ZTrigger &trigger)
+{
+    bool shown = false;
+    for (ZSpectrumTriggerTrace *trace : traceList.listedOfType<ZSpectrumTriggerTrace>()) {
+        if (trace->trigger() != trigger)
+            continue;
+        shown = true;
+        trace->updateState();
+        if (QListWidgetItem *row = legendProxy->rowOf(trace))
+            row->setText(trace->text());
+    }
+    if (shown)
+        return;
+
+    auto *trace = new ZSpectrumTriggerTrace(trigger, q);
+    trace->setActive(true);
+    q->addTrace(trace);
+}
+
+const QList<ZSpectrumTrace *> &ZGraphicsSpectrumWidget::traces() const
+{
+    return d->traceList.listed();
+}
+
+ZSpectrumTrace *ZGraphicsSpectrumWidget::traceById(int id) const
+{
+    return d->traceList.ownById(id);
+}
+
+bool ZGraphicsSpectrumWidget::isTraceEnabled(int id) const
+{
+    const ZSpectrumProcessorTrace *trace = d->traceList.offeredById(id);
+    return trace && trace->isActive();
+}
+
+void ZGraphicsSpectrumWidget::enableProcessorTrace(int trace_id)
+{
+    if (ZSpectrumProcessorTrace *trace = d->traceList.offeredById(trace_id))
+        trace->setActive(true);
+}
+
+void ZGraphicsSpectrumWidget::addTrace(ZSpectrumTrace *trace)
+{
+    if (!trace || d->traceList.isListed(trace))
+        return;
+
+    const bool active = trace->isActive();
+    d->enlist(trace);
+    if (!d->traceList.isOffered(trace))
+        emit traceAdded(trace);
+
+    // removeTrace() takes the trigger from the processor, so a trigger trace that comes back, as by an undo, brings
+    // it along. Listed first, the trace stands for it when the processor announces the change.
+    const auto *triggerTrace = qobject_cast<ZSpectrumTriggerTrace *>(trace);
+    if (triggerTrace && processor() && !processor()->triggers().contains(triggerTrace->trigger()))
+        processor()->insertTrigger(triggerTrace->trigger());
+    if (active)
+        updateGraphArea();
+}
+
+void ZGraphicsSpectrumWidget::removeTrace(ZSpectrumTrace *trace)
+{
+    if (!d->traceList.isListed(trace))
+        return;
+
+    trace->setActive(false);
+    if (d->traceList.isOffered(trace))
+        return;
+
+    // First, because the processor answers the loss of a trigger with a call of updateTriggerTraces().
+    d->delist(trace);
+    if (const auto *triggerTrace = qobject_cast<ZSpectrumTriggerTrace *>(trace); triggerTrace && processor())
+        processor()->removeTrigger(triggerTrace->trigger());
+    emit traceRemoved(trace);
+}
+
+void ZGraphicsSpectrumWidget::updateTriggerTraces()
+{
+    const QList<ZTrigger> triggers = processor() ? processor()->triggers() : QList<ZTrigger>();
+    for (ZSpectrumTriggerTrace *trace : d->traceList.listedOfType<ZSpectrumTriggerTrace>()) {
+        if (!triggers.contains(trace->trigger()))
+            removeTrace(trace);
+    }
+    for (const ZTrigger &trigger : triggers)
+        d->showTrigger(trigger);
+    updateGraphArea();
+}
+
+void ZGraphicsSpectrumWidget::clearTrace(int trace_id)
+{
+    if (ZSpectrumProcessorTrace *trace = d->traceList.offeredById(trace_id))
+        trace->reset();
+}
+
+void ZGraphicsSpectrumWidget::clearAllTraces()
+{
+    for (int id = 0; id < ZTrace::Count; ++id)
+        clearTrace(id);
+}
+
+int ZGraphicsSpectrumWidget::traceAverageBufferSize() const
+{
+    return processor() ? int(processor()->traceAverageBufferMaximumSize()) : DefaultAverageBufferSize;
+}
+
+void ZGraphicsSpectrumWidget::setAverageBufferSize(uint num)
+{
+    if (!processor() || num == processor()->traceAverageBufferMaximumSize())
+        return;
+    processor()->setTraceAverageBufferSize(num);
+    emit averageBufferSizeChanged(int(num));
+}
+
+void ZGraphicsSpectrumWidget::updateTraceLegendItem(QListWidgetItem *item)
+{
+    const QString key = ZSpectrumLegend::keyOf(*item);
+    const bool checked = item->checkState() == Qt::Checked;
+    for (ZSpectrumTrace *trace : QList<ZSpectrumTrace *>(d->traceList.listed())) {
+        if (trace->key() == key)
+            trace->setActive(checked);
+    }
+}
+
+void ZGraphicsSpectrumWidget::onTraceActivated(bool enabled)
+{
+    if (QListWidgetItem *row = d->legendProxy->rowOf(sender()))
+        row->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
+}
+
+void ZGraphicsSpectrumWidget::onTraceRenamed(const QString &name)
+{
+    if (QListWidgetItem *row = d->legendProxy->rowOf(sender()))
+        row->setText(name);
+}

@@ -1,0 +1,191 @@
+#include "core/device/gps/zgpsloggerdevice.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
+#include "tests/support/scripteddevice.h"
+#include "tests/support/testutil.h"
+
+#include <QGraphicsTextItem>
+#include <QRegularExpression>
+
+namespace {
+
+class DatedDevice : public ScriptedDevice
+{
+public:
+    using ScriptedDevice::ScriptedDevice;
+    QDate lastCalibrationDate() const override { return calibrated; }
+
+    QDate calibrated;
+};
+
+/// A wide spectrum scene on a device of one family.
+struct Bench
+{
+    explicit Bench(MarviloxDeviceType family = MarviloxDeviceType::HFV4)
+        : device(family)
+    {
+        device.setVariable(SV::SweepTime, 200);
+        processor.setDevice(&device);
+        scene.setSceneRect(0, 0, 2400, 600);
+        scene.setProcessor(&processor);
+        for (QGraphicsItem *item : scene.items()) {
+            auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+            if (text && text->defaultTextColor() == Qt::cyan)
+                header = text;
+        }
+    }
+
+    /// The text of the header, with "|" between the cells.
+    QString shown() const { return header->toPlainText().replace("\n:", ":").replace('\n', '|') + '|'; }
+
+    QString refreshed()
+    {
+        emit scene.spectrumWidget()->updateSceneHeader();
+        scene.advance();
+        return shown();
+    }
+
+    DatedDevice device;
+    ZSweepProcessor processor;
+    ZGraphicsSpectrumScene scene;
+    QGraphicsTextItem *header = nullptr;
+};
+
+testing::AssertionResult holds(const QString &text, const QStringList &cells)
+{
+    for (const QString &cell : cells) {
+        if (!text.contains('|' + cell + '|'))
+            return testing::AssertionFailure() << qPrintable(cell) << " is not in " << qPrintable(text);
+    }
+    return testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(SettingsHeader, ShowsTheSettingsOfEachFamily)
+{
+    using Type = MarviloxDeviceType;
+    const struct
+    {
+        Type family;
+        QList<ScriptedDevice::Write> settings;
+        QStringList cells;
+    } cases[] = {
+        {Type::HFV4,
+         {{SV::AttenuationFactor, -10}, {SV::SweepFrequencyPoints, 2000}, {SV::VideoBandwidth, 99}},
+         {"Center: 950 MHz", "Span: 100 MHz", "RBW: 1 MHz", "VBW: -", "Sampletime: 200 ms", "Samples: 0 (1,280)",
+          "Attenuator: auto", "Preamplifier: Disabled", "Detector: RMS", "GPS: NOT CONNECTED", "Latitude: -"}},
+        {Type::HFV4,
+         {{SV::AttenuationFactor, 10}, {SV::DetectorMode, 1}, {SV::Preamplifier, 1}, {SV::SweepTime, 199}},
+         {"Attenuator: 10 dB", "Detector: MinMax", "Preamplifier: Enabled", "Samples: 0 (51)",
+          "Sampletime: 199 ms (Uncal)"}},
+        {Type::HF, {{SV::StopFrequency, 900}}, {"Center: 900 MHz", "Span: 0 Hz", "Samples: 0", "Detector: -"}},
+        {Type::HF, {{SV::ReceiverConfiguration, 1}}, {"Center: -", "Span: -", "RBW: -", "Detector: Powermeter"}},
+        {Type::V5, {{SV::RBWFrequencySteps, 0.25F}}, {"RBW: 250 kHz", "VBW: 250 kHz"}},
+        {Type::NF, {{SV::Dimension, 2}, {SV::UnitScale, 1}}, {"Center: 950 kHz", "Detector: Magnetic 3D"}},
+        {Type::NF, {{SV::Sensor, 4}}, {"Detector: Static Y"}},
+        {Type::NF, {{SV::Dimension, 1}}, {"Detector: Magnetic XY"}},
+        {Type::NF, {{SV::Sensor, 6}, {SV::Dimension, 2}}, {"Detector: Electric"}},
+        {Type::NF, {{SV::Sensor, 9}}, {"Detector: -"}},
+    };
+    const ScopedLocale english(QLocale::English);
+    for (const auto &c : cases) {
+        Bench bench(c.family);
+        for (const auto &[vid, value] : c.settings)
+            bench.device.setVariable(vid, value);
+
+        const QString text = bench.refreshed();
+        EXPECT_TRUE(holds(text, c.cells));
+        EXPECT_EQ(text.contains("VBW"), c.family != Type::NF);
+        EXPECT_EQ(text.contains("Uncal"), !bench.header->toolTip().isEmpty());
+    }
+}
+
+TEST(SettingsHeader, ShowsNothingOfAProcessorWithoutADevice)
+{
+    Bench bench;
+    bench.refreshed();
+    bench.processor.setDevice(nullptr);
+    EXPECT_TRUE(holds(bench.refreshed(), {"Center: -", "VBW: -", "Antenna: -", "GPS: NOT CONNECTED"}));
+}
+
+TEST(SettingsHeader, ABurstOfChangesEndsWithTheLastOnShow)
+{
+    Bench bench;
+    bench.refreshed();
+    bench.device.setVariable(SV::AttenuationFactor, 10);
+    bench.device.setVariable(SV::AttenuationFactor, 20);
+    bench.device.setVariable(SV::Preamplifier, 1);
+
+    EXPECT_TRUE(holds(bench.shown(), {"Attenuator: 0 dB"}));
+    EXPECT_TRUE(eventually([&] { return bool(holds(bench.shown(), {"Attenuator: 20 dB", "Preamplifier: Enabled"})); }));
+}
+
+TEST(SettingsHeader, WarnsOfAnOldCalibrationAndOfAUnitThatIgnoresTheAntenna)
+{
+    Bench bench;
+    bench.device.calibrated = QDate::currentDate().addDays(-750);
+    EXPECT_FALSE(bench.refreshed().contains(QRegularExpression("OUTDATED|WRONG")));
+
+    ZCalibrationData antenna;
+    antenna.setLabel("<i>Horn</i>");
+    bench.processor.setAntenna(antenna);
+    bench.device.calibrated = QDate::currentDate().addDays(-751);
+    EXPECT_TRUE(
+        holds(bench.refreshed(), {"Antenna: <i>Horn</i>", "DEVICE CALIBRATION OUTDATED", "WRONG UNIT FOR ANTENNA"}));
+
+    bench.processor.setDisplayUnit(emu_find(ZUnit::DbMicroVoltPerMetre));
+    EXPECT_FALSE(bench.refreshed().contains("WRONG"));
+}
+
+TEST(SettingsHeader, TellsHowGoodThePositionIs)
+{
+    ZGpsLoggerDevice logger;
+    Bench bench;
+    bench.device.connectGpsDevice(&logger);
+    EXPECT_TRUE(holds(bench.refreshed(), {"GPS: NO DATA", "Latitude: -"}));
+
+    ZGeoData position;
+    position.time = QDateTime({2024, 5, 1}, {12, 0}, Qt::UTC);
+    position.latitude = 4807.5f;
+    position.longitude = 1130.0f;
+    for (const auto &[satellites, state] : {std::pair(3, "GPS: OUTDATED DATA"), std::pair(4, "GPS: ACTIVE")}) {
+        position.satellites = quint8(satellites);
+        logger.playGeoData(position);
+        logger.playGeoData(position);
+        ASSERT_TRUE(eventually([&] { return logger.lastRecord().satellites == position.satellites; }));
+        EXPECT_TRUE(holds(bench.refreshed(), {state, "Latitude: 48.125 °", "Longitude: 11.5 °"}));
+    }
+    bench.device.connectGpsDevice(nullptr);
+}
+
+TEST(SettingsHeader, DropsColumnsToStayClearOfLegendAndMarkerTable)
+{
+    Bench bench;
+    ZGraphicsSpectrumWidget *graph = bench.scene.spectrumWidget();
+    const auto plot = [&] { return graph->mapRectToScene(graph->graphRect()); };
+    bench.refreshed();
+    EXPECT_NEAR(bench.header->sceneBoundingRect().center().x(), plot().center().x(), 1);
+    EXPECT_EQ(bench.header->y(), plot().top());
+
+    graph->markerList()->addMarker(ZSpectrumMarker::Max, ZTrace::Current);
+    QVector<int> columnCounts;
+    for (int width = 2400; width > 400; width -= 50) {
+        bench.scene.setSceneRect(0, 0, width, 600);
+        bench.scene.advance();
+        const int columns = bench.header->isVisible() ? bench.shown().count(':') / 4 : 0;
+        if (!columnCounts.contains(columns))
+            columnCounts << columns;
+        if (columns > 0) {
+            EXPECT_GE(bench.header->x(), plot().left() + graph->traceLegendRect().width());
+            EXPECT_LE(bench.header->sceneBoundingRect().right(), plot().right() - 399.9);
+        }
+    }
+    EXPECT_EQ(columnCounts, (QVector{4, 3, 2, 1, 0}));
+
+    bench.scene.setSceneRect(0, 0, 2400, 600);
+    EXPECT_TRUE(bench.header->isVisible());
+    bench.scene.setSettingsOverlayVisible(false);
+    EXPECT_FALSE(bench.header->isVisible());
+}

@@ -1,0 +1,244 @@
+#include "core/processing/profiles/zprofile.h"
+#include "data/channels/zchannelinfo.h"
+#include "data/registry/zdatamanager.h"
+#include "graphics/scene/axes/zgenericrasteraxis.h"
+#include "graphics/scene/mouse/zzoommousestrategy.h"
+#include "graphics/scene/zgraphicsscenefactory.h"
+#include "graphics/views/spectrum/zgraphicschannelwidget.h"
+#include "tests/graphics/views/spectrum/spectrumview.h"
+
+#include <QGraphicsTextItem>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+
+using SpectrumScene = SpectrumTest;
+using Widget = ZGraphicsSpectrumWidget;
+
+TEST_F(SpectrumScene, MirrorsLevelsInBothDirections)
+{
+    const QSignalSpy sceneSignals(&scene, &ZGraphicsScene::dynamicChanged);
+    const QSignalSpy widgetSignals(&widget, &Widget::dynamicChanged);
+    widget.setDynamic(80);
+    EXPECT_EQ(scene.dynamic(), 80);
+    EXPECT_EQ(sceneSignals.size(), 1);
+    EXPECT_EQ(widgetSignals.size(), 1);
+
+    widget.scrollBar()->setValue(6000);
+    EXPECT_EQ(scene.reference(), -60);
+    widget.setNoise(-110);
+    EXPECT_EQ(scene.noise(), -110);
+    widget.setFrequencyScalingLogarithmic(true);
+    EXPECT_TRUE(scene.isFrequencyScalingLogarithmic());
+    scene.setAutoAdjustLevel(true);
+    EXPECT_TRUE(widget.isAutoAdjustLevel());
+
+    widget.setMeasureUnit(emu_find(ZUnit::Volt));
+    EXPECT_FALSE(widget.scrollBar()->isEnabled());
+    for (const double negative : {-5.0, -6.0}) {
+        widget.setReference(negative);
+        EXPECT_EQ(scene.reference(), 0);
+        EXPECT_EQ(widget.reference(), 0);
+    }
+}
+
+TEST_F(SpectrumScene, NoiseLevelOfTheOldProcessorDoesNotReachTheNewOne)
+{
+    const double zeroLevel = processor.displayZeroLevel();
+    ScriptedDevice fieldMeter(MarviloxDeviceType::NF);
+    ZSweepProcessor linear;
+    linear.setDevice(&fieldMeter);
+    scene.setProcessor(&linear);
+    ASSERT_GT(scene.noise(), zeroLevel);
+
+    scene.setProcessor(&processor);
+    EXPECT_EQ(scene.noise(), zeroLevel);
+    EXPECT_EQ(widget.noise(), zeroLevel);
+}
+
+TEST_F(SpectrumScene, AutomaticLevelCoversTheShownTracesWithinTheZoom)
+{
+    widget.enableProcessorTrace(ZTrace::Maximum);
+    device.playFinished(sweepWith({{80, -30}}, -80));
+    device.playFinished(sweepWith({{20, -60}, {80, -40}}, -80));
+    const auto adjusted = [&] {
+        scene.adjustLevel();
+        return QPointF(scene.reference(), scene.dynamic());
+    };
+
+    // A fifth of the range stays free below, and seven fifths above.
+    EXPECT_EQ(adjusted(), QPointF(-90, 130));
+    widget.setProcessorTraceMask(1);
+    EXPECT_EQ(adjusted(), QPointF(-88, 104));
+    widget.setZoomRect(widget.mapRectFromScene(QRectF(plotPoint(0, 1), plotPoint(0.5, 0))));
+    EXPECT_EQ(adjusted(), QPointF(-84, 52));
+}
+
+TEST_F(SpectrumScene, InstalledStrategyFeedsTheToolTip)
+{
+    emit scene.mouseStrategy()->mouseOverFrequency(mhz(98.5), -7.5);
+    EXPECT_EQ(widget.toolTip(), "<table><tr><td>98.5 MHz</td></tr><tr><td>-7.50 dBm</td></tr></table>"
+                                "<br/>You can use rubberband selection to zoom in.");
+
+    scene.setMouseStrategy(new ZZoomMouseStrategy(&scene, &widget));
+    scene.setMeasureUnitById(ZUnit::VoltPerMetre);
+    scene.setUnitScaling(emsi_find_scale(0.002, 1));
+    emit scene.mouseStrategy()->mouseOverFrequency(mhz(6000), 3.14159);
+    EXPECT_THAT(widget.toolTip().toStdString(), testing::HasSubstr("6 GHz</td></tr><tr><td> 3.14 mV/m<"));
+}
+
+TEST_F(SpectrumScene, CompactSceneIsABareGraph)
+{
+    SpectrumView compact(true);
+    compact.bind(&processor);
+    device.playFinished(sweepWith({{30, -40}}));
+    ASSERT_TRUE(eventually([&] { return scene.advance(), !headerText().isEmpty(); }));
+
+    EXPECT_THAT(compact.findTop(compact.render(), Qt::yellow), IsNear(compact.plotPoint(0.3, 0.6), 2));
+    EXPECT_EQ(compact.headerText(), QString());
+    EXPECT_EQ(compact.plot().width(), 900);
+    EXPECT_FALSE(compact.widget.isTraceControlsVisible());
+    EXPECT_TRUE(widget.isScrollBarEnabled());
+    for (const ZGenericRasterAxis *axis : compact.widget.rasterAxes())
+        EXPECT_TRUE(axis->label().isEmpty());
+
+    const std::unique_ptr<ZGraphicsScene> created(ZGraphicsSceneFactory::create("ZGraphicsSpectrumScene"));
+    ASSERT_TRUE(qobject_cast<ZGraphicsSpectrumScene *>(created.get()));
+    EXPECT_EQ(ZGraphicsSceneFactory::sceneInfoList().first().label, "Spectrum");
+}
+
+TEST_F(SpectrumScene, AsksForANewHeaderOnlyWhenItsContentCanHaveChanged)
+{
+    const QSignalSpy requests(&widget, &Widget::updateSceneHeader);
+    device.setVariable(SV::SpeakerVolume, 1);
+    EXPECT_EQ(requests.size(), 0);
+    device.setVariable(SV::BackgroundBBDetector, 1);
+    EXPECT_EQ(requests.size(), 1);
+    processor.setManualCalibration(3);
+    EXPECT_EQ(requests.size(), 2);
+
+    for (int i = 0; i < 3; ++i)
+        device.playFinished(sweepWith({}));
+    EXPECT_EQ(requests.size(), 3);
+}
+
+TEST_F(SpectrumScene, ChannelPlanFollowsTheProfileUntilOneIsSet)
+{
+    ZDataManager *registry = ZDataManager::instance();
+    ASSERT_TRUE(registry->addProfileFile(writeProfile("band", "Band"), ZProfile::UserProfile));
+    registry->createChannelInfoFromProfiles();
+    processor.setProfile(registry->getProfileForId("band"), false);
+    const ZChannelInfo *shown = widget.channelInfo();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->label(), "Band");
+    EXPECT_EQ(widget.channelOverlayWidget()->geometry(), widget.graphRect());
+    EXPECT_TRUE(widget.channelOverlayWidget()->isVisible());
+
+    scene.setReference(-90);
+    scene.setSceneRect(0, 0, 700, 400);
+    EXPECT_EQ(widget.channelInfo(), shown) << "the plan was copied again";
+    EXPECT_EQ(widget.channelOverlayWidget()->geometry(), widget.graphRect());
+
+    auto own = std::make_unique<ZChannelInfo>(nullptr, ZChannelInfo::Generic, mhz(920), mhz(940), "Own", true);
+    own->setData(ZChannelInfo::ColorColumn, QColor(Qt::blue));
+    widget.setChannelInfo(own.get());
+    EXPECT_EQ(widget.channelInfo()->label(), "Band");
+    own.reset();
+    widget.useDataManager(false);
+    widget.updateChannels();
+    EXPECT_EQ(widget.channelInfo()->label(), "Own");
+
+    // The bars follow the zoom, as the traces do.
+    hideOverlays();
+    EXPECT_NEAR(find(render(), Qt::blue).left(), plotPoint(0.2, 0).x(), 2);
+    widget.setZoomRect(widget.mapRectFromScene(QRectF(plotPoint(0.1, 1), plotPoint(0.6, 0))));
+    const QRectF bar = find(render(), Qt::blue);
+    EXPECT_NEAR(bar.left(), plotPoint(0.2, 0).x(), 2);
+    EXPECT_NEAR(bar.right(), plotPoint(0.6, 0).x(), 2);
+
+    widget.setChannelInfoEnabled(false);
+    EXPECT_TRUE(find(render(), Qt::blue).isNull());
+}
+
+TEST_F(SpectrumScene, ProfileLabelIsCentredOverTheGraph)
+{
+    ASSERT_TRUE(ZDataManager::instance()->addProfileFile(writeProfile("band", "Band"), ZProfile::UserProfile));
+    processor.setProfile(ZDataManager::instance()->getProfileForId("band"), false);
+    EXPECT_FALSE(widget.isProfileLabelVisible());
+    widget.setProfileLabelVisible(true);
+
+    const auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(scene.items().first());
+    ASSERT_TRUE(label && label->isVisible());
+    EXPECT_EQ(label->toPlainText(), "Band");
+    EXPECT_NEAR(label->sceneBoundingRect().center().x(), plot().center().x(), 0.5);
+}
+
+TEST_F(SpectrumScene, StoredTraceEntriesOnlyAddWhatExists)
+{
+    ASSERT_TRUE(ZDataManager::instance()->addLimitFile(writeLimit("Site: A", -20)));
+    const QString file = writeSweep("quiet.v2.sweep", device.sweepOf(sweepWith({})));
+
+    for (int pass = 0; pass < 2; ++pass) {
+        widget.setLimitTraces({"Unknown:1", "", "Site: A:2", "Site: A:1"});
+        widget.setReferenceTraceFiles({"missing.sweep:1", file});
+    }
+    EXPECT_EQ(widget.limitTraces(), QStringList("Site: A:0"));
+    EXPECT_EQ(widget.referenceTraceFiles(), QStringList(file + ":1"));
+    EXPECT_EQ(legendTexts().mid(6), QStringList({"Limit Site: A", "Reference quiet"}));
+}
+
+/// Runs itself a second time, so that nothing but the files carries the session over.
+TEST(SpectrumSession, ComesBackInANewProcess)
+{
+    const char *const sessionVariable = "TRQ_TEST_SESSION";
+    ZDataManager::instance()->addLimitFile(SpectrumView::writeLimit("Site", -20));
+    ScriptedDevice device;
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+
+    if (!qEnvironmentVariableIsSet(sessionVariable)) {
+        SpectrumView view;
+        view.bind(&processor);
+        view.scene.setAutoAdjustLevel(true);
+        view.widget.setLimitTraces({"Site:1"});
+        view.widget.setReferenceTraceFiles(
+            {SpectrumView::writeSweep("quiet.sweep", device.sweepOf(SpectrumView::sweepWith({}))) + ":0"});
+        view.widget.setRasterAxisVisible(view.widget.rasterAxes().first(), false);
+        view.widget.setProcessorTraceMask(0b110);
+        view.widget.setSmoothLines(true);
+        QSettings session(writeFile("session.ini", {}), QSettings::IniFormat);
+        view.scene.saveSession(&session);
+        session.sync();
+
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(sessionVariable, session.fileName());
+        second.setProcessEnvironment(environment);
+        second.setProcessChannelMode(QProcess::MergedChannels);
+        second.start(QCoreApplication::applicationFilePath(),
+                     {"--gtest_filter=SpectrumSession.ComesBackInANewProcess"});
+        ASSERT_TRUE(second.waitForFinished(120'000));
+        EXPECT_THAT(second.readAll().toStdString(), testing::HasSubstr("[  PASSED  ] 1 test"));
+        EXPECT_EQ(second.exitCode(), 0);
+        return;
+    }
+
+    QSettings session(qEnvironmentVariable(sessionVariable), QSettings::IniFormat);
+    SpectrumView view;
+    view.scene.restoreSession(&session);
+    view.scene.setProcessor(&processor);
+    view.hideOverlays();
+
+    EXPECT_EQ(view.legendTexts().mid(5), QStringList({"Shadow", "Limit Site", "Reference quiet"}));
+    EXPECT_FALSE(view.widget.traces().last()->isActive());
+    EXPECT_EQ(view.widget.traces().last()->sweepData().size(), 101);
+    EXPECT_TRUE(view.widget.isAutoAdjustLevel());
+    EXPECT_EQ(view.widget.getAxesVisibility(), (AxisVisibilityConfig{{9, true}, {72, false}}));
+    EXPECT_EQ(view.widget.processorTraceMask(), 0b110U);
+    EXPECT_TRUE(view.widget.isSmoothLines());
+    EXPECT_NEAR(view.find(view.render(), Qt::blue).bottom(), view.plotPoint(0, 0.8).y(), 2);
+
+    SpectrumView::writeLimit("Another", -20);
+    EXPECT_TRUE(eventually([&] { return view.find(view.render(), Qt::blue).isNull(); }));
+}
