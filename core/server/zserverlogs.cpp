@@ -1,11 +1,24 @@
 #include "core/server/zserverlogs_p.h"
 
 #include "core/server/connection/zserverthread.h"
+#include "core/server/zerrormail_p.h"
 #include "core/server/zserverconfig.h"
 
+#include <QNetworkInterface>
 #include <QSettings>
 
 namespace {
+
+/// The last address of this host that is not tied to one link.
+QString findOwnAddress()
+{
+    QString found;
+    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
+        if (address.scopeId().isEmpty())
+            found = address.toString();
+    }
+    return found;
+}
 
 /// Empty when the folder or the name is absent or switched off with a dash.
 QString logPath(const QSettings &configuration, ZServerConfig::FileKeys keys)
@@ -30,6 +43,7 @@ qint64 rotationSize(const QSettings &configuration)
 
 ZServerLogs::ZServerLogs(QObject *parent)
     : m_eventLog(QString(), QString(), parent)
+    , m_ownAddress(findOwnAddress())
 {
     m_eventLog.start();
 }
@@ -61,4 +75,16 @@ void ZServerLogs::logErrorAbout(const ZServerThread &client, const QString &text
         m_eventLog.logError(text);
     else
         m_eventLog.logErrorLimited(text);
+}
+
+void ZServerLogs::setMailProgram(const QString &path)
+{
+    m_mailProgram = path;
+}
+
+void ZServerLogs::reportFailure(const QString &message, const QString &folder)
+{
+    m_eventLog.logError(message);
+    m_eventLog.hasMessages();
+    ZErrorMail::send(m_mailProgram, folder, m_ownAddress, message);
 }

@@ -7,7 +7,7 @@ class QSettings;
 class ZServerThread;
 
 /// The server's default and error log: where they are written, when they are begun anew, and how much of what a client
-/// causes gets into them.
+/// causes gets into them; and the mail that reports a failure of the analyser.
 class ZMARVILOX_EXPORT ZServerLogs
 {
 public:
@@ -21,8 +21,14 @@ public:
     void logAbout(const ZServerThread &client, const QString &text);
     void logErrorAbout(const ZServerThread &client, const QString &text);
 
+    void setMailProgram(const QString &path);
+    /// Writes \a message to the error log at once, and mails it with the template in \a folder.
+    void reportFailure(const QString &message, const QString &folder);
+
     ZServerEventLog &eventLog() { return m_eventLog; }
 
 private:
     ZServerEventLog m_eventLog;
+    QString m_mailProgram = QStringLiteral("/usr/sbin/ssmtp");
+    const QString m_ownAddress;
 };

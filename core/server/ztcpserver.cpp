@@ -5,44 +5,20 @@
 #include "core/server/zserverconfig.h"
 #include "core/server/ztcpserver_p.h"
 
-#include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QNetworkInterface>
 
 #include <limits>
 #include <utility>
-
-namespace {
-
-constexpr int SetupDelayMs = 400;
-
-/// The last address of this host that is not tied to one link.
-QString findOwnAddress()
-{
-    QString found;
-    for (const QHostAddress &address : QNetworkInterface::allAddresses()) {
-        if (address.scopeId().isEmpty())
-            found = address.toString();
-    }
-    return found;
-}
-
-} // namespace
 
 ZTcpServerPrivate::ZTcpServerPrivate(ZTcpServer *server)
     : q(server)
     , logs(server)
     , configuration(std::make_unique<QSettings>(server))
-    , ownAddress(findOwnAddress())
     , connections(server)
-    , environmentTimer(server)
+    , binding(server, [this] { q->initMarviloxEnvironment(); })
     , recording(server)
 {
     readUsers();
-
-    environmentTimer.setSingleShot(true);
-    environmentTimer.setInterval(SetupDelayMs);
-    QObject::connect(&environmentTimer, &QTimer::timeout, q, &ZTcpServer::initMarviloxEnvironment);
 }
 
 void ZTcpServerPrivate::readUsers()
@@ -119,7 +95,7 @@ bool ZTcpServer::startListening()
 
 void ZTcpServer::setMailProgram(const QString &path)
 {
-    d->mailProgram = path;
+    d->logs.setMailProgram(path);
 }
 
 void ZTcpServer::shutdown()
@@ -139,7 +115,7 @@ void ZTcpServer::shutdown()
 
     disconnectDevice(nullptr);
     d->connections.cancelListenLater();
-    d->environmentTimer.stop();
+    d->binding.cancelSetup();
 
     const QLatin1String prefix("void ZTcpServer::shutdown()");
     d->logs.eventLog().logError(prefix + QStringLiteral("#DEBUG# write queued messages to eventlog"));

@@ -117,7 +117,7 @@ void ZTcpServer::configurationList(QTcpSocket *socket)
 
 void ZTcpServer::commandList(QTcpSocket *socket)
 {
-    QString text = d->commands ? d->commands->commandListFormatted() : QString();
+    QString text = d->binding.commands() ? d->binding.commands()->commandListFormatted() : QString();
     text.replace(QLatin1Char('\n'), QLatin1String("<br>")).replace(QLatin1Char('\t'), QLatin1Char(' '));
 
     const QString package = ZTcpProtocols::informationPackage(text, QStringLiteral("SERVER:COMMANDS"));

@@ -4,76 +4,39 @@
 #include "core/server/ztcpserver_p.h"
 #include "core/server/ztriggerfile_p.h"
 
-#include <cmath>
-
 void ZTcpServer::sweepEnd(ZSweep &sweep)
 {
-    d->finishedSweep = sweep;
-    d->sweepPackage.clear();
-
-    const ZSweepProcessor &source = *processor();
-    const auto copyOf = [&source](const ZSweep &trace) {
-        const bool unsuppressed = source.peakSuppression() == ZSweepProcessor::SuppressionDisabled;
-        return unsuppressed ? source.applyPeakSuppressionOnSweep(trace) : trace;
-    };
-    d->sweeps.current = copyOf(sweep);
-    d->sweeps.maximum = copyOf(source.trace(ZTrace::Maximum));
-    d->sweeps.minimum = copyOf(source.trace(ZTrace::Minimum));
-    d->sweeps.average = copyOf(source.trace(ZTrace::Average));
-
-    // Without a point above the base level the peak is unset. Its 0 would hide every real level in dBm, as an infinite
-    // level from a damaged recording would hide every other.
-    const ZMeasurementValue peak = d->sweeps.current.maximum();
-    if (!peak.isUnset() && std::isfinite(peak.value) && peak.value > d->maximumRecord.level) {
-        d->maximumRecord.frequency = peak.frequency;
-        d->maximumRecord.level = peak.value;
-        d->maximumRecord.time = QDateTime::currentDateTime();
-    }
+    d->sweeps.take(sweep, *processor());
 }
 
 ZSweep ZTcpServer::trace(ZTrace::Id id) const
 {
-    switch (id) {
-    case ZTrace::Maximum:
-        return d->sweeps.maximum;
-    case ZTrace::Minimum:
-        return d->sweeps.minimum;
-    case ZTrace::Average:
-        return d->sweeps.average;
-    default:
-        return d->sweeps.current;
-    }
+    return d->sweeps.trace(id);
 }
 
 QByteArray ZTcpServer::sweepPackage() const
 {
     constexpr int NumberWithoutChip = 1;
-    if (!d->served)
+    if (!d->binding.served())
         return {};
 
-    if (d->sweepPackage.isEmpty()) {
-        const int index = device()->chipinfo().index;
-        d->sweepPackage =
-            ZTcpProtocols::sweepDataBytes(index < 0 ? NumberWithoutChip : index, d->finishedSweep,
-                                          QLatin1String(ZTcpPackage::DataVersion), device()->frequencyUnit());
-    }
-    return d->sweepPackage;
+    const int index = device()->chipinfo().index;
+    return d->sweeps.package(index < 0 ? NumberWithoutChip : index, device()->frequencyUnit());
 }
 
 ZTcpServer::MaximumRecord ZTcpServer::maximumRecord() const
 {
-    return d->maximumRecord;
+    return d->sweeps.maximumRecord();
 }
 
 void ZTcpServer::resetMaxValues()
 {
-    d->maximumRecord = {};
-    d->maximumRecord.resetTime = QDateTime::currentDateTime();
+    d->sweeps.resetMaximum(QDateTime::currentDateTime());
 }
 
 void ZTcpServer::triggerChanged()
 {
-    if (!d->served)
+    if (!d->binding.served())
         return;
 
     const ZTriggerFile file =
@@ -100,7 +63,7 @@ void ZTcpServer::trigger(const ZTrigger &trigger, const ZMeasurementValue &mvalu
 bool ZTcpServer::startLocalRecording(ZRecordingController::REC_MODE mode)
 {
     d->logs.eventLog().log(QStringLiteral("Start local recorder"));
-    if (!d->served)
+    if (!d->binding.served())
         return false;
 
     const auto stopped = [this](const QString &reason) {

@@ -231,12 +231,13 @@ TEST_F(LimitView, NoTextOverTheGraphCoversAnotherAtTheSizesThatTheProgramsAndRep
     EXPECT_NEAR(percent(Bar::Current), 101.70, 0.01);
     const struct
     {
-        QSize size; ///< Of the view of the desktop program at 1366 x 768 and at 1920 x 1080, a report's, small ones.
+        QSize size; ///< The desktop program's in tabs and in columns, a report's, small ones.
         double scale;
         bool markerText;
     } cases[] = {
-        {{478, 627}, 200, true},  {{478, 627}, 400, true},   {{830, 900}, 200, true},  {{830, 900}, 400, true},
-        {{1000, 250}, 200, true}, {{1000, 250}, 400, false}, {{320, 240}, 200, false}, {{300, 300}, 400, false},
+        {{478, 627}, 200, true},   {{478, 627}, 400, true},  {{1030, 940}, 200, true},
+        {{1030, 940}, 400, true},  {{340, 470}, 400, true},  {{1000, 250}, 200, true},
+        {{1000, 250}, 400, false}, {{320, 240}, 200, false}, {{300, 300}, 400, false},
     };
     for (const auto &c : cases) {
         const QString row = QString("%1 x %2, %3 %").arg(c.size.width()).arg(c.size.height()).arg(c.scale);

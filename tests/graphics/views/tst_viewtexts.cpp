@@ -24,7 +24,7 @@ TYPED_TEST(ViewTexts, NoTextCoversAnotherOrIsCutOffAtTheSizesThatTheProgramsAndR
 {
     // The desktop program's graphs in tabs at 1366 x 768 and 1920 x 1080, and in three columns at both; the
     // report's pictures; small ones.
-    const QSize sizes[] = {QSize(478, 627),  QSize(830, 900),  QSize(155, 310), QSize(160, 600), QSize(1000, 450),
+    const QSize sizes[] = {QSize(478, 627),  QSize(1030, 940), QSize(155, 310), QSize(340, 470), QSize(1000, 450),
                            QSize(1000, 400), QSize(1000, 250), QSize(320, 240), QSize(240, 320), QSize(600, 180)};
     for (const auto &[reference, dynamic] : {std::pair(-170.0, 170.0), std::pair(-110.0, 120.0)}) {
         this->scene.setReference(reference);
