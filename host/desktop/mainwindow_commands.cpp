@@ -158,7 +158,11 @@ void MainWindow::connectToolsMenu()
     openOnTrigger<ZMarviloxProtocolDialog>(m_ui->actionProtocolViewer);
     connect(m_ui->actionVirtualArray, &QAction::triggered, this, &MainWindow::openVirtualArray);
     connect(m_ui->actionLanguage, &QAction::triggered, this, &MainWindow::chooseLanguage);
-    connect(m_ui->actionAbout, &QAction::triggered, this, [this] { ZCopyrightDialog(this).exec(); });
+    connect(m_ui->actionAbout, &QAction::triggered, this, [this] {
+        ZCopyrightDialog about(this);
+        about.loadLicenseText(QStringLiteral(":/licences.txt"));
+        about.exec();
+    });
 }
 
 void MainWindow::fillGraphMenu()
