@@ -30,25 +30,17 @@ ZGraphicsSpectrumWidgetPrivate::ZGraphicsSpectrumWidgetPrivate(ZGraphicsSpectrum
     , indicator(new QGraphicsLineItem(widget))
     , channelWidget(new ZGraphicsChannelWidget(widget))
     , legendProxy(new ZSpectrumLegend(widget))
+    , binding(*widget)
 {
-    for (const ZTrace::Id id : StandardTraces) {
-        const auto pen = ZSettings::value(ZSpectrumProcessorTrace::penSettingsKey(id)).value<QPen>();
-        processorTraces.append(createProcessorTrace(id, pen));
-    }
+    for (const ZTrace::Id id : StandardTraces)
+        traceList.createOffered(id, ZSettings::value(ZSpectrumProcessorTrace::penSettingsKey(id)).value<QPen>());
     for (const auto &[id, color] : AxisTraces)
-        nfTraces.append(createProcessorTrace(id, QPen(color)));
-    offeredTrace(ZTrace::Current)->setActive(true);
+        traceList.createAxis(id, QPen(color));
+    traceList.offeredById(ZTrace::Current)->setActive(true);
 
     indicator->setPen(QPen(Qt::cyan));
     indicator->hide();
     channelWidget->hide();
-}
-
-ZSpectrumProcessorTrace *ZGraphicsSpectrumWidgetPrivate::createProcessorTrace(int id, const QPen &pen)
-{
-    ZSpectrumProcessorTrace *trace = ownTraces.emplace_back(std::make_unique<ZSpectrumProcessorTrace>(id)).get();
-    trace->setLinePen(pen);
-    return trace;
 }
 
 void ZGraphicsSpectrumWidgetPrivate::createAxes(bool compact)
@@ -76,84 +68,19 @@ void ZGraphicsSpectrumWidgetPrivate::createAxes(bool compact)
     q->syncMeasurementAxis();
 }
 
-void ZGraphicsSpectrumWidgetPrivate::connectOwnSignals()
-{
-    using Base = ZGraphicsWidget;
-    using Self = ZGraphicsSpectrumWidget;
-    const auto on = [this](auto signal, auto slot) { ownConnections << QObject::connect(q, signal, q, slot); };
-
-    on(&Base::referenceChanged, &Self::updateEverything);
-    on(&Base::dynamicChanged, &Self::updateEverything);
-    on(&Base::noiseChanged, &Self::updateEverything);
-    on(&Base::measureUnitChanged, &Self::updateEverything);
-    on(&Base::measureUnitChanged, &Self::updateSceneTitle);
-    on(&Base::unitScalingChanged, &Self::updateEverything);
-    on(&Self::graphRectChanged, &Self::updateEverything);
-    on(&Self::zoomRectChanged, &Self::updateEverything);
-    on(&Base::freqLogScalingChanged, &Self::freqLogScalingChanged);
-    on(&Self::sweepParametersChanged, &Self::syncFrequencyAxis);
-    on(&Self::sweepParametersChanged, &Self::updateSceneHeader);
-    on(&Base::referenceChanged, &Self::updateScrollValue);
-    on(&Base::measureUnitChanged, &Self::measureUnitChanged);
-    on(&Self::markerPenChanged, &Self::preparePixmaps);
-    ownConnections << QObject::connect(legendProxy->list(), &QListWidget::itemChanged, q, &Self::updateTraceLegendItem);
-}
-
 ZGraphicsSpectrumWidget::ZGraphicsSpectrumWidget(bool compact, QGraphicsItem *parent)
     : ZGraphicsRasterWidget(parent)
     , d(std::make_unique<ZGraphicsSpectrumWidgetPrivate>(this))
 {
     setAcceptHoverEvents(true);
     d->createAxes(compact);
-    d->connectOwnSignals();
+    d->binding.connectOwnSignals(d->legendProxy->list());
     d->legendProxy->placeIn(graphRect());
 }
 
 ZGraphicsSpectrumWidget::~ZGraphicsSpectrumWidget()
 {
     setProcessor(nullptr);
-}
-
-bool ZGraphicsSpectrumWidget::isSmoothLines() const
-{
-    return d->smoothLines;
-}
-
-void ZGraphicsSpectrumWidget::setSmoothLines(bool enabled)
-{
-    if (std::exchange(d->smoothLines, enabled) == enabled)
-        return;
-    d->rebuildAll = true;
-    emit smoothLinesEnabled(enabled);
-    update();
-}
-
-bool ZGraphicsSpectrumWidget::isSmoothLinesFilled() const
-{
-    return d->smoothLinesFilled;
-}
-
-void ZGraphicsSpectrumWidget::setSmoothLinesFilled(bool enabled)
-{
-    if (std::exchange(d->smoothLinesFilled, enabled) == enabled)
-        return;
-    d->rebuildAll = true;
-    emit smoothLinesFilledEnabled(enabled);
-    update();
-}
-
-bool ZGraphicsSpectrumWidget::isIndicatorEnabled() const
-{
-    return d->indicator->isVisibleTo(this);
-}
-
-void ZGraphicsSpectrumWidget::setEnableIndicator(bool enabled)
-{
-    if (enabled == isIndicatorEnabled())
-        return;
-    d->indicator->setVisible(enabled);
-    emit indicatorEnabled(enabled);
-    update();
 }
 
 QListWidget *ZGraphicsSpectrumWidget::traceLegendWidget() const

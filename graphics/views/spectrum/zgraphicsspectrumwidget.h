@@ -201,6 +201,7 @@ protected slots:
 private:
     friend class ZGraphicsSpectrumScene;
     friend class ZGraphicsSpectrumWidgetPrivate;
+    friend class ZSpectrumBinding;
 
     const std::unique_ptr<ZGraphicsSpectrumWidgetPrivate> d;
 };

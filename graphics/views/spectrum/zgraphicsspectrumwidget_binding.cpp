@@ -1,10 +1,8 @@
 #include "graphics/views/spectrum/zgraphicsspectrumwidget_p.h"
 
-#include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/profiles/zprofile.h"
 #include "core/types/zsettings.h"
-#include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumtriggertrace.h"
 #include "graphics/views/spectrum/zgraphicschannelwidget.h"
 
@@ -12,84 +10,30 @@
 
 #include <algorithm>
 
-namespace {
-
-using Widget = ZGraphicsSpectrumWidget;
-
-/// The variables that the scene's settings header depends on. The ids hold for all families, whatever they name there.
-constexpr vid_t HeaderVariables[] = {
-    SV::ResolutionBandwidth, SV::SweepTime,     SV::AttenuationFactor,     SV::Sensor,
-    SV::Dimension,           SV::Preamplifier,  SV::ReceiverConfiguration, SV::SweepFrequencyPoints,
-    SV::CenterFrequency,     SV::SpanFrequency, SV::BackgroundBBDetector,
-};
-
-constexpr qreal ProfileLabelZValue = 100;
-
-} // namespace
-
 void ZGraphicsSpectrumWidgetPrivate::connectProcessor()
 {
-    processorConnections.clear();
-    const ZSweepProcessor *processor = q->processor();
-    if (!processor)
-        return;
-
-    const auto on = [&](auto signal, auto slot) {
-        processorConnections << QObject::connect(processor, signal, q, slot);
-    };
-    on(&ZSweepProcessor::boundaryChanged, &Widget::boundaryChanged);
-    on(qOverload<>(&ZSweepProcessor::deviceChanged), &Widget::deviceChanged);
-    on(&ZSweepProcessor::triggerChanged, &Widget::updateTriggerTraces);
-    on(&ZSweepProcessor::sweepFinished, &Widget::wrapSweep);
-    on(&ZSweepProcessor::sweepProfileChanged, &Widget::sweepProfileChanged);
-    on(&ZSweepProcessor::gpsData, &Widget::updateSceneHeader);
-    on(&ZSweepProcessor::calibrationChanged, &Widget::updateSceneHeader);
-    on(&ZSweepProcessor::displayUnitChanged, &Widget::updateSceneHeader);
-
-    processorConnections << QObject::connect(ZDataManager::instance(), &ZDataManager::channelInfoDataChanged, q,
-                                             [this] {
-                                                 if (useDataManager)
-                                                     channelPlanChanged = rebuildAll = true;
-                                             });
-}
-
-void ZGraphicsSpectrumWidgetPrivate::connectDevice()
-{
-    deviceConnections.clear();
-    if (!q->isProcessorReady())
-        return;
-
-    const ZSweepProcessor *processor = q->processor();
-    deviceConnections << QObject::connect(processor->cache(), &ZMarviloxVariablesCache::variableChanged, q,
-                                          &Widget::onVariableChanged)
-                      << QObject::connect(processor->device(), &ZMarviloxDevice::gpsDeviceChanged, q,
-                                          &Widget::updateSceneHeader);
+    binding.connectProcessor([this] {
+        if (channels.followsProfile()) {
+            channels.planChanged();
+            frames.rebuildAll();
+        }
+    });
 }
 
 void ZGraphicsSpectrumWidgetPrivate::rebuildLegend(bool keepAddedTraces)
 {
-    QList<ZSpectrumTrace *> kept;
-    QList<ZSpectrumTrace *> dropped;
-    for (ZSpectrumTrace *trace : qAsConst(traces)) {
-        if (!isOwn(trace))
-            (keepAddedTraces && !qobject_cast<ZSpectrumTriggerTrace *>(trace) ? kept : dropped).append(trace);
-    }
-
+    const ZSpectrumTraceList::Added added = traceList.sortAdded(keepAddedTraces);
     delistAll();
     if (q->processor()) {
-        for (ZSpectrumProcessorTrace *trace : qAsConst(nfTraces))
-            processorTraces.removeOne(trace);
-        if (measuresThreeAxes())
-            processorTraces.append(nfTraces);
-
-        for (ZSpectrumProcessorTrace *trace : qAsConst(processorTraces))
+        traceList.offerAxes(measuresThreeAxes());
+        for (ZSpectrumProcessorTrace *trace : traceList.offered())
             enlist(trace);
-        for (ZSpectrumTrace *trace : qAsConst(kept))
+        for (ZSpectrumTrace *trace : added.kept)
             enlist(trace);
     }
 
     // Their arrival was announced, so a trace panel lists them until it hears otherwise.
-    for (ZSpectrumTrace *trace : qAsConst(dropped))
+    for (ZSpectrumTrace *trace : added.dropped)
         emit q->traceRemoved(trace);
 }
 
@@ -107,32 +51,22 @@ void ZGraphicsSpectrumWidgetPrivate::updateAxisTraces()
 {
     // Only a trace that is not on offer is announced when it comes, and loses its row when it goes.
     const bool offered = measuresThreeAxes();
-    for (ZSpectrumProcessorTrace *trace : qAsConst(nfTraces)) {
+    for (ZSpectrumProcessorTrace *trace : traceList.axisTraces()) {
         if (!offered) {
-            processorTraces.removeOne(trace);
+            traceList.withdraw(trace);
             q->removeTrace(trace);
-        } else if (!isOffered(trace)) {
+        } else if (!traceList.isOffered(trace)) {
             q->addTrace(trace);
-            processorTraces.append(trace);
+            traceList.offer(trace);
         }
     }
-}
-
-void ZGraphicsSpectrumWidgetPrivate::createProfileLabel()
-{
-    if (profileLabel || !q->scene())
-        return;
-    profileLabel = q->scene()->addText(QString(), QFont(QString(), ProfileLabelPointSize));
-    profileLabel->setDefaultTextColor(Qt::darkGray);
-    profileLabel->setZValue(ProfileLabelZValue);
-    profileLabel->hide();
 }
 
 void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
 {
     d->connectProcessor();
-    d->connectDevice();
-    for (const auto &trace : d->ownTraces)
+    d->binding.connectDevice();
+    for (const auto &trace : d->traceList.own())
         trace->setProcessor(current);
     d->channelWidget->setProcessor(current);
 
@@ -146,7 +80,7 @@ void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweep
 
     if (isProcessorReady() && current->device()->isDeviceType(MarviloxDeviceType::Switch))
         setEnableIndicator(true);
-    d->createProfileLabel();
+    d->profileLabel.create(scene());
     sweepProfileChanged();
     updateSceneTitle();
     updateTriggerTraces();
@@ -154,7 +88,7 @@ void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweep
 
 void ZGraphicsSpectrumWidget::boundaryChanged()
 {
-    d->rebuildAll = true;
+    d->frames.rebuildAll();
     d->updateAxisTraces();
     updateSceneTitle();
     emit sweepParametersChanged();
@@ -162,43 +96,42 @@ void ZGraphicsSpectrumWidget::boundaryChanged()
 
 void ZGraphicsSpectrumWidget::deviceChanged()
 {
-    d->connectDevice();
+    d->binding.connectDevice();
     boundaryChanged();
 }
 
 void ZGraphicsSpectrumWidget::sweepProfileChanged()
 {
-    if (d->profileLabel) {
+    if (d->profileLabel.item()) {
         const ZProfile *profile = processor() ? processor()->profile() : nullptr;
-        d->profileLabel->setPlainText(profile ? profile->label(ZSettings::language()) : QString());
+        d->profileLabel.setText(profile ? profile->label(ZSettings::language()) : QString());
         d->placeProfileLabel();
     }
-    if (d->useDataManager)
+    if (d->channels.followsProfile())
         setChannelInfo(d->profilePlan());
     emit sweepParametersChanged();
 }
 
 void ZGraphicsSpectrumWidget::onVariableChanged(vid_t vid, float /*previousValue*/, float /*currentValue*/)
 {
-    if (std::find(std::begin(HeaderVariables), std::end(HeaderVariables), vid) != std::end(HeaderVariables))
+    if (ZSpectrumBinding::isHeaderVariable(vid))
         emit updateSceneHeader();
 }
 
 void ZGraphicsSpectrumWidget::wrapSweep()
 {
     const int length = processor() ? processor()->trace(ZTrace::Current).size() : 0;
-    if (std::exchange(d->lastTraceLength, length) != length && processor())
+    if (d->frames.setSweepLength(length) && processor())
         emit sweepParametersChanged();
-    d->sweepWrapped = true;
+    d->frames.wrapSweep();
 }
 
 bool ZGraphicsSpectrumWidget::isProfileLabelVisible() const
 {
-    return d->profileLabel && d->profileLabel->isVisible();
+    return d->profileLabel.isVisible();
 }
 
 void ZGraphicsSpectrumWidget::setProfileLabelVisible(bool visible)
 {
-    if (d->profileLabel)
-        d->profileLabel->setVisible(visible);
+    d->profileLabel.setVisible(visible);
 }

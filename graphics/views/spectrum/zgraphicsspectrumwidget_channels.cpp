@@ -12,14 +12,14 @@ void ZGraphicsSpectrumWidgetPrivate::refreshChannels()
 {
     // The overlay copies, sorts and renders the whole plan: too much for every notch of the mouse wheel.
     const ZFrequencyMapping mapping = q->graphMapping();
-    const ChannelLayout layout(q->graphRect(), q->zoomedGraphRect(), mapping.start(), mapping.stop(),
-                               mapping.isLogarithmic(), mapping.isTimeDomain());
-    const bool layoutChanged = std::exchange(channelLayout, layout) != layout;
+    const ZSpectrumChannelState::Layout layout(q->graphRect(), q->zoomedGraphRect(), mapping.start(), mapping.stop(),
+                                               mapping.isLogarithmic(), mapping.isTimeDomain());
+    const ZSpectrumChannelState::Refresh refresh = channels.refresh(layout);
 
     channelWidget->setGeometry(q->graphRect());
-    if (std::exchange(channelPlanChanged, false))
-        channelWidget->setChannelInfo(useDataManager ? profilePlan() : channelPlan.get());
-    else if (layoutChanged)
+    if (refresh == ZSpectrumChannelState::Refresh::Plan)
+        channelWidget->setChannelInfo(channels.followsProfile() ? profilePlan() : channels.ownPlan());
+    else if (refresh == ZSpectrumChannelState::Refresh::Layout)
         channelWidget->updateChannels();
 }
 
@@ -35,31 +35,30 @@ const ZChannelInfo *ZGraphicsSpectrumWidget::channelInfo() const
 
 void ZGraphicsSpectrumWidget::setChannelInfo(const ZChannelInfo *ci)
 {
-    d->channelPlan = ci ? std::make_unique<const ZChannelInfo>(*ci) : nullptr;
+    d->channels.setOwnPlan(ci);
     updateChannels();
-    d->channelWidget->setVisible(d->channelInfoEnabled);
+    d->channelWidget->setVisible(d->channels.isShown());
 }
 
 void ZGraphicsSpectrumWidget::updateChannels()
 {
-    d->channelPlanChanged = true;
+    d->channels.planChanged();
     d->refreshChannels();
 }
 
 void ZGraphicsSpectrumWidget::useDataManager(bool enabled)
 {
-    if (std::exchange(d->useDataManager, enabled) != enabled)
-        d->channelPlanChanged = true;
+    d->channels.setFollowsProfile(enabled);
 }
 
 bool ZGraphicsSpectrumWidget::isChannelInfoEnabled() const
 {
-    return d->channelInfoEnabled;
+    return d->channels.isShown();
 }
 
 void ZGraphicsSpectrumWidget::setChannelInfoEnabled(bool status)
 {
-    if (std::exchange(d->channelInfoEnabled, status) == status)
+    if (!d->channels.setShown(status))
         return;
     d->channelWidget->setVisible(status);
     emit channelInfoEnabled(status);
@@ -68,6 +67,6 @@ void ZGraphicsSpectrumWidget::setChannelInfoEnabled(bool status)
 void ZGraphicsSpectrumWidget::freqLogScalingChanged(bool enabled)
 {
     d->channelWidget->setFrequencyScalingLogarithmic(enabled);
-    d->channelLayout = {};
+    d->channels.forgetLayout();
     updateEverything();
 }

@@ -23,7 +23,7 @@ constexpr double MinimumStripFraction = 0.1;
 
 void ZGraphicsSpectrumWidgetPrivate::updateTriggerStates()
 {
-    for (ZSpectrumTriggerTrace *trace : tracesOfType<ZSpectrumTriggerTrace>()) {
+    for (ZSpectrumTriggerTrace *trace : traceList.listedOfType<ZSpectrumTriggerTrace>()) {
         if (trace->isActive())
             trace->updateState();
     }
@@ -31,13 +31,19 @@ void ZGraphicsSpectrumWidgetPrivate::updateTriggerStates()
 
 void ZGraphicsSpectrumWidgetPrivate::updateLines()
 {
-    for (ZSpectrumTrace *trace : qAsConst(traces)) {
+    for (ZSpectrumTrace *trace : traceList.listed()) {
         if (!trace->isActive())
             continue;
-        if (rebuildAll || (trace->isStatic() ? trace->lineData().isEmpty() : sweepWrapped))
+        switch (frames.lines(trace->isStatic(), !trace->lineData().isEmpty())) {
+        case ZSpectrumFrameState::Lines::Rebuild:
             trace->updateLines(q, FirstPoint, LastPoint);
-        else if (!trace->isStatic())
-            trace->updateLines(q, lastHead, head);
+            break;
+        case ZSpectrumFrameState::Lines::Extend:
+            trace->updateLines(q, frames.lastHead(), frames.head());
+            break;
+        case ZSpectrumFrameState::Lines::Keep:
+            break;
+        }
     }
 }
 
@@ -53,6 +59,7 @@ void ZGraphicsSpectrumWidgetPrivate::moveIndicator()
     const ZSweep &sweep = processor->trace(ZTrace::Current);
     const QRectF graph = q->graphRect();
 
+    const int head = frames.head();
     double x = graph.left();
     if (span().isNull())
         x += head * graph.width() / (processor->isLearning() ? ZSweepProcessor::TimeDomainSweepLength : sweep.size());
@@ -61,37 +68,21 @@ void ZGraphicsSpectrumWidgetPrivate::moveIndicator()
     indicator->setLine(x, graph.top(), x, graph.bottom());
 }
 
-void ZGraphicsSpectrumWidgetPrivate::updateMarkerValues()
-{
-    const emu_entry *unit = q->measureUnit();
-    if (!unit || markerList->isEmpty())
-        return;
-
-    const ZSweepProcessor *processor = q->processor();
-    const ZFrequency start = processor->cache()->frequency(SV::StartFrequency);
-    const ZFrequency spacing = processor->cache()->frequency(SV::ResolutionBandwidth);
-    for (const ZSpectrumProcessorTrace *trace : qAsConst(processorTraces)) {
-        const int id = trace->traceId();
-        if (trace->isActive() && markerList->hasTrace(id))
-            markerList->updateMarkerValues(processor->trace(id), id, start, start + span(), unit->id, spacing);
-    }
-}
-
 /// The part of the plotting rectangle that the values from lastHead to head have changed.
 QRectF ZGraphicsSpectrumWidgetPrivate::changedArea() const
 {
     const QRectF graph = q->graphRect();
     const ZSweep &sweep = q->processor()->trace(ZTrace::Current);
-    const bool movedOn = !sweepWrapped && lastHead < head && head < sweep.size();
-    if (!movedOn || span() <= ZFrequency() || q->isZoomed() || !tracesOfType<ZSpectrumTriggerTrace>().isEmpty())
+    if (!frames.hasMovedOn(sweep.size()) || span() <= ZFrequency() || q->isZoomed()
+        || !traceList.listedOfType<ZSpectrumTriggerTrace>().isEmpty())
         return graph;
 
     const ZFrequencyMapping mapping = q->graphMapping();
     const auto xOf = [&](int point) {
         return graph.left() + mapping.position(sweep.at(std::clamp(point, 0, sweep.size() - 1)).frequency);
     };
-    const double left = xOf(lastHead - AffectedNeighbours) - StripMargin;
-    const double right = xOf(head + AffectedNeighbours) + StripMargin;
+    const double left = xOf(frames.lastHead() - AffectedNeighbours) - StripMargin;
+    const double right = xOf(frames.head() + AffectedNeighbours) + StripMargin;
     return graph
          & QRectF(left, graph.top(), std::max(right - left, graph.width() * MinimumStripFraction), graph.height());
 }
@@ -101,11 +92,12 @@ void ZGraphicsSpectrumWidgetPrivate::paintTraces(QPainter *painter, ZTextPlaces 
     painter->save();
     painter->setTransform(q->graphTransform(), true);
     // Backwards, so that the first row of the legend lies on top.
+    const QList<ZSpectrumTrace *> &traces = traceList.listed();
     std::for_each(traces.crbegin(), traces.crend(), [&](ZSpectrumTrace *trace) {
         if (!trace->isActive())
             return;
-        const bool smooth = smoothLines && trace->sweepData().size() < q->graphRect().width();
-        trace->paint(painter, q, smooth, smoothLinesFilled, &places);
+        const bool smooth = frames.smoothLines() && trace->sweepData().size() < q->graphRect().width();
+        trace->paint(painter, q, smooth, frames.smoothLinesFilled(), &places);
     });
     painter->restore();
 }
@@ -116,12 +108,12 @@ void ZGraphicsSpectrumWidget::advance(int phase)
         return;
 
     // The settings header may have moved.
-    if (isProfileLabelVisible())
+    if (d->profileLabel.isVisible())
         d->placeProfileLabel();
-    d->lastHead = std::exchange(d->head, processor()->currentHeadPos());
+    d->frames.moveHead(processor()->currentHeadPos());
     d->updateTriggerStates();
-    const bool restyled = ZSpectrumAppearance(*this) != d->appearance;
-    if (!restyled && !d->rebuildAll && !d->sweepWrapped && d->head == d->lastHead)
+    const bool restyled = ZSpectrumAppearance(*this) != d->frames.appearance();
+    if (d->frames.isIdle(restyled))
         return;
 
     d->updateLines();
@@ -130,14 +122,14 @@ void ZGraphicsSpectrumWidget::advance(int phase)
         d->updateMarkerValues();
     }
 
-    const ZSpectrumAppearance previous = std::exchange(d->appearance, ZSpectrumAppearance(*this));
-    if (std::exchange(d->rebuildAll, false)) {
+    const ZSpectrumAppearance previous = d->frames.exchangeAppearance(ZSpectrumAppearance(*this));
+    if (d->frames.takeRebuildAll()) {
         d->refreshChannels();
         update();
     } else {
-        update(restyled || d->appearance != previous ? graphRect() : d->changedArea());
+        update(restyled || d->frames.appearance() != previous ? graphRect() : d->changedArea());
     }
-    d->sweepWrapped = false;
+    d->frames.finish();
 }
 
 void ZGraphicsSpectrumWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
@@ -160,13 +152,13 @@ void ZGraphicsSpectrumWidget::paint(QPainter *painter, const QStyleOptionGraphic
 void ZGraphicsSpectrumWidget::resizeEvent(QGraphicsSceneResizeEvent *event)
 {
     ZGraphicsRasterWidget::resizeEvent(event);
-    d->rebuildAll = true;
+    d->frames.rebuildAll();
     advance(1);
 }
 
 void ZGraphicsSpectrumWidget::updateGraphArea()
 {
-    d->rebuildAll = true;
+    d->frames.rebuildAll();
     advance(1);
     update(graphRect());
 }
@@ -175,7 +167,47 @@ void ZGraphicsSpectrumWidget::updateEverything()
 {
     d->legendProxy->placeIn(graphRect());
     d->placeProfileLabel();
-    d->rebuildAll = true;
+    d->frames.rebuildAll();
     advance(1);
+    update();
+}
+
+bool ZGraphicsSpectrumWidget::isSmoothLines() const
+{
+    return d->frames.smoothLines();
+}
+
+void ZGraphicsSpectrumWidget::setSmoothLines(bool enabled)
+{
+    if (!d->frames.setSmoothLines(enabled))
+        return;
+    emit smoothLinesEnabled(enabled);
+    update();
+}
+
+bool ZGraphicsSpectrumWidget::isSmoothLinesFilled() const
+{
+    return d->frames.smoothLinesFilled();
+}
+
+void ZGraphicsSpectrumWidget::setSmoothLinesFilled(bool enabled)
+{
+    if (!d->frames.setSmoothLinesFilled(enabled))
+        return;
+    emit smoothLinesFilledEnabled(enabled);
+    update();
+}
+
+bool ZGraphicsSpectrumWidget::isIndicatorEnabled() const
+{
+    return d->indicator->isVisibleTo(this);
+}
+
+void ZGraphicsSpectrumWidget::setEnableIndicator(bool enabled)
+{
+    if (enabled == isIndicatorEnabled())
+        return;
+    d->indicator->setVisible(enabled);
+    emit indicatorEnabled(enabled);
     update();
 }

@@ -1,5 +1,23 @@
 #include "graphics/views/spectrum/zgraphicsspectrumwidget_p.h"
 
+#include "core/device/zmarviloxvariablescache.h"
+
+void ZGraphicsSpectrumWidgetPrivate::updateMarkerValues()
+{
+    const emu_entry *unit = q->measureUnit();
+    if (!unit || markerList->isEmpty())
+        return;
+
+    const ZSweepProcessor *processor = q->processor();
+    const ZFrequency start = processor->cache()->frequency(SV::StartFrequency);
+    const ZFrequency spacing = processor->cache()->frequency(SV::ResolutionBandwidth);
+    for (const ZSpectrumProcessorTrace *trace : traceList.offered()) {
+        const int id = trace->traceId();
+        if (trace->isActive() && markerList->hasTrace(id))
+            markerList->updateMarkerValues(processor->trace(id), id, start, start + span(), unit->id, spacing);
+    }
+}
+
 ZSpectrumMarkerList *ZGraphicsSpectrumWidget::markerList() const
 {
     return d->markerList.get();
@@ -12,12 +30,12 @@ QRectF ZGraphicsSpectrumWidget::markerLegendRect() const
 
 bool ZGraphicsSpectrumWidget::isMarkerListVisible() const
 {
-    return d->markerListVisible;
+    return d->markerPainter.isTableVisible();
 }
 
 void ZGraphicsSpectrumWidget::setMarkerListVisible(bool enabled)
 {
-    d->markerListVisible = enabled;
+    d->markerPainter.setTableVisible(enabled);
 }
 
 void ZGraphicsSpectrumWidget::requestMarkerEditor()

@@ -49,7 +49,7 @@ uint ZGraphicsSpectrumWidget::processorTraceMask() const
 void ZGraphicsSpectrumWidget::setProcessorTraceMask(uint mask)
 {
     for (int id = 0; id < ZTrace::Count; ++id) {
-        if (ZSpectrumProcessorTrace *trace = d->offeredTrace(id))
+        if (ZSpectrumProcessorTrace *trace = d->traceList.offeredById(id))
             trace->setActive((mask & maskBit(id)) != 0);
     }
 }
@@ -57,7 +57,7 @@ void ZGraphicsSpectrumWidget::setProcessorTraceMask(uint mask)
 QStringList ZGraphicsSpectrumWidget::limitTraces() const
 {
     QStringList entries;
-    for (const ZSpectrumLimitTrace *trace : d->tracesOfType<ZSpectrumLimitTrace>())
+    for (const ZSpectrumLimitTrace *trace : d->traceList.listedOfType<ZSpectrumLimitTrace>())
         entries.append(
             TraceEntry{trace->limit() ? trace->limit()->name() : trace->label(), trace->isActive()}.toString());
     return entries;
@@ -68,7 +68,7 @@ void ZGraphicsSpectrumWidget::setLimitTraces(const QStringList &entries)
     for (const QString &text : entries) {
         const TraceEntry entry = TraceEntry::parse(text);
         const ZLimit *limit = ZDataManager::instance()->getLimitForName(entry.name);
-        const QList<ZSpectrumLimitTrace *> present = d->tracesOfType<ZSpectrumLimitTrace>();
+        const QList<ZSpectrumLimitTrace *> present = d->traceList.listedOfType<ZSpectrumLimitTrace>();
         const auto showsLimit = [&](const auto *trace) {
             return trace->limit() && trace->limit()->name() == entry.name;
         };
@@ -84,7 +84,7 @@ void ZGraphicsSpectrumWidget::setLimitTraces(const QStringList &entries)
 QStringList ZGraphicsSpectrumWidget::referenceTraceFiles() const
 {
     QStringList entries;
-    for (const ZSpectrumReferenceTrace *trace : d->tracesOfType<ZSpectrumReferenceTrace>()) {
+    for (const ZSpectrumReferenceTrace *trace : d->traceList.listedOfType<ZSpectrumReferenceTrace>()) {
         if (!trace->filename().isEmpty())
             entries.append(TraceEntry{trace->filename(), trace->isActive()}.toString());
     }
@@ -95,7 +95,7 @@ void ZGraphicsSpectrumWidget::setReferenceTraceFiles(const QStringList &entries)
 {
     for (const QString &text : entries) {
         const TraceEntry entry = TraceEntry::parse(text);
-        const QList<ZSpectrumReferenceTrace *> present = d->tracesOfType<ZSpectrumReferenceTrace>();
+        const QList<ZSpectrumReferenceTrace *> present = d->traceList.listedOfType<ZSpectrumReferenceTrace>();
         const auto showsFile = [&](const auto *trace) { return trace->filename() == entry.name; };
         if (!QFile::exists(entry.name) || std::any_of(present.begin(), present.end(), showsFile))
             continue;

@@ -2,19 +2,8 @@
 
 #include "graphics/views/spectrum/zgraphicschannelwidget.h"
 
-#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QTextDocument>
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-/// Below this the profile label is too small to be of use, and is left at it.
-constexpr double SmallestProfileLabelPointSize = 8.0;
-
-} // namespace
 
 ZTextPlaces ZGraphicsSpectrumWidgetPrivate::overlayPlaces(const QGraphicsItem *left) const
 {
@@ -41,34 +30,18 @@ ZTextPlaces ZGraphicsSpectrumWidgetPrivate::overlayPlaces(const QGraphicsItem *l
     return places;
 }
 
-void ZGraphicsSpectrumWidgetPrivate::fitProfileLabel()
-{
-    // The margins of the document do not shrink with the font.
-    const double margins = 2 * profileLabel->document()->documentMargin();
-    const QString text = profileLabel->toPlainText();
-    const double room = q->graphRect().width() - margins;
-    QFont font = profileLabel->font();
-    font.setPointSizeF(ProfileLabelPointSize);
-    const double width = QFontMetricsF(font).horizontalAdvance(text);
-    if (width > room && width > 0)
-        font.setPointSizeF(std::max(std::floor(ProfileLabelPointSize * room / width), SmallestProfileLabelPointSize));
-    if (font != profileLabel->font())
-        profileLabel->setFont(font);
-}
-
 void ZGraphicsSpectrumWidgetPrivate::placeProfileLabel()
 {
-    if (!profileLabel)
+    if (!profileLabel.item())
         return;
-    fitProfileLabel();
+    profileLabel.fit(q->graphRect().width());
 
     // Centred under the legend, or as near as there is room beside the settings header.
     const QRectF graph = q->graphRect();
-    const QSizeF size = profileLabel->boundingRect().size();
+    const QSizeF size = profileLabel.size();
     const double legendHeight = q->isTraceControlsVisible() ? legendProxy->size().height() : 0;
     const QRectF wanted(QPointF(graph.width() / 2 - size.width() / 2, legendHeight), size);
-    const QRectF found = overlayPlaces(profileLabel).find({wanted});
+    const QRectF found = overlayPlaces(profileLabel.item()).find({wanted});
     const QPointF place = (found.isNull() ? wanted : found).topLeft() + graph.topLeft();
-    if (q->mapToScene(place) != profileLabel->pos())
-        profileLabel->setPos(q->mapToScene(place));
+    profileLabel.moveTo(q->mapToScene(place));
 }

@@ -12,60 +12,41 @@ constexpr int DefaultAverageBufferSize = 20;
 
 } // namespace
 
-ZSpectrumProcessorTrace *ZGraphicsSpectrumWidgetPrivate::offeredTrace(int id) const
-{
-    const auto found = std::find_if(processorTraces.begin(), processorTraces.end(),
-                                    [id](const ZSpectrumProcessorTrace *trace) { return trace->traceId() == id; });
-    return found == processorTraces.end() ? nullptr : *found;
-}
-
-bool ZGraphicsSpectrumWidgetPrivate::isOffered(const ZSpectrumTrace *trace) const
-{
-    return std::find(processorTraces.begin(), processorTraces.end(), trace) != processorTraces.end();
-}
-
-bool ZGraphicsSpectrumWidgetPrivate::isOwn(const ZSpectrumTrace *trace) const
-{
-    return std::any_of(ownTraces.begin(), ownTraces.end(), [trace](const auto &own) { return own.get() == trace; });
-}
-
 void ZGraphicsSpectrumWidgetPrivate::enlist(ZSpectrumTrace *trace)
 {
     using Widget = ZGraphicsSpectrumWidget;
 
-    traces.append(trace);
+    ZConnectionGroup &connections = traceList.list(trace);
     legendProxy->appendRow(*trace);
-    rebuildAll = true;
+    frames.rebuildAll();
 
     const auto onDestroyed = [this, trace] {
         delist(trace);
         q->update(q->graphRect());
     };
-    traceConnections[trace] << QObject::connect(trace, &ZTraceInterface::renamed, q, &Widget::onTraceRenamed)
-                            << QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::updateGraphArea)
-                            << QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::onTraceActivated)
-                            << QObject::connect(trace, &ZTraceInterface::resetTriggered, q, &Widget::updateGraphArea)
-                            << QObject::connect(trace, &QObject::destroyed, q, onDestroyed);
+    connections << QObject::connect(trace, &ZTraceInterface::renamed, q, &Widget::onTraceRenamed)
+                << QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::updateGraphArea)
+                << QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::onTraceActivated)
+                << QObject::connect(trace, &ZTraceInterface::resetTriggered, q, &Widget::updateGraphArea)
+                << QObject::connect(trace, &QObject::destroyed, q, onDestroyed);
 }
 
 void ZGraphicsSpectrumWidgetPrivate::delist(ZSpectrumTrace *trace)
 {
-    traces.removeOne(trace);
+    traceList.unlist(trace);
     legendProxy->removeRow(trace);
-    traceConnections.erase(trace);
 }
 
 void ZGraphicsSpectrumWidgetPrivate::delistAll()
 {
-    traces.clear();
+    traceList.unlistAll();
     legendProxy->clear();
-    traceConnections.clear();
 }
 
 void ZGraphicsSpectrumWidgetPrivate::showTrigger(const ZTrigger &trigger)
 {
     bool shown = false;
-    for (ZSpectrumTriggerTrace *trace : tracesOfType<ZSpectrumTriggerTrace>()) {
+    for (ZSpectrumTriggerTrace *trace : traceList.listedOfType<ZSpectrumTriggerTrace>()) {
         if (trace->trigger() != trigger)
             continue;
         shown = true;
@@ -83,36 +64,34 @@ void ZGraphicsSpectrumWidgetPrivate::showTrigger(const ZTrigger &trigger)
 
 const QList<ZSpectrumTrace *> &ZGraphicsSpectrumWidget::traces() const
 {
-    return d->traces;
+    return d->traceList.listed();
 }
 
 ZSpectrumTrace *ZGraphicsSpectrumWidget::traceById(int id) const
 {
-    const auto found = std::find_if(d->ownTraces.begin(), d->ownTraces.end(),
-                                    [id](const auto &trace) { return trace->traceId() == id; });
-    return found == d->ownTraces.end() ? nullptr : found->get();
+    return d->traceList.ownById(id);
 }
 
 bool ZGraphicsSpectrumWidget::isTraceEnabled(int id) const
 {
-    const ZSpectrumProcessorTrace *trace = d->offeredTrace(id);
+    const ZSpectrumProcessorTrace *trace = d->traceList.offeredById(id);
     return trace && trace->isActive();
 }
 
 void ZGraphicsSpectrumWidget::enableProcessorTrace(int trace_id)
 {
-    if (ZSpectrumProcessorTrace *trace = d->offeredTrace(trace_id))
+    if (ZSpectrumProcessorTrace *trace = d->traceList.offeredById(trace_id))
         trace->setActive(true);
 }
 
 void ZGraphicsSpectrumWidget::addTrace(ZSpectrumTrace *trace)
 {
-    if (!trace || d->traces.contains(trace))
+    if (!trace || d->traceList.isListed(trace))
         return;
 
     const bool active = trace->isActive();
     d->enlist(trace);
-    if (!d->isOffered(trace))
+    if (!d->traceList.isOffered(trace))
         emit traceAdded(trace);
 
     // removeTrace() takes the trigger from the processor, so a trigger trace that comes back, as by an undo, brings
@@ -126,11 +105,11 @@ void ZGraphicsSpectrumWidget::addTrace(ZSpectrumTrace *trace)
 
 void ZGraphicsSpectrumWidget::removeTrace(ZSpectrumTrace *trace)
 {
-    if (!d->traces.contains(trace))
+    if (!d->traceList.isListed(trace))
         return;
 
     trace->setActive(false);
-    if (d->isOffered(trace))
+    if (d->traceList.isOffered(trace))
         return;
 
     // First, because the processor answers the loss of a trigger with a call of updateTriggerTraces().
@@ -143,7 +122,7 @@ void ZGraphicsSpectrumWidget::removeTrace(ZSpectrumTrace *trace)
 void ZGraphicsSpectrumWidget::updateTriggerTraces()
 {
     const QList<ZTrigger> triggers = processor() ? processor()->triggers() : QList<ZTrigger>();
-    for (ZSpectrumTriggerTrace *trace : d->tracesOfType<ZSpectrumTriggerTrace>()) {
+    for (ZSpectrumTriggerTrace *trace : d->traceList.listedOfType<ZSpectrumTriggerTrace>()) {
         if (!triggers.contains(trace->trigger()))
             removeTrace(trace);
     }
@@ -154,7 +133,7 @@ void ZGraphicsSpectrumWidget::updateTriggerTraces()
 
 void ZGraphicsSpectrumWidget::clearTrace(int trace_id)
 {
-    if (ZSpectrumProcessorTrace *trace = d->offeredTrace(trace_id))
+    if (ZSpectrumProcessorTrace *trace = d->traceList.offeredById(trace_id))
         trace->reset();
 }
 
@@ -181,7 +160,7 @@ void ZGraphicsSpectrumWidget::updateTraceLegendItem(QListWidgetItem *item)
 {
     const QString key = ZSpectrumLegend::keyOf(*item);
     const bool checked = item->checkState() == Qt::Checked;
-    for (ZSpectrumTrace *trace : QList<ZSpectrumTrace *>(d->traces)) {
+    for (ZSpectrumTrace *trace : QList<ZSpectrumTrace *>(d->traceList.listed())) {
         if (trace->key() == key)
             trace->setActive(checked);
     }

@@ -25,6 +25,9 @@ public:
     /// Returns whether the pen has changed. The symbols follow with the next preparePixmaps().
     bool setPen(ZSpectrumMarker::Type type, const QPen &pen);
     void preparePixmaps();
+    /// Whether the table is drawn, from the next repaint on.
+    bool isTableVisible() const { return m_tableVisible; }
+    void setTableVisible(bool visible) { m_tableVisible = visible; }
 
     /// The painter's origin is the top left corner of the plotting rectangle. Its state is preserved.
     ///
@@ -69,4 +72,5 @@ private:
     ZMarkerPixmaps m_pixmaps;
     ZMarkerTable m_table;
     QRectF m_tableRect;
+    bool m_tableVisible = true;
 };

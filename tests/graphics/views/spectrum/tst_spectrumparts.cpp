@@ -1,0 +1,279 @@
+#include "core/processing/triggers/ztrigger.h"
+#include "graphics/scene/traces/zspectrumreferencetrace.h"
+#include "graphics/scene/traces/zspectrumtriggertrace.h"
+#include "graphics/views/spectrum/zspectrumchannelstate_p.h"
+#include "graphics/views/spectrum/zspectrumframestate_p.h"
+#include "graphics/views/spectrum/zspectrumprofilelabel_p.h"
+#include "graphics/views/spectrum/zspectrumtracelist_p.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+TEST(SpectrumTraceList, OffersTheAxisTracesAfterTheOthersAndEachOnce)
+{
+    ZSpectrumTraceList list;
+    ZSpectrumProcessorTrace *current = list.createOffered(ZTrace::Current, QPen(Qt::yellow));
+    ZSpectrumProcessorTrace *maximum = list.createOffered(ZTrace::Maximum, QPen(Qt::red));
+    ZSpectrumProcessorTrace *x = list.createAxis(ZTrace::AxisX, QPen(Qt::red));
+    ZSpectrumProcessorTrace *y = list.createAxis(ZTrace::AxisY, QPen(Qt::yellow));
+    using Traces = QList<ZSpectrumProcessorTrace *>;
+
+    EXPECT_EQ(list.offered(), Traces({current, maximum}));
+    // An axis trace that is not offered is still the graph's own.
+    EXPECT_EQ(list.offeredById(ZTrace::AxisX), nullptr);
+    EXPECT_EQ(list.ownById(ZTrace::AxisX), x);
+    EXPECT_TRUE(list.isOwn(x));
+    EXPECT_EQ(list.ownById(ZTrace::Average), nullptr);
+
+    list.offerAxes(true);
+    list.offerAxes(true);
+    EXPECT_EQ(list.offered(), Traces({current, maximum, x, y}));
+    EXPECT_EQ(list.offeredById(ZTrace::AxisY), y);
+
+    list.withdraw(x);
+    list.offer(x);
+    list.offer(x);
+    EXPECT_EQ(list.offered(), Traces({current, maximum, y, x}));
+
+    list.offerAxes(false);
+    EXPECT_EQ(list.offered(), Traces({current, maximum}));
+    EXPECT_FALSE(list.isOffered(y));
+}
+
+TEST(SpectrumTraceList, EndsTheConnectionsOfATraceThatLeaves)
+{
+    ZSpectrumTraceList list;
+    ZSpectrumReferenceTrace first{ZSweep()};
+    ZSpectrumReferenceTrace second{ZSweep()};
+    int renames = 0;
+    const auto count = [&renames] { ++renames; };
+    list.list(&first) << QObject::connect(&first, &QObject::objectNameChanged, count);
+    list.list(&second) << QObject::connect(&second, &QObject::objectNameChanged, count);
+    EXPECT_EQ(list.listed(), QList<ZSpectrumTrace *>({&first, &second}));
+
+    list.unlist(&first);
+    first.setObjectName(QStringLiteral("gone"));
+    second.setObjectName(QStringLiteral("here"));
+    EXPECT_EQ(renames, 1);
+    EXPECT_FALSE(list.isListed(&first));
+    EXPECT_TRUE(list.isListed(&second));
+
+    list.unlistAll();
+    second.setObjectName(QStringLiteral("gone too"));
+    EXPECT_EQ(renames, 1);
+    EXPECT_TRUE(list.listed().isEmpty());
+}
+
+TEST(SpectrumTraceList, ANewBindingKeepsTheAddedTracesButNeverATrigger)
+{
+    ZSpectrumTraceList list;
+    ZSpectrumProcessorTrace *current = list.createOffered(ZTrace::Current, QPen());
+    ZSpectrumReferenceTrace reference{ZSweep()};
+    ZSpectrumTriggerTrace trigger{ZTrigger()};
+    for (ZSpectrumTrace *trace : std::initializer_list<ZSpectrumTrace *>{current, &reference, &trigger})
+        list.list(trace);
+    EXPECT_EQ(list.listedOfType<ZSpectrumTriggerTrace>(), QList<ZSpectrumTriggerTrace *>({&trigger}));
+
+    using Traces = QList<ZSpectrumTrace *>;
+    const struct
+    {
+        bool keepAdded;
+        Traces kept;
+        Traces dropped;
+    } cases[] = {
+        {true, {&reference}, {&trigger}},
+        {false, {}, {&reference, &trigger}},
+    };
+    for (const auto &c : cases) {
+        const ZSpectrumTraceList::Added added = list.sortAdded(c.keepAdded);
+        EXPECT_EQ(added.kept, c.kept) << c.keepAdded;
+        EXPECT_EQ(added.dropped, c.dropped) << c.keepAdded;
+    }
+}
+
+TEST(SpectrumFrameState, RebuildsLinesOnRequestAfterAWrapOrWhenAStaticTraceHasNone)
+{
+    using Lines = ZSpectrumFrameState::Lines;
+    enum Event { Nothing, Wrapped, Rebuild };
+    const struct
+    {
+        Event event;
+        bool isStatic;
+        bool hasLines;
+        Lines lines;
+    } cases[] = {
+        {Nothing, false, true, Lines::Extend},  {Nothing, true, true, Lines::Keep},
+        {Nothing, true, false, Lines::Rebuild}, {Wrapped, false, true, Lines::Rebuild},
+        {Wrapped, true, true, Lines::Keep},     {Rebuild, true, true, Lines::Rebuild},
+        {Rebuild, false, true, Lines::Rebuild},
+    };
+    for (const auto &c : cases) {
+        ZSpectrumFrameState frames;
+        if (c.event == Wrapped)
+            frames.wrapSweep();
+        if (c.event == Rebuild)
+            frames.rebuildAll();
+        EXPECT_EQ(frames.lines(c.isStatic, c.hasLines), c.lines) << c.event << c.isStatic << c.hasLines;
+    }
+}
+
+TEST(SpectrumFrameState, IsIdleUntilTheHeadMovesASweepEndsOrARebuildIsAsked)
+{
+    ZSpectrumFrameState frames;
+    EXPECT_TRUE(frames.isIdle(false));
+    EXPECT_FALSE(frames.isIdle(true));
+
+    frames.moveHead(5);
+    EXPECT_EQ(frames.lastHead(), 0);
+    EXPECT_EQ(frames.head(), 5);
+    EXPECT_FALSE(frames.isIdle(false));
+    frames.moveHead(5);
+    EXPECT_TRUE(frames.isIdle(false));
+
+    frames.wrapSweep();
+    EXPECT_FALSE(frames.isIdle(false));
+    frames.finish();
+    EXPECT_TRUE(frames.isIdle(false));
+
+    frames.rebuildAll();
+    EXPECT_FALSE(frames.isIdle(false));
+    EXPECT_TRUE(frames.takeRebuildAll());
+    EXPECT_FALSE(frames.takeRebuildAll());
+    EXPECT_TRUE(frames.isIdle(false));
+}
+
+TEST(SpectrumFrameState, OnlyAHeadThatMovedOnWithinTheSweepLimitsTheRepaint)
+{
+    ZSpectrumFrameState frames;
+    frames.moveHead(2);
+    frames.moveHead(5);
+    EXPECT_TRUE(frames.hasMovedOn(10));
+    // At the end of the sweep, and past it.
+    EXPECT_FALSE(frames.hasMovedOn(5));
+    EXPECT_FALSE(frames.hasMovedOn(3));
+
+    frames.wrapSweep();
+    EXPECT_FALSE(frames.hasMovedOn(10));
+    frames.finish();
+    frames.moveHead(1);
+    EXPECT_FALSE(frames.hasMovedOn(10));
+}
+
+TEST(SpectrumFrameState, ASettingThatChangesRebuildsEverythingAndOneThatStaysDoesNot)
+{
+    ZSpectrumFrameState frames;
+    EXPECT_TRUE(frames.setSmoothLines(true));
+    EXPECT_TRUE(frames.takeRebuildAll());
+    EXPECT_FALSE(frames.setSmoothLines(true));
+    EXPECT_FALSE(frames.rebuildsAll());
+    EXPECT_TRUE(frames.setSmoothLinesFilled(true));
+    EXPECT_TRUE(frames.rebuildsAll());
+    EXPECT_TRUE(frames.smoothLines() && frames.smoothLinesFilled());
+
+    EXPECT_TRUE(frames.setSweepLength(1001));
+    EXPECT_FALSE(frames.setSweepLength(1001));
+    EXPECT_TRUE(frames.setSweepLength(0));
+}
+
+TEST(SpectrumChannelState, TellsTheOverlayWhenToTakeThePlanAndWhenToLayItOut)
+{
+    using Refresh = ZSpectrumChannelState::Refresh;
+    using Layout = ZSpectrumChannelState::Layout;
+    const Layout wide(QRectF(0, 0, 800, 400), QRectF(0, 0, 800, 400), ZFrequency(100, ZFrequency::MHz),
+                      ZFrequency(200, ZFrequency::MHz), false, false);
+    Layout zoomed = wide;
+    std::get<1>(zoomed) = QRectF(100, 0, 400, 400);
+
+    ZSpectrumChannelState channels;
+    EXPECT_EQ(channels.refresh(wide), Refresh::Layout);
+    EXPECT_EQ(channels.refresh(wide), Refresh::None);
+    EXPECT_EQ(channels.refresh(zoomed), Refresh::Layout);
+
+    // A plan to take is laid out with it, and the request is used up.
+    channels.planChanged();
+    EXPECT_EQ(channels.refresh(wide), Refresh::Plan);
+    EXPECT_EQ(channels.refresh(wide), Refresh::None);
+
+    channels.forgetLayout();
+    EXPECT_EQ(channels.refresh(wide), Refresh::Layout);
+
+    channels.setFollowsProfile(true);
+    EXPECT_EQ(channels.refresh(wide), Refresh::None);
+    channels.setFollowsProfile(false);
+    EXPECT_FALSE(channels.followsProfile());
+    EXPECT_EQ(channels.refresh(wide), Refresh::Plan);
+    channels.setFollowsProfile(false);
+    EXPECT_EQ(channels.refresh(wide), Refresh::None);
+}
+
+TEST(SpectrumChannelState, KeepsItsOwnCopyOfAPlan)
+{
+    ZSpectrumChannelState channels;
+    {
+        ZChannelInfo plan;
+        plan.setData(ZChannelInfo::NameColumn, QStringLiteral("Band III"));
+        channels.setOwnPlan(&plan);
+    }
+    ASSERT_NE(channels.ownPlan(), nullptr);
+    EXPECT_EQ(channels.ownPlan()->label(), QStringLiteral("Band III"));
+    channels.setOwnPlan(nullptr);
+    EXPECT_EQ(channels.ownPlan(), nullptr);
+
+    EXPECT_TRUE(channels.isShown());
+    EXPECT_FALSE(channels.setShown(true));
+    EXPECT_TRUE(channels.setShown(false));
+    EXPECT_FALSE(channels.isShown());
+}
+
+TEST(SpectrumProfileLabel, IsMadeHiddenOnceAndGoesWithTheScene)
+{
+    ZSpectrumProfileLabel label;
+    label.create(nullptr);
+    label.setText(QStringLiteral("Mobile"));
+    label.setVisible(true);
+    label.fit(100);
+    EXPECT_EQ(label.item(), nullptr);
+    EXPECT_FALSE(label.isVisible());
+
+    auto scene = std::make_unique<QGraphicsScene>();
+    label.create(scene.get());
+    QGraphicsTextItem *item = label.item();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isVisible());
+    EXPECT_EQ(item->font().pointSize(), ZSpectrumProfileLabel::PointSize);
+    label.create(scene.get());
+    EXPECT_EQ(label.item(), item);
+    EXPECT_EQ(scene->items().size(), 1);
+
+    label.setVisible(true);
+    EXPECT_TRUE(label.isVisible());
+    scene.reset();
+    EXPECT_EQ(label.item(), nullptr);
+    EXPECT_FALSE(label.isVisible());
+}
+
+TEST(SpectrumProfileLabel, ShrinksFromItsFullSizeToFitButNotBelowEightPoints)
+{
+    QGraphicsScene scene;
+    ZSpectrumProfileLabel label;
+    label.create(&scene);
+    label.setText(QStringLiteral("Mobile Networks"));
+    QFont full = label.item()->font();
+    full.setPointSizeF(ZSpectrumProfileLabel::PointSize);
+    const double width = QFontMetricsF(full).horizontalAdvance(label.item()->toPlainText());
+    const double margins = 2 * label.item()->document()->documentMargin();
+    const auto fittedSize = [&](double graphWidth) {
+        label.fit(graphWidth);
+        return label.item()->font().pointSizeF();
+    };
+
+    EXPECT_EQ(fittedSize(width + margins), 64);
+    EXPECT_EQ(fittedSize(width / 2 + margins), 32);
+    EXPECT_EQ(fittedSize(width / 3 + margins), 21); // 21.33 rounded down
+    EXPECT_EQ(fittedSize(margins + 1), 8);
+    // Each fit starts from the full size again.
+    EXPECT_EQ(fittedSize(2 * width), 64);
+}
