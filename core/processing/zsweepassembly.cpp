@@ -103,11 +103,6 @@ void ZSweepAssembly::readSettings(Sample &sample)
     }
 }
 
-bool ZSweepAssembly::isInRange(const Sample &sample)
-{
-    return sample.frequency >= sample.start && sample.frequency <= sample.stop;
-}
-
 void ZSweepAssembly::extractCompanion(Sample &sample)
 {
     const ZMeasurementValue &value = sample.value;
@@ -180,18 +175,6 @@ bool ZSweepAssembly::combineAxis(Sample &sample)
     sample.value.value = std::sqrt(x.value * x.value + y.value * y.value + z.value * z.value);
     m_axisMagnitude = sample.value;
     return true;
-}
-
-bool ZSweepAssembly::endsSweep(const Sample &sample) const
-{
-    if (sample.timeDomain)
-        return m_sweepRunning && m_headPosition == ZSweepProcessor::TimeDomainSweepLength - 1;
-    return sample.frequency == sample.start && m_headPosition != 0;
-}
-
-bool ZSweepAssembly::startsSweep(const Sample &sample) const
-{
-    return sample.timeDomain ? !m_sweepRunning : sample.frequency == sample.start;
 }
 
 void ZSweepAssembly::startSweep()

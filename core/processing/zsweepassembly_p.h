@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/zmarviloxdevice.h"
+#include "core/processing/zsweepprocessor.h"
 #include "core/processing/ztraceset_p.h"
 #include "core/zmarviloxglobal.h"
 
@@ -45,7 +46,10 @@ public:
                              bool lowFrequency);
     /// Fills in the settings of the sample's device, and the frequencies by which the value is compared with them.
     static void readSettings(Sample &sample);
-    static bool isInRange(const Sample &sample);
+    static bool isInRange(const Sample &sample)
+    {
+        return sample.frequency >= sample.start && sample.frequency <= sample.stop;
+    }
     /// With its min/max detector a fourth-generation device delivers the distance to the minimum in place of the
     /// gain.
     static void extractCompanion(Sample &sample);
@@ -81,8 +85,16 @@ public:
     /// value passes. \a askForStart tells whether the device should be asked for its start frequency.
     bool learnFromUnsynchronized(const Sample &sample, bool &askForStart);
 
-    bool endsSweep(const Sample &sample) const;
-    bool startsSweep(const Sample &sample) const;
+    bool endsSweep(const Sample &sample) const
+    {
+        if (sample.timeDomain)
+            return m_sweepRunning && m_headPosition == ZSweepProcessor::TimeDomainSweepLength - 1;
+        return sample.frequency == sample.start && m_headPosition != 0;
+    }
+    bool startsSweep(const Sample &sample) const
+    {
+        return sample.timeDomain ? !m_sweepRunning : sample.frequency == sample.start;
+    }
     /// The X value of a three-axis point that ends or starts a sweep ends or starts the raw sweep; it holds whole
     /// points, so it runs two values ahead of the processed sweep.
     bool bordersRawSweep(const Sample &sample) const

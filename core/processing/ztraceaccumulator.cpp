@@ -45,12 +45,17 @@ ZSweepRange ZTraceAccumulator::newestSweepsOfGroup(unsigned count) const
     return {sweeps.end() - int(std::min(count, available)), sweeps.end()};
 }
 
+std::array<quint64, 2> ZTraceAccumulator::windowOf(ZSweepRange sweeps) const
+{
+    return {m_archivedCount, quint64(sweeps.end() - sweeps.begin())};
+}
+
 /// The highest point of the newest averageSize sweeps of the group at \a index, with a NaN level if there is none.
 const ZMeasurementValue &ZTraceAccumulator::bufferedHighestAt(int index)
 {
-    const std::array<quint64, 3> source = {m_buffer.changeCount(), quint64(m_sweepCount), m_averageSize};
-    if (source != m_bufferedHighestSource) {
-        findHighestPoints(newestSweepsOfGroup(m_averageSize), m_bufferedHighest);
+    const ZSweepRange window = newestSweepsOfGroup(m_averageSize);
+    if (const std::array<quint64, 2> source = windowOf(window); source != m_bufferedHighestSource) {
+        findHighestPoints(window, m_bufferedHighest);
         m_bufferedHighestSource = source;
     }
 
@@ -110,6 +115,7 @@ ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageSta
 {
     m_buffer.appendDetached(m_traces.current);
     ++m_sweepCount;
+    ++m_archivedCount;
     if (isAverageWanted())
         average = updateAverage(m_averageSize, timeDomain);
     return m_buffer.sweeps().last();
@@ -138,10 +144,16 @@ unsigned ZTraceAccumulator::averageCoverage() const
 ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count, bool timeDomain)
 {
     const unsigned covered = std::min(count, unsigned(m_sweepCount - m_averageStart));
-    if (timeDomain)
-        m_traces.levelAverageOver(newestSweepsOfGroup(covered));
-    else
-        m_traces.averageOver(newestSweepsOfGroup(covered));
+    const ZSweepRange sweeps = newestSweepsOfGroup(covered);
+    if (timeDomain) {
+        m_traces.levelAverageOver(sweeps);
+    } else if (const auto window = windowOf(sweeps); window == windowOf(newestSweepsOfGroup(m_averageSize))) {
+        // The dynamic maximum goes through the same sweeps.
+        m_traces.averageOver(sweeps, &m_bufferedHighest);
+        m_bufferedHighestSource = window;
+    } else {
+        m_traces.averageOver(sweeps);
+    }
     return {int(count), int(covered)};
 }
 

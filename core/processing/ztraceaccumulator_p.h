@@ -81,6 +81,7 @@ public:
 
 private:
     ZSweepRange newestSweepsOfGroup(unsigned count) const;
+    std::array<quint64, 2> windowOf(ZSweepRange sweeps) const;
     const ZMeasurementValue &bufferedHighestAt(int index);
     void placeLastPoint(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
                         const ZMeasurementValue &dynamicMaximum, const ZAxisValues *axes);
@@ -94,7 +95,10 @@ private:
     unsigned m_averageSize = DefaultAverageSize;
     int m_averageStart = 0; ///< The sweepCount() when the average restarted.
     QSet<const QObject *> m_averageConsumers;
-    /// findHighestPoints() of the newest averageSize sweeps of the group, and what it was found for.
+    /// The sweeps archived since the accumulator was made; with the length of a window of the newest sweeps it tells
+    /// which sweeps the window holds.
+    quint64 m_archivedCount = 0;
+    /// findHighestPoints() of the newest averageSize sweeps of the group, and the window it was found for.
     std::vector<ZMeasurementValue> m_bufferedHighest;
-    std::array<quint64, 3> m_bufferedHighestSource = {};
+    std::array<quint64, 2> m_bufferedHighestSource = {};
 };

@@ -42,26 +42,45 @@ void fillWithExtreme(ZSweep &trace, Compare isMoreExtreme)
     std::fill(trace.begin(), trace.end(), extreme);
 }
 
+const ZSweep &sweepOf(const ZSweep &sweep)
+{
+    return sweep;
+}
+
+const ZSweep &sweepOf(const ZSweep *sweep)
+{
+    return *sweep;
+}
+
+/// Makes \a highest as long as the longest of \a sweeps, with no level anywhere.
+template <typename Sweeps>
+void clearHighest(const Sweeps &sweeps, std::vector<ZMeasurementValue> &highest)
+{
+    int size = 0;
+    for (const auto &sweep : sweeps)
+        size = std::max(size, sweepOf(sweep).size());
+    ZMeasurementValue none;
+    none.value = std::numeric_limits<double>::quiet_NaN();
+    highest.assign(size_t(size), none);
+}
+
+void raiseHighest(ZMeasurementValue &top, const ZMeasurementValue &point)
+{
+    if (hasLevel(point) && (!hasLevel(top) || point.value > top.value))
+        top = point;
+}
+
 } // namespace
 
 void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highest)
 {
-    int size = 0;
-    for (const ZSweep &sweep : sweeps)
-        size = std::max(size, sweep.size());
-    ZMeasurementValue none;
-    none.value = std::numeric_limits<double>::quiet_NaN();
-    highest.assign(size_t(size), none);
-
+    clearHighest(sweeps, highest);
+    const int size = int(highest.size());
     for (int tile = 0; tile < size; tile += TileSize) {
         for (const ZSweep &sweep : sweeps) {
             const int end = std::min(tile + TileSize, sweep.size());
-            for (int i = tile; i < end; ++i) {
-                const ZMeasurementValue &point = sweep.at(i);
-                ZMeasurementValue &top = highest[size_t(i)];
-                if (hasLevel(point) && (!hasLevel(top) || point.value > top.value))
-                    top = point;
-            }
+            for (int i = tile; i < end; ++i)
+                raiseHighest(highest[size_t(i)], sweep.at(i));
         }
     }
 }
@@ -113,10 +132,12 @@ void ZTraceSet::levelExtremes()
     fillWithExtreme(dynamicMaximum, std::greater());
 }
 
-void ZTraceSet::averageOver(ZSweepRange sweeps)
+void ZTraceSet::averageOver(ZSweepRange sweeps, std::vector<ZMeasurementValue> *highest)
 {
     if (sweeps.begin() != sweeps.end())
-        setAverage(pointersTo(sweeps));
+        setAverage(pointersTo(sweeps), highest);
+    else if (highest)
+        highest->clear();
 }
 
 void ZTraceSet::levelAverageOver(ZSweepRange sweeps)
@@ -170,17 +191,28 @@ ZTraceSet::SweepPointers ZTraceSet::pointersTo(ZSweepRange sweeps)
 }
 
 /// The newest sweep gives the points their frequencies, units and gains. Within a group no older one is longer.
-void ZTraceSet::setAverage(const SweepPointers &sweeps)
+/// Finding the highest points in the same pass reads each point of the sweeps once instead of twice.
+void ZTraceSet::setAverage(const SweepPointers &sweeps, std::vector<ZMeasurementValue> *highest)
 {
     const ZSweep &newest = *sweeps.last();
-    for (int tile = 0; tile < newest.size(); tile += TileSize) {
-        const int tileEnd = std::min(tile + TileSize, newest.size());
+    int size = newest.size();
+    if (highest) {
+        clearHighest(sweeps, *highest);
+        size = std::max(size, int(highest->size()));
+    }
+    for (int tile = 0; tile < size; tile += TileSize) {
+        const int tileEnd = std::min(tile + TileSize, size);
+        const int averagedEnd = std::min(tileEnd, newest.size());
         std::array<double, TileSize> sums = {};
         std::array<int, TileSize> counts = {};
         for (const ZSweep *sweep : sweeps) {
             const int end = std::min(tileEnd, sweep->size());
             for (int i = tile; i < end; ++i) {
                 const ZMeasurementValue &point = sweep->at(i);
+                if (highest)
+                    raiseHighest((*highest)[size_t(i)], point);
+                if (i >= averagedEnd)
+                    continue;
                 const quint8 unit = newest.at(i).unit;
                 const double level = point.unit == unit ? point.value : point.convertTo(unit).value;
                 if (std::isfinite(level)) {
@@ -189,7 +221,7 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps)
                 }
             }
         }
-        for (int i = tile; i < tileEnd; ++i) {
+        for (int i = tile; i < averagedEnd; ++i) {
             ZMeasurementValue mean = newest.at(i);
             const int count = counts[size_t(i - tile)];
             mean.value = count > 0 ? sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();

@@ -86,8 +86,9 @@ struct ZTraceSet
     void levelExtremes();
 
     /// Makes the average the point-by-point mean of \a sweeps, unless there are none. Points without a level do not
-    /// count; where none has one, the mean is NaN.
-    void averageOver(ZSweepRange sweeps);
+    /// count; where none has one, the mean is NaN. \a highest, if not null, becomes what findHighestPoints() gives
+    /// for the same sweeps.
+    void averageOver(ZSweepRange sweeps, std::vector<ZMeasurementValue> *highest = nullptr);
     /// Makes the average one level: the mean of all points of \a sweeps and the current sweep.
     void levelAverageOver(ZSweepRange sweeps);
 
@@ -107,5 +108,5 @@ private:
 
     std::array<ZSweep *, 9> all();
     static SweepPointers pointersTo(ZSweepRange sweeps);
-    void setAverage(const SweepPointers &sweeps);
+    void setAverage(const SweepPointers &sweeps, std::vector<ZMeasurementValue> *highest = nullptr);
 };

@@ -30,44 +30,21 @@ QString clientEntry(const ZServerThread &client, const QTcpSocket &asker)
 
 } // namespace
 
-void ZTcpServerPrivate::logAbout(const ZServerThread &client, const QString &text)
-{
-    if (client.isLoggedIn())
-        eventLog.log(text);
-    else
-        eventLog.logLimited(text);
-}
-
-void ZTcpServerPrivate::logErrorAbout(const ZServerThread &client, const QString &text)
-{
-    if (client.isLoggedIn())
-        eventLog.logError(text);
-    else
-        eventLog.logErrorLimited(text);
-}
-
-void ZTcpServerPrivate::bindClients(ZMarviloxDevice *device, ZSweepProcessor *processor) const
-{
-    for (ZServerThread *client : clients) {
-        client->setDevice(device);
-        client->setProcessor(processor);
-    }
-}
-
 void ZTcpServerPrivate::announce(const QString &tag, const QString &text)
 {
     const QString package = ZTcpProtocols::informationPackage(text, tag);
-    for (ZServerThread *client : qAsConst(clients)) {
+    for (ZServerThread *client : connections.clients()) {
         if (!client->isLoggedIn())
             continue;
-        eventLog.log(text);
+        logs.eventLog().log(text);
         client->write(package);
     }
 }
 
 void ZTcpServer::incomingConnection(qintptr socketDescriptor)
 {
-    d->eventLog.logLimited(QStringLiteral("virtual void ZTcpServer::incomingConnection(qintptr)Connecting Client..."));
+    d->logs.eventLog().logLimited(
+        QStringLiteral("virtual void ZTcpServer::incomingConnection(qintptr)Connecting Client..."));
 
     auto *client = new ZServerThread(int(socketDescriptor), this);
     client->setServer(this);
@@ -79,43 +56,44 @@ void ZTcpServer::incomingConnection(qintptr socketDescriptor)
     connect(client, &ZServerThread::error, this, &ZTcpServer::clientError);
     connect(client, &ZServerThread::inputData, this, &ZTcpServer::inputData);
     connect(client, &ZServerThread::reconnectMarvilox, this, &ZTcpServer::reconnectMarvilox);
-    connect(client, &ZServerThread::eventLogDefault, &d->eventLog,
-            [this, client](const QString &text) { d->logAbout(*client, text); });
-    connect(client, &ZServerThread::eventLogError, &d->eventLog,
-            [this, client](const QString &text) { d->logErrorAbout(*client, text); });
+    connect(client, &ZServerThread::eventLogDefault, &d->logs.eventLog(),
+            [this, client](const QString &text) { d->logs.logAbout(*client, text); });
+    connect(client, &ZServerThread::eventLogError, &d->logs.eventLog(),
+            [this, client](const QString &text) { d->logs.logErrorAbout(*client, text); });
 
     // Started first, so that a receiver of the signal finds a socket in every listed connection.
-    d->clients.append(client);
+    d->connections.add(client);
     client->run();
     emit clientConnected();
 }
 
 void ZTcpServer::clientError(QTcpSocket::SocketError socketerror)
 {
-    d->eventLog.logError(QStringLiteral("void ZTcpServer::clientError(QTcpSocket::SocketError)Client Socket Error: %1")
-                             .arg(int(socketerror)));
+    d->logs.eventLog().logError(
+        QStringLiteral("void ZTcpServer::clientError(QTcpSocket::SocketError)Client Socket Error: %1")
+            .arg(int(socketerror)));
 }
 
 void ZTcpServer::inputData(const QString & /*data*/)
 {
     // A client can send the very text of the end notice, so the text proves nothing.
     auto *client = qobject_cast<ZServerThread *>(sender());
-    const int index = client && client->hasEnded() ? d->clients.indexOf(client) : -1;
+    const int index = client && client->hasEnded() ? d->connections.indexOf(client) : -1;
     if (index < 0)
         return;
 
-    d->eventLog.logError(
+    d->logs.eventLog().logError(
         QStringLiteral("void ZTcpServer::inputData(QString)#DEBUG# found client to disconnect at index: %1")
             .arg(index));
     client->disconnect(this);
-    d->clients.removeAt(index);
+    d->connections.removeAt(index);
 }
 
 void ZTcpServer::broadCast(const QString &cmd)
 {
     const QLatin1Char lineEnd(ZTcpPackage::LineEnd);
     const QString text = cmd.endsWith(lineEnd) ? cmd : cmd + lineEnd;
-    for (ZServerThread *client : qAsConst(d->clients)) {
+    for (ZServerThread *client : d->connections.clients()) {
         if (client->isLoggedIn() && client->socket()->isWritable())
             client->write(text);
     }
@@ -124,7 +102,7 @@ void ZTcpServer::broadCast(const QString &cmd)
 void ZTcpServer::clientsList(QTcpSocket *socket)
 {
     QStringList entries;
-    for (const ZServerThread *client : qAsConst(d->clients))
+    for (const ZServerThread *client : d->connections.clients())
         entries.append(clientEntry(*client, *socket));
     socket->write(
         ZTcpProtocols::informationPackage(entries.join(QLatin1Char(';')), QStringLiteral("SERVER:CLIENTS")).toLatin1());
@@ -133,13 +111,13 @@ void ZTcpServer::clientsList(QTcpSocket *socket)
 void ZTcpServer::configurationList(QTcpSocket *socket)
 {
     // "SERVER:CON" is the tag that clients expect.
-    const QString text = QStringLiteral("Using port: %1").arg(d->port);
+    const QString text = QStringLiteral("Using port: %1").arg(d->connections.port());
     socket->write(ZTcpProtocols::informationPackage(text, QStringLiteral("SERVER:CON")).toLatin1());
 }
 
 void ZTcpServer::commandList(QTcpSocket *socket)
 {
-    QString text = d->commands ? d->commands->commandListFormatted() : QString();
+    QString text = d->binding.commands() ? d->binding.commands()->commandListFormatted() : QString();
     text.replace(QLatin1Char('\n'), QLatin1String("<br>")).replace(QLatin1Char('\t'), QLatin1Char(' '));
 
     const QString package = ZTcpProtocols::informationPackage(text, QStringLiteral("SERVER:COMMANDS"));

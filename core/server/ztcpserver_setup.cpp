@@ -5,8 +5,6 @@
 
 #include <QRegularExpression>
 
-#include <utility>
-
 namespace {
 
 constexpr int ReadTimeoutMs = 500;
@@ -88,32 +86,33 @@ QString setupPackage(const ZMarviloxDevice &device, const QString &profileName, 
 
 QString ZTcpServer::profileName() const
 {
-    return d->profileName;
+    return d->binding.profileName();
 }
 
 void ZTcpServer::setProfileName(const QString &name)
 {
-    d->profileName = name;
+    d->binding.setProfileName(name);
 }
 
 void ZTcpServer::triggerDeviceSetup()
 {
-    d->environmentTimer.start();
+    d->binding.triggerSetup();
 }
 
 void ZTcpServer::initMarviloxEnvironment()
 {
     const QString prefix = QStringLiteral("void ZTcpServer::initMarviloxEnvironment()#DEBUG# ");
-    if (d->served && d->served->readingEnvironment) {
-        d->eventLog.log(prefix + QLatin1String("could not start initialization: server is already busy initializing"));
+    if (d->binding.served() && d->binding.served()->readingEnvironment) {
+        d->logs.eventLog().log(prefix
+                               + QLatin1String("could not start initialization: server is already busy initializing"));
         return;
     }
-    d->eventLog.log(prefix + QLatin1String("initMarviloxEnvironment"));
+    d->logs.eventLog().log(prefix + QLatin1String("initMarviloxEnvironment"));
     // An announcement that was due for the last device would tell the clients of one that they cannot use yet.
-    if (!d->served || !d->served->bound)
+    if (!d->binding.served() || !d->binding.served()->bound)
         return;
 
-    const ZDeviceHold served(d->served, this);
+    const ZDeviceHold served(d->binding.served(), this);
     const Family family = familyOf(*served->device);
     served->readingEnvironment = true;
     served->environment.clear();
@@ -125,13 +124,13 @@ void ZTcpServer::initMarviloxEnvironment()
     }
     served->readingEnvironment = false;
 
-    d->eventLog.logError(prefix + QStringLiteral("IS %1 DEVICE").arg(QLatin1String(family.name)));
+    d->logs.eventLog().logError(prefix + QStringLiteral("IS %1 DEVICE").arg(QLatin1String(family.name)));
     currentMarviloxSetupCompleted();
 }
 
 void ZTcpServer::currentMarviloxSetupCompleted()
 {
-    broadCast(setupPackage(*device(), d->profileName, d->served->environment));
-    if (std::exchange(d->firstSetup, false))
+    broadCast(setupPackage(*device(), d->binding.profileName(), d->binding.served()->environment));
+    if (d->binding.takeFirstSetup())
         device()->setSweeping(true);
 }

@@ -70,7 +70,7 @@ void ZGraphicsRasterWidgetPrivate::layOutTicks()
     QVector<ZPlacedLabel> labels;
     gridLines.clear();
     for (const ZGenericRasterAxis *axis : qAsConst(visibleAxes)) {
-        labels += labelLayout.tickLabels(*axis, graphRect);
+        labels += labelLayout.tickLabels(*axis, graphRect, q->rect());
         if (!axis->displayRasterLines())
             continue;
         const QList<ZRasterItem *> ticks = axis->items();

@@ -2,7 +2,7 @@
 
 #include "core/recording/tdr/ztdrdocument_p.h"
 #include "core/recording/tdr/ztdrskimmer_p.h"
-#include "core/util/zdomutil.h"
+#include "core/recording/tdr/ztdrtree_p.h"
 
 #include <QDomDocument>
 
@@ -28,56 +28,6 @@ ZTdrDocument *failToParse(const QString &reason, const QXmlStreamReader &xml)
                     .arg(reason, QString::number(xml.lineNumber()), QString::number(xml.columnNumber())));
 }
 
-QDomElement newElement(QDomDocument &tree, const QXmlStreamReader &xml)
-{
-    QDomElement element = tree.createElement(xml.qualifiedName().toString());
-    for (const QXmlStreamAttribute &attribute : xml.attributes())
-        element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
-    return element;
-}
-
-/**
- * Takes out what was still open at a fault, from the innermost open element at @p depth outward: a sweep counts
- * only whole, and so does each setting, as in the streaming reader. The recording and its sections stay.
- */
-void dropIncomplete(QDomNode open, int depth)
-{
-    constexpr int SectionDepth = 2;
-    QDomNode incomplete;
-    for (int level = depth; level >= SectionDepth; --level, open = open.parentNode()) {
-        if (open.nodeName() == ZTdrFormat::Tag::Sweep || (level == depth && level > SectionDepth))
-            incomplete = open;
-    }
-    if (!incomplete.isNull())
-        incomplete.parentNode().removeChild(incomplete);
-}
-
-/**
- * Adds the elements and texts of @p xml to @p root, up to the first fault, without what the fault has cut short.
- * Unlike setContent() it bounds the depth.
- */
-void buildTree(QXmlStreamReader &xml, QDomDocument &tree, const QDomElement &root)
-{
-    QDomNode parent = root;
-    int depth = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            parent = parent.appendChild(newElement(tree, xml));
-            // A DOM tree is walked and freed by recursion, so its depth must not be up to the file.
-            if (++depth > ZDomUtil::MaxNestingDepth)
-                xml.raiseError(QStringLiteral("Elements are nested too deeply."));
-        } else if (xml.isEndElement()) {
-            parent = parent.parentNode();
-            --depth;
-        } else if (xml.isCharacters() && !xml.isWhitespace()) {
-            parent.appendChild(tree.createTextNode(xml.text().toString()));
-        }
-    }
-    if (xml.hasError())
-        dropIncomplete(parent, depth);
-}
-
 /// A device for a streaming document to own.
 QBuffer *newBuffer(const QByteArray &data)
 {
@@ -99,7 +49,7 @@ ZTdrDocument *readWhole(const QByteArray &data, bool fragment, ZTdrDocument::Rea
 
     QDomDocument tree;
     const QDomElement root = tree.appendChild(tree.createElement(QStringLiteral("root"))).toElement();
-    buildTree(xml, tree, root);
+    ZTdrTree::appendContent(xml, root, 0);
     const QDomElement documentElement = root.firstChildElement();
     const bool isRecording = documentElement.tagName() == ZTdrFormat::Tag::Root;
 

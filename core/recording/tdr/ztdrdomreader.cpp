@@ -2,6 +2,8 @@
 #include "core/zmarviloxlogging_p.h"
 
 #include "core/recording/tdr/ztdrformat_p.h"
+#include "core/recording/tdr/ztdrsettingsreader_p.h"
+#include "core/recording/tdr/ztdrtree_p.h"
 #include "core/util/zdomutil.h"
 
 #include <QDomElement>
@@ -10,57 +12,10 @@
 using namespace ZTdrFormat;
 
 using ZDomUtil::descendants;
+using ZTdrTree::children;
+using ZTdrTree::childText;
 
 namespace {
-
-/// The child elements with this tag; all of them for an empty tag.
-QVector<QDomElement> children(const QDomElement &parent, const QString &tag = {})
-{
-    QVector<QDomElement> elements;
-    for (QDomElement child = parent.firstChildElement(tag); !child.isNull(); child = child.nextSiblingElement(tag))
-        elements.append(child);
-    return elements;
-}
-
-QString childText(const QDomElement &parent, const QString &tag)
-{
-    return parent.firstChildElement(tag).text();
-}
-
-void readDocumentSettings(const QDomElement &recording, ZTdrContent &content)
-{
-    for (const QDomElement &settings : children(recording, Tag::DocumentSettings)) {
-        for (const QDomElement &entry : descendants(settings, Tag::Userdata))
-            content.metadata.insert(entry.attribute(Attribute::Name), entry.text());
-        for (const QDomElement &time : children(settings, Tag::RecordingStarted))
-            content.startText = time.text();
-        for (const QDomElement &time : children(settings, Tag::RecordingStopped))
-            content.stopText = time.text();
-    }
-    content.metadata.insert(Tag::RecordingStarted, content.startText);
-    content.metadata.insert(Tag::RecordingStopped, content.stopText);
-}
-
-void readDeviceSettings(const QDomElement &settings, ZTdrContent &content)
-{
-    for (const QDomElement &entry : children(settings)) {
-        if (entry.tagName() == Tag::Variable && entry.hasAttribute(Attribute::Name))
-            content.variables.insert(entry.attribute(Attribute::Name), entry.text().toDouble());
-        else if (entry.tagName() == Tag::InfoString && entry.hasAttribute(Attribute::Index))
-            content.setDeviceInformation(entry.attribute(Attribute::Index).toInt(), entry.text());
-        else if (!entry.hasAttributes())
-            content.settings.insert(entry.tagName(), entry.text());
-    }
-}
-
-void readProcessorSettings(const QDomElement &settings, ZTdrContent &content)
-{
-    content.profile = childText(settings, Tag::SweepProfile);
-    content.manualCalibrationOffset = childText(settings, Tag::CalibrationManual).toDouble();
-    content.suppressionMode = childText(settings, Tag::SuppressionMode).toInt();
-    for (const QDomElement &calibration : descendants(settings, Tag::CalibrationData))
-        content.resolveCalibration(calibration.attribute(Attribute::Type), calibration.text());
-}
 
 ZGeoData readGeoData(const QDomElement &element)
 {
@@ -126,9 +81,13 @@ private:
 ZTdrContent readTdrElement(const QDomElement &recording)
 {
     ZTdrContent content;
-    readDocumentSettings(recording, content);
-    readDeviceSettings(recording.firstChildElement(Tag::DeviceSettings), content);
-    readProcessorSettings(recording.firstChildElement(Tag::ProcessorSettings), content);
+    // A recording without a suppression mode has always read as mode 0 when read whole, and as none when read as a
+    // stream; replays of either kind stay as they were.
+    content.suppressionMode = 0;
+    ZTdrSettingsReader settings(content);
+    for (const QDomElement &section : children(recording))
+        settings.read(section);
+    settings.finish();
 
     SweepReader reader;
     for (const QDomElement &element : descendants(recording, Tag::Sweep))

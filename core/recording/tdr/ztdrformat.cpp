@@ -114,6 +114,11 @@ quint32 timeStep(const ZSweep &sweep, int valueCount)
 
 } // namespace
 
+bool isSettingsSection(QStringView tag)
+{
+    return tag == Tag::DocumentSettings || tag == Tag::DeviceSettings || tag == Tag::ProcessorSettings;
+}
+
 // Qt's ISO functions stand in for the pattern: they are much faster, and never use the locale's digits.
 QString sweepTimeText(const QDateTime &time)
 {

@@ -78,6 +78,9 @@ constexpr auto Preamplifier = literal("preamp");
 constexpr auto Attenuator = literal("attenuator");
 } // namespace CalibrationType
 
+/// "DocumentSettings", "DeviceSettings" and "ProcessorSettings", the sections of a recording's head.
+bool isSettingsSection(QStringView tag);
+
 /// Follows every item of a list, and stands between the numbers of a triple.
 constexpr auto ItemSeparator = literal("; ");
 

@@ -1,6 +1,9 @@
 #include "core/recording/tdr/ztdrstreamreader_p.h"
 #include "core/zmarviloxlogging_p.h"
 
+#include "core/recording/tdr/ztdrsettingsreader_p.h"
+#include "core/recording/tdr/ztdrtree_p.h"
+
 #include <optional>
 #include <utility>
 
@@ -45,51 +48,6 @@ void forEachLeaf(QXmlStreamReader &xml, Visitor visit)
     }
 }
 
-void readDocumentSetting(const Leaf &leaf, ZTdrContent &content)
-{
-    if (leaf.name == Tag::Userdata) {
-        content.metadata.insert(leaf.attribute(Attribute::Name), leaf.text);
-    } else if (leaf.name == Tag::RecordingStarted) {
-        content.startText = leaf.text;
-        content.metadata.insert(leaf.name, leaf.text);
-    } else if (leaf.name == Tag::RecordingStopped) {
-        content.stopText = leaf.text;
-        content.metadata.insert(leaf.name, leaf.text);
-    }
-}
-
-void readDeviceSetting(const Leaf &leaf, ZTdrContent &content)
-{
-    if (leaf.name == Tag::Variable && leaf.attributes.hasAttribute(Attribute::Name))
-        content.variables.insert(leaf.attribute(Attribute::Name), leaf.text.toDouble());
-    else if (leaf.name == Tag::InfoString && leaf.attributes.hasAttribute(Attribute::Index))
-        content.setDeviceInformation(leaf.attribute(Attribute::Index).toInt(), leaf.text);
-    else if (leaf.attributes.isEmpty())
-        content.settings.insert(leaf.name, leaf.text);
-}
-
-void readProcessorSetting(const Leaf &leaf, ZTdrContent &content)
-{
-    if (leaf.name == Tag::SweepProfile)
-        content.profile = leaf.text;
-    else if (leaf.name == Tag::CalibrationManual)
-        content.manualCalibrationOffset = leaf.text.toDouble();
-    else if (leaf.name == Tag::CalibrationData)
-        content.resolveCalibration(leaf.attribute(Attribute::Type), leaf.text);
-    else if (leaf.name == Tag::SuppressionMode)
-        content.suppressionMode = leaf.text.toInt();
-}
-
-constexpr struct
-{
-    QLatin1String tag;
-    void (*readChild)(const Leaf &, ZTdrContent &);
-} SettingsElements[] = {
-    {Tag::DocumentSettings, readDocumentSetting},
-    {Tag::DeviceSettings, readDeviceSetting},
-    {Tag::ProcessorSettings, readProcessorSetting},
-};
-
 } // namespace
 
 ZTdrStreamReader::ZTdrStreamReader(QIODevice *device)
@@ -101,11 +59,12 @@ ZTdrStreamReader::ZTdrStreamReader(QIODevice *device)
 ZTdrContent ZTdrStreamReader::scan()
 {
     ZTdrContent content;
+    ZTdrSettingsReader settings(content);
     // The sweeps of a sequential device are read now, so only the others can be skimmed.
     const bool sequential = m_device->isSequential();
     m_input = std::make_unique<ZTdrSkimmer>(m_device, sequential ? ZTdrSkimmer::KeepLists : ZTdrSkimmer::SkimLists);
     m_xml.setDevice(m_input.get());
-    while (advanceToSweep(&content)) {
+    while (advanceToSweep(&settings)) {
         // A sweep that the fault lies in is not complete, and does not count.
         if (sequential) {
             const ZSweep sweep = readSweep();
@@ -117,6 +76,7 @@ ZTdrContent ZTdrStreamReader::scan()
                 ++m_sweepCount;
         }
     }
+    settings.finish();
     content.fault = readFault(m_xml, m_input->endedAtBadEncoding());
     m_position = m_sweepCount; // So the first sweepAt() rewinds, and leaves the skimmer behind.
     return content;
@@ -140,7 +100,7 @@ ZSweep ZTdrStreamReader::sweepAt(int index)
 }
 
 // Counting and reading both find the sweeps through this function, so they agree on every index.
-bool ZTdrStreamReader::advanceToSweep(ZTdrContent *settings)
+bool ZTdrStreamReader::advanceToSweep(ZTdrSettingsReader *settings)
 {
     while (!m_xml.hasError() && !m_xml.isEndDocument()) {
         if (m_xml.readNext() != QXmlStreamReader::StartElement)
@@ -156,15 +116,14 @@ bool ZTdrStreamReader::advanceToSweep(ZTdrContent *settings)
     return false;
 }
 
-bool ZTdrStreamReader::readSettings(ZTdrContent &content)
+bool ZTdrStreamReader::readSettings(ZTdrSettingsReader &settings)
 {
-    for (const auto &element : SettingsElements) {
-        if (m_xml.name() == element.tag) {
-            forEachLeaf(m_xml, [&](const Leaf &leaf) { element.readChild(leaf, content); });
-            return true;
-        }
-    }
-    return false;
+    if (!isSettingsSection(m_xml.name()))
+        return false;
+    // A section is small, so the whole reader's way of reading it costs little here.
+    QDomDocument tree;
+    settings.read(ZTdrTree::readSection(m_xml, tree));
+    return true;
 }
 
 void ZTdrStreamReader::resetStream()

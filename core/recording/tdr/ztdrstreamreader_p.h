@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class ZTdrSettingsReader;
+
 /**
  * Reads a recording of any size: the settings at once, the sweeps on demand. Input counts up to its first fault:
  * the settings and the complete sweeps before it.
@@ -41,8 +43,8 @@ private:
         int unit = ZUnit::Dbm;
     };
 
-    bool advanceToSweep(ZTdrContent *settings = nullptr);
-    bool readSettings(ZTdrContent &content);
+    bool advanceToSweep(ZTdrSettingsReader *settings = nullptr);
+    bool readSettings(ZTdrSettingsReader &settings);
     void resetStream();
     ZSweep addCurrentStreamSweep();
     ZSweep readSweep();

@@ -144,7 +144,8 @@ QMarginsF ZLabelLayout::paddings(const QList<ZGenericRasterAxis *> &axes)
     return {widenedSidePadding(room[Left]), room[Top], widenedSidePadding(room[Right]), room[Bottom]};
 }
 
-QVector<ZPlacedLabel> ZLabelLayout::tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph)
+QVector<ZPlacedLabel> ZLabelLayout::tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph,
+                                               const QRectF &bounds)
 {
     QVector<ZPlacedLabel> kept;
     const QList<ZRasterItem *> ticks = axis.items();
@@ -155,7 +156,7 @@ QVector<ZPlacedLabel> ZLabelLayout::tickLabels(const ZGenericRasterAxis &axis, c
         if (hasLabelsInside(axis))
             label.color = axis.rasterItemColor();
         place(label, axis, graph);
-        if (makeRoom(kept, label, axis, graph))
+        if (keepWithin(label, axis, bounds) && makeRoom(kept, label, axis, graph))
             kept.append(label);
     }
     return kept;
@@ -174,6 +175,26 @@ QRectF ZLabelLayout::drawnText(const ZPlacedLabel &label) const
     const double margin = m_document.documentMargin();
     const double side = margin - m_blankWidth / 2;
     return label.rect.marginsRemoved({side, margin, side, margin});
+}
+
+bool ZLabelLayout::keepWithin(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &bounds) const
+{
+    if (bounds.isEmpty() || !(axis.alignment() & Qt::AlignJustify))
+        return true;
+    const double margin = m_document.documentMargin();
+    const QRectF letters = label.rect.marginsRemoved({margin, margin, margin, margin});
+    if (bounds.contains(letters))
+        return true;
+
+    const auto shift = [](double begin, double end, double low, double high) {
+        return begin < low ? low - begin : end > high ? high - end : 0.0;
+    };
+    const Side side = sideOf(axis);
+    if (side == Top || side == Bottom)
+        label.rect.translate(shift(letters.left(), letters.right(), bounds.left(), bounds.right()), 0.0);
+    else
+        label.rect.translate(0.0, shift(letters.top(), letters.bottom(), bounds.top(), bounds.bottom()));
+    return bounds.contains(label.rect.marginsRemoved({margin, margin, margin, margin}));
 }
 
 /// Drops the \a kept labels that must give way to \a label; false when it must give way itself. A centre frequency

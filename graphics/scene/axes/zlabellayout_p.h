@@ -31,8 +31,11 @@ public:
     QFont font(bool emphasised) const;
 
     QMarginsF paddings(const QList<ZGenericRasterAxis *> &axes);
-    /// The labels of the ticks, less those whose texts would overlap.
-    QVector<ZPlacedLabel> tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph);
+    /// The labels of the ticks, less those whose texts would overlap. A justified axis also keeps the letters of its
+    /// labels within \a bounds, the graph item, where they are not empty: it moves a label along the axis to lie
+    /// within them, and leaves out one that cannot.
+    QVector<ZPlacedLabel> tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph,
+                                     const QRectF &bounds = QRectF());
     ZPlacedLabel caption(const ZGenericRasterAxis &axis, const QRectF &graph, const QMarginsF &paddings);
 
 private:
@@ -40,6 +43,9 @@ private:
     void place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &graph);
     /// Where the text of \a label stands, without the blank margin of its item but with half a blank at its sides.
     QRectF drawnText(const ZPlacedLabel &label) const;
+    /// Moves \a label of a justified axis along it as far as it takes for its letters to lie within \a bounds; false
+    /// when they cannot.
+    bool keepWithin(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &bounds) const;
     bool makeRoom(QVector<ZPlacedLabel> &kept, ZPlacedLabel &label, const ZGenericRasterAxis &axis,
                   const QRectF &graph);
 

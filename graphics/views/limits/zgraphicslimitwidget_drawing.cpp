@@ -40,6 +40,33 @@ QString blankCaption()
     return QStringLiteral(" ");
 }
 
+/// \a text in lines of \a width, broken between words, as rich text. Where it needs more than \a lines, the last one is
+/// shortened, and so is a word that is wider than a line.
+QString fittedText(const QString &text, const QFontMetricsF &metrics, double width, int lines)
+{
+    const QStringList words = text.split(QLatin1Char(' '));
+    QStringList rows;
+    QString row;
+    int next = 0;
+    for (; next < words.size() && rows.size() < lines - 1; ++next) {
+        const QString longer = row.isEmpty() ? words[next] : row + QLatin1Char(' ') + words[next];
+        if (row.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+            row = longer;
+        } else {
+            rows.append(row);
+            row = words[next];
+        }
+    }
+    const QStringList rest = words.mid(next);
+    if (!rest.isEmpty())
+        row = row.isEmpty() ? rest.join(QLatin1Char(' ')) : row + QLatin1Char(' ') + rest.join(QLatin1Char(' '));
+    rows.append(row);
+
+    for (QString &line : rows)
+        line = metrics.elidedText(line, Qt::ElideRight, width).toHtmlEscaped();
+    return rows.join(QStringLiteral("<br>"));
+}
+
 ZManualRasterAxis *createBarAxis(Qt::Alignment alignment)
 {
     auto *axis = new ZManualRasterAxis(alignment);
@@ -121,12 +148,15 @@ void ZGraphicsLimitWidgetPrivate::updateRasterLabels()
         valueAxis->clearItems();
         textAxis->clearItems();
 
-        // A text that reached past the right edge of the graph would be cut off, so it is shortened; its percentage
-        // stays whole on the value axis beside it.
+        // A text that reached past the right edge of the graph would be cut off, so it takes as many lines as its
+        // bar has room for, and is shortened only where it needs more; its percentage stays whole on the value axis
+        // beside it.
         const QRectF graph = q->graphRect();
         const double room = std::max(graph.width() - 2 * TextItemMargin, 0.0);
         const QFontMetricsF metrics(q->font());
         const QVector<LimitBarType> bars = shownBars();
+        const double barHeight = bars.isEmpty() ? 0.0 : graph.height() / bars.size();
+        const int lines = std::max(int(barHeight / metrics.lineSpacing()), 1);
         // A sweep that cannot be rated leaves the bars without values, and the message that says why takes the place
         // of their texts where it lies across them.
         const QRectF messageArea = messageRect();
@@ -134,12 +164,11 @@ void ZGraphicsLimitWidgetPrivate::updateRasterLabels()
             const double middle = 1.0 - (i + 0.5) / bars.size();
             const QString text = description(bars[i]);
             valueAxis->setItem(middle, evaluation.percent(bars[i]), valueText(bars[i]));
-            const double bandTop = graph.top() + i * graph.height() / bars.size();
-            const double bandBottom = bandTop + graph.height() / bars.size();
-            if (!messageArea.isNull() && bandTop < messageArea.bottom() && bandBottom > messageArea.top())
+            const double barTop = graph.top() + i * barHeight;
+            if (!messageArea.isNull() && barTop < messageArea.bottom() && barTop + barHeight > messageArea.top())
                 continue;
             textAxis->setItem(middle, evaluation.percent(bars[i]),
-                              graph.isValid() ? metrics.elidedText(text, Qt::ElideRight, room) : text);
+                              graph.isValid() ? fittedText(text, metrics, room, lines) : text.toHtmlEscaped());
         }
     }
     q->updateRasterItems();

@@ -6,6 +6,7 @@
 #include "core/network/zdiscoverymanager.h"
 #include "core/types/zstoragelocation.h"
 #include "gui/tools/antennaarray/zsekvorcontroldialog_p.h"
+#include "gui/widgets/zemptyhint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -186,6 +187,10 @@ ZSekVorControlDialog::ZSekVorControlDialog(const QString &settingsPath, const QS
     d->connectControls();
     d->showConfigurationChoice(d->showAllConfigurations);
     d->ui.comboAddress->addItems(d->settings.value(QLatin1String(AddressesKey)).toStringList());
+    new ZEmptyHint(
+        d->ui.displayWidget, [this] { return !d->indicator; },
+        tr("Connect to an antenna array to see its antennas here: Scan Network or enter its IP Address, then "
+           "Connect."));
 
     const QString defaultStyle = ZStorageLocation::findPath(QStringLiteral("styles/default.css"));
     loadStylesheet(d->settings.value(QLatin1String(StylesheetKey), QDir::cleanPath(defaultStyle)).toString());

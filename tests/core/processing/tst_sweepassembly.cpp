@@ -1,4 +1,5 @@
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/processing/zsweepassembly_p.h"
 #include "core/processing/zsweepbuffer.h"
 #include "tests/core/processing/processorfixture.h"
 
@@ -231,6 +232,93 @@ TEST_F(ThreeAxes, AServerHasCombinedThemAlready)
     device.playFinished({3, 7});
 
     EXPECT_THAT(levelsOf(finished.value(0)), ElementsAre(3, 7));
+}
+
+/// A sample of a sweep from 100 to 400 MHz that the settings have already been read for.
+ZSweepAssembly::Sample sampleAt(double megahertz, int axis = ZSweepAssembly::AxisX, double level = 0)
+{
+    ZSweepAssembly::Sample sample;
+    sample.value = ProcessorRig::dbm(level, megahertz);
+    sample.frequency = sample.value.frequency;
+    sample.start = ProcessorRig::mhz(100);
+    sample.stop = ProcessorRig::mhz(400);
+    sample.axis = axis;
+    return sample;
+}
+
+TEST(SweepAssemblyAlone, FindsThePlaceOfEachValueDespiteLostAndRepeatedOnes)
+{
+    const ZSweep points(
+        {ProcessorRig::dbm(0, 100), ProcessorRig::dbm(0, 200), ProcessorRig::dbm(0, 300), ProcessorRig::dbm(0, 400)});
+    ZSweepAssembly assembly;
+    EXPECT_TRUE(assembly.startsSweep(sampleAt(100)));
+    EXPECT_FALSE(assembly.endsSweep(sampleAt(100)));
+
+    const struct
+    {
+        double megahertz;
+        bool fits;
+        int head;
+    } steps[] = {
+        {200, true, 1}, {200, true, 1}, {400, true, 3}, {450, true, 4}, {150, false, 5},
+    };
+    assembly.startSweep();
+    for (const auto &step : steps) {
+        assembly.stepHead();
+        EXPECT_EQ(assembly.moveHeadTo(ProcessorRig::mhz(step.megahertz), points, false), step.fits) << step.megahertz;
+        EXPECT_EQ(assembly.headPosition(), step.head) << step.megahertz;
+    }
+    EXPECT_TRUE(assembly.endsSweep(sampleAt(100)));
+
+    // While the group learns its points, each value is appended.
+    EXPECT_TRUE(assembly.moveHeadTo(ProcessorRig::mhz(150), points, true));
+    EXPECT_EQ(assembly.headPosition(), 4);
+}
+
+TEST(SweepAssemblyAlone, CombinesWholeThreeAxisPointsAndKeepsThemRaw)
+{
+    ZSweepAssembly assembly;
+    EXPECT_FALSE(assembly.acceptsAxisValue(sampleAt(100, 1)));
+    const double levels[] = {3, 4, 12, 1, 2};
+    for (int i = 0; i < 5; ++i) {
+        ZSweepAssembly::Sample sample = sampleAt(100 + 100 * (i / 3), i % 3, levels[i]);
+        ASSERT_TRUE(assembly.acceptsAxisValue(sample));
+        assembly.appendRaw(sample.value);
+        EXPECT_EQ(assembly.combineAxis(sample), i == 2);
+        if (i == 2) {
+            EXPECT_EQ(sample.value.value, 13); // The square root of 9 + 16 + 144.
+        }
+    }
+    EXPECT_EQ(assembly.axisMagnitude().value, 13);
+
+    assembly.dropIncompleteRawPoint();
+    EXPECT_THAT(levelsOf(assembly.takeRawSweep()), ElementsAre(3, 4, 12));
+    EXPECT_FALSE(assembly.hasRawPoints());
+}
+
+TEST(SweepAssemblyAlone, LearnsWhereADeviceThatMissesTheStartBeginsItsSweeps)
+{
+    ScriptedDevice device;
+    ZSweepAssembly assembly;
+    bool askForStart = false;
+    for (const double megahertz : {250, 300}) {
+        ZSweepAssembly::Sample sample = sampleAt(megahertz);
+        sample.device = &device;
+        ASSERT_TRUE(assembly.needsSynchronizing(sample));
+        EXPECT_FALSE(assembly.synchronizeOn(sample));
+        EXPECT_FALSE(assembly.learnFromUnsynchronized(sample, askForStart));
+        EXPECT_TRUE(askForStart);
+    }
+    ZSweepAssembly::Sample wrapped = sampleAt(120);
+    wrapped.device = &device;
+    EXPECT_FALSE(assembly.synchronizeOn(wrapped));
+    EXPECT_FALSE(assembly.learnFromUnsynchronized(wrapped, askForStart));
+    EXPECT_FALSE(askForStart);
+    EXPECT_EQ(assembly.groupStart(), ProcessorRig::mhz(120));
+
+    wrapped.start = assembly.groupStart();
+    EXPECT_TRUE(assembly.synchronizeOn(wrapped));
+    EXPECT_FALSE(assembly.needsSynchronizing(wrapped));
 }
 
 } // namespace

@@ -123,6 +123,57 @@ INSTANTIATE_TEST_SUITE_P(Each, TdrReaders,
                          testing::Values(Reader::Whole, Reader::Stream, Reader::Sequential, Reader::Large),
                          testing::PrintToStringParamName());
 
+/**
+ * Everything that a document holds of its recording's head, an entry to a line, for comparing two documents. The
+ * suppression mode is left out: without one a recording reads as 0 whole and as 4 in a stream, as it always has.
+ */
+QStringList headOf(const ZTdrDocument &document)
+{
+    QStringList lines;
+    const QMap<QString, QString> metadata = document.recordingMetadata();
+    for (auto it = metadata.begin(); it != metadata.end(); ++it)
+        lines << QString("metadata %1: %2").arg(it.key(), it.value());
+    const QMap<QString, QString> settings = document.settings();
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+        lines << QString("setting %1: %2").arg(it.key(), it.value());
+    const QMap<QString, double> variables = document.variables();
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        lines << QString("variable %1: %2").arg(it.key(), QString::number(it.value()));
+    lines << "information: " + document.deviceInformation().join(" | ");
+    for (const char *type : {"antenna", "attenuator", "cable", "preamp"})
+        lines << QString("calibration %1: %2").arg(QString(type), document.calibration(type).label());
+    lines << "profile: " + document.profile();
+    lines << "offset: " + QString::number(document.manualCalibrationOffset());
+    lines << "started: " + document.recordingStartDate().toString(Qt::ISODate);
+    lines << "stopped: " + document.recordingStopDate().toString(Qt::ISODate);
+    return lines;
+}
+
+/// A head with user entries inside other elements, and settings whose text lies partly in child elements.
+QByteArray nestedHead()
+{
+    return recordingOf(R"(
+        <DocumentSettings>
+            <Userdata name="Title">Roof</Userdata>
+            <Site><Userdata name="Location">North <b>wing</b></Userdata></Site>
+            <RecordingStarted>2024-03-01T12:00:00</RecordingStarted>
+        </DocumentSettings>
+        <DeviceSettings>
+            <Class>ZHFMarviloxDevice</Class> <Model>HF-<rev>6065</rev></Model>
+            <Variable name="StartFrequency">900</Variable>
+        </DeviceSettings>
+        <ProcessorSettings>
+            <SweepProfile>gsm900</SweepProfile>
+            <Tables><CalibrationData type="cable">5 m</CalibrationData></Tables>
+            <SuppressionMode>2</SuppressionMode>
+        </ProcessorSettings>
+        <Sweep>
+            <Frequencies count="2">900000000; 950000000; </Frequencies>
+            <Values count="2" unit="0">-87.5; -41; </Values>
+        </Sweep>
+        <DocumentSettings><RecordingStopped>2024-03-01T12:00:01</RecordingStopped></DocumentSettings>)");
+}
+
 } // namespace
 
 TEST(SweepFile, HasTheDocumentedForm)
@@ -329,6 +380,59 @@ TEST_P(TdrReaders, ReadTheHeadAndResolveItsCalibrations)
     EXPECT_EQ(read(xml)->calibration("antenna").label(), "");
 }
 
+// Which reader opens a recording depends on its size alone, so it must not change what the head says.
+TEST_P(TdrReaders, ReadTheSameHeadFromTheSameRecording)
+{
+    using Entries = QMap<QString, QString>;
+    ZTdrDocument::setCalibrationDatabases({{"cable", {flatTable("5 m", -2)}}});
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        Entries metadata;
+        QString deviceClass;
+        QString profile;
+        int suppressionMode;
+    } cases[] = {
+        {"entries at any depth, with the text of their children", nestedHead(),
+         Entries{{"Title", "Roof"},
+                 {"Location", "North wing"},
+                 {"RecordingStarted", "2024-03-01T12:00:00"},
+                 {"RecordingStopped", "2024-03-01T12:00:01"}},
+         "ZHFMarviloxDevice", "gsm900", 2},
+        {"no document settings", recordingOf(R"(
+            <DeviceSettings><Class>ZNFMarviloxDevice</Class></DeviceSettings>
+            <ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)"),
+         Entries{{"RecordingStarted", ""}, {"RecordingStopped", ""}}, "ZNFMarviloxDevice", "", 4},
+        {"the times prevail, and the first device and processor settings", recordingOf(R"(
+            <DocumentSettings>
+                <RecordingStarted>2024-03-01T12:00:00</RecordingStarted> <Userdata name="RecordingStarted">x</Userdata>
+                <Userdata name="RecordingStopped">y</Userdata>
+            </DocumentSettings>
+            <DeviceSettings><Class>ZNFMarviloxDevice</Class></DeviceSettings>
+            <ProcessorSettings><SweepProfile>first</SweepProfile><SuppressionMode>1</SuppressionMode></ProcessorSettings>
+            <Sweep/>
+            <DeviceSettings><Class>ZV5MarviloxDevice</Class></DeviceSettings>
+            <ProcessorSettings><SweepProfile>second</SweepProfile><SuppressionMode>3</SuppressionMode></ProcessorSettings>)"),
+         Entries{{"RecordingStarted", "2024-03-01T12:00:00"}, {"RecordingStopped", ""}}, "ZNFMarviloxDevice", "first",
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = read(c.xml);
+        ASSERT_TRUE(document) << ZTdrDocument::lastError();
+        EXPECT_EQ(document->recordingMetadata(), c.metadata);
+        EXPECT_EQ(document->settings().value("Class"), c.deviceClass);
+        EXPECT_EQ(document->profile(), c.profile);
+        EXPECT_EQ(document->suppressionMode(), c.suppressionMode);
+        EXPECT_EQ(headOf(*document), headOf(*readWith(Reader::Whole, c.xml)));
+    }
+
+    const auto nested = read(nestedHead());
+    EXPECT_EQ(nested->settings().value("Model"), "HF-6065");
+    EXPECT_EQ(nested->calibration("cable").label(), "5 m");
+}
+
 TEST_P(TdrReaders, KeepEverySweepWhateverDisagreesInIt)
 {
     const LogCapture log;
@@ -485,6 +589,38 @@ TEST(TdrDamage, ARecordingCutAtAnyByteKeepsItsCompleteSweeps)
                                                       : ZTdrDocument::ReadFault::Unfinished);
         }
     }
+}
+
+TEST(TdrDamage, BothReadersKeepTheSameHeadWhereverARecordingIsCut)
+{
+    const QByteArray xml = nestedHead();
+    for (int size = xml.indexOf("<DocumentSettings"); size <= xml.size(); ++size) {
+        const QByteArray cut = xml.left(size);
+        SCOPED_TRACE(cut.right(30).constData());
+        const auto whole = readWith(Reader::Whole, cut);
+        const auto stream = readWith(Reader::Stream, cut);
+        ASSERT_TRUE(whole && stream) << ZTdrDocument::lastError();
+        ASSERT_EQ(headOf(*stream), headOf(*whole));
+        // Half a setting must never pass for one: what the cut lies in is left out whole.
+        EXPECT_EQ(whole->recordingMetadata().contains("Location"), cut.contains("</Site>"));
+        EXPECT_EQ(whole->settings().contains("Model"), cut.contains("</Model>"));
+    }
+}
+
+TEST(TdrDamage, AStreamEndsAtASettingNestedTooDeeply)
+{
+    const QByteArray xml = recordingOf("<Sweep><Frequencies>1; </Frequencies><Values>-1.5; </Values></Sweep>\n"
+                                       "<DocumentSettings><Userdata name=\"Comment\">"
+                                       + nestedElements() + "</Userdata></DocumentSettings>");
+    EXPECT_FALSE(readWith(Reader::Whole, xml));
+    const auto document = readWith(Reader::Stream, xml);
+    ASSERT_TRUE(document);
+    EXPECT_EQ(levels(document->sweepAt(0)), Numbers({-1.5}));
+    EXPECT_FALSE(document->recordingMetadata().contains("Comment"));
+    const ZTdrDocument::ReadFault fault = document->readFault();
+    EXPECT_EQ(fault.kind, ZTdrDocument::ReadFault::Damaged);
+    EXPECT_EQ(fault.line, 2);
+    EXPECT_EQ(fault.reason, "Elements are nested too deeply.");
 }
 
 TEST(TdrDamage, AStreamEndsAtAFaultInsideALongList)

@@ -157,16 +157,16 @@ TEST_F(LimitView, RatesAKnownFieldAgainstIcnirp)
     EXPECT_NEAR(percent(Bar::Current), 1.5824, 1e-4);
 }
 
-TEST_F(LimitView, ShortensTheBarTextsToTheGraph)
+TEST_F(LimitView, FitsTheBarTextsIntoTheGraph)
 {
     const QGraphicsView view(&scene);
     const struct
     {
         int width;
         int seconds;
-        bool whole;
+        bool whole; ///< In one line or, where it is too long for one, in two.
     } cases[] = {
-        {300, 360, false}, {500, 360, false}, {1000, 360, true}, {300, 86400, false}, {1000, 86400, true},
+        {300, 360, false}, {500, 360, true}, {1000, 360, true}, {300, 86400, false}, {1000, 86400, true},
     };
     for (const auto &c : cases) {
         const QString row = QString("%1 px, %2 s").arg(c.width).arg(c.seconds);
@@ -183,7 +183,11 @@ TEST_F(LimitView, ShortensTheBarTextsToTheGraph)
         const QChar ellipsis(0x2026);
         QStringList barTexts;
         int shortened = 0;
-        for (const ShownText &shown : shownTexts(*widget)) {
+        int wrapped = 0;
+        for (ShownText shown : shownTexts(*widget)) {
+            // Broken between words, so that their lines read as the text.
+            wrapped += shown.text.contains('\n');
+            shown.text.replace('\n', ' ');
             // The bar texts begin at the left edge of the graph, beside the middle of their bar.
             const bool beside = qAbs(shown.rect.left() - graph.left()) < 1;
             if (!beside || shown.rect.center().y() < graph.top() || shown.rect.center().y() > graph.bottom())
@@ -203,6 +207,7 @@ TEST_F(LimitView, ShortensTheBarTextsToTheGraph)
         if (c.whole) {
             EXPECT_EQ(shortened, 0) << row;
             EXPECT_EQ(barTexts, full) << row;
+            EXPECT_EQ(wrapped > 0, c.width < 1000) << row;
         } else {
             EXPECT_GT(shortened, 0) << row;
         }
@@ -226,12 +231,13 @@ TEST_F(LimitView, NoTextOverTheGraphCoversAnotherAtTheSizesThatTheProgramsAndRep
     EXPECT_NEAR(percent(Bar::Current), 101.70, 0.01);
     const struct
     {
-        QSize size; ///< Of the view of the desktop program at 1366 x 768 and at 1920 x 1080, a report's, small ones.
+        QSize size; ///< The desktop program's in tabs and in columns, a report's, small ones.
         double scale;
         bool markerText;
     } cases[] = {
-        {{478, 627}, 200, true},  {{478, 627}, 400, true},   {{830, 900}, 200, true},  {{830, 900}, 400, true},
-        {{1000, 250}, 200, true}, {{1000, 250}, 400, false}, {{320, 240}, 200, false}, {{300, 300}, 400, true},
+        {{478, 627}, 200, true},   {{478, 627}, 400, true},  {{1030, 940}, 200, true},
+        {{1030, 940}, 400, true},  {{340, 470}, 400, true},  {{1000, 250}, 200, true},
+        {{1000, 250}, 400, false}, {{320, 240}, 200, false}, {{300, 300}, 400, false},
     };
     for (const auto &c : cases) {
         const QString row = QString("%1 x %2, %3 %").arg(c.size.width()).arg(c.size.height()).arg(c.scale);

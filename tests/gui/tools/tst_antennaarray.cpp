@@ -224,6 +224,18 @@ TEST_F(AntennaArray, ConnectingTakesOverTheStateOfTheArray)
     EXPECT_EQ(control<QWidget>("groupAntenna")->findChildren<QLabel *>().first()->text(), "Sector 1 (330°)");
 }
 
+TEST_F(AntennaArray, SaysHowToConnectWhereTheAntennasWillBeShown)
+{
+    auto *hint = child<QLabel>(control<QWidget>("displayWidget"), "emptyHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "Connect to an antenna array to see its antennas here: Scan Network or enter its IP "
+                            "Address, then Connect.");
+    EXPECT_EQ(hint->geometry(), control<QWidget>("displayWidget")->rect());
+    connectArray();
+    EXPECT_TRUE(eventually([&] { return !hint->isVisible(); }));
+    EXPECT_TRUE(ring()->isVisible());
+}
+
 TEST_F(AntennaArray, ClicksAndArrowKeysSelectPortsButNeverADisabledOne)
 {
     connectArray();

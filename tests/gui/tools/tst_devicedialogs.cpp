@@ -13,6 +13,7 @@
 #include "tests/support/widgettest.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -68,6 +69,36 @@ TEST(SelectDialog, AsksToConnectAndThenToDisconnect)
     click(disconnectButton);
     ASSERT_EQ(disconnected.size(), 1);
     EXPECT_EQ(disconnected[0][0].value<ZMarviloxChipInformation>().serial, "TWO");
+}
+
+TEST(SelectDialog, SaysInTheEmptyListWhatToDo)
+{
+    FakeUsbBus bus;
+    ZMarviloxSelectDialog dialog;
+    auto *table = child<QTableView>(&dialog, "tableDeviceList");
+    QSignalSpy scanned(table->model(), &QAbstractItemModel::modelReset);
+    dialog.show();
+    ASSERT_TRUE(eventually([&] { return scanned.size() == 1; }));
+
+    auto *hint = child<QLabel>(table, "emptyHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "No analyser was found on USB yet. Attach one, then click Refresh.");
+    EXPECT_EQ(hint->geometry(), table->viewport()->rect());
+    const QImage shown = table->viewport()->grab().toImage();
+    const QColor background = shown.pixelColor(0, 0);
+    int written = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            written += shown.pixelColor(x, y) != background;
+    }
+    EXPECT_GT(written, 100);
+
+    auto analyser = std::make_shared<SimulatedAnalyser>(MarviloxDeviceType::NF);
+    bus.attach(analyser->chipSetup("ONE"), analyser);
+    click(child(&dialog, "buttonRefresh"));
+    ASSERT_TRUE(eventually([&] { return scanned.size() == 2; }));
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST(InfoDialog, ShowsWhatAnAnalyserSaysAboutItself)

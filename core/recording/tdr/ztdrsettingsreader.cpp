@@ -1,0 +1,62 @@
+#include "core/recording/tdr/ztdrsettingsreader_p.h"
+
+#include "core/recording/tdr/ztdrformat_p.h"
+#include "core/recording/tdr/ztdrtree_p.h"
+#include "core/util/zdomutil.h"
+
+#include <utility>
+
+using namespace ZTdrFormat;
+
+using ZDomUtil::descendants;
+using ZTdrTree::children;
+using ZTdrTree::childText;
+
+void ZTdrSettingsReader::read(const QDomElement &section)
+{
+    const QString tag = section.tagName();
+    if (tag == Tag::DocumentSettings)
+        readDocumentSettings(section);
+    else if (tag == Tag::DeviceSettings && !std::exchange(m_deviceSettingsRead, true))
+        readDeviceSettings(section);
+    else if (tag == Tag::ProcessorSettings && !std::exchange(m_processorSettingsRead, true))
+        readProcessorSettings(section);
+}
+
+void ZTdrSettingsReader::finish()
+{
+    m_content.metadata.insert(Tag::RecordingStarted, m_content.startText);
+    m_content.metadata.insert(Tag::RecordingStopped, m_content.stopText);
+}
+
+void ZTdrSettingsReader::readDocumentSettings(const QDomElement &settings)
+{
+    for (const QDomElement &entry : descendants(settings, Tag::Userdata))
+        m_content.metadata.insert(entry.attribute(Attribute::Name), entry.text());
+    for (const QDomElement &time : children(settings, Tag::RecordingStarted))
+        m_content.startText = time.text();
+    for (const QDomElement &time : children(settings, Tag::RecordingStopped))
+        m_content.stopText = time.text();
+}
+
+void ZTdrSettingsReader::readDeviceSettings(const QDomElement &settings)
+{
+    for (const QDomElement &entry : children(settings)) {
+        if (entry.tagName() == Tag::Variable && entry.hasAttribute(Attribute::Name))
+            m_content.variables.insert(entry.attribute(Attribute::Name), entry.text().toDouble());
+        else if (entry.tagName() == Tag::InfoString && entry.hasAttribute(Attribute::Index))
+            m_content.setDeviceInformation(entry.attribute(Attribute::Index).toInt(), entry.text());
+        else if (!entry.hasAttributes())
+            m_content.settings.insert(entry.tagName(), entry.text());
+    }
+}
+
+void ZTdrSettingsReader::readProcessorSettings(const QDomElement &settings)
+{
+    m_content.profile = childText(settings, Tag::SweepProfile);
+    m_content.manualCalibrationOffset = childText(settings, Tag::CalibrationManual).toDouble();
+    if (const QDomElement mode = settings.firstChildElement(Tag::SuppressionMode); !mode.isNull())
+        m_content.suppressionMode = mode.text().toInt();
+    for (const QDomElement &calibration : descendants(settings, Tag::CalibrationData))
+        m_content.resolveCalibration(calibration.attribute(Attribute::Type), calibration.text());
+}

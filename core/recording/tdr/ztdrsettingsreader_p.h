@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/recording/tdr/ztdrcontent_p.h"
+
+class QDomElement;
+
+/**
+ * Reads the head of a recording: every "DocumentSettings", and the first "DeviceSettings" and "ProcessorSettings".
+ * Both readers hand it the sections in document order, the whole reader from its tree and the streaming reader each
+ * in a small tree of its own, so that a recording's settings do not depend on its size.
+ */
+class ZTdrSettingsReader
+{
+public:
+    /// Fills @p content, which must outlive the reader.
+    explicit ZTdrSettingsReader(ZTdrContent &content)
+        : m_content(content)
+    {
+    }
+
+    /// Reads @p section if it is a section of the head; other elements are ignored.
+    void read(const QDomElement &section);
+    /// Puts the start and stop times into the metadata, also where the recording has none. Once, after the last
+    /// section.
+    void finish();
+
+private:
+    void readDocumentSettings(const QDomElement &settings);
+    void readDeviceSettings(const QDomElement &settings);
+    void readProcessorSettings(const QDomElement &settings);
+
+    ZTdrContent &m_content;
+    bool m_deviceSettingsRead = false;
+    bool m_processorSettingsRead = false;
+};

@@ -1,0 +1,108 @@
+#include "core/server/zserverconnections_p.h"
+
+#include "core/server/connection/zserverthread.h"
+#include "core/server/ztcpserver.h"
+
+#include <QDeadlineTimer>
+
+#include <utility>
+
+namespace {
+
+constexpr int ListenDelayMs = 1000;
+constexpr int DrainTimeoutMs = 5000;
+
+void drainAndDisconnect(QTcpSocket &socket)
+{
+    const QDeadlineTimer deadline(DrainTimeoutMs);
+    socket.flush();
+    while (socket.bytesToWrite() > 0 && !deadline.hasExpired()) {
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+            break;
+    }
+    socket.disconnectFromHost();
+}
+
+} // namespace
+
+ZServerConnections::ZServerConnections(ZTcpServer *server)
+    : m_server(server)
+    , m_port(ZTcpServer::DefaultPort)
+    , m_listenTimer(server)
+{
+    m_listenTimer.setSingleShot(true);
+    m_listenTimer.setInterval(ListenDelayMs);
+    QObject::connect(&m_listenTimer, &QTimer::timeout, server, &ZTcpServer::startListening);
+}
+
+bool ZServerConnections::setAddress(const QHostAddress &address)
+{
+    if (std::exchange(m_address, address) == address)
+        return false;
+    listenAgain();
+    return true;
+}
+
+bool ZServerConnections::setPort(int port)
+{
+    if (std::exchange(m_port, port) == port)
+        return false;
+    listenAgain();
+    return true;
+}
+
+void ZServerConnections::listenLater()
+{
+    m_listenTimer.start();
+}
+
+void ZServerConnections::cancelListenLater()
+{
+    m_listenTimer.stop();
+}
+
+void ZServerConnections::listenAgain()
+{
+    if (!m_server->isListening())
+        return;
+    m_server->close();
+    m_listenTimer.start();
+}
+
+void ZServerConnections::add(ZServerThread *client)
+{
+    m_clients.append(client);
+}
+
+int ZServerConnections::indexOf(ZServerThread *client) const
+{
+    return m_clients.indexOf(client);
+}
+
+void ZServerConnections::removeAt(int index)
+{
+    m_clients.removeAt(index);
+}
+
+void ZServerConnections::clear()
+{
+    m_clients.clear();
+}
+
+void ZServerConnections::bind(ZMarviloxDevice *device, ZSweepProcessor *processor) const
+{
+    for (ZServerThread *client : m_clients) {
+        client->setDevice(device);
+        client->setProcessor(processor);
+    }
+}
+
+void ZServerConnections::closeAll()
+{
+    // A connection that ends leaves the list at once.
+    const QList<ZServerThread *> listed = m_clients;
+    for (ZServerThread *client : listed) {
+        if (m_clients.contains(client) && client->socket())
+            drainAndDisconnect(*client->socket());
+    }
+}

@@ -1,0 +1,40 @@
+#include "core/server/zserverrecording_p.h"
+
+#include "core/server/ztcpserver.h"
+
+#include <utility>
+
+ZServerRecording::ZServerRecording(ZTcpServer *server)
+    : m_server(server)
+    , m_controller(std::make_unique<ZRecordingController>(server))
+{
+}
+
+bool ZServerRecording::start(ZRecordingController::REC_MODE mode, ZSweepProcessor *processor, ZMarviloxDevice *device,
+                             QSettings *settings, StopNotice stopped)
+{
+    m_controller = std::make_unique<ZRecordingController>(m_server);
+    QObject::connect(m_controller.get(), &ZRecordingController::failed, m_server, std::move(stopped));
+    m_controller->setProcessor(processor);
+    m_controller->setDevice(device);
+    m_controller->setServer(m_server);
+    m_controller->setSettings(settings);
+    return m_controller->startRecording(mode);
+}
+
+void ZServerRecording::stop()
+{
+    m_controller->stopRecording();
+}
+
+void ZServerRecording::release()
+{
+    m_controller->stopRecording();
+    m_controller->setProcessor(nullptr);
+    m_controller->setDevice(nullptr);
+}
+
+void ZServerRecording::setSettings(QSettings *settings)
+{
+    m_controller->setSettings(settings);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/server/connection/zrecordingcontroller.h"
+
+#include <functional>
+#include <memory>
+
+/// The server's own recording, begun anew with a fresh controller for each start.
+class ZServerRecording
+{
+public:
+    using StopNotice = std::function<void(const QString &reason)>;
+
+    /// Until the first start the controller records nothing.
+    explicit ZServerRecording(ZTcpServer *server);
+
+    /// Replaces the controller by one for \a processor and \a device, and starts it. \a stopped gets the reason when
+    /// a file fails.
+    bool start(ZRecordingController::REC_MODE mode, ZSweepProcessor *processor, ZMarviloxDevice *device,
+               QSettings *settings, StopNotice stopped);
+    void stop();
+    /// Stops the recording and lets go of the device and its processor.
+    void release();
+    void setSettings(QSettings *settings);
+
+    const ZRecordingController &controller() const { return *m_controller; }
+
+private:
+    ZTcpServer *const m_server;
+    std::unique_ptr<ZRecordingController> m_controller;
+};

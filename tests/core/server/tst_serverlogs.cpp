@@ -1,0 +1,71 @@
+#include "core/server/zserverlogs_p.h"
+#include "tests/support/testutil.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+struct RotationCase
+{
+    const char *value;
+    qint64 size;
+    bool refused;
+};
+
+TEST(ServerLogs, TakesTheRotationSizeAndRefusesOneThatIsNoNumberOfBytes)
+{
+    const RotationCase cases[] = {
+        {nullptr, ZServerEventLog::DefaultRotationSize, false},
+        {"4096", 4096, false},
+        {" 512 ", 512, false},
+        {"0", ZServerEventLog::DefaultRotationSize, true},
+        {"-1", ZServerEventLog::DefaultRotationSize, true},
+        {"2MB", ZServerEventLog::DefaultRotationSize, true},
+    };
+    int run = 0;
+    for (const RotationCase &test : cases) {
+        SCOPED_TRACE(test.value ? test.value : "absent");
+        const QString error = QStringLiteral("error%1.log").arg(run++);
+        QByteArray ini = "[pathes]\nerrorLog=.\n[files]\nerrorlog_file=" + error.toLatin1() + "\n";
+        if (test.value)
+            ini += QByteArray("[logs]\nrotation_size=") + test.value + "\n";
+        const QSettings configuration(writeFile("server.ini", ini), QSettings::IniFormat);
+
+        QObject owner;
+        ZServerLogs logs(&owner);
+        logs.configure(configuration);
+        EXPECT_EQ(logs.eventLog().rotationSize(), test.size);
+        logs.eventLog().hasMessages();
+        const auto refusal = HasSubstr("logs/rotation_size is not a number of bytes above 0; the logs are begun anew "
+                                       "at 10485760 bytes");
+        if (test.refused)
+            EXPECT_THAT(readFile(error).toStdString(), refusal);
+        else
+            EXPECT_THAT(readFile(error).toStdString(), Not(refusal));
+    }
+}
+
+TEST(ServerLogs, WritesNoFileThatIsSwitchedOffWithADash)
+{
+    const QSettings configuration(writeFile("server.ini", "[pathes]\ndefaultLog=-\nerrorLog=.\n[files]\n"
+                                                          "defaultlog_file=default.log\nerrorlog_file=-\n"),
+                                  QSettings::IniFormat);
+    QObject owner;
+    ZServerLogs logs(&owner);
+    logs.configure(configuration);
+    logs.eventLog().log("a line");
+    logs.eventLog().logError("an error");
+    logs.eventLog().hasMessages();
+
+    EXPECT_FALSE(QFileInfo::exists("default.log"));
+    EXPECT_FALSE(QFileInfo::exists("-"));
+    EXPECT_FALSE(QFileInfo::exists("./-"));
+}
+
+} // namespace

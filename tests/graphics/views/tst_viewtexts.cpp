@@ -1,0 +1,53 @@
+#include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
+#include "graphics/views/daylog/zgraphicsdaylogscene.h"
+#include "graphics/views/histogram/zgraphicshistogramscene.h"
+#include "graphics/views/waterfall/zgraphicswaterfallscene.h"
+#include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
+#include "tests/graphics/views/viewfixture.h"
+
+#include <utility>
+
+namespace {
+
+template <typename Scene>
+class ViewTexts : public ViewFixture<Scene>
+{
+};
+
+using Scenes =
+    testing::Types<ZGraphicsWaterfallScene, ZGraphicsHistogramScene, ZGraphicsDaylogScene, ZGraphicsChannelPowerScene>;
+TYPED_TEST_SUITE(ViewTexts, Scenes);
+
+} // namespace
+
+TYPED_TEST(ViewTexts, NoTextCoversAnotherOrIsCutOffAtTheSizesThatTheProgramsAndReportsUse)
+{
+    // The desktop program's graphs in tabs at 1366 x 768 and 1920 x 1080, and in three columns at both; the
+    // report's pictures; small ones.
+    const QSize sizes[] = {QSize(478, 627),  QSize(1030, 940), QSize(155, 310), QSize(340, 470), QSize(1000, 450),
+                           QSize(1000, 400), QSize(1000, 250), QSize(320, 240), QSize(240, 320), QSize(600, 180)};
+    for (const auto &[reference, dynamic] : {std::pair(-170.0, 170.0), std::pair(-110.0, 120.0)}) {
+        this->scene.setReference(reference);
+        this->scene.setDynamic(dynamic);
+        for (int second = 0; second < 20; ++second)
+            this->device.playFinished(this->carrier(second * 5, -30));
+        for (const QSize &size : sizes) {
+            const QString row = QStringLiteral("%1 x %2, %3 .. %4")
+                                    .arg(size.width())
+                                    .arg(size.height())
+                                    .arg(reference)
+                                    .arg(reference + dynamic);
+            this->scene.setSceneRect(QRect({}, size));
+            this->scene.advance();
+            if (auto *waterfall = widgetIn<ZGraphicsWaterfallWidget>(this->scene))
+                waterfall->forceUpdate();
+            EXPECT_EQ(overlappingTexts(this->scene, this->scene.sceneRect()), QStringList()) << row;
+            const QList<QGraphicsItem *> items = this->scene.items();
+            for (const QGraphicsItem *item : items) {
+                if (const auto *graph = qobject_cast<const ZGraphicsRasterWidget *>(item->toGraphicsObject())) {
+                    EXPECT_EQ(misplacedTexts(*graph), QStringList()) << row << ", " << graph->metaObject()->className();
+                }
+            }
+        }
+    }
+}
