@@ -341,6 +341,10 @@ TEST_F(GpsFiles, SavesNoValuesOfASensorThatTheLoggerLacks)
     ASSERT_EQ(lines.size(), 6 + 2);
     EXPECT_TRUE(lines[6].endsWith(";22.400000;8;" + QByteArray("-;").repeated(19) + "-")) << lines[6].constData();
     EXPECT_TRUE(lines[7].endsWith(";0.000000;0.000000;1.000000;-")) << lines[7].constData();
+    // The first record comes from a GPRMC sentence, which carries no altitude, not even the one that the logger kept
+    // from an earlier fix; the second from a GPGGA sentence.
+    EXPECT_EQ(lines[6].split(';').at(3), "-") << lines[6].constData();
+    EXPECT_NEAR(lines[7].split(';').at(3).toDouble(), 545.4, 1e-3) << lines[7].constData();
 }
 
 TEST_F(GpsFiles, AFailedSaveIsAWarning)
