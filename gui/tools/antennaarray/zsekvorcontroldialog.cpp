@@ -5,13 +5,14 @@
 
 #include "core/network/zdiscoverymanager.h"
 #include "core/types/zstoragelocation.h"
+#include "data/zdesktopservices.h"
 #include "gui/tools/antennaarray/zsekvorcontroldialog_p.h"
 #include "gui/widgets/zemptyhint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -249,9 +250,9 @@ void ZSekVorControlDialog::on_buttonInfo_clicked()
 void ZSekVorControlDialog::on_buttonStyle_clicked()
 {
     const QPointer<QWidget> self = this;
-    const QString filename = QFileDialog::getOpenFileName(nullptr, tr("Load Stylesheet"),
-                                                          ZStorageLocation::findPath(QStringLiteral("styles")),
-                                                          tr("Stylesheet (*.css *.style)"));
+    const QString folder = ZStorageLocation::findPath(QStringLiteral("styles")) + QLatin1Char('/');
+    const QString filename =
+        ZDesktopServices::getFilename(true, nullptr, tr("Load Stylesheet"), folder, tr("Stylesheet (*.css *.style)"));
     if (self && !filename.isEmpty())
         loadStylesheet(filename);
 }

@@ -3,6 +3,7 @@
 #include "ui_zmarviloxprotocoldialog.h"
 
 #include "data/zdesktopservices.h"
+#include "gui/widgets/zemptyhint.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -11,8 +12,14 @@
 class ZMarviloxProtocolDialogPrivate
 {
 public:
+    static QString emptyText()
+    {
+        return ZMarviloxProtocolDialog::tr("Choose a capture file with the ... button above.");
+    }
+
     Ui_ZMarviloxProtocolDialog ui;
     std::unique_ptr<QPlainTextEdit> sourceWindow;
+    QList<ZEmptyHint *> emptyHints;
 };
 
 ZMarviloxProtocolDialog::ZMarviloxProtocolDialog(QWidget *parent)
@@ -20,8 +27,13 @@ ZMarviloxProtocolDialog::ZMarviloxProtocolDialog(QWidget *parent)
     , d(std::make_unique<ZMarviloxProtocolDialogPrivate>())
 {
     d->ui.setupUi(this);
-    for (const QTextBrowser *browser : {d->ui.dataInputFile, d->ui.dataOutputFile})
+    for (QTextBrowser *browser : {d->ui.dataInputFile, d->ui.dataOutputFile}) {
         connect(browser, &QTextBrowser::anchorClicked, this, &ZMarviloxProtocolDialog::onAnchorClicked);
+        auto *hint = new ZEmptyHint(
+            browser, [browser] { return browser->document()->isEmpty(); }, d->emptyText());
+        connect(browser, &QTextBrowser::textChanged, hint, &ZEmptyHint::refresh);
+        d->emptyHints.append(hint);
+    }
 }
 
 ZMarviloxProtocolDialog::~ZMarviloxProtocolDialog() = default;
@@ -29,8 +41,11 @@ ZMarviloxProtocolDialog::~ZMarviloxProtocolDialog() = default;
 void ZMarviloxProtocolDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         d->ui.retranslateUi(this);
+        for (ZEmptyHint *hint : qAsConst(d->emptyHints))
+            hint->setText(d->emptyText());
+    }
 }
 
 void ZMarviloxProtocolDialog::on_buttonInputFile_clicked()

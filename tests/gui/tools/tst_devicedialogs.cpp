@@ -212,10 +212,14 @@ TEST(ProtocolDialog, LinksRequestsToTheirReplies)
     showActive(&dialog);
     auto *input = child<QTextBrowser>(&dialog, "dataInputFile");
     auto *output = child<QTextBrowser>(&dialog, "dataOutputFile");
+    const auto hintShown = [](QTextBrowser *pane) { return child<QLabel>(pane, "emptyHint")->isVisible(); };
+    EXPECT_TRUE(hintShown(input) && hintShown(output));
+    EXPECT_EQ(child<QLabel>(input, "emptyHint")->text(), "Choose a capture file with the ... button above.");
     ModalResponder user;
     user.choosesFile(requests).choosesFile(replies).clicks(QMessageBox::Yes);
     click(child(&dialog, "buttonInputFile"));
     click(child(&dialog, "buttonOutputFile"));
+    EXPECT_FALSE(hintShown(input) || hintShown(output));
     EXPECT_TRUE(input->toPlainText().contains("GETVAR [0001]\t\t\t 0x01 (StartFrequency)\n(raw: 200100)\n"));
     EXPECT_TRUE(input->toHtml().contains("href=\"#_GETVAR_0050\""));
     EXPECT_EQ(output->toPlainText().count("AMP_DATA"), 100);
@@ -234,6 +238,7 @@ TEST(ProtocolDialog, LinksRequestsToTheirReplies)
     click(child(&dialog, "buttonInputFile"));
     EXPECT_TRUE(log.contains("read failed or no data"));
     EXPECT_EQ(input->toPlainText() + field(dialog, "editInputFile"), "");
+    EXPECT_TRUE(hintShown(input));
 }
 
 } // namespace
