@@ -67,8 +67,14 @@ QStringList dropLinksToMissingPictures(QDomElement html, QMap<QString, QImage> &
     for (const char *tag : LinkTags) {
         for (QDomElement element : ZTrtObject::findElements(html, QLatin1String(tag))) {
             for (const char *attribute : LinkAttributes) {
-                if (names.contains(element.attribute(QLatin1String(attribute))))
-                    element.removeAttribute(QLatin1String(attribute));
+                if (!names.contains(element.attribute(QLatin1String(attribute))))
+                    continue;
+                // A picture needs its source, so it goes as a whole; the other elements keep their content.
+                if (element.tagName() == QLatin1String("img")) {
+                    element.parentNode().removeChild(element);
+                    break;
+                }
+                element.removeAttribute(QLatin1String(attribute));
             }
         }
     }

@@ -129,9 +129,9 @@ void ZServerEventLog::enqueue(const QString &msg, Channel &channel)
 
 void ZServerEventLog::enqueueLimited(const QString &msg, Channel &channel)
 {
-    if (!channel.file.isOpen() || (suppressDebug != 0 && msg.contains(QLatin1String(DebugMarker))))
-        enqueue(msg, channel);
-    else if (takeLimitedLine())
+    // A line that enqueue() drops does not count against the rate.
+    const bool isFree = !channel.file.isOpen() || (suppressDebug != 0 && msg.contains(QLatin1String(DebugMarker)));
+    if (isFree || takeLimitedLine())
         enqueue(msg, channel);
     else
         ++channel.beyondLimit;

@@ -6,7 +6,9 @@ namespace {
 
 constexpr double FreeSpaceImpedance = 376.7304;
 constexpr double VacuumPermeability = 1.2566370614359173e-6;
+// 4π to ten decimals, as the levels in stored files and from peers were converted (3e-12 of it above 4π).
 constexpr double FourPi = 12.5663706144;
+// Rounded as those levels were: 299792458 m/s would put every density converted from a power 0.006 dB lower.
 constexpr double SpeedOfLight = 3e8;
 constexpr double AmperesPerMetrePerOersted = 79.57747154568912;
 constexpr double GaussPerTesla = 10000;

@@ -1,6 +1,7 @@
 #include "data/channels/zchannelinfomodel.h"
 
 #include "data/channels/zchannelinfo.h"
+#include "data/models/zitemroles_p.h"
 
 #include <QBrush>
 
@@ -21,11 +22,6 @@ constexpr const char *ColumnTitles[ZChannelInfo::ColumnCount] = {
     QT_TRANSLATE_NOOP("ZChannelInfoModel", "Auto Channel Definition"),
     QT_TRANSLATE_NOOP("ZChannelInfoModel", "Mirror Entry Freq"),
 };
-
-bool isValueRole(int role)
-{
-    return role == Qt::DisplayRole || role == Qt::EditRole;
-}
 
 bool isFrequencyColumn(int column)
 {

@@ -1,5 +1,6 @@
 #include "data/models/zcalibrationobjectmodel.h"
 
+#include "data/models/zitemroles_p.h"
 #include "data/registry/zdatamanager.h"
 
 #include <iterator>
@@ -125,7 +126,7 @@ QVariant ZCalibrationObjectModel::data(const QModelIndex &index, int role) const
     const Place place = Place::of(index);
     if (role == Qt::UserRole)
         return int(place.level);
-    if (role != Qt::DisplayRole && role != Qt::EditRole)
+    if (!isValueRole(role))
         return {};
 
     switch (place.level) {

@@ -2,6 +2,7 @@
 
 #include "core/types/zfrequency.h"
 #include "core/types/zunits.h"
+#include "data/models/zitemroles_p.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ QString ZLimitModel::frequencyText(double megahertz)
 
 bool ZLimitModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (holdsFrequency(index.column()) && (role == Qt::DisplayRole || role == Qt::EditRole))
+    if (holdsFrequency(index.column()) && isValueRole(role))
         return QStandardItemModel::setData(index, frequencyText(value.toDouble()), role);
     return QStandardItemModel::setData(index, value, role);
 }

@@ -1,13 +1,6 @@
 #include "data/models/ztriggeractionlistmodel.h"
 
-namespace {
-
-bool isValueRole(int role)
-{
-    return role == Qt::DisplayRole || role == Qt::EditRole;
-}
-
-} // namespace
+#include "data/models/zitemroles_p.h"
 
 ZTriggerActionListModel::ZTriggerActionListModel(QObject *parent)
     : QAbstractListModel(parent)

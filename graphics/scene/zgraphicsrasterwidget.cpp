@@ -183,6 +183,19 @@ void ZGraphicsRasterWidget::measureUnitChanged(const emu_entry *unit)
         d->scrollBar->setDisabled(unit && unit->isLinear());
 }
 
+QString ZGraphicsRasterWidget::hint() const
+{
+    return d->hint;
+}
+
+void ZGraphicsRasterWidget::setHint(const QString &text)
+{
+    if (text == d->hint)
+        return;
+    d->hint = text;
+    update();
+}
+
 void ZGraphicsRasterWidget::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget * /*widget*/)
 {
     const ZDeviceClip clip(painter);
@@ -205,6 +218,18 @@ void ZGraphicsRasterWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
         painter->setPen(pen);
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(d->graphRect);
+
+        if (!d->hint.isEmpty()) {
+            painter->save();
+            painter->setPen(d->fontColor);
+            const double margin = painter->fontMetrics().height() / 2.0;
+            const QRectF area = d->graphRect.adjusted(margin, margin, -margin, -margin);
+            const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+            // A hint that would reach over the labels, or be cut, is left out of a graph that small.
+            if (area.contains(painter->boundingRect(area, flags, d->hint)))
+                painter->drawText(area, flags, d->hint);
+            painter->restore();
+        }
     }
 
     painter->setRenderHint(QPainter::Antialiasing, antialiased);

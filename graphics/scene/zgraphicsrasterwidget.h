@@ -85,6 +85,12 @@ public:
     /// Whether the scroll bar is shown.
     bool isScrollBarEnabled() const;
 
+    /// The short line in the middle of the plotting rectangle that says why the graph is empty, or an empty text.
+    QString hint() const;
+    /// Shows \a text as hint(), in the colour of the labels and wrapped where it fits the plotting rectangle, else not
+    /// at all; an empty text removes it.
+    void setHint(const QString &text);
+
     /// A new child item that shows the rich \a text in the widget's font.
     QGraphicsTextItem *createTextItem(const QString &text, const QColor &color, bool visible = true);
 

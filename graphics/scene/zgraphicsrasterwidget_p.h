@@ -82,6 +82,7 @@ public:
     ZZoom zoom;
     QBrush graphBrush;
     QColor fontColor = Qt::gray;
+    QString hint;
 
     QPointer<QScrollBar> scrollBar;
     QTimer scrollBarRetry;

@@ -71,6 +71,11 @@ void ZEditorPreview::clearCurves()
     m_curves.clear();
 }
 
+void ZEditorPreview::setHint(const QString &text)
+{
+    spectrum()->setHint(text);
+}
+
 void ZEditorPreview::startRefreshing(int intervalMs)
 {
     m_refreshTimer->start(intervalMs);

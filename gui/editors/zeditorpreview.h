@@ -45,6 +45,9 @@ public:
     void addCurve(std::unique_ptr<ZSpectrumTrace> curve);
     void clearCurves();
 
+    /// A short line in the middle of the graph while it has nothing to show; an empty text removes it.
+    void setHint(const QString &text);
+
     /// Advances the scene every \a intervalMs, for data that change by themselves.
     void startRefreshing(int intervalMs);
     void stopRefreshing();

@@ -31,8 +31,9 @@ QByteArray ZGpsCsv::line(const ZGeoData &record)
     const bool hasPosition = isValid(ZGeoData::GpsSource);
 
     QStringList fields = {record.time.toString(Qt::ISODate)};
-    for (const float value : {record.latitude, record.longitude, record.elevation, record.course, record.speed})
-        fields << number(value, hasPosition);
+    fields << number(record.latitude, hasPosition) << number(record.longitude, hasPosition)
+           << number(record.elevation, hasPosition && record.hasElevation) << number(record.course, hasPosition)
+           << number(record.speed, hasPosition);
     fields << (hasPosition ? QString::number(record.satellites) : QStringLiteral("-"))
            << number(record.estimateHeading(true), isValid(ZGeoData::CompassSource) && isValid(ZGeoData::TiltSource));
     const struct

@@ -54,7 +54,7 @@ void ZGpsDataWidget::setData(const ZGeoData &data)
     showPosition(mean, hasPosition);
     showTime(mean.time);
     ZGpsFields::show(m_ui->editSatellites, int(data.satellites), hasPosition);
-    ZGpsFields::show(m_ui->editElevation, mean.elevation, hasPosition);
+    ZGpsFields::show(m_ui->editElevation, mean.elevation, hasPosition && mean.hasElevation);
     ZGpsFields::show(m_ui->editCourse, data.course, hasPosition);
     ZGpsFields::show(m_ui->editSpeed, m_mode == Converted ? data.speed * MetresPerSecondPerKnot : data.speed,
                      hasPosition);

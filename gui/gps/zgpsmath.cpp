@@ -13,22 +13,32 @@ ZGpsMath::Records::const_iterator firstOfNewest(const ZGpsMath::Records &records
     return records.end() - qMin(qMax(count, 1), int(records.size()));
 }
 
-/// The mean of \a field over the records from \a first on that hold a valid value of \a source, if only some do. The
-/// logger repeats a sensor's last values in records that it sends before that sensor's next reading.
-template <typename Value>
-void takeValidMean(ZGeoData &mean, ZGpsMath::Records::const_iterator first, ZGpsMath::Records::const_iterator end,
-                   ZGeoData::DataSource source, Value ZGeoData::*field)
+/// The mean of \a field over the records from \a first on that \a hold a value of it, if only some do, and whether any
+/// does. The logger repeats a sensor's last values in records that it sends before that sensor's next reading.
+template <typename Value, typename Holds>
+bool takeMeanOfThoseThatHold(ZGeoData &mean, ZGpsMath::Records::const_iterator first,
+                             ZGpsMath::Records::const_iterator end, Value ZGeoData::*field, Holds hold)
 {
     Value sum{};
     int count = 0;
     for (auto it = first; it != end; ++it) {
-        if (ZGpsMath::isValid(*it, source)) {
+        if (hold(*it)) {
             sum = sum + (*it).*field;
             ++count;
         }
     }
     if (count > 0 && count < end - first)
         mean.*field = sum / float(count);
+    return count > 0;
+}
+
+/// The mean of \a field over the records from \a first on that hold a valid value of \a source, if only some do.
+template <typename Value>
+void takeValidMean(ZGeoData &mean, ZGpsMath::Records::const_iterator first, ZGpsMath::Records::const_iterator end,
+                   ZGeoData::DataSource source, Value ZGeoData::*field)
+{
+    takeMeanOfThoseThatHold(mean, first, end, field,
+                            [source](const ZGeoData &record) { return ZGpsMath::isValid(record, source); });
 }
 
 } // namespace
@@ -97,7 +107,11 @@ ZGeoData mean(const Records &records, int count)
     for (auto it = first; it != records.end(); ++it)
         valid |= it->flags & ValidMask;
     mean.flags = (mean.flags & ~ValidMask) | valid;
-    takeValidMean(mean, first, records.end(), ZGeoData::GpsSource, &ZGeoData::elevation);
+    // A fix without an altitude holds 0 m, or what the logger kept from an earlier fix.
+    mean.hasElevation =
+        takeMeanOfThoseThatHold(mean, first, records.end(), &ZGeoData::elevation, [](const ZGeoData &fix) {
+            return fix.hasElevation && ZGpsMath::isValid(fix, ZGeoData::GpsSource);
+        });
     takeValidMean(mean, first, records.end(), ZGeoData::GpsSource, &ZGeoData::speed);
     takeValidMean(mean, first, records.end(), ZGeoData::GyroSource, &ZGeoData::gyro);
     takeValidMean(mean, first, records.end(), ZGeoData::CompassSource, &ZGeoData::compass);

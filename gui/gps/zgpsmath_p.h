@@ -32,7 +32,8 @@ constexpr quint32 ValidMask = 0x1FU << ZGeoData::ValidFlags;
 
 /// Of the newest \a count records, of which there must be one. Position and course are averaged as the angles they
 /// are. Where only some of the records have valid values of a sensor, the mean of the sensor is theirs, and valid; the
-/// other flags and the texts are the oldest record's.
+/// same for the altitude of the fixes that have one (ZGeoData::hasElevation). The other flags and the texts are the
+/// oldest record's.
 ZGeoData mean(const Records &records, int count);
 
 /// Whether \a record holds a valid value of \a source.

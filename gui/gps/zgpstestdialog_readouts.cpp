@@ -174,6 +174,7 @@ void ZGpsTestDialogPrivate::showRecord(const ZGeoData &record)
     // Within the averaged records, they count as valid as long as one of them is.
     ZGeoData shown = record;
     shown.flags |= mean.flags & ZGpsMath::ValidMask;
+    shown.hasElevation = shown.hasElevation || mean.hasElevation;
     const bool tiltCompensated = ui.checkUseTiltCorrection->isChecked();
     const bool hasPressure = ZGpsMath::isValid(shown, ZGeoData::PressureSource);
 

@@ -124,7 +124,8 @@ void MainWindow::connectEditMenu()
     openOnTrigger<ZLevelCalibrationEditor>(m_ui->actionLevelCalibrationEditor, [this](ZLevelCalibrationEditor *editor) {
         editor->setProcessor(m_source->processor());
         // The calibration panel shows the result and saves a matrix that has no file yet.
-        connect(editor, SIGNAL(closed()), m_panels->calibrationPanel(), SLOT(onMatrixEditorClosed()));
+        connect(editor, &ZLevelCalibrationEditor::closed, m_panels->calibrationPanel(),
+                &ZCalibrationControlWidget::onMatrixEditorClosed);
     });
     // The spectrum panel opens the editor, for the graph that it is bound to.
     connect(m_ui->actionMarkerEditor, &QAction::triggered, this, [this] {
@@ -157,7 +158,11 @@ void MainWindow::connectToolsMenu()
     openOnTrigger<ZMarviloxProtocolDialog>(m_ui->actionProtocolViewer);
     connect(m_ui->actionVirtualArray, &QAction::triggered, this, &MainWindow::openVirtualArray);
     connect(m_ui->actionLanguage, &QAction::triggered, this, &MainWindow::chooseLanguage);
-    connect(m_ui->actionAbout, &QAction::triggered, this, [this] { ZCopyrightDialog(this).exec(); });
+    connect(m_ui->actionAbout, &QAction::triggered, this, [this] {
+        ZCopyrightDialog about(this);
+        about.loadLicenseText(QStringLiteral(":/licences.txt"));
+        about.exec();
+    });
 }
 
 void MainWindow::fillGraphMenu()

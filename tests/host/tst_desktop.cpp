@@ -56,6 +56,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
 
 namespace {
 
@@ -341,10 +342,16 @@ TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
     }
 
     const auto dismiss = [](QDialog *dialog) { dialog->reject(); };
-    user.operates<ZMarkerDialog>(dismiss).operates<ZLanguageDialog>(dismiss).operates<ZCopyrightDialog>(dismiss);
+    QString licences;
+    user.operates<ZMarkerDialog>(dismiss).operates<ZLanguageDialog>(dismiss).operates<ZCopyrightDialog>(
+        [&](ZCopyrightDialog *about) {
+            licences = child<QTextEdit>(about, "license")->toPlainText();
+            about->reject();
+        });
     for (const char *name : {"actionMarkerEditor", "actionLanguage", "actionAbout"})
         action(name)->trigger();
     EXPECT_TRUE(user.isDone());
+    EXPECT_TRUE(licences.startsWith("TRQ uses these libraries")) << licences;
     // The offscreen platform says this of some windows.
     QStringList warnings = log.warnings();
     warnings.removeAll("This plugin does not support propagateSizeHints()");

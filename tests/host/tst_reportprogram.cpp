@@ -193,7 +193,8 @@ TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
     const QByteArray pages = R"(<titlepage/><spectrumpage width="300" height="200"><trace type="max"/></spectrumpage>
         <limitpage><limit src="ICNIRP 2010 Population E-Field"/></limitpage></trt>)";
     const QByteArray linkingHeader =
-        "<trt><header><field><img src='scene_1.png'/><img src='limit_2.png'/><img src='scene_9.png'/></field></header>";
+        "<trt><header><field><img src='scene_1.png' alt='1'/><img src='limit_2.png' alt='2'/><img src='scene_9.png' "
+        "alt='9'/><a href='scene_9.png'>9</a></field></header>";
     writeFile("first.tdr", recordingText({sweepWith({{920, -20}})}));
     writeFile("first.trt", "<trt>" + pages);
     writeFile("second.tdr", recordingText({sweepWith({{980, 0}})}));
@@ -224,6 +225,13 @@ TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
     const QByteArray report = readFile("site/test.html");
     EXPECT_EQ(report.count("src=\"scene_1.png\""), 4) << report.constData();
     EXPECT_FALSE(report.contains("scene_9.png"));
+    // What is left of the refused links is still valid markup: no picture without its source.
+    EXPECT_EQ(report.count("alt=\"9\""), 0);
+    EXPECT_EQ(report.count("<a>9</a>"), 3);
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--valid", "--nonet", "--noout", "site/test.html"});
+    ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
+    EXPECT_EQ(xmllint.readAllStandardError(), "");
 }
 
 TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)

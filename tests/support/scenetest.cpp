@@ -8,6 +8,9 @@
 #include <QGraphicsTextItem>
 #include <QListView>
 #include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include <utility>
 
@@ -35,6 +38,28 @@ void forEachPixel(const QImage &image, const QColor &color, const QRect &area, i
 QRectF lettersOf(const ShownText &text)
 {
     return text.rect.adjusted(TextMargin, TextMargin, -TextMargin, -TextMargin);
+}
+
+/// Across, the lines of \a item less its blank margin; up and down, its letters, which for digits are much lower than
+/// their lines. Empty where it shows no letters.
+QRectF inkOf(const QGraphicsTextItem &item)
+{
+    const QFontMetricsF metrics(item.font());
+    const QTextDocument *document = item.document();
+    QRectF ink;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF tight = metrics.tightBoundingRect(block.text().mid(line.textStart(), line.textLength()));
+            if (!tight.isEmpty())
+                ink |= tight.translated(0.0, layout->position().y() + line.y() + line.ascent());
+        }
+    }
+    if (ink.isEmpty())
+        return {};
+    const QRectF lines = lettersOf({{}, item.boundingRect(), {}});
+    return {lines.left(), ink.top(), lines.width(), ink.height()};
 }
 
 } // namespace
@@ -70,7 +95,8 @@ QList<ShownText> shownTexts(const QGraphicsItem &parent)
     for (QGraphicsItem *child : children) {
         const auto *item = qobject_cast<QGraphicsTextItem *>(child->toGraphicsObject());
         if (item && item->isVisible())
-            texts.append({item->toPlainText(), item->mapRectToParent(item->boundingRect())});
+            texts.append({item->toPlainText(), item->mapRectToParent(item->boundingRect()),
+                          item->mapRectToParent(inkOf(*item))});
     }
     return texts;
 }
@@ -86,7 +112,7 @@ QStringList misplacedTexts(const QGraphicsItem &parent)
         if (!parent.boundingRect().contains(lettersOf(text)))
             faults.append(QStringLiteral("\"%1\" is clipped").arg(text.text));
         for (const ShownText &other : texts.mid(i + 1)) {
-            if (!other.text.isEmpty() && lettersOf(text).intersects(lettersOf(other)))
+            if (!other.text.isEmpty() && text.letters.intersects(other.letters))
                 faults.append(QStringLiteral("\"%1\" overlaps \"%2\"").arg(text.text, other.text));
         }
     }
@@ -99,7 +125,7 @@ QList<ShownText> drawnTexts(QGraphicsScene &scene)
     QList<ShownText> texts;
     for (int i = 0; i < recorder.texts().size(); ++i) {
         if (!recorder.texts().at(i).trimmed().isEmpty())
-            texts.append({recorder.texts().at(i), recorder.rects().at(i)});
+            texts.append({recorder.texts().at(i), recorder.rects().at(i), recorder.inks().at(i)});
     }
 
     const QList<QGraphicsItem *> items = scene.items();
@@ -107,7 +133,8 @@ QList<ShownText> drawnTexts(QGraphicsScene &scene)
         const auto *text = qobject_cast<const QGraphicsTextItem *>(item->toGraphicsObject());
         if (text && text->isVisible() && text->cacheMode() != QGraphicsItem::NoCache
             && !text->toPlainText().trimmed().isEmpty()) {
-            texts.append({text->toPlainText(), text->mapRectToScene(lettersOf({{}, text->boundingRect()}))});
+            texts.append({text->toPlainText(), text->mapRectToScene(lettersOf({{}, text->boundingRect(), {}})),
+                          text->mapRectToScene(inkOf(*text))});
             continue;
         }
         const auto *proxy = qgraphicsitem_cast<const QGraphicsProxyWidget *>(item);
@@ -120,7 +147,8 @@ QList<ShownText> drawnTexts(QGraphicsScene &scene)
             const QRect rect =
                 list->visualRect(index).translated(list->viewport()->pos()) & list->viewport()->geometry();
             if (!rect.isEmpty())
-                texts.append({index.data().toString(), proxy->mapRectToScene(QRectF(rect))});
+                texts.append({index.data().toString(), proxy->mapRectToScene(QRectF(rect)),
+                              proxy->mapRectToScene(QRectF(rect))});
         }
     }
     return texts;
@@ -130,7 +158,7 @@ QStringList overlappingTexts(QGraphicsScene &scene, const QRectF &area)
 {
     // Rounding lets texts that merely touch share a fraction of a pixel.
     constexpr double Slack = 0.5;
-    const auto letters = [](const ShownText &text) { return text.rect.adjusted(Slack, Slack, -Slack, -Slack); };
+    const auto letters = [](const ShownText &text) { return text.letters.adjusted(Slack, Slack, -Slack, -Slack); };
     QStringList faults;
     const QList<ShownText> texts = drawnTexts(scene);
     for (int i = 0; i < texts.size(); ++i) {

@@ -24,10 +24,12 @@ struct ShownText
 {
     QString text; ///< Without markup.
     QRectF rect;  ///< In the coordinates of its parent, with the item's blank margin.
+    QRectF
+        letters; ///< Where its letters are drawn: across, its lines; up and down, from its highest to its lowest ink.
 };
 /// The visible text items among the children of \a parent: for a graph, its tick labels and captions.
 QList<ShownText> shownTexts(const QGraphicsItem &parent);
-/// Describes each of those texts whose letters overlap another's or leave \a parent.
+/// Describes each of those texts whose letters overlap another's or whose lines leave \a parent.
 QStringList misplacedTexts(const QGraphicsItem &parent);
 
 /// The texts that a rendering of \a scene draws, with the rectangles of their letters in scene coordinates. The rows of

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QMap>
@@ -24,6 +25,8 @@ public:
     QStringList texts() const { return m_texts; }
     /// Where the letters of each text lie, from its ascent to its descent, in the order of drawing.
     QList<QRectF> rects() const { return m_rects; }
+    /// The same, but from the top of its highest letter to the foot of its lowest.
+    QList<QRectF> inks() const { return m_inks; }
 
     /// The texts inside \a area, those of one baseline joined by blanks, from the top down.
     QStringList linesIn(const QRectF &area) const
@@ -71,13 +74,19 @@ private:
         // Greek letters come as items of their own.
         const QRectF letters = painter()->transform().mapRect(
             QRectF(position.x(), position.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+        const QRectF tight = QFontMetricsF(item.font()).tightBoundingRect(item.text());
+        const QRectF ink = tight.isEmpty() ? QRectF()
+                                           : painter()->transform().mapRect(QRectF(
+                                               position.x(), position.y() + tight.top(), item.width(), tight.height()));
         if (!m_texts.isEmpty() && qAbs(position.x() - m_end.x()) < 1 && position.y() == m_end.y()) {
             m_texts.last() += item.text();
             m_rects.last() |= letters;
+            m_inks.last() |= ink;
         } else {
             m_texts.append(item.text());
             m_positions.append(painter()->transform().map(position));
             m_rects.append(letters);
+            m_inks.append(ink);
         }
         m_end = position + QPointF(item.width(), 0);
     }
@@ -86,5 +95,6 @@ private:
     QStringList m_texts;
     QList<QPointF> m_positions;
     QList<QRectF> m_rects;
+    QList<QRectF> m_inks;
     QPointF m_end;
 };

@@ -70,8 +70,11 @@ QString ZCommandLine::withoutPassword(const QString &text)
 
     const QLatin1String command(ZTcpPackage::Authentication);
     const int login = text.indexOf(command, 0, Qt::CaseInsensitive);
-    if (login < 0)
-        return text;
+    if (login < 0) {
+        // A mistyped login ("AUTH:name&AD4&…") still carries the digest after its first '&'.
+        const int digest = text.indexOf(QLatin1Char('&'));
+        return digest < 0 ? text : text.left(digest);
+    }
 
     int name = login + command.size();
     if (text.midRef(name, 1) == QLatin1Char(ZTcpPackage::FieldSeparator))

@@ -19,7 +19,8 @@ struct ZCommandLine
     static ZServerCommands::CommandType category(const QString &line);
 
     /// \a text up to where the password of a login would begin, also of one too malformed to count as a login. Of a
-    /// login line without a separator after its name, only the command is left.
+    /// login line without a separator after its name, only the command is left; of any other line, what stands
+    /// before its first '&'.
     static QString withoutPassword(const QString &text);
 
     bool isRead() const { return value == ReadMarker; }

@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/zsweepprocessor.h"
+#include "graphics/scene/axes/zquietrelabel_p.h"
 #include "graphics/scene/zfrequencymapping.h"
 
 #include <algorithm>
@@ -78,22 +79,18 @@ void ZFrequencyRasterAxis::setupFromProcessor(ZSweepProcessor *processor)
 
 void ZFrequencyRasterAxis::setDisplayPrecision(int decimals)
 {
-    {
-        const QSignalBlocker blocker(this);
+    relabelQuietly(this, [&] {
         ZGenericRasterAxis::setDisplayPrecision(decimals);
         fitTickDecimals();
-    }
-    emit rasterChanged();
+    });
 }
 
 void ZFrequencyRasterAxis::updateItems()
 {
-    {
-        const QSignalBlocker blocker(this);
+    relabelQuietly(this, [&] {
         ZGenericRasterAxis::updateItems();
         fitTickDecimals();
-    }
-    emit rasterChanged();
+    });
 }
 
 void ZFrequencyRasterAxis::fitTickDecimals()

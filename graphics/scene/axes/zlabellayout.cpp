@@ -3,6 +3,8 @@
 #include "graphics/scene/axes/zfrequencyrasteraxis.h"
 
 #include <QFontMetricsF>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -17,6 +19,9 @@ constexpr double NarrowSidePadding = 25.0;
 constexpr double CommonSidePadding = 80.0;
 
 constexpr int MaxRememberedSizes = 1000;
+
+/// Of the height of a line: so far apart the letters of two labels, one above the other, stay at least.
+constexpr double StackedGap = 0.125;
 
 enum Side { Left, Top, Right, Bottom, NoSide };
 
@@ -113,6 +118,13 @@ QFont ZLabelLayout::font(bool emphasised) const
 
 QSizeF ZLabelLayout::measure(const QString &text, bool emphasised)
 {
+    return measured(text, emphasised).size;
+}
+
+/// The letters of a line reach from its baseline up to the top of its tallest letter and down to the foot of its
+/// lowest one, which for digits is much less than the height of the line.
+const ZLabelLayout::Measured &ZLabelLayout::measured(const QString &text, bool emphasised)
+{
     const QPair<QString, bool> key(text, emphasised);
     if (const auto known = m_sizes.constFind(key); known != m_sizes.constEnd())
         return *known;
@@ -121,7 +133,22 @@ QSizeF ZLabelLayout::measure(const QString &text, bool emphasised)
         m_sizes.clear();
     m_document.setDefaultFont(font(emphasised));
     m_document.setHtml(text);
-    return *m_sizes.insert(key, m_document.size());
+
+    Measured measure;
+    measure.size = m_document.size();
+    const QFontMetricsF metrics(m_document.defaultFont());
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF letters = metrics.tightBoundingRect(block.text().mid(line.textStart(), line.textLength()));
+            if (letters.isEmpty())
+                continue;
+            const double baseline = layout->position().y() + line.y() + line.ascent();
+            measure.letters |= QRectF(0.0, baseline + letters.top(), 1.0, letters.height());
+        }
+    }
+    return *m_sizes.insert(key, measure);
 }
 
 QMarginsF ZLabelLayout::paddings(const QList<ZGenericRasterAxis *> &axes)
@@ -169,12 +196,19 @@ void ZLabelLayout::place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, co
 }
 
 /// A text item keeps a blank margin around its text, which may overlap that of another. Side by side, two texts that
-/// are closer than a blank would read as one number.
-QRectF ZLabelLayout::drawnText(const ZPlacedLabel &label) const
+/// are closer than a blank would read as one number. One above the other, only their letters count, as the line of a
+/// label is much higher than its digits, but with a gap so that they never touch.
+QRectF ZLabelLayout::drawnText(const ZPlacedLabel &label)
 {
     const double margin = m_document.documentMargin();
     const double side = margin - m_blankWidth / 2;
-    return label.rect.marginsRemoved({side, margin, side, margin});
+    const QRectF line = label.rect.marginsRemoved({side, margin, side, margin});
+    const QRectF letters = measured(label.text, label.emphasised).letters;
+    if (letters.isEmpty())
+        return line;
+
+    const double gap = StackedGap * QFontMetricsF(font(label.emphasised)).height() / 2;
+    return {line.left(), label.rect.top() + letters.top() - gap, line.width(), letters.height() + 2 * gap};
 }
 
 bool ZLabelLayout::keepWithin(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &bounds) const

@@ -39,10 +39,19 @@ public:
     ZPlacedLabel caption(const ZGenericRasterAxis &axis, const QRectF &graph, const QMarginsF &paddings);
 
 private:
+    /// A text as a text item would show it.
+    struct Measured
+    {
+        QSizeF size;    ///< With the blank margin of the item.
+        QRectF letters; ///< Only its top and height count: the letters of its lines, in the item.
+    };
+
     QSizeF measure(const QString &text, bool emphasised = false);
+    const Measured &measured(const QString &text, bool emphasised);
     void place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &graph);
-    /// Where the text of \a label stands, without the blank margin of its item but with half a blank at its sides.
-    QRectF drawnText(const ZPlacedLabel &label) const;
+    /// Where the text of \a label stands: across, without the blank margin of its item but with half a blank at its
+    /// sides; from top to bottom, its letters with half a gap above and below.
+    QRectF drawnText(const ZPlacedLabel &label);
     /// Moves \a label of a justified axis along it as far as it takes for its letters to lie within \a bounds; false
     /// when they cannot.
     bool keepWithin(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &bounds) const;
@@ -52,5 +61,5 @@ private:
     QFont m_font;
     double m_blankWidth = 0.0;
     QTextDocument m_document;
-    QHash<QPair<QString, bool>, QSizeF> m_sizes;
+    QHash<QPair<QString, bool>, Measured> m_sizes;
 };

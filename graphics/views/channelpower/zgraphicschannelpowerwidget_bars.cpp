@@ -60,9 +60,15 @@ void ZGraphicsChannelPowerWidgetPrivate::layOut()
 {
     rows.clear();
     bars.clear();
+    q->setHint(QString());
     const QRectF graph = q->graphRect();
-    if (!stack.plan() || !q->isProcessorReady() || graph.isEmpty())
+    if (!q->isProcessorReady() || graph.isEmpty())
         return;
+    if (!stack.plan()) {
+        q->setHint(ZGraphicsChannelPowerWidget::tr(
+            "No channels or providers: choose a profile that has them, or add them in the profile editor"));
+        return;
+    }
 
     const ZFrequencyMapping mapping = q->graphMapping();
     const double rowHeight = std::min(ZChannelAppearance::RowHeight, graph.height() / stack.levelCount());
@@ -79,6 +85,8 @@ void ZGraphicsChannelPowerWidgetPrivate::layOut()
         if (getsBars(entry))
             addBars(rows.back());
     }
+    if (rows.empty())
+        q->setHint(ZGraphicsChannelPowerWidget::tr("No channel or provider of the profile lies in this range"));
 }
 
 bool ZGraphicsChannelPowerWidgetPrivate::getsBars(const ZChannelStack::Entry &entry) const

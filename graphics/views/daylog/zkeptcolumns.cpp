@@ -42,7 +42,7 @@ const QImage *targetOf(QPainter *painter)
         || engine->paintDevice()->devType() != QInternal::Image)
         return nullptr;
     const auto *image = static_cast<const QImage *>(engine->paintDevice());
-    const QTransform transform = painter->deviceTransform();
+    const QTransform &transform = painter->deviceTransform();
     // Pixels of these formats are put back as they were taken.
     const bool copiedAsTheyAre =
         image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32_Premultiplied;
@@ -98,7 +98,7 @@ void ZKeptColumns::paint(QPainter *painter, const QRectF &graph, const QPolygonF
         return;
     }
 
-    const QTransform transform = painter->deviceTransform();
+    const QTransform &transform = painter->deviceTransform();
     const QRegion clip = painter->clipRegion();
     if (m_kept.graph == graph && m_kept.pen == pen && m_kept.shade == shade && m_kept.transform == transform
         && m_kept.clip == clip && fits(m_kept, *target, polyline, newest)) {

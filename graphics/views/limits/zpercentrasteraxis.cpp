@@ -1,5 +1,7 @@
 #include "graphics/views/limits/zpercentrasteraxis_p.h"
 
+#include "graphics/scene/axes/zquietrelabel_p.h"
+
 #include <algorithm>
 
 ZPercentRasterAxis::ZPercentRasterAxis(Qt::Alignment alignment, QObject *parent)
@@ -9,22 +11,18 @@ ZPercentRasterAxis::ZPercentRasterAxis(Qt::Alignment alignment, QObject *parent)
 
 void ZPercentRasterAxis::setDisplayPrecision(int decimals)
 {
-    {
-        const QSignalBlocker blocker(this);
+    relabelQuietly(this, [&] {
         ZGenericRasterAxis::setDisplayPrecision(decimals);
         fitTickDecimals();
-    }
-    emit rasterChanged();
+    });
 }
 
 void ZPercentRasterAxis::updateItems()
 {
-    {
-        const QSignalBlocker blocker(this);
+    relabelQuietly(this, [&] {
         ZGenericRasterAxis::updateItems();
         fitTickDecimals();
-    }
-    emit rasterChanged();
+    });
 }
 
 void ZPercentRasterAxis::fitTickDecimals()

@@ -3,6 +3,7 @@
 #include "core/processing/zsweepprocessor.h"
 #include "core/types/zstoragelocation.h"
 #include "data/zdesktopservices.h"
+#include "gui/widgets/zemptyhint.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -107,6 +108,15 @@ void ZLevelCalibrationEditorPrivate::bindScene()
     q->updatePreview();
 }
 
+namespace {
+
+QString sourcesHintText()
+{
+    return ZLevelCalibrationEditor::tr("Add a data source to pair a reference trace with a measured one.");
+}
+
+} // namespace
+
 ZLevelCalibrationEditor::ZLevelCalibrationEditor(QWidget *parent)
     : QWidget(parent)
     , d(std::make_unique<ZLevelCalibrationEditorPrivate>(this))
@@ -116,6 +126,8 @@ ZLevelCalibrationEditor::ZLevelCalibrationEditor(QWidget *parent)
     d->ui.traceView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     d->ui.traceView->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     d->preview = std::make_unique<ZEditorPreview>(MarviloxDeviceType::HFV4, d->ui.spectrumView);
+    d->sourcesHint = ZEmptyHint::forView(d->ui.traceView, sourcesHintText());
+    d->pointsHint = ZEmptyHint::forView(d->ui.traceEditView);
     d->useNewData();
     ZLevelCalibrationEditor::processorChanged(nullptr, nullptr);
 }
@@ -163,8 +175,11 @@ void ZLevelCalibrationEditor::processorChanged(ZSweepProcessor *, ZSweepProcesso
 void ZLevelCalibrationEditor::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         d->ui.retranslateUi(this);
+        d->sourcesHint->setText(sourcesHintText());
+        d->pointsHint->setText(d->pointsHintText());
+    }
 }
 
 void ZLevelCalibrationEditor::showEvent(QShowEvent *event)

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class ZEmptyHint;
+
 class ZLevelCalibrationEditorPrivate
 {
     Q_DECLARE_TR_FUNCTIONS(ZLevelCalibrationEditor)
@@ -54,6 +56,10 @@ public:
 
     ZLevelCalibrationEditor *const q;
     Ui_ZLevelCalibrationEditor ui;
+    /// What the empty list of points says: to pick a trace, or that the picked one has none.
+    QString pointsHintText() const;
+    ZEmptyHint *sourcesHint = nullptr;
+    ZEmptyHint *pointsHint = nullptr;
     std::unique_ptr<ZEditorPreview> preview;
     QProgressDialog *const progress;
 

@@ -7,6 +7,7 @@
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
 #include "gui/editors/levelcalibration/zleveltraces_p.h"
 #include "gui/editors/zitemviewutil_p.h"
+#include "gui/widgets/zemptyhint.h"
 
 #include <QFile>
 #include <QInputDialog>
@@ -202,6 +203,12 @@ void ZLevelCalibrationEditor::updateTraceList()
     updatePointList();
 }
 
+QString ZLevelCalibrationEditorPrivate::pointsHintText() const
+{
+    return listedPosition ? tr("The trace has no points yet: add one, or load a trace.")
+                          : tr("Pick a trace in the list above to see its points here.");
+}
+
 void ZLevelCalibrationEditor::updatePointList()
 {
     const Ui_ZLevelCalibrationEditor &ui = d->ui;
@@ -219,6 +226,7 @@ void ZLevelCalibrationEditor::updatePointList()
     for (QToolButton *button :
          {ui.buttonAddSweepPoint, ui.buttonLoadTrace, ui.buttonClearTrace, ui.buttonSaveTrace, ui.buttonUpdateView})
         button->setEnabled(d->listedPosition.has_value());
+    d->pointsHint->setText(d->pointsHintText());
     updatePreview();
 }
 

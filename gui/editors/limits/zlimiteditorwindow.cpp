@@ -168,6 +168,7 @@ void ZLimitEditorWindow::buildGraphics()
     ZEditorPreview *preview = d->preview;
     preview->clearCurves();
     preview->setUnit(range.unit);
+    preview->setHint(d->range.isValid() ? QString() : tr("Pick a limit range, or add one, to see its levels here"));
 
     if (d->range.isValid()) {
         preview->setRange(range.begin, range.end);

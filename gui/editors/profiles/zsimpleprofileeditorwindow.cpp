@@ -73,6 +73,7 @@ void ZSimpleProfileEditorWindowPrivate::setUpPreview()
 {
     preview = std::make_unique<ZEditorPreview>(MarviloxDeviceType::HFV4, ui.channelPreview);
     preview->hideControls();
+    preview->setHint(noProfileHint());
 
     ZGraphicsSpectrumWidget *spectrum = preview->spectrum();
     const QList<ZGenericRasterAxis *> axes = spectrum->rasterAxes();
@@ -258,6 +259,7 @@ void ZSimpleProfileEditorWindow::clearProfile()
     d->overlayModel.setModelRoot(nullptr);
     d->preview->processor()->setProfile(nullptr, true);
     d->preview->spectrum()->setChannelInfo(nullptr);
+    d->preview->setHint(d->noProfileHint());
     d->overlay.reset();
     d->profile.reset();
 

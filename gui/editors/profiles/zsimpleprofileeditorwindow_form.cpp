@@ -85,6 +85,7 @@ void ZSimpleProfileEditorWindowPrivate::showFamily(MarviloxDeviceType type)
     preview->setRange(profile->begin(), profile->end());
     preview->spectrum()->traceById(ZTrace::Current)->setActive(false);
     preview->spectrum()->setChannelInfo(overlay->plan());
+    preview->setHint(QString());
     preview->refresh();
 
     q->setupGroupProfiles();

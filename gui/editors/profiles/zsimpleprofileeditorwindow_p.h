@@ -41,6 +41,10 @@ public:
     // Choosing a profile
     void setUpProfileTrees();
     void setUpPreview();
+    static QString noProfileHint()
+    {
+        return ZSimpleProfileEditorWindow::tr("Pick a profile on the left to see its range and channels here");
+    }
     MarviloxDeviceType pageFamily() const;
     ZProfileTreeWidget *profileTreeForType(MarviloxDeviceType type) const;
     ZProfileTreeWidget *currentProfileTree() const;

@@ -2,6 +2,7 @@
 #include "ui_ztriggeractiondialog.h"
 
 #include "core/types/zstoragelocation.h"
+#include "data/zdesktopservices.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -92,7 +93,7 @@ void ZTriggerActionDialog::on_buttonArgument_clicked()
 {
     const Argument argument = argumentOf(TriggerActionType(m_ui->comboType->currentIndex()));
     QFileDialog chooser;
-    chooser.setDirectory(ZStorageLocation::dataPath());
+    chooser.setDirectory(ZDesktopServices::existingFolder(ZStorageLocation::dataPath()));
     chooser.setFileMode(argument.fileMode);
     chooser.setNameFilter(argument.nameFilter);
     chooser.setDefaultSuffix(argument.suffix);

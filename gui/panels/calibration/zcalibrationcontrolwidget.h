@@ -31,6 +31,11 @@ public:
     QObject *target() const override;
     QString activationToolTip() override;
 
+public slots:
+    /// Takes over from the editor that is the sender, and saves a matrix that has no file yet. Connect the closed()
+    /// of any level calibration editor of the bound processor here.
+    void onMatrixEditorClosed();
+
 protected:
     void changeEvent(QEvent *event) override;
     void processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current) override;
@@ -41,8 +46,6 @@ protected slots:
     void on_buttonEditor_clicked();
     /// Shows the progress of a matrix rebuild.
     void onMatrixUpdate(const ZFrequency &freq, const ZFrequency &start, const ZFrequency &stop);
-    /// Takes over from the editor that is the sender, and saves a matrix that has no file yet.
-    void onMatrixEditorClosed();
 
 private slots:
     void displayProcessorValues();

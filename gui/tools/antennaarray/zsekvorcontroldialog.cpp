@@ -5,12 +5,14 @@
 
 #include "core/network/zdiscoverymanager.h"
 #include "core/types/zstoragelocation.h"
+#include "data/zdesktopservices.h"
 #include "gui/tools/antennaarray/zsekvorcontroldialog_p.h"
+#include "gui/widgets/zemptyhint.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -186,6 +188,10 @@ ZSekVorControlDialog::ZSekVorControlDialog(const QString &settingsPath, const QS
     d->connectControls();
     d->showConfigurationChoice(d->showAllConfigurations);
     d->ui.comboAddress->addItems(d->settings.value(QLatin1String(AddressesKey)).toStringList());
+    new ZEmptyHint(
+        d->ui.displayWidget, [this] { return !d->indicator; },
+        tr("Connect to an antenna array to see its antennas here: Scan Network or enter its IP Address, then "
+           "Connect."));
 
     const QString defaultStyle = ZStorageLocation::findPath(QStringLiteral("styles/default.css"));
     loadStylesheet(d->settings.value(QLatin1String(StylesheetKey), QDir::cleanPath(defaultStyle)).toString());
@@ -244,9 +250,9 @@ void ZSekVorControlDialog::on_buttonInfo_clicked()
 void ZSekVorControlDialog::on_buttonStyle_clicked()
 {
     const QPointer<QWidget> self = this;
-    const QString filename = QFileDialog::getOpenFileName(nullptr, tr("Load Stylesheet"),
-                                                          ZStorageLocation::findPath(QStringLiteral("styles")),
-                                                          tr("Stylesheet (*.css *.style)"));
+    const QString folder = ZStorageLocation::findPath(QStringLiteral("styles")) + QLatin1Char('/');
+    const QString filename =
+        ZDesktopServices::getFilename(true, nullptr, tr("Load Stylesheet"), folder, tr("Stylesheet (*.css *.style)"));
     if (self && !filename.isEmpty())
         loadStylesheet(filename);
 }

@@ -2,6 +2,7 @@
 #include "ui_zmarviloxselectdialog.h"
 
 #include "data/models/zdevicelistmodel.h"
+#include "gui/widgets/zemptyhint.h"
 
 #include <QHeaderView>
 #include <QShowEvent>
@@ -10,9 +11,14 @@ class ZMarviloxSelectDialogPrivate
 {
 public:
     QItemSelectionModel *selection() const { return ui.tableDeviceList->selectionModel(); }
+    static QString emptyText()
+    {
+        return ZMarviloxSelectDialog::tr("No analyser was found on USB yet. Attach one, then click Refresh.");
+    }
 
     Ui_ZMarviloxSelectDialog ui;
     ZDeviceListModel model;
+    ZEmptyHint *emptyHint = nullptr;
 };
 
 ZMarviloxSelectDialog::ZMarviloxSelectDialog(QWidget *parent, Qt::WindowFlags flags)
@@ -24,6 +30,7 @@ ZMarviloxSelectDialog::ZMarviloxSelectDialog(QWidget *parent, Qt::WindowFlags fl
     d->ui.tableDeviceList->hideColumn(ZDeviceListModel::VendorIdColumn);
     d->ui.tableDeviceList->hideColumn(ZDeviceListModel::ProductIdColumn);
     d->ui.tableDeviceList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    d->emptyHint = ZEmptyHint::forView(d->ui.tableDeviceList, d->emptyText());
 
     connect(d->selection(), &QItemSelectionModel::currentChanged, this, &ZMarviloxSelectDialog::currentChanged);
     // The end of a scan drops the current row without announcing that.
@@ -82,8 +89,10 @@ void ZMarviloxSelectDialog::showEvent(QShowEvent *event)
 void ZMarviloxSelectDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         d->ui.retranslateUi(this);
+        d->emptyHint->setText(d->emptyText());
+    }
 }
 
 #include "moc_zmarviloxselectdialog.cpp"

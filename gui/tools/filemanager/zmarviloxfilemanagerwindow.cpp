@@ -2,7 +2,9 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "gui/tools/filemanager/zmarviloxfileeditorwidget.h"
+#include "gui/widgets/zemptyhint.h"
 
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -11,6 +13,11 @@
 namespace {
 
 constexpr int MessageTimeoutMs = 30'000;
+
+QString emptyText()
+{
+    return ZMarviloxFilemanagerWindow::tr("Click a file in the list to open it here, or make one with New File.");
+}
 
 } // namespace
 
@@ -22,6 +29,9 @@ ZMarviloxFilemanagerWindow::ZMarviloxFilemanagerWindow(QWidget *parent)
     d->ui.splitter->setStretchFactor(d->ui.splitter->indexOf(d->ui.mdiArea), 1);
     d->ui.treeWidget->setUserFileIndex(&d->fileIndex);
     d->ui.treeWidget->rebuild();
+    QMdiArea *editors = d->ui.mdiArea;
+    d->emptyHint = new ZEmptyHint(
+        editors, [editors] { return editors->subWindowList().isEmpty(); }, emptyText());
     d->createProgressDialog();
     d->updateUi();
 }
@@ -61,6 +71,7 @@ void ZMarviloxFilemanagerWindow::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange) {
         d->ui.retranslateUi(this);
         d->retranslateProgressDialog();
+        d->emptyHint->setText(emptyText());
     }
 }
 

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QProgressDialog;
+class ZEmptyHint;
 class ZMarviloxFileEditorWidget;
 
 class ZMarviloxFilemanagerWindowPrivate
@@ -147,6 +148,7 @@ public:
 
     ZMarviloxFilemanagerWindow *const q;
     Ui_ZMarviloxFilemanagerWindow ui;
+    ZEmptyHint *emptyHint = nullptr;
     QProgressDialog *progressDialog = nullptr;
     /// In the order of their creation. A closed one leaves at once, though it is deleted later.
     QList<Editor *> editors;

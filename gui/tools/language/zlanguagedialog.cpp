@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -49,6 +50,15 @@ void ZLanguageDialog::showEvent(QShowEvent *event)
         const QString country = QLocale::countryToString(locale.country());
         const QString text = QStringLiteral("%1 - %2").arg(QLocale::languageToString(locale.language()), country);
         m_ui->comboBox->addItem(QIcon(flagPath(country)), text, file.absoluteFilePath());
+    }
+    if (m_ui->comboBox->count() == 0) {
+        // In place of an empty list, which Qt shows blank. It gives no file to choose.
+        m_ui->comboBox->addItem(tr("No translation is installed"));
+        m_ui->comboBox->setItemData(
+            0, tr("No translation was found in %1").arg(QDir::toNativeSeparators(folder.absolutePath())),
+            Qt::ToolTipRole);
+        if (auto *items = qobject_cast<QStandardItemModel *>(m_ui->comboBox->model()))
+            items->item(0)->setEnabled(false);
     }
     QDialog::showEvent(event);
 }

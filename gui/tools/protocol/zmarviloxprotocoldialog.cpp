@@ -3,7 +3,9 @@
 #include "ui_zmarviloxprotocoldialog.h"
 
 #include "data/zdesktopservices.h"
+#include "gui/widgets/zemptyhint.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -11,8 +13,14 @@
 class ZMarviloxProtocolDialogPrivate
 {
 public:
+    static QString emptyText()
+    {
+        return ZMarviloxProtocolDialog::tr("Choose a capture file with the ... button above.");
+    }
+
     Ui_ZMarviloxProtocolDialog ui;
     std::unique_ptr<QPlainTextEdit> sourceWindow;
+    QList<ZEmptyHint *> emptyHints;
 };
 
 ZMarviloxProtocolDialog::ZMarviloxProtocolDialog(QWidget *parent)
@@ -20,8 +28,13 @@ ZMarviloxProtocolDialog::ZMarviloxProtocolDialog(QWidget *parent)
     , d(std::make_unique<ZMarviloxProtocolDialogPrivate>())
 {
     d->ui.setupUi(this);
-    for (const QTextBrowser *browser : {d->ui.dataInputFile, d->ui.dataOutputFile})
+    for (QTextBrowser *browser : {d->ui.dataInputFile, d->ui.dataOutputFile}) {
         connect(browser, &QTextBrowser::anchorClicked, this, &ZMarviloxProtocolDialog::onAnchorClicked);
+        auto *hint = new ZEmptyHint(
+            browser, [browser] { return browser->document()->isEmpty(); }, d->emptyText());
+        connect(browser, &QTextBrowser::textChanged, hint, &ZEmptyHint::refresh);
+        d->emptyHints.append(hint);
+    }
 }
 
 ZMarviloxProtocolDialog::~ZMarviloxProtocolDialog() = default;
@@ -29,8 +42,11 @@ ZMarviloxProtocolDialog::~ZMarviloxProtocolDialog() = default;
 void ZMarviloxProtocolDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         d->ui.retranslateUi(this);
+        for (ZEmptyHint *hint : qAsConst(d->emptyHints))
+            hint->setText(d->emptyText());
+    }
 }
 
 void ZMarviloxProtocolDialog::on_buttonInputFile_clicked()
@@ -74,6 +90,9 @@ void ZMarviloxProtocolDialog::openFile(const QString &title, QLineEdit *fileWidg
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcGui, file.exists() ? "open failed" : "file not found");
+        QMessageBox::critical(
+            this, tr("File Error"),
+            tr("Could not open capture file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
 
@@ -82,6 +101,9 @@ void ZMarviloxProtocolDialog::openFile(const QString &title, QLineEdit *fileWidg
     const QByteArray capture = file.readAll();
     if (capture.isEmpty()) {
         qCDebug(lcGui, "read failed or no data");
+        const QString cause = file.error() == QFileDevice::NoError ? tr("the file is empty") : file.errorString();
+        QMessageBox::critical(this, tr("File Error"),
+                              tr("Could not read capture file %1: %2").arg(QDir::toNativeSeparators(path), cause));
         return;
     }
 

@@ -154,6 +154,7 @@ TEST_F(Server, NoLogHoldsADigestEvenWithDebugLines)
     const QByteArray secret = digest(Viewer);
     ServerClient &admin = logIn(Admin);
     admin.ask(" AUTHENTICATION:viewer&AD4&" + secret, "");
+    admin.ask("AUTH:viewer&AD4&" + secret, "");
     logIn(Viewer);
     for (const QByteArray &line :
          {loginLine(Viewer), "authentication:viewer&AD4&" + secret, "AUTHENTICATION:viewer&" + secret,

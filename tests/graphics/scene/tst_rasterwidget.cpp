@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 using testing::ElementsAre;
@@ -380,16 +381,26 @@ TEST(RasterWidgetLabels, KeepAndEmphasiseTheCentreFrequency)
 
 TEST(RasterWidgetLabels, GiveWayOnlyWhereTheirTextsWouldOverlap)
 {
-    // A text item keeps a blank margin of 4 px around its line, and the labels at the ends keep to the plotting
-    // rectangle, so the end labels stand half a line nearer to their neighbours: the texts of two neighbours overlap
-    // where the ticks are less than 1.5 lines apart.
+    // A text item keeps a blank margin of 4 px around its line, and an item at an end of the axis reaches 4.5 px past
+    // the plotting rectangle, so the line of an end label stands half a line less half a pixel nearer to its
+    // neighbour than the ticks are apart. One above the other, only the letters count: digits are much lower than
+    // the line, whose boxes overlap long before the digits do.
+    const QFontMetricsF metrics(ZGraphicsRasterWidget().font());
+    const double line = metrics.height();
+    const auto letters = [&](const QString &text) { return metrics.tightBoundingRect(text); };
+    const double touching =
+        line / 2 - 0.5
+        + std::max(letters("30").bottom() - letters("20").top(), letters("-100").bottom() - letters("-110").top());
+    const QStringList all = {"-110", "-100", "-90", "-80", "-70", "-60", "-50", "-40",
+                             "-30",  "-20",  "-10", "0",   "10",  "20",  "30"};
     const struct
     {
-        double offset; // Of the spacing of the ticks, 10 dB apart, from 1.5 lines.
+        double spacing; // Of the ticks, 10 dB apart.
         QStringList shown;
     } cases[] = {
-        {3, {"-110", "-100", "-90", "-80", "-70", "-60", "-50", "-40", "-30", "-20", "-10", "0", "10", "20", "30"}},
-        {-3, {"-110", "-90", "-80", "-70", "-60", "-50", "-40", "-30", "-20", "-10", "0", "10", "30"}},
+        {1.5 * line + 3, all},
+        {touching + line / 6, all}, // The lines overlap, the letters stay a sixth of a line apart.
+        {touching - 1, {"-110", "-90", "-80", "-70", "-60", "-50", "-40", "-30", "-20", "-10", "0", "10", "30"}},
     };
     for (const auto &c : cases) {
         QGraphicsScene scene;
@@ -402,15 +413,16 @@ TEST(RasterWidgetLabels, GiveWayOnlyWhereTheirTextsWouldOverlap)
         axis->setPrecision(15);
         axis->setDisplayPrecision(0);
         graph->addRasterAxis(axis);
-        const double spacing = 1.5 * QFontMetricsF(graph->font()).height() + c.offset;
-        graph->resize(400, 14 * spacing);
-        ASSERT_NEAR(graph->graphRect().height(), 14 * spacing, 0.5);
+        graph->resize(400, 14 * c.spacing);
+        ASSERT_NEAR(graph->graphRect().height(), 14 * c.spacing, 0.5);
 
-        EXPECT_EQ(textsOf(*graph), c.shown) << spacing << " px";
+        EXPECT_EQ(textsOf(*graph), c.shown) << c.spacing << " px";
         const QList<ShownText> shown = shownTexts(*graph);
+        const auto drawn = [&](const ShownText &label) {
+            return letters(label.text).translated(label.rect.topLeft() + QPointF(4, 4 + metrics.ascent()));
+        };
         for (int i = 1; i < shown.size(); ++i) {
-            const QRectF below = shown[i - 1].rect.adjusted(4, 4, -4, -4);
-            EXPECT_FALSE(below.intersects(shown[i].rect.adjusted(4, 4, -4, -4)))
+            EXPECT_FALSE(drawn(shown[i - 1]).intersects(drawn(shown[i])))
                 << shown[i - 1].text.toStdString() << " and " << shown[i].text.toStdString();
         }
     }

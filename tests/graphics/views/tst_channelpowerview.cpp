@@ -363,6 +363,30 @@ TEST_F(ChannelPowerView, TakesThePlanOfTheProfileAndLetsGoOfTheProcessor)
     EXPECT_THAT(averaging, ElementsAre(QVariantList{false}, QVariantList{true}, QVariantList{false}));
 }
 
+TEST_F(ChannelPowerView, SaysInTheGraphWhyItHasNoBars)
+{
+    const QString noPlan =
+        "No channels or providers: choose a profile that has them, or add them in the profile editor";
+    const QString outOfRange = "No channel or provider of the profile lies in this range";
+    ZChannelInfo elsewhere(nullptr, ZChannelInfo::Generic, mhz(2000), mhz(2100), "Elsewhere", true);
+    addRange(&elsewhere, ZChannelInfo::Provider, 2010, 2020, "Far");
+
+    const struct
+    {
+        const ZChannelInfo *plan;
+        QString hint;
+    } cases[] = {{nullptr, noPlan}, {&elsewhere, outOfRange}, {&plan, ""}};
+    for (const auto &c : cases) {
+        widget->setChannelInfo(c.plan);
+        play();
+        // A hint may be wrapped.
+        const QString texts = TextRecorder(scene).texts().join(' ').simplified();
+        EXPECT_EQ(texts.contains(noPlan), c.hint == noPlan) << texts;
+        EXPECT_EQ(texts.contains(outOfRange), c.hint == outOfRange) << texts;
+    }
+    EXPECT_THAT(TextRecorder(scene).texts(), Contains("North"));
+}
+
 TEST_F(ChannelPowerView, FitsTheLevelToTheBarsOnce)
 {
     play();

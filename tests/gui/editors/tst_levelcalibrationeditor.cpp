@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -96,6 +97,24 @@ protected:
 };
 
 } // namespace
+
+TEST_F(LevelCalibrationEditor, SaysInItsEmptyListsWhatToDo)
+{
+    auto *sourcesHint = child<QLabel>(sources, "emptyHint");
+    auto *pointsHint = child<QLabel>(points, "emptyHint");
+    EXPECT_TRUE(sourcesHint->isVisible());
+    EXPECT_EQ(sourcesHint->text(), "Add a data source to pair a reference trace with a measured one.");
+    EXPECT_TRUE(pointsHint->isVisible());
+    EXPECT_EQ(pointsHint->text(), "Pick a trace in the list above to see its points here.");
+
+    press("buttonAddDataSource");
+    EXPECT_FALSE(sourcesHint->isVisible());
+    pick(0, Reference);
+    EXPECT_TRUE(pointsHint->isVisible());
+    EXPECT_EQ(pointsHint->text(), "The trace has no points yet: add one, or load a trace.");
+    addPoint("150 MHz", "-20");
+    EXPECT_FALSE(pointsHint->isVisible());
+}
 
 TEST_F(LevelCalibrationEditor, ATypedPairCorrectsLiveValuesBeyondTheEditorsLife)
 {

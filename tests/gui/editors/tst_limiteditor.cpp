@@ -5,6 +5,7 @@
 #include "tests/gui/editors/cellediting.h"
 #include "tests/gui/editors/previewtest.h"
 #include "tests/support/modalresponder.h"
+#include "tests/support/textrecorder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -144,6 +145,20 @@ TEST_F(LimitEditor, SavesANewLimitInTheUnitThatWasJustPicked)
     EXPECT_EQ(valueAt(site, 300), 160);
     EXPECT_EQ(readFile(shippedFile), ShippedLimits);
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(LimitEditor, SaysInTheGraphToPickARangeUntilOneIsPicked)
+{
+    const QString hint = "Pick a limit range, or add one, to see its levels here";
+    // A hint may be wrapped.
+    const auto graphTexts = [this] { return TextRecorder(*previewOf(*window)).texts().join(' ').simplified(); };
+    open();
+    EXPECT_TRUE(graphTexts().contains(hint)) << graphTexts();
+
+    const QModelIndex first = ranges->model()->index(0, 0);
+    QTest::mouseClick(ranges->viewport(), Qt::LeftButton, {}, ranges->visualRect(first).center());
+    ASSERT_EQ(ranges->currentIndex().row(), 0);
+    EXPECT_FALSE(graphTexts().contains(hint)) << graphTexts();
 }
 
 TEST_F(LimitEditor, IsNotModifiedByLookingAndKeepsWhatItCannotShow)

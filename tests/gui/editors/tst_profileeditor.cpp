@@ -13,6 +13,7 @@
 #include "tests/gui/editors/cellediting.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/testutil.h"
+#include "tests/support/textrecorder.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -188,6 +189,19 @@ TEST_F(ProfileEditor, EditsAShippedProfileInOneUserFileAndRestoresIt)
     pick("gsm");
     EXPECT_EQ(control<ZFrequencyWidget>("editProfileStopFreq")->frequency(), ZFrequency("960 MHz"));
     EXPECT_EQ(previewedPlan(), "GSM");
+}
+
+TEST_F(ProfileEditor, SaysInThePreviewToPickAProfileUntilOneIsPicked)
+{
+    ship("a", "<label>A</label><begin>900 MHz</begin><end>1000 MHz</end>");
+    const QString hint = "Pick a profile on the left to see its range and channels here";
+    // A hint may be wrapped.
+    const auto previewTexts = [this] { return TextRecorder(*scene()).texts().join(' ').simplified(); };
+    open();
+    EXPECT_TRUE(previewTexts().contains(hint)) << previewTexts();
+    pick("a");
+    ASSERT_EQ(shownId(), "a");
+    EXPECT_FALSE(previewTexts().contains(hint)) << previewTexts();
 }
 
 TEST_F(ProfileEditor, KeepsWhatTheFormCannotShow)

@@ -1,3 +1,4 @@
+#include "core/types/zstoragelocation.h"
 #include "gui/editors/triggers/ztriggeractiondialog.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/widgettest.h"
@@ -38,6 +39,24 @@ TEST(TriggerActionDialog, NamesTheArgumentOfEachTypeAndKeepsItsText)
         EXPECT_EQ(int(dialog.action().type()), number++);
         EXPECT_EQ(dialog.action().data(), "some text");
     }
+}
+
+TEST(TriggerActionDialog, StartsInTheDataFolderOrTheNearestOneThatExists)
+{
+    const QString data = ZStorageLocation::dataPath();
+    ASSERT_FALSE(QFileInfo::exists(data));
+    ZTriggerActionDialog dialog;
+    showActive(&dialog);
+    QString folder;
+    ModalResponder user;
+    user.operates<QFileDialog>([&](QFileDialog *chooser) {
+        folder = chooser->directory().absolutePath();
+        chooser->reject();
+    });
+    click(child(&dialog, "buttonArgument"));
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << folder;
+    EXPECT_TRUE(data.startsWith(folder + "/")) << folder;
 }
 
 TEST(TriggerActionDialog, ChoosesAFileOrAFolderForACopyOfTheAction)

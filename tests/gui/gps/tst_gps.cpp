@@ -152,6 +152,21 @@ TEST(GpsRecordWidget, AveragesInDegreesAndLeavesOutRecordsWithoutPosition)
     EXPECT_EQ(browser.urls.first().query(), "q=-48.125,-11.5");
 }
 
+TEST(GpsRecordWidget, AveragesTheAltitudesOfTheFixesThatHaveOne)
+{
+    // A GPRMC sentence carries none. Before the logger's first GPGGA sentence its record holds 0 m.
+    ZGeoData withoutAltitude = fix(4807.038F, 1131, 0);
+    withoutAltitude.hasElevation = false;
+    ZGeoData withAltitude = fix(4807.038F, 1131, 1);
+    withAltitude.elevation = 545.4F;
+
+    ZGpsDataWidget widget;
+    widget.setData(withoutAltitude);
+    EXPECT_EQ(field(&widget, "editElevation")->text(), "-");
+    widget.setData(withAltitude);
+    EXPECT_EQ(field(&widget, "editElevation")->text(), "545.4 m"); // not (0 + 545.4) / 2
+}
+
 TEST_F(GpsTestWindow, PlaysAFileAndOffsetsMoveOnlyTheResults)
 {
     load(SimulatedGpsLogger::exampleBlock().repeated(15));
@@ -326,6 +341,10 @@ TEST_F(GpsFiles, SavesNoValuesOfASensorThatTheLoggerLacks)
     ASSERT_EQ(lines.size(), 6 + 2);
     EXPECT_TRUE(lines[6].endsWith(";22.400000;8;" + QByteArray("-;").repeated(19) + "-")) << lines[6].constData();
     EXPECT_TRUE(lines[7].endsWith(";0.000000;0.000000;1.000000;-")) << lines[7].constData();
+    // The first record comes from a GPRMC sentence, which carries no altitude, not even the one that the logger kept
+    // from an earlier fix; the second from a GPGGA sentence.
+    EXPECT_EQ(lines[6].split(';').at(3), "-") << lines[6].constData();
+    EXPECT_NEAR(lines[7].split(';').at(3).toDouble(), 545.4, 1e-3) << lines[7].constData();
 }
 
 TEST_F(GpsFiles, AFailedSaveIsAWarning)
@@ -434,7 +453,9 @@ TEST_F(PositionPanel, ShowsNoReadingsOfSensorsThatTheLoggerLacks)
 
     for (const char *name : {"labelCompass", "labelTiltX", "labelTiltY"})
         EXPECT_EQ(textOf(&panel, name), "-") << name;
-    for (const char *name : {"doubleSpinBoxCompass", "doubleSpinBoxTilt", "doubleSpinBoxRoll", "doubleSpinBoxPressure"})
+    // GPRMC carries no altitude either.
+    for (const char *name :
+         {"doubleSpinBoxCompass", "doubleSpinBoxTilt", "doubleSpinBoxRoll", "doubleSpinBoxPressure", "editElevation"})
         EXPECT_EQ(field(&panel, name)->text(), "-") << name;
     EXPECT_EQ(field(&panel, "editSpeed")->text(), "11.5 m/s");
 }

@@ -1,5 +1,6 @@
 #include "core/network/zdiscoverymanager.h"
 #include "core/network/zsekvordevice.h"
+#include "core/types/zstoragelocation.h"
 #include "core/util/zwait.h"
 #include "gui/tools/antennaarray/zsegmentindicator3d.h"
 #include "gui/tools/antennaarray/zsekvorcontroldialog.h"
@@ -13,7 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -224,6 +228,18 @@ TEST_F(AntennaArray, ConnectingTakesOverTheStateOfTheArray)
     EXPECT_EQ(control<QWidget>("groupAntenna")->findChildren<QLabel *>().first()->text(), "Sector 1 (330°)");
 }
 
+TEST_F(AntennaArray, SaysHowToConnectWhereTheAntennasWillBeShown)
+{
+    auto *hint = child<QLabel>(control<QWidget>("displayWidget"), "emptyHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "Connect to an antenna array to see its antennas here: Scan Network or enter its IP "
+                            "Address, then Connect.");
+    EXPECT_EQ(hint->geometry(), control<QWidget>("displayWidget")->rect());
+    connectArray();
+    EXPECT_TRUE(eventually([&] { return !hint->isVisible(); }));
+    EXPECT_TRUE(ring()->isVisible());
+}
+
 TEST_F(AntennaArray, ClicksAndArrowKeysSelectPortsButNeverADisabledOne)
 {
     connectArray();
@@ -426,6 +442,25 @@ TEST_F(AntennaArray, WithoutAnArrayItOffersADemoThatSendsNothing)
     ASSERT_TRUE(eventually([&] { return user.isDone(); }));
     EXPECT_EQ(user.boxes().last().title, "No Connection");
     EXPECT_EQ(portCount(), 0);
+}
+
+TEST_F(AntennaArray, OffersStyleSheetsInAFolderThatExistsWithAnEmptyName)
+{
+    ASSERT_TRUE(QDir("styles").removeRecursively());
+    const QString styles = ZStorageLocation::findPath("styles");
+    ASSERT_FALSE(QFileInfo::exists(styles));
+    QString folder, name;
+    ModalResponder user;
+    user.operates<QFileDialog>([&](QFileDialog *dialog) {
+        folder = dialog->directory().absolutePath();
+        name = child<QLineEdit>(dialog, "fileNameEdit")->text();
+        dialog->reject();
+    });
+    press("buttonStyle");
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(name, "");
+    EXPECT_TRUE(QFileInfo(folder).isDir()) << folder;
+    EXPECT_TRUE(styles.startsWith(folder + "/")) << folder;
 }
 
 TEST_F(AntennaArray, RemembersItsAddressesAndStyleSheet)

@@ -13,6 +13,8 @@
 #include "tests/support/widgettest.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -68,6 +70,36 @@ TEST(SelectDialog, AsksToConnectAndThenToDisconnect)
     click(disconnectButton);
     ASSERT_EQ(disconnected.size(), 1);
     EXPECT_EQ(disconnected[0][0].value<ZMarviloxChipInformation>().serial, "TWO");
+}
+
+TEST(SelectDialog, SaysInTheEmptyListWhatToDo)
+{
+    FakeUsbBus bus;
+    ZMarviloxSelectDialog dialog;
+    auto *table = child<QTableView>(&dialog, "tableDeviceList");
+    QSignalSpy scanned(table->model(), &QAbstractItemModel::modelReset);
+    dialog.show();
+    ASSERT_TRUE(eventually([&] { return scanned.size() == 1; }));
+
+    auto *hint = child<QLabel>(table, "emptyHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "No analyser was found on USB yet. Attach one, then click Refresh.");
+    EXPECT_EQ(hint->geometry(), table->viewport()->rect());
+    const QImage shown = table->viewport()->grab().toImage();
+    const QColor background = shown.pixelColor(0, 0);
+    int written = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            written += shown.pixelColor(x, y) != background;
+    }
+    EXPECT_GT(written, 100);
+
+    auto analyser = std::make_shared<SimulatedAnalyser>(MarviloxDeviceType::NF);
+    bus.attach(analyser->chipSetup("ONE"), analyser);
+    click(child(&dialog, "buttonRefresh"));
+    ASSERT_TRUE(eventually([&] { return scanned.size() == 2; }));
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_FALSE(hint->isVisible());
 }
 
 TEST(InfoDialog, ShowsWhatAnAnalyserSaysAboutItself)
@@ -181,10 +213,14 @@ TEST(ProtocolDialog, LinksRequestsToTheirReplies)
     showActive(&dialog);
     auto *input = child<QTextBrowser>(&dialog, "dataInputFile");
     auto *output = child<QTextBrowser>(&dialog, "dataOutputFile");
+    const auto hintShown = [](QTextBrowser *pane) { return child<QLabel>(pane, "emptyHint")->isVisible(); };
+    EXPECT_TRUE(hintShown(input) && hintShown(output));
+    EXPECT_EQ(child<QLabel>(input, "emptyHint")->text(), "Choose a capture file with the ... button above.");
     ModalResponder user;
     user.choosesFile(requests).choosesFile(replies).clicks(QMessageBox::Yes);
     click(child(&dialog, "buttonInputFile"));
     click(child(&dialog, "buttonOutputFile"));
+    EXPECT_FALSE(hintShown(input) || hintShown(output));
     EXPECT_TRUE(input->toPlainText().contains("GETVAR [0001]\t\t\t 0x01 (StartFrequency)\n(raw: 200100)\n"));
     EXPECT_TRUE(input->toHtml().contains("href=\"#_GETVAR_0050\""));
     EXPECT_EQ(output->toPlainText().count("AMP_DATA"), 100);
@@ -199,10 +235,19 @@ TEST(ProtocolDialog, LinksRequestsToTheirReplies)
     EXPECT_EQ(input->cursorForPosition({5, 5}).blockNumber(), 0);
 
     const LogCapture log;
-    user.choosesFile(writeFile("empty.dat", {}));
+    const QString empty = writeFile("empty.dat", {});
+    user.choosesFile(empty).clicks();
     click(child(&dialog, "buttonInputFile"));
     EXPECT_TRUE(log.contains("read failed or no data"));
     EXPECT_EQ(input->toPlainText() + field(dialog, "editInputFile"), "");
+    EXPECT_TRUE(hintShown(input));
+    // The user is told which file failed and why, not only the debug log.
+    ASSERT_EQ(user.boxes().size(), 3);
+    const ModalResponder::Box box = user.boxes().last();
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.title, "File Error");
+    EXPECT_EQ(box.text,
+              QString("Could not read capture file %1: the file is empty").arg(QFileInfo(empty).absoluteFilePath()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -424,6 +425,22 @@ TEST_F(FileManager, SavesLoadsAndReloadsAText)
     user.clicks(QMessageBox::Yes);
     action("actionReloadFile")->trigger();
     EXPECT_TRUE(eventually([this] { return !editor()->isChanged(); }));
+}
+
+TEST_F(FileManager, SaysInTheEmptyEditorAreaHowToOpenAFile)
+{
+    FileDevice device({{100, stop}});
+    open(device);
+    auto *hint = child<QLabel>(area(), "emptyHint");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), "Click a file in the list to open it here, or make one with New File.");
+    EXPECT_EQ(hint->geometry(), area()->viewport()->rect());
+
+    openFile(100);
+    EXPECT_TRUE(eventually([&] { return !hint->isVisible(); }));
+    QTest::keyClick(area()->currentSubWindow(), Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(eventually([&] { return openIds().isEmpty(); }));
+    EXPECT_TRUE(eventually([&] { return hint->isVisible(); }));
 }
 
 TEST_F(FileManager, CopiesFilesToAnotherDevice)

@@ -1,3 +1,4 @@
+#include "core/types/zstoragelocation.h"
 #include "gui/tools/language/zlanguagedialog.h"
 #include "gui/tools/recalibration/znfstaticrecal.h"
 #include "tests/support/widgettest.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTranslator>
@@ -50,6 +52,21 @@ TEST(LanguageDialog, ListsEachTranslationOnceWithItsFlag)
         EXPECT_FALSE(flag.isNull()) << entry.flag;
         EXPECT_TRUE(list->itemIcon(row).pixmap(48).toImage() == flag) << entry.text;
     }
+}
+
+TEST(LanguageDialog, SaysWhereNoTranslationWasFoundAndNamesNoFile)
+{
+    ZLanguageDialog dialog;
+    QSignalSpy selected(&dialog, &ZLanguageDialog::translationFileSelected);
+    showActive(&dialog);
+    auto *list = child<QComboBox>(&dialog, "comboBox");
+    ASSERT_FALSE(QFileInfo::exists(ZStorageLocation::localesPath()));
+    EXPECT_EQ(list->currentText(), "No translation is installed");
+    EXPECT_EQ(list->itemData(0, Qt::ToolTipRole).toString(),
+              "No translation was found in " + QDir::toNativeSeparators(ZStorageLocation::localesPath()));
+    press(dialog, QDialogButtonBox::Ok);
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected.first().first().toString(), "");
 }
 
 TEST(LanguageDialog, OkNamesAFileThatTranslatesTheWindows)
