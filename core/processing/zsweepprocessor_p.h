@@ -33,7 +33,7 @@ public:
             SweepStarted,
             SweepFinished,
             AverageStatus,
-            Hits,
+            Hits, ///< The triggers are tested as their hits are announced.
             Value,
         };
 
@@ -42,7 +42,6 @@ public:
         std::optional<ZSweep> rawSweep; ///< The raw sweep that finished.
         std::optional<ZSweep> sweep;    ///< The sweep that finished.
         ZTraceAccumulator::AverageStatus average;
-        ZTriggerEvaluator::Hits hits;
     };
 
     explicit ZSweepProcessorPrivate(ZSweepProcessor *processor);

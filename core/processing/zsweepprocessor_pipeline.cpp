@@ -101,8 +101,6 @@ void ZSweepProcessor::processSweepData(const ZMeasurementValue &value)
         news.average = *average;
         news.pending << Announcements::AverageStatus;
     }
-    const auto traceOf = [this](int id) -> const ZSweep & { return d->accumulator.trace(id); };
-    news.hits = d->triggers.evaluate(sample.value, head, traceOf);
     news.pending << Announcements::Hits << Announcements::Value;
     d->announce(news, sample);
 }
@@ -139,13 +137,18 @@ bool ZSweepProcessorPrivate::announce(Announcements &news, Sample &sample)
         case Announcements::AverageStatus:
             emit q->traceAverageBufferStatus(news.average.size, news.average.covered);
             break;
-        case Announcements::Hits:
-            for (const ZTriggerEvaluator::Hit &hit : qAsConst(news.hits)) {
-                if (hit.disabledItself)
+        case Announcements::Hits: {
+            // Each trigger is tested only once the receivers of the hits before it have returned, at the head and in
+            // the traces that they left.
+            const auto traceOf = [this](int id) -> const ZSweep & { return accumulator.trace(id); };
+            for (int next = 0;
+                 const auto hit = triggers.nextHit(sample.value, next, assembly.headPosition(), traceOf);) {
+                if (hit->disabledItself)
                     emit q->triggerChanged();
-                emit q->trigger(hit.trigger, hit.point);
+                emit q->trigger(hit->trigger, hit->point);
             }
             break;
+        }
         case Announcements::Value:
             emit q->measurementData(sample.value);
             break;
@@ -154,7 +157,6 @@ bool ZSweepProcessorPrivate::announce(Announcements &news, Sample &sample)
     news.pending.clear();
     news.rawSweep.reset();
     news.sweep.reset();
-    news.hits.clear();
     return isCurrent(sample);
 }
 

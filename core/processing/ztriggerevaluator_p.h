@@ -4,7 +4,8 @@
 #include "core/zmarviloxglobal.h"
 
 #include <QList>
-#include <QVarLengthArray>
+
+#include <optional>
 
 /// The triggers of a processor, and which of them have fired in the running sweep.
 ///
@@ -18,7 +19,6 @@ public:
         ZMeasurementValue point;     ///< The point of the watched trace that matched.
         bool disabledItself = false; ///< A single-shot trigger has switched itself off.
     };
-    using Hits = QVarLengthArray<Hit, 4>;
 
     /// In the order of insertion.
     const QList<ZTrigger> &triggers() const { return m_triggers; }
@@ -31,11 +31,14 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
-    /// The triggers that fire for \a value, which the traces hold at \a index: each enabled one that has not fired
-    /// in this sweep, and whose watched trace has a matching point there at the value's frequency. \a traceOf gives
-    /// the trace for a ZTrace::Id.
+    /// Tests the triggers from position \a next on, which it advances, and fires the first that matches \a value,
+    /// which the traces hold at \a index: an enabled one that has not fired in this sweep, and whose watched trace
+    /// has a matching point there at the value's frequency. \a traceOf gives the trace for a ZTrace::Id.
+    ///
+    /// Ask for the next hit only once the previous one has been announced: its receivers may change the triggers,
+    /// the traces or the head, and the triggers after it are tested as they find them.
     template <typename TraceOf>
-    Hits evaluate(const ZMeasurementValue &value, int index, const TraceOf &traceOf);
+    std::optional<Hit> nextHit(const ZMeasurementValue &value, int &next, int index, const TraceOf &traceOf);
 
     /// Ends the sweep, and tells whether a hit in it asks for the device to stop.
     bool finishSweep();
@@ -52,12 +55,12 @@ private:
 };
 
 template <typename TraceOf>
-ZTriggerEvaluator::Hits ZTriggerEvaluator::evaluate(const ZMeasurementValue &value, int index, const TraceOf &traceOf)
+std::optional<ZTriggerEvaluator::Hit> ZTriggerEvaluator::nextHit(const ZMeasurementValue &value, int &next, int index,
+                                                                 const TraceOf &traceOf)
 {
-    Hits hits;
-    if (!m_enabled)
-        return hits;
-    for (const ZTrigger &trigger : qAsConst(m_triggers)) {
+    // Receivers may change the list, hence the position.
+    while (m_enabled && next < m_triggers.size()) {
+        const ZTrigger &trigger = m_triggers.at(next++);
         if (!trigger.isEnabled() || m_fired.contains(trigger))
             continue;
         const ZSweep &watched = traceOf(trigger.assignedTrace());
@@ -65,7 +68,7 @@ ZTriggerEvaluator::Hits ZTriggerEvaluator::evaluate(const ZMeasurementValue &val
             continue;
         const ZMeasurementValue &point = watched.at(index);
         if (point.frequency == value.frequency && trigger.matchValue(point))
-            hits.append(fire(trigger, point));
+            return fire(trigger, point);
     }
-    return hits;
+    return std::nullopt;
 }

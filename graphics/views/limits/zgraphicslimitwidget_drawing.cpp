@@ -249,6 +249,8 @@ void ZGraphicsLimitWidgetPrivate::drawLimitMarker(QPainter *painter) const
 
 QString ZGraphicsLimitWidgetPrivate::message() const
 {
+    if (!limit)
+        return ZGraphicsLimitWidget::tr("No limit chosen: choose one in the Limits panel");
     switch (rating) {
     case Rating::OutOfRange:
         return ZGraphicsLimitWidget::tr("Current Data not within defined Limit frequencies");
@@ -278,7 +280,8 @@ void ZGraphicsLimitWidgetPrivate::drawMessage(QPainter *painter) const
 {
     const QRectF wanted = messageRect();
     const QRectF place = textPlaces().find({wanted});
-    painter->setPen(Qt::red);
+    // Without a limit nothing is wrong with the data, so that hint is in the colour of the labels.
+    painter->setPen(limit ? QColor(Qt::red) : q->fontColor());
     painter->setFont(q->font());
     painter->drawText(place.isNull() ? wanted : place, Qt::TextWordWrap | Qt::TextDontClip, message());
 }
@@ -321,7 +324,7 @@ void ZGraphicsLimitWidget::paint(QPainter *painter, const QStyleOptionGraphicsIt
     painter->setPen(fontColor());
     painter->drawRect(graphRect());
 
-    if (d->rating == ZGraphicsLimitWidgetPrivate::Rating::Possible) {
+    if (d->limit && d->rating == ZGraphicsLimitWidgetPrivate::Rating::Possible) {
         const QVector<ZExposureEvaluation::LimitBarType> bars = d->shownBars();
         for (int i = 0; i < bars.size(); ++i)
             d->drawBar(painter, d->evaluation.percent(bars[i]), i);

@@ -5,6 +5,7 @@
 #include "data/zdesktopservices.h"
 #include "gui/widgets/zemptyhint.h"
 
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -89,6 +90,9 @@ void ZMarviloxProtocolDialog::openFile(const QString &title, QLineEdit *fileWidg
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qCDebug(lcGui, file.exists() ? "open failed" : "file not found");
+        QMessageBox::critical(
+            this, tr("File Error"),
+            tr("Could not open capture file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
         return;
     }
 
@@ -97,6 +101,9 @@ void ZMarviloxProtocolDialog::openFile(const QString &title, QLineEdit *fileWidg
     const QByteArray capture = file.readAll();
     if (capture.isEmpty()) {
         qCDebug(lcGui, "read failed or no data");
+        const QString cause = file.error() == QFileDevice::NoError ? tr("the file is empty") : file.errorString();
+        QMessageBox::critical(this, tr("File Error"),
+                              tr("Could not read capture file %1: %2").arg(QDir::toNativeSeparators(path), cause));
         return;
     }
 

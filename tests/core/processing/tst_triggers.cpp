@@ -163,6 +163,49 @@ TEST_F(Triggers, TheListSharesItsHandlesAndMayChangeWhileItFires)
     EXPECT_EQ(processor.triggers(), (QList<ZTrigger>{named, third}));
 }
 
+/// Each trigger is tested only once the receivers of the hits before it have returned, and it finds the triggers and
+/// the traces as they left them. The second trigger would also stop the device at the end of the sweep.
+TEST(TriggersInTurn, ALaterTriggerFindsWhatTheReceiversOfAnEarlierHitChanged)
+{
+    const struct
+    {
+        const char *receiver;
+        void (*react)(ZSweepProcessor &processor, ZTrigger &second);
+    } cases[] = {
+        {"removes the second", [](ZSweepProcessor &processor, ZTrigger &second) { processor.removeTrigger(second); }},
+        {"disables the second", [](ZSweepProcessor &, ZTrigger &second) { second.setEnabled(false); }},
+        // While the group learns its first sweep, this empties the traces.
+        {"empties the traces", [](ZSweepProcessor &processor, ZTrigger &) { processor.resetHeadData(); }},
+    };
+    for (const auto &c : cases) {
+        ProcessorRig rig;
+        ZTrigger first;
+        ZTrigger second;
+        second.setDisableSweep(true);
+        for (ZTrigger *each : {&first, &second}) {
+            each->setValue(-50);
+            each->setRestartTimeout(0);
+            each->setEnabled(true);
+            rig.processor.insertTrigger(*each);
+        }
+        rig.processor.setTriggersEnabled(true);
+        QStringList fired;
+        QObject::connect(&rig.processor, &ZSweepProcessor::trigger, &rig.processor,
+                         [&](const ZTrigger &hit, const ZMeasurementValue &) {
+                             fired << hit.label();
+                             if (hit == first)
+                                 c.react(rig.processor, second);
+                         });
+        rig.device.setSweeping(true);
+
+        rig.device.play({-40, -60});
+        EXPECT_EQ(fired, QStringList{"1"}) << c.receiver;
+        rig.device.playFinished({-60, -60});
+        EXPECT_FALSE(rig.finished.isEmpty()) << c.receiver;
+        EXPECT_TRUE(rig.device.isSweeping()) << c.receiver;
+    }
+}
+
 /// Two triggers for -50 dBm and more, on the current sweep and on the maximum, and those traces at 100 and 200 MHz.
 class TriggerEvaluator : public testing::Test
 {
@@ -181,11 +224,21 @@ protected:
         evaluator.setEnabled(true);
     }
 
+    /// Every hit for \a value, asking for one after the other as the pipeline does.
+    template <typename TraceOf>
+    QList<ZTriggerEvaluator::Hit> evaluate(const ZMeasurementValue &value, int index, const TraceOf &traceOf)
+    {
+        QList<ZTriggerEvaluator::Hit> hits;
+        for (int next = 0; const auto hit = evaluator.nextHit(value, next, index, traceOf);)
+            hits.append(*hit);
+        return hits;
+    }
+
     QStringList hitsAt(int index, double megahertz)
     {
         QStringList labels;
         const auto traceOf = [this](int id) -> const ZSweep & { return id == ZTrace::Maximum ? maximum : current; };
-        for (const ZTriggerEvaluator::Hit &hit : evaluator.evaluate(ProcessorRig::dbm(0, megahertz), index, traceOf))
+        for (const ZTriggerEvaluator::Hit &hit : evaluate(ProcessorRig::dbm(0, megahertz), index, traceOf))
             labels << QString("%1:%2").arg(hit.trigger.label()).arg(hit.point.value);
         return labels;
     }
@@ -230,8 +283,8 @@ TEST_F(TriggerEvaluator, ASingleShotSwitchesItselfOffAndAStopWaitsForTheEndOfThe
 {
     onCurrent.setRestartTimeout(ZTrigger::SingleShot);
     onMaximum.setDisableSweep(true);
-    const ZTriggerEvaluator::Hits hits =
-        evaluator.evaluate(ProcessorRig::dbm(0, 100), 0, [this](int) -> const ZSweep & { return current; });
+    const QList<ZTriggerEvaluator::Hit> hits =
+        evaluate(ProcessorRig::dbm(0, 100), 0, [this](int) -> const ZSweep & { return current; });
     ASSERT_EQ(hits.size(), 2);
     EXPECT_TRUE(hits[0].disabledItself);
     EXPECT_FALSE(onCurrent.enabledFlag());

@@ -28,6 +28,7 @@ using Bar = ZExposureEvaluation;
 namespace {
 
 const QString OutOfRange = "Current Data not within defined Limit frequencies";
+const QString NoLimit = "No limit chosen: choose one in the Limits panel";
 
 ZFrequency mhz(int megahertz)
 {
@@ -254,6 +255,13 @@ TEST_F(LimitView, NoTextOverTheGraphCoversAnotherAtTheSizesThatTheProgramsAndRep
         // In as many lines as it takes.
         EXPECT_TRUE(TextRecorder(scene).texts().join(' ').contains(OutOfRange)) << c.size.width();
     }
+
+    // Without a limit the graph says where to choose one, between the bars' texts.
+    scene.setLimit(nullptr);
+    for (const auto &c : cases) {
+        EXPECT_EQ(faults(c.size), QStringList()) << c.size.width() << " x " << c.size.height();
+        EXPECT_TRUE(TextRecorder(scene).texts().join(' ').contains(NoLimit)) << c.size.width();
+    }
 }
 
 TEST_F(LimitView, PeaksKeepTheResolutionBandwidthApart)
@@ -369,6 +377,8 @@ TEST_F(LimitView, SaysWhyASweepCannotBeRated)
     scene.setLimit(nullptr);
     EXPECT_THAT(TextRecorder(scene).texts(), Not(Contains(OutOfRange)));
     EXPECT_THAT(labels(), Contains("no limit selected"));
+    EXPECT_THAT(TextRecorder(scene).texts(), Contains(NoLimit));
+    EXPECT_THAT(drawnBars(), testing::Each(0));
 
     scene.setLimit(&icnirp);
     playCounts();

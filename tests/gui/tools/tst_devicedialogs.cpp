@@ -13,6 +13,7 @@
 #include "tests/support/widgettest.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -234,11 +235,19 @@ TEST(ProtocolDialog, LinksRequestsToTheirReplies)
     EXPECT_EQ(input->cursorForPosition({5, 5}).blockNumber(), 0);
 
     const LogCapture log;
-    user.choosesFile(writeFile("empty.dat", {}));
+    const QString empty = writeFile("empty.dat", {});
+    user.choosesFile(empty).clicks();
     click(child(&dialog, "buttonInputFile"));
     EXPECT_TRUE(log.contains("read failed or no data"));
     EXPECT_EQ(input->toPlainText() + field(dialog, "editInputFile"), "");
     EXPECT_TRUE(hintShown(input));
+    // The user is told which file failed and why, not only the debug log.
+    ASSERT_EQ(user.boxes().size(), 3);
+    const ModalResponder::Box box = user.boxes().last();
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_EQ(box.title, "File Error");
+    EXPECT_EQ(box.text,
+              QString("Could not read capture file %1: the file is empty").arg(QFileInfo(empty).absoluteFilePath()));
 }
 
 } // namespace
