@@ -3,6 +3,7 @@
 #include "core/network/zservercommands.h"
 #include "core/server/zserveddevice_p.h"
 #include "core/server/ztcpserver.h"
+#include "core/zmarviloxglobal.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -12,7 +13,7 @@
 #include <optional>
 
 /// The analyser that the server serves, what it has read from it, and the reopening of it.
-class ZServerDeviceBinding
+class ZMARVILOX_EXPORT ZServerDeviceBinding
 {
 public:
     /// A client's wish to have the device reopened.

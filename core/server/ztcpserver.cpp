@@ -2,7 +2,6 @@
 
 #include "core/server/ztcpserver.h"
 
-#include "core/server/zserverconfig.h"
 #include "core/server/ztcpserver_p.h"
 
 #include <QFileInfo>

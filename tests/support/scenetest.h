@@ -5,6 +5,7 @@
 
 #include "tests/support/testutil.h"
 
+#include <QEvent>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QStringList>

@@ -31,7 +31,7 @@ TEST(ServerLogs, TakesTheRotationSizeAndRefusesOneThatIsNoNumberOfBytes)
     int run = 0;
     for (const RotationCase &test : cases) {
         SCOPED_TRACE(test.value ? test.value : "absent");
-        const QString error = QStringLiteral("error%1.log").arg(run++);
+        const QString error = QStringLiteral("rotation-error%1.log").arg(run++);
         QByteArray ini = "[pathes]\nerrorLog=.\n[files]\nerrorlog_file=" + error.toLatin1() + "\n";
         if (test.value)
             ini += QByteArray("[logs]\nrotation_size=") + test.value + "\n";
@@ -54,7 +54,7 @@ TEST(ServerLogs, TakesTheRotationSizeAndRefusesOneThatIsNoNumberOfBytes)
 TEST(ServerLogs, WritesNoFileThatIsSwitchedOffWithADash)
 {
     const QSettings configuration(writeFile("server.ini", "[pathes]\ndefaultLog=-\nerrorLog=.\n[files]\n"
-                                                          "defaultlog_file=default.log\nerrorlog_file=-\n"),
+                                                          "defaultlog_file=quiet.log\nerrorlog_file=-\n"),
                                   QSettings::IniFormat);
     QObject owner;
     ZServerLogs logs(&owner);
@@ -63,9 +63,9 @@ TEST(ServerLogs, WritesNoFileThatIsSwitchedOffWithADash)
     logs.eventLog().logError("an error");
     logs.eventLog().hasMessages();
 
-    EXPECT_FALSE(QFileInfo::exists("default.log"));
+    // Taken as names, the dashes would give a folder "-" for the default log and a file "-" for the error log.
     EXPECT_FALSE(QFileInfo::exists("-"));
-    EXPECT_FALSE(QFileInfo::exists("./-"));
+    EXPECT_FALSE(QFileInfo::exists("quiet.log"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "graphics/scene/axes/ztimerasteraxis.h"
 #include "tests/graphics/scene/plainscene.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QScrollBar>
