@@ -5,6 +5,7 @@
 #include "gui/widgets/zgraphicsviewsplitter.h"
 
 #include <QDataStream>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
@@ -22,6 +23,7 @@ GraphArea::GraphArea(QWidget *parent)
     : QStackedWidget(parent)
     , m_tabs(new QTabWidget)
     , m_columns(new QSplitter(Qt::Horizontal))
+    , m_columnsScroller(new QScrollArea)
 {
     m_tabs->setObjectName(QStringLiteral("graphTabs"));
     m_tabs->setDocumentMode(true);
@@ -41,7 +43,13 @@ GraphArea::GraphArea(QWidget *parent)
         m_columns->addWidget(m_columnHolders.last());
         m_columnHolders.last()->hide();
     }
-    addWidget(m_columns);
+    // The columns fill the area; once their graphs would get smaller than usable, the area scrolls instead, across
+    // too when the columns chosen do not fit side by side.
+    m_columnsScroller->setObjectName(QStringLiteral("graphColumnsScroller"));
+    m_columnsScroller->setFrameShape(QFrame::NoFrame);
+    m_columnsScroller->setWidgetResizable(true);
+    m_columnsScroller->setWidget(m_columns);
+    addWidget(m_columnsScroller);
 }
 
 void GraphArea::insertScene(ZGraphicsScene *scene)
@@ -88,13 +96,13 @@ void GraphArea::arrange(Arrangement arrangement, int columns)
 
     m_arrangement = arrangement;
     m_columnCount = std::clamp(columns, 1, int(MaxColumns));
-    setCurrentWidget(arrangement == Arrangement::Tabs ? static_cast<QWidget *>(m_tabs) : m_columns);
+    setCurrentWidget(arrangement == Arrangement::Tabs ? static_cast<QWidget *>(m_tabs) : m_columnsScroller);
     for (ZGraphicsScene *scene : scenes)
         place(scene);
     m_tabs->setCurrentIndex(0);
     QList<int> widths;
     for (int i = 0; i < MaxColumns; ++i)
-        widths.append(i < m_columnCount ? width() / m_columnCount : 0);
+        widths.append(i < m_columnCount ? m_columnsScroller->viewport()->width() / m_columnCount : 0);
     m_columns->setSizes(widths);
 }
 
@@ -172,6 +180,9 @@ void GraphArea::place(ZGraphicsScene *scene)
             *std::min_element(m_columnHolders.cbegin(), m_columnHolders.cbegin() + m_columnCount,
                               [](const auto *a, const auto *b) { return a->views().size() < b->views().size(); });
         view = column->insertScene(scene);
+        // The viewport, inside the view's frame, is what must keep the usable size.
+        const int frame = 2 * view->frameWidth();
+        view->setMinimumSize(MinimumGraphSize + QSize(frame, frame));
         column->show();
     }
     emit viewCreated(scene, view);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QStackedWidget>
 
+class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class ZGraphicsScene;
@@ -18,6 +20,9 @@ class GraphArea : public QStackedWidget
 public:
     enum class Arrangement { Tabs, Columns };
     static constexpr int MaxColumns = 3;
+    /// In columns no graph gets less than this, room enough for its axes, scales and texts; where the graphs do
+    /// not fit, the area scrolls.
+    static constexpr QSize MinimumGraphSize{300, 240};
 
     explicit GraphArea(QWidget *parent = nullptr);
 
@@ -58,6 +63,7 @@ private:
 
     QTabWidget *const m_tabs;
     QSplitter *const m_columns;
+    QScrollArea *const m_columnsScroller;
     QList<ZGraphicsViewSplitter *> m_columnHolders;
     QList<ZGraphicsScene *> m_scenes;
     Arrangement m_arrangement = Arrangement::Tabs;

@@ -48,6 +48,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
 #include <QSplitter>
@@ -206,6 +208,69 @@ TEST_F(Desktop, KeepsEachOfSixGraphsUsableOnASmallScreenAndTheirArrangementAfter
         ++perColumn[view->mapTo(window.get(), QPoint()).x()];
     }
     EXPECT_EQ(perColumn.values(), QList<int>({3, 3}));
+}
+
+TEST_F(Desktop, ScrollsGraphColumnsRatherThanShrinkTheirGraphsOnASmallScreen)
+{
+    window->showNormal();
+    window->setGeometry(0, 0, 1366, 768);
+    for (const char *graph : {"ZGraphicsWaterfallScene", "ZGraphicsLimitScene", "ZGraphicsDaylogScene",
+                              "ZGraphicsHistogramScene", "ZGraphicsChannelPowerScene"})
+        action(graph)->trigger();
+    ASSERT_EQ(graphCount(), 6);
+
+    const QSize usable(300, 240);
+    const auto expectEveryGraphUsable = [&](int columns) {
+        const QList<ZGraphicsView *> views = graphArea()->views();
+        ASSERT_EQ(views.size(), 6) << columns;
+        for (ZGraphicsView *view : views) {
+            EXPECT_TRUE(eventually([&] {
+                return view->isVisible() && view->viewport()->width() >= usable.width()
+                    && view->viewport()->height() >= usable.height();
+            })) << columns
+                << ": " << view->viewport()->width() << " x " << view->viewport()->height();
+        }
+    };
+
+    // View, Arrange Graphs, then the arrangement, by their keys.
+    for (const auto &[key, columns] : {std::pair(Qt::Key_O, 1), std::pair(Qt::Key_H, 3)}) {
+        QTest::keyClick(window->menuBar(), Qt::Key_V, Qt::AltModifier);
+        for (const Qt::Key menuKey : {Qt::Key_A, key}) {
+            ASSERT_TRUE(eventually([] { return QApplication::activePopupWidget(); }));
+            QTest::keyClick(QApplication::activePopupWidget(), menuKey);
+        }
+        ASSERT_TRUE(eventually([] { return !QApplication::activePopupWidget(); }));
+        auto *scroller = child<QScrollArea>(window.get(), "graphColumnsScroller");
+        ASSERT_TRUE(eventually([&] { return scroller->isVisible(); })) << columns;
+        expectEveryGraphUsable(columns);
+
+        // The graphs do not fit beside the panels at this size: the area scrolls, down and across as far as needed,
+        // to the far corner of the last graph.
+        ASSERT_TRUE(eventually([&] {
+            return scroller->verticalScrollBar()->isVisible() || scroller->horizontalScrollBar()->isVisible();
+        })) << columns;
+        const QList<ZGraphicsView *> views = graphArea()->views();
+        const auto farCorner = [&](const QWidget *view) {
+            return view->mapTo(scroller->viewport(), view->rect().bottomRight());
+        };
+        const ZGraphicsView *last = *std::max_element(views.cbegin(), views.cend(), [&](const auto *a, const auto *b) {
+            return std::pair(farCorner(a).y(), farCorner(a).x()) < std::pair(farCorner(b).y(), farCorner(b).x());
+        });
+        EXPECT_TRUE(eventually([&] {
+            for (QScrollBar *bar : {scroller->verticalScrollBar(), scroller->horizontalScrollBar()}) {
+                if (bar->isVisible())
+                    QTest::keyClick(bar, Qt::Key_End);
+            }
+            return scroller->viewport()->rect().contains(farCorner(last));
+        })) << columns;
+    }
+
+    ASSERT_TRUE(window->close());
+    start();
+    window->showNormal();
+    window->setGeometry(0, 0, 1366, 768);
+    EXPECT_TRUE(action("actionGraphsInThreeColumns")->isChecked());
+    expectEveryGraphUsable(3);
 }
 
 TEST_F(Desktop, QuittingCompletesARecordingThatReplaysAndGivesAReport)

@@ -196,12 +196,13 @@ void ZLabelLayout::place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, co
 }
 
 /// A text item keeps a blank margin around its text, which may overlap that of another. Side by side, two texts that
-/// are closer than a blank would read as one number. One above the other, only their letters count, as the line of a
+/// are closer than a blank would read as one number, and a single blank still looks as if they touched, so they keep
+/// two blanks apart. One above the other, only their letters count, as the line of a
 /// label is much higher than its digits, but with a gap so that they never touch.
 QRectF ZLabelLayout::drawnText(const ZPlacedLabel &label)
 {
     const double margin = m_document.documentMargin();
-    const double side = margin - m_blankWidth / 2;
+    const double side = margin - m_blankWidth;
     const QRectF line = label.rect.marginsRemoved({side, margin, side, margin});
     const QRectF letters = measured(label.text, label.emphasised).letters;
     if (letters.isEmpty())

@@ -49,7 +49,7 @@ private:
     QSizeF measure(const QString &text, bool emphasised = false);
     const Measured &measured(const QString &text, bool emphasised);
     void place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &graph);
-    /// Where the text of \a label stands: across, without the blank margin of its item but with half a blank at its
+    /// Where the text of \a label stands: across, without the blank margin of its item but with a blank at its
     /// sides; from top to bottom, its letters with half a gap above and below.
     QRectF drawnText(const ZPlacedLabel &label);
     /// Moves \a label of a justified axis along it as far as it takes for its letters to lie within \a bounds; false

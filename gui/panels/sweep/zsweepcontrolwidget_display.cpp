@@ -91,7 +91,7 @@ void ZSweepControlWidgetPrivate::showVariable(vid_t vid)
         ui.resolution->setCurrentIndex(intVariable(vid));
         break;
     case SV::VideoBandwidth:
-        ui.videoresolution->setCurrentIndex(intVariable(vid));
+        showChoice(ui.videoresolution, intVariable(vid));
         break;
     case SV::SweepTime:
         setSampleTime(binding.variable(vid));
@@ -104,7 +104,7 @@ void ZSweepControlWidgetPrivate::showVariable(vid_t vid)
         break;
     case SV::SampleProcessing:
         if (isLowFrequency())
-            ui.detectorType->setCurrentIndex(intVariable(vid));
+            showChoice(ui.detectorType, intVariable(vid));
         break;
     case SV::Preamplifier:
         showPreamplifier();
@@ -118,6 +118,14 @@ void ZSweepControlWidgetPrivate::showVariable(vid_t vid)
     default:
         break;
     }
+}
+
+void ZSweepControlWidgetPrivate::showChoice(QComboBox *box, int index)
+{
+    box->setCurrentIndex(index);
+    const bool chosen = box->currentIndex() >= 0;
+    box->setEnabled(chosen);
+    box->setToolTip(chosen ? QString() : ZSweepControlWidget::tr("The analyser does not offer this setting"));
 }
 
 void ZSweepControlWidgetPrivate::showRange()

@@ -30,6 +30,9 @@ public:
     bool isCacheComplete();
     void variableWritten(vid_t vid, float value);
     void showVariable(vid_t vid);
+    /// Selects item \a index of \a box. One that the device gave no value for leaves the list without a choice, so it
+    /// is disabled until there is one, not offered empty.
+    static void showChoice(QComboBox *box, int index);
     void showRange();
     void showAttenuation();
     void showPreamplifier();

@@ -83,7 +83,7 @@ void ZSweepControlWidgetPrivate::sensorOrDetectorChanged(int value)
     if (binding.isDeviceType(MarviloxDeviceType::HF)) {
         updateUnits(highFrequencyUnits());
         ui.checkBoxPulsemode->setSilently(!isV4OrLater() && value > 0);
-        ui.detectorType->setCurrentIndex(value);
+        showChoice(ui.detectorType, value);
     } else if (isLowFrequency() && value != variableToInt(UnknownVariableValue)) {
         showSensor(value);
     }

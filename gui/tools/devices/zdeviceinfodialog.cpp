@@ -8,6 +8,7 @@
 
 #include <QPointer>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -35,6 +36,15 @@ void showText(QLineEdit *field, const QString &text)
 {
     field->setText(text);
     field->setCursorPosition(0);
+}
+
+/// Widens \a field, never narrows it, so that its whole text shows: the width that Qt gives a line edit for
+/// seventeen letters, with the text in place of them.
+void widenToText(QLineEdit *field)
+{
+    const QFontMetrics metrics = field->fontMetrics();
+    const int frame = field->sizeHint().width() - 17 * metrics.horizontalAdvance(u'x');
+    field->setMinimumWidth(std::max(field->minimumWidth(), frame + metrics.horizontalAdvance(field->text())));
 }
 
 /// "12" is the revision 1.2.
@@ -166,6 +176,7 @@ void ZDeviceInfoDialog::showInformation(const ZMarviloxDevice *device)
     const Ui_ZDeviceInfoDialog &ui = d->ui;
 
     showText(ui.editModel, buildModelString(device));
+    widenToText(ui.editModel);
     showText(ui.editDescription, device->chipinfo().description);
     showText(ui.editSerial, information.at(MarviloxInfo::SerialNumber));
     showText(ui.editBaseFirmware, information.at(MarviloxInfo::FirstFirmware));

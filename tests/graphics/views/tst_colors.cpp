@@ -49,14 +49,14 @@ QStringList misplacedLegendTexts(const ZGraphicsColorTableWidget &legend)
         tickX.insert(tick->label(), ramp.left() + tick->position() * ramp.width());
 
     QStringList faults;
-    // Closer than a blank, two numbers read as one.
-    const double blank = QFontMetricsF(legend.font()).horizontalAdvance(QLatin1Char(' '));
+    // Closer than a blank, two numbers read as one; a blank alone still looks as if "-170" touched "-150".
+    const double apart = 2 * QFontMetricsF(legend.font()).horizontalAdvance(QLatin1Char(' '));
     const QList<ShownText> shown = shownTexts(legend);
     for (int i = 0; i < shown.size(); ++i) {
         for (int j = i + 1; j < shown.size(); ++j) {
             const double margin = QTextDocument().documentMargin();
-            const QRectF a = shown.at(i).rect.adjusted(margin - blank / 2, margin, blank / 2 - margin, -margin);
-            const QRectF b = shown.at(j).rect.adjusted(margin - blank / 2, margin, blank / 2 - margin, -margin);
+            const QRectF a = shown.at(i).rect.adjusted(margin - apart / 2, margin, apart / 2 - margin, -margin);
+            const QRectF b = shown.at(j).rect.adjusted(margin - apart / 2, margin, apart / 2 - margin, -margin);
             if (a.intersects(b))
                 faults.append(QStringLiteral("\"%1\" runs into \"%2\"").arg(shown.at(i).text, shown.at(j).text));
         }
@@ -170,12 +170,19 @@ TEST(ColorLegend, KeepsEachLabelOnTheRampAtAnyWidth)
         double high; ///< Its top level, or the buffer size of a histogram.
         QStringList ends;
     } cases[] = {
-        {1000, ZUnit::Dbm, -110, 10, {"-110", "10"}}, {300, ZUnit::Dbm, -110, 10, {"-110", "10"}},
-        {300, ZUnit::VoltPerMetre, 0, 5, {"0", "5"}}, {1000, ZUnit::VoltPerMetre, 0, 5, {"0.0", "2.5", "5.0"}},
-        {1000, ZUnit::Dbm, -100, 0, {"-100", "0"}},   {1000, ZUnit::Dbm, -107.5, 0, {"-107.5", "-90.0", "0.0"}},
-        {700, ZUnit::Dbm, -170, 0, {"-170", "0"}},    {478, ZUnit::Dbm, -170, 0, {"-170", "0"}},
-        {240, ZUnit::Dbm, -170, 0, {"-170", "0"}},    {1000, -1, 0, 5000, {"0", "5,000"}},
-        {300, -1, 0, 5000, {"0", "5,000"}},           {300, -1, 0, 100, {"0", "100"}},
+        {1000, ZUnit::Dbm, -110, 10, {"-110", "10"}},
+        {300, ZUnit::Dbm, -110, 10, {"-110", "10"}},
+        {300, ZUnit::VoltPerMetre, 0, 5, {"0", "5"}},
+        {1000, ZUnit::VoltPerMetre, 0, 5, {"0.0", "2.5", "5.0"}},
+        {1000, ZUnit::Dbm, -100, 0, {"-100", "0"}},
+        {1000, ZUnit::Dbm, -107.5, 0, {"-107.5", "-90.0", "0.0"}},
+        {700, ZUnit::Dbm, -170, 0, {"-170", "0"}},
+        {478, ZUnit::Dbm, -170, 0, {"-170", "0"}},
+        {240, ZUnit::Dbm, -170, 0, {"-170", "0"}},
+        {454, ZUnit::Dbm, -170, -35, {"-170", "-35"}},
+        {1000, -1, 0, 5000, {"0", "5,000"}},
+        {300, -1, 0, 5000, {"0", "5,000"}},
+        {300, -1, 0, 100, {"0", "100"}},
     };
     // The scenes are reused, so each row also lays the labels out again after a resize or a change of the range.
     ZGraphicsWaterfallScene waterfall(nullptr, false);

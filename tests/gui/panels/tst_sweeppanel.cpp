@@ -1,3 +1,5 @@
+#include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/device/zbandwidthtables.h"
 #include "core/processing/profiles/zprofile.h"
 #include "core/recording/replay/zreplaydevice.h"
 #include "core/recording/replay/zreplayprocessor.h"
@@ -186,7 +188,9 @@ TEST_F(SweepPanel, OffersWhatEachFamilyHasAndOutlivesItsDevices)
         {Family::NF, "groupBoxRange groupBoxSensor detectorType", "T G A/m dBT dBμT Oe dBA/m dBμA/m", ZFrequency::kHz},
         {Family::HF, "groupBoxRange videoresolution checkBoxPulsemode", hfUnits, ZFrequency::MHz},
         {Family::HFV4, v4Controls, hfUnits, ZFrequency::MHz},
-        {Family::V5, v4Controls + " checkBoxPreamp", hfUnits, ZFrequency::MHz},
+        // It has neither a video bandwidth nor a detector mode.
+        {Family::V5, "groupBoxRange comboBoxSampleCount checkBoxAccellerateSweep checkBoxPreamp", hfUnits,
+         ZFrequency::MHz},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(int(c.family));
@@ -297,6 +301,31 @@ TEST_F(SweepPanel, TakesEachTypedEntryOnce)
 
     // The panel is destroyed with an unfinished entry.
     typeInto(control(time), "44", Qt::Key_End);
+}
+
+TEST_F(SweepPanel, DisablesAListThatTheDeviceGivesNoValueFor)
+{
+    // The simulated analyser of the desktop program reports neither the video bandwidth nor the detector.
+    ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);
+    processor.setDevice(&device);
+    ASSERT_TRUE(panel.setTarget(&processor));
+    const auto shown = [this](const char *name) {
+        const auto *box = control<QComboBox>(name);
+        return QStringList{box->currentText(), box->isEnabled() ? "enabled" : "disabled", box->toolTip()}.join('|');
+    };
+    const QString notOffered = "|disabled|The analyser does not offer this setting";
+    ASSERT_TRUE(eventually([&] { return !chosen("resolution").isEmpty(); }));
+    EXPECT_EQ(shown("videoresolution"), notOffered);
+    EXPECT_EQ(shown("detectorType"), notOffered);
+
+    // Once the device has a value, the list shows it and takes a choice again.
+    device.setVariable(SV::VideoBandwidth, 4);
+    device.setVariable(SV::Sensor, 1);
+    const QString videoBandwidth = QString::fromUtf8(HF_RBW_TABLE[4].text);
+    EXPECT_TRUE(eventually([&] { return shown("videoresolution") == videoBandwidth + "|enabled|"; }))
+        << qPrintable(shown("videoresolution"));
+    EXPECT_TRUE(eventually([&] { return shown("detectorType") == "Min / Max|enabled|"; }))
+        << qPrintable(shown("detectorType"));
 }
 
 TEST_F(SweepPanel, EachControlWritesItsVariable)

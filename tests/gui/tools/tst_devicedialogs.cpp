@@ -138,6 +138,20 @@ TEST(InfoDialog, ShowsWhatAnAnalyserSaysAboutItself)
     EXPECT_EQ(options, QStringList({"006", "010"}));
 }
 
+TEST(InfoDialog, ShowsTheWholeModel)
+{
+    ZPreviewMarviloxDevice simulated(MarviloxDeviceType::HFV4);
+    ZDeviceInfoDialog dialog;
+    dialog.setDevice(&simulated);
+    showActive(&dialog);
+    auto *model = child<QLineEdit>(&dialog, "editModel");
+    ASSERT_GT(model->text().size(), 20) << qPrintable(model->text());
+    // Where the field ends inside, the text has ended too, when it is not cut off.
+    const QPoint end(model->contentsRect().right() - 2, model->height() / 2);
+    EXPECT_EQ(model->cursorPositionAt(end), model->text().size()) << qPrintable(model->text());
+    EXPECT_LE(dialog.frameGeometry().width(), 1366);
+}
+
 TEST(InfoDialog, FollowsOnlyTheLastDevice)
 {
     const auto recording = openRecording(R"(<TrqDataRecording>

@@ -22,6 +22,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 
 namespace {
 
@@ -191,6 +192,25 @@ protected:
     ModalResponder user;
     std::unique_ptr<ZMarviloxFilemanagerWindow> window;
 };
+
+TEST_F(FileManager, ShowsEveryButtonOfItsToolBar)
+{
+    ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);
+    open(device);
+    const auto *bar = window->findChild<QToolBar *>("toolBar");
+    ASSERT_TRUE(bar);
+    // Buttons that do not fit go behind this one.
+    const auto *more = bar->findChild<QWidget *>("qt_toolbar_ext_button");
+    EXPECT_FALSE(more && more->isVisible());
+    const QList<QAction *> actions = bar->actions();
+    for (const QAction *action : actions) {
+        if (!action->isSeparator()) {
+            EXPECT_TRUE(bar->widgetForAction(const_cast<QAction *>(action))->isVisible()) << qPrintable(action->text());
+        }
+    }
+    // At its first size, which leaves room for the window beside it on a screen 1366 pixels wide.
+    EXPECT_LE(window->frameGeometry().width(), 1366 / 2 + 150);
+}
 
 TEST_F(FileManager, WritesAProgramThatANewWindowFindsAgain)
 {
