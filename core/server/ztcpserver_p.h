@@ -17,8 +17,8 @@
 /// state: the logs, the connections, the device binding with the copies of its sweeps, and the server's own recording.
 /// The source files of ZTcpServer run the components' steps in order, and only they write to the clients.
 /// ztcpserver.cpp holds the configuration, listening and shutdown; _clients.cpp the connections; _device.cpp and
-/// _setup.cpp the device binding, and change nothing but the served device's own state; _sweeps.cpp the sweeps, the
-/// triggers and the recording.
+/// _setup.cpp the device binding, whose state only its own operations change; _sweeps.cpp the sweeps, the triggers and
+/// the recording.
 class ZTcpServerPrivate
 {
 public:

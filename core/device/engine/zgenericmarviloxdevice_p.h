@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/engine/zdevicefamily_p.h"
+#include "core/device/engine/zdeviceidentification_p.h"
 #include "core/device/engine/zdeviceinformation_p.h"
 #include "core/device/engine/zfiletransfer_p.h"
 #include "core/device/engine/zmarviloxlink_p.h"
@@ -9,16 +10,7 @@
 #include "core/device/zgenericmarviloxdevice.h"
 #include "core/device/zmarviloxprotocol.h"
 
-#include <QEventLoop>
-
 #include <optional>
-
-/// A detection of the family by variables in progress.
-struct TypeProbe
-{
-    std::optional<MarviloxDeviceType> result;
-    QEventLoop loop;
-};
 
 /// What the parts of the engine share. Each part owns its state, and the source files drive one
 /// part each: zgenericmarviloxdevice.cpp the link, the identification and the measured values, and
@@ -61,12 +53,10 @@ public:
 
     ZGenericMarviloxDevice *const q;
     ZMarviloxLink link;
-    ZMarviloxChipInformation chipInfo;
-    bool awaitingAcknowledgement = false;
+    ZDeviceIdentification identification;
     ZMeasuredValues values;
 
     ZDeviceFamily family;
-    TypeProbe *typeProbe = nullptr;
 
     ZVariableRequests requests;
 
