@@ -61,8 +61,8 @@ TEST(SpectrumTraceList, EndsTheConnectionsOfATraceThatLeaves)
     ZSpectrumReferenceTrace second{ZSweep()};
     int renames = 0;
     const auto count = [&renames] { ++renames; };
-    list.list(&first) << QObject::connect(&first, &QObject::objectNameChanged, count);
-    list.list(&second) << QObject::connect(&second, &QObject::objectNameChanged, count);
+    list.list(&first, {QObject::connect(&first, &QObject::objectNameChanged, count)});
+    list.list(&second, {QObject::connect(&second, &QObject::objectNameChanged, count)});
     EXPECT_EQ(list.listed(), QList<ZSpectrumTrace *>({&first, &second}));
 
     list.unlist(&first);
