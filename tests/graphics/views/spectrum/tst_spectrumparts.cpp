@@ -61,8 +61,8 @@ TEST(SpectrumTraceList, EndsTheConnectionsOfATraceThatLeaves)
     ZSpectrumReferenceTrace second{ZSweep()};
     int renames = 0;
     const auto count = [&renames] { ++renames; };
-    list.list(&first) << QObject::connect(&first, &QObject::objectNameChanged, count);
-    list.list(&second) << QObject::connect(&second, &QObject::objectNameChanged, count);
+    list.list(&first, {QObject::connect(&first, &QObject::objectNameChanged, count)});
+    list.list(&second, {QObject::connect(&second, &QObject::objectNameChanged, count)});
     EXPECT_EQ(list.listed(), QList<ZSpectrumTrace *>({&first, &second}));
 
     list.unlist(&first);
@@ -318,6 +318,7 @@ constexpr Answers Plans{0, 0, 1};
 /// A graph without a processor of its own, so that only the binding under test ties it to one.
 struct BoundGraph
 {
+    /// As the graph binds its own processor.
     void bind(const ZSweepProcessor *processor)
     {
         binding.connectProcessor(processor, [this] { ++plans; });
@@ -346,17 +347,26 @@ void changePlans()
     ZDataManager::instance()->clearChannelInfoData();
 }
 
-} // namespace
-
-TEST(SpectrumBinding, TiesTheGraphToWhatTheProcessorAndItsDeviceReport)
+/// The graph is bound to a processor with a device.
+class SpectrumBinding : public testing::Test
 {
-    ZGpsLoggerDevice logger;
+protected:
+    SpectrumBinding()
+    {
+        processor.setDevice(&device);
+        bound.bind(&processor);
+    }
+
     ScriptedDevice device;
     ZSweepProcessor processor;
-    processor.setDevice(&device);
     BoundGraph bound;
-    bound.bind(&processor);
+};
 
+} // namespace
+
+TEST_F(SpectrumBinding, TiesTheGraphToWhatTheProcessorAndItsDeviceReport)
+{
+    ZGpsLoggerDevice logger;
     // A new resolution changes the header at once, and the sweep's parameters once the processor announces it.
     const auto narrow = [&] {
         const int parameters = bound.now().parameters;
@@ -395,15 +405,10 @@ TEST(SpectrumBinding, TiesTheGraphToWhatTheProcessorAndItsDeviceReport)
         EXPECT_EQ(bound.answersTo(c.act), c.answers) << c.cause;
 }
 
-TEST(SpectrumBinding, DropsTheDeviceAndTheProcessorThatItLeaves)
+TEST_F(SpectrumBinding, DropsTheDeviceAndTheProcessorThatItLeaves)
 {
-    ScriptedDevice first;
+    ScriptedDevice &first = device;
     ScriptedDevice second;
-    ZSweepProcessor processor;
-    processor.setDevice(&first);
-    BoundGraph bound;
-    bound.bind(&processor);
-
     processor.setDevice(&second);
     bound.binding.connectDevice(&processor);
     EXPECT_EQ(bound.answersTo([&] { first.setVariable(SV::AttenuationFactor, 10); }), None);
@@ -426,14 +431,8 @@ TEST(SpectrumBinding, DropsTheDeviceAndTheProcessorThatItLeaves)
     EXPECT_EQ(bound.answersTo(changePlans), None);
 }
 
-TEST(SpectrumBinding, BindsAProcessorWithoutADeviceAndLetsGoOfTheDeviceItHad)
+TEST_F(SpectrumBinding, BindsAProcessorWithoutADeviceAndLetsGoOfTheDeviceItHad)
 {
-    ScriptedDevice device;
-    ZSweepProcessor processor;
-    processor.setDevice(&device);
-    BoundGraph bound;
-    bound.bind(&processor);
-
     processor.setDevice(nullptr);
     bound.binding.connectDevice(&processor);
     EXPECT_EQ(bound.answersTo([&] { device.setVariable(SV::AttenuationFactor, 10); }), None);
