@@ -70,6 +70,50 @@ void raiseHighest(ZMeasurementValue &top, const ZMeasurementValue &point)
         top = point;
 }
 
+/// The sums for the average over one tile of indices, and the highest levels, as the sweeps are gone through.
+struct TileSums
+{
+    TileSums(const ZSweep &newest, int tile, int averagedEnd)
+        : first(tile)
+        , averagedEnd(averagedEnd)
+    {
+        for (int i = tile; i < averagedEnd; ++i)
+            units[size_t(i - tile)] = newest.at(i).unit;
+        highestSweep.fill(-1);
+    }
+
+    /// Takes in the points of \a sweep, the one at \a sweepIndex, up to \a end. \a levelAt and \a unitAt read
+    /// them from wherever they are kept.
+    template <typename LevelAt, typename UnitAt>
+    void add(int sweepIndex, const ZSweep &sweep, int end, bool findHighest, LevelAt levelAt, UnitAt unitAt)
+    {
+        for (int i = first; i < end; ++i) {
+            const size_t slot = size_t(i - first);
+            const double value = levelAt(i);
+            if (findHighest && std::isfinite(value) && (highestSweep[slot] < 0 || value > highestLevel[slot])) {
+                highestSweep[slot] = sweepIndex;
+                highestLevel[slot] = value;
+            }
+            if (i >= averagedEnd)
+                continue;
+            const double level = unitAt(i) == units[slot] ? value : sweep.at(i).convertTo(units[slot]).value;
+            if (std::isfinite(level)) {
+                sums[slot] += level;
+                ++counts[slot];
+            }
+        }
+    }
+
+    const int first;
+    const int averagedEnd;
+    std::array<double, TileSize> sums = {};
+    std::array<int, TileSize> counts = {};
+    std::array<quint8, TileSize> units = {};
+    /// Of the sweep with the highest level so far at each index, -1 while none has one.
+    std::array<int, TileSize> highestSweep;
+    std::array<double, TileSize> highestLevel = {};
+};
+
 } // namespace
 
 void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highest)
@@ -132,19 +176,30 @@ void ZTraceSet::levelExtremes()
     fillWithExtreme(dynamicMaximum, std::greater());
 }
 
-void ZTraceSet::averageOver(ZSweepRange sweeps, std::vector<ZMeasurementValue> *highest)
+void ZSweepLevels::assign(const ZSweep &sweep)
+{
+    values.resize(size_t(sweep.size()));
+    units.resize(size_t(sweep.size()));
+    for (int i = 0; i < sweep.size(); ++i) {
+        const ZMeasurementValue &point = sweep.at(i);
+        values[size_t(i)] = point.value;
+        units[size_t(i)] = point.unit;
+    }
+}
+
+void ZTraceSet::averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest)
 {
     if (sweeps.begin() != sweeps.end())
-        setAverage(pointersTo(sweeps), highest);
+        setAverage(pointersTo(sweeps), levels, highest);
     else if (highest)
         highest->clear();
 }
 
-void ZTraceSet::levelAverageOver(ZSweepRange sweeps)
+void ZTraceSet::levelAverageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels)
 {
     SweepPointers pointers = pointersTo(sweeps);
     pointers.append(&current);
-    setAverage(pointers);
+    setAverage(pointers, levels);
 
     double sum = 0.0;
     int count = 0;
@@ -191,8 +246,10 @@ ZTraceSet::SweepPointers ZTraceSet::pointersTo(ZSweepRange sweeps)
 }
 
 /// The newest sweep gives the points their frequencies, units and gains. Within a group no older one is longer.
-/// Finding the highest points in the same pass reads each point of the sweeps once instead of twice.
-void ZTraceSet::setAverage(const SweepPointers &sweeps, std::vector<ZMeasurementValue> *highest)
+/// Finding the highest points in the same pass reads each point of the sweeps once instead of twice; only the
+/// highest point of each index is copied.
+void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels,
+                           std::vector<ZMeasurementValue> *highest)
 {
     const ZSweep &newest = *sweeps.last();
     int size = newest.size();
@@ -202,29 +259,33 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, std::vector<ZMeasurement
     }
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
-        const int averagedEnd = std::min(tileEnd, newest.size());
-        std::array<double, TileSize> sums = {};
-        std::array<int, TileSize> counts = {};
-        for (const ZSweep *sweep : sweeps) {
-            const int end = std::min(tileEnd, sweep->size());
-            for (int i = tile; i < end; ++i) {
-                const ZMeasurementValue &point = sweep->at(i);
-                if (highest)
-                    raiseHighest((*highest)[size_t(i)], point);
-                if (i >= averagedEnd)
-                    continue;
-                const quint8 unit = newest.at(i).unit;
-                const double level = point.unit == unit ? point.value : point.convertTo(unit).value;
-                if (std::isfinite(level)) {
-                    sums[size_t(i - tile)] += level;
-                    ++counts[size_t(i - tile)];
-                }
+        TileSums tileSums(newest, tile, std::min(tileEnd, newest.size()));
+        for (int s = 0; s < sweeps.size(); ++s) {
+            const ZSweep &sweep = *sweeps[s];
+            const int end = std::min(tileEnd, sweep.size());
+            if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep)) {
+                const double *values = row->values.data();
+                const quint8 *units = row->units.data();
+                tileSums.add(
+                    s, sweep, end, highest != nullptr, [values](int i) { return values[i]; },
+                    [units](int i) { return units[i]; });
+            } else {
+                tileSums.add(
+                    s, sweep, end, highest != nullptr, [&sweep](int i) { return sweep.at(i).value; },
+                    [&sweep](int i) { return sweep.at(i).unit; });
             }
         }
-        for (int i = tile; i < averagedEnd; ++i) {
+
+        if (highest) {
+            for (int i = tile; i < tileEnd; ++i) {
+                if (const int s = tileSums.highestSweep[size_t(i - tile)]; s >= 0)
+                    (*highest)[size_t(i)] = sweeps[s]->at(i);
+            }
+        }
+        for (int i = tile; i < tileSums.averagedEnd; ++i) {
             ZMeasurementValue mean = newest.at(i);
-            const int count = counts[size_t(i - tile)];
-            mean.value = count > 0 ? sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();
+            const int count = tileSums.counts[size_t(i - tile)];
+            mean.value = count > 0 ? tileSums.sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();
             putPoint(average, i, mean);
         }
     }
