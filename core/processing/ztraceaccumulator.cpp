@@ -82,7 +82,7 @@ const ZMeasurementValue &ZTraceAccumulator::bufferedHighestAt(int index)
 {
     const ZSweepRange window = newestSweepsOfGroup(m_averageSize);
     if (const std::array<quint64, 2> source = windowOf(window); source != m_bufferedHighestSource) {
-        findHighestPoints(window, m_bufferedHighest);
+        findHighestPoints(window, levelsOf(window), m_bufferedHighest);
         m_bufferedHighestSource = source;
     }
 

@@ -64,13 +64,18 @@ void clearHighest(const Sweeps &sweeps, std::vector<ZMeasurementValue> &highest)
     highest.assign(size_t(size), none);
 }
 
-void raiseHighest(ZMeasurementValue &top, const ZMeasurementValue &point)
+using SweepPointers = QVarLengthArray<const ZSweep *, 32>;
+
+SweepPointers pointersTo(ZSweepRange sweeps)
 {
-    if (hasLevel(point) && (!hasLevel(top) || point.value > top.value))
-        top = point;
+    SweepPointers pointers;
+    for (const ZSweep &sweep : sweeps)
+        pointers.append(&sweep);
+    return pointers;
 }
 
-/// The sums for the average over one tile of indices, and the highest levels, as the sweeps are gone through.
+/// The sums for the average over one tile of indices, and the highest levels, as the sweeps are gone through. The
+/// average takes the units of \a newest, and covers the indices before \a averagedEnd.
 struct TileSums
 {
     TileSums(const ZSweep &newest, int tile, int averagedEnd)
@@ -80,6 +85,35 @@ struct TileSums
         for (int i = tile; i < averagedEnd; ++i)
             units[size_t(i - tile)] = newest.at(i).unit;
         highestSweep.fill(-1);
+    }
+
+    /// Takes in the points of all \a sweeps before \a tileEnd, from their \a levels where these are known.
+    void addAll(const SweepPointers &sweeps, const ZSweepLevelRows &levels, int tileEnd, bool findHighest)
+    {
+        for (int s = 0; s < sweeps.size(); ++s) {
+            const ZSweep &sweep = *sweeps[s];
+            const int end = std::min(tileEnd, sweep.size());
+            if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep)) {
+                const double *values = row->values.data();
+                const quint8 *pointUnits = row->units.data();
+                add(
+                    s, sweep, end, findHighest, [values](int i) { return values[i]; },
+                    [pointUnits](int i) { return pointUnits[i]; });
+            } else {
+                add(
+                    s, sweep, end, findHighest, [&sweep](int i) { return sweep.at(i).value; },
+                    [&sweep](int i) { return sweep.at(i).unit; });
+            }
+        }
+    }
+
+    /// Copies the highest point of each index before \a tileEnd to \a highest, where any had a level.
+    void takeHighest(const SweepPointers &sweeps, int tileEnd, std::vector<ZMeasurementValue> &highest) const
+    {
+        for (int i = first; i < tileEnd; ++i) {
+            if (const int s = highestSweep[size_t(i - first)]; s >= 0)
+                highest[size_t(i)] = sweeps[s]->at(i);
+        }
     }
 
     /// Takes in the points of \a sweep, the one at \a sweepIndex, up to \a end. \a levelAt and \a unitAt read
@@ -116,16 +150,16 @@ struct TileSums
 
 } // namespace
 
-void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highest)
+void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> &highest)
 {
     clearHighest(sweeps, highest);
+    const SweepPointers pointers = pointersTo(sweeps);
     const int size = int(highest.size());
     for (int tile = 0; tile < size; tile += TileSize) {
-        for (const ZSweep &sweep : sweeps) {
-            const int end = std::min(tile + TileSize, sweep.size());
-            for (int i = tile; i < end; ++i)
-                raiseHighest(highest[size_t(i)], sweep.at(i));
-        }
+        const int tileEnd = std::min(tile + TileSize, size);
+        TileSums tileSums(*pointers.last(), tile, tile);
+        tileSums.addAll(pointers, levels, tileEnd, true);
+        tileSums.takeHighest(pointers, tileEnd, highest);
     }
 }
 
@@ -237,14 +271,6 @@ std::array<ZSweep *, 9> ZTraceSet::all()
     return {&current, &companion, &maximum, &minimum, &dynamicMaximum, &average, &axes[0], &axes[1], &axes[2]};
 }
 
-ZTraceSet::SweepPointers ZTraceSet::pointersTo(ZSweepRange sweeps)
-{
-    SweepPointers pointers;
-    for (const ZSweep &sweep : sweeps)
-        pointers.append(&sweep);
-    return pointers;
-}
-
 /// The newest sweep gives the points their frequencies, units and gains. Within a group no older one is longer.
 /// Finding the highest points in the same pass reads each point of the sweeps once instead of twice; only the
 /// highest point of each index is copied.
@@ -260,28 +286,9 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &l
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
         TileSums tileSums(newest, tile, std::min(tileEnd, newest.size()));
-        for (int s = 0; s < sweeps.size(); ++s) {
-            const ZSweep &sweep = *sweeps[s];
-            const int end = std::min(tileEnd, sweep.size());
-            if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep)) {
-                const double *values = row->values.data();
-                const quint8 *units = row->units.data();
-                tileSums.add(
-                    s, sweep, end, highest != nullptr, [values](int i) { return values[i]; },
-                    [units](int i) { return units[i]; });
-            } else {
-                tileSums.add(
-                    s, sweep, end, highest != nullptr, [&sweep](int i) { return sweep.at(i).value; },
-                    [&sweep](int i) { return sweep.at(i).unit; });
-            }
-        }
-
-        if (highest) {
-            for (int i = tile; i < tileEnd; ++i) {
-                if (const int s = tileSums.highestSweep[size_t(i - tile)]; s >= 0)
-                    (*highest)[size_t(i)] = sweeps[s]->at(i);
-            }
-        }
+        tileSums.addAll(sweeps, levels, tileEnd, highest != nullptr);
+        if (highest)
+            tileSums.takeHighest(sweeps, tileEnd, *highest);
         for (int i = tile; i < tileSums.averagedEnd; ++i) {
             ZMeasurementValue mean = newest.at(i);
             const int count = tileSums.counts[size_t(i - tile)];

@@ -73,8 +73,9 @@ struct ZSweepLevels
 using ZSweepLevelRows = QVarLengthArray<const ZSweepLevels *, 32>;
 
 /// Makes \a highest hold, for each index, the highest point that \a sweeps have there; the earliest wins a tie, and
-/// points without a level do not count. Where none counts, the level is NaN.
-void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highest);
+/// points without a level do not count. Where none counts, the level is NaN. \a levels are those of the sweeps,
+/// where known.
+void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> &highest);
 
 /// The higher of \a value and \a highest, which findHighestPoints() gave for the index of \a value; \a value wins a
 /// tie, and any level wins over none. The result is in heldForm(). The sweeps are of one group, so their points at an
@@ -122,7 +123,6 @@ private:
     using SweepPointers = QVarLengthArray<const ZSweep *, 32>;
 
     std::array<ZSweep *, 9> all();
-    static SweepPointers pointersTo(ZSweepRange sweeps);
     void setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels,
                     std::vector<ZMeasurementValue> *highest = nullptr);
 };
