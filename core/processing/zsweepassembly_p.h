@@ -54,7 +54,7 @@ public:
     /// gain.
     static void extractCompanion(Sample &sample);
 
-    /// Changes whenever the running sweep is abandoned or the device is replaced.
+    /// Changes whenever the running sweep is abandoned or the device is replaced or destroyed.
     unsigned run() const { return m_run; }
     bool isCurrent(const Sample &sample) const { return sample.run == m_run; }
     void replaceDevice() { ++m_run; }
