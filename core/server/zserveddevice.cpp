@@ -13,7 +13,7 @@ ZServedDevice::ZServedDevice(ZMarviloxDevice *adopted)
     processor->setDevice(adopted);
 }
 
-ZDeviceHold::ZDeviceHold(std::shared_ptr<ZServedDevice> served, QObject *owner)
+ZDeviceHold::ZDeviceHold(std::shared_ptr<const ZServedDevice> served, QObject *owner)
     : m_served(std::move(served))
     , m_owner(owner)
 {

@@ -10,6 +10,7 @@
 #include <memory>
 
 /// The server's device with its processor, and the state that ends with them. It is shared with every ZDeviceHold.
+/// Only ZServerDeviceBinding changes it; everyone else gets it const.
 struct ZServedDevice
 {
     /// Takes over \a adopted and binds a new processor to it.
@@ -40,14 +41,14 @@ class ZDeviceHold
 {
 public:
     /// If \a owner is destroyed before that pass, the device goes with it.
-    ZDeviceHold(std::shared_ptr<ZServedDevice> served, QObject *owner);
+    ZDeviceHold(std::shared_ptr<const ZServedDevice> served, QObject *owner);
     ~ZDeviceHold();
 
-    ZServedDevice *operator->() const { return m_served.get(); }
+    const ZServedDevice *operator->() const { return m_served.get(); }
 
 private:
     Q_DISABLE_COPY_MOVE(ZDeviceHold)
 
-    std::shared_ptr<ZServedDevice> m_served;
+    std::shared_ptr<const ZServedDevice> m_served;
     const QPointer<QObject> m_owner;
 };

@@ -1,9 +1,11 @@
 #include "core/server/zserverconnections_p.h"
 
+#include "core/server/access/znetworkserveraccessmanager.h"
 #include "core/server/connection/zserverthread.h"
 #include "core/server/ztcpserver.h"
 
 #include <QDeadlineTimer>
+#include <QSettings>
 
 #include <utility>
 
@@ -33,6 +35,13 @@ ZServerConnections::ZServerConnections(ZTcpServer *server)
     m_listenTimer.setSingleShot(true);
     m_listenTimer.setInterval(ListenDelayMs);
     QObject::connect(&m_listenTimer, &QTimer::timeout, server, &ZTcpServer::startListening);
+}
+
+ZServerConnections::~ZServerConnections() = default;
+
+void ZServerConnections::readUsers(const QSettings &configuration)
+{
+    m_users = std::make_unique<ZNetworkServerAccessManager>(&configuration, m_server);
 }
 
 bool ZServerConnections::setAddress(const QHostAddress &address)

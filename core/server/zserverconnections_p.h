@@ -1,21 +1,29 @@
 #pragma once
 
+#include "core/zmarviloxglobal.h"
+
 #include <QHostAddress>
 #include <QList>
 #include <QTimer>
 
+#include <memory>
+
+class QSettings;
 class QTcpSocket;
 class ZMarviloxDevice;
+class ZNetworkServerAccessManager;
 class ZServerThread;
 class ZSweepProcessor;
 class ZTcpServer;
 
-/// The address the server listens on, and the connections in the order in which they came.
-class ZServerConnections
+/// The address the server listens on, the users its clients log in as, and the connections in the order in which they
+/// came.
+class ZMARVILOX_EXPORT ZServerConnections
 {
 public:
     /// Listens on every address of the default port, once the server's listening is started.
     explicit ZServerConnections(ZTcpServer *server);
+    ~ZServerConnections();
 
     /// False when the address or the port was already the one asked for. Otherwise the server listens anew, if it
     /// listened.
@@ -26,6 +34,11 @@ public:
     /// Lets the server start listening after a delay, so that a program can finish its setup first.
     void listenLater();
     void cancelListenLater();
+
+    /// Replaces the users by those of the users file that \a configuration names.
+    void readUsers(const QSettings &configuration);
+    /// Null until readUsers(), which replaces it.
+    ZNetworkServerAccessManager *users() const { return m_users.get(); }
 
     /// Listed connections have a socket.
     const QList<ZServerThread *> &clients() const { return m_clients; }
@@ -45,6 +58,7 @@ private:
     void listenAgain();
 
     ZTcpServer *const m_server;
+    std::unique_ptr<ZNetworkServerAccessManager> m_users;
     int m_port;
     QHostAddress m_address = QHostAddress::Any;
     QTimer m_listenTimer;

@@ -49,7 +49,7 @@ bool ZServerDeviceBinding::isKnown(const ZMarviloxDevice *device) const
     return device == this->device() || device == m_releasedDevice;
 }
 
-std::shared_ptr<ZServedDevice> ZServerDeviceBinding::release()
+std::shared_ptr<const ZServedDevice> ZServerDeviceBinding::release()
 {
     const std::shared_ptr<ZServedDevice> old = std::exchange(m_served, nullptr);
     if (!old)
@@ -67,6 +67,32 @@ void ZServerDeviceBinding::letGo(const ZServedDevice &old)
 
     m_lastChip = old.device->chipinfo();
     m_releasedDevice = old.device.get();
+}
+
+void ZServerDeviceBinding::keep(QMetaObject::Connection connection)
+{
+    m_served->connections << std::move(connection);
+}
+
+void ZServerDeviceBinding::cutOff()
+{
+    m_served->connections.clear();
+}
+
+void ZServerDeviceBinding::markBound()
+{
+    m_served->bound = true;
+}
+
+void ZServerDeviceBinding::beginReadingEnvironment()
+{
+    m_served->readingEnvironment = true;
+}
+
+void ZServerDeviceBinding::finishReadingEnvironment(QMap<vid_t, float> environment)
+{
+    m_served->environment = std::move(environment);
+    m_served->readingEnvironment = false;
 }
 
 void ZServerDeviceBinding::setOpener(ZTcpServer::DeviceOpener opener)

@@ -26,7 +26,7 @@ public:
     ZServerDeviceBinding(ZTcpServer *server, std::function<void()> readSetup);
 
     /// Null without a device.
-    const std::shared_ptr<ZServedDevice> &served() const { return m_served; }
+    std::shared_ptr<const ZServedDevice> served() const { return m_served; }
     ZMarviloxDevice *device() const { return m_served ? m_served->device.get() : nullptr; }
     ZSweepProcessor *processor() const { return m_served ? m_served->processor.get() : nullptr; }
     /// Null until a device is served; then the commands of its family.
@@ -37,9 +37,28 @@ public:
     /// True for the device served now and for the one released last, which is still closing.
     bool isKnown(const ZMarviloxDevice *device) const;
     /// Marks the served device released and cuts its signals. Null without a device.
-    std::shared_ptr<ZServedDevice> release();
+    std::shared_ptr<const ZServedDevice> release();
     /// Unbinds the processor of \a old, stops its sweeps, and keeps its chip for a reopening.
     void letGo(const ZServedDevice &old);
+
+    /// Keeps \a connection from the served device or its processor until the device is released or cut off. Needs a
+    /// device.
+    void keep(QMetaObject::Connection connection);
+    /// Cuts the signals of the served device, which stays served until it is released. Needs a device.
+    void cutOff();
+    /// Notes that the clients have been given the served device. Needs a device.
+    void markBound();
+    /// False without a device.
+    bool isBound() const { return m_served && m_served->bound; }
+
+    /// Notes that the setup of the served device is being read. Needs a device.
+    void beginReadingEnvironment();
+    /// Keeps \a environment as the setup read last, and ends the reading. Needs a device.
+    void finishReadingEnvironment(QMap<vid_t, float> environment);
+    /// False without a device.
+    bool isReadingEnvironment() const { return m_served && m_served->readingEnvironment; }
+    /// The variables as they were read for the last setup announcement; empty without a device.
+    QMap<vid_t, float> environment() const { return m_served ? m_served->environment : QMap<vid_t, float>(); }
 
     void setOpener(ZTcpServer::DeviceOpener opener);
     /// True when a reopening is already under way, which then takes \a request.

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "core/server/connection/zrecordingcontroller.h"
+#include "core/zmarviloxglobal.h"
 
 #include <functional>
 #include <memory>
 
 /// The server's own recording, begun anew with a fresh controller for each start.
-class ZServerRecording
+class ZMARVILOX_EXPORT ZServerRecording
 {
 public:
     using StopNotice = std::function<void(const QString &reason)>;

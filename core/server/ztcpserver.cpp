@@ -17,12 +17,7 @@ ZTcpServerPrivate::ZTcpServerPrivate(ZTcpServer *server)
     , binding(server, [this] { q->initMarviloxEnvironment(); })
     , recording(server)
 {
-    readUsers();
-}
-
-void ZTcpServerPrivate::readUsers()
-{
-    accessManager = std::make_unique<ZNetworkServerAccessManager>(configuration.get(), q);
+    connections.readUsers(*configuration);
 }
 
 ZTcpServer::ZTcpServer(QObject *parent)
@@ -53,7 +48,7 @@ bool ZTcpServer::loadConfigFile(const QString &path)
     if (d->configuration->allKeys().isEmpty())
         return false;
 
-    d->readUsers();
+    d->connections.readUsers(*d->configuration);
     d->logs.configure(*d->configuration);
     return true;
 }
@@ -128,13 +123,13 @@ void ZTcpServer::shutdown()
 
 ZNetworkServerAccessManager *ZTcpServer::accessManager() const
 {
-    return d->accessManager.get();
+    return d->connections.users();
 }
 
 bool ZTcpServer::reloadUsers()
 {
     d->logs.eventLog().log(QStringLiteral("Reloading user database"));
-    d->readUsers();
+    d->connections.readUsers(*d->configuration);
     return true;
 }
 

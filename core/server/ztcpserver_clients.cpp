@@ -1,5 +1,6 @@
 // The client list, and what the server itself writes to its clients.
 
+#include "core/server/access/znetworkserveruser.h"
 #include "core/server/ztcpserver_p.h"
 #include "core/zmarviloxlogging_p.h"
 

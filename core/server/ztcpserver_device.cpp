@@ -18,29 +18,25 @@ QString deviceErrorMessage(int errorCode, const QString &failure)
 
 void ZTcpServerPrivate::wireDevice()
 {
-    ZServedDevice &served = *binding.served();
-    const ZMarviloxDevice *device = served.device.get();
-    const ZSweepProcessor *processor = served.processor.get();
+    const ZMarviloxDevice *device = binding.device();
+    const ZSweepProcessor *processor = binding.processor();
 
     // The server gets each sweep before any connection does: see ZTcpServer::sweepPackage().
-    served.connections << QObject::connect(processor, &ZSweepProcessor::sweepFinished, q, &ZTcpServer::sweepEnd)
-                       << QObject::connect(processor, &ZSweepProcessor::trigger, q, &ZTcpServer::trigger)
-                       << QObject::connect(device, &ZMarviloxDevice::error, q, &ZTcpServer::deviceError)
-                       << QObject::connect(device, &ZMarviloxDevice::fileReadFinished, q,
-                                           &ZTcpServer::onFileReadFinished);
+    binding.keep(QObject::connect(processor, &ZSweepProcessor::sweepFinished, q, &ZTcpServer::sweepEnd));
+    binding.keep(QObject::connect(processor, &ZSweepProcessor::trigger, q, &ZTcpServer::trigger));
+    binding.keep(QObject::connect(device, &ZMarviloxDevice::error, q, &ZTcpServer::deviceError));
+    binding.keep(QObject::connect(device, &ZMarviloxDevice::fileReadFinished, q, &ZTcpServer::onFileReadFinished));
     if (device->isInitialized())
         return;
-    served.connections << QObject::connect(device, &ZMarviloxDevice::initializationFinished, q,
-                                           &ZTcpServer::marviloxInit)
-                       << QObject::connect(device, &ZMarviloxDevice::initializationError, q,
-                                           &ZTcpServer::marviloxInitError);
+    binding.keep(QObject::connect(device, &ZMarviloxDevice::initializationFinished, q, &ZTcpServer::marviloxInit));
+    binding.keep(QObject::connect(device, &ZMarviloxDevice::initializationError, q, &ZTcpServer::marviloxInitError));
 }
 
 void ZTcpServerPrivate::releaseDevice()
 {
     binding.withdrawReconnect();
     recording.release();
-    const std::shared_ptr<ZServedDevice> old = binding.release();
+    const std::shared_ptr<const ZServedDevice> old = binding.release();
     if (!old)
         return;
 
@@ -100,10 +96,10 @@ void ZTcpServer::marviloxInit()
 {
     const ZDeviceHold served(d->binding.served(), this);
     ZMarviloxDevice *device = served->device.get();
-    served->connections << connect(device, &ZMarviloxDevice::variableWritten, this, &ZTcpServer::variableWritten,
-                                   Qt::UniqueConnection);
+    d->binding.keep(
+        connect(device, &ZMarviloxDevice::variableWritten, this, &ZTcpServer::variableWritten, Qt::UniqueConnection));
     d->connections.bind(device, served->processor.get());
-    served->bound = true;
+    d->binding.markBound();
 
     // A request can fail inside the call.
     for (const quint16 file : {MarviloxFile::CalibrationDate, MarviloxFile::History}) {
@@ -132,7 +128,7 @@ void ZTcpServer::marviloxInitError(ushort fileId, int errorCode)
 void ZTcpServer::deviceError(int errorCode)
 {
     const ZDeviceHold served(d->binding.served(), this);
-    served->connections.clear();
+    d->binding.cutOff();
 
     const QString failure = served->device->errorString();
     d->failDevice(failure, deviceErrorMessage(errorCode, failure));

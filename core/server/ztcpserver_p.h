@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/server/access/znetworkserveraccessmanager.h"
 #include "core/server/connection/zserverthread.h"
 #include "core/server/zservedsweeps_p.h"
 #include "core/server/zserverconnections_p.h"
@@ -14,17 +13,15 @@
 #include <memory>
 
 /// What the components of the server share, and the steps that involve more than one of them. Each component owns its
-/// state: the logs, the connections, the device binding with the copies of its sweeps, and the server's own recording.
-/// The source files of ZTcpServer run the components' steps in order, and only they write to the clients.
-/// ztcpserver.cpp holds the configuration, listening and shutdown; _clients.cpp the connections; _device.cpp and
-/// _setup.cpp the device binding, and change nothing but the served device's own state; _sweeps.cpp the sweeps, the
-/// triggers and the recording.
+/// state: the logs, the connections with the users they log in as, the device binding with the copies of its sweeps,
+/// and the server's own recording. The configuration is shared by all of them. The source files of ZTcpServer run the
+/// components' steps in order, and only they write to the clients. ztcpserver.cpp holds the configuration, listening
+/// and shutdown; _clients.cpp the connections; _device.cpp and _setup.cpp the device binding, whose state only its own
+/// operations change; _sweeps.cpp the sweeps, the triggers and the recording.
 class ZTcpServerPrivate
 {
 public:
     explicit ZTcpServerPrivate(ZTcpServer *server);
-
-    void readUsers();
 
     /// Tells every logged-in client what a client has done to the device.
     void announce(const QString &tag, const QString &text);
@@ -40,7 +37,6 @@ public:
     // The logs and the configuration come first, so that they outlive their users.
     ZServerLogs logs;
     std::unique_ptr<QSettings> configuration;
-    std::unique_ptr<ZNetworkServerAccessManager> accessManager;
 
     ZServerConnections connections;
     bool shuttingDown = false;

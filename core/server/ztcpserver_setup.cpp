@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace {
 
 constexpr int ReadTimeoutMs = 500;
@@ -102,27 +104,27 @@ void ZTcpServer::triggerDeviceSetup()
 void ZTcpServer::initMarviloxEnvironment()
 {
     const QString prefix = QStringLiteral("void ZTcpServer::initMarviloxEnvironment()#DEBUG# ");
-    if (d->binding.served() && d->binding.served()->readingEnvironment) {
+    if (d->binding.isReadingEnvironment()) {
         d->logs.eventLog().log(prefix
                                + QLatin1String("could not start initialization: server is already busy initializing"));
         return;
     }
     d->logs.eventLog().log(prefix + QLatin1String("initMarviloxEnvironment"));
     // An announcement that was due for the last device would tell the clients of one that they cannot use yet.
-    if (!d->binding.served() || !d->binding.served()->bound)
+    if (!d->binding.isBound())
         return;
 
     const ZDeviceHold served(d->binding.served(), this);
     const Family family = familyOf(*served->device);
-    served->readingEnvironment = true;
-    served->environment.clear();
+    d->binding.beginReadingEnvironment();
+    QMap<vid_t, float> environment;
     for (const vid_t vid : family.variables) {
-        served->environment.insert(vid, served->device->getVariable(vid, ReadTimeoutMs));
+        environment.insert(vid, served->device->getVariable(vid, ReadTimeoutMs));
         // The event loop has run. Once the device is released, this server may be gone too.
         if (served->released)
             return;
     }
-    served->readingEnvironment = false;
+    d->binding.finishReadingEnvironment(std::move(environment));
 
     d->logs.eventLog().logError(prefix + QStringLiteral("IS %1 DEVICE").arg(QLatin1String(family.name)));
     currentMarviloxSetupCompleted();
@@ -130,7 +132,7 @@ void ZTcpServer::initMarviloxEnvironment()
 
 void ZTcpServer::currentMarviloxSetupCompleted()
 {
-    broadCast(setupPackage(*device(), d->binding.profileName(), d->binding.served()->environment));
+    broadCast(setupPackage(*device(), d->binding.profileName(), d->binding.environment()));
     if (d->binding.takeFirstSetup())
         device()->setSweeping(true);
 }

@@ -138,10 +138,10 @@ errorlog_file=error.log
 )");
 }
 
-QStringList serverRecordings()
+QStringList serverRecordings(const QString &folder)
 {
     QStringList paths;
-    for (QDirIterator it("recordings", {"*.tdr"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+    for (QDirIterator it(folder, {"*.tdr"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         paths.append(it.next());
     paths.sort();
     return paths;

@@ -64,8 +64,8 @@ private:
 /// recordings/, tasks/ and profiles/, which start empty. The files of the error mail belong into config/.
 QString writeServerFiles();
 
-/// The files in the day folders under recordings/, sorted.
-QStringList serverRecordings();
+/// The files in the day folders under \a folder, sorted.
+QStringList serverRecordings(const QString &folder = QStringLiteral("recordings"));
 
 /// The number of sweeps that replaying the recording gives; -1 unless it is complete and was closed in order.
 int replayedSweepCount(const QString &path);

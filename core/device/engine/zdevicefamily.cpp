@@ -32,3 +32,34 @@ void ZDeviceFamily::followSensor(int sensor)
 {
     m_measureUnit = ZGenericMarviloxDevice::NFsensorIndex2MeasureUnit(sensor);
 }
+
+void ZDeviceFamily::startProbe(FamilyProbe *probe)
+{
+    m_probe = probe;
+}
+
+void ZDeviceFamily::endProbe()
+{
+    m_probe = nullptr;
+}
+
+ZDeviceFamily::ProbeStep ZDeviceFamily::takeProbeAnswer(vid_t vid, float value)
+{
+    using Type = MarviloxDeviceType;
+
+    if (!m_probe)
+        return ProbeStep::PassOn;
+    const bool refused = value < 0.0F;
+    if (vid == SV::AntennaGain && !refused)
+        return ProbeStep::AskPreamplifier;
+
+    if (vid == SV::AntennaGain || vid == SV::Preamplifier) {
+        if (vid == SV::AntennaGain)
+            m_probe->result = Type::NF;
+        else
+            m_probe->result = refused ? Type::HF : Type::HFV4;
+        m_probe->loop.quit();
+        m_probe = nullptr;
+    }
+    return ProbeStep::PassOn;
+}

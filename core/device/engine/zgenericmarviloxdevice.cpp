@@ -5,9 +5,7 @@
 #include "core/device/engine/zgenericmarviloxdevice_p.h"
 #include "core/device/engine/zmarviloxevents.h"
 #include "core/device/usb/zftdichip.h"
-#include "core/device/zmakerconstants.h"
 
-#include <QTcpSocket>
 #include <QThread>
 
 #include <utility>
@@ -36,28 +34,15 @@ ZGenericMarviloxDevicePrivate::ZGenericMarviloxDevicePrivate(ZGenericMarviloxDev
 
 void ZGenericMarviloxDevicePrivate::describeChip()
 {
-    if (auto *chip = qobject_cast<ZFtdiChip *>(q->io())) {
+    // The chip reports a failed read of its description as an error.
+    if (auto *chip = qobject_cast<ZFtdiChip *>(q->io()))
         connect(chip, &ZFtdiChip::error, q, &ZGenericMarviloxDevice::ioBackendError);
-        chip->getDeviceInfo(&chipInfo);
-        return;
-    }
-
-    chipInfo.index = 0;
-    chipInfo.vendorId = MakerConstants::UsbVendorId;
-    chipInfo.productId = MakerConstants::ClassicAnalyserPid;
-    chipInfo.kind = ZMarviloxChipInformation::Analyser;
-    if (const auto *socket = qobject_cast<QTcpSocket *>(q->io())) {
-        chipInfo.serial = QStringLiteral("TCPIP_%1").arg(socket->peerName());
-        chipInfo.description = QStringLiteral("MARVILOX Network Device (%1)").arg(socket->peerName());
-    } else {
-        chipInfo.description = QStringLiteral("Emulated Marvilox Device");
-    }
+    identification.describe(q->io());
 }
 
 void ZGenericMarviloxDevicePrivate::handleAcknowledgement()
 {
-    // A slow analyser acknowledges every repetition of the command.
-    if (!std::exchange(awaitingAcknowledgement, false))
+    if (!identification.takeAcknowledgement())
         return;
     if (!information.isReadByCaller())
         q->readInformationFiles();
@@ -114,21 +99,20 @@ bool ZGenericMarviloxDevice::verifyId()
         emit verificationFinished(false);
         return false;
     }
-    d->awaitingAcknowledgement = true;
-    d->chipInfo.kind = ZMarviloxChipInformation::Analyser;
+    d->identification.expectAcknowledgement();
     return ZMarviloxDevice::verifyId();
 }
 
 void ZGenericMarviloxDevice::logout()
 {
-    d->awaitingAcknowledgement = false;
+    d->identification.forgetAcknowledgement();
     d->link.write(logoutRequest());
     ZMarviloxDevice::logout();
 }
 
 ZMarviloxChipInformation ZGenericMarviloxDevice::chipinfo() const
 {
-    return d->chipInfo;
+    return d->identification.chip();
 }
 
 void ZGenericMarviloxDevice::setSweeping(bool enabled)

@@ -103,9 +103,9 @@ bool ZGenericMarviloxDevice::isDeviceType(MarviloxDeviceType type) const
 MarviloxDeviceType ZGenericMarviloxDevice::checkTypeByVariables(int timeoutMs)
 {
     const QPointer<ZGenericMarviloxDevice> self = this;
-    TypeProbe probe;
+    FamilyProbe probe;
     connect(this, &QObject::destroyed, &probe.loop, &QEventLoop::quit);
-    d->typeProbe = &probe;
+    d->family.startProbe(&probe);
 
     // Cached values decide inside this call.
     getVariable(SV::AntennaGain);
@@ -113,31 +113,17 @@ MarviloxDeviceType ZGenericMarviloxDevice::checkTypeByVariables(int timeoutMs)
         ZWait::run(probe.loop, timeoutMs);
 
     if (self)
-        d->typeProbe = nullptr;
+        d->family.endProbe();
     return probe.result.value_or(Type::Unknown);
 }
 
-// Only the high-frequency families answer for an antenna gain, and only the later ones for a
-// preamplifier. False when the probe keeps the value to itself.
+// False when the detection of the family keeps the value to itself.
 bool ZGenericMarviloxDevicePrivate::advanceTypeProbe(vid_t vid, float value)
 {
-    if (!typeProbe)
+    if (family.takeProbeAnswer(vid, value) == ZDeviceFamily::ProbeStep::PassOn)
         return true;
-    const bool failed = value < 0.0F;
-    if (vid == SV::AntennaGain && !failed) {
-        q->getVariable(SV::Preamplifier);
-        return false;
-    }
-
-    if (vid == SV::AntennaGain || vid == SV::Preamplifier) {
-        if (vid == SV::AntennaGain)
-            typeProbe->result = Type::NF;
-        else
-            typeProbe->result = failed ? Type::HF : Type::HFV4;
-        typeProbe->loop.quit();
-        typeProbe = nullptr;
-    }
-    return true;
+    q->getVariable(SV::Preamplifier);
+    return false;
 }
 
 MarviloxDeviceType ZGenericMarviloxDevice::checkTypeByChipinfo() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/engine/zdevicefamily_p.h"
+#include "core/device/engine/zdeviceidentification_p.h"
 #include "core/device/engine/zdeviceinformation_p.h"
 #include "core/device/engine/zfiletransfer_p.h"
 #include "core/device/engine/zmarviloxlink_p.h"
@@ -9,21 +10,13 @@
 #include "core/device/zgenericmarviloxdevice.h"
 #include "core/device/zmarviloxprotocol.h"
 
-#include <QEventLoop>
-
 #include <optional>
 
-/// A detection of the family by variables in progress.
-struct TypeProbe
-{
-    std::optional<MarviloxDeviceType> result;
-    QEventLoop loop;
-};
-
-/// What the parts of the engine share. Each part owns its state, and the source files drive one
-/// part each: zgenericmarviloxdevice.cpp the link, the identification and the measured values, and
-/// hands every reply to its part; _family.cpp the family and its detection; _variables.cpp the
-/// variable requests; _files.cpp the file transfers and the device information.
+/// What the parts of the engine share. Each part owns its state and changes it only through its
+/// own functions. The source files drive them: zgenericmarviloxdevice.cpp the link, the
+/// identification and the measured values, and hands every reply to its part; _family.cpp the
+/// family and its detection; _variables.cpp the variable requests; _files.cpp the file transfers
+/// and the device information.
 class ZGenericMarviloxDevicePrivate : public QObject
 {
 public:
@@ -61,12 +54,10 @@ public:
 
     ZGenericMarviloxDevice *const q;
     ZMarviloxLink link;
-    ZMarviloxChipInformation chipInfo;
-    bool awaitingAcknowledgement = false;
+    ZDeviceIdentification identification;
     ZMeasuredValues values;
 
     ZDeviceFamily family;
-    TypeProbe *typeProbe = nullptr;
 
     ZVariableRequests requests;
 

@@ -12,7 +12,7 @@
 
 void ZGraphicsSpectrumWidgetPrivate::connectProcessor()
 {
-    binding.connectProcessor([this] {
+    binding.connectProcessor(q->processor(), [this] {
         if (channels.followsProfile()) {
             channels.planChanged();
             frames.rebuildAll();
@@ -65,7 +65,7 @@ void ZGraphicsSpectrumWidgetPrivate::updateAxisTraces()
 void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
 {
     d->connectProcessor();
-    d->binding.connectDevice();
+    d->binding.connectDevice(current);
     for (const auto &trace : d->traceList.own())
         trace->setProcessor(current);
     d->channelWidget->setProcessor(current);
@@ -96,7 +96,7 @@ void ZGraphicsSpectrumWidget::boundaryChanged()
 
 void ZGraphicsSpectrumWidget::deviceChanged()
 {
-    d->binding.connectDevice();
+    d->binding.connectDevice(processor());
     boundaryChanged();
 }
 

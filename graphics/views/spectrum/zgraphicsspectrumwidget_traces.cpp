@@ -16,19 +16,19 @@ void ZGraphicsSpectrumWidgetPrivate::enlist(ZSpectrumTrace *trace)
 {
     using Widget = ZGraphicsSpectrumWidget;
 
-    ZConnectionGroup &connections = traceList.list(trace);
-    legendProxy->appendRow(*trace);
-    frames.rebuildAll();
-
     const auto onDestroyed = [this, trace] {
         delist(trace);
         q->update(q->graphRect());
     };
-    connections << QObject::connect(trace, &ZTraceInterface::renamed, q, &Widget::onTraceRenamed)
-                << QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::updateGraphArea)
-                << QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::onTraceActivated)
-                << QObject::connect(trace, &ZTraceInterface::resetTriggered, q, &Widget::updateGraphArea)
-                << QObject::connect(trace, &QObject::destroyed, q, onDestroyed);
+    traceList.list(trace, {
+                              QObject::connect(trace, &ZTraceInterface::renamed, q, &Widget::onTraceRenamed),
+                              QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::updateGraphArea),
+                              QObject::connect(trace, &ZTraceInterface::activated, q, &Widget::onTraceActivated),
+                              QObject::connect(trace, &ZTraceInterface::resetTriggered, q, &Widget::updateGraphArea),
+                              QObject::connect(trace, &QObject::destroyed, q, onDestroyed),
+                          });
+    legendProxy->appendRow(*trace);
+    frames.rebuildAll();
 }
 
 void ZGraphicsSpectrumWidgetPrivate::delist(ZSpectrumTrace *trace)
@@ -51,8 +51,7 @@ void ZGraphicsSpectrumWidgetPrivate::showTrigger(const ZTrigger &trigger)
             continue;
         shown = true;
         trace->updateState();
-        if (QListWidgetItem *row = legendProxy->rowOf(trace))
-            row->setText(trace->text());
+        legendProxy->setRowText(trace, trace->text());
     }
     if (shown)
         return;
@@ -168,12 +167,10 @@ void ZGraphicsSpectrumWidget::updateTraceLegendItem(QListWidgetItem *item)
 
 void ZGraphicsSpectrumWidget::onTraceActivated(bool enabled)
 {
-    if (QListWidgetItem *row = d->legendProxy->rowOf(sender()))
-        row->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
+    d->legendProxy->setRowChecked(sender(), enabled);
 }
 
 void ZGraphicsSpectrumWidget::onTraceRenamed(const QString &name)
 {
-    if (QListWidgetItem *row = d->legendProxy->rowOf(sender()))
-        row->setText(name);
+    d->legendProxy->setRowText(sender(), name);
 }

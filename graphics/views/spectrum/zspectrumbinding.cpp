@@ -50,10 +50,9 @@ void ZSpectrumBinding::connectOwnSignals(const QListWidget *legend)
     m_own << QObject::connect(legend, &QListWidget::itemChanged, graph, &Widget::updateTraceLegendItem);
 }
 
-void ZSpectrumBinding::connectProcessor(const std::function<void()> &onPlansChanged)
+void ZSpectrumBinding::connectProcessor(const ZSweepProcessor *processor, const std::function<void()> &onPlansChanged)
 {
     m_processor.clear();
-    const ZSweepProcessor *processor = m_graph.processor();
     if (!processor)
         return;
 
@@ -72,13 +71,12 @@ void ZSpectrumBinding::connectProcessor(const std::function<void()> &onPlansChan
                                     onPlansChanged);
 }
 
-void ZSpectrumBinding::connectDevice()
+void ZSpectrumBinding::connectDevice(const ZSweepProcessor *processor)
 {
     m_device.clear();
-    if (!m_graph.isProcessorReady())
+    if (!processor || !processor->device())
         return;
 
-    const ZSweepProcessor *processor = m_graph.processor();
     m_device << QObject::connect(processor->cache(), &ZMarviloxVariablesCache::variableChanged, &m_graph,
                                  &Widget::onVariableChanged)
              << QObject::connect(processor->device(), &ZMarviloxDevice::gpsDeviceChanged, &m_graph,

@@ -109,6 +109,18 @@ QListWidgetItem *ZSpectrumLegend::rowOf(const QObject *trace) const
     return nullptr;
 }
 
+void ZSpectrumLegend::setRowText(const QObject *trace, const QString &text)
+{
+    if (QListWidgetItem *row = rowOf(trace))
+        row->setText(text);
+}
+
+void ZSpectrumLegend::setRowChecked(const QObject *trace, bool checked)
+{
+    if (QListWidgetItem *row = rowOf(trace))
+        row->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
 void ZSpectrumLegend::removeRow(const QObject *trace)
 {
     delete rowOf(trace);

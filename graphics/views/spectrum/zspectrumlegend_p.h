@@ -26,8 +26,9 @@ public:
     void fitToRows();
 
     void appendRow(ZSpectrumTrace &trace);
-    /// Null when \a trace has no row.
-    QListWidgetItem *rowOf(const QObject *trace) const;
+    /// These two do nothing for a trace without a row.
+    void setRowText(const QObject *trace, const QString &text);
+    void setRowChecked(const QObject *trace, bool checked);
     /// \a trace may be half destroyed.
     void removeRow(const QObject *trace);
     void clear();
@@ -36,6 +37,9 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    /// Null when \a trace has no row.
+    QListWidgetItem *rowOf(const QObject *trace) const;
+
     QListWidget *const m_list;
     QHash<const QObject *, QString> m_keys;
     QSize m_room{QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; ///< The graph's width and half its height.

@@ -73,10 +73,12 @@ bool ZSpectrumTraceList::isListed(const ZSpectrumTrace *trace) const
     return std::find(m_listed.begin(), m_listed.end(), trace) != m_listed.end();
 }
 
-ZConnectionGroup &ZSpectrumTraceList::list(ZSpectrumTrace *trace)
+void ZSpectrumTraceList::list(ZSpectrumTrace *trace, std::initializer_list<QMetaObject::Connection> connections)
 {
     m_listed.append(trace);
-    return m_connections[trace];
+    ZConnectionGroup &group = m_connections[trace];
+    for (const QMetaObject::Connection &connection : connections)
+        group << connection;
 }
 
 void ZSpectrumTraceList::unlist(ZSpectrumTrace *trace)

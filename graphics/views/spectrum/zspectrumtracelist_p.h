@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPen>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <vector>
@@ -44,8 +45,8 @@ public:
     bool isListed(const ZSpectrumTrace *trace) const;
     template <typename Trace>
     QList<Trace *> listedOfType() const;
-    /// Appends \a trace, and returns the group for the connections that end when it leaves.
-    ZConnectionGroup &list(ZSpectrumTrace *trace);
+    /// Appends \a trace with \a connections, which end when it leaves.
+    void list(ZSpectrumTrace *trace, std::initializer_list<QMetaObject::Connection> connections = {});
     /// \a trace may be half destroyed.
     void unlist(ZSpectrumTrace *trace);
     void unlistAll();

@@ -1,4 +1,5 @@
 #include "core/server/zserverdevicebinding_p.h"
+#include "tests/support/scripteddevice.h"
 
 #include <gmock/gmock.h>
 
@@ -37,6 +38,49 @@ TEST(ServerDeviceBinding, OpensADeviceOnlyForARequestThatIsStillStanding)
     EXPECT_EQ(request->clientId, 7);
     EXPECT_EQ(binding.finishReopening(), std::nullopt);
     EXPECT_FALSE(binding.requestReconnect({}));
+}
+
+TEST(ServerDeviceBinding, KeepsTheStateOfTheServedDeviceUntilItIsReleased)
+{
+    ZTcpServer server;
+    ZServerDeviceBinding binding(&server, [] {});
+    auto *first = new ScriptedDevice;
+    binding.serve(first);
+    EXPECT_FALSE(binding.isBound());
+    EXPECT_FALSE(binding.isReadingEnvironment());
+
+    const QObject receiver;
+    int writes = 0;
+    binding.keep(QObject::connect(first, &ZMarviloxDevice::variableWritten, &receiver, [&writes] { ++writes; }));
+    binding.markBound();
+    binding.beginReadingEnvironment();
+    EXPECT_TRUE(binding.isReadingEnvironment());
+    binding.finishReadingEnvironment({{SV::StartFrequency, 900}, {SV::SweepTime, 50}});
+    EXPECT_FALSE(binding.isReadingEnvironment());
+    EXPECT_TRUE(binding.isBound());
+    EXPECT_EQ(binding.environment(), (QMap<vid_t, float>{{SV::StartFrequency, 900}, {SV::SweepTime, 50}}));
+    first->setVariable(SV::AttenuationFactor, 10);
+    EXPECT_EQ(writes, 1);
+
+    // Cut off, the device is still served as it was, but no longer heard.
+    binding.cutOff();
+    first->setVariable(SV::AttenuationFactor, 20);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(binding.device(), first);
+    EXPECT_TRUE(binding.isBound());
+
+    const std::shared_ptr<const ZServedDevice> old = binding.release();
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->released);
+    EXPECT_EQ(old->environment.size(), 2);
+    EXPECT_FALSE(binding.served());
+    EXPECT_FALSE(binding.isBound());
+    EXPECT_TRUE(binding.environment().isEmpty());
+
+    binding.serve(new ScriptedDevice);
+    EXPECT_FALSE(binding.isBound());
+    EXPECT_FALSE(binding.isReadingEnvironment());
+    EXPECT_TRUE(binding.environment().isEmpty());
 }
 
 } // namespace

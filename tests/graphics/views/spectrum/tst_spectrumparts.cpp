@@ -1,16 +1,27 @@
+#include "core/device/gps/zgpsloggerdevice.h"
 #include "core/processing/triggers/ztrigger.h"
+#include "core/processing/zsweepprocessor.h"
+#include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
 #include "graphics/scene/traces/zspectrumtriggertrace.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/spectrum/zspectrumbinding_p.h"
 #include "graphics/views/spectrum/zspectrumchannelstate_p.h"
 #include "graphics/views/spectrum/zspectrumframestate_p.h"
 #include "graphics/views/spectrum/zspectrumprofilelabel_p.h"
 #include "graphics/views/spectrum/zspectrumtracelist_p.h"
 
+#include "tests/support/scripteddevice.h"
+#include "tests/support/testutil.h"
+
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QSignalSpy>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(SpectrumTraceList, OffersTheAxisTracesAfterTheOthersAndEachOnce)
 {
@@ -50,8 +61,8 @@ TEST(SpectrumTraceList, EndsTheConnectionsOfATraceThatLeaves)
     ZSpectrumReferenceTrace second{ZSweep()};
     int renames = 0;
     const auto count = [&renames] { ++renames; };
-    list.list(&first) << QObject::connect(&first, &QObject::objectNameChanged, count);
-    list.list(&second) << QObject::connect(&second, &QObject::objectNameChanged, count);
+    list.list(&first, {QObject::connect(&first, &QObject::objectNameChanged, count)});
+    list.list(&second, {QObject::connect(&second, &QObject::objectNameChanged, count)});
     EXPECT_EQ(list.listed(), QList<ZSpectrumTrace *>({&first, &second}));
 
     list.unlist(&first);
@@ -276,4 +287,159 @@ TEST(SpectrumProfileLabel, ShrinksFromItsFullSizeToFitButNotBelowEightPoints)
     EXPECT_EQ(fittedSize(margins + 1), 8);
     // Each fit starts from the full size again.
     EXPECT_EQ(fittedSize(2 * width), 64);
+}
+
+namespace {
+
+/// What a graph answers: requests for a new settings header, changes of the sweep's parameters (each of which asks
+/// for a header too), and calls of the binding's handler for new channel plans.
+struct Answers
+{
+    int headers = 0;
+    int parameters = 0;
+    int plans = 0;
+
+    bool operator==(const Answers &other) const
+    {
+        return headers == other.headers && parameters == other.parameters && plans == other.plans;
+    }
+};
+
+std::ostream &operator<<(std::ostream &stream, const Answers &answers)
+{
+    return stream << answers.headers << " headers, " << answers.parameters << " parameters, " << answers.plans
+                  << " plans";
+}
+
+constexpr Answers None{0, 0, 0};
+constexpr Answers Header{1, 0, 0};
+constexpr Answers Plans{0, 0, 1};
+
+/// A graph without a processor of its own, so that only the binding under test ties it to one.
+struct BoundGraph
+{
+    /// As the graph binds its own processor.
+    void bind(const ZSweepProcessor *processor)
+    {
+        binding.connectProcessor(processor, [this] { ++plans; });
+        binding.connectDevice(processor);
+    }
+
+    Answers answersTo(const std::function<void()> &cause)
+    {
+        const Answers before = now();
+        cause();
+        const Answers after = now();
+        return {after.headers - before.headers, after.parameters - before.parameters, after.plans - before.plans};
+    }
+
+    Answers now() const { return {int(headers.size()), int(parameters.size()), plans}; }
+
+    ZGraphicsSpectrumWidget graph;
+    ZSpectrumBinding binding{graph};
+    QSignalSpy headers{&graph, &ZGraphicsSpectrumWidget::updateSceneHeader};
+    QSignalSpy parameters{&graph, &ZGraphicsSpectrumWidget::sweepParametersChanged};
+    int plans = 0;
+};
+
+void changePlans()
+{
+    ZDataManager::instance()->clearChannelInfoData();
+}
+
+/// The graph is bound to a processor with a device.
+class SpectrumBinding : public testing::Test
+{
+protected:
+    SpectrumBinding()
+    {
+        processor.setDevice(&device);
+        bound.bind(&processor);
+    }
+
+    ScriptedDevice device;
+    ZSweepProcessor processor;
+    BoundGraph bound;
+};
+
+} // namespace
+
+TEST_F(SpectrumBinding, TiesTheGraphToWhatTheProcessorAndItsDeviceReport)
+{
+    ZGpsLoggerDevice logger;
+    // A new resolution changes the header at once, and the sweep's parameters once the processor announces it.
+    const auto narrow = [&] {
+        const int parameters = bound.now().parameters;
+        device.setVariable(SV::ResolutionBandwidth, 1);
+        ASSERT_TRUE(eventually([&] { return bound.now().parameters > parameters; }));
+    };
+    ZGeoData position;
+    position.time = QDateTime({2024, 5, 1}, {12, 0}, Qt::UTC);
+    position.satellites = 4;
+    const auto receive = [&] {
+        logger.playGeoData(position);
+        ASSERT_TRUE(eventually([&] { return logger.lastRecord().satellites == position.satellites; }));
+    };
+
+    ScriptedDevice other;
+    const struct
+    {
+        const char *cause;
+        std::function<void()> act;
+        Answers answers;
+    } cases[] = {
+        {"a variable that the header shows", [&] { device.setVariable(SV::AttenuationFactor, 10); }, Header},
+        {"another one", [&] { device.setVariable(SV::BackgroundBBDetector, 1); }, Header},
+        {"a variable that the header leaves out", [&] { device.setVariable(SV::SpeakerVolume, 1); }, None},
+        {"a resolution", narrow, {2, 1, 0}},
+        {"a calibration", [&] { processor.setManualCalibration(3); }, Header},
+        {"a unit", [&] { processor.setDisplayUnit(emu_find(ZUnit::Watt)); }, Header},
+        {"a profile", [&] { processor.setProfile(nullptr, false); }, {1, 1, 0}},
+        {"channel plans", changePlans, Plans},
+        {"a GPS logger", [&] { device.connectGpsDevice(&logger); }, Header},
+        // The logger reports a partial record before the whole one.
+        {"a position", receive, {2, 0, 0}},
+        {"a device", [&] { processor.setDevice(&other); }, {1, 1, 0}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(bound.answersTo(c.act), c.answers) << c.cause;
+}
+
+TEST_F(SpectrumBinding, DropsTheDeviceAndTheProcessorThatItLeaves)
+{
+    ScriptedDevice &first = device;
+    ScriptedDevice second;
+    processor.setDevice(&second);
+    bound.binding.connectDevice(&processor);
+    EXPECT_EQ(bound.answersTo([&] { first.setVariable(SV::AttenuationFactor, 10); }), None);
+    EXPECT_EQ(bound.answersTo([&] { second.setVariable(SV::AttenuationFactor, 10); }), Header);
+
+    // Bound again and again, it answers each change once.
+    ZSweepProcessor next;
+    next.setDevice(&first);
+    bound.bind(&next);
+    bound.bind(&next);
+    EXPECT_EQ(bound.answersTo([&] { processor.setManualCalibration(3); }), None);
+    EXPECT_EQ(bound.answersTo([&] { second.setVariable(SV::AttenuationFactor, 20); }), None);
+    EXPECT_EQ(bound.answersTo([&] { next.setManualCalibration(3); }), Header);
+    EXPECT_EQ(bound.answersTo([&] { first.setVariable(SV::AttenuationFactor, 20); }), Header);
+    EXPECT_EQ(bound.answersTo(changePlans), Plans);
+
+    bound.bind(nullptr);
+    EXPECT_EQ(bound.answersTo([&] { next.setManualCalibration(4); }), None);
+    EXPECT_EQ(bound.answersTo([&] { first.setVariable(SV::AttenuationFactor, 30); }), None);
+    EXPECT_EQ(bound.answersTo(changePlans), None);
+}
+
+TEST_F(SpectrumBinding, BindsAProcessorWithoutADeviceAndLetsGoOfTheDeviceItHad)
+{
+    processor.setDevice(nullptr);
+    bound.binding.connectDevice(&processor);
+    EXPECT_EQ(bound.answersTo([&] { device.setVariable(SV::AttenuationFactor, 10); }), None);
+    EXPECT_EQ(bound.answersTo([&] { processor.setManualCalibration(3); }), Header);
+
+    ZSweepProcessor idle;
+    bound.bind(&idle);
+    EXPECT_EQ(bound.answersTo([&] { idle.setManualCalibration(3); }), Header);
+    EXPECT_EQ(bound.answersTo([&] { processor.setManualCalibration(4); }), None);
 }
