@@ -136,7 +136,7 @@ public:
     bool combineAxis(Sample &sample);
     const ZAxisValues &axisValues() const { return m_axisValues; }
     /// The magnitude of the newest whole point, as the spur suppressor of the family sees it.
-    ZMeasurementValue &axisMagnitude() { return m_axisMagnitude; }
+    const ZMeasurementValue &axisMagnitude() const { return m_axisMagnitude; }
 
     void startSweep();
     void stepHead() { ++m_headPosition; }

@@ -186,9 +186,9 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                              << connect(current, &QObject::destroyed, this, [this] { d->assembly.replaceDevice(); });
         ensureCached();
         advanceGroup();
-        d->corrections.customSuppressor().selectConfig();
+        d->corrections.selectCustomSpurs();
         d->resetSuppressors();
-        d->displayUnit = current->measureUnit();
+        d->showUnitOf(*current);
     }
     emit deviceChanged();
 }

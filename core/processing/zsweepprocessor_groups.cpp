@@ -74,7 +74,7 @@ void ZSweepProcessorPrivate::sensorChanged(float previous, float current)
 {
     q->device()->getVariable(SV::Dimension);
     restartForNewSettings();
-    corrections.customSuppressor().selectConfig();
+    corrections.selectCustomSpurs();
     if (q->device() && sensorsMayDifferInUnit(previous, current))
         q->setDisplayUnit(q->device()->measureUnit());
 }

@@ -112,6 +112,7 @@ public:
     bool announceSweepStart(Pass &pass);
     bool moveHead(Pass &pass);
     bool correct(Pass &pass);
+    bool writeBackRealSignals(Pass &pass);
     bool keepRawValue(Pass &pass);
     bool suppressImage(Pass &pass);
     bool place(Pass &pass);
@@ -122,6 +123,7 @@ public:
 
     // zsweepprocessor_calibration.cpp
     void restartTraces();
+    void showUnitOf(const ZMarviloxDevice &device);
 
     // zsweepprocessor_suppression.cpp
     void resetSuppressors();

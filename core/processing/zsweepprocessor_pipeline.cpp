@@ -43,6 +43,7 @@ using ValueSteps = StepSequence<
     Step<&Private::announceSweepStart>,
     Step<&Private::moveHead>,
     Step<&Private::correct>,
+    Step<&Private::writeBackRealSignals>,
     Step<&Private::keepRawValue>,
     Step<&Private::suppressImage>,
     Step<&Private::place>>;
@@ -394,8 +395,20 @@ bool ZSweepProcessorPrivate::correct(Pass &pass)
 {
     Sample &sample = pass.sample;
     corrections.correct(sample.value, sample.companion, sample.frequency, assembly.headPosition(), sample.lowFrequency);
-    ZMeasurementValue *magnitude = sample.threeAxis ? &assembly.axisMagnitude() : nullptr;
-    corrections.suppressPeaks(sample.value, magnitude, *sample.device, sample.lowFrequency, sample.timeDomain);
+    // The suppressor may change what it sees of the magnitude, which is then done with.
+    std::optional<ZMeasurementValue> magnitude;
+    if (sample.threeAxis)
+        magnitude = assembly.axisMagnitude();
+    corrections.suppressPeaks(sample.value, magnitude ? &*magnitude : nullptr, *sample.device, sample.lowFrequency,
+                              sample.timeDomain);
+    return true;
+}
+
+/// A peak in a spur's window that proves to be a real signal gets back the levels that had been replaced.
+bool ZSweepProcessorPrivate::writeBackRealSignals(Pass &)
+{
+    for (const ZCorrectionChain::WrittenBack &written : corrections.writtenBack())
+        accumulator.setCurrentLevel(written.position, written.level);
     return true;
 }
 
