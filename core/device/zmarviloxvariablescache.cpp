@@ -53,17 +53,20 @@ bool ZMarviloxVariablesCache::hasValue(vid_t vid) const
 
 void ZMarviloxVariablesCache::cancelQuery(vid_t vid)
 {
+    ++m_changeCount;
     m_pending.remove(vid);
 }
 
 void ZMarviloxVariablesCache::clear()
 {
+    ++m_changeCount;
     m_values.clear();
     m_pending.clear();
 }
 
 void ZMarviloxVariablesCache::invalidate(vid_t vid)
 {
+    ++m_changeCount;
     m_values.remove(vid);
 }
 
@@ -97,6 +100,7 @@ float ZMarviloxVariablesCache::cachedValue(vid_t vid) const
 void ZMarviloxVariablesCache::store(vid_t vid, float value)
 {
     const float previous = cachedValue(vid);
+    ++m_changeCount;
     m_values.insert(vid, value);
     m_pending.remove(vid);
     if (previous != value)

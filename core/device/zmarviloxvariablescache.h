@@ -35,6 +35,10 @@ public:
     /// For a device that will not answer the read of \a vid any more: value() asks again.
     void cancelQuery(vid_t vid);
 
+    /// Grows with every value stored or forgotten and every query cancelled, so that what is derived from the
+    /// values can tell that it may be stale.
+    quint64 changeCount() const { return m_changeCount; }
+
 public slots:
     /// Forgets all values and all unanswered queries.
     void clear();
@@ -60,4 +64,5 @@ private:
 
     QMap<vid_t, float> m_values;
     mutable QSet<vid_t> m_pending;
+    quint64 m_changeCount = 0;
 };

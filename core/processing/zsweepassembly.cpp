@@ -19,61 +19,80 @@ constexpr double EdgeTolerance = 0.01;
 
 constexpr int AxisCount = int(std::tuple_size_v<ZAxisValues>);
 
-void readRange(Sample &sample)
-{
-    const ZMarviloxVariablesCache &cache = *sample.device->cache();
-    sample.start = cache.frequency(SV::StartFrequency);
-    sample.stop = cache.frequency(SV::StopFrequency);
-    sample.timeDomain = ZSweepAssembly::isTimeDomain(cache, sample.start, sample.stop, sample.lowFrequency);
-}
-
-void readAxis(Sample &sample)
-{
-    // A server combines the axes itself and sends the magnitudes.
-    if (!sample.lowFrequency || sample.device->isDeviceType(MarviloxDeviceType::Network))
-        return;
-
-    const ZMarviloxVariablesCache &cache = *sample.device->cache();
-    const float sensor = cache.value(SV::Sensor);
-    sample.threeAxis = cache.value(SV::Dimension) == ThreeDimensions && sensor < float(ZSensor::ElectricField);
-    if (sample.threeAxis)
-        sample.axis =
-            sample.value.sensor - (sensor > float(ZSensor::MagneticZ) ? ZSensor::StaticX : ZSensor::MagneticX);
-}
+using Settings = ZSweepAssembly::Settings;
 
 /// The cache gives a negative frequency for a bound that it does not know yet.
-void replaceUnknownBounds(Sample &sample)
+void replaceUnknownBounds(Settings &settings)
 {
-    if (sample.start < ZFrequency()) {
-        sample.start = {};
-        sample.timeDomain = false;
+    if (settings.start < ZFrequency()) {
+        settings.start = {};
+        settings.timeDomain = false;
     }
-    if (sample.stop < ZFrequency()) {
-        sample.stop = UnknownStopFrequency;
-        sample.timeDomain = false;
+    if (settings.stop < ZFrequency()) {
+        settings.stop = UnknownStopFrequency;
+        settings.timeDomain = false;
     }
 }
 
-void widenCoarseBounds(Sample &sample)
+void widenCoarseBounds(Settings &settings, const ZMarviloxDevice &device)
 {
-    const ZMarviloxDevice &device = *sample.device;
-    if (const float start = device.hzToDevice(sample.start); start > CoarseFrequencyThreshold)
-        sample.start.setValue(qint64(start), device.frequencyUnit());
-    if (const float stop = device.hzToDevice(sample.stop); stop > CoarseFrequencyThreshold)
-        sample.stop.setValue(qint64(stop) + 1, device.frequencyUnit());
+    settings.coarseStart = settings.start;
+    settings.coarseStop = settings.stop;
+    if (const float start = device.hzToDevice(settings.start); start > CoarseFrequencyThreshold)
+        settings.coarseStart.setValue(qint64(start), settings.unit);
+    if (const float stop = device.hzToDevice(settings.stop); stop > CoarseFrequencyThreshold)
+        settings.coarseStop.setValue(qint64(stop) + 1, settings.unit);
 }
 
-void snapToEdge(Sample &sample, const ZFrequency &span)
+void snapToEdge(Sample &sample, const Settings &settings)
 {
     if (ZSweepAssembly::isInRange(sample))
         return;
-    const ZFrequency::Unit unit = sample.device->frequencyUnit();
     const ZFrequency &edge = sample.frequency < sample.start ? sample.start : sample.stop;
-    if ((sample.frequency - edge).absFloatValue(unit) < EdgeTolerance && span.floatValue(unit) > 1.0)
+    if ((sample.frequency - edge).absFloatValue(settings.unit) < EdgeTolerance && settings.snapsToEdge)
         sample.frequency = edge;
 }
 
+void place(Sample &sample, const Settings &settings)
+{
+    sample.lowFrequency = settings.lowFrequency;
+    sample.timeDomain = settings.timeDomain;
+    sample.frequency = sample.value.frequency;
+    sample.threeAxis = settings.threeAxis;
+    if (sample.threeAxis)
+        sample.axis = sample.value.sensor - settings.firstAxisSensor;
+
+    if (sample.timeDomain) {
+        sample.value.frequency = sample.frequency = sample.start = sample.stop = settings.centre;
+        return;
+    }
+    // A sweep begins at the exact start, and the widened range would hide a near miss of it.
+    sample.start = settings.start;
+    sample.stop = settings.stop;
+    if (sample.frequency < sample.start)
+        snapToEdge(sample, settings);
+    sample.start = settings.coarseStart;
+    sample.stop = settings.coarseStop;
+    snapToEdge(sample, settings);
+}
+
 } // namespace
+
+ZSweepAssembly::SettingsSource ZSweepAssembly::SettingsSource::of(const ZMarviloxDevice &device)
+{
+    SettingsSource source;
+    source.device = &device;
+    source.cache = device.cache();
+    source.cacheChanges = source.cache->changeCount();
+    source.lowFrequency = device.isDeviceType(MarviloxDeviceType::NF);
+    return source;
+}
+
+bool ZSweepAssembly::SettingsSource::operator==(const SettingsSource &other) const
+{
+    return device == other.device && cache == other.cache && cacheChanges == other.cacheChanges
+        && lowFrequency == other.lowFrequency;
+}
 
 bool ZSweepAssembly::isTimeDomain(const ZMarviloxVariablesCache &cache, const ZFrequency &start, const ZFrequency &stop,
                                   bool lowFrequency)
@@ -82,25 +101,48 @@ bool ZSweepAssembly::isTimeDomain(const ZMarviloxVariablesCache &cache, const ZF
         || (!lowFrequency && cache.value(SV::ReceiverConfiguration) > 0);
 }
 
+ZSweepAssembly::Settings ZSweepAssembly::readSettings(const ZMarviloxDevice &device, const SettingsSource &source)
+{
+    const ZMarviloxVariablesCache &cache = *source.cache;
+    Settings settings;
+    settings.unit = device.frequencyUnit();
+    settings.lowFrequency = source.lowFrequency;
+    settings.start = cache.frequency(SV::StartFrequency);
+    settings.stop = cache.frequency(SV::StopFrequency);
+    settings.timeDomain = isTimeDomain(cache, settings.start, settings.stop, settings.lowFrequency);
+    // A server combines the axes itself and sends the magnitudes.
+    if (settings.lowFrequency && !device.isDeviceType(MarviloxDeviceType::Network)) {
+        const float sensor = cache.value(SV::Sensor);
+        settings.threeAxis = cache.value(SV::Dimension) == ThreeDimensions && sensor < float(ZSensor::ElectricField);
+        settings.firstAxisSensor = sensor > float(ZSensor::MagneticZ) ? ZSensor::StaticX : ZSensor::MagneticX;
+    }
+
+    const ZFrequency span = settings.stop - settings.start;
+    replaceUnknownBounds(settings);
+    if (settings.timeDomain) {
+        settings.centre = settings.stop - span / 2.0;
+    } else {
+        settings.snapsToEdge = span.floatValue(settings.unit) > 1.0;
+        widenCoarseBounds(settings, device);
+    }
+    return settings;
+}
+
 void ZSweepAssembly::readSettings(Sample &sample)
 {
-    sample.lowFrequency = sample.device->isDeviceType(MarviloxDeviceType::NF);
-    sample.frequency = sample.value.frequency;
-    readRange(sample);
-    readAxis(sample);
+    place(sample, readSettings(*sample.device, SettingsSource::of(*sample.device)));
+}
 
-    const ZFrequency span = sample.stop - sample.start;
-    replaceUnknownBounds(sample);
-    if (sample.timeDomain) {
-        const ZFrequency centre = sample.stop - span / 2.0;
-        sample.value.frequency = sample.frequency = sample.start = sample.stop = centre;
-    } else {
-        // A sweep begins at the exact start, and the widened range would hide a near miss of it.
-        if (sample.frequency < sample.start)
-            snapToEdge(sample, span);
-        widenCoarseBounds(sample);
-        snapToEdge(sample, span);
+const ZSweepAssembly::Settings &ZSweepAssembly::settingsOf(const ZMarviloxDevice &device)
+{
+    const SettingsSource source = SettingsSource::of(device);
+    if (m_settingsSource != source) {
+        // Reading can ask the device, and an answer inside the call changes the count of the cache: the settings
+        // are then read again for the next value.
+        m_settings = readSettings(device, source);
+        m_settingsSource = source;
     }
+    return m_settings;
 }
 
 void ZSweepAssembly::extractCompanion(Sample &sample)
@@ -122,12 +164,12 @@ void ZSweepAssembly::abandonSweep()
     m_rawCount = 0;
 }
 
-ZSweepAssembly::Admission ZSweepAssembly::admit(Sample &sample, ZMarviloxDevice *device) const
+ZSweepAssembly::Admission ZSweepAssembly::admit(Sample &sample, ZMarviloxDevice *device)
 {
     sample.device = device;
     if (!sample.device)
         return Admission::Dropped;
-    readSettings(sample);
+    place(sample, settingsOf(*sample.device));
     sample.run = m_run;
 
     if (sample.axis < AxisX || sample.axis > AxisZ)

@@ -7,6 +7,8 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+
 class ZMarviloxVariablesCache;
 
 /// Where each value of a device belongs: whether it lies in the range of the group, where sweeps begin and end, how
@@ -42,9 +44,29 @@ public:
         OutOfRange,
     };
 
+    /// The settings of a device by which its values are placed.
+    struct Settings
+    {
+        ZFrequency::Unit unit = ZFrequency::Hz; ///< Of the device's frequencies.
+        bool lowFrequency = false;
+        bool timeDomain = false;
+        bool threeAxis = false;
+        int firstAxisSensor = 0;
+        ZFrequency start; ///< With an unknown bound replaced.
+        ZFrequency stop;
+        /// Where a float is too coarse for a frequency, the bounds widened to whole device units.
+        ZFrequency coarseStart;
+        ZFrequency coarseStop;
+        /// Where the values of the time domain are placed.
+        ZFrequency centre;
+        /// Whether a value that barely misses the range is moved onto its edge.
+        bool snapsToEdge = false;
+    };
+
     static bool isTimeDomain(const ZMarviloxVariablesCache &cache, const ZFrequency &start, const ZFrequency &stop,
                              bool lowFrequency);
-    /// Fills in the settings of the sample's device, and the frequencies by which the value is compared with them.
+    /// Fills in the settings of the sample's device as they are now, and the frequencies by which the value is
+    /// compared with them.
     static void readSettings(Sample &sample);
     static bool isInRange(const Sample &sample)
     {
@@ -54,10 +76,15 @@ public:
     /// gain.
     static void extractCompanion(Sample &sample);
 
-    /// Changes whenever the running sweep is abandoned or the device is replaced.
+    /// Changes whenever the running sweep is abandoned or the device is replaced or destroyed.
     unsigned run() const { return m_run; }
     bool isCurrent(const Sample &sample) const { return sample.run == m_run; }
-    void replaceDevice() { ++m_run; }
+    /// The settings of the next device are read afresh, even where it has taken the place of the last in memory.
+    void replaceDevice()
+    {
+        ++m_run;
+        m_settingsSource.reset();
+    }
     /// Drops the running sweep; the next begins at the next start of a sweep.
     void abandonSweep();
     /// Waits for the device to pass its start frequency again.
@@ -76,8 +103,10 @@ public:
     /// Of the last finished sweep, in milliseconds.
     int sweepTime() const { return m_sweepTime; }
 
-    /// Completes \a sample, which the device of the processor delivered.
-    Admission admit(Sample &sample, ZMarviloxDevice *device) const;
+    /// Completes \a sample, which the device of the processor delivered. The settings are read again only where
+    /// their source has changed since the value before; a receiver that changes a setting between two values, or
+    /// while the value is announced raw, changes it for the next value.
+    Admission admit(Sample &sample, ZMarviloxDevice *device);
     bool needsSynchronizing(const Sample &sample) const { return !m_synchronized && !sample.timeDomain; }
     /// Whether sweeps begin with \a sample; the answer is what the processor announces.
     bool synchronizeOn(const Sample &sample);
@@ -127,7 +156,28 @@ public:
     ZSweep takeRawSweep();
 
 private:
+    /// What the settings of a device are read from: its variables cache, which counts its changes, and its family,
+    /// by which it converts the frequencies. A device keeps its kind, and a proxy clears its cache when it moves to
+    /// another master.
+    struct SettingsSource
+    {
+        static SettingsSource of(const ZMarviloxDevice &device);
+        bool operator==(const SettingsSource &other) const;
+        bool operator!=(const SettingsSource &other) const { return !(*this == other); }
+
+        const ZMarviloxDevice *device = nullptr;
+        const ZMarviloxVariablesCache *cache = nullptr;
+        quint64 cacheChanges = 0;
+        bool lowFrequency = false;
+    };
+
+    static Settings readSettings(const ZMarviloxDevice &device, const SettingsSource &source);
+    /// The settings of \a device, read again only when their source has changed since they were last read.
+    const Settings &settingsOf(const ZMarviloxDevice &device);
+
     unsigned m_run = 0;
+    std::optional<SettingsSource> m_settingsSource;
+    Settings m_settings;
     bool m_synchronized = false;
     bool m_resynchronizationPending = false;
     ZFrequency m_lastUnsynchronizedFrequency;

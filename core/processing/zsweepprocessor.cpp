@@ -181,7 +181,9 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                              << connect(current, &ZMarviloxDevice::measurementData, this,
                                         qOverload<>(&ZSweepProcessor::measurementData))
                              << connect(current, &ZMarviloxDevice::gpsDeviceChanged, this,
-                                        &ZSweepProcessor::gpsDeviceChanged);
+                                        &ZSweepProcessor::gpsDeviceChanged)
+                             // The values in hand then belong to no device.
+                             << connect(current, &QObject::destroyed, this, [this] { d->assembly.replaceDevice(); });
         ensureCached();
         advanceGroup();
         d->corrections.customSuppressor().selectConfig();

@@ -44,6 +44,34 @@ public:
         ZTraceAccumulator::AverageStatus average;
     };
 
+    /// One value on its way through the steps: the value with its settings, what a step found out for the steps
+    /// after it, and what the steps have to tell.
+    struct Pass
+    {
+        const ZMeasurementValue *delivered = nullptr; ///< As the device delivered it, for the raw sweep.
+        Sample sample;
+        Announcements news;
+        bool synchronizing = false;   ///< The value was tested for the start of the sweeps.
+        bool bordersRawSweep = false; ///< The X value of a three-axis point that ends or starts a sweep.
+        bool starting = false;        ///< The value starts a sweep.
+    };
+
+    /// One component's share of the work on a value. Returns false when the value goes no further.
+    using StepFunction = bool (ZSweepProcessorPrivate::*)(Pass &pass);
+    /// \a NeedsRunAfter tells whether the value goes no further once the receivers of what the step had to tell have
+    /// ended its run.
+    template <StepFunction Take, bool NeedsRunAfter = true>
+    struct Step
+    {
+        static constexpr StepFunction take = Take;
+        static constexpr bool needsRunAfter = NeedsRunAfter;
+    };
+    /// The steps in their order.
+    template <typename... Steps>
+    struct StepSequence
+    {
+    };
+
     explicit ZSweepProcessorPrivate(ZSweepProcessor *processor);
 
     // zsweepprocessor_groups.cpp
@@ -57,15 +85,36 @@ public:
     // zsweepprocessor_pipeline.cpp
     void readBufferedValues();
     void countSamples(int count);
+    /// Takes the steps in turn, and announces what each had to tell before the next begins.
+    template <typename... Steps>
+    void takeSteps(StepSequence<Steps...>, Pass &pass);
+    template <typename Step>
+    bool takeStep(Pass &pass);
     bool isCurrent(const Sample &sample) const;
-    /// Emits what \a news holds and empties it. Returns whether the run of \a sample still exists.
-    bool announce(Announcements &news, Sample &sample);
-    bool admit(Sample &sample);
-    bool synchronize(Sample &sample, Announcements &news);
-    bool combineAxes(Sample &sample, Announcements &news);
-    bool advanceHead(Sample &sample, Announcements &news);
-    void startSweep(Sample &sample, Announcements &news);
-    void finishSweep(bool withRawSweep, Announcements &news);
+    /// Emits what the news of \a pass hold, and empties them.
+    void announce(Pass &pass);
+    void emitNews(Pass &pass);
+
+    bool announceRawValue(Pass &pass);
+    bool admit(Pass &pass);
+    bool synchronize(Pass &pass);
+    bool learnSweepStart(Pass &pass);
+    bool extractCompanion(Pass &pass);
+    bool finishRawSweepOfPoints(Pass &pass);
+    bool restartRawSweepOfPoints(Pass &pass);
+    bool appendAxisValue(Pass &pass);
+    bool combineAxes(Pass &pass);
+    bool finishSweep(Pass &pass);
+    bool finishRunningSweep(Pass &pass);
+    bool startSweep(Pass &pass);
+    bool announceSweepStart(Pass &pass);
+    bool moveHead(Pass &pass);
+    bool correct(Pass &pass);
+    bool keepRawValue(Pass &pass);
+    bool suppressImage(Pass &pass);
+    bool place(Pass &pass);
+
+    void archiveSweep(bool withRawSweep, Announcements &news);
     void restartRawSweep(Announcements &news);
     ZSweep takeRawSweep();
 

@@ -12,10 +12,11 @@
 
 #include <optional>
 
-/// What the parts of the engine share. Each part owns its state, and the source files drive one
-/// part each: zgenericmarviloxdevice.cpp the link, the identification and the measured values, and
-/// hands every reply to its part; _family.cpp the family and its detection; _variables.cpp the
-/// variable requests; _files.cpp the file transfers and the device information.
+/// What the parts of the engine share. Each part owns its state and changes it only through its
+/// own functions. The source files drive them: zgenericmarviloxdevice.cpp the link, the
+/// identification and the measured values, and hands every reply to its part; _family.cpp the
+/// family and its detection; _variables.cpp the variable requests; _files.cpp the file transfers
+/// and the device information.
 class ZGenericMarviloxDevicePrivate : public QObject
 {
 public:

@@ -9,10 +9,14 @@ namespace {
 
 quint32 nextTimestamp(quint32 deviceTime)
 {
+    // Devices in other threads hand out stamps meanwhile, so the stamp is taken only if no other
+    // was taken since it was worked out.
     static std::atomic<quint32> last = 0;
-    const quint32 previous = last.load(std::memory_order_relaxed);
-    const quint32 next = deviceTime > previous ? deviceTime : previous + 1;
-    last.store(next, std::memory_order_relaxed);
+    quint32 previous = last.load(std::memory_order_relaxed);
+    quint32 next = 0;
+    do {
+        next = deviceTime > previous ? deviceTime : previous + 1;
+    } while (!last.compare_exchange_weak(previous, next, std::memory_order_relaxed));
     return next;
 }
 

@@ -15,6 +15,7 @@ class OpenProcessor : public ZSweepProcessor
 public:
     using ZSweepProcessor::cancelBoundaryChange;
     using ZSweepProcessor::finishRunningSweep;
+    using ZSweepProcessor::processSweepData;
 };
 
 /// A processor that is bound to a scripted device, and what it has emitted.

@@ -1,6 +1,7 @@
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
 #include "core/processing/zsweepassembly_p.h"
 #include "core/processing/zsweepbuffer.h"
+#include "core/recording/replay/zreplaydevice.h"
 #include "tests/core/processing/processorfixture.h"
 
 using testing::ElementsAre;
@@ -127,6 +128,115 @@ TEST_F(SweepAssembly, ReceiversMayRestartTheGroupOrUnbindTheDevice)
     QObject::connect(&processor, &ZSweepProcessor::sweepStarted, &processor, [this] { processor.setDevice(nullptr); });
     device.play({0, 0, 0});
     EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-7, -8, -9));
+}
+
+TEST_F(SweepAssembly, AReceiverMayDestroyTheDevice)
+{
+    auto *doomed = new ScriptedDevice;
+    processor.setDevice(doomed);
+    doomed->play({-1, -2, -3});
+    QObject::connect(&processor, &ZSweepProcessor::sweepStarted, doomed, [doomed] { delete doomed; });
+    doomed->play({-4, -5, -6});
+
+    EXPECT_EQ(processor.device(), nullptr);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-1, -2, -3));
+}
+
+TEST(SweepAssemblySettings, EachValueIsPlacedUnderTheSettingsOfItsMoment)
+{
+    using Rig = ProcessorRig;
+    // A zero span turns the range into its centre, 950 MHz, where the time domain places every value.
+    const auto toTimeDomain = [](Rig &rig) { rig.device.setVariable(SV::SpanFrequency, 0); };
+    const auto onValue = [](Rig &rig, auto signal, double level, auto change) {
+        QObject::connect(&rig.processor, signal, &rig.processor, [&rig, level, change](const ZMeasurementValue &v) {
+            if (v.value == level)
+                change(rig);
+        });
+    };
+    const struct
+    {
+        const char *changer;
+        std::function<void(Rig &)> deliver;
+    } cases[] = {
+        {"a caller between two deliveries",
+         [&](Rig &rig) {
+             rig.device.deliver({Rig::dbm(-4, 950)});
+             toTimeDomain(rig);
+             rig.device.deliver({Rig::dbm(-5, 1000)});
+         }},
+        {"a receiver of the raw value, for that value",
+         [&](Rig &rig) {
+             onValue(rig, &ZSweepProcessor::rawMeasurementData, -5, toTimeDomain);
+             rig.device.deliver({Rig::dbm(-4, 950), Rig::dbm(-5, 1000)});
+         }},
+        {"a receiver of the value before",
+         [&](Rig &rig) {
+             onValue(rig, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData), -4, toTimeDomain);
+             rig.device.deliver({Rig::dbm(-4, 950), Rig::dbm(-5, 1000)});
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.changer);
+        Rig rig;
+        rig.device.playFinished({-1, -2, -3});
+        c.deliver(rig);
+        ASSERT_FALSE(rig.values.isEmpty());
+        EXPECT_EQ(rig.values.last().value, -5);
+        EXPECT_EQ(rig.values.last().frequency, Rig::mhz(950));
+        EXPECT_TRUE(rig.processor.isTimeDomainMode());
+    }
+}
+
+TEST_F(SweepAssembly, ASettingThatTheCacheForgetsIsAskedForAtTheNextValue)
+{
+    device.playFinished({-1, -2, -3});
+    // As a proxy does when it takes over a value of its master without announcing it.
+    QObject::connect(&processor, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData), &processor,
+                     [this](const ZMeasurementValue &value) {
+                         if (value.value == -4)
+                             device.cache()->invalidate(SV::StopFrequency);
+                     });
+    device.forgetCalls();
+    device.deliver({dbm(-4, 950), dbm(-5, 1000)});
+
+    EXPECT_TRUE(device.reads().contains(SV::StopFrequency));
+}
+
+TEST(SweepAssemblySettings, EachDeviceInTurnConvertsTheFrequenciesOfItsFamily)
+{
+    // A range is in kHz for the low-frequency family, in MHz for the others.
+    const struct
+    {
+        const char *family;
+        int start;
+        int stop;
+        ZFrequency::Unit unit;
+    } recordings[] = {
+        {"ZNFMarviloxDevice", 900, 1000, ZFrequency::kHz},
+        {"ZHFV4MarviloxDevice", 900, 1000, ZFrequency::MHz},
+        {"ZHFV4MarviloxDevice", 100, 200, ZFrequency::MHz},
+    };
+    OpenProcessor processor;
+    QList<ZSweep> finished;
+    QObject::connect(&processor, &ZSweepProcessor::sweepFinished, &processor,
+                     [&](const ZSweep &sweep) { finished.append(sweep); });
+
+    for (const auto &r : recordings) {
+        SCOPED_TRACE(r.family);
+        ZReplayDevice device(r.family, {{"StartFrequency", r.start}, {"StopFrequency", r.stop}}, 0, {}, {});
+        processor.setDevice(&device);
+        finished.clear();
+        const int middle = (r.start + r.stop) / 2;
+        for (const int frequency : {r.start, middle, r.stop, r.start})
+            processor.processSweepData({-1, ZUnit::Dbm, ZFrequency(frequency, r.unit)});
+
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_EQ(finished[0].size(), 3);
+        EXPECT_EQ(finished[0].first().frequency, ZFrequency(r.start, r.unit));
+        EXPECT_EQ(finished[0].last().frequency, ZFrequency(r.stop, r.unit));
+        processor.setDevice(nullptr);
+    }
 }
 
 TEST_F(SweepAssembly, ValuesThatArriveDuringASignalKeepTheirOrder)
@@ -319,6 +429,46 @@ TEST(SweepAssemblyAlone, LearnsWhereADeviceThatMissesTheStartBeginsItsSweeps)
     wrapped.start = assembly.groupStart();
     EXPECT_TRUE(assembly.synchronizeOn(wrapped));
     EXPECT_FALSE(assembly.needsSynchronizing(wrapped));
+}
+
+TEST(SweepAssemblyAlone, ReadsTheSettingsOfEachDeviceItIsGiven)
+{
+    ScriptedDevice first;
+    ScriptedDevice second;
+    // The same steps for both, so that their caches have changed as often.
+    first.setRange(ProcessorRig::mhz(100), ProcessorRig::mhz(200));
+    second.setRange(ProcessorRig::mhz(300), ProcessorRig::mhz(400));
+    ASSERT_EQ(first.cache()->changeCount(), second.cache()->changeCount());
+
+    ZSweepAssembly assembly;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto &[device, megahertz] : {std::pair{&first, 150}, {&second, 350}}) {
+            ZSweepAssembly::Sample sample;
+            sample.value = ProcessorRig::dbm(0, megahertz);
+            EXPECT_EQ(assembly.admit(sample, device), ZSweepAssembly::Admission::Admitted) << megahertz;
+            EXPECT_EQ(sample.stop, ProcessorRig::mhz(megahertz + 50)) << megahertz;
+        }
+    }
+}
+
+TEST(SweepAssemblyAlone, ConvertsByTheFamilyThatTheDeviceHasNow)
+{
+    // The family decides the unit of the range, 900 to 1000: MHz at first, then kHz. The cache keeps its values.
+    ScriptedDevice device(MarviloxDeviceType::HFV4);
+    ZSweepAssembly assembly;
+    const struct
+    {
+        MarviloxDeviceType family;
+        ZFrequency::Unit unit;
+    } steps[] = {{MarviloxDeviceType::HFV4, ZFrequency::MHz}, {MarviloxDeviceType::NF, ZFrequency::kHz}};
+    for (const auto &step : steps) {
+        device.setType(step.family);
+        ZSweepAssembly::Sample sample;
+        sample.value = {0, ZUnit::Dbm, ZFrequency(950, step.unit)};
+        EXPECT_EQ(assembly.admit(sample, &device), ZSweepAssembly::Admission::Admitted);
+        EXPECT_EQ(sample.stop, ZFrequency(1000, step.unit));
+        EXPECT_EQ(sample.lowFrequency, step.family == MarviloxDeviceType::NF);
+    }
 }
 
 } // namespace

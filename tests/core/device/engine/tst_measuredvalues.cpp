@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
 using namespace MarviloxProtocol;
 
 TEST(MeasuredValues, AreDecodedAboveTheHigherOfFloorAndZeroLevel)
@@ -70,4 +75,36 @@ TEST(MeasuredValues, AreTakenInOrderWithTimeStampsThatRiseAcrossDevices)
     ASSERT_EQ(otherDevice.take(taken, 2), 2);
     EXPECT_EQ(taken[0].timestamp, last + 1);
     EXPECT_EQ(taken[1].timestamp, last + 100);
+}
+
+TEST(MeasuredValues, TimeStampsStayDistinctAndRisingWhileDevicesInSeveralThreadsAppend)
+{
+    constexpr int Threads = 4;
+    constexpr int ValuesEach = 20'000;
+
+    std::vector<ZMeasuredValues> devices(Threads);
+    std::atomic<bool> go = false;
+    std::vector<std::thread> threads;
+    for (ZMeasuredValues &device : devices) {
+        threads.emplace_back([&device, &go] {
+            while (!go)
+                std::this_thread::yield();
+            for (quint32 time = 0; time < ValuesEach; ++time)
+                device.appendAmplitude(FieldReader(frame(UST_AMPFREQDAT, time, quint32(100), -100.0F, -10.0F)), -170);
+        });
+    }
+    go = true;
+    for (std::thread &thread : threads)
+        thread.join();
+
+    std::set<quint32> stamps;
+    for (ZMeasuredValues &device : devices) {
+        std::vector<ZMeasurementValue> values(ValuesEach);
+        ASSERT_EQ(device.take(values.data(), ValuesEach), ValuesEach);
+        for (int i = 1; i < ValuesEach; ++i)
+            ASSERT_GT(values[i].timestamp, values[i - 1].timestamp) << i;
+        for (const ZMeasurementValue &value : values)
+            stamps.insert(value.timestamp);
+    }
+    EXPECT_EQ(stamps.size(), size_t(Threads * ValuesEach));
 }
