@@ -53,6 +53,7 @@ public:
         Announcements news;
         bool synchronizing = false;   ///< The value was tested for the start of the sweeps.
         bool bordersRawSweep = false; ///< The X value of a three-axis point that ends or starts a sweep.
+        bool finishing = false;       ///< The value ends the sweep, which has been archived.
         bool starting = false;        ///< The value starts a sweep.
     };
 
@@ -104,8 +105,9 @@ public:
     bool restartRawSweepOfPoints(Pass &pass);
     bool appendAxisValue(Pass &pass);
     bool combineAxes(Pass &pass);
-    bool finishSweep(Pass &pass);
-    bool finishRunningSweep(Pass &pass);
+    bool archiveSweep(Pass &pass);
+    bool archiveRunningSweep(Pass &pass);
+    bool closeSweep(Pass &pass);
     bool startSweep(Pass &pass);
     bool announceSweepStart(Pass &pass);
     bool moveHead(Pass &pass);
@@ -114,7 +116,7 @@ public:
     bool suppressImage(Pass &pass);
     bool place(Pass &pass);
 
-    void archiveSweep(bool withRawSweep, Announcements &news);
+    void archiveSweep(bool withRawSweep, Pass &pass);
     void restartRawSweep(Announcements &news);
     ZSweep takeRawSweep();
 

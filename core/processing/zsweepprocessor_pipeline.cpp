@@ -37,7 +37,8 @@ using ValueSteps = StepSequence<
     Step<&Private::restartRawSweepOfPoints>,
     Step<&Private::appendAxisValue>,
     Step<&Private::combineAxes>,
-    Step<&Private::finishSweep>,
+    Step<&Private::archiveSweep, false>, // The archived sweep is closed whatever the receivers of its average did.
+    Step<&Private::closeSweep>,
     Step<&Private::startSweep>,
     Step<&Private::announceSweepStart>,
     Step<&Private::moveHead>,
@@ -48,7 +49,7 @@ using ValueSteps = StepSequence<
 // clang-format on
 
 /// Ends the sweep without a value of the next, as when a replay ends.
-using RunningSweepSteps = StepSequence<Step<&Private::finishRunningSweep>>;
+using RunningSweepSteps = StepSequence<Step<&Private::archiveRunningSweep, false>, Step<&Private::closeSweep>>;
 
 } // namespace
 
@@ -297,47 +298,58 @@ bool ZSweepProcessorPrivate::combineAxes(Pass &pass)
     return !pass.sample.threeAxis || assembly.combineAxis(pass.sample);
 }
 
-bool ZSweepProcessorPrivate::finishSweep(Pass &pass)
+bool ZSweepProcessorPrivate::archiveSweep(Pass &pass)
 {
     if (assembly.endsSweep(pass.sample))
-        archiveSweep(!pass.sample.threeAxis, pass.news);
+        archiveSweep(!pass.sample.threeAxis, pass);
     return true;
 }
 
-bool ZSweepProcessorPrivate::finishRunningSweep(Pass &pass)
+bool ZSweepProcessorPrivate::archiveRunningSweep(Pass &pass)
 {
     // Only a three-axis sensor fills the axis traces. Its last point may lack an axis or two.
     if (!accumulator.traces().axes.front().isEmpty())
         assembly.dropIncompleteRawPoint();
     assembly.desynchronize();
-    archiveSweep(true, pass.news);
+    archiveSweep(true, pass);
     return true;
 }
 
-void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Announcements &news)
+/// The average over the sweeps up to this one is announced before the sweep is closed.
+void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
 {
     ZTraceSet &traces = accumulator.traces();
     traces.sort();
     q->updateSweepFinish(traces.current);
     q->updateSweepFinish(traces.companion);
+    Announcements &news = pass.news;
     if (withRawSweep) {
         if (ZSweep raw = takeRawSweep(); !raw.isEmpty())
             news.rawSweep = std::move(raw);
     }
     std::optional<ZTraceAccumulator::AverageStatus> average;
     news.sweep = accumulator.archiveSweep(q->isTimeDomainMode(), average);
-
-    assembly.finishSweep();
-    if (triggers.finishSweep() && q->device())
-        q->device()->setSweeping(false);
-
+    pass.finishing = true;
     if (average) {
         news.average = *average;
         news.pending << Announcements::AverageStatus;
     }
+}
+
+/// Takes the time of the sweep, stops the device if a trigger asked for it, and announces the raw sweep and the sweep.
+bool ZSweepProcessorPrivate::closeSweep(Pass &pass)
+{
+    if (!pass.finishing)
+        return true;
+
+    assembly.finishSweep();
+    if (triggers.finishSweep() && q->device())
+        q->device()->setSweeping(false);
+    Announcements &news = pass.news;
     if (news.rawSweep)
         news.pending << Announcements::RawSweepFinished;
     news.pending << Announcements::SweepFinished;
+    return true;
 }
 
 /// Moves the head to the place of the value, in this sweep or the next.
