@@ -27,6 +27,13 @@ ZCorrectionChain::ZCorrectionChain(ZSweepProcessor *processor)
     , m_suppressorNF(processor)
     , m_suppressorCustom(processor, nullptr)
 {
+    for (ZPeakSuppression *suppressor : suppressors())
+        suppressor->m_writtenBack = &m_writtenBack;
+}
+
+std::array<ZPeakSuppression *, 4> ZCorrectionChain::suppressors()
+{
+    return {&m_suppressor10MHz, &m_suppressor20MHz, &m_suppressorNF, &m_suppressorCustom};
 }
 
 void ZCorrectionChain::setTable(Table table, const ZCalibrationData &data)
@@ -101,9 +108,7 @@ void ZCorrectionChain::correct(ZMeasurementValue &value, ZMeasurementValue &comp
 
 void ZCorrectionChain::resetSuppressors(float signalFactor)
 {
-    ZPeakSuppression *const suppressors[] = {&m_suppressor10MHz, &m_suppressor20MHz, &m_suppressorNF,
-                                             &m_suppressorCustom};
-    for (ZPeakSuppression *suppressor : suppressors) {
+    for (ZPeakSuppression *suppressor : suppressors()) {
         suppressor->reset();
         suppressor->setSignalFactor(signalFactor);
     }
@@ -112,6 +117,7 @@ void ZCorrectionChain::resetSuppressors(float signalFactor)
 void ZCorrectionChain::suppressPeaks(ZMeasurementValue &value, ZMeasurementValue *axisMagnitude,
                                      const ZMarviloxDevice &device, bool lowFrequency, bool timeDomain)
 {
+    m_writtenBack.clear();
     if (m_suppressionMode == ZSweepProcessor::SuppressionDisabled || timeDomain)
         return;
 

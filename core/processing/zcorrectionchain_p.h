@@ -22,7 +22,10 @@ class ZMARVILOX_EXPORT ZCorrectionChain
 public:
     enum Table { Antenna, Probe, Cable, Preamplifier, Attenuator };
 
-    /// The spur suppressors work on the current sweep of \a processor.
+    /// The level of a real signal that a spur suppressor gives back to a place of the current sweep.
+    using WrittenBack = ZPeakSuppression::WrittenBack;
+
+    /// The spur suppressors follow the device and the head of \a processor.
     explicit ZCorrectionChain(ZSweepProcessor *processor);
 
     const ZCalibrationData &table(Table table) const { return m_tables[table]; }
@@ -48,8 +51,12 @@ public:
 
     ZSweepProcessor::PeakSuppressionMode peakSuppression() const { return m_suppressionMode; }
     void setPeakSuppression(ZSweepProcessor::PeakSuppressionMode mode) { m_suppressionMode = mode; }
-    ZPeakSuppressionCustom &customSuppressor() { return m_suppressorCustom; }
     const ZPeakSuppressionCustom &customSuppressor() const { return m_suppressorCustom; }
+    /// Replaces the spurs of the custom suppressor by those read from the open \a file, as
+    /// ZPeakSuppressionCustom::reloadFromFile() does.
+    bool loadCustomSpurs(QIODevice *file) { return m_suppressorCustom.reloadFromFile(file); }
+    /// Lets the custom suppressor choose the spurs for the processor's device and sensor.
+    void selectCustomSpurs() { m_suppressorCustom.selectConfig(); }
     /// Lets every suppressor forget its window and scale its thresholds by \a signalFactor.
     void resetSuppressors(float signalFactor);
     /// Replaces the spurs of \a device's family in \a value, which the suppressors see in the order of the sweep.
@@ -57,6 +64,9 @@ public:
     /// sees first.
     void suppressPeaks(ZMeasurementValue &value, ZMeasurementValue *axisMagnitude, const ZMarviloxDevice &device,
                        bool lowFrequency, bool timeDomain);
+    /// What the suppressors gave back during the last suppressPeaks(), in that order, for the owner of the current
+    /// sweep to write there.
+    const std::vector<WrittenBack> &writtenBack() const { return m_writtenBack; }
 
     /// Empty while image suppression is off.
     const ZSweep &imageReference() const { return m_imageReference; }
@@ -69,6 +79,10 @@ public:
     void suppressImage(ZMeasurementValue &value, const ZMarviloxDevice &device) const;
 
 private:
+    Q_DISABLE_COPY_MOVE(ZCorrectionChain)
+
+    std::array<ZPeakSuppression *, 4> suppressors();
+
     /// The signal path at one place of the sweep, and the frequency and the path for which it was looked up.
     struct SignalPath
     {
@@ -95,6 +109,7 @@ private:
     ZPeakSuppressionFixed m_suppressor20MHz;
     ZPeakSuppressionFixedNF m_suppressorNF;
     ZPeakSuppressionCustom m_suppressorCustom;
+    std::vector<WrittenBack> m_writtenBack;
 
     ZSweep m_imageReference = emptyTrace();
     float m_imageTolerance = 0.0f;

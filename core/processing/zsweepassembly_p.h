@@ -76,7 +76,7 @@ public:
     /// gain.
     static void extractCompanion(Sample &sample);
 
-    /// Changes whenever the running sweep is abandoned or the device is replaced.
+    /// Changes whenever the running sweep is abandoned or the device is replaced or destroyed.
     unsigned run() const { return m_run; }
     bool isCurrent(const Sample &sample) const { return sample.run == m_run; }
     /// The settings of the next device are read afresh, even where it has taken the place of the last in memory.
@@ -95,7 +95,14 @@ public:
 
     const ZFrequency &groupStart() const { return m_groupStart; }
     void setGroupStart(const ZFrequency &start) { m_groupStart = start; }
-    void restartGroup(int groupId) { m_rawHeader = emptyTrace(groupId); }
+    /// Of the sweep group, the range under whose settings the values are assembled.
+    int groupId() const { return m_groupId; }
+    /// Begins the next group, and returns its id.
+    int restartGroup()
+    {
+        m_rawHeader = emptyTrace(++m_groupId);
+        return m_groupId;
+    }
 
     /// The index of the newest value in the current sweep.
     int headPosition() const { return m_headPosition; }
@@ -136,7 +143,7 @@ public:
     bool combineAxis(Sample &sample);
     const ZAxisValues &axisValues() const { return m_axisValues; }
     /// The magnitude of the newest whole point, as the spur suppressor of the family sees it.
-    ZMeasurementValue &axisMagnitude() { return m_axisMagnitude; }
+    const ZMeasurementValue &axisMagnitude() const { return m_axisMagnitude; }
 
     void startSweep();
     void stepHead() { ++m_headPosition; }
@@ -176,6 +183,7 @@ private:
     const Settings &settingsOf(const ZMarviloxDevice &device);
 
     unsigned m_run = 0;
+    int m_groupId = ZSweep::NoGroup;
     std::optional<SettingsSource> m_settingsSource;
     Settings m_settings;
     bool m_synchronized = false;

@@ -50,18 +50,16 @@ void announceProfile(ZMarviloxDevice *device, const QString &id)
 
 ZSweepProcessorPrivate::ZSweepProcessorPrivate(ZSweepProcessor *processor)
     : q(processor)
-    , boundaryTimer(processor)
+    , boundary(processor)
     , corrections(processor)
 {
-    boundaryTimer.setInterval(BoundaryDelayMs);
-    boundaryTimer.setSingleShot(true);
 }
 
 ZSweepProcessor::ZSweepProcessor(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<ZSweepProcessorPrivate>(this))
 {
-    connect(&d->boundaryTimer, &QTimer::timeout, this, &ZSweepProcessor::emitBoundaryChanged);
+    connect(&d->boundary.timer(), &QTimer::timeout, this, &ZSweepProcessor::emitBoundaryChanged);
     connect(this, &ZSweepProcessor::reset, this, [this] { advanceGroup(); });
     for (const auto changed : {&ZSweepProcessor::antennaChanged, &ZSweepProcessor::attenuatorChanged,
                                &ZSweepProcessor::cableChanged, &ZSweepProcessor::manualCalibrationChanged,
@@ -90,7 +88,7 @@ int ZSweepProcessor::currentHeadPos() const
 
 int ZSweepProcessor::currentSweepGroup() const
 {
-    return d->groupId;
+    return d->assembly.groupId();
 }
 
 int ZSweepProcessor::currentSweepGroupCount() const
@@ -105,7 +103,7 @@ bool ZSweepProcessor::isLearning() const
 
 int ZSweepProcessor::samplesPerSecond() const
 {
-    return d->samplesPerSecond;
+    return d->reader.samplesPerSecond();
 }
 
 int ZSweepProcessor::sweepTime() const
@@ -181,12 +179,14 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                              << connect(current, &ZMarviloxDevice::measurementData, this,
                                         qOverload<>(&ZSweepProcessor::measurementData))
                              << connect(current, &ZMarviloxDevice::gpsDeviceChanged, this,
-                                        &ZSweepProcessor::gpsDeviceChanged);
+                                        &ZSweepProcessor::gpsDeviceChanged)
+                             // The values in hand then belong to no device.
+                             << connect(current, &QObject::destroyed, this, [this] { d->assembly.replaceDevice(); });
         ensureCached();
         advanceGroup();
-        d->corrections.customSuppressor().selectConfig();
+        d->corrections.selectCustomSpurs();
         d->resetSuppressors();
-        d->displayUnit = current->measureUnit();
+        d->showUnitOf(*current);
     }
     emit deviceChanged();
 }

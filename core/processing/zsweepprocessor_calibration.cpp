@@ -112,6 +112,12 @@ const emu_entry *ZSweepProcessor::displayUnit() const
     return d->displayUnit;
 }
 
+/// The processor announces the change with that of the device.
+void ZSweepProcessorPrivate::showUnitOf(const ZMarviloxDevice &device)
+{
+    displayUnit = device.measureUnit();
+}
+
 void ZSweepProcessor::setDisplayUnit(const emu_entry *unit)
 {
     if (unit == d->displayUnit)

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "core/processing/zboundarychange_p.h"
 #include "core/processing/zcorrectionchain_p.h"
+#include "core/processing/zsamplereader_p.h"
 #include "core/processing/zsweepassembly_p.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/processing/ztraceaccumulator_p.h"
 #include "core/processing/ztriggerevaluator_p.h"
 #include "core/util/zconnectiongroup.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QVarLengthArray>
 
 #include <optional>
@@ -17,8 +17,6 @@
 class ZSweepProcessorPrivate
 {
 public:
-    static constexpr int BoundaryDelayMs = 250;
-
     using Sample = ZSweepAssembly::Sample;
 
     /// What the steps for one value have to tell, in the order in which it happened. The sweeps and the value are
@@ -44,6 +42,35 @@ public:
         ZTraceAccumulator::AverageStatus average;
     };
 
+    /// One value on its way through the steps: the value with its settings, what a step found out for the steps
+    /// after it, and what the steps have to tell.
+    struct Pass
+    {
+        const ZMeasurementValue *delivered = nullptr; ///< As the device delivered it, for the raw sweep.
+        Sample sample;
+        Announcements news;
+        bool synchronizing = false;   ///< The value was tested for the start of the sweeps.
+        bool bordersRawSweep = false; ///< The X value of a three-axis point that ends or starts a sweep.
+        bool finishing = false;       ///< The value ends the sweep, which has been archived.
+        bool starting = false;        ///< The value starts a sweep.
+    };
+
+    /// One component's share of the work on a value. Returns false when the value goes no further.
+    using StepFunction = bool (ZSweepProcessorPrivate::*)(Pass &pass);
+    /// \a NeedsRunAfter tells whether the value goes no further once the receivers of what the step had to tell have
+    /// ended its run.
+    template <StepFunction Take, bool NeedsRunAfter = true>
+    struct Step
+    {
+        static constexpr StepFunction take = Take;
+        static constexpr bool needsRunAfter = NeedsRunAfter;
+    };
+    /// The steps in their order.
+    template <typename... Steps>
+    struct StepSequence
+    {
+    };
+
     explicit ZSweepProcessorPrivate(ZSweepProcessor *processor);
 
     // zsweepprocessor_groups.cpp
@@ -56,21 +83,44 @@ public:
 
     // zsweepprocessor_pipeline.cpp
     void readBufferedValues();
-    void countSamples(int count);
+    /// Takes the steps in turn, and announces what each had to tell before the next begins.
+    template <typename... Steps>
+    void takeSteps(StepSequence<Steps...>, Pass &pass);
+    template <typename Step>
+    bool takeStep(Pass &pass);
     bool isCurrent(const Sample &sample) const;
-    /// Emits what \a news holds and empties it. Returns whether the run of \a sample still exists.
-    bool announce(Announcements &news, Sample &sample);
-    bool admit(Sample &sample);
-    bool synchronize(Sample &sample, Announcements &news);
-    bool combineAxes(Sample &sample, Announcements &news);
-    bool advanceHead(Sample &sample, Announcements &news);
-    void startSweep(Sample &sample, Announcements &news);
-    void finishSweep(bool withRawSweep, Announcements &news);
+    /// Emits what the news of \a pass hold, and empties them.
+    void announce(Pass &pass);
+    void emitNews(Pass &pass);
+
+    bool announceRawValue(Pass &pass);
+    bool admit(Pass &pass);
+    bool synchronize(Pass &pass);
+    bool learnSweepStart(Pass &pass);
+    bool extractCompanion(Pass &pass);
+    bool finishRawSweepOfPoints(Pass &pass);
+    bool restartRawSweepOfPoints(Pass &pass);
+    bool appendAxisValue(Pass &pass);
+    bool combineAxes(Pass &pass);
+    bool archiveSweep(Pass &pass);
+    bool archiveRunningSweep(Pass &pass);
+    bool closeSweep(Pass &pass);
+    bool startSweep(Pass &pass);
+    bool announceSweepStart(Pass &pass);
+    bool moveHead(Pass &pass);
+    bool correct(Pass &pass);
+    bool writeBackRealSignals(Pass &pass);
+    bool keepRawValue(Pass &pass);
+    bool suppressImage(Pass &pass);
+    bool place(Pass &pass);
+
+    void archiveSweep(bool withRawSweep, Pass &pass);
     void restartRawSweep(Announcements &news);
     ZSweep takeRawSweep();
 
     // zsweepprocessor_calibration.cpp
     void restartTraces();
+    void showUnitOf(const ZMarviloxDevice &device);
 
     // zsweepprocessor_suppression.cpp
     void resetSuppressors();
@@ -79,16 +129,9 @@ public:
     ZConnectionGroup deviceConnections;
     ZConnectionGroup gpsConnections;
 
-    int groupId = ZSweep::NoGroup;
-    QTimer boundaryTimer;
-    bool wasSweeping = false; ///< When the pending boundary change began.
+    ZBoundaryChange boundary;
 
-    bool reading = false;
-    bool moreToRead = false;
-    QElapsedTimer sampleTimer;
-    int sampleCount = 0;
-    int samplesPerSecond = 0;
-
+    ZSampleReader reader;
     ZSweepAssembly assembly;
     ZCorrectionChain corrections;
     ZTraceAccumulator accumulator;

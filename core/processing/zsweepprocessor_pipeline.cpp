@@ -1,11 +1,10 @@
-// The way of one value from the device to the traces: the components take their steps in turn, and what they have
-// to tell is announced between the steps, where receivers may restart the group or unbind the device.
+// The way of one value from the device to the traces: the components take their steps in turn, and what a step has
+// to tell is announced before the next begins. Receivers may then restart the group or unbind the device, and the
+// value goes no further once its run is gone: that is checked in takeStep() alone.
 
 #include "core/processing/zsweepprocessor_p.h"
 
 #include "core/device/zmarviloxvariablescache.h"
-
-#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <utility>
@@ -16,7 +15,39 @@ using Sample = ZSweepAssembly::Sample;
 using Announcements = ZSweepProcessorPrivate::Announcements;
 
 constexpr int ReadBlockSize = 100;
-constexpr int SampleRateIntervalMs = 1000;
+
+using Private = ZSweepProcessorPrivate;
+template <Private::StepFunction Take, bool NeedsRunAfter = true>
+using Step = Private::Step<Take, NeedsRunAfter>;
+template <typename... Steps>
+using StepSequence = Private::StepSequence<Steps...>;
+
+/// The way of one value, each step one component's work. The three-axis steps pass the values of other sensors on.
+// clang-format off
+using ValueSteps = StepSequence<
+    Step<&Private::announceRawValue, false>, // The value is not yet bound to a run.
+    Step<&Private::admit>,
+    Step<&Private::synchronize>,
+    Step<&Private::learnSweepStart>,
+    Step<&Private::extractCompanion>,
+    Step<&Private::finishRawSweepOfPoints>,
+    Step<&Private::restartRawSweepOfPoints>,
+    Step<&Private::appendAxisValue>,
+    Step<&Private::combineAxes>,
+    Step<&Private::archiveSweep, false>, // The archived sweep is closed whatever the receivers of its average did.
+    Step<&Private::closeSweep>,
+    Step<&Private::startSweep>,
+    Step<&Private::announceSweepStart>,
+    Step<&Private::moveHead>,
+    Step<&Private::correct>,
+    Step<&Private::writeBackRealSignals>,
+    Step<&Private::keepRawValue>,
+    Step<&Private::suppressImage>,
+    Step<&Private::place>>;
+// clang-format on
+
+/// Ends the sweep without a value of the next, as when a replay ends.
+using RunningSweepSteps = StepSequence<Step<&Private::archiveRunningSweep, false>, Step<&Private::closeSweep>>;
 
 } // namespace
 
@@ -32,13 +63,12 @@ bool ZSweepProcessor::isTimeDomainMode() const
 void ZSweepProcessor::measurementData()
 {
     // A receiver that runs the event loop leads back here. The new values then wait for their turn in the device.
-    d->moreToRead = true;
-    if (d->reading)
-        return;
-
-    const QScopedValueRollback reading(d->reading, true);
-    while (std::exchange(d->moreToRead, false) && ensureCached())
+    d->reader.read([this] {
+        if (!ensureCached())
+            return false;
         d->readBufferedValues();
+        return true;
+    });
 }
 
 void ZSweepProcessorPrivate::readBufferedValues()
@@ -46,24 +76,30 @@ void ZSweepProcessorPrivate::readBufferedValues()
     const QPointer<ZMarviloxDevice> source = q->device();
     if (!source)
         return;
-    if (!sampleTimer.isValid())
-        sampleTimer.start();
+    reader.startCounting();
 
     std::array<ZMeasurementValue, ReadBlockSize> block;
     const int count = std::max(source->readData(block.data(), ReadBlockSize), 0);
-    moreToRead = moreToRead || count == ReadBlockSize;
+    if (count == ReadBlockSize)
+        reader.expectMore();
     for (int i = 0; i < count && source == q->device(); ++i)
         q->processSweepData(block[size_t(i)]);
-    countSamples(count);
+    reader.count(count);
 }
 
-void ZSweepProcessorPrivate::countSamples(int count)
+template <typename... Steps>
+void ZSweepProcessorPrivate::takeSteps(StepSequence<Steps...>, Pass &pass)
 {
-    sampleCount += count;
-    if (sampleTimer.elapsed() < SampleRateIntervalMs)
-        return;
-    samplesPerSecond = (std::exchange(sampleCount, 0) + samplesPerSecond) / 2;
-    sampleTimer.restart();
+    (takeStep<Steps>(pass) && ...);
+}
+
+/// Returns whether the value goes on to the next step.
+template <typename Step>
+bool ZSweepProcessorPrivate::takeStep(Pass &pass)
+{
+    const bool goesOn = (this->*Step::take)(pass);
+    announce(pass);
+    return goesOn && (!Step::needsRunAfter || isCurrent(pass.sample));
 }
 
 void ZSweepProcessor::processSweepData(const ZMeasurementValue &value)
@@ -71,49 +107,38 @@ void ZSweepProcessor::processSweepData(const ZMeasurementValue &value)
     if (!device())
         return;
 
-    Sample sample;
-    sample.value = value;
-    Announcements news;
-    // The settings are read after this, so a receiver that changes them changes them for this value.
-    news.pending << Announcements::RawValue;
-    d->announce(news, sample);
-
-    if (!d->admit(sample) || !d->synchronize(sample, news))
-        return;
-    ZSweepAssembly::extractCompanion(sample);
-    if (sample.threeAxis && !d->combineAxes(sample, news))
-        return;
-    if (!d->advanceHead(sample, news))
-        return;
-
-    const int head = d->assembly.headPosition();
-    d->corrections.correct(sample.value, sample.companion, sample.frequency, head, sample.lowFrequency);
-    ZMeasurementValue *magnitude = sample.threeAxis ? &d->assembly.axisMagnitude() : nullptr;
-    d->corrections.suppressPeaks(sample.value, magnitude, *sample.device, sample.lowFrequency, sample.timeDomain);
-    if (!d->isCurrent(sample))
-        return;
-    if (!sample.threeAxis)
-        d->assembly.appendRaw(value);
-    d->corrections.suppressImage(sample.value, *sample.device);
-
-    const ZAxisValues *axes = sample.threeAxis ? &d->assembly.axisValues() : nullptr;
-    if (const auto average = d->accumulator.place(head, sample.value, sample.companion, axes, sample.timeDomain)) {
-        news.average = *average;
-        news.pending << Announcements::AverageStatus;
-    }
-    news.pending << Announcements::Hits << Announcements::Value;
-    d->announce(news, sample);
+    ZSweepProcessorPrivate::Pass pass;
+    pass.delivered = &value;
+    pass.sample.value = value;
+    d->takeSteps(ValueSteps(), pass);
 }
 
-/// Every signal, and every question to a device that answers at once, can restart the group or unbind the device.
-/// The value in hand then belongs to a sweep that no longer exists.
+void ZSweepProcessor::finishRunningSweep()
+{
+    if (!d->assembly.isSweepRunning())
+        return;
+
+    ZSweepProcessorPrivate::Pass pass;
+    d->takeSteps(RunningSweepSteps(), pass);
+}
+
+/// Every signal, and every question to a device that answers at once, can restart the group or unbind or destroy the
+/// device. The value in hand then belongs to a sweep that no longer exists.
 bool ZSweepProcessorPrivate::isCurrent(const Sample &sample) const
 {
-    return assembly.isCurrent(sample) && q->device();
+    return assembly.isCurrent(sample);
 }
 
-bool ZSweepProcessorPrivate::announce(Announcements &news, Sample &sample)
+inline void ZSweepProcessorPrivate::announce(Pass &pass)
 {
+    if (!pass.news.pending.isEmpty())
+        emitNews(pass);
+}
+
+void ZSweepProcessorPrivate::emitNews(Pass &pass)
+{
+    Announcements &news = pass.news;
+    Sample &sample = pass.sample;
     for (const Announcements::Kind kind : qAsConst(news.pending)) {
         switch (kind) {
         case Announcements::RawValue:
@@ -127,12 +152,14 @@ bool ZSweepProcessorPrivate::announce(Announcements &news, Sample &sample)
             break;
         case Announcements::RawSweepFinished:
             emit q->rawSweepFinished(*news.rawSweep);
+            news.rawSweep.reset();
             break;
         case Announcements::SweepStarted:
             emit q->sweepStarted(accumulator.traces().current);
             break;
         case Announcements::SweepFinished:
             emit q->sweepFinished(*news.sweep);
+            news.sweep.reset();
             break;
         case Announcements::AverageStatus:
             emit q->traceAverageBufferStatus(news.average.size, news.average.covered);
@@ -155,14 +182,19 @@ bool ZSweepProcessorPrivate::announce(Announcements &news, Sample &sample)
         }
     }
     news.pending.clear();
-    news.rawSweep.reset();
-    news.sweep.reset();
-    return isCurrent(sample);
 }
 
-/// Completes \a sample and tells whether it lies within the range of the current group.
-bool ZSweepProcessorPrivate::admit(Sample &sample)
+/// The settings are read after this, so a receiver that changes them changes them for this value.
+bool ZSweepProcessorPrivate::announceRawValue(Pass &pass)
 {
+    pass.news.pending << Announcements::RawValue;
+    return true;
+}
+
+/// Completes the sample and tells whether it lies within the range of the current group.
+bool ZSweepProcessorPrivate::admit(Pass &pass)
+{
+    Sample &sample = pass.sample;
     const ZSweepAssembly::Admission admission = assembly.admit(sample, q->device());
     if (sample.device)
         accumulator.trimBuffer();
@@ -188,66 +220,157 @@ void ZSweepProcessor::expectSweepStart(const ZMeasurementValue &first)
         d->assembly.setGroupStart(sample.frequency);
 }
 
-/// False for the values before the first start of a sweep.
-bool ZSweepProcessorPrivate::synchronize(Sample &sample, Announcements &news)
+bool ZSweepProcessorPrivate::synchronize(Pass &pass)
 {
-    if (!assembly.needsSynchronizing(sample))
+    pass.synchronizing = assembly.needsSynchronizing(pass.sample);
+    if (pass.synchronizing) {
+        pass.news.synchronized = assembly.synchronizeOn(pass.sample);
+        pass.news.pending << Announcements::Synchronizing;
+    }
+    return true;
+}
+
+/// False for the values before the first start of a sweep.
+bool ZSweepProcessorPrivate::learnSweepStart(Pass &pass)
+{
+    if (!pass.synchronizing)
         return true;
 
-    news.synchronized = assembly.synchronizeOn(sample);
-    news.pending << Announcements::Synchronizing;
-    if (!announce(news, sample))
-        return false;
-
     bool askForStart = false;
-    const bool passes = assembly.learnFromUnsynchronized(sample, askForStart);
+    const bool passes = assembly.learnFromUnsynchronized(pass.sample, askForStart);
     if (askForStart)
-        sample.device->getVariable(SV::StartFrequency);
+        pass.sample.device->getVariable(SV::StartFrequency);
     return passes;
 }
 
-/// Collects the three values of a point. True for the last of them, which then carries the magnitude.
-bool ZSweepProcessorPrivate::combineAxes(Sample &sample, Announcements &news)
+bool ZSweepProcessorPrivate::extractCompanion(Pass &pass)
 {
-    if (assembly.bordersRawSweep(sample)) {
-        if (assembly.endsSweep(sample) && assembly.hasRawPoints()) {
-            news.rawSweep = takeRawSweep();
-            news.pending << Announcements::RawSweepFinished;
-            if (!announce(news, sample))
-                return false;
-        }
-        restartRawSweep(news);
-        if (!announce(news, sample))
-            return false;
+    ZSweepAssembly::extractCompanion(pass.sample);
+    return true;
+}
+
+bool ZSweepProcessorPrivate::finishRawSweepOfPoints(Pass &pass)
+{
+    const Sample &sample = pass.sample;
+    pass.bordersRawSweep = sample.threeAxis && assembly.bordersRawSweep(sample);
+    if (pass.bordersRawSweep && assembly.endsSweep(sample) && assembly.hasRawPoints()) {
+        pass.news.rawSweep = takeRawSweep();
+        pass.news.pending << Announcements::RawSweepFinished;
     }
-    if (!isCurrent(sample) || !assembly.acceptsAxisValue(sample))
+    return true;
+}
+
+bool ZSweepProcessorPrivate::restartRawSweepOfPoints(Pass &pass)
+{
+    if (pass.bordersRawSweep)
+        restartRawSweep(pass.news);
+    return true;
+}
+
+bool ZSweepProcessorPrivate::appendAxisValue(Pass &pass)
+{
+    const Sample &sample = pass.sample;
+    if (!sample.threeAxis)
+        return true;
+    if (!assembly.acceptsAxisValue(sample))
         return false;
 
     assembly.appendRaw(sample.value);
-    news.pending << Announcements::RawValue;
-    announce(news, sample);
-    return assembly.combineAxis(sample);
+    pass.news.pending << Announcements::RawValue;
+    return true;
 }
 
-/// Moves the head to the place of \a sample, in this sweep or the next. False when the value has none.
-bool ZSweepProcessorPrivate::advanceHead(Sample &sample, Announcements &news)
+/// Collects the three values of a point. True for the last of them, which then carries the magnitude.
+bool ZSweepProcessorPrivate::combineAxes(Pass &pass)
 {
-    if (isCurrent(sample) && assembly.endsSweep(sample)) {
-        finishSweep(!sample.threeAxis, news);
-        if (!announce(news, sample))
-            return false;
-    }
-    if (!isCurrent(sample))
-        return false;
+    return !pass.sample.threeAxis || assembly.combineAxis(pass.sample);
+}
 
-    if (assembly.startsSweep(sample)) {
-        startSweep(sample, news);
-        if (!announce(news, sample))
-            return false;
-    } else {
+bool ZSweepProcessorPrivate::archiveSweep(Pass &pass)
+{
+    if (assembly.endsSweep(pass.sample))
+        archiveSweep(!pass.sample.threeAxis, pass);
+    return true;
+}
+
+bool ZSweepProcessorPrivate::archiveRunningSweep(Pass &pass)
+{
+    // Only a three-axis sensor fills the axis traces. Its last point may lack an axis or two.
+    if (!accumulator.traces().axes.front().isEmpty())
+        assembly.dropIncompleteRawPoint();
+    assembly.desynchronize();
+    archiveSweep(true, pass);
+    return true;
+}
+
+/// The average over the sweeps up to this one is announced before the sweep is closed.
+void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
+{
+    ZTraceSet &traces = accumulator.traces();
+    traces.sort();
+    q->updateSweepFinish(traces.current);
+    q->updateSweepFinish(traces.companion);
+    Announcements &news = pass.news;
+    if (withRawSweep) {
+        if (ZSweep raw = takeRawSweep(); !raw.isEmpty())
+            news.rawSweep = std::move(raw);
+    }
+    std::optional<ZTraceAccumulator::AverageStatus> average;
+    news.sweep = accumulator.archiveSweep(q->isTimeDomainMode(), average);
+    pass.finishing = true;
+    if (average) {
+        news.average = *average;
+        news.pending << Announcements::AverageStatus;
+    }
+}
+
+/// Takes the time of the sweep, stops the device if a trigger asked for it, and announces the raw sweep and the sweep.
+bool ZSweepProcessorPrivate::closeSweep(Pass &pass)
+{
+    if (!pass.finishing)
+        return true;
+
+    assembly.finishSweep();
+    if (triggers.finishSweep() && q->device())
+        q->device()->setSweeping(false);
+    Announcements &news = pass.news;
+    if (news.rawSweep)
+        news.pending << Announcements::RawSweepFinished;
+    news.pending << Announcements::SweepFinished;
+    return true;
+}
+
+/// Moves the head to the place of the value, in this sweep or the next.
+bool ZSweepProcessorPrivate::startSweep(Pass &pass)
+{
+    const Sample &sample = pass.sample;
+    pass.starting = assembly.startsSweep(sample);
+    if (!pass.starting) {
         assembly.stepHead();
+        return true;
     }
 
+    ZTraceSet &traces = accumulator.traces();
+    q->updateSweepStart(traces.current);
+    q->updateSweepStart(traces.companion);
+    assembly.startSweep();
+    accumulator.startSweep();
+    if (!sample.threeAxis)
+        restartRawSweep(pass.news);
+    return true;
+}
+
+bool ZSweepProcessorPrivate::announceSweepStart(Pass &pass)
+{
+    if (pass.starting)
+        pass.news.pending << Announcements::SweepStarted;
+    return true;
+}
+
+/// False when the value has no place in the sweep.
+bool ZSweepProcessorPrivate::moveHead(Pass &pass)
+{
+    const Sample &sample = pass.sample;
     if (sample.timeDomain
         || assembly.moveHeadTo(sample.value.frequency, accumulator.traces().current, accumulator.isLearning()))
         return true;
@@ -255,61 +378,53 @@ bool ZSweepProcessorPrivate::advanceHead(Sample &sample, Announcements &news)
     return false;
 }
 
-void ZSweepProcessorPrivate::startSweep(Sample &sample, Announcements &news)
+bool ZSweepProcessorPrivate::correct(Pass &pass)
 {
-    ZTraceSet &traces = accumulator.traces();
-    q->updateSweepStart(traces.current);
-    q->updateSweepStart(traces.companion);
-    assembly.startSweep();
-    accumulator.startSweep();
-
-    if (!sample.threeAxis) {
-        restartRawSweep(news);
-        if (!announce(news, sample))
-            return;
-    }
-    news.pending << Announcements::SweepStarted;
+    Sample &sample = pass.sample;
+    corrections.correct(sample.value, sample.companion, sample.frequency, assembly.headPosition(), sample.lowFrequency);
+    // The suppressor may change what it sees of the magnitude, which is then done with.
+    std::optional<ZMeasurementValue> magnitude;
+    if (sample.threeAxis)
+        magnitude = assembly.axisMagnitude();
+    corrections.suppressPeaks(sample.value, magnitude ? &*magnitude : nullptr, *sample.device, sample.lowFrequency,
+                              sample.timeDomain);
+    return true;
 }
 
-void ZSweepProcessorPrivate::finishSweep(bool withRawSweep, Announcements &news)
+/// A peak in a spur's window that proves to be a real signal gets back the levels that had been replaced.
+bool ZSweepProcessorPrivate::writeBackRealSignals(Pass &)
 {
-    ZTraceSet &traces = accumulator.traces();
-    traces.sort();
-    q->updateSweepFinish(traces.current);
-    q->updateSweepFinish(traces.companion);
-    if (withRawSweep) {
-        if (ZSweep raw = takeRawSweep(); !raw.isEmpty())
-            news.rawSweep = std::move(raw);
-    }
-    std::optional<ZTraceAccumulator::AverageStatus> average;
-    news.sweep = accumulator.archiveSweep(q->isTimeDomainMode(), average);
+    for (const ZCorrectionChain::WrittenBack &written : corrections.writtenBack())
+        accumulator.setCurrentLevel(written.position, written.level);
+    return true;
+}
 
-    assembly.finishSweep();
-    if (triggers.finishSweep() && q->device())
-        q->device()->setSweeping(false);
+/// A three-axis point is kept whole, when its axes are combined.
+bool ZSweepProcessorPrivate::keepRawValue(Pass &pass)
+{
+    if (!pass.sample.threeAxis)
+        assembly.appendRaw(*pass.delivered);
+    return true;
+}
 
-    if (average) {
+bool ZSweepProcessorPrivate::suppressImage(Pass &pass)
+{
+    corrections.suppressImage(pass.sample.value, *pass.sample.device);
+    return true;
+}
+
+bool ZSweepProcessorPrivate::place(Pass &pass)
+{
+    Sample &sample = pass.sample;
+    const ZAxisValues *axes = sample.threeAxis ? &assembly.axisValues() : nullptr;
+    Announcements &news = pass.news;
+    if (const auto average =
+            accumulator.place(assembly.headPosition(), sample.value, sample.companion, axes, sample.timeDomain)) {
         news.average = *average;
         news.pending << Announcements::AverageStatus;
     }
-    if (news.rawSweep)
-        news.pending << Announcements::RawSweepFinished;
-    news.pending << Announcements::SweepFinished;
-}
-
-void ZSweepProcessor::finishRunningSweep()
-{
-    if (!d->assembly.isSweepRunning())
-        return;
-
-    // Only a three-axis sensor fills the axis traces. Its last point may lack an axis or two.
-    if (!d->accumulator.traces().axes.front().isEmpty())
-        d->assembly.dropIncompleteRawPoint();
-    d->assembly.desynchronize();
-    Announcements news;
-    d->finishSweep(true, news);
-    ZSweepAssembly::Sample unbound;
-    d->announce(news, unbound);
+    news.pending << Announcements::Hits << Announcements::Value;
+    return true;
 }
 
 /// The raw sweep is stamped when it begins, and announced with the next announcements.

@@ -18,7 +18,7 @@ void ZSweepProcessor::setPeakSuppression(PeakSuppressionMode mode)
 bool ZSweepProcessor::setPeakSuppression(const QString &fileName, bool select)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || !d->corrections.customSuppressor().reloadFromFile(&file))
+    if (!file.open(QIODevice::ReadOnly) || !d->corrections.loadCustomSpurs(&file))
         return false;
     if (select)
         setPeakSuppression(SuppressCustomPeaks);

@@ -64,11 +64,5 @@ void ZSweepProcessor::resetMinimum()
 
 bool ZSweepProcessor::updateValue(int index, qreal value)
 {
-    ZSweep &current = d->accumulator.traces().current;
-    if (index < 0 || index >= current.size()) {
-        qCDebug(lcProcessing, "%s: failed to update value at %i >= %i", Q_FUNC_INFO, index, current.size());
-        return false;
-    }
-    current[index].value = value;
-    return true;
+    return d->accumulator.setCurrentLevel(index, value);
 }

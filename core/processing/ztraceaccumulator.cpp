@@ -1,4 +1,5 @@
 #include "core/processing/ztraceaccumulator_p.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include "core/processing/ztrace.h"
 
@@ -136,6 +137,17 @@ void ZTraceAccumulator::placeLastPoint(int index, const ZMeasurementValue &value
         double &mean = m_traces.average.last().value;
         mean = std::isfinite(mean) ? (weight * mean + value.value) / (weight + 1) : value.value;
     }
+}
+
+bool ZTraceAccumulator::setCurrentLevel(int index, double level)
+{
+    ZSweep &current = m_traces.current;
+    if (index < 0 || index >= current.size()) {
+        qCDebug(lcProcessing, "%s: failed to update value at %i >= %i", Q_FUNC_INFO, index, current.size());
+        return false;
+    }
+    current[index].value = level;
+    return true;
 }
 
 ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageStatus> &average)

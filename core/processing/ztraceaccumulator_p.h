@@ -58,6 +58,8 @@ public:
     /// domain this computes the average, and returns what it covers.
     std::optional<AverageStatus> place(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
                                        const ZAxisValues *axes, bool timeDomain);
+    /// Gives the value at \a index of the current sweep the \a level. False, with nothing changed, beyond its end.
+    bool setCurrentLevel(int index, double level);
     /// Keeps a copy of the current sweep, which has been sorted and stamped, among the finished ones, and returns
     /// it. The average follows while it is wanted.
     ZSweep archiveSweep(bool timeDomain, std::optional<AverageStatus> &average);

@@ -1,5 +1,7 @@
 #include "core/processing/suppression/zpeaksuppression.h"
 
+#include "core/processing/zsweepprocessor.h"
+
 ZPeakSuppression::ZPeakSuppression(ZSweepProcessor *processor)
 {
     setProcessor(processor);
@@ -13,4 +15,12 @@ void ZPeakSuppression::reset()
 void ZPeakSuppression::processorChanged(ZSweepProcessor *, ZSweepProcessor *)
 {
     reset();
+}
+
+void ZPeakSuppression::writeBack(int position, double level)
+{
+    if (m_writtenBack)
+        m_writtenBack->push_back({position, level});
+    else if (ZSweepProcessor *owner = processor())
+        owner->updateValue(position, level);
 }

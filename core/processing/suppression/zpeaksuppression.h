@@ -4,6 +4,8 @@
 #include "core/types/zmeasurementvalue.h"
 #include "core/zmarviloxglobal.h"
 
+#include <vector>
+
 /// Removes the spurious peaks that an analyser shows at known frequencies.
 ///
 /// A suppressor sees the values of a sweep one by one, in rising frequency. It learns the noise level beside each
@@ -28,7 +30,20 @@ public:
 
 protected:
     void processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current) override;
+    /// Gives \a level, that of a real signal, back to the value at \a position of the processor's current sweep, from
+    /// which it had been replaced.
+    void writeBack(int position, double level);
 
 private:
+    friend class ZCorrectionChain;
+
+    struct WrittenBack
+    {
+        int position;
+        double level;
+    };
+
     float m_signalFactor = DefaultSignalFactor;
+    /// Where the correction chain that owns the suppressor collects what is written back, for its owner to write.
+    std::vector<WrittenBack> *m_writtenBack = nullptr;
 };

@@ -89,8 +89,8 @@ void ZPeakSuppressionCustom::updateData(ZMeasurementValue &value)
     if (m_listRbw != rbw)
         useList(rbw, m_configurations.value(*m_selected).value(rbw));
 
-    const auto writeBack = [owner](int position, double measured) { owner->updateValue(position, measured); };
-    if (examine(value, owner->currentHeadPos(), span, writeBack))
+    const auto giveBack = [this](int position, double measured) { writeBack(position, measured); };
+    if (examine(value, owner->currentHeadPos(), span, giveBack))
         value.value = noise(m_selected->second, owner->device()->zeroLevel());
     m_lastFrequency = value.frequency;
 }

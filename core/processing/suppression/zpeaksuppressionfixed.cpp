@@ -94,5 +94,5 @@ bool ZPeakSuppressionFixed::wrapsTo(const ZFrequency &frequency)
 bool ZPeakSuppressionFixed::judge(double value, double threshold, bool distinct, int minimumCount)
 {
     return m_window.judge(value, threshold * signalFactor(), distinct, minimumCount,
-                          [this](int position, double measured) { processor()->updateValue(position, measured); });
+                          [this](int position, double measured) { writeBack(position, measured); });
 }

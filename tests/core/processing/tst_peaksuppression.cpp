@@ -1,4 +1,5 @@
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
+#include "core/processing/suppression/zpeaksuppressionfixed.h"
 #include "core/types/zstoragelocation.h"
 #include "tests/core/processing/processorfixture.h"
 #include "tests/support/logcapture.h"
@@ -75,6 +76,22 @@ TEST_F(PeakSuppression, ACustomFileDoesTheSame)
 
     device.setVariable(SV::ResolutionBandwidth, 3);
     EXPECT_EQ(play(Spur), -90) << "the file has no list for this bandwidth";
+}
+
+/// A suppressor of the caller's own, which replaces each value that the processor places, still gives a real signal
+/// back to the processor's sweep.
+TEST_F(PeakSuppression, ASuppressorOutsideTheProcessorWritesBackIntoItsSweep)
+{
+    ZPeakSuppressionFixed own(&processor, mhz(10));
+    QObject::connect(&processor, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData), &processor,
+                     [&](ZMeasurementValue &value) {
+                         own.updateData(value);
+                         processor.updateValue(processor.currentHeadPos(), value.value);
+                     });
+    for (int sweep = 0; sweep < 2; ++sweep) {
+        device.playFinished(measured);
+        expectOnlyTheSpurGone(finished.last(), -103, -100);
+    }
 }
 
 TEST_F(PeakSuppression, LeavesTheSpurInOtherModesAndWithoutAWidth)

@@ -1,5 +1,6 @@
 #include "tests/core/processing/processorfixture.h"
 
+#include <QElapsedTimer>
 #include <QMetaMethod>
 
 namespace {
@@ -21,6 +22,8 @@ public:
     }
 
     QString take() { return std::exchange(m_names, {}).join(' '); }
+    /// Notes what a test saw between the signals.
+    void add(const QString &entry) { m_names << entry; }
 
 private slots:
     void note() { m_names << QString::fromLatin1(sender()->metaObject()->method(senderSignalIndex()).name()); }
@@ -81,6 +84,49 @@ TEST_F(ProcessorSignals, ComeInTheOrderOfTheStepsThroughSweepsATriggerAndABounda
                           "rawMeasurementData measurementData rawMeasurementData measurementData "
                           "rawMeasurementData traceAverageBufferStatus rawSweepFinished sweepFinished "
                           "rawSweepStarted sweepStarted measurementData");
+}
+
+/// The average of a finished sweep is announced while the device still sweeps and the sweep time is still that of the
+/// sweep before. The device then stops for the trigger, and the raw sweep and the sweep follow.
+TEST_F(ProcessorSignals, AtTheEndOfASweepTheAverageComesBeforeTheSweepIsClosed)
+{
+    SignalLog log(&processor);
+    QObject::connect(&processor, &ZSweepProcessor::traceAverageBufferStatus, &processor,
+                     [&] { log.add(processor.sweepTime() == 0 ? "(no sweep time)" : "(sweep time)"); });
+    QObject::connect(device.cache(), &ZMarviloxVariablesCache::variableChanged, &processor,
+                     [&](vid_t vid, float, float current) {
+                         if (vid == SV::UsbMeasurementData && current == 0)
+                             log.add("(device stopped)");
+                     });
+
+    device.play({-60, -40, -60});
+    QElapsedTimer sweep;
+    sweep.start();
+    // Long enough for a sweep time that is not 0 ms.
+    ASSERT_TRUE(eventually([&] { return sweep.elapsed() > 2; }));
+    log.take();
+    device.play({-70, -70, -70});
+    EXPECT_EQ(log.take(), "rawMeasurementData traceAverageBufferStatus (no sweep time) (device stopped) "
+                          "rawSweepFinished sweepFinished rawSweepStarted sweepStarted measurementData "
+                          "rawMeasurementData measurementData rawMeasurementData measurementData");
+    EXPECT_GT(processor.sweepTime(), 0);
+}
+
+/// In the time domain each value brings the average, and the triggers are tested for the value once the receivers of
+/// the average have returned.
+TEST_F(ProcessorSignals, InTheTimeDomainTheTriggersAreTestedAfterTheAverage)
+{
+    ScriptedDevice receiver;
+    receiver.setRange(mhz(950), mhz(950));
+    processor.setTriggersEnabled(false);
+    processor.setDevice(&receiver);
+    SignalLog log(&processor);
+    QObject::connect(&processor, &ZSweepProcessor::traceAverageBufferStatus, &processor,
+                     [this] { processor.setTriggersEnabled(true); });
+
+    receiver.deliver({dbm(-40, 950)});
+    EXPECT_EQ(log.take(), "rawMeasurementData rawSweepStarted sweepStarted traceAverageBufferStatus "
+                          "triggerChanged trigger measurementData");
 }
 
 TEST_F(ProcessorSignals, OfAThreeAxisSensorComeForEachAxisAndEachPoint)

@@ -130,6 +130,19 @@ TEST_F(SweepAssembly, ReceiversMayRestartTheGroupOrUnbindTheDevice)
     EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-7, -8, -9));
 }
 
+TEST_F(SweepAssembly, AReceiverMayDestroyTheDevice)
+{
+    auto *doomed = new ScriptedDevice;
+    processor.setDevice(doomed);
+    doomed->play({-1, -2, -3});
+    QObject::connect(&processor, &ZSweepProcessor::sweepStarted, doomed, [doomed] { delete doomed; });
+    doomed->play({-4, -5, -6});
+
+    EXPECT_EQ(processor.device(), nullptr);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-1, -2, -3));
+}
+
 TEST(SweepAssemblySettings, EachValueIsPlacedUnderTheSettingsOfItsMoment)
 {
     using Rig = ProcessorRig;

@@ -13,7 +13,6 @@
 
 #include <gmock/gmock.h>
 
-using testing::ElementsAre;
 using testing::EndsWith;
 using testing::SizeIs;
 using testing::StartsWith;
