@@ -307,7 +307,6 @@ bool ZSweepProcessorPrivate::archiveRunningSweep(Pass &pass)
 void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
 {
     ZTraceSet &traces = accumulator.traces();
-    traces.sort();
     q->updateSweepFinish(traces.current);
     q->updateSweepFinish(traces.companion);
     Announcements &news = pass.news;
