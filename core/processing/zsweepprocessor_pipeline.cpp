@@ -196,8 +196,9 @@ bool ZSweepProcessorPrivate::admit(Pass &pass)
 {
     Sample &sample = pass.sample;
     const ZSweepAssembly::Admission admission = assembly.admit(sample, q->device());
-    if (sample.device)
-        accumulator.trimBuffer();
+    if (!sample.device)
+        return false;
+    accumulator.trimBuffer();
     if (admission != ZSweepAssembly::Admission::OutOfRange)
         return admission == ZSweepAssembly::Admission::Admitted;
 
