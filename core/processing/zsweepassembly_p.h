@@ -95,7 +95,14 @@ public:
 
     const ZFrequency &groupStart() const { return m_groupStart; }
     void setGroupStart(const ZFrequency &start) { m_groupStart = start; }
-    void restartGroup(int groupId) { m_rawHeader = emptyTrace(groupId); }
+    /// Of the sweep group, the range under whose settings the values are assembled.
+    int groupId() const { return m_groupId; }
+    /// Begins the next group, and returns its id.
+    int restartGroup()
+    {
+        m_rawHeader = emptyTrace(++m_groupId);
+        return m_groupId;
+    }
 
     /// The index of the newest value in the current sweep.
     int headPosition() const { return m_headPosition; }
@@ -176,6 +183,7 @@ private:
     const Settings &settingsOf(const ZMarviloxDevice &device);
 
     unsigned m_run = 0;
+    int m_groupId = ZSweep::NoGroup;
     std::optional<SettingsSource> m_settingsSource;
     Settings m_settings;
     bool m_synchronized = false;

@@ -10,8 +10,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-
 namespace {
 
 constexpr vid_t SweepVariables[] = {
@@ -50,18 +48,16 @@ void announceProfile(ZMarviloxDevice *device, const QString &id)
 
 ZSweepProcessorPrivate::ZSweepProcessorPrivate(ZSweepProcessor *processor)
     : q(processor)
-    , boundaryTimer(processor)
+    , boundary(processor)
     , corrections(processor)
 {
-    boundaryTimer.setInterval(BoundaryDelayMs);
-    boundaryTimer.setSingleShot(true);
 }
 
 ZSweepProcessor::ZSweepProcessor(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<ZSweepProcessorPrivate>(this))
 {
-    connect(&d->boundaryTimer, &QTimer::timeout, this, &ZSweepProcessor::emitBoundaryChanged);
+    connect(&d->boundary.timer(), &QTimer::timeout, this, &ZSweepProcessor::emitBoundaryChanged);
     connect(this, &ZSweepProcessor::reset, this, [this] { advanceGroup(); });
     for (const auto changed : {&ZSweepProcessor::antennaChanged, &ZSweepProcessor::attenuatorChanged,
                                &ZSweepProcessor::cableChanged, &ZSweepProcessor::manualCalibrationChanged,
@@ -90,7 +86,7 @@ int ZSweepProcessor::currentHeadPos() const
 
 int ZSweepProcessor::currentSweepGroup() const
 {
-    return d->groupId;
+    return d->assembly.groupId();
 }
 
 int ZSweepProcessor::currentSweepGroupCount() const
@@ -105,7 +101,7 @@ bool ZSweepProcessor::isLearning() const
 
 int ZSweepProcessor::samplesPerSecond() const
 {
-    return d->samplesPerSecond;
+    return d->reader.samplesPerSecond();
 }
 
 int ZSweepProcessor::sweepTime() const
@@ -121,16 +117,6 @@ const QList<ZSweep> &ZSweepProcessor::sweeps() const
 const ZSweep &ZSweepProcessor::sweep(int index) const
 {
     return sweeps().at(index);
-}
-
-int ZSweepProcessor::maxSweepBufferSize() const
-{
-    return int(d->accumulator.bufferLimit() / ZSweepBuffer::BytesPerMebibyte);
-}
-
-void ZSweepProcessor::setMaxSweepBufferSize(int size)
-{
-    d->accumulator.setBufferLimit(std::max(size, 1) * ZSweepBuffer::BytesPerMebibyte);
 }
 
 ZProfile *ZSweepProcessor::profile() const
@@ -186,8 +172,7 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                              << connect(current, &QObject::destroyed, this, [this] { d->assembly.replaceDevice(); });
         ensureCached();
         advanceGroup();
-        d->corrections.selectCustomSpurs();
-        d->resetSuppressors();
+        d->followDeviceSpurs();
         d->showUnitOf(*current);
     }
     emit deviceChanged();

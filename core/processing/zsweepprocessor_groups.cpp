@@ -81,10 +81,9 @@ void ZSweepProcessorPrivate::sensorChanged(float previous, float current)
 
 unsigned ZSweepProcessor::advanceGroup(bool triggerBoundaryChange)
 {
-    ++d->groupId;
+    const int group = d->assembly.restartGroup();
     d->abandonSweep();
-    d->accumulator.restartGroup(d->groupId);
-    d->assembly.restartGroup(d->groupId);
+    d->accumulator.restartGroup(group);
     // A new range need not begin with the falling frequency by which the suppressors tell a new sweep.
     d->resetSuppressors();
 
@@ -94,7 +93,7 @@ unsigned ZSweepProcessor::advanceGroup(bool triggerBoundaryChange)
     }
     if (triggerBoundaryChange)
         d->signalBoundaryChanged();
-    return unsigned(d->groupId);
+    return unsigned(group);
 }
 
 void ZSweepProcessor::resetHeadData()
@@ -102,7 +101,7 @@ void ZSweepProcessor::resetHeadData()
     d->abandonSweep();
     // The first sweep of a group is built by appending, so it has to begin again from nothing.
     if (isLearning())
-        d->accumulator.restartTraces(d->groupId);
+        d->accumulator.restartTraces(d->assembly.groupId());
 }
 
 void ZSweepProcessorPrivate::abandonSweep()
@@ -124,36 +123,30 @@ void ZSweepProcessorPrivate::dropUncoveredImageReference()
 void ZSweepProcessorPrivate::signalBoundaryChanged()
 {
     const bool sweeping = q->device() && q->device()->isSweeping();
-    // A device that sweeps during the pause has been started meanwhile, and that must not get lost either.
-    if (sweeping || !boundaryTimer.isActive())
-        wasSweeping = sweeping;
-    // Started first, as stopping the device can bring further changes, which must not take it for idle.
-    boundaryTimer.start();
-    if (sweeping)
+    // Begun first, as stopping the device can bring further changes, which must not take it for idle.
+    if (boundary.begin(sweeping))
         q->device()->setSweeping(false);
 }
 
 void ZSweepProcessor::emitBoundaryChanged()
 {
     // A receiver that changes a setting begins the next boundary change, while the device is still paused.
-    const bool wasSweeping = d->wasSweeping;
+    const bool wasSweeping = d->boundary.wasSweeping();
     emit boundaryChanged();
     if (device())
         device()->resetSweep();
-    d->wasSweeping = d->wasSweeping || wasSweeping;
+    d->boundary.keepSweeping(wasSweeping);
     d->resumeSweeping();
 }
 
 void ZSweepProcessor::cancelBoundaryChange()
 {
-    if (!d->boundaryTimer.isActive())
-        return;
-    d->boundaryTimer.stop();
-    d->resumeSweeping();
+    if (d->boundary.cancel())
+        d->resumeSweeping();
 }
 
 void ZSweepProcessorPrivate::resumeSweeping()
 {
-    if (wasSweeping && q->device() && !q->device()->isSweeping())
+    if (boundary.wasSweeping() && q->device() && !q->device()->isSweeping())
         q->device()->setSweeping(true);
 }

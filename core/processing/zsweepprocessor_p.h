@@ -1,15 +1,15 @@
 #pragma once
 
+#include "core/processing/zboundarychange_p.h"
 #include "core/processing/zcorrectionchain_p.h"
+#include "core/processing/zsamplereader_p.h"
 #include "core/processing/zsweepassembly_p.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/processing/ztraceaccumulator_p.h"
 #include "core/processing/ztriggerevaluator_p.h"
 #include "core/util/zconnectiongroup.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QVarLengthArray>
 
 #include <optional>
@@ -17,8 +17,6 @@
 class ZSweepProcessorPrivate
 {
 public:
-    static constexpr int BoundaryDelayMs = 250;
-
     using Sample = ZSweepAssembly::Sample;
 
     /// What the steps for one value have to tell, in the order in which it happened. The sweeps and the value are
@@ -85,7 +83,6 @@ public:
 
     // zsweepprocessor_pipeline.cpp
     void readBufferedValues();
-    void countSamples(int count);
     /// Takes the steps in turn, and announces what each had to tell before the next begins.
     template <typename... Steps>
     void takeSteps(StepSequence<Steps...>, Pass &pass);
@@ -126,22 +123,16 @@ public:
     void showUnitOf(const ZMarviloxDevice &device);
 
     // zsweepprocessor_suppression.cpp
+    void followDeviceSpurs();
     void resetSuppressors();
 
     ZSweepProcessor *const q;
     ZConnectionGroup deviceConnections;
     ZConnectionGroup gpsConnections;
 
-    int groupId = ZSweep::NoGroup;
-    QTimer boundaryTimer;
-    bool wasSweeping = false; ///< When the pending boundary change began.
+    ZBoundaryChange boundary;
 
-    bool reading = false;
-    bool moreToRead = false;
-    QElapsedTimer sampleTimer;
-    int sampleCount = 0;
-    int samplesPerSecond = 0;
-
+    ZSampleReader reader;
     ZSweepAssembly assembly;
     ZCorrectionChain corrections;
     ZTraceAccumulator accumulator;

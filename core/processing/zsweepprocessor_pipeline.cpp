@@ -6,8 +6,6 @@
 
 #include "core/device/zmarviloxvariablescache.h"
 
-#include <QScopedValueRollback>
-
 #include <algorithm>
 #include <utility>
 
@@ -17,7 +15,6 @@ using Sample = ZSweepAssembly::Sample;
 using Announcements = ZSweepProcessorPrivate::Announcements;
 
 constexpr int ReadBlockSize = 100;
-constexpr int SampleRateIntervalMs = 1000;
 
 using Private = ZSweepProcessorPrivate;
 template <Private::StepFunction Take, bool NeedsRunAfter = true>
@@ -66,13 +63,12 @@ bool ZSweepProcessor::isTimeDomainMode() const
 void ZSweepProcessor::measurementData()
 {
     // A receiver that runs the event loop leads back here. The new values then wait for their turn in the device.
-    d->moreToRead = true;
-    if (d->reading)
-        return;
-
-    const QScopedValueRollback reading(d->reading, true);
-    while (std::exchange(d->moreToRead, false) && ensureCached())
+    d->reader.read([this] {
+        if (!ensureCached())
+            return false;
         d->readBufferedValues();
+        return true;
+    });
 }
 
 void ZSweepProcessorPrivate::readBufferedValues()
@@ -80,24 +76,15 @@ void ZSweepProcessorPrivate::readBufferedValues()
     const QPointer<ZMarviloxDevice> source = q->device();
     if (!source)
         return;
-    if (!sampleTimer.isValid())
-        sampleTimer.start();
+    reader.startCounting();
 
     std::array<ZMeasurementValue, ReadBlockSize> block;
     const int count = std::max(source->readData(block.data(), ReadBlockSize), 0);
-    moreToRead = moreToRead || count == ReadBlockSize;
+    if (count == ReadBlockSize)
+        reader.expectMore();
     for (int i = 0; i < count && source == q->device(); ++i)
         q->processSweepData(block[size_t(i)]);
-    countSamples(count);
-}
-
-void ZSweepProcessorPrivate::countSamples(int count)
-{
-    sampleCount += count;
-    if (sampleTimer.elapsed() < SampleRateIntervalMs)
-        return;
-    samplesPerSecond = (std::exchange(sampleCount, 0) + samplesPerSecond) / 2;
-    sampleTimer.restart();
+    reader.count(count);
 }
 
 template <typename... Steps>
@@ -209,8 +196,9 @@ bool ZSweepProcessorPrivate::admit(Pass &pass)
 {
     Sample &sample = pass.sample;
     const ZSweepAssembly::Admission admission = assembly.admit(sample, q->device());
-    if (sample.device)
-        accumulator.trimBuffer();
+    if (!sample.device)
+        return false;
+    accumulator.trimBuffer();
     if (admission != ZSweepAssembly::Admission::OutOfRange)
         return admission == ZSweepAssembly::Admission::Admitted;
 
@@ -320,7 +308,6 @@ bool ZSweepProcessorPrivate::archiveRunningSweep(Pass &pass)
 void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
 {
     ZTraceSet &traces = accumulator.traces();
-    traces.sort();
     q->updateSweepFinish(traces.current);
     q->updateSweepFinish(traces.companion);
     Announcements &news = pass.news;
