@@ -10,8 +10,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
-
 namespace {
 
 constexpr vid_t SweepVariables[] = {
@@ -121,16 +119,6 @@ const ZSweep &ZSweepProcessor::sweep(int index) const
     return sweeps().at(index);
 }
 
-int ZSweepProcessor::maxSweepBufferSize() const
-{
-    return int(d->accumulator.bufferLimit() / ZSweepBuffer::BytesPerMebibyte);
-}
-
-void ZSweepProcessor::setMaxSweepBufferSize(int size)
-{
-    d->accumulator.setBufferLimit(std::max(size, 1) * ZSweepBuffer::BytesPerMebibyte);
-}
-
 ZProfile *ZSweepProcessor::profile() const
 {
     return d->profile;
@@ -184,8 +172,7 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                              << connect(current, &QObject::destroyed, this, [this] { d->assembly.replaceDevice(); });
         ensureCached();
         advanceGroup();
-        d->corrections.selectCustomSpurs();
-        d->resetSuppressors();
+        d->followDeviceSpurs();
         d->showUnitOf(*current);
     }
     emit deviceChanged();

@@ -123,6 +123,7 @@ public:
     void showUnitOf(const ZMarviloxDevice &device);
 
     // zsweepprocessor_suppression.cpp
+    void followDeviceSpurs();
     void resetSuppressors();
 
     ZSweepProcessor *const q;

@@ -196,8 +196,9 @@ bool ZSweepProcessorPrivate::admit(Pass &pass)
 {
     Sample &sample = pass.sample;
     const ZSweepAssembly::Admission admission = assembly.admit(sample, q->device());
-    if (sample.device)
-        accumulator.trimBuffer();
+    if (!sample.device)
+        return false;
+    accumulator.trimBuffer();
     if (admission != ZSweepAssembly::Admission::OutOfRange)
         return admission == ZSweepAssembly::Admission::Admitted;
 
@@ -307,7 +308,6 @@ bool ZSweepProcessorPrivate::archiveRunningSweep(Pass &pass)
 void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
 {
     ZTraceSet &traces = accumulator.traces();
-    traces.sort();
     q->updateSweepFinish(traces.current);
     q->updateSweepFinish(traces.companion);
     Announcements &news = pass.news;

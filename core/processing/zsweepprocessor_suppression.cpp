@@ -47,6 +47,13 @@ ZSweep ZSweepProcessor::applyPeakSuppressionOnSweep(const ZSweep &sweep, const Z
     return custom.processSweep(sweep, rbw, type, configSensor, zeroLevel);
 }
 
+/// A new device brings spurs and a signal factor of its own.
+void ZSweepProcessorPrivate::followDeviceSpurs()
+{
+    corrections.selectCustomSpurs();
+    resetSuppressors();
+}
+
 void ZSweepProcessorPrivate::resetSuppressors()
 {
     corrections.resetSuppressors(q->device() ? q->device()->signalFactor() : ZPeakSuppression::DefaultSignalFactor);

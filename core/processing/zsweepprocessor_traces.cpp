@@ -1,11 +1,23 @@
 #include "core/processing/zsweepprocessor_p.h"
 #include "core/zmarviloxlogging_p.h"
 
+#include <algorithm>
+
 const ZSweep &ZSweepProcessor::trace(int id) const
 {
     if (id == ZTrace::Average && !d->accumulator.isAverageWanted())
         qCDebug(lcProcessing, "WARNING: average requested but not enabled");
     return d->accumulator.trace(id);
+}
+
+int ZSweepProcessor::maxSweepBufferSize() const
+{
+    return int(d->accumulator.bufferLimit() / ZSweepBuffer::BytesPerMebibyte);
+}
+
+void ZSweepProcessor::setMaxSweepBufferSize(int size)
+{
+    d->accumulator.setBufferLimit(std::max(size, 1) * ZSweepBuffer::BytesPerMebibyte);
 }
 
 unsigned ZSweepProcessor::traceAverageBufferMaximumSize() const

@@ -152,6 +152,7 @@ bool ZTraceAccumulator::setCurrentLevel(int index, double level)
 
 ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageStatus> &average)
 {
+    m_traces.sort();
     m_buffer.appendDetached(m_traces.current);
     keepLevelsOfNewest();
     ++m_sweepCount;

@@ -60,8 +60,8 @@ public:
                                        const ZAxisValues *axes, bool timeDomain);
     /// Gives the value at \a index of the current sweep the \a level. False, with nothing changed, beyond its end.
     bool setCurrentLevel(int index, double level);
-    /// Keeps a copy of the current sweep, which has been sorted and stamped, among the finished ones, and returns
-    /// it. The average follows while it is wanted.
+    /// Sorts the traces by frequency and keeps a copy of the current sweep, which has been stamped, among the finished
+    /// ones, and returns it. The average follows while it is wanted.
     ZSweep archiveSweep(bool timeDomain, std::optional<AverageStatus> &average);
 
     /// Whether anyone wants the average.
