@@ -1,5 +1,7 @@
 #pragma once
 
+#include "graphics/zgraphicsglobal.h"
+
 #include <QGraphicsProxyWidget>
 #include <QHash>
 #include <QWidget>
@@ -10,7 +12,7 @@ class ZSpectrumTrace;
 
 /// The list of traces in the corner of the spectrum graph: one row with a check box for each, in a box no larger
 /// than its rows.
-class ZSpectrumLegend : public QGraphicsProxyWidget
+class ZGRAPHICS_EXPORT ZSpectrumLegend : public QGraphicsProxyWidget
 {
 public:
     explicit ZSpectrumLegend(QGraphicsItem *parent);

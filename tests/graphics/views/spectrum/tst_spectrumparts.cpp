@@ -8,6 +8,7 @@
 #include "graphics/views/spectrum/zspectrumbinding_p.h"
 #include "graphics/views/spectrum/zspectrumchannelstate_p.h"
 #include "graphics/views/spectrum/zspectrumframestate_p.h"
+#include "graphics/views/spectrum/zspectrumlegend_p.h"
 #include "graphics/views/spectrum/zspectrumprofilelabel_p.h"
 #include "graphics/views/spectrum/zspectrumtracelist_p.h"
 
@@ -16,12 +17,15 @@
 
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 TEST(SpectrumTraceList, OffersTheAxisTracesAfterTheOthersAndEachOnce)
 {
@@ -103,6 +107,90 @@ TEST(SpectrumTraceList, ANewBindingKeepsTheAddedTracesButNeverATrigger)
         EXPECT_EQ(added.kept, c.kept) << c.keepAdded;
         EXPECT_EQ(added.dropped, c.dropped) << c.keepAdded;
     }
+}
+
+namespace {
+
+/// The text of each row, followed by "+" when it is checked.
+QStringList legendRows(const ZSpectrumLegend &legend)
+{
+    QStringList rows;
+    const QListWidget *list = legend.list();
+    for (int row = 0; row < list->count(); ++row)
+        rows << list->item(row)->text() + (list->item(row)->checkState() == Qt::Checked ? "+" : "");
+    return rows;
+}
+
+} // namespace
+
+TEST(SpectrumLegend, ChangesTheRowOfTheTraceItIsToldOfAndNoOther)
+{
+    ZSpectrumLegend legend(nullptr);
+    ZSpectrumReferenceTrace first{ZSweep()};
+    ZSpectrumReferenceTrace second{ZSweep()};
+    ZSpectrumReferenceTrace third{ZSweep()};
+    ZSpectrumReferenceTrace unlisted{ZSweep()};
+    for (ZSpectrumReferenceTrace *trace : {&first, &second, &third})
+        legend.appendRow(*trace);
+    legend.setRowText(&first, "Roof");
+    legend.setRowText(&second, "Mast");
+    legend.setRowText(&third, "Street");
+    legend.setRowChecked(&second, true);
+    legend.setRowText(&unlisted, "Nowhere");
+    legend.setRowChecked(&unlisted, true);
+    EXPECT_EQ(legendRows(legend), QStringList({"Roof", "Mast+", "Street"}));
+
+    // Rows are found by their trace, not by where they stand.
+    legend.removeRow(&first);
+    legend.setRowChecked(&third, true);
+    legend.setRowChecked(&second, false);
+    legend.setRowText(&first, "Gone");
+    EXPECT_EQ(legendRows(legend), QStringList({"Mast", "Street+"}));
+
+    // A row that the list has dropped by itself is not brought back, nor is another row changed in its place.
+    delete legend.list()->takeItem(0);
+    legend.setRowText(&second, "Back");
+    legend.setRowChecked(&second, true);
+    EXPECT_EQ(legendRows(legend), QStringList({"Street+"}));
+
+    legend.clear();
+    legend.setRowText(&third, "Cleared");
+    EXPECT_TRUE(legendRows(legend).isEmpty());
+}
+
+TEST(SpectrumLegend, FitsItsBoxToItsRowsUpTo300By200AndHalfTheGraph)
+{
+    ZSpectrumLegend legend(nullptr);
+    legend.placeIn(QRectF(10, 20, 1000, 1000));
+    EXPECT_EQ(legend.size(), QSizeF(0, 0));
+    EXPECT_EQ(legend.pos(), QPointF(12, 22));
+
+    std::vector<std::unique_ptr<ZSpectrumReferenceTrace>> traces;
+    const auto append = [&](int count, const QString &text) {
+        for (int i = 0; i < count; ++i) {
+            traces.push_back(std::make_unique<ZSpectrumReferenceTrace>(ZSweep()));
+            traces.back()->setText(text);
+            legend.appendRow(*traces.back());
+        }
+    };
+    // The box follows its rows without being placed again.
+    append(2, QStringLiteral("Roof"));
+    const QListWidget &list = *legend.list();
+    const double row = list.sizeHintForRow(0);
+    const double frame = 2 * list.frameWidth();
+    ASSERT_GT(row, 0);
+    ASSERT_LT(8 * row + frame, 200) << "the font is too large for this test";
+    EXPECT_EQ(legend.size().height(), 2 * row + frame);
+    EXPECT_LT(legend.size().width(), 300);
+
+    append(1, QString(200, QLatin1Char('x')));
+    EXPECT_EQ(legend.size(), QSizeF(300, 3 * row + frame));
+
+    append(60, QStringLiteral("Mast"));
+    EXPECT_EQ(legend.size(), QSizeF(300, 200));
+
+    legend.placeIn(QRectF(0, 0, 250, 120));
+    EXPECT_EQ(legend.size(), QSizeF(250, 60));
 }
 
 TEST(SpectrumFrameState, RebuildsLinesOnRequestAfterAWrapOrWhenAStaticTraceHasNone)
