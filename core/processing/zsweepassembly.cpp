@@ -246,11 +246,10 @@ bool ZSweepAssembly::moveHeadTo(const ZFrequency &frequency, const ZSweep &point
     return true;
 }
 
-void ZSweepAssembly::finishSweep()
+void ZSweepAssembly::endSweep()
 {
     m_headPosition = 0;
     m_sweepRunning = false;
-    m_sweepTime = int(m_sweepTimer.elapsed());
 }
 
 void ZSweepAssembly::appendRaw(const ZMeasurementValue &value)

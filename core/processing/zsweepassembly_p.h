@@ -150,7 +150,10 @@ public:
     /// Moves the head onto \a frequency of \a points, the current sweep, allowing for lost and repeated values.
     /// False when the points of the device no longer fit those of the group.
     bool moveHeadTo(const ZFrequency &frequency, const ZSweep &points, bool learning);
-    void finishSweep();
+    /// Returns the head to the start, where the next sweep begins.
+    void endSweep();
+    /// Keeps the time since the sweep started as that of the last finished sweep.
+    void takeSweepTime() { m_sweepTime = int(m_sweepTimer.elapsed()); }
 
     bool hasRawPoints() const { return m_rawCount > 0; }
     void appendRaw(const ZMeasurementValue &value);

@@ -304,7 +304,8 @@ bool ZSweepProcessorPrivate::archiveRunningSweep(Pass &pass)
     return true;
 }
 
-/// The average over the sweeps up to this one is announced before the sweep is closed.
+/// The average over the sweeps up to this one is announced before the sweep is closed, with the head back at the
+/// start.
 void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
 {
     ZTraceSet &traces = accumulator.traces();
@@ -317,6 +318,7 @@ void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
     }
     std::optional<ZTraceAccumulator::AverageStatus> average;
     news.sweep = accumulator.archiveSweep(q->isTimeDomainMode(), average);
+    assembly.endSweep();
     pass.finishing = true;
     if (average) {
         news.average = *average;
@@ -330,7 +332,7 @@ bool ZSweepProcessorPrivate::closeSweep(Pass &pass)
     if (!pass.finishing)
         return true;
 
-    assembly.finishSweep();
+    assembly.takeSweepTime();
     if (triggers.finishSweep() && q->device())
         q->device()->setSweeping(false);
     Announcements &news = pass.news;
