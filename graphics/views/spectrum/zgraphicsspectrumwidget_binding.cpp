@@ -64,6 +64,7 @@ void ZGraphicsSpectrumWidgetPrivate::updateAxisTraces()
 
 void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
 {
+    d->frames.forgetSweepLength();
     d->connectProcessor();
     d->binding.connectDevice(current);
     for (const auto &trace : d->traceList.own())
@@ -88,6 +89,7 @@ void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweep
 
 void ZGraphicsSpectrumWidget::boundaryChanged()
 {
+    d->frames.forgetSweepLength();
     d->frames.rebuildAll();
     d->updateAxisTraces();
     updateSceneTitle();

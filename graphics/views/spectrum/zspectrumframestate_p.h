@@ -28,6 +28,9 @@ public:
     bool hasWrapped() const { return m_sweepWrapped; }
     /// Returns whether the length of the sweeps differs from the one before.
     bool setSweepLength(int length) { return std::exchange(m_sweepLength, length) != length; }
+    /// For a new processor, device or range. Their traces start empty, and the settings header counts the samples as
+    /// they are then, so the first sweep to finish has a new length, even one as long as the sweeps before.
+    void forgetSweepLength() { m_sweepLength = 0; }
 
     /// The head becomes the last head.
     void moveHead(int head) { m_lastHead = std::exchange(m_head, head); }
