@@ -46,6 +46,33 @@ ZSweepRange ZTraceAccumulator::newestSweepsOfGroup(unsigned count) const
     return {sweeps.end() - int(std::min(count, available)), sweeps.end()};
 }
 
+void ZTraceAccumulator::keepLevelsOfNewest()
+{
+    if (!isAverageWanted()) {
+        m_levels.clear();
+        return;
+    }
+    const size_t kept = std::min(size_t(m_averageSize), size_t(m_buffer.sweeps().size()));
+    while (m_levels.size() >= kept && !m_levels.empty()) {
+        m_spareLevels = std::move(m_levels.front());
+        m_levels.pop_front();
+    }
+    if (kept == 0)
+        return;
+    m_spareLevels.assign(m_buffer.sweeps().last());
+    m_levels.push_back(std::exchange(m_spareLevels, {}));
+}
+
+/// The sweeps of \a newest end with the newest of the buffer, as m_levels do.
+ZSweepLevelRows ZTraceAccumulator::levelsOf(ZSweepRange newest) const
+{
+    ZSweepLevelRows rows;
+    const auto count = size_t(newest.end() - newest.begin());
+    for (size_t i = 0; i < count; ++i)
+        rows.append(i + m_levels.size() >= count ? &m_levels[i + m_levels.size() - count] : nullptr);
+    return rows;
+}
+
 std::array<quint64, 2> ZTraceAccumulator::windowOf(ZSweepRange sweeps) const
 {
     return {m_archivedCount, quint64(sweeps.end() - sweeps.begin())};
@@ -56,7 +83,7 @@ const ZMeasurementValue &ZTraceAccumulator::bufferedHighestAt(int index)
 {
     const ZSweepRange window = newestSweepsOfGroup(m_averageSize);
     if (const std::array<quint64, 2> source = windowOf(window); source != m_bufferedHighestSource) {
-        findHighestPoints(window, m_bufferedHighest);
+        findHighestPoints(window, levelsOf(window), m_bufferedHighest);
         m_bufferedHighestSource = source;
     }
 
@@ -127,6 +154,7 @@ ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageSta
 {
     m_traces.sort();
     m_buffer.appendDetached(m_traces.current);
+    keepLevelsOfNewest();
     ++m_sweepCount;
     ++m_archivedCount;
     if (isAverageWanted())
@@ -158,14 +186,15 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
 {
     const unsigned covered = std::min(count, unsigned(m_sweepCount - m_averageStart));
     const ZSweepRange sweeps = newestSweepsOfGroup(covered);
+    const ZSweepLevelRows levels = levelsOf(sweeps);
     if (timeDomain) {
-        m_traces.levelAverageOver(sweeps);
+        m_traces.levelAverageOver(sweeps, levels);
     } else if (const auto window = windowOf(sweeps); window == windowOf(newestSweepsOfGroup(m_averageSize))) {
         // The dynamic maximum goes through the same sweeps.
-        m_traces.averageOver(sweeps, &m_bufferedHighest);
+        m_traces.averageOver(sweeps, levels, &m_bufferedHighest);
         m_bufferedHighestSource = window;
     } else {
-        m_traces.averageOver(sweeps);
+        m_traces.averageOver(sweeps, levels, nullptr);
     }
     return {int(count), int(covered)};
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include <array>
+#include <deque>
 #include <vector>
 
 class QObject;
@@ -83,6 +84,9 @@ public:
 
 private:
     ZSweepRange newestSweepsOfGroup(unsigned count) const;
+    /// Keeps the levels of the newest sweep, while the average is wanted, for as many sweeps as it can cover.
+    void keepLevelsOfNewest();
+    ZSweepLevelRows levelsOf(ZSweepRange newest) const;
     std::array<quint64, 2> windowOf(ZSweepRange sweeps) const;
     const ZMeasurementValue &bufferedHighestAt(int index);
     void placeLastPoint(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
@@ -100,6 +104,9 @@ private:
     /// The sweeps archived since the accumulator was made; with the length of a window of the newest sweeps it tells
     /// which sweeps the window holds.
     quint64 m_archivedCount = 0;
+    /// The levels of the newest sweeps in the buffer, oldest first, and rows to reuse.
+    std::deque<ZSweepLevels> m_levels;
+    ZSweepLevels m_spareLevels;
     /// findHighestPoints() of the newest averageSize sweeps of the group, and the window it was found for.
     std::vector<ZMeasurementValue> m_bufferedHighest;
     std::array<quint64, 2> m_bufferedHighestSource = {};

@@ -64,24 +64,102 @@ void clearHighest(const Sweeps &sweeps, std::vector<ZMeasurementValue> &highest)
     highest.assign(size_t(size), none);
 }
 
-void raiseHighest(ZMeasurementValue &top, const ZMeasurementValue &point)
+using SweepPointers = QVarLengthArray<const ZSweep *, 32>;
+
+SweepPointers pointersTo(ZSweepRange sweeps)
 {
-    if (hasLevel(point) && (!hasLevel(top) || point.value > top.value))
-        top = point;
+    SweepPointers pointers;
+    for (const ZSweep &sweep : sweeps)
+        pointers.append(&sweep);
+    return pointers;
 }
+
+/// The sums for the average over one tile of indices, and the highest levels, as the sweeps are gone through. The
+/// average takes the units of \a newest, and covers the indices before \a averagedEnd.
+struct TileSums
+{
+    TileSums(const ZSweep &newest, int tile, int averagedEnd)
+        : first(tile)
+        , averagedEnd(averagedEnd)
+    {
+        for (int i = tile; i < averagedEnd; ++i)
+            units[size_t(i - tile)] = newest.at(i).unit;
+        highestSweep.fill(-1);
+    }
+
+    /// Takes in the points of all \a sweeps before \a tileEnd, from their \a levels where these are known.
+    void addAll(const SweepPointers &sweeps, const ZSweepLevelRows &levels, int tileEnd, bool findHighest)
+    {
+        for (int s = 0; s < sweeps.size(); ++s) {
+            const ZSweep &sweep = *sweeps[s];
+            const int end = std::min(tileEnd, sweep.size());
+            if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep)) {
+                const double *values = row->values.data();
+                const quint8 *pointUnits = row->units.data();
+                add(
+                    s, sweep, end, findHighest, [values](int i) { return values[i]; },
+                    [pointUnits](int i) { return pointUnits[i]; });
+            } else {
+                add(
+                    s, sweep, end, findHighest, [&sweep](int i) { return sweep.at(i).value; },
+                    [&sweep](int i) { return sweep.at(i).unit; });
+            }
+        }
+    }
+
+    /// Copies the highest point of each index before \a tileEnd to \a highest, where any had a level.
+    void takeHighest(const SweepPointers &sweeps, int tileEnd, std::vector<ZMeasurementValue> &highest) const
+    {
+        for (int i = first; i < tileEnd; ++i) {
+            if (const int s = highestSweep[size_t(i - first)]; s >= 0)
+                highest[size_t(i)] = sweeps[s]->at(i);
+        }
+    }
+
+    /// Takes in the points of \a sweep, the one at \a sweepIndex, up to \a end. \a levelAt and \a unitAt read
+    /// them from wherever they are kept.
+    template <typename LevelAt, typename UnitAt>
+    void add(int sweepIndex, const ZSweep &sweep, int end, bool findHighest, LevelAt levelAt, UnitAt unitAt)
+    {
+        for (int i = first; i < end; ++i) {
+            const size_t slot = size_t(i - first);
+            const double value = levelAt(i);
+            if (findHighest && std::isfinite(value) && (highestSweep[slot] < 0 || value > highestLevel[slot])) {
+                highestSweep[slot] = sweepIndex;
+                highestLevel[slot] = value;
+            }
+            if (i >= averagedEnd)
+                continue;
+            const double level = unitAt(i) == units[slot] ? value : sweep.at(i).convertTo(units[slot]).value;
+            if (std::isfinite(level)) {
+                sums[slot] += level;
+                ++counts[slot];
+            }
+        }
+    }
+
+    const int first;
+    const int averagedEnd;
+    std::array<double, TileSize> sums = {};
+    std::array<int, TileSize> counts = {};
+    std::array<quint8, TileSize> units = {};
+    /// Of the sweep with the highest level so far at each index, -1 while none has one.
+    std::array<int, TileSize> highestSweep;
+    std::array<double, TileSize> highestLevel = {};
+};
 
 } // namespace
 
-void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highest)
+void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> &highest)
 {
     clearHighest(sweeps, highest);
+    const SweepPointers pointers = pointersTo(sweeps);
     const int size = int(highest.size());
     for (int tile = 0; tile < size; tile += TileSize) {
-        for (const ZSweep &sweep : sweeps) {
-            const int end = std::min(tile + TileSize, sweep.size());
-            for (int i = tile; i < end; ++i)
-                raiseHighest(highest[size_t(i)], sweep.at(i));
-        }
+        const int tileEnd = std::min(tile + TileSize, size);
+        TileSums tileSums(*pointers.last(), tile, tile);
+        tileSums.addAll(pointers, levels, tileEnd, true);
+        tileSums.takeHighest(pointers, tileEnd, highest);
     }
 }
 
@@ -132,19 +210,30 @@ void ZTraceSet::levelExtremes()
     fillWithExtreme(dynamicMaximum, std::greater());
 }
 
-void ZTraceSet::averageOver(ZSweepRange sweeps, std::vector<ZMeasurementValue> *highest)
+void ZSweepLevels::assign(const ZSweep &sweep)
+{
+    values.resize(size_t(sweep.size()));
+    units.resize(size_t(sweep.size()));
+    for (int i = 0; i < sweep.size(); ++i) {
+        const ZMeasurementValue &point = sweep.at(i);
+        values[size_t(i)] = point.value;
+        units[size_t(i)] = point.unit;
+    }
+}
+
+void ZTraceSet::averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest)
 {
     if (sweeps.begin() != sweeps.end())
-        setAverage(pointersTo(sweeps), highest);
+        setAverage(pointersTo(sweeps), levels, highest);
     else if (highest)
         highest->clear();
 }
 
-void ZTraceSet::levelAverageOver(ZSweepRange sweeps)
+void ZTraceSet::levelAverageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels)
 {
     SweepPointers pointers = pointersTo(sweeps);
     pointers.append(&current);
-    setAverage(pointers);
+    setAverage(pointers, levels);
 
     double sum = 0.0;
     int count = 0;
@@ -182,17 +271,11 @@ std::array<ZSweep *, 9> ZTraceSet::all()
     return {&current, &companion, &maximum, &minimum, &dynamicMaximum, &average, &axes[0], &axes[1], &axes[2]};
 }
 
-ZTraceSet::SweepPointers ZTraceSet::pointersTo(ZSweepRange sweeps)
-{
-    SweepPointers pointers;
-    for (const ZSweep &sweep : sweeps)
-        pointers.append(&sweep);
-    return pointers;
-}
-
 /// The newest sweep gives the points their frequencies, units and gains. Within a group no older one is longer.
-/// Finding the highest points in the same pass reads each point of the sweeps once instead of twice.
-void ZTraceSet::setAverage(const SweepPointers &sweeps, std::vector<ZMeasurementValue> *highest)
+/// Finding the highest points in the same pass reads each point of the sweeps once instead of twice; only the
+/// highest point of each index is copied.
+void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels,
+                           std::vector<ZMeasurementValue> *highest)
 {
     const ZSweep &newest = *sweeps.last();
     int size = newest.size();
@@ -202,29 +285,14 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, std::vector<ZMeasurement
     }
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
-        const int averagedEnd = std::min(tileEnd, newest.size());
-        std::array<double, TileSize> sums = {};
-        std::array<int, TileSize> counts = {};
-        for (const ZSweep *sweep : sweeps) {
-            const int end = std::min(tileEnd, sweep->size());
-            for (int i = tile; i < end; ++i) {
-                const ZMeasurementValue &point = sweep->at(i);
-                if (highest)
-                    raiseHighest((*highest)[size_t(i)], point);
-                if (i >= averagedEnd)
-                    continue;
-                const quint8 unit = newest.at(i).unit;
-                const double level = point.unit == unit ? point.value : point.convertTo(unit).value;
-                if (std::isfinite(level)) {
-                    sums[size_t(i - tile)] += level;
-                    ++counts[size_t(i - tile)];
-                }
-            }
-        }
-        for (int i = tile; i < averagedEnd; ++i) {
+        TileSums tileSums(newest, tile, std::min(tileEnd, newest.size()));
+        tileSums.addAll(sweeps, levels, tileEnd, highest != nullptr);
+        if (highest)
+            tileSums.takeHighest(sweeps, tileEnd, *highest);
+        for (int i = tile; i < tileSums.averagedEnd; ++i) {
             ZMeasurementValue mean = newest.at(i);
-            const int count = counts[size_t(i - tile)];
-            mean.value = count > 0 ? sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();
+            const int count = tileSums.counts[size_t(i - tile)];
+            mean.value = count > 0 ? tileSums.sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();
             putPoint(average, i, mean);
         }
     }

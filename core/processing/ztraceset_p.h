@@ -57,9 +57,25 @@ struct ZSweepRange
     QList<ZSweep>::const_iterator pastLast;
 };
 
+/// The levels and the units of a finished sweep, each in a row of their own. A pass through many sweeps reads them
+/// in order, where the points themselves lie scattered in memory.
+struct ZSweepLevels
+{
+    /// Takes those of \a sweep, reusing the rows' memory.
+    void assign(const ZSweep &sweep);
+    bool fits(const ZSweep &sweep) const { return values.size() == size_t(sweep.size()); }
+
+    std::vector<double> values;
+    std::vector<quint8> units;
+};
+
+/// For each sweep of a ZSweepRange, oldest first, its levels or null. Sweeps past the end have none.
+using ZSweepLevelRows = QVarLengthArray<const ZSweepLevels *, 32>;
+
 /// Makes \a highest hold, for each index, the highest point that \a sweeps have there; the earliest wins a tie, and
-/// points without a level do not count. Where none counts, the level is NaN.
-void findHighestPoints(ZSweepRange sweeps, std::vector<ZMeasurementValue> &highest);
+/// points without a level do not count. Where none counts, the level is NaN. \a levels are those of the sweeps,
+/// where known.
+void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> &highest);
 
 /// The higher of \a value and \a highest, which findHighestPoints() gave for the index of \a value; \a value wins a
 /// tie, and any level wins over none. The result is in heldForm(). The sweeps are of one group, so their points at an
@@ -87,10 +103,10 @@ struct ZTraceSet
 
     /// Makes the average the point-by-point mean of \a sweeps, unless there are none. Points without a level do not
     /// count; where none has one, the mean is NaN. \a highest, if not null, becomes what findHighestPoints() gives
-    /// for the same sweeps.
-    void averageOver(ZSweepRange sweeps, std::vector<ZMeasurementValue> *highest = nullptr);
+    /// for the same sweeps. \a levels are those of the sweeps, where known.
+    void averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest);
     /// Makes the average one level: the mean of all points of \a sweeps and the current sweep.
-    void levelAverageOver(ZSweepRange sweeps);
+    void levelAverageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels);
 
     /// Orders the current sweep by frequency, and the other traces with it.
     void sort();
@@ -107,6 +123,6 @@ private:
     using SweepPointers = QVarLengthArray<const ZSweep *, 32>;
 
     std::array<ZSweep *, 9> all();
-    static SweepPointers pointersTo(ZSweepRange sweeps);
-    void setAverage(const SweepPointers &sweeps, std::vector<ZMeasurementValue> *highest = nullptr);
+    void setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels,
+                    std::vector<ZMeasurementValue> *highest = nullptr);
 };

@@ -293,6 +293,20 @@ TEST_F(TraceAccumulator, HoldsTheExtremesAndAveragesTheFinishedSweepsOfItsGroupO
     EXPECT_EQ(accumulator.sweeps().size(), 3);
 }
 
+TEST_F(TraceAccumulator, TheAverageCoversTheSweepsThatFinishedWhileNobodyWantedIt)
+{
+    accumulator.restartGroup(0);
+    accumulator.setAverageWanted(true, nullptr);
+    play({-10, -20});
+    play({-20, -40});
+    accumulator.setAverageWanted(false, nullptr);
+    EXPECT_FALSE(play({-60, -80}));
+    accumulator.setAverageWanted(true, nullptr);
+
+    EXPECT_EQ(play({-30, -20})->covered, 4);
+    EXPECT_THAT(levels(ZTrace::Average), ElementsAre(-30, -40));
+}
+
 TEST_F(TraceAccumulator, ARepeatedLastFrequencyKeepsItsHighestValue)
 {
     accumulator.restartGroup(0);
