@@ -64,6 +64,7 @@ void ZGraphicsSpectrumWidgetPrivate::updateAxisTraces()
 
 void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
 {
+    d->frames.forgetSampleCount();
     d->connectProcessor();
     d->binding.connectDevice(current);
     for (const auto &trace : d->traceList.own())
@@ -88,6 +89,7 @@ void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweep
 
 void ZGraphicsSpectrumWidget::boundaryChanged()
 {
+    d->frames.forgetSampleCount();
     d->frames.rebuildAll();
     d->updateAxisTraces();
     updateSceneTitle();
@@ -121,8 +123,11 @@ void ZGraphicsSpectrumWidget::onVariableChanged(vid_t vid, float /*previousValue
 void ZGraphicsSpectrumWidget::wrapSweep()
 {
     const int length = processor() ? processor()->trace(ZTrace::Current).size() : 0;
+    const bool recount = d->frames.takeRecount();
     if (d->frames.setSweepLength(length) && processor())
         emit sweepParametersChanged();
+    else if (recount && processor())
+        emit updateSceneHeader();
     d->frames.wrapSweep();
 }
 

@@ -28,6 +28,11 @@ public:
     bool hasWrapped() const { return m_sweepWrapped; }
     /// Returns whether the length of the sweeps differs from the one before.
     bool setSweepLength(int length) { return std::exchange(m_sweepLength, length) != length; }
+    /// For a new processor, device or range: their traces start empty, and the settings header counts the samples as
+    /// they are then. takeRecount() is true once after this, so that the first sweep to finish is counted again, also
+    /// one as long as the sweeps before.
+    void forgetSampleCount() { m_samplesCounted = false; }
+    bool takeRecount() { return !std::exchange(m_samplesCounted, true); }
 
     /// The head becomes the last head.
     void moveHead(int head) { m_lastHead = std::exchange(m_head, head); }
@@ -57,6 +62,7 @@ private:
     int m_lastHead = 0;
     int m_head = 0;
     int m_sweepLength = 0;
+    bool m_samplesCounted = true;
     ZSpectrumAppearance m_appearance; ///< As of the last frame.
     bool m_smoothLines = false;
     bool m_smoothLinesFilled = false;

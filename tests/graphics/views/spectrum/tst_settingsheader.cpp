@@ -7,6 +7,7 @@
 
 #include <QGraphicsTextItem>
 #include <QRegularExpression>
+#include <QSignalSpy>
 
 namespace {
 
@@ -188,4 +189,45 @@ TEST(SettingsHeader, DropsColumnsToStayClearOfLegendAndMarkerTable)
     EXPECT_TRUE(bench.header->isVisible());
     bench.scene.setSettingsOverlayVisible(false);
     EXPECT_FALSE(bench.header->isVisible());
+}
+
+TEST(SettingsHeader, CountsTheSamplesAgainAfterAChangeThatEmptiedTheTraces)
+{
+    // The header is rebuilt while the traces are empty, and the sweeps that follow are as long as those before.
+    enum Change { Device, Centre, Processor };
+    const struct
+    {
+        const char *story;
+        Change change;
+    } cases[] = {{"another device", Device}, {"a new centre", Centre}, {"another processor", Processor}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.story);
+        DatedDevice other;
+        ZSweepProcessor next;
+        Bench bench;
+        const auto shows = [&](const char *cell) {
+            return eventually([&] { return bool(holds(bench.shown(), {cell})); });
+        };
+        bench.device.playFinished({-80, -40, -80});
+        ASSERT_TRUE(shows("Samples: 3 (51)")) << qPrintable(bench.shown());
+
+        ScriptedDevice &measuring = c.change == Centre ? bench.device : other;
+        ZSweepProcessor &processor = c.change == Processor ? next : bench.processor;
+        if (c.change == Device) {
+            bench.processor.setDevice(&other);
+        } else if (c.change == Processor) {
+            next.setDevice(&other);
+            bench.scene.setProcessor(&next);
+        } else {
+            // The processor takes the new range a moment later.
+            QSignalSpy boundaries(&bench.processor, &ZSweepProcessor::boundaryChanged);
+            bench.device.setVariable(SV::CenterFrequency, 960);
+            ASSERT_TRUE(eventually([&] { return !boundaries.isEmpty(); }));
+        }
+        ASSERT_TRUE(shows("Samples: 0 (51)")) << qPrintable(bench.shown());
+
+        measuring.playFinished({-80, -40, -80});
+        ASSERT_EQ(processor.trace(ZTrace::Current).size(), 3);
+        EXPECT_TRUE(shows("Samples: 3 (51)")) << qPrintable(bench.shown());
+    }
 }

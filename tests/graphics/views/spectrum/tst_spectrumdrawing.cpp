@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QGraphicsView>
 #include <QPaintEvent>
+#include <QSignalSpy>
 
 #include <cmath>
 
@@ -154,6 +155,29 @@ TEST(SpectrumZoom, LabelsMarkerAndTraceAgreeOnBothScales)
         EXPECT_NEAR(limit.last().x2(), view.plot().width(), 0.5);
         EXPECT_NEAR(limit.last().y2(), view.plot().height() * 0.2, 0.5);
     }
+}
+
+TEST(SpectrumZoom, LastsThroughTheFirstSweepAfterANewCentre)
+{
+    ScriptedDevice device;
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+    SpectrumView view;
+    view.bind(&processor);
+    device.playFinished(SpectrumView::sweepWith({}));
+
+    QSignalSpy boundaries(&processor, &ZSweepProcessor::boundaryChanged);
+    device.setVariable(SV::CenterFrequency, 960);
+    ASSERT_TRUE(eventually([&] { return !boundaries.isEmpty(); }));
+    view.widget.setZoomRect(view.widget.mapRectFromScene(QRectF(view.plotPoint(0.2, 0.7), view.plotPoint(0.7, 0.2))));
+    const QRectF zoomed = view.widget.zoomedGraphRect();
+    ASSERT_TRUE(view.widget.isZoomed());
+
+    // As long as the sweeps before the change: the new range holds as many points.
+    device.playFinished(SpectrumView::sweepWith({}));
+    ASSERT_EQ(processor.trace(ZTrace::Current).size(), 101);
+    EXPECT_TRUE(view.widget.isZoomed());
+    EXPECT_EQ(view.widget.zoomedGraphRect(), zoomed);
 }
 
 TEST(SpectrumPreview, ShowsCarrierMaxHoldAndSettings)
