@@ -393,11 +393,12 @@ bool ZSweepProcessorPrivate::correct(Pass &pass)
     return true;
 }
 
-/// A peak in a spur's window that proves to be a real signal gets back the levels that had been replaced.
+/// A peak in a spur's window that proves to be a real signal gets back the levels that had been replaced, in the
+/// held traces too.
 bool ZSweepProcessorPrivate::writeBackRealSignals(Pass &)
 {
     for (const ZCorrectionChain::WrittenBack &written : corrections.writtenBack())
-        accumulator.setCurrentLevel(written.position, written.level);
+        accumulator.giveBackLevel(written.position, written.level);
     return true;
 }
 

@@ -36,7 +36,19 @@ void ZTraceAccumulator::restartGroup(int groupId)
 {
     m_sweepCount = 0;
     m_averageStart = 0;
+    restartTraces(groupId);
+}
+
+void ZTraceAccumulator::restartTraces(int groupId)
+{
     m_traces.restart(groupId);
+    forgetHeldBefore();
+}
+
+void ZTraceAccumulator::startSweep()
+{
+    m_lastPointWritten = false;
+    forgetHeldBefore();
 }
 
 ZSweepRange ZTraceAccumulator::newestSweepsOfGroup(unsigned count) const
@@ -113,11 +125,52 @@ std::optional<ZTraceAccumulator::AverageStatus> ZTraceAccumulator::place(int ind
         m_traces.setMinMaxValues(index, value, companion, dynamicMaximum);
         m_traces.average.append(heldForm(value));
         m_lastPointWritten = true;
+        m_heldBefore.push_back({index, true, {}, {}, companion});
+        rememberPlaced(index);
     } else {
-        m_traces.holdExtremes(index, value, companion);
+        holdExtremes(index, value, companion);
         m_traces.dynamicMaximum[index] = dynamicMaximum;
     }
     return std::nullopt;
+}
+
+/// Holds \a value in the maximum and the minimum at \a index, and remembers what they held before if that changes.
+void ZTraceAccumulator::holdExtremes(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion)
+{
+    const ZMeasurementValue maximum = m_traces.maximum.at(index);
+    const ZMeasurementValue minimum = m_traces.minimum.at(index);
+    m_traces.holdExtremes(index, value, companion);
+    // A NaN compares unequal and is remembered too, which does no harm.
+    const bool changed =
+        !(m_traces.maximum.at(index).value == maximum.value) || !(m_traces.minimum.at(index).value == minimum.value);
+    // A device that repeats the last frequency places there again; only the first time holds what came before.
+    const bool known = m_lastPointWritten && isPlacedInThisSweep(index)
+                    && std::any_of(m_heldBefore.crbegin(), m_heldBefore.crend(),
+                                   [index](const HeldBefore &held) { return held.index == index; });
+    if (changed && !known)
+        m_heldBefore.push_back({index, false, maximum, minimum, companion});
+    rememberPlaced(index);
+}
+
+void ZTraceAccumulator::rememberPlaced(int index)
+{
+    if (size_t(index) >= m_placedIn.size())
+        m_placedIn.resize(size_t(index) + 1, 0);
+    m_placedIn[size_t(index)] = m_sweepStamp;
+}
+
+bool ZTraceAccumulator::isPlacedInThisSweep(int index) const
+{
+    return index >= 0 && size_t(index) < m_placedIn.size() && m_placedIn[size_t(index)] == m_sweepStamp;
+}
+
+void ZTraceAccumulator::forgetHeldBefore()
+{
+    m_heldBefore.clear();
+    if (++m_sweepStamp == 0) {
+        std::fill(m_placedIn.begin(), m_placedIn.end(), 0);
+        m_sweepStamp = 1;
+    }
 }
 
 /// A device may deliver the last frequency several times in one sweep. The highest of those values counts.
@@ -130,7 +183,7 @@ void ZTraceAccumulator::placeLastPoint(int index, const ZMeasurementValue &value
         return;
 
     m_traces.setHeadValues(index, value, companion, axes);
-    m_traces.holdExtremes(index, value, companion);
+    holdExtremes(index, value, companion);
     m_traces.dynamicMaximum[index] = dynamicMaximum;
     if (repeated) {
         const int weight = m_traces.average.size();
@@ -150,8 +203,41 @@ bool ZTraceAccumulator::setCurrentLevel(int index, double level)
     return true;
 }
 
+bool ZTraceAccumulator::giveBackLevel(int index, double level)
+{
+    if (!setCurrentLevel(index, level))
+        return false;
+    ZTraceSet &traces = m_traces;
+    const bool held =
+        index < traces.maximum.size() && index < traces.minimum.size() && index < traces.dynamicMaximum.size();
+    if (!isPlacedInThisSweep(index) || !held)
+        return true;
+
+    const ZMeasurementValue &value = traces.current.at(index);
+    const ZMeasurementValue dynamicMaximum = getDynamicMaximum(bufferedHighestAt(index), value);
+    auto before = std::find_if(m_heldBefore.rbegin(), m_heldBefore.rend(),
+                               [index](const HeldBefore &entry) { return entry.index == index; });
+    if (before == m_heldBefore.rend()) {
+        // Placing the value changed neither trace there, so they hold what they held before it.
+        m_heldBefore.push_back({index, false, traces.maximum.at(index), traces.minimum.at(index), {}});
+        before = m_heldBefore.rbegin();
+    }
+    if (before->appended) {
+        traces.setMinMaxValues(index, value, before->companion, dynamicMaximum);
+        if (index < traces.average.size())
+            traces.average[index].value = heldForm(value).value;
+        return true;
+    }
+    traces.maximum[index] = before->maximum;
+    traces.minimum[index] = before->minimum;
+    traces.holdExtremes(index, value, before->companion);
+    traces.dynamicMaximum[index] = dynamicMaximum;
+    return true;
+}
+
 ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageStatus> &average)
 {
+    forgetHeldBefore();
     m_traces.sort();
     m_buffer.appendDetached(m_traces.current);
     keepLevelsOfNewest();
@@ -197,6 +283,18 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
         m_traces.averageOver(sweeps, levels, nullptr);
     }
     return {int(count), int(covered)};
+}
+
+void ZTraceAccumulator::resetMaximum()
+{
+    m_traces.maximum = m_traces.current;
+    forgetHeldBefore();
+}
+
+void ZTraceAccumulator::resetMinimum()
+{
+    m_traces.minimum = m_traces.current;
+    forgetHeldBefore();
 }
 
 void ZTraceAccumulator::resetAverage()

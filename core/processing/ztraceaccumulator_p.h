@@ -51,8 +51,8 @@ public:
     /// Empties the traces for a new group.
     void restartGroup(int groupId);
     /// Empties the traces, but stays in the group.
-    void restartTraces(int groupId) { m_traces.restart(groupId); }
-    void startSweep() { m_lastPointWritten = false; }
+    void restartTraces(int groupId);
+    void startSweep();
 
     /// Writes \a value, with \a companion if present and \a axes if not null, at \a index of all traces. In the time
     /// domain this computes the average, and returns what it covers.
@@ -60,6 +60,10 @@ public:
                                        const ZAxisValues *axes, bool timeDomain);
     /// Gives the value at \a index of the current sweep the \a level. False, with nothing changed, beyond its end.
     bool setCurrentLevel(int index, double level);
+    /// Gives the value at \a index of the current sweep the \a level of a real signal that a spur suppressor had
+    /// replaced. Where the sweep has placed it already, the maximum, the minimum and the dynamic maximum there become
+    /// what placing it with that level would have made them. False, with nothing changed, beyond its end.
+    bool giveBackLevel(int index, double level);
     /// Sorts the traces by frequency and keeps a copy of the current sweep, which has been stamped, among the finished
     /// ones, and returns it. The average follows while it is wanted.
     ZSweep archiveSweep(bool timeDomain, std::optional<AverageStatus> &average);
@@ -78,11 +82,27 @@ public:
 
     /// Each of these restarts its trace from the current sweep.
     void resetAverage();
-    void resetMaximum() { m_traces.maximum = m_traces.current; }
+    void resetMaximum();
     void resetDynamicMaximum() { m_traces.dynamicMaximum = m_traces.current; }
-    void resetMinimum() { m_traces.minimum = m_traces.current; }
+    void resetMinimum();
 
 private:
+    /// The maximum and the minimum at a point before the running sweep placed its value there, and the companion
+    /// placed with it. Appended points had none before.
+    struct HeldBefore
+    {
+        int index;
+        bool appended;
+        ZMeasurementValue maximum;
+        ZMeasurementValue minimum;
+        ZMeasurementValue companion;
+    };
+
+    void holdExtremes(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion);
+    void rememberPlaced(int index);
+    bool isPlacedInThisSweep(int index) const;
+    void forgetHeldBefore();
+
     ZSweepRange newestSweepsOfGroup(unsigned count) const;
     /// Keeps the levels of the newest sweep, while the average is wanted, for as many sweeps as it can cover.
     void keepLevelsOfNewest();
@@ -97,6 +117,12 @@ private:
     qint64 m_bufferLimit = DefaultBufferMebibytes * ZSweepBuffer::BytesPerMebibyte;
     int m_sweepCount = 0;
     bool m_lastPointWritten = false; ///< In the running sweep.
+    /// For each index, the running sweep's m_sweepStamp once it has placed a value there.
+    std::vector<quint32> m_placedIn;
+    quint32 m_sweepStamp = 1;
+    /// The points of the running sweep where placing a value changed the maximum or the minimum, newest last. Where
+    /// it changed neither, they hold what they held before.
+    std::vector<HeldBefore> m_heldBefore;
 
     unsigned m_averageSize = DefaultAverageSize;
     int m_averageStart = 0; ///< The sweepCount() when the average restarted.

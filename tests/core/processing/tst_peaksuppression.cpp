@@ -7,6 +7,7 @@
 #include <QDomDocument>
 
 #include <algorithm>
+#include <functional>
 
 using testing::AllOf;
 using testing::Each;
@@ -91,6 +92,33 @@ TEST_F(PeakSuppression, ASuppressorOutsideTheProcessorWritesBackIntoItsSweep)
     for (int sweep = 0; sweep < 2; ++sweep) {
         device.playFinished(measured);
         expectOnlyTheSpurGone(finished.last(), -103, -100);
+    }
+}
+
+/// The carrier's window is replaced by noise until the carrier's peak shows it to be real. The levels given back then
+/// count in the held traces as if they had been placed: Max Hold would otherwise keep noise at -100 dBm where every
+/// sweep measured -80 dBm.
+TEST_F(PeakSuppression, ACarrierThatIsGivenBackCountsInTheHeldTraces)
+{
+    const QString file = writeFile("spurs.xml", SpurFile);
+    const std::function<bool(ZSweepProcessor &)> suppressors[] = {
+        [](ZSweepProcessor &p) {
+            p.setPeakSuppression(ZSweepProcessor::Suppress10MHzPeaks);
+            return true;
+        },
+        [&](ZSweepProcessor &p) { return p.setPeakSuppression(file, true); },
+    };
+    const Levels window = measured.mid(Carrier - 6, 13);
+    for (const auto &suppress : suppressors) {
+        ProcessorRig rig;
+        ASSERT_TRUE(suppress(rig.processor));
+        rig.processor.setEnableTraceAverage(true);
+        for (int sweep = 0; sweep < 3; ++sweep) {
+            rig.device.playFinished(measured);
+            ASSERT_EQ(levelsOf(rig.finished.last()).mid(Carrier - 6, 13), window) << sweep;
+            for (const ZTrace::Id id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::DynamicMaximum, ZTrace::Average})
+                EXPECT_EQ(rig.levels(id).mid(Carrier - 6, 13), window) << "trace " << id << ", sweep " << sweep;
+        }
     }
 }
 
