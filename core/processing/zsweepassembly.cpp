@@ -246,11 +246,10 @@ bool ZSweepAssembly::moveHeadTo(const ZFrequency &frequency, const ZSweep &point
     return true;
 }
 
-void ZSweepAssembly::finishSweep()
+void ZSweepAssembly::endSweep()
 {
     m_headPosition = 0;
     m_sweepRunning = false;
-    m_sweepTime = int(m_sweepTimer.elapsed());
 }
 
 void ZSweepAssembly::appendRaw(const ZMeasurementValue &value)
@@ -261,12 +260,6 @@ void ZSweepAssembly::appendRaw(const ZMeasurementValue &value)
 void ZSweepAssembly::dropIncompleteRawPoint()
 {
     m_rawCount -= m_rawCount % AxisCount;
-}
-
-ZSweep &ZSweepAssembly::restartRawSweep()
-{
-    m_rawCount = 0;
-    return m_rawHeader;
 }
 
 ZSweep ZSweepAssembly::takeRawSweep()

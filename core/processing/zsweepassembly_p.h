@@ -150,14 +150,23 @@ public:
     /// Moves the head onto \a frequency of \a points, the current sweep, allowing for lost and repeated values.
     /// False when the points of the device no longer fit those of the group.
     bool moveHeadTo(const ZFrequency &frequency, const ZSweep &points, bool learning);
-    void finishSweep();
+    /// Returns the head to the start, where the next sweep begins.
+    void endSweep();
+    /// Keeps the time since the sweep started as that of the last finished sweep.
+    void takeSweepTime() { m_sweepTime = int(m_sweepTimer.elapsed()); }
 
     bool hasRawPoints() const { return m_rawCount > 0; }
     void appendRaw(const ZMeasurementValue &value);
     /// Leaves out the axis values of a point that lacks some.
     void dropIncompleteRawPoint();
-    /// The raw sweep that begins, to be stamped.
-    ZSweep &restartRawSweep();
+    /// Begins the raw sweep, whose header \a stamp, the processor's, stamps in place.
+    template <typename Stamp>
+    void restartRawSweep(Stamp &&stamp)
+    {
+        m_rawCount = 0;
+        stamp(m_rawHeader);
+    }
+    /// The header of the raw sweep that began, which rawSweepStarted() passes on by reference.
     ZSweep &rawSweepHeader() { return m_rawHeader; }
     /// The raw sweep so far, to be stamped; the next starts empty.
     ZSweep takeRawSweep();

@@ -155,7 +155,7 @@ void ZSweepProcessorPrivate::emitNews(Pass &pass)
             news.rawSweep.reset();
             break;
         case Announcements::SweepStarted:
-            emit q->sweepStarted(accumulator.traces().current);
+            emit q->sweepStarted(accumulator.startedSweep());
             break;
         case Announcements::SweepFinished:
             emit q->sweepFinished(*news.sweep);
@@ -304,12 +304,11 @@ bool ZSweepProcessorPrivate::archiveRunningSweep(Pass &pass)
     return true;
 }
 
-/// The average over the sweeps up to this one is announced before the sweep is closed.
+/// The average over the sweeps up to this one is announced before the sweep is closed, with the head back at the
+/// start.
 void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
 {
-    ZTraceSet &traces = accumulator.traces();
-    q->updateSweepFinish(traces.current);
-    q->updateSweepFinish(traces.companion);
+    accumulator.stampSweeps([this](ZSweep &sweep) { q->updateSweepFinish(sweep); });
     Announcements &news = pass.news;
     if (withRawSweep) {
         if (ZSweep raw = takeRawSweep(); !raw.isEmpty())
@@ -317,6 +316,7 @@ void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
     }
     std::optional<ZTraceAccumulator::AverageStatus> average;
     news.sweep = accumulator.archiveSweep(q->isTimeDomainMode(), average);
+    assembly.endSweep();
     pass.finishing = true;
     if (average) {
         news.average = *average;
@@ -330,7 +330,7 @@ bool ZSweepProcessorPrivate::closeSweep(Pass &pass)
     if (!pass.finishing)
         return true;
 
-    assembly.finishSweep();
+    assembly.takeSweepTime();
     if (triggers.finishSweep() && q->device())
         q->device()->setSweeping(false);
     Announcements &news = pass.news;
@@ -350,9 +350,7 @@ bool ZSweepProcessorPrivate::startSweep(Pass &pass)
         return true;
     }
 
-    ZTraceSet &traces = accumulator.traces();
-    q->updateSweepStart(traces.current);
-    q->updateSweepStart(traces.companion);
+    accumulator.stampSweeps([this](ZSweep &sweep) { q->updateSweepStart(sweep); });
     assembly.startSweep();
     accumulator.startSweep();
     if (!sample.threeAxis)
@@ -430,7 +428,7 @@ bool ZSweepProcessorPrivate::place(Pass &pass)
 /// The raw sweep is stamped when it begins, and announced with the next announcements.
 void ZSweepProcessorPrivate::restartRawSweep(Announcements &news)
 {
-    q->updateSweepStart(assembly.restartRawSweep());
+    assembly.restartRawSweep([this](ZSweep &header) { q->updateSweepStart(header); });
     news.pending << Announcements::RawSweepStarted;
 }
 

@@ -112,6 +112,29 @@ TEST_F(ProcessorSignals, AtTheEndOfASweepTheAverageComesBeforeTheSweepIsClosed)
     EXPECT_GT(processor.sweepTime(), 0);
 }
 
+/// A receiver of the average at the end of a sweep finds the head back at the start, for the sweep that follows, in
+/// the frequency domain and in the time domain alike.
+TEST_F(ProcessorSignals, AtTheEndOfASweepTheAverageFindsTheHeadAtTheStart)
+{
+    QList<int> heads;
+    QObject::connect(&processor, &ZSweepProcessor::traceAverageBufferStatus, &processor,
+                     [&] { heads << processor.currentHeadPos(); });
+    device.play({-60, -70, -60});
+    device.play({-70, -70, -70});
+    EXPECT_EQ(heads, QList<int>({0}));
+
+    ScriptedDevice receiver;
+    receiver.setRange(mhz(950), mhz(950));
+    processor.setDevice(&receiver);
+    heads.clear();
+    QList<ZMeasurementValue> values;
+    for (int i = 0; i <= ZSweepProcessor::TimeDomainSweepLength; ++i)
+        values << dbm(-70, 950);
+    receiver.deliver(values);
+    ASSERT_EQ(heads.size(), ZSweepProcessor::TimeDomainSweepLength + 2);
+    EXPECT_EQ(heads.mid(49, 4), QList<int>({49, 50, 0, 0})) << "the last value, the finished sweep, the next value";
+}
+
 /// In the time domain each value brings the average, and the triggers are tested for the value once the receivers of
 /// the average have returned.
 TEST_F(ProcessorSignals, InTheTimeDomainTheTriggersAreTestedAfterTheAverage)
