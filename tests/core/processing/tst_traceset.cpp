@@ -33,22 +33,26 @@ ZSweep sweepOf(const std::vector<double> &levels, quint32 timestamp = 1)
     return sweep;
 }
 
+/// The \a field of each of \a points.
+template <typename Points, typename Field>
+std::vector<Field> fieldOf(const Points &points, Field ZMeasurementValue::*field)
+{
+    std::vector<Field> fields;
+    for (const ZMeasurementValue &point : points)
+        fields.push_back(point.*field);
+    return fields;
+}
+
 template <typename Points>
 std::vector<double> levelsOf(const Points &points)
 {
-    std::vector<double> levels;
-    for (const ZMeasurementValue &point : points)
-        levels.push_back(point.value);
-    return levels;
+    return fieldOf(points, &ZMeasurementValue::value);
 }
 
 template <typename Points>
 std::vector<quint32> timestampsOf(const Points &points)
 {
-    std::vector<quint32> stamps;
-    for (const ZMeasurementValue &point : points)
-        stamps.push_back(point.timestamp);
-    return stamps;
+    return fieldOf(points, &ZMeasurementValue::timestamp);
 }
 
 ZSweepRange rangeOf(const QList<ZSweep> &sweeps)
