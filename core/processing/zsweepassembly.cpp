@@ -262,12 +262,6 @@ void ZSweepAssembly::dropIncompleteRawPoint()
     m_rawCount -= m_rawCount % AxisCount;
 }
 
-ZSweep &ZSweepAssembly::restartRawSweep()
-{
-    m_rawCount = 0;
-    return m_rawHeader;
-}
-
 ZSweep ZSweepAssembly::takeRawSweep()
 {
     while (m_rawPoints.size() > m_rawCount)

@@ -159,8 +159,14 @@ public:
     void appendRaw(const ZMeasurementValue &value);
     /// Leaves out the axis values of a point that lacks some.
     void dropIncompleteRawPoint();
-    /// The raw sweep that begins, to be stamped.
-    ZSweep &restartRawSweep();
+    /// Begins the raw sweep, whose header \a stamp, the processor's, stamps in place.
+    template <typename Stamp>
+    void restartRawSweep(Stamp &&stamp)
+    {
+        m_rawCount = 0;
+        stamp(m_rawHeader);
+    }
+    /// The header of the raw sweep that began, which rawSweepStarted() passes on by reference.
     ZSweep &rawSweepHeader() { return m_rawHeader; }
     /// The raw sweep so far, to be stamped; the next starts empty.
     ZSweep takeRawSweep();

@@ -155,7 +155,7 @@ void ZSweepProcessorPrivate::emitNews(Pass &pass)
             news.rawSweep.reset();
             break;
         case Announcements::SweepStarted:
-            emit q->sweepStarted(accumulator.traces().current);
+            emit q->sweepStarted(accumulator.startedSweep());
             break;
         case Announcements::SweepFinished:
             emit q->sweepFinished(*news.sweep);
@@ -308,9 +308,7 @@ bool ZSweepProcessorPrivate::archiveRunningSweep(Pass &pass)
 /// start.
 void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
 {
-    ZTraceSet &traces = accumulator.traces();
-    q->updateSweepFinish(traces.current);
-    q->updateSweepFinish(traces.companion);
+    accumulator.stampSweeps([this](ZSweep &sweep) { q->updateSweepFinish(sweep); });
     Announcements &news = pass.news;
     if (withRawSweep) {
         if (ZSweep raw = takeRawSweep(); !raw.isEmpty())
@@ -352,9 +350,7 @@ bool ZSweepProcessorPrivate::startSweep(Pass &pass)
         return true;
     }
 
-    ZTraceSet &traces = accumulator.traces();
-    q->updateSweepStart(traces.current);
-    q->updateSweepStart(traces.companion);
+    accumulator.stampSweeps([this](ZSweep &sweep) { q->updateSweepStart(sweep); });
     assembly.startSweep();
     accumulator.startSweep();
     if (!sample.threeAxis)
@@ -433,7 +429,7 @@ bool ZSweepProcessorPrivate::place(Pass &pass)
 /// The raw sweep is stamped when it begins, and announced with the next announcements.
 void ZSweepProcessorPrivate::restartRawSweep(Announcements &news)
 {
-    q->updateSweepStart(assembly.restartRawSweep());
+    assembly.restartRawSweep([this](ZSweep &header) { q->updateSweepStart(header); });
     news.pending << Announcements::RawSweepStarted;
 }
 

@@ -31,8 +31,16 @@ public:
 
     /// The sweep being measured and the traces derived from it.
     const ZTraceSet &traces() const { return m_traces; }
-    /// The sweeps are the processor's to stamp and to correct in place; their lengths stay as they are.
-    ZTraceSet &traces() { return m_traces; }
+    /// Lets \a stamp, the processor's, stamp the current sweep and its companion in place; it leaves their points as
+    /// they are.
+    template <typename Stamp>
+    void stampSweeps(Stamp &&stamp)
+    {
+        stamp(m_traces.current);
+        stamp(m_traces.companion);
+    }
+    /// The current sweep, which ZSweepProcessor::sweepStarted() passes on by reference.
+    ZSweep &startedSweep() { return m_traces.current; }
     /// The trace with this ZTrace::Id; see ZSweepProcessor::trace().
     const ZSweep &trace(int id) const;
 

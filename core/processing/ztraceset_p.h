@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/zsweep.h"
+#include "core/zmarviloxglobal.h"
 
 #include <QVarLengthArray>
 
@@ -59,7 +60,7 @@ struct ZSweepRange
 
 /// The levels and the units of a finished sweep, each in a row of their own. A pass through many sweeps reads them
 /// in order, where the points themselves lie scattered in memory.
-struct ZSweepLevels
+struct ZMARVILOX_EXPORT ZSweepLevels
 {
     /// Takes those of \a sweep, reusing the rows' memory.
     void assign(const ZSweep &sweep);
@@ -75,15 +76,16 @@ using ZSweepLevelRows = QVarLengthArray<const ZSweepLevels *, 32>;
 /// Makes \a highest hold, for each index, the highest point that \a sweeps have there; the earliest wins a tie, and
 /// points without a level do not count. Where none counts, the level is NaN. \a levels are those of the sweeps,
 /// where known.
-void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> &highest);
+ZMARVILOX_EXPORT void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels,
+                                        std::vector<ZMeasurementValue> &highest);
 
 /// The higher of \a value and \a highest, which findHighestPoints() gave for the index of \a value; \a value wins a
 /// tie, and any level wins over none. The result is in heldForm(). The sweeps are of one group, so their points at an
 /// index share one frequency. They count only when it is that of \a value.
-ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value);
+ZMARVILOX_EXPORT ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value);
 
 /// The sweep being measured and the traces derived from it. A point has the same index in all of them.
-struct ZTraceSet
+struct ZMARVILOX_EXPORT ZTraceSet
 {
     /// Empties all traces and moves them to this group.
     void restart(int groupId);

@@ -25,15 +25,21 @@ QRectF ZTextPlaces::find(const QVector<QRectF> &wanted) const
             return rect;
     }
 
+    // Each is moved from a place of its own, so how far it moved is measured from there.
     std::optional<QRectF> best;
-    const auto distance = [](const QRectF &a, const QRectF &b) { return std::abs(a.top() - b.top()); };
+    double bestDistance = 0.0;
     for (const QRectF &rect : wanted) {
         if (!isAcross(rect))
             continue;
         for (const bool down : {true, false}) {
             const std::optional<QRectF> clear = moved(rect, down);
-            if (clear && (!best || distance(*clear, rect) < distance(*best, rect)))
+            if (!clear)
+                continue;
+            const double distance = std::abs(clear->top() - rect.top());
+            if (!best || distance < bestDistance) {
                 best = clear;
+                bestDistance = distance;
+            }
         }
     }
     return best.value_or(QRectF());

@@ -8,17 +8,27 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <functional>
+
 /// A paint device that notes the texts that are drawn on it, and where their baselines begin.
 class TextRecorder : public QPaintDevice, private QPaintEngine
 {
 public:
     explicit TextRecorder(QGraphicsScene &scene)
-        : QPaintEngine(AllFeatures)
-        , m_metrics(scene.sceneRect().size().toSize(), QImage::Format_RGB32)
+        : TextRecorder(scene.sceneRect().size().toSize(), [&scene](QPainter &painter) {
+            scene.advance();
+            scene.render(&painter);
+        })
     {
-        scene.advance();
+    }
+
+    /// Notes the texts that \a draw paints on a device of \a size.
+    TextRecorder(const QSize &size, const std::function<void(QPainter &)> &draw)
+        : QPaintEngine(AllFeatures)
+        , m_metrics(size, QImage::Format_RGB32)
+    {
         QPainter painter(this);
-        scene.render(&painter);
+        draw(painter);
     }
 
     /// In the order of drawing.

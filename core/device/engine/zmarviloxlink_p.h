@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/engine/zframecutter.h"
+#include "core/zmarviloxglobal.h"
 
 #include <QIODevice>
 #include <QPointer>
@@ -14,7 +15,7 @@
 ///
 /// A socket belongs to one thread, so it is read in the device's. Every other I/O device is read by
 /// a thread of the link's own. All public functions are for the device's thread.
-class ZMarviloxLink : public QObject
+class ZMARVILOX_EXPORT ZMarviloxLink : public QObject
 {
 public:
     /// Without \a io nothing is ever written or received.

@@ -106,7 +106,7 @@ void ZMarkerPainter::drawMarker(QPainter *painter, ZTextPlaces places)
     std::for_each(placements.crbegin(), placements.crend(), [&](const Placement &p) { drawPointer(*painter, p); });
     for (int i = placements.size() - 1; i >= 0; --i)
         drawLabel(*painter, placements.at(i), labels.at(i), numbers.at(i));
-    if (m_graph.isMarkerListVisible())
+    if (m_tableVisible)
         drawTable(*painter, placements, places);
     painter->restore();
 }

@@ -4,6 +4,7 @@
 #include "graphics/scene/ztextplaces.h"
 #include "graphics/views/spectrum/zmarkerpixmaps_p.h"
 #include "graphics/views/spectrum/zmarkertable_p.h"
+#include "graphics/zgraphicsglobal.h"
 
 #include <QPen>
 #include <QRectF>
@@ -15,7 +16,7 @@ class ZFrequencyMapping;
 class ZGraphicsSpectrumWidget;
 
 /// Draws the markers of a spectrum graph: their lines, symbols and labels, and their table.
-class ZMarkerPainter
+class ZGRAPHICS_EXPORT ZMarkerPainter
 {
 public:
     explicit ZMarkerPainter(const ZGraphicsSpectrumWidget &graph);

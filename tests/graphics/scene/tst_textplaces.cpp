@@ -40,3 +40,17 @@ TEST(TextPlaces, MoveATextUpOrDownAsLittleAsItTakesToClearThoseBefore)
     EXPECT_EQ(places.place({{60, 5, 20, 10}}), QRectF(60, 5, 20, 10));
     EXPECT_EQ(places.find({{60, 10, 20, 10}}), QRectF(60, 15, 20, 10));
 }
+
+TEST(TextPlaces, OfSeveralWantedPlacesTakesTheOneThatMovesTheLeastFromWhereItWasWanted)
+{
+    // The top and the bottom of the right half are taken, as texts in both corners of a graph would be.
+    ZTextPlaces places(QRectF(0, 0, 100, 100));
+    places.take(QRectF(50, 0, 50, 10));
+    places.take(QRectF(50, 70, 50, 30));
+
+    // 10 down from the top rather than 30 up from the bottom, in either order.
+    const QRectF top(0, 0, 100, 20);
+    const QRectF bottom(0, 80, 100, 20);
+    EXPECT_EQ(places.find({top, bottom}), QRectF(0, 10, 100, 20));
+    EXPECT_EQ(places.find({bottom, top}), QRectF(0, 10, 100, 20));
+}

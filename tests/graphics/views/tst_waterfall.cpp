@@ -122,6 +122,75 @@ TEST_F(Waterfall, GivesATimeOnlyToTheRowsThatHoldALine)
     }
 }
 
+TEST_F(Waterfall, NamesEachLineAtATickByATimeOfItsOwn)
+{
+    // Ten lines, each at a tick, begin every so many milliseconds after noon; the labels cut the second to the
+    // decimals that tell the lines apart.
+    const auto play = [&](int firstMs, int stepMs, int lines) {
+        scene.reset();
+        for (int line = 0; line < lines; ++line)
+            announce(device.sweepOf(carrier(line, 0)), afterNoon(firstMs + qint64(line) * stepMs));
+        waterfall.forceUpdate();
+    };
+    // Two ticks read alike only where they stand beside the same line.
+    const auto sameTextForAnotherLine = [&] {
+        QStringList faults;
+        const QList<ZRasterItem *> ticks = timeTicks();
+        for (const ZRasterItem *tick : ticks) {
+            for (const ZRasterItem *other : ticks) {
+                if (tick->label() == other->label() && tick->value() != other->value())
+                    faults.append(tick->label());
+            }
+        }
+        faults.removeDuplicates();
+        return faults;
+    };
+
+    waterfall.setMaxDisplayLines(10);
+    const struct
+    {
+        int firstMs;
+        int stepMs;
+        QStringList labels;
+    } cases[] = {
+        {500,
+         1000,
+         {"12:00:09", "12:00:08", "12:00:07", "12:00:06", "12:00:05", "12:00:04", "12:00:03", "12:00:02", "12:00:01",
+          "12:00:00"}},
+        {950,
+         100,
+         {"12:00:01.8", "12:00:01.7", "12:00:01.6", "12:00:01.5", "12:00:01.4", "12:00:01.3", "12:00:01.2",
+          "12:00:01.1", "12:00:01.0", "12:00:00.9"}},
+        {0,
+         250,
+         {"12:00:02.2", "12:00:02.0", "12:00:01.7", "12:00:01.5", "12:00:01.2", "12:00:01.0", "12:00:00.7",
+          "12:00:00.5", "12:00:00.2", "12:00:00.0"}},
+        {0,
+         20,
+         {"12:00:00.18", "12:00:00.16", "12:00:00.14", "12:00:00.12", "12:00:00.10", "12:00:00.08", "12:00:00.06",
+          "12:00:00.04", "12:00:00.02", "12:00:00.00"}},
+        {0,
+         3,
+         {"12:00:00.027", "12:00:00.024", "12:00:00.021", "12:00:00.018", "12:00:00.015", "12:00:00.012",
+          "12:00:00.009", "12:00:00.006", "12:00:00.003", "12:00:00.000"}},
+    };
+    for (const auto &c : cases) {
+        play(c.firstMs, c.stepMs, 10);
+        EXPECT_EQ(timeLabels(), c.labels) << c.stepMs;
+        EXPECT_THAT(sameTextForAnotherLine(), IsEmpty()) << c.stepMs;
+        EXPECT_THAT(misplacedTexts(waterfall), IsEmpty()) << c.stepMs;
+    }
+
+    // As the analyser sweeps at 100 ms: the ticks stand about eight lines, so less than a second, apart.
+    waterfall.setMaxDisplayLines(100);
+    play(0, 100, 100);
+    EXPECT_THAT(sameTextForAnotherLine(), IsEmpty());
+    for (const QString &label : timeLabels())
+        EXPECT_THAT(label.toStdString(), testing::MatchesRegex("12:00:[0-9][0-9]\\.[0-9]"));
+    EXPECT_THAT(misplacedTexts(waterfall), IsEmpty());
+    EXPECT_THAT(overlappingTexts(scene, scene.sceneRect()), IsEmpty());
+}
+
 TEST_F(Waterfall, StaysOnTheLinesThatWereScrolledToWhileSweepsArrive)
 {
     const QGraphicsView view(&scene);

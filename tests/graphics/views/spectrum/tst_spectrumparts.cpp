@@ -5,6 +5,7 @@
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
 #include "graphics/scene/traces/zspectrumtriggertrace.h"
 #include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
+#include "graphics/views/spectrum/zmarkerpainter_p.h"
 #include "graphics/views/spectrum/zspectrumbinding_p.h"
 #include "graphics/views/spectrum/zspectrumchannelstate_p.h"
 #include "graphics/views/spectrum/zspectrumframestate_p.h"
@@ -12,8 +13,10 @@
 #include "graphics/views/spectrum/zspectrumprofilelabel_p.h"
 #include "graphics/views/spectrum/zspectrumtracelist_p.h"
 
+#include "tests/graphics/views/spectrum/spectrumview.h"
 #include "tests/support/scripteddevice.h"
 #include "tests/support/testutil.h"
+#include "tests/support/textrecorder.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsScene>
@@ -530,4 +533,229 @@ TEST_F(SpectrumBinding, BindsAProcessorWithoutADeviceAndLetsGoOfTheDeviceItHad)
     bound.bind(&idle);
     EXPECT_EQ(bound.answersTo([&] { idle.setManualCalibration(3); }), Header);
     EXPECT_EQ(bound.answersTo([&] { processor.setManualCalibration(4); }), None);
+}
+
+namespace {
+
+using Marker = ZSpectrumMarker;
+
+/// A marker painter of its own over a graph that shows a sweep from 900 to 1000 MHz with a peak of -40 dBm at 930 MHz,
+/// on a scale of -100 to 0 dBm. It paints on a device of the size of the plotting rectangle, whose top left corner is
+/// the origin. Its table is hidden unless a test shows it.
+class MarkerPainter : public SpectrumTest
+{
+protected:
+    static constexpr double Slack = 0.5;
+    static constexpr double Tolerance = 1.5;
+
+    void SetUp() override
+    {
+        hideOverlays();
+        device.playFinished(sweepWith({{30, -40}}));
+        render();
+        graph = QRectF(QPointF(), widget.graphRect().size());
+        ASSERT_GT(graph.width(), 500);
+        ASSERT_GT(graph.height(), 300);
+        painter.setTableVisible(false);
+    }
+
+    /// The marker finds its value as the graph advances.
+    Marker *add(Marker::Type type, Marker::DisplayOptions options, double megahertz = 0)
+    {
+        Marker *marker = markers.addMarker(type, ZTrace::Current, mhz(megahertz));
+        marker->setDisplayOptions(options);
+        render();
+        return marker;
+    }
+
+    /// Where a marker at this frequency and level points to.
+    QPointF tip(double megahertz, double level) const
+    {
+        return {(megahertz - 900) / 100 * graph.width(), -level / 100 * graph.height()};
+    }
+
+    /// The texts that the painter draws while the texts in \a taken are there.
+    std::unique_ptr<TextRecorder> draw(const QVector<QRectF> &taken = {})
+    {
+        return std::make_unique<TextRecorder>(graph.size().toSize(), [&](QPainter &device) {
+            fontHeight = device.fontMetrics().height();
+            painter.drawMarker(&device, places(taken));
+        });
+    }
+
+    ZTextPlaces places(const QVector<QRectF> &taken) const
+    {
+        ZTextPlaces places(graph);
+        for (const QRectF &rect : taken)
+            places.take(rect);
+        return places;
+    }
+
+    /// Describes each of the \a texts that is not inside the graph or meets one of \a taken or another of them.
+    QStringList misplaced(const TextRecorder &texts, const QVector<QRectF> &taken) const
+    {
+        QStringList faults;
+        const QList<QRectF> rects = texts.rects();
+        for (int i = 0; i < rects.size(); ++i) {
+            const QRectF letters = rects.at(i).adjusted(Slack, Slack, -Slack, -Slack);
+            if (!graph.contains(letters))
+                faults += QStringLiteral("\"%1\" leaves the graph").arg(texts.texts().at(i));
+            for (const QRectF &other : taken + rects.mid(i + 1).toVector()) {
+                if (letters.intersects(other))
+                    faults += QStringLiteral("\"%1\" meets another text").arg(texts.texts().at(i));
+            }
+        }
+        return faults;
+    }
+
+    ZMarkerPainter painter{widget};
+    QRectF graph;
+    int fontHeight = 0;
+};
+
+} // namespace
+
+TEST_F(MarkerPainter, PutsALabelBesideItsSymbolOrWhereverItFindsRoomAndLeavesItOutWhereThereIsNone)
+{
+    add(Marker::Max, Marker::ShowSymbol | Marker::ShowValue);
+    const QPointF peak = tip(930, -40);
+    enum Side { Right, Left, Moved, Nowhere };
+    const struct
+    {
+        const char *taken;
+        QVector<QRectF> rects;
+        Side side;
+    } cases[] = {
+        {"nothing", {}, Right},
+        {"the right", {QRectF(peak.x() + 20, peak.y() - 40, 200, 60)}, Left},
+        {"a band across", {QRectF(0, peak.y() - 40, graph.width(), 60)}, Moved},
+        {"everything", {graph}, Nowhere},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.taken);
+        const auto texts = draw(c.rects);
+        EXPECT_EQ(misplaced(*texts, c.rects), QStringList());
+        if (c.side == Nowhere) {
+            EXPECT_EQ(texts->texts(), QStringList());
+            continue;
+        }
+        ASSERT_EQ(texts->texts(), QStringList("-40.00 dBm"));
+        // Beside the symbol, which reaches 10 up from its tip, the label's middle is level with the symbol's.
+        const QRectF label = texts->rects().constFirst();
+        if (c.side == Right) {
+            EXPECT_NEAR(label.left(), peak.x() + 30, Tolerance);
+        } else if (c.side == Left) {
+            EXPECT_NEAR(label.right(), peak.x() - 15, Tolerance);
+        }
+        if (c.side == Moved) {
+            EXPECT_GT(qAbs(label.center().y() - (peak.y() - 5)), 20);
+        } else {
+            EXPECT_NEAR(label.center().y(), peak.y() - 5, Tolerance);
+        }
+    }
+}
+
+TEST_F(MarkerPainter, GivesTheFirstMarkerItsPlaceAndMovesTheLabelsOfTheOthersAside)
+{
+    add(Marker::Max, Marker::ShowValue);
+    add(Marker::Std, Marker::ShowValue, 930);
+    add(Marker::Std, Marker::ShowNumber, 930);
+    const QPointF peak = tip(930, -40);
+
+    const auto texts = draw();
+    EXPECT_EQ(misplaced(*texts, {}), QStringList());
+    // The number goes beside the symbol, 7 right of its tip and 12 up, or nowhere. The last is drawn first, so that
+    // the first ends up on top.
+    ASSERT_EQ(texts->texts(), QStringList({"3", "-40.00 dBm", "-40.00 dBm"}));
+    EXPECT_NEAR(texts->rects().at(0).left(), peak.x() + 7, Tolerance);
+    EXPECT_NEAR(texts->rects().at(0).top(), peak.y() - 12, Tolerance);
+    EXPECT_NEAR(texts->rects().at(2).left(), peak.x() + 30, Tolerance);
+    EXPECT_NEAR(texts->rects().at(2).center().y(), peak.y() - 5, Tolerance);
+
+    const QRectF numberPlace(peak + QPointF(7, -12), QSizeF(1, 1));
+    EXPECT_EQ(draw({numberPlace})->texts(), QStringList({"-40.00 dBm", "-40.00 dBm"}));
+}
+
+TEST_F(MarkerPainter, PutsTheTableInTheTopOrBottomRightCornerWithAsManyRowsAsFit)
+{
+    add(Marker::Max, {});
+    add(Marker::Std, {}, 950);
+    add(Marker::Std, {}, 960);
+    painter.setTableVisible(true);
+    draw();
+    const int row = fontHeight + 2;
+    const double full = 3 * row + 10;
+    const double right = graph.width() - 50;
+    const double gap = 2 * row + 10;
+    const QPointF corner = widget.graphRect().topLeft();
+
+    // The table's rows lie 4 inside its frame and begin 2 below its top.
+    const struct
+    {
+        const char *taken;
+        QVector<QRectF> rects;
+        double top;
+        double height;
+        int rows;
+    } cases[] = {
+        {"nothing", {}, 0, full, 3},
+        {"the top right corner", {QRectF(right, 0, 50, 10)}, graph.height() - full, full, 3},
+        {"both corners", {QRectF(right, 0, 50, 10), QRectF(right, graph.height() - 30, 50, 30)}, 10, full, 3},
+        {"all but room for two rows", {QRectF(right, gap, 50, graph.height() - gap)}, 0, gap, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.taken);
+        const auto texts = draw(c.rects);
+        const QRectF table(graph.width() - 396, c.top + 2, 392, c.height);
+        EXPECT_EQ(painter.tableRect(), table.translated(corner));
+        const QStringList rows = texts->linesIn(table);
+        ASSERT_EQ(rows.size(), c.rows) << rows.join(", ").toStdString();
+        EXPECT_TRUE(rows.first().startsWith("Max")) << rows.first().toStdString();
+        EXPECT_TRUE(rows.last().startsWith("Std")) << rows.last().toStdString();
+    }
+
+    // Without room for one row, and while hidden, no table is drawn and the last place is kept.
+    const QRectF last = painter.tableRect();
+    EXPECT_EQ(draw({QRectF(right, 0, 50, graph.height())})->texts(), QStringList());
+    painter.setTableVisible(false);
+    EXPECT_EQ(draw()->texts(), QStringList());
+    EXPECT_EQ(painter.tableRect(), last);
+}
+
+TEST_F(MarkerPainter, DrawsInThePensOfTheTypesWithinThePaintersOwnTransformAndLeavesItsState)
+{
+    EXPECT_FALSE(painter.setPen(Marker::Max, QPen(Qt::red)));
+    EXPECT_TRUE(painter.setPen(Marker::Max, QPen(Qt::blue)));
+    EXPECT_FALSE(painter.setPen(Marker::Type(99), QPen(Qt::blue)));
+    EXPECT_EQ(painter.pen(Marker::Type(99)), QPen());
+    painter.preparePixmaps();
+    Marker *marker = add(Marker::Max, Marker::ShowLine | Marker::ShowValue);
+    const QPointF peak = tip(930, -40);
+
+    // Moved by 40 and 30, as a view or a report would move it.
+    QImage image(graph.size().toSize() + QSize(40, 30), QImage::Format_RGB32);
+    const auto paint = [&] {
+        image.fill(Qt::black);
+        QPainter device(&image);
+        device.translate(40, 30);
+        device.setPen(Qt::yellow);
+        device.setBrush(Qt::cyan);
+        painter.drawMarker(&device, places({}));
+        EXPECT_EQ(device.transform(), QTransform::fromTranslate(40, 30));
+        EXPECT_EQ(device.pen(), QPen(Qt::yellow));
+        EXPECT_EQ(device.brush(), QBrush(Qt::cyan));
+    };
+    paint();
+    const QRect line = colorBounds(image, Qt::blue);
+    EXPECT_NEAR(line.center().x(), 40 + peak.x(), Tolerance);
+    EXPECT_EQ(line.top(), 30);
+    EXPECT_NEAR(line.bottom(), 30 + graph.height(), Tolerance);
+
+    // The symbol reaches from 5 left to 5 right of its tip, and 10 up.
+    marker->setDisplayOptions(Marker::ShowSymbol);
+    paint();
+    const QRect symbol = colorBounds(image, Qt::blue);
+    EXPECT_NEAR(symbol.center().x(), 40 + peak.x(), Tolerance);
+    EXPECT_NEAR(symbol.bottom(), 30 + peak.y(), Tolerance);
+    EXPECT_NEAR(symbol.height(), 11, Tolerance);
 }
