@@ -288,13 +288,35 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
 void ZTraceAccumulator::resetMaximum()
 {
     m_traces.maximum = m_traces.current;
-    forgetHeldBefore();
+    restartHeldBefore(&HeldBefore::maximum);
 }
 
 void ZTraceAccumulator::resetMinimum()
 {
     m_traces.minimum = m_traces.current;
-    forgetHeldBefore();
+    restartHeldBefore(&HeldBefore::minimum);
+}
+
+/// After the trace that \a held stands for restarted from the current sweep, it held nothing before the points that
+/// the sweep has placed, so that a level given back there is held as it is. The other trace keeps what it held.
+void ZTraceAccumulator::restartHeldBefore(ZMeasurementValue HeldBefore::*held)
+{
+    std::vector<bool> remembered(m_placedIn.size(), false);
+    for (HeldBefore &before : m_heldBefore) {
+        (before.*held).value = std::numeric_limits<double>::quiet_NaN();
+        if (held == &HeldBefore::minimum)
+            before.companion = {};
+        if (size_t(before.index) < remembered.size())
+            remembered[size_t(before.index)] = true;
+    }
+    const int placed = std::min({int(m_placedIn.size()), m_traces.maximum.size(), m_traces.minimum.size()});
+    for (int index = 0; index < placed; ++index) {
+        if (remembered[size_t(index)] || !isPlacedInThisSweep(index))
+            continue;
+        HeldBefore before{index, false, m_traces.maximum.at(index), m_traces.minimum.at(index), {}};
+        (before.*held).value = std::numeric_limits<double>::quiet_NaN();
+        m_heldBefore.push_back(before);
+    }
 }
 
 void ZTraceAccumulator::resetAverage()

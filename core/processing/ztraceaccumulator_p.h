@@ -110,6 +110,7 @@ private:
     void rememberPlaced(int index);
     bool isPlacedInThisSweep(int index) const;
     void forgetHeldBefore();
+    void restartHeldBefore(ZMeasurementValue HeldBefore::*held);
 
     ZSweepRange newestSweepsOfGroup(unsigned count) const;
     /// Keeps the levels of the newest sweep, while the average is wanted, for as many sweeps as it can cover.
@@ -128,8 +129,8 @@ private:
     /// For each index, the running sweep's m_sweepStamp once it has placed a value there.
     std::vector<quint32> m_placedIn;
     quint32 m_sweepStamp = 1;
-    /// The points of the running sweep where placing a value changed the maximum or the minimum, newest last. Where
-    /// it changed neither, they hold what they held before.
+    /// The points of the running sweep where placing a value changed the maximum or the minimum, or where one of
+    /// them restarted since, newest last. Where neither changed, they hold what they held before.
     std::vector<HeldBefore> m_heldBefore;
 
     unsigned m_averageSize = DefaultAverageSize;

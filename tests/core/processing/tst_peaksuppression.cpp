@@ -122,6 +122,44 @@ TEST_F(PeakSuppression, ACarrierThatIsGivenBackCountsInTheHeldTraces)
     }
 }
 
+/// A held trace restarts from the current sweep while the carrier's window is still replaced by noise. What the sweep
+/// gives back then counts in that trace and in the others: the restarted trace, and Min Hold beside a restarted Max
+/// Hold, would otherwise keep noise at -100 dBm where every sweep measured -80 dBm.
+TEST_F(PeakSuppression, ACarrierGivenBackAfterAHeldTraceRestartsCountsInTheHeldTraces)
+{
+    const Levels window = measured.mid(Carrier - 6, 13);
+    // Noise stands in place of -80 dBm there until the carrier's peak comes.
+    constexpr int PlacedBeforeTheReset = Carrier - 1;
+    const struct
+    {
+        const char *trace;
+        void (ZSweepProcessor::*reset)();
+    } cases[] = {
+        {"Max Hold", &ZSweepProcessor::resetMaximum},
+        {"Min Hold", &ZSweepProcessor::resetMinimum},
+        {"the dynamic maximum", &ZSweepProcessor::resetDynamicMaximum},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.trace);
+        ProcessorRig rig;
+        rig.processor.setPeakSuppression(ZSweepProcessor::Suppress10MHzPeaks);
+        rig.device.playFinished(measured);
+        bool reset = false;
+        QObject::connect(&rig.processor, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData),
+                         &rig.processor, [&](const ZMeasurementValue &) {
+                             if (!reset && rig.processor.currentHeadPos() == PlacedBeforeTheReset) {
+                                 reset = true;
+                                 (rig.processor.*c.reset)();
+                             }
+                         });
+        rig.device.playFinished(measured);
+        ASSERT_TRUE(reset);
+        ASSERT_EQ(levelsOf(rig.finished.last()).mid(Carrier - 6, 13), window);
+        for (const ZTrace::Id id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::DynamicMaximum})
+            EXPECT_EQ(rig.levels(id).mid(Carrier - 6, 13), window) << "trace " << id;
+    }
+}
+
 TEST_F(PeakSuppression, LeavesTheSpurInOtherModesAndWithoutAWidth)
 {
     for (const auto mode : {ZSweepProcessor::Suppress20MHzPeaks, ZSweepProcessor::SuppressNFPeaks,
