@@ -7,43 +7,18 @@
 #include "graphics/views/waterfall/zconcurrentlinebuilder_p.h"
 #include "graphics/views/zframes_p.h"
 
-#include <QDateTime>
 #include <QPainter>
 #include <QScrollBar>
-#include <QVector>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <utility>
 
 namespace {
 
-constexpr qint64 MsecsPerSecond = 1000;
-constexpr int MaxSecondDecimals = 3;
-
-/// "hh:mm:ss" with \a decimals of the second, cut rather than rounded, so that the second reads as on a clock.
-QString timeOfDay(const QDateTime &time, int decimals = 0)
+QString timeOfDay(const QDateTime &time)
 {
-    constexpr int SecondsLength = 8;
-    const QString text = time.toLocalTime().time().toString(Qt::ISODateWithMs);
-    return text.left(decimals > 0 ? SecondsLength + 1 + decimals : SecondsLength);
-}
-
-/// The fewest decimals of a second that tell \a times apart, in the order of the lines. Times that lie at least a tenth
-/// of a second apart differ in the first decimal, and so on; the same time does not count.
-int secondDecimalsApart(const QVector<QDateTime> &times)
-{
-    qint64 closest = MsecsPerSecond;
-    for (int i = 1; i < times.size(); ++i) {
-        const qint64 apart = std::abs(times.at(i).msecsTo(times.at(i - 1)));
-        if (apart > 0)
-            closest = std::min(closest, apart);
-    }
-    int decimals = 0;
-    for (qint64 unit = MsecsPerSecond; closest < unit && decimals < MaxSecondDecimals; unit /= 10)
-        ++decimals;
-    return decimals;
+    return time.toLocalTime().time().toString(Qt::ISODate);
 }
 
 } // namespace
@@ -92,21 +67,13 @@ void ZGraphicsWaterfallWidgetPrivate::placeTimeTicks() const
     // A row that holds no line yet gets no time: that of the oldest line would stand beside it.
     const int intervals = timeAxis->rasterCount();
     const double linesBottom = double(lines) * q->lineWidth();
-    QVector<std::pair<double, int>> ticks;
-    QVector<QDateTime> times;
     for (int i = 0; i <= intervals; ++i) {
         const double y = std::max(q->graphRect().height(), 0.0) * (intervals - i) / intervals;
         if (y > linesBottom)
             continue;
         const int row = std::min(int(y) / q->lineWidth(), lines - 1);
-        ticks.append({double(i) / intervals, row});
-        times.append(cache.visibleLine(row).sweep.startTime());
+        timeAxis->setItem(double(i) / intervals, row, timeOfDay(cache.visibleLine(row).sweep.startTime()));
     }
-
-    // Lines can follow each other faster than once a second, and each tick names its own.
-    const int decimals = secondDecimalsApart(times);
-    for (int i = 0; i < ticks.size(); ++i)
-        timeAxis->setItem(ticks.at(i).first, ticks.at(i).second, timeOfDay(times.at(i), decimals));
 }
 
 /// Each line lies at its own frequencies, so one from an earlier range is shifted or cut off.
