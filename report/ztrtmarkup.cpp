@@ -41,7 +41,7 @@ void ZTrtMarkup::setLimitClass(QDomElement cell, bool exceeded)
 const emsi_unit *ZTrtMarkup::automaticPrefix(double level)
 {
     constexpr double SmallestScaledValue = 10.0;
-    return emsi_find_scale(level, SmallestScaledValue);
+    return emsi_level_scale(level, SmallestScaledValue);
 }
 
 QDomElement ZTrtMarkup::appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText)

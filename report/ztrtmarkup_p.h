@@ -19,7 +19,7 @@ QDomElement appendHeaderRow(const QDomElement &table, const QStringList &heading
 QDomElement appendCell(const QDomElement &row, const QString &text);
 /// Gives \a cell the class "limit-unsafe" or "limit-safe".
 void setLimitClass(QDomElement cell, bool exceeded);
-/// The largest prefix that leaves at least 10 of \a level, or null.
+/// The largest prefix that leaves at least 10 of the magnitude of \a level, or null.
 const emsi_unit *automaticPrefix(double level);
 
 /// Appends the "img" that shows the rendered picture \a fileName.
