@@ -5,7 +5,6 @@
 
 #include <QGraphicsScene>
 #include <QPainter>
-#include <QTextStream>
 
 QDomElement ZTrtMarkup::appendWithClass(const QDomElement &parent, const QString &tag, const QString &className)
 {
@@ -68,11 +67,5 @@ QImage ZTrtMarkup::renderScene(QGraphicsScene &scene)
 QByteArray ZTrtMarkup::serialize(const QDomDocument &document)
 {
     constexpr int Indentation = 4;
-
-    QByteArray bytes;
-    QTextStream stream(&bytes, QIODevice::WriteOnly);
-    stream.setCodec("UTF-8");
-    document.save(stream, Indentation, QDomNode::EncodingFromDocument);
-    stream.flush();
-    return bytes;
+    return ZDomUtil::toXml(document, Indentation);
 }

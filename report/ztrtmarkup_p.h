@@ -28,6 +28,7 @@ QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileNam
 QImage renderScene(QGraphicsScene &scene);
 
 /// The bytes of a template or report file: indented, and in UTF-8 unless the document declares another encoding.
+/// The same document gives the same bytes in every run.
 QByteArray serialize(const QDomDocument &document);
 
 } // namespace ZTrtMarkup
