@@ -188,9 +188,7 @@ private:
                 result += QLatin1String("&amp;");
             else if (c == QLatin1Char('>') && result.endsWith(QLatin1String("]]")))
                 result += QLatin1String("&gt;");
-            else if (inAttribute && (c == u'\n' || c == u'\r' || c == u'\t'))
-                result += characterReference(c);
-            else if (!m_codec->canEncode(c))
+            else if ((inAttribute && (c == u'\n' || c == u'\r' || c == u'\t')) || !m_codec->canEncode(c))
                 result += characterReference(c);
             else
                 result += c;
