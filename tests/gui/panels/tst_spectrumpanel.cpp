@@ -343,6 +343,25 @@ TEST_F(SpectrumPanel, TheTriggerSelectionFollowsTheTriggerAndNotItsLabel)
     EXPECT_EQ(panel.currentTrigger(), triggers[0]);
 }
 
+TEST_F(SpectrumPanel, StartingTheSelectedTriggerResumesTheMeasurementThatItStopped)
+{
+    control<QGroupBox>("groupBoxTrigger")->setChecked(true);
+    createTrigger("Door");
+    ZTrigger trigger = processor.triggers().value(0);
+    trigger.setValue(-50);
+    trigger.setDisableSweep(true);
+    trigger.setEnabled(true);
+    device.playFinished({-80, -40, -80});
+    ASSERT_FALSE(device.isSweeping());
+    ASSERT_FALSE(trigger.isEnabled());
+    ASSERT_EQ(panel.currentTrigger(), trigger);
+
+    press("buttonEnableTrigger");
+    EXPECT_TRUE(device.isSweeping());
+    EXPECT_TRUE(trigger.isEnabled());
+    EXPECT_EQ(levelsOf(processor.trace(ZTrace::Maximum)), ScriptedDevice::Levels({-80, -40, -80}));
+}
+
 TEST_F(SpectrumPanel, TheTriggerButtonsWithoutATrigger)
 {
     control<QGroupBox>("groupBoxTrigger")->setChecked(true);
