@@ -336,7 +336,7 @@ TEST_F(SpectrumPanel, TheTriggerSelectionFollowsTheTriggerAndNotItsLabel)
     userAppliesTrigger([](QDialog *editor) { child<QLineEdit>(editor, "editLabel")->setText("B"); });
     press("buttonEditTrigger");
     EXPECT_EQ(offered("comboTrigger"), "A C B");
-    EXPECT_EQ(graph()->traces().last()->text(), "Maximum Trigger B");
+    EXPECT_EQ(graph()->traces().last()->text(), "Trigger B (above)");
 
     press("buttonRemoveTrigger");
     EXPECT_EQ(offered("comboTrigger"), "A C");
