@@ -62,8 +62,8 @@ QMap<QString, ZTrtVariable *> ZTrtVariable::createRecordingVariables(const ZTdrD
     return valued;
 }
 
-QMap<QString, ZTrtVariable *> ZTrtVariable::createReportVariables(ZMarviloxDevice *device, const ZTdrDocument *recording,
-                                                                  QObject *parent)
+QMap<QString, ZTrtVariable *> ZTrtVariable::createReportVariables(ZMarviloxDevice *device,
+                                                                  const ZTdrDocument *recording, QObject *parent)
 {
     QMap<QString, ZTrtVariable *> variables = createDeviceVariables(device, parent);
     variables.insert(createRecordingVariables(recording, parent));

@@ -202,8 +202,7 @@ TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLack
 
     const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
     EXPECT_EQ(page.firstChildElement("h1").text(), "Site survey");
-    EXPECT_EQ(pageBlock(page, "content").text().simplified(),
-              "Roof: 3 sweeps, Friday, March 1, 2024 12:00:03 PM UTC");
+    EXPECT_EQ(pageBlock(page, "content").text().simplified(), "Roof: 3 sweeps, Friday, March 1, 2024 12:00:03 PM UTC");
 }
 
 TEST(ReportDriver, LogsWhatFails)

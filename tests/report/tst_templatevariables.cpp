@@ -114,8 +114,9 @@ TEST(TemplateVariable, DescribesARecording)
 
     const ZTdrDocument empty;
     EXPECT_TRUE(ZTrtVariable("recording_record_count_x").setValueFromDocument(&empty));
-    for (const char *name : {"RECORDING", "RECORDING_RECORD", "RECORDING__TITLE", "RECORDING_USERDATA_X", "X_TITLE",
-                             "RECORDING_TITLE", "RECORDING_COMMENT", "RECORDING_DATE_STARTED", "RECORDING_DATE_STOPPED"})
+    for (const char *name :
+         {"RECORDING", "RECORDING_RECORD", "RECORDING__TITLE", "RECORDING_USERDATA_X", "X_TITLE", "RECORDING_TITLE",
+          "RECORDING_COMMENT", "RECORDING_DATE_STARTED", "RECORDING_DATE_STOPPED"})
         EXPECT_FALSE(ZTrtVariable(name).setValueFromDocument(&empty)) << name;
 }
 
