@@ -1,5 +1,6 @@
 #include "core/device/zmarviloxfactory.h"
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/server/connection/zrecordingschedule_p.h"
 #include "tests/core/recording/recordingfixtures.h"
 #include "tests/core/server/serverfixture.h"
 #include "tests/support/usb/simulatedanalyser.h"
@@ -220,6 +221,19 @@ TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfRangeOrResolution)
         EXPECT_EQ(replayedSweepCount(files[i]), e.sweeps) << i;
     }
 
+    // The client saw each recorded sweep, with the times that the files give it.
+    QStringList recordedStarts;
+    for (const QString &path : files) {
+        const auto recording = openRecording(readFile(path));
+        for (int i = 0; i < recording->sweepCount(); ++i)
+            recordedStarts << recording->sweepAt(i).startTime().toString("hh-mm-ss.zzz dd.MM.yyyy");
+    }
+    admin->sync();
+    QStringList liveStarts = admin->lines("ZSWEEP:");
+    for (QString &line : liveStarts)
+        line = line.section(':', 5).section('$', 0, 0);
+    EXPECT_EQ(liveStarts, recordedStarts);
+
     const auto continuedIn = [](const QString &path) {
         return "ZINFO:Local recorder continues in " + QFileInfo(path).fileName()
              + ": the range or the resolution has changed";
@@ -417,6 +431,38 @@ TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
     EXPECT_EQ(server.recorderMode(), None);
     EXPECT_THAT(recordingNames(), UnorderedElementsAre("Low-recording_part_0.tdr", "Low-recording_part_1.tdr",
                                                        ".._x-recording_part_0.tdr", "High-recording_part_1.tdr"));
+}
+
+TEST(RecordingSchedule, StartsAtTheFirstMomentTheClockShowsTheStartTime)
+{
+    const ScopedTimeZone berlin("Europe/Berlin");
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
+    };
+    const struct
+    {
+        const char *start;
+        QDateTime now;
+        QDateTime due;
+    } cases[] = {
+        {"23:00", utc(6, 1, 20, 0), utc(6, 1, 21, 0)},
+        {"22:00", utc(6, 1, 20, 1), utc(6, 2, 20, 0)},
+        // Summer time begins at 02:00 on 29 March, when the clock goes on at 03:00.
+        {"02:30", utc(3, 28, 23, 10), utc(3, 29, 1, 0)},
+        {"02:30", utc(3, 28, 2, 0), utc(3, 29, 1, 0)},
+        {"22:00", utc(3, 28, 22, 0), utc(3, 29, 20, 0)},
+        // It ends at 03:00 on 25 October, when the clock goes back to 02:00.
+        {"02:30", utc(10, 24, 22, 10), utc(10, 25, 0, 30)},
+        {"02:30", utc(10, 25, 0, 40), utc(10, 26, 1, 30)},
+        {"01:00", utc(10, 24, 22, 10), utc(10, 24, 23, 0)},
+    };
+    for (const auto &c : cases) {
+        ZRecordingSchedule schedule;
+        schedule.start = c.start;
+        const QDateTime due = schedule.firstStart(c.now.toLocalTime());
+        EXPECT_EQ(due.toUTC(), c.due) << c.start << " at " << c.now.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(due.toString("hh:mm"), c.due.toLocalTime().toString("hh:mm")) << c.start;
+    }
 }
 
 TEST_F(LocalRecording, ReleasingTheDeviceCompletesTheFileAndLeavesAWorkingServer)
