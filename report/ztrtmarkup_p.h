@@ -25,7 +25,7 @@ QDomElement appendHeaderRow(const QDomElement &table, const QStringList &heading
 QDomElement appendCell(const QDomElement &row, const QString &text);
 /// Gives \a cell the class "limit-unsafe" or "limit-safe".
 void setLimitClass(QDomElement cell, bool exceeded);
-/// The largest prefix that leaves at least 10 of \a level, or null.
+/// The largest prefix that leaves at least 10 of the magnitude of \a level, or null.
 const emsi_unit *automaticPrefix(double level);
 
 /// How every number of a report is written: in the user's locale, with its decimal separator and without group
