@@ -12,6 +12,10 @@ struct emsi_unit;
 /// The pieces that pages build their part of a report from. Each append function returns the new element.
 namespace ZTrtMarkup {
 
+/// Where markup refers to files, as ZTrtObject::findExternalLinks() looks for them.
+inline constexpr const char *LinkTags[] = {"img", "a", "link", "script"};
+inline constexpr const char *LinkAttributes[] = {"src", "href"};
+
 QDomElement appendWithClass(const QDomElement &parent, const QString &tag, const QString &className);
 /// Appends a deep copy of \a node, which may belong to another document.
 QDomNode appendCopy(QDomElement parent, const QDomNode &node);
