@@ -26,8 +26,8 @@ struct Maximum
 
 /// The local maxima of \a ratios. An analyser that clips on a strong carrier gives a flat top, and a carrier at an end
 /// of the limit's range rises to that end; neither may go unrated. So a run of equal ratios is one maximum, at its
-/// first point, when the ratios on both sides of it are lower, and nothing lies beyond the ends of the range. NaN is
-/// never a maximum.
+/// first point, when the ratios on both sides of it are lower, and nothing lies beyond the ends of the range. NaN, and
+/// a point where the limit has no value, are never a maximum.
 std::vector<Maximum> localMaxima(const std::vector<double> &ratios)
 {
     std::vector<Maximum> maxima;
@@ -39,7 +39,7 @@ std::vector<Maximum> localMaxima(const std::vector<double> &ratios)
             ++last;
         const bool lowerBefore = first == 0 || ratios[first - 1] < ratio;
         const bool lowerAfter = last + 1 == count || ratios[last + 1] < ratio;
-        if (lowerBefore && lowerAfter && !std::isnan(ratio))
+        if (lowerBefore && lowerAfter && ratio >= 0.0)
             maxima.push_back({ratio, int(first)});
     }
     return maxima;
@@ -54,19 +54,25 @@ bool comparesPowers(int unit)
     return std::find(PowerUnits.begin(), PowerUnits.end(), linearUnit) != PowerUnits.end();
 }
 
-} // namespace
-
-ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
+/// Rates \a point against \a allowed, the limit at its frequency in the limit's unit.
+ZRatedPoint rateAgainst(const ZMeasurementValue &point, const ZLimit &limit, double allowed)
 {
     const int unit = limit.measureUnit();
     const ZMeasurementValue converted = point.convertTo(unit);
     // A point keeps its own unit where the limit's does not exist, and a limit below 0 would rate the weakest point
     // as the worst.
-    const double allowed = emconv_normalize(limit.value(point.frequency), unit);
+    allowed = emconv_normalize(allowed, unit);
     const bool hasLevel = std::isfinite(point.value) && std::isfinite(converted.value);
-    if (!ZUnit::isValid(unit) || converted.unit != unit || allowed < 0.0 || !hasLevel)
+    if (!ZUnit::isValid(unit) || converted.unit != unit || !(allowed >= 0.0) || !hasLevel)
         return {point, qQNaN(), qQNaN()};
     return {point, converted.value, emconv_normalize(converted.value, unit) / allowed, comparesPowers(unit)};
+}
+
+} // namespace
+
+ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
+{
+    return rateAgainst(point, limit, limit.value(point.frequency));
 }
 
 QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
@@ -85,8 +91,10 @@ QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZL
     std::vector<double> ratios;
     ratios.reserve(size_t(rangeEnd - rangeBegin));
     for (auto point = rangeBegin; point != rangeEnd; ++point) {
+        // A gap of the limit is as good as outside its range: the ratio that rises to its edge has its maximum there.
         const bool inRange = point->frequency >= begin && point->frequency <= end;
-        ratios.push_back(inRange ? rate(*point, limit).ratio : RatioOutOfRange);
+        const double allowed = inRange ? limit.value(point->frequency) : qQNaN();
+        ratios.push_back(std::isnan(allowed) ? RatioOutOfRange : rateAgainst(*point, limit, allowed).ratio);
     }
 
     // The highest first, and of equal ones the later. Peaks keep their distance, but no more than the span of the

@@ -39,14 +39,15 @@ struct ZRatedPoint
 namespace ZExposure {
 
 /// The level and the ratio are NaN when the units do not convert, also when the limit's unit does not exist, where
-/// the limit is below 0 in a linear unit, and where the level is NaN or infinite. The ratio is infinite where the
-/// limit is 0.
+/// the limit is below 0 in a linear unit or has no value, and where the level is NaN or infinite. The ratio is infinite
+/// where the limit is 0.
 ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &limit);
 
 /// The \a count highest local maxima of the ratio within the range of \a limit, highest first (of equal ones the
 /// higher frequency) and \a spacing apart, the spacing capped as ZSweep::extractPeaks() caps it. Unlike there, a flat
-/// top is one maximum, at its first point, and a ratio that rises to an end of the range has its maximum at that end.
-/// There may be fewer: none when no point lies in the range, or none converts into the limit's unit.
+/// top is one maximum, at its first point, and a ratio that rises to an end of the range, or to a gap between the
+/// sections of the limit, has its maximum at that end. There may be fewer: none when no point lies in the range where
+/// the limit has a value, or none converts into the limit's unit.
 ZGRAPHICS_EXPORT QVector<ZRatedPoint> findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
                                                 const ZFrequency &spacing);
 

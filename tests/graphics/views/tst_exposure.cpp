@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 using testing::DoubleNear;
 using testing::ElementsAre;
@@ -144,6 +145,38 @@ TEST(Exposure, ALevelThatIsNoNumberGivesNoRatioAndNoPeak)
     for (const ZRatedPoint &rated : ZExposure::findPeaks(field({1, qInf(), 1, 4, 1, qQNaN(), 1}), limit, 5, {}))
         found.push_back(rated.point.value);
     EXPECT_THAT(found, ElementsAre(4));
+}
+
+TEST(Exposure, NothingIsRatedInAGapBetweenTheSectionsOfALimit)
+{
+    // 10 V/m, or 10 dBm, from 2400 to 2430 and from 2450 to 2500 MHz.
+    const auto gapped = [](int unit) {
+        auto limit = std::make_unique<ZLimitUserdefined>("Gapped", QString(), mhz(2400), mhz(2500), unit);
+        limit->addSection(mhz(2400), mhz(2430), 10, 10, ZLimitUserdefined::LinearInterpolation);
+        limit->addSection(mhz(2450), mhz(2500), 10, 10, ZLimitUserdefined::LinearInterpolation);
+        return limit;
+    };
+    const auto field = gapped(ZUnit::VoltPerMetre);
+    const auto power = gapped(ZUnit::Dbm);
+    for (const ZLimit *limit : {field.get(), power.get()}) {
+        const auto unit = quint8(limit->measureUnit());
+        EXPECT_TRUE(std::isnan(ZExposure::rate({20, unit, mhz(2437)}, *limit).ratio)) << limit->measureUnit();
+        // 4 dBm against 10 dBm are 10^-0.6 of the power.
+        EXPECT_NEAR(ZExposure::rate({4, unit, mhz(2430)}, *limit).percent(), unit == ZUnit::Dbm ? 25.119 : 40, 1e-3);
+
+        // The strongest point lies in the gap. The ratio rises to the edge of the first section, which is a peak.
+        ZSweep::Points points;
+        const std::vector<double> levels = {1, 2, 3, 4, 50, 3, 2, 1, 1, 1, 1};
+        for (size_t i = 0; i < levels.size(); ++i)
+            points.append({levels[i], unit, mhz(2400 + 10 * int(i))});
+        std::vector<int> found;
+        for (const ZRatedPoint &rated : ZExposure::findPeaks(points, *limit, 3, {}))
+            found.push_back(rated.point.frequency.intValue(ZFrequency::MHz));
+        EXPECT_THAT(found, ElementsAre(2430, 2450)) << limit->measureUnit();
+
+        const ZSweep::Points inGap = {{20, unit, mhz(2435)}, {30, unit, mhz(2440)}, {20, unit, mhz(2445)}};
+        EXPECT_THAT(ZExposure::findPeaks(inGap, *limit, 3, {}), IsEmpty()) << limit->measureUnit();
+    }
 }
 
 TEST(Exposure, PeaksAreThoseOfTheRatioWithinTheLimitsRange)
