@@ -139,13 +139,13 @@ void ZExposureEvaluation::addSweep(const QVector<ZRatedPoint> &peaks, const QDat
     }
 
     const qint64 now = stopTime.toSecsSinceEpoch();
-    const double current = calculateCurrent(peaks);
-    updateTimeBuffer(peaks, current, now);
+    const bool ofPower = peaks.first().ofPower;
+    const Bar current{calculateCurrent(peaks), stopTime};
+    updateTimeBuffer(current, ofPower, now);
 
-    setAndHold(Current, AbsoluteMaximum, {current, stopTime});
-    setAndHold(Average, MaximumAverage, {calculateAverage(), stopTime});
-    if (const Second &second = maximumValue(); second.exposureWithHighest != percent(Maximum))
-        m_bars[Maximum] = {second.exposureWithHighest, QDateTime::fromSecsSinceEpoch(second.time)};
+    setAndHold(Current, AbsoluteMaximum, current);
+    setAndHold(Average, MaximumAverage, {calculateAverage(ofPower), stopTime});
+    m_bars[Maximum] = maximumValue().highest;
 
     for (const ZRatedPoint &peak : peaks)
         addReportPeak(peak, now);
@@ -173,7 +173,7 @@ void ZExposureEvaluation::setPeakReportCount(int count, bool unique)
     trimReportPeaks();
 }
 
-void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, double exposure, qint64 now)
+void ZExposureEvaluation::updateTimeBuffer(const Bar &sweep, bool ofPower, qint64 now)
 {
     // Time runs backwards when the clock is set, or a replay is wound back.
     while (!m_timeBuffer.empty() && m_timeBuffer.back().time > now)
@@ -182,17 +182,14 @@ void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, do
         m_timeBuffer.pop_front();
 
     if (m_timeBuffer.empty() || m_timeBuffer.back().time != now)
-        m_timeBuffer.push_back({now, 0, 0.0, peaks.first(), exposure});
+        m_timeBuffer.push_back({now, 0, 0.0, sweep});
 
     Second &second = m_timeBuffer.back();
     ++second.sweepCount;
-    second.sumOfSquares += exposure * exposure;
-    for (const ZRatedPoint &peak : peaks) {
-        if (peak.level > second.highest.level) {
-            second.highest = peak;
-            second.exposureWithHighest = exposure;
-        }
-    }
+    second.sumOfPowers += ofPower ? sweep.percent : sweep.percent * sweep.percent;
+    // Of equal exposures the earlier sweep keeps its time.
+    if (sweep.percent > second.highest.percent || std::isnan(second.highest.percent))
+        second.highest = sweep;
 }
 
 // Several emitters add up in their powers: two carriers at 71 % of a limit of the field reach it together, and so do
@@ -205,23 +202,25 @@ double ZExposureEvaluation::calculateCurrent(const QVector<ZRatedPoint> &peaks)
     return 100.0 * (peaks.first().ofPower ? sum : std::sqrt(sum));
 }
 
+// The time average is one of the power, which the ratios of powers are, and the squares of the ratios of fields.
 // A running sum would keep the rounding error of a strong peak, or an infinite ratio, after the peak has expired.
-double ZExposureEvaluation::calculateAverage() const
+double ZExposureEvaluation::calculateAverage(bool ofPower) const
 {
     double sum = 0.0;
     qint64 count = 0;
     for (const Second &second : m_timeBuffer) {
-        sum += second.sumOfSquares;
+        sum += second.sumOfPowers;
         count += second.sweepCount;
     }
-    return std::sqrt(sum / double(count));
+    const double mean = sum / double(count);
+    return ofPower ? mean : std::sqrt(mean);
 }
 
-/// The earliest second with the highest level.
+/// The earliest second with the highest exposure.
 const ZExposureEvaluation::Second &ZExposureEvaluation::maximumValue() const
 {
     return *std::max_element(m_timeBuffer.begin(), m_timeBuffer.end(),
-                             [](const Second &a, const Second &b) { return a.highest.level < b.highest.level; });
+                             [](const Second &a, const Second &b) { return a.highest.percent < b.highest.percent; });
 }
 
 void ZExposureEvaluation::setAndHold(LimitBarType bar, LimitBarType holder, const Bar &value)

@@ -496,7 +496,7 @@ TEST_F(LimitView, TheAutomaticScaleFollowsTheLongestBar)
     EXPECT_EQ(changes.size(), 1);
 
     // 10 V/m up to 850 MHz and 100 V/m above. 0 dBm are 5.947 V/m at 820 MHz, 59.47 %, and more, 7.108 V/m, at
-    // 980 MHz, but only 7.11 %. The Maximum follows the higher level, and so falls below the Absolute maximum.
+    // 980 MHz, but only 7.11 %. The Maximum is the higher exposure, not that of the stronger field.
     ZLimitUserdefined stepped("Stepped", {}, mhz(1), mhz(2000), ZUnit::VoltPerMetre);
     stepped.addSection(mhz(1), mhz(850), 10, 10, ZLimitUserdefined::LinearInterpolation);
     stepped.addSection(mhz(850), mhz(2000), 100, 100, ZLimitUserdefined::LinearInterpolation);
@@ -506,7 +506,7 @@ TEST_F(LimitView, TheAutomaticScaleFollowsTheLongestBar)
     EXPECT_EQ(scene.scale(), 70);
     scene.setEnableMaximumAbsolute(false);
     scene.autoScale();
-    EXPECT_EQ(scene.scale(), 8);
+    EXPECT_EQ(scene.scale(), 70);
     scene.setEnableMaximumAbsolute(true);
 
     // Two peaks at 900 and 960 MHz, of 158.240 % and 0.158 %, together sqrt(158.240^2 + 0.158^2) = 158.240 %.
