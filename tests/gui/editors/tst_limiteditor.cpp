@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 
 #include <map>
 
@@ -297,6 +298,18 @@ TEST_F(LimitEditor, AsksBeforeADeletionIsLost)
     clickCell(ranges, 1);
     trigger("actionDeleteLevel");
     EXPECT_TRUE(window->checkSave());
+}
+
+TEST_F(LimitEditor, EscapeAsksAndEnterSavesTheEdits)
+{
+    open();
+    clickCell(ranges, Gap);
+    typeInto(field("editRangeName"), "Edited");
+    user.operates<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); }).clicks();
+    QTest::keyClick(ranges, Qt::Key_Escape);
+    EXPECT_TRUE(user.isDone());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(readFile(userFile).contains(R"(name="Edited")"));
 }
 
 TEST_F(LimitEditor, LosesNeitherFileNorEditsToAFailure)

@@ -492,3 +492,20 @@ TEST_F(CalibrationPanel, ItsEditorsDoNotPileUp)
     other.reset();
     EXPECT_TRUE(eventually([] { return !openWindow<ZLevelCalibrationEditor>(); }));
 }
+
+TEST_F(CalibrationPanel, ItsEditorsAreOrdinaryWindowsThatNameThemselves)
+{
+    press("buttonOpenMatrixEditor");
+    press("buttonEditor");
+    const QWidget *editors[] = {openWindow<ZLevelCalibrationEditor>(), openWindow<ZCalibrationEditorWindow>()};
+    const char *titles[] = {"Matrix Calibration Editor", "Calibration Editor"};
+    for (int index = 0; index < 2; ++index) {
+        const QWidget *editor = editors[index];
+        ASSERT_TRUE(editor);
+        EXPECT_FALSE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(editor->windowType(), Qt::Window);
+        EXPECT_EQ(editor->windowTitle(), titles[index]);
+    }
+    for (const QWidget *editor : editors)
+        const_cast<QWidget *>(editor)->close();
+}
