@@ -67,7 +67,7 @@ void ZTrtMarkup::setLimitClass(QDomElement cell, bool exceeded)
 const emsi_unit *ZTrtMarkup::automaticPrefix(double level)
 {
     constexpr double SmallestScaledValue = 10.0;
-    return emsi_find_scale(level, SmallestScaledValue);
+    return emsi_level_scale(level, SmallestScaledValue);
 }
 
 QString ZTrtMarkup::numberText(double value, int decimals)

@@ -12,6 +12,10 @@ struct emsi_unit;
 /// The pieces that pages build their part of a report from. Each append function returns the new element.
 namespace ZTrtMarkup {
 
+/// Where markup refers to files, as ZTrtObject::findExternalLinks() looks for them.
+inline constexpr const char *LinkTags[] = {"img", "a", "link", "script"};
+inline constexpr const char *LinkAttributes[] = {"src", "href"};
+
 QDomElement appendWithClass(const QDomElement &parent, const QString &tag, const QString &className);
 /// Appends a deep copy of \a node, which may belong to another document.
 QDomNode appendCopy(QDomElement parent, const QDomNode &node);
@@ -21,7 +25,7 @@ QDomElement appendHeaderRow(const QDomElement &table, const QStringList &heading
 QDomElement appendCell(const QDomElement &row, const QString &text);
 /// Gives \a cell the class "limit-unsafe" or "limit-safe".
 void setLimitClass(QDomElement cell, bool exceeded);
-/// The largest prefix that leaves at least 10 of \a level, or null.
+/// The largest prefix that leaves at least 10 of the magnitude of \a level, or null.
 const emsi_unit *automaticPrefix(double level);
 
 /// How every number of a report is written: in the user's locale, with its decimal separator and without group

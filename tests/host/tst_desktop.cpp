@@ -26,6 +26,7 @@
 #include "host/desktop/grapharea.h"
 #include "host/desktop/mainwindow.h"
 #include "host/desktop/noticebar.h"
+#include "tests/report/recordingtext.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/network/privatenetwork.h"
@@ -298,6 +299,58 @@ TEST_F(Desktop, QuittingCompletesARecordingThatReplaysAndGivesAReport)
     EXPECT_TRUE(readFile("report.html").contains("<img"));
     EXPECT_EQ(QDir().entryList({"*.png"}).size(), 1);
     EXPECT_EQ(browser.urls.size(), 1);
+}
+
+/// A digest of each picture that the report at \a path shows, by name; empty for a missing file.
+QMap<QString, QByteArray> picturesOf(const QString &path)
+{
+    QDomDocument report;
+    EXPECT_TRUE(report.setContent(readFile(path))) << path.toStdString();
+    QMap<QString, QByteArray> pictures;
+    const QDomNodeList images = report.elementsByTagName("img");
+    for (int i = 0; i < images.size(); ++i) {
+        const QString name = images.at(i).toElement().attribute("src");
+        const QByteArray bytes = readFile(QFileInfo(path).dir().filePath(name));
+        pictures.insert(name,
+                        bytes.isEmpty() ? bytes : QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    }
+    return pictures;
+}
+
+TEST_F(Desktop, MakesAReportBesideAnotherThatKeepsItsPicturesAndFillsInTheRecordingsVariables)
+{
+    // The first report comes from the report program, which numbers its pictures as this one does.
+    QProcess program;
+    program.start(TestEnvironment::programPath("trq-report"),
+                  {TestEnvironment::sourcePath("examples/survey.trt"), "--output", "site"});
+    ASSERT_TRUE(program.waitForFinished(60'000));
+    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    const QMap<QString, QByteArray> first = picturesOf("site/test.html");
+    ASSERT_EQ(first.size(), 6);
+
+    // A recording without a title or a location. The test's own program has no channel plans.
+    writeFile("roof.tdr", recordingText({sweepWith({{940, -10}}), sweepWith({{950, 0}}), sweepWith({{960, -20}})}));
+    UrlCatcher browser("file");
+    user.choosesFile(TestEnvironment::sourcePath("examples/survey.trt"))
+        .choosesFile("roof.tdr")
+        .choosesFile("site/second.html")
+        .clicks();
+    action("actionMakeReport")->trigger();
+    ASSERT_EQ(browser.urls.size(), 1);
+    EXPECT_TRUE(user.boxes().last().text.endsWith("is incomplete: could not find channel: GSM 900"))
+        << user.boxes().last().text;
+
+    EXPECT_EQ(picturesOf("site/test.html"), first);
+    const QMap<QString, QByteArray> second = picturesOf("site/second.html");
+    EXPECT_EQ(second.size(), 6);
+    for (auto it = second.begin(); it != second.end(); ++it) {
+        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+        EXPECT_FALSE(first.contains(it.key())) << it.key().toStdString();
+    }
+    QDomDocument report;
+    ASSERT_TRUE(report.setContent(readFile("site/second.html")));
+    EXPECT_EQ(report.elementsByTagName("title").at(0).toElement().text(), "Site survey");
+    EXPECT_TRUE(report.elementsByTagName("body").at(0).toElement().text().contains("3 sweeps"));
 }
 
 TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
