@@ -121,6 +121,23 @@ protected:
 
 } // namespace
 
+TEST_F(LimitView, WritesItsPercentsAndTimesInTheUsersLocale)
+{
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const QGraphicsView view(&scene);
+    scene.setScale(200);
+    playCarrier(20);
+    playCarrier(0);
+
+    std::vector<std::string> texts;
+    for (const ShownText &shown : shownTexts(*widget))
+        texts.push_back(shown.text.toStdString());
+    // With the decimal separator of the percent axis, and the seconds of the sweep.
+    EXPECT_THAT(texts, testing::Contains(testing::MatchesRegex(
+                           R"(Current: 15,824 % \([0-9]{2}\.[0-9]{2}\.[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\))")));
+    EXPECT_THAT(texts, testing::Contains("158,240 %"));
+}
+
 TEST_F(LimitView, RatesAKnownFieldAgainstIcnirp)
 {
     const QGraphicsView view(&scene);
