@@ -221,6 +221,11 @@ void ZSweepProcessor::expectSweepStart(const ZMeasurementValue &first)
         d->assembly.setGroupStart(sample.frequency);
 }
 
+bool ZSweepProcessor::liesInRange(const ZSweep &sweep) const
+{
+    return device() && ZSweepAssembly::coversSweep(*device(), sweep);
+}
+
 bool ZSweepProcessorPrivate::synchronize(Pass &pass)
 {
     pass.synchronizing = assembly.needsSynchronizing(pass.sample);
