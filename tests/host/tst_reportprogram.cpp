@@ -102,7 +102,7 @@ TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
     EXPECT_EQ(xmllint.readAllStandardOutput().trimmed(), "8 true");
 }
 
-TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
+TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
 {
     const QByteArray whole = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})});
     const auto lineAt = [](const QByteArray &text, int offset) { return text.left(offset).count('\n') + 1; };
@@ -111,6 +111,7 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
     changed[changedAt] = '\xff';
     const QByteArray killed = whole.left(whole.lastIndexOf("<Sweep>"));
     const QByteArray unswept = whole.left(whole.indexOf("<Sweep>"));
+    const QByteArray empty = unswept + "</TrqDataRecording>";
 
     const struct
     {
@@ -131,6 +132,10 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
         {"unswept", unswept, 1, nullptr,
          QString("The recording unswept.tdr was never closed; it ends at line %1. Sweeps read: 0.")
              .arg(lineAt(unswept, unswept.size()))},
+        {"empty", empty, 1, nullptr, "The recording empty.tdr holds no sweep."},
+        {"moved", withCentreMoved(whole, 2), 0, "-30.000", "1 of 3 sweeps lie outside 900–1000 MHz and were left out."},
+        {"elsewhere", withCentreMoved(whole, 0), 1, nullptr,
+         "3 of 3 sweeps lie outside 900–1000 MHz and were left out."},
     };
     for (const auto &c : cases) {
         const QString name = c.name;
