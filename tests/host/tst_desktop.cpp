@@ -424,6 +424,27 @@ TEST_F(Desktop, SaysHowMuchOfADamagedRecordingItCouldRead)
     EXPECT_TRUE(user.boxes().last().text.endsWith("Sweeps read: 0.")) << user.boxes().last().text;
 }
 
+TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)
+{
+    const QString path = writeFile(
+        "moved.tdr",
+        withCentreMoved(recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})}), 2));
+    window->showNormal();
+    window->setGeometry(0, 0, 1366, 768);
+    ASSERT_TRUE(window->useSource(Source::openRecording(path)));
+    ZReplayProcessor *replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+
+    const QString leftOut = "1 of 3 sweeps lie outside 900–1000 MHz and were left out.";
+    EXPECT_EQ(window->statusBar()->currentMessage(), leftOut);
+    const auto *position = child<QLabel>(window.get(), "replayPositionLabel");
+    EXPECT_TRUE(position->isVisible());
+    EXPECT_EQ(position->text(), "Sweep 3 of 3 (1 left out)");
+    EXPECT_EQ(position->toolTip(), leftOut);
+    ASSERT_EQ(replay->sweeps().size(), 2);
+    EXPECT_EQ(replay->trace(ZTrace::Maximum).maximum().value, -30);
+}
+
 TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)
 {
     const LogCapture log;
