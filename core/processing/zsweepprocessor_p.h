@@ -9,6 +9,7 @@
 #include "core/processing/ztriggerevaluator_p.h"
 #include "core/util/zconnectiongroup.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QVarLengthArray>
 
@@ -53,6 +54,9 @@ public:
         bool bordersRawSweep = false; ///< The X value of a three-axis point that ends or starts a sweep.
         bool finishing = false;       ///< The value ends the sweep, which has been archived.
         bool starting = false;        ///< The value starts a sweep.
+        /// The times given to the first copy of a sweep that begins or ends with this value, for all its copies.
+        QDateTime startStamp;
+        QDateTime stopStamp;
     };
 
     /// One component's share of the work on a value. Returns false when the value goes no further.
@@ -115,8 +119,10 @@ public:
     bool place(Pass &pass);
 
     void archiveSweep(bool withRawSweep, Pass &pass);
-    void restartRawSweep(Announcements &news);
-    ZSweep takeRawSweep();
+    void restartRawSweep(Pass &pass);
+    ZSweep takeRawSweep(Pass &pass);
+    void stampStart(Pass &pass, ZSweep &sweep);
+    void stampFinish(Pass &pass, ZSweep &sweep);
 
     // zsweepprocessor_calibration.cpp
     void restartTraces();

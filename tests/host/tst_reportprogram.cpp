@@ -2,8 +2,10 @@
 #include "tests/support/testutil.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <gmock/gmock.h>
@@ -21,12 +23,15 @@ struct Outcome
     QStringList complaints;
 };
 
-/// Runs the program where there is no display, although the environment asks for one.
-Outcome runReportProgram(const QStringList &arguments)
+/// Runs the program where there is no display, although the environment asks for one, in the \a locale.
+Outcome runReportProgram(const QStringList &arguments, const QString &locale = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    // Qt reads the locale from the environment; it need not be installed.
+    if (!locale.isEmpty())
+        environment.insert("LC_ALL", locale);
 
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -100,6 +105,39 @@ TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
     ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
     EXPECT_EQ(xmllint.readAllStandardError(), "");
     EXPECT_EQ(xmllint.readAllStandardOutput().trimmed(), "8 true");
+}
+
+TEST(ReportProgram, WritesEveryNumberOfTheExampleWithTheDecimalSeparatorOfTheLocale)
+{
+    ASSERT_EQ(runReportProgram({TestEnvironment::sourcePath("examples/survey.trt")}, "de_DE.UTF-8").exitCode, 0);
+    QDomDocument report;
+    ASSERT_TRUE(report.setContent(readFile("test.html")));
+
+    // Dates have their points, and times their seconds.
+    static const QRegularExpression shortDateTime(R"(^\d\d\.\d\d\.\d\d \d\d:\d\d:\d\d$)");
+    static const QRegularExpression decimalPoint(R"(\d\.\d)");
+    static const QRegularExpression decimalComma(R"(\d,\d)");
+    QStringList dates;
+    int commas = 0;
+    const QDomNodeList cells = report.elementsByTagName("td");
+    for (int i = 0; i < cells.size(); ++i) {
+        const QString text = cells.at(i).toElement().text().trimmed();
+        if (shortDateTime.match(text).hasMatch()) {
+            dates.append(text);
+            continue;
+        }
+        EXPECT_FALSE(decimalPoint.match(text).hasMatch()) << text.toStdString();
+        commas += int(decimalComma.match(text).hasMatch());
+    }
+    EXPECT_EQ(dates.size(), 4);
+    EXPECT_GE(commas, 20);
+    EXPECT_THAT(readFile("test.html").toStdString(),
+                testing::HasSubstr("24 sweeps from Samstag, 26. Dezember 2026 15:04:39 UTC to"));
+
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--valid", "--nonet", "--noout", "test.html"});
+    ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
+    EXPECT_EQ(xmllint.readAllStandardError(), "");
 }
 
 TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)

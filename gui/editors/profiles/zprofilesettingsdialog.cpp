@@ -43,12 +43,13 @@ ZProfileSettingsDialog::ZProfileSettingsDialog(QWidget *parent)
                                   QStringLiteral("CenterFrequency"), QStringLiteral("SpanFrequency"),
                                   QStringLiteral("ResolutionBandwidth"), QStringLiteral("UsbMeasurementData")});
 
+    m_nameDelegate->setShowsLabels(true);
     ZTableWidget *table = m_ui->tableSettings;
     table->setItemDelegateForColumn(NameColumn, m_nameDelegate);
     table->setItemDelegateForColumn(ValueColumn, m_valueDelegate);
     // The table drops an empty column unless it has a header.
-    for (const Column column : {NameColumn, ValueColumn})
-        table->setHeader(column, QString::number(column + 1));
+    table->setHeader(NameColumn, tr("Setting"));
+    table->setHeader(ValueColumn, tr("Value"));
     table->sortByColumn(NameColumn, Qt::AscendingOrder);
 }
 

@@ -230,6 +230,32 @@ TEST_F(VariableDelegate, OffersTheSettingsOfTheFamily)
     EXPECT_EQ(value(), "StartFrequency") << "a name that is not offered stays";
 }
 
+TEST_F(VariableDelegate, ShowsTheNamesOfThePanelsAndStoresTheLongOnes)
+{
+    delegate.setShowsLabels(true);
+    delegate.setOptions(MarviloxDeviceType::HFV4, true, true);
+    setRow("SweepFrequencyPoints", 301);
+    // The ids of the families overlap: this one is the detector of an HF V4 analyser, but the sensor of an NF one.
+    setRow("Sensor", 0);
+    QStyleOptionViewItem sensor;
+    delegate.initStyleOption(&sensor, model.index(0, 0));
+    EXPECT_EQ(sensor.text, "Sensor");
+    setRow("SweepFrequencyPoints", 301);
+    QStyleOptionViewItem option;
+    delegate.initStyleOption(&option, model.index(0, 0));
+    EXPECT_EQ(option.text, "Samples");
+    EXPECT_EQ(paintedText(ValueColumn), "301");
+
+    auto *editor = openEditor<QComboBox>(0);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->currentText(), "Samples");
+    EXPECT_TRUE(entries(editor).contains("Internal Attenuator"));
+    EXPECT_FALSE(entries(editor).contains("SweepTime"));
+    editor->setCurrentIndex(editor->findText("Sampletime"));
+    commit(editor);
+    EXPECT_EQ(value(0), "SweepTime");
+}
+
 TEST_F(VariableDelegate, IdsMeanWhatTheyMeanToTheFamily)
 {
     delegate.setColumns(1, 0);
@@ -265,7 +291,8 @@ TEST_F(VariableDelegate, ListsBandwidthsAndEnumerations)
         int entries;
         int next;
     } cases[] = {
-        {MarviloxDeviceType::HFV4, "VideoBandwidth", 0.0F, "Full", 15, 1},
+        // The list goes by width, so 5 MHz, at position 12 of the table, follows "Full".
+        {MarviloxDeviceType::HFV4, "VideoBandwidth", 0.0F, "Full", 15, 12},
         {MarviloxDeviceType::NF, "resbandw", "0", "10 MHz", 16, 1},
         {MarviloxDeviceType::HF, "CableType", -1.0, "None", 2, 0},
         {MarviloxDeviceType::HF, "DemodulatorMode", 2, "FM", 4, 3},
@@ -284,6 +311,16 @@ TEST_F(VariableDelegate, ListsBandwidthsAndEnumerations)
         commit(editor);
         EXPECT_EQ(value(ValueColumn).toDouble(), c.next);
     }
+
+    delegate.setOptions(MarviloxDeviceType::HFV4, true, true);
+    setRow("VideoBandwidth", 0.0F);
+    auto *bandwidths = openEditor<QComboBox>(ValueColumn);
+    ASSERT_TRUE(bandwidths);
+    QStringList texts;
+    for (int index = 0; index < bandwidths->count(); ++index)
+        texts << bandwidths->itemText(index);
+    EXPECT_EQ(texts.join(", "), "Full, 5 MHz, 3 MHz, 1500 kHz, 1 MHz, 300 kHz, 200 kHz, 120 kHz, 100 kHz, 30 kHz, "
+                                "10 kHz, 9 kHz, 3 kHz, 1 kHz, 200 Hz");
 
     for (const int outside : {-1, 15}) {
         setRow("VideoBandwidth", outside);
