@@ -92,6 +92,16 @@ protected:
         QTest::keyClick(unit->view(), Qt::Key_Return);
     }
 
+    /// A range "Site" from 100 to 300 MHz in V/m, as the user adds it.
+    void addSite()
+    {
+        click(field("buttonAddRange"));
+        QTest::keyClicks(QApplication::focusWidget(), "Site");
+        typeInto(field("editRangeBegin"), "100");
+        typeInto(field("editRangeEnd"), "300");
+        pickUnit(ZUnit::VoltPerMetre);
+    }
+
     /// Presses Ctrl+S and reads what the application would.
     Limits save()
     {
@@ -114,11 +124,7 @@ protected:
 TEST_F(LimitEditor, SavesANewLimitInTheUnitThatWasJustPicked)
 {
     open();
-    click(field("buttonAddRange"));
-    QTest::keyClicks(QApplication::focusWidget(), "Site");
-    typeInto(field("editRangeBegin"), "100");
-    typeInto(field("editRangeEnd"), "300");
-    pickUnit(ZUnit::VoltPerMetre);
+    addSite();
     user.choosesColor(Qt::magenta);
     click(field("buttonColor"));
 
@@ -170,11 +176,7 @@ TEST_F(LimitEditor, ASavedLimitIsOfferedAtOnceInTheLimitsPanel)
     ASSERT_EQ(sorted(offered()), QStringList({"Power", "Wide"}));
 
     open();
-    click(field("buttonAddRange"));
-    QTest::keyClicks(QApplication::focusWidget(), "Site");
-    typeInto(field("editRangeBegin"), "100");
-    typeInto(field("editRangeEnd"), "300");
-    pickUnit(ZUnit::VoltPerMetre);
+    addSite();
     click(field("buttonAddLevel"));
     editCell(levels, 0, Column::EndFrequencyColumn, "300");
     editCell(levels, 0, Column::BeginValueColumn, "2");
