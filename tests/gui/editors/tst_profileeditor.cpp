@@ -159,7 +159,7 @@ TEST_F(ProfileEditor, EditsAShippedProfileInOneUserFileAndRestoresIt)
     user.operates<ZProfileSettingsDialog>([](auto *dialog) {
         auto *table = child<QTableWidget>(dialog, "tableSettings");
         auto *names = qobject_cast<QComboBox *>(doubleClickCell(table, 0, 0));
-        names->setCurrentText("SweepTime");
+        names->setCurrentText("Sampletime");
         confirmCell(names);
         beginTyping(table, 0, 1, "250");
         click(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Save));
