@@ -212,7 +212,7 @@ signals:
     /// The range or the resolution has changed. Comes once, 250 ms after the last of a burst of changes, during
     /// which the device is paused.
     void boundaryChanged();
-    /// A device was bound or unbound.
+    /// A device was bound or unbound, or the switch that is bound moved to another analyser.
     void deviceChanged();
     void antennaChanged();
     void probeChanged();
