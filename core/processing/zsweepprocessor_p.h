@@ -53,6 +53,8 @@ public:
         bool bordersRawSweep = false; ///< The X value of a three-axis point that ends or starts a sweep.
         bool finishing = false;       ///< The value ends the sweep, which has been archived.
         bool starting = false;        ///< The value starts a sweep.
+        /// The corrected axes of a three-axis point; the assembly keeps them as delivered.
+        std::optional<ZAxisValues> axes;
     };
 
     /// One component's share of the work on a value. Returns false when the value goes no further.
