@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QStringList>
 
+class QDateTime;
 class QGraphicsScene;
+struct emu_entry;
 struct emsi_unit;
 
 /// The pieces that pages build their part of a report from. Each append function returns the new element.
@@ -22,12 +24,22 @@ void setLimitClass(QDomElement cell, bool exceeded);
 /// The largest prefix that leaves at least 10 of \a level, or null.
 const emsi_unit *automaticPrefix(double level);
 
+/// How every number of a report is written: in the user's locale, with its decimal separator and without group
+/// separators, which some locales write as others write the decimal point.
+QString numberText(double value, int decimals);
+/// "21.1 mV/m": \a level divided by the factor of \a prefix, with the prefix's symbol before the unit's name. Only a
+/// linear \a unit takes the prefix; either may be null.
+QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix, int decimals);
+/// A local time in the user's locale, to the second.
+QString dateTimeText(const QDateTime &time);
+
 /// Appends the "img" that shows the rendered picture \a fileName.
 QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText);
 /// The scene rectangle on white, one pixel to a scene unit.
 QImage renderScene(QGraphicsScene &scene);
 
 /// The bytes of a template or report file: indented, and in UTF-8 unless the document declares another encoding.
+/// The same document gives the same bytes in every run.
 QByteArray serialize(const QDomDocument &document);
 
 } // namespace ZTrtMarkup

@@ -36,14 +36,15 @@ ZTrtTester::~ZTrtTester()
 
 bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordingFileName)
 {
+    const ZTdrDocument *recording = nullptr;
     ZReplayProcessor *processor =
-        openRecording(recordingFileName.isEmpty() ? recordingFor(fileName) : recordingFileName);
+        openRecording(recordingFileName.isEmpty() ? recordingFor(fileName) : recordingFileName, &recording);
     if (!processor)
         return false;
 
     auto *document = new ZTrtDocument(this);
     connect(document, &ZTrtDocument::error, this, &ZTrtTester::error);
-    const auto variables = ZTrtVariable::createDeviceVariables(processor->device(), document);
+    const auto variables = ZTrtVariable::createReportVariables(processor->device(), recording, document);
     QFile templateFile(fileName);
     const bool loaded = document->loadTemplateDocument(&templateFile, ZTrtVariable::valuesOf(variables));
 
@@ -62,7 +63,7 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
 }
 
 /// Null after a failure, which has been reported.
-ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName)
+ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName, const ZTdrDocument **recordingRead)
 {
     auto *file = new QFile(fileName, this);
     const bool opened = file->open(QIODevice::ReadOnly);
@@ -83,6 +84,7 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName)
         }
     }
 
+    *recordingRead = recording;
     auto *processor = new ZReplayProcessor(recording, this, true);
     processor->setMaxSweepBufferSize(SweepBufferMebibytes);
     return processor;

@@ -13,6 +13,7 @@ class QProgressDialog;
 class ZGraphicsScene;
 class ZReplayProcessor;
 class ZSweep;
+class ZTdrDocument;
 class ZTrtDocument;
 
 /// Shows how a host drives the report engine, and tries a template without an application around it. It makes one
@@ -34,8 +35,9 @@ public:
     void setOutputFolder(const QString &folder) { m_outputFolder = folder; }
 
     /// Starts a report from the template \a fileName and the recording \a recordingFileName, by default the one
-    /// beside the template, which has ".tdr" in place of ".trt". Only the device variables get values. The report is
-    /// written from the event loop; see finished().
+    /// beside the template, which has ".tdr" in place of ".trt". The variables of the replayed device and of the
+    /// recording get values (ZTrtVariable::createReportVariables()). The report is written from the event loop; see
+    /// finished().
     ///
     /// False when the recording cannot be read, and then nothing is started. Also false when the template does not
     /// load, which still gives a report, without pages.
@@ -58,7 +60,8 @@ protected slots:
     void printProcessStatus(ZSweep &sweep);
 
 private:
-    ZReplayProcessor *openRecording(const QString &fileName);
+    /// \a recordingRead is set to the recording, which belongs to the processor.
+    ZReplayProcessor *openRecording(const QString &fileName, const ZTdrDocument **recordingRead);
     QString outputPath() const;
 
     QString m_outputFolder = QStringLiteral(".");

@@ -30,8 +30,13 @@ public:
     static ZTrtVariable *createVariable(const QString &tokenName, QObject *parent);
     /// The variables that \a device has a value for, by token name. They belong to \a parent.
     static QMap<QString, ZTrtVariable *> createDeviceVariables(ZMarviloxDevice *device, QObject *parent);
-    /// The same for a recording, with one variable for each entry of its user data.
+    /// The same for a recording, with one variable for each entry of its user data. An entry or a date that the
+    /// recording lacks gives no variable, so that the template's default stands.
     static QMap<QString, ZTrtVariable *> createRecordingVariables(const ZTdrDocument *document, QObject *parent);
+    /// What a report on \a recording gets: the variables of \a device, the device that replays it, and those of the
+    /// recording. They belong to \a parent.
+    static QMap<QString, ZTrtVariable *> createReportVariables(ZMarviloxDevice *device, const ZTdrDocument *recording,
+                                                               QObject *parent);
     /// The values of \a variables, as ZTrtDocument::loadTemplateDocument() takes them.
     static QMap<QString, QString> valuesOf(const QMap<QString, ZTrtVariable *> &variables);
 

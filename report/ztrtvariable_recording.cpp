@@ -28,9 +28,10 @@ std::optional<QString> findUserData(const QMap<QString, QString> &entries, const
     return hasUsualKey ? std::optional(entries.value(usualKey)) : std::nullopt;
 }
 
+/// Empty for an invalid date.
 QString dateText(const QDateTime &date)
 {
-    return QLocale().toString(date, QLocale::LongFormat);
+    return date.isValid() ? QLocale().toString(date, QLocale::LongFormat) : QString();
 }
 
 } // namespace
@@ -61,6 +62,14 @@ QMap<QString, ZTrtVariable *> ZTrtVariable::createRecordingVariables(const ZTdrD
     return valued;
 }
 
+QMap<QString, ZTrtVariable *> ZTrtVariable::createReportVariables(ZMarviloxDevice *device,
+                                                                  const ZTdrDocument *recording, QObject *parent)
+{
+    QMap<QString, ZTrtVariable *> variables = createDeviceVariables(device, parent);
+    variables.insert(createRecordingVariables(recording, parent));
+    return variables;
+}
+
 bool ZTrtVariable::setValueFromDocument(const ZTdrDocument *document)
 {
     const QStringList words = m_name.toUpper().split(QLatin1Char('_'));
@@ -70,21 +79,24 @@ bool ZTrtVariable::setValueFromDocument(const ZTdrDocument *document)
     const QMap<QString, QString> entries = document->recordingMetadata();
     const QString subject = words.value(1);
     const QString detail = words.value(2);
+    // What the recording lacks leaves the template's default standing.
+    const auto setUnlessEmpty = [this](const QString &text) { return !text.isEmpty() && setText(text); };
     if (subject == QLatin1String("TITLE"))
-        return setText(entries.value(QStringLiteral("Title")));
+        return setUnlessEmpty(entries.value(QStringLiteral("Title")));
     if (subject == QLatin1String("LOCATION"))
-        return setText(entries.value(QStringLiteral("Location")));
+        return setUnlessEmpty(entries.value(QStringLiteral("Location")));
     if (subject == QLatin1String("COMMENT")) {
-        setText(entries.value(QStringLiteral("Comment")));
+        if (!setUnlessEmpty(entries.value(QStringLiteral("Comment"))))
+            return false;
         m_value.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
         return true;
     }
     if (subject == QLatin1String("RECORD") && detail == QLatin1String("COUNT"))
         return setText(QString::number(document->sweepCount()));
     if (subject == QLatin1String("DATE") && detail == QLatin1String("STARTED"))
-        return setText(dateText(document->recordingStartDate()));
+        return setUnlessEmpty(dateText(document->recordingStartDate()));
     if (subject == QLatin1String("DATE") && detail == QLatin1String("STOPPED"))
-        return setText(dateText(document->recordingStopDate()));
+        return setUnlessEmpty(dateText(document->recordingStopDate()));
     if (subject == QLatin1String("USERDATA") && words.size() > 2) {
         const std::optional<QString> text = findUserData(entries, words.mid(2));
         return text && setText(*text);

@@ -1,7 +1,11 @@
 #include "core/util/zdomutil.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
+#include <QTextCodec>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,7 +27,193 @@ bool isNestedTooDeeply(const QByteArray &xml, int *line, int *column)
     return false;
 }
 
+/// The codec that the document's XML declaration names, or else UTF-8.
+QTextCodec *declaredCodec(const QDomDocument &document)
+{
+    static const QRegularExpression encoding(QStringLiteral(R"re(encoding\s*=\s*(?:"([^"]*)"|'([^']*)'))re"));
+
+    const QDomProcessingInstruction declaration = document.firstChild().toProcessingInstruction();
+    if (!declaration.isNull() && declaration.target() == QLatin1String("xml")) {
+        const QRegularExpressionMatch match = encoding.match(declaration.data());
+        const QString name = match.captured(1) + match.captured(2);
+        if (QTextCodec *codec = name.isEmpty() ? nullptr : QTextCodec::codecForName(name.toLatin1()))
+            return codec;
+    }
+    return QTextCodec::codecForName("UTF-8");
+}
+
+/// Writes nodes as QDomNode::save() does: no white space is added next to a text, where it would change the text.
+class XmlWriter
+{
+public:
+    XmlWriter(const QTextCodec *codec, int indentation)
+        : m_codec(codec)
+        , m_indentation(indentation)
+    {
+    }
+
+    void writeDocument(const QDomDocument &document)
+    {
+        bool typeWritten = false;
+        for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (!typeWritten && !isDeclaration(node)) {
+                writeDocumentType(document.doctype());
+                typeWritten = true;
+            }
+            writeNode(node, 0);
+        }
+    }
+
+    QString text;
+
+private:
+    static bool isDeclaration(const QDomNode &node)
+    {
+        return node.isProcessingInstruction() && node.nodeName() == QLatin1String("xml");
+    }
+    static bool isText(const QDomNode &node) { return node.isText() || node.isCDATASection(); }
+    static QString quoted(const QString &value)
+    {
+        const QChar quote = value.contains(QLatin1Char('\'')) ? QLatin1Char('"') : QLatin1Char('\'');
+        return quote + value + quote;
+    }
+
+    void writeNode(const QDomNode &node, int depth)
+    {
+        switch (node.nodeType()) {
+        case QDomNode::ElementNode:
+            return writeElement(node.toElement(), depth);
+        case QDomNode::TextNode:
+            text += escaped(node.nodeValue(), false);
+            return;
+        case QDomNode::CDATASectionNode:
+            text += QLatin1String("<![CDATA[")
+                  + QString(node.nodeValue()).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"))
+                  + QLatin1String("]]>");
+            return;
+        case QDomNode::CommentNode:
+            writeComment(node, depth);
+            return;
+        case QDomNode::ProcessingInstructionNode: {
+            const QDomProcessingInstruction instruction = node.toProcessingInstruction();
+            text += QLatin1String("<?") + instruction.target() + QLatin1Char(' ') + instruction.data()
+                  + QLatin1String("?>\n");
+            return;
+        }
+        case QDomNode::EntityReferenceNode:
+            text += QLatin1Char('&') + node.nodeName() + QLatin1Char(';');
+            return;
+        default:
+            return;
+        }
+    }
+
+    void writeDocumentType(const QDomDocumentType &type)
+    {
+        if (type.name().isEmpty())
+            return;
+        text += QLatin1String("<!DOCTYPE ") + type.name();
+        if (!type.publicId().isNull()) {
+            text += QLatin1String(" PUBLIC ") + quoted(type.publicId());
+            if (!type.systemId().isNull())
+                text += QLatin1Char(' ') + quoted(type.systemId());
+        } else if (!type.systemId().isNull()) {
+            text += QLatin1String(" SYSTEM ") + quoted(type.systemId());
+        }
+        if (!type.internalSubset().isEmpty())
+            text += QLatin1String(" [\n") + type.internalSubset() + QLatin1Char(']');
+        text += QLatin1String(">\n");
+    }
+
+    void writeComment(const QDomNode &comment, int depth)
+    {
+        if (!isText(comment.previousSibling()))
+            text += indent(depth);
+        const QString value = comment.nodeValue();
+        text += QLatin1String("<!--") + value;
+        if (value.endsWith(QLatin1Char('-')))
+            text += QLatin1Char(' ');
+        text += QLatin1String("-->");
+        if (!isText(comment.nextSibling()))
+            text += QLatin1Char('\n');
+    }
+
+    void writeElement(const QDomElement &element, int depth)
+    {
+        if (!isText(element.previousSibling()))
+            text += indent(depth);
+        text += QLatin1Char('<') + element.tagName();
+
+        const QDomNamedNodeMap attributes = element.attributes();
+        QList<QDomAttr> sorted;
+        sorted.reserve(attributes.count());
+        for (int i = 0; i < attributes.count(); ++i)
+            sorted.append(attributes.item(i).toAttr());
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const QDomAttr &a, const QDomAttr &b) { return a.name() < b.name(); });
+        for (const QDomAttr &attribute : std::as_const(sorted))
+            text += QLatin1Char(' ') + attribute.name() + QLatin1String("=\"") + escaped(attribute.value(), true)
+                  + QLatin1Char('"');
+
+        if (element.hasChildNodes()) {
+            text += QLatin1Char('>');
+            if (!isText(element.firstChild()))
+                text += QLatin1Char('\n');
+            for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling())
+                writeNode(child, depth + 1);
+            if (!isText(element.lastChild()))
+                text += indent(depth);
+            text += QLatin1String("</") + element.tagName() + QLatin1Char('>');
+        } else {
+            text += QLatin1String("/>");
+        }
+        if (!isText(element.nextSibling()))
+            text += QLatin1Char('\n');
+    }
+
+    QString indent(int depth) const { return QString(std::max(m_indentation, 0) * depth, QLatin1Char(' ')); }
+
+    /// In an attribute, line ends and tabs are written as references, which a reader does not turn into blanks.
+    QString escaped(const QString &value, bool inAttribute) const
+    {
+        QString result;
+        result.reserve(value.size());
+        for (int i = 0; i < value.size(); ++i) {
+            const QChar c = value.at(i);
+            if (c == QLatin1Char('<'))
+                result += QLatin1String("&lt;");
+            else if (inAttribute && c == QLatin1Char('"'))
+                result += QLatin1String("&quot;");
+            else if (c == QLatin1Char('&'))
+                result += QLatin1String("&amp;");
+            else if (c == QLatin1Char('>') && result.endsWith(QLatin1String("]]")))
+                result += QLatin1String("&gt;");
+            else if ((inAttribute && (c == u'\n' || c == u'\r' || c == u'\t')) || !m_codec->canEncode(c))
+                result += characterReference(c);
+            else
+                result += c;
+        }
+        return result;
+    }
+
+    static QString characterReference(QChar c)
+    {
+        return QLatin1String("&#x") + QString::number(c.unicode(), 16) + QLatin1Char(';');
+    }
+
+    const QTextCodec *m_codec;
+    const int m_indentation;
+};
+
 } // namespace
+
+QByteArray ZDomUtil::toXml(const QDomDocument &document, int indentation)
+{
+    const QTextCodec *codec = declaredCodec(document);
+    XmlWriter writer(codec, indentation);
+    writer.writeDocument(document);
+    return codec->fromUnicode(writer.text);
+}
 
 bool ZDomUtil::setContent(QDomDocument &document, const QByteArray &xml, QString *errorMessage, int *errorLine,
                           int *errorColumn)

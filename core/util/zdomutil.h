@@ -25,6 +25,14 @@ ZMARVILOX_EXPORT bool setContent(QDomDocument &document, const QByteArray &xml, 
 ZMARVILOX_EXPORT bool setContent(QDomDocument &document, QIODevice *device, QString *errorMessage = nullptr,
                                  int *errorLine = nullptr, int *errorColumn = nullptr);
 
+/**
+ * The bytes that QDomDocument::save() writes with QDomNode::EncodingFromDocument and @p indentation, except that each
+ * element's attributes come sorted by name. Qt keeps attributes in a hash whose order changes from one process to
+ * the next; this way the same document always gives the same bytes. The encoding is that of the document's XML
+ * declaration, or else UTF-8; characters that it cannot encode are written as character references.
+ */
+ZMARVILOX_EXPORT QByteArray toXml(const QDomDocument &document, int indentation);
+
 /// An element that holds \a text and is not yet attached.
 inline QDomElement textElement(QDomDocument document, const QString &tag, const QString &text)
 {

@@ -115,8 +115,7 @@ void Exports::makeReport(QWidget *window)
     QStringList problems;
     QObject::connect(&document, &ZTrtDocument::error, &document,
                      [&problems](const QString &text) { problems << text; });
-    auto variables = ZTrtVariable::createDeviceVariables(source->device(), &document);
-    variables.insert(ZTrtVariable::createRecordingVariables(source->recording(), &document));
+    const auto variables = ZTrtVariable::createReportVariables(source->device(), source->recording(), &document);
     QFile templateFile(templatePath);
     if (!document.loadTemplateDocument(&templateFile, ZTrtVariable::valuesOf(variables)))
         return Dialogs::showFailure(window,

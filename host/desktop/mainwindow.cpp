@@ -12,6 +12,7 @@
 #include "host/desktop/panels.h"
 #include "host/desktop/recorder.h"
 #include "host/desktop/replaybar.h"
+#include "host/desktop/sweepwatch.h"
 #include "host/desktop/triggeractions.h"
 
 #include <QCloseEvent>
@@ -45,6 +46,7 @@ MainWindow::MainWindow()
         statusBar()->showMessage(tr("The range has changed, so the recording goes on in %1").arg(path));
     });
     m_triggerActions = std::make_unique<TriggerActions>(m_graphs.get(), m_recorder.get(), this);
+    m_sweepWatch = std::make_unique<SweepWatch>(m_ui->noticeBar, m_ui->actionStartMeasurement);
     connect(m_graphs.get(), &Graphs::currentChanged, this, &MainWindow::updateActions);
 
     connectFileMenu();
@@ -87,6 +89,7 @@ bool MainWindow::useSource(Source::Result result)
     m_graphs->setProcessor(processor);
     m_panels->offer(processor);
     m_triggerActions->setProcessor(processor);
+    m_sweepWatch->setProcessor(processor);
     if (ZReplayProcessor *replay = m_source->replay()) {
         m_replayBar->setReplay(replay);
     } else {
@@ -145,6 +148,7 @@ void MainWindow::releaseSource()
     }
     m_recorder->setProcessor(nullptr);
     m_triggerActions->setProcessor(nullptr);
+    m_sweepWatch->setProcessor(nullptr);
     m_replayBar->setReplay(nullptr);
     m_panels->withdraw(m_source->processor());
     m_graphs->setProcessor(nullptr);

@@ -16,6 +16,7 @@ class Panels;
 class QLabel;
 class Recorder;
 class ReplayBar;
+class SweepWatch;
 class TriggerActions;
 class Ui_MainWindow;
 
@@ -86,6 +87,7 @@ private:
     std::unique_ptr<Graphs> m_graphs;
     std::unique_ptr<Recorder> m_recorder;
     std::unique_ptr<TriggerActions> m_triggerActions;
+    std::unique_ptr<SweepWatch> m_sweepWatch;
     std::unique_ptr<QTranslator> m_translator;
     QMap<QAction *, ToolWindow> m_toolWindows;
 };

@@ -7,10 +7,11 @@
 #include "report/pages/ztrtpage.h"
 #include "report/ztrtmarkup_p.h"
 
-#include <QLocale>
+#include <QDateTime>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 using ZTrtMarkup::appendCell;
@@ -33,7 +34,12 @@ constexpr int HeightWithAllBars = 250;
 /// The title and the axis are together as high as this many bars.
 constexpr int RowsBesideBars = 2;
 
-constexpr int TableDecimals = 1;
+/// With a prefix, a level reads 10 or more, so that this shows three digits at least.
+constexpr int LevelDecimals = 1;
+/// Near the limit, a ratio in single precision tells nothing beyond this.
+constexpr int MostRatioDecimals = 6;
+constexpr int RatioSignificantDigits = 2;
+constexpr double Percent = 100.0;
 
 /// 0 for any text but a positive integer.
 int pixelAttribute(const QDomElement &element, const QString &attribute)
@@ -41,11 +47,38 @@ int pixelAttribute(const QDomElement &element, const QString &attribute)
     return int(std::clamp<qint64>(element.attribute(attribute).toLongLong(), 0, ZTrtObject::MaxImageSize));
 }
 
-/// Only a linear \a unit takes the \a prefix. Either may be null.
-QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix)
+/// With the prefix that shows it. A null \a unit gives a bare number.
+QString levelText(double level, const emu_entry *unit)
 {
-    const ZScaledValue scaled = emsi_apply_scale(level, unit, prefix);
-    return QStringLiteral("%1 %2").arg(scaled.value, 0, 'f', TableDecimals).arg(scaled.unitText);
+    return ZTrtMarkup::levelText(level, unit, ZTrtMarkup::automaticPrefix(level), LevelDecimals);
+}
+
+/// Whether \a percent, with \a decimals, reads as the limit without being at it.
+bool readsAsLimit(double percent, int decimals)
+{
+    const double rounding = std::pow(10.0, decimals);
+    return percent != Percent && std::round(percent * rounding) == Percent * rounding;
+}
+
+/// The decimals that tell a ratio from 0, with two significant digits, and from the limit: 99.96 % is not to read
+/// 100.0 % beside "safe", nor 100.004 % so beside "unsafe".
+int ratioDecimals(double percent)
+{
+    int decimals = LevelDecimals;
+    if (percent > 0.0 && percent < Percent) {
+        const int significant = RatioSignificantDigits - 1 - int(std::floor(std::log10(percent)));
+        decimals = std::clamp(significant, LevelDecimals, std::numeric_limits<double>::digits10);
+    }
+    while (decimals < MostRatioDecimals && readsAsLimit(percent, decimals))
+        ++decimals;
+    return decimals;
+}
+
+QString ratioText(float ratio)
+{
+    const double percent = Percent * double(ratio);
+    return ZTrtMarkup::numberText(percent, std::isfinite(percent) ? ratioDecimals(percent) : LevelDecimals)
+         + QStringLiteral(" %");
 }
 
 void appendRatedCell(const QDomElement &row, const QString &text, float ratio)
@@ -55,17 +88,19 @@ void appendRatedCell(const QDomElement &row, const QString &text, float ratio)
         ZTrtMarkup::setLimitClass(cell, ratio >= 1.0f);
 }
 
-void appendPeakCells(const QDomElement &row, const ZReportPeak &peak, const ZLimit &limit, const emsi_unit *limitPrefix)
+void appendPeakCells(const QDomElement &row, const ZReportPeak &peak, const ZLimit &limit)
 {
     const auto &[point, ratio] = peak;
     const emu_entry *limitUnit = emu_find(limit.measureUnit());
+    // Without a unit of the limit the level stays in its own.
+    const ZMeasurementValue converted = point.convertTo(limitUnit);
 
-    appendCell(row, QLocale().toString(QDateTime::fromSecsSinceEpoch(point.timestamp), QLocale::ShortFormat));
+    appendCell(row, ZTrtMarkup::dateTimeText(QDateTime::fromSecsSinceEpoch(point.timestamp)));
     appendCell(row, point.frequency.formatString());
-    appendCell(row, levelText(point.value, emu_find(point.unit), ZTrtMarkup::automaticPrefix(point.value)));
-    appendRatedCell(row, levelText(point.convertTo(limitUnit).value, limitUnit, limitPrefix), ratio);
-    appendCell(row, levelText(limit.value(point.frequency), limitUnit, limitPrefix));
-    appendRatedCell(row, QStringLiteral("%1 %").arg(100.0 * double(ratio), 0, 'f', TableDecimals), ratio);
+    appendCell(row, levelText(point.value, emu_find(point.unit)));
+    appendRatedCell(row, levelText(converted.value, emu_find(converted.unit)), ratio);
+    appendCell(row, levelText(limit.value(point.frequency), limitUnit));
+    appendRatedCell(row, ratioText(ratio), ratio);
 }
 
 } // namespace
@@ -239,7 +274,6 @@ void ZTrtLimit::appendPeakTable(const QDomElement &container) const
         return;
 
     const ZLimit &limit = *m_scene->limit();
-    const emsi_unit *limitPrefix = ZTrtMarkup::automaticPrefix(limit.value(peaks.first().first.frequency));
 
     const QDomElement table = ZDomUtil::appendElement(container, QStringLiteral("table"));
     ZTrtMarkup::appendHeaderRow(table, {tr("Index"), tr("Date"), tr("Frequency"), tr("Value (normal)"),
@@ -247,7 +281,7 @@ void ZTrtLimit::appendPeakTable(const QDomElement &container) const
     for (int i = 0; i < peaks.size(); ++i) {
         const QDomElement row = ZDomUtil::appendElement(table, QStringLiteral("tr"));
         appendCell(row, QString::number(i + 1));
-        appendPeakCells(row, peaks.at(i), limit, limitPrefix);
+        appendPeakCells(row, peaks.at(i), limit);
     }
 }
 

@@ -89,16 +89,16 @@ QString noValueText()
 /// Only a linear \a unit takes the \a prefix. Either may be null.
 QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix)
 {
-    const ZScaledValue scaled = emsi_apply_scale(level, unit, prefix);
-    return QStringLiteral("%L1 %2").arg(scaled.value, 0, 'f', ValueDecimals).arg(scaled.unitText);
+    return ZTrtMarkup::levelText(level, unit, prefix, ValueDecimals);
 }
 
+/// Without a \a unit of the template's, in the unit that the value was recorded in.
 QString valueText(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *prefix)
 {
-    const double level = unit ? value.convertTo(unit).value : value.value;
-    if (value.isUnset() || !std::isfinite(level))
+    const ZMeasurementValue shown = unit ? value.convertTo(unit) : value;
+    if (value.isUnset() || !std::isfinite(shown.value))
         return noValueText();
-    return levelText(level, unit, prefix ? prefix : ZTrtMarkup::automaticPrefix(level));
+    return levelText(shown.value, emu_find(shown.unit), prefix ? prefix : ZTrtMarkup::automaticPrefix(shown.value));
 }
 
 QString frequencyText(const ZSpectrumMarker &marker)

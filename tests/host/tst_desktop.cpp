@@ -4,6 +4,7 @@
 #include "core/recording/replay/zreplayprocessor.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
+#include "graphics/scene/undo/zundocommand.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "graphics/views/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
@@ -24,6 +25,7 @@
 #include "host/common/startup.h"
 #include "host/desktop/grapharea.h"
 #include "host/desktop/mainwindow.h"
+#include "host/desktop/noticebar.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/network/privatenetwork.h"
@@ -59,6 +61,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QUndoStack>
 
 namespace {
 
@@ -865,6 +869,46 @@ TEST_F(Desktop, CarriesOutEveryKindOfTriggerAction)
     const auto boxes = window->findChildren<QMessageBox *>();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first()->text(), "Too strong");
+}
+
+TEST_F(Desktop, SaysThatATriggerStoppedTheMeasurementAndGoesOnWithEverythingKept)
+{
+    ZSweepProcessor *processor = window->source()->processor();
+    ZMarviloxDevice *device = window->source()->device();
+    auto *notice = child<NoticeBar>(window.get(), "noticeBar");
+    QAction *start = action("actionStartMeasurement");
+    EXPECT_FALSE(start->isEnabled());
+    awaitSweeps(2);
+    processor->setTriggersEnabled(true);
+    const int history = ZUndoCommand::undoStack()->count();
+
+    ZTrigger trigger;
+    trigger.setLabel("Door");
+    trigger.setValue(-50);
+    trigger.assignTrace(ZTrace::Maximum);
+    trigger.setDisableSweep(true);
+    trigger.setEnabled(true);
+    processor->insertTrigger(trigger);
+    ASSERT_TRUE(eventually([&] { return !device->isSweeping(); }));
+    EXPECT_TRUE(eventually([&] { return notice->isVisible(); }));
+    EXPECT_TRUE(notice->text().contains("\"Door\" has stopped the measurement")) << notice->text();
+    EXPECT_TRUE(start->isEnabled());
+    const ZSweep held = processor->trace(ZTrace::Maximum);
+
+    QToolButton *button = notice->findChild<QToolButton *>();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->defaultAction(), start);
+    click(button);
+    EXPECT_TRUE(device->isSweeping());
+    awaitSweeps(2);
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_FALSE(start->isEnabled());
+    EXPECT_EQ(processor->triggers(), QList<ZTrigger>{trigger});
+    EXPECT_EQ(ZUndoCommand::undoStack()->count(), history);
+    const ZSweep &maximum = processor->trace(ZTrace::Maximum);
+    ASSERT_EQ(maximum.size(), held.size());
+    for (int i = 0; i < held.size(); ++i)
+        ASSERT_GE(maximum.at(i).value, held.at(i).value) << i;
 }
 
 TEST_F(Desktop, TriggersTestTheLimitOfAFileThatWasReadAgain)

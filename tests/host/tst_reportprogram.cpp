@@ -88,6 +88,10 @@ TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
     EXPECT_EQ(QDir().entryList({"*.png"}),
               QStringList({"limit_2.png", "scene_1.png", "scene_3.png", "scene_4.png", "scene_5.png", "scene_6.png"}));
 
+    // Elements with several attributes are on every page, and the next run writes them in the same order.
+    EXPECT_EQ(runReportProgram({TestEnvironment::sourcePath("examples/survey.trt"), "--output", "again"}).exitCode, 0);
+    EXPECT_EQ(readFile("again/test.html"), readFile("test.html"));
+
     // Another parser than the one that wrote the report validates it, counts its pages and finds rated values.
     QProcess xmllint;
     xmllint.start("xmllint", {"--valid", "--nonet", "--xpath",

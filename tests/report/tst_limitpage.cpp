@@ -63,14 +63,11 @@ TEST_F(LimitPage, ListsTheFirstAndTheLastSweepAsUnsafeAndTheMarkersAgree)
     ASSERT_EQ(rows.size(), 5) << rows.join('\n').toStdString();
 
     // 0.1 W at an isotropic antenna is sqrt(376.73 * 0.1 * 4 pi) * megahertz / 300 V/m.
-    // The limit is 1.375 * sqrt(megahertz).
-    const auto at = [](int minute) {
-        return QLocale().toString(QDateTime({2024, 3, 1}, {12, minute}), QLocale::ShortFormat);
-    };
-    const QString unsafe = "%1|%2|%3 MHz|20.0 dBm|%4 V/m [limit-unsafe]|%5 V/m|%6 % [limit-unsafe]";
-    EXPECT_EQ(rows.at(0), unsafe.arg("1", at(5), "980", "71.1", "43.0", "165.1"));
-    EXPECT_EQ(rows.at(1), unsafe.arg("2", at(0), "920", "66.7", "41.7", "160.0"));
-    EXPECT_EQ(rows.at(2).section('|', 2), "950 MHz|-20.0 dBm|0.7 V/m [limit-safe]|42.4 V/m|1.6 % [limit-safe]");
+    // The limit is 1.375 * sqrt(megahertz). Each sweep ends a second after it began.
+    const QString unsafe = "%1|3/1/24 %2 PM|%3 MHz|20.0 dBm|%4 V/m [limit-unsafe]|%5 V/m|%6 % [limit-unsafe]";
+    EXPECT_EQ(rows.at(0), unsafe.arg("1", "12:05:00", "980", "71.1", "43.0", "165.1"));
+    EXPECT_EQ(rows.at(1), unsafe.arg("2", "12:00:01", "920", "66.7", "41.7", "160.0"));
+    EXPECT_EQ(rows.at(2).section('|', 2), "950 MHz|-20.0 dBm|689.0 mV/m [limit-safe]|42.4 V/m|1.6 % [limit-safe]");
 
     for (const int peak : {0, 1}) {
         const auto number = [&](int row, int cell) {
@@ -84,21 +81,43 @@ TEST_F(LimitPage, ListsTheFirstAndTheLastSweepAsUnsafeAndTheMarkersAgree)
 
 TEST_F(LimitPage, WritesTheCellsOfAPeak)
 {
+    // The decibel limit rates by power: 10^((level - 5) / 10). -50 dBm at 920 MHz is 66.72 V/m / 10^3.5 (see above)
+    // against 41.71 V/m.
     const struct
     {
         const char *limit;
+        int megahertz;
         double dbm;
         const char *cells;
     } cases[] = {
-        {"Decibels", 5, "1|950 MHz|5.0 dBm|5.0 dBm [limit-unsafe]|5.0 dBm|100.0 % [limit-unsafe]"},
-        {"Decibels", 0, "1|950 MHz|0.0 dBm|0.0 dBm [limit-safe]|5.0 dBm|31.6 % [limit-safe]"},
-        {"Watts", 30, "1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]"},
+        {"Decibels", 950, 5, "1|950 MHz|5.0 dBm|5.0 dBm [limit-unsafe]|5.0 dBm|100.0 % [limit-unsafe]"},
+        {"Decibels", 950, 0, "1|950 MHz|0.0 dBm|0.0 dBm [limit-safe]|5.0 dBm|31.6 % [limit-safe]"},
+        {"Decibels", 950, 4.99826, "1|950 MHz|5.0 dBm|5.0 dBm [limit-safe]|5.0 dBm|99.96 % [limit-safe]"},
+        {"Decibels", 950, 5.00001, "1|950 MHz|5.0 dBm|5.0 dBm [limit-unsafe]|5.0 dBm|100.0002 % [limit-unsafe]"},
+        {"Watts", 950, 30, "1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]"},
+        {"ICNIRP 2010 Population E-Field", 920, -50,
+         "1|920 MHz|-50.0 dBm|21.1 mV/m [limit-safe]|41.7 V/m|0.051 % [limit-safe]"},
     };
     for (const auto &c : cases) {
         const QByteArray limit = QByteArray("<limit src='") + c.limit + "'><list peaks='1'/></limit>";
-        EXPECT_EQ(peakRows(processLimits(limit, {sweepWith({{950, c.dbm}}), sweepWith({{930, -40}})})),
-                  QStringList(c.cells));
+        const QList<SweepLevels> sweeps = {sweepWith({{c.megahertz, c.dbm}}), sweepWith({{930, -70}})};
+        EXPECT_EQ(peakRows(processLimits(limit, sweeps)), QStringList(c.cells)) << c.dbm;
     }
+}
+
+TEST_F(LimitPage, WritesItsNumbersAndTimesInTheUsersLocale)
+{
+    // Without group separators, which German writes as English writes the decimal point.
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const QByteArray limits = "<limit src='Watts'><list peaks='1'/></limit>"
+                              "<limit src='ICNIRP 2010 Population E-Field'><list peaks='2'/></limit>";
+    const QString watt = "|950 MHz|30,0 dBm|";
+    // -70 dBm at 930 MHz is 67.45 V/m / 10^4.5 (see above).
+    EXPECT_EQ(tableRows(processLimits(limits, {sweepWith({{950, 30}}), sweepWith({{930, -70}})})),
+              QStringList({"1|01.03.24 12:00:01" + watt + "1000,0 mW [limit-safe]|2000,0 mW|50,0 % [limit-safe]",
+                           "1|01.03.24 12:00:01" + watt + "217,9 V/m [limit-unsafe]|42,4 V/m|514,1 % [limit-unsafe]",
+                           "2|01.03.24 12:00:02|930 MHz|-70,0 dBm|2133,0 μV/m [limit-safe]|41,9 V/m|0,0051 % "
+                           "[limit-safe]"}));
 }
 
 TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)

@@ -66,10 +66,10 @@ TEST_F(ReportProcessing, SurvivesCancellingHandedOverProcessorsAndAnEmptyRecordi
     processor = replayOf(risingTone(30));
     ASSERT_TRUE(document->processData(processor.get()));
     EXPECT_EQ(awaitFinish(), ZTrtDocument::Cancelled);
-    EXPECT_EQ(renderPeak(), "-56.000");
+    EXPECT_EQ(renderPeak(), "-56.000 dBm");
     QObject::disconnect(cancelling);
 
-    for (const auto &[sweeps, peak] : {std::pair(12, "-49.000"), std::pair(3, "-58.000"), std::pair(0, "-")}) {
+    for (const auto &[sweeps, peak] : {std::pair(12, "-49.000 dBm"), std::pair(3, "-58.000 dBm"), std::pair(0, "-")}) {
         const QPointer<ZReplayProcessor> replay = handOver(sweeps);
         EXPECT_EQ(awaitFinish(), sweeps);
         EXPECT_TRUE(eventually([&] { return !replay; }));
@@ -87,7 +87,7 @@ TEST_F(ReportProcessing, RunsOneProcessorAgainFromTheFinishedSignal)
 {
     processor = replayOf(risingTone(4));
     QObject::connect(document.get(), &ZTrtDocument::processingFinished, [this] {
-        EXPECT_EQ(renderPeak(), "-57.000");
+        EXPECT_EQ(renderPeak(), "-57.000 dBm");
         EXPECT_TRUE(finishes.size() > 1 || document->processData(processor.get()));
     });
     ASSERT_TRUE(document->processData(processor.get()));
@@ -177,7 +177,7 @@ TEST(ReportDriver, ReplaysARecordingNamedApartFromTheTemplateAndTellsItsPosition
     ASSERT_TRUE(driver.testReSerialize(writeFile("site.trt", PeakTemplate), "elsewhere/roof.tdr"));
     ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
     EXPECT_EQ(finished.first().first(), true);
-    EXPECT_EQ(tableRows(parseXml(readFile("test.html"))).value(0).section('|', -1).trimmed(), "939.000");
+    EXPECT_EQ(tableRows(parseXml(readFile("test.html"))).value(0).section('|', -1).trimmed(), "939.000 dBm");
 
     ASSERT_FALSE(positions.isEmpty());
     int previous = 0;
@@ -187,6 +187,22 @@ TEST(ReportDriver, ReplaysARecordingNamedApartFromTheTemplateAndTellsItsPosition
         EXPECT_EQ(position.at(1).toInt(), Sweeps);
         previous = position.at(0).toInt();
     }
+}
+
+TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLacks)
+{
+    writeFile("site.tdr", recordingText(risingTone(3), {{"Location", "Roof"}}));
+    writeFile("site.trt", R"(<trt><variable name="RECORDING_TITLE" default="Site survey"/>
+        <titlepage><title>%RECORDING_TITLE%</title><content><p>%RECORDING_LOCATION%: %RECORDING_RECORD_COUNT%
+        sweeps, %RECORDING_DATE_STOPPED%</p></content></titlepage></trt>)");
+    ZTrtTester driver;
+    QSignalSpy finished(&driver, &ZTrtTester::finished);
+    ASSERT_TRUE(driver.testReSerialize("site.trt"));
+    ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
+
+    const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
+    EXPECT_EQ(page.firstChildElement("h1").text(), "Site survey");
+    EXPECT_EQ(pageBlock(page, "content").text().simplified(), "Roof: 3 sweeps, Friday, March 1, 2024 12:00:03 PM UTC");
 }
 
 TEST(ReportDriver, LogsWhatFails)

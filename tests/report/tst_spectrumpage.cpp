@@ -95,7 +95,7 @@ TEST_F(SpectrumPage, DrawsTracesMarkersAndChannelsAsTheTemplateSays)
     const QDomElement body = processPage(page, {sweepWith({{950, -30}}), sweepWith({{920, -70}})});
     EXPECT_EQ(errors, QStringList("could not find trace limit: Unknown"));
     EXPECT_EQ(tableRows(body),
-              QStringList({"2|Door|fix|max|920.000 MHz|-70.000 ", "1|Max 1|max|max|950.000 MHz|-30.000 "}));
+              QStringList({"2|Door|fix|max|920.000 MHz|-70.000 dBm", "1|Max 1|max|max|950.000 MHz|-30.000 dBm"}));
 
     ASSERT_EQ(images.size(), 1);
     EXPECT_EQ(canonical(ZTrtObject::findElements(body, "img").value(0)),
@@ -133,8 +133,8 @@ TEST_F(SpectrumPage, ALevelThatIsNoNumberNeverBecomesAHeldLevelOrAMarkersValue)
         {sweepWith({{910, -60}, {940, Nan}}), sweepWith({{940, -20}, {970, Infinite}}), sweepWith({{940, -30}}),
          sweepWith({{940, Nan}, {970, -Infinite}})});
     EXPECT_EQ(tableRows(body),
-              QStringList({"1|Max 1|max|max|940.000 MHz|-20.000 ", "5|Std 4|fix|min|940.000 MHz|-30.000 ",
-                           "4|Std 3|fix|avg|940.000 MHz|-25.000 ", "3|Std 2|fix|max|970.000 MHz|-90.000 ",
+              QStringList({"1|Max 1|max|max|940.000 MHz|-20.000 dBm", "5|Std 4|fix|min|940.000 MHz|-30.000 dBm",
+                           "4|Std 3|fix|avg|940.000 MHz|-25.000 dBm", "3|Std 2|fix|max|970.000 MHz|-90.000 dBm",
                            "2|Std 1|fix|end|940.000 MHz|-|Flat|5.000 dBm|-"}));
 }
 
@@ -273,8 +273,8 @@ TEST_F(SpectrumPage, ReproducesALiveView)
 
     ASSERT_TRUE(load(savedTwice, ZTrtVariable::valuesOf(ZTrtVariable::createDeviceVariables(&device, &device))));
     const QStringList rows = tableRows(process({sweepWith({{950, -30}})})).filter("Std");
-    EXPECT_EQ(rows.value(1), "3|Std 2|fix|max|1000.000 MHz|-90.000 ");
-    EXPECT_EQ(rows.value(2), "4|Std 3|fix|max|950.000 MHz|-30.000 ");
+    EXPECT_EQ(rows.value(1), "3|Std 2|fix|max|1000.000 MHz|-90.000 dBm");
+    EXPECT_EQ(rows.value(2), "4|Std 3|fix|max|950.000 MHz|-30.000 dBm");
     EXPECT_EQ(graph()->unitLabel(), "mV/m");
     EXPECT_EQ(graph()->reference(), 0);
     EXPECT_EQ(graph()->dynamic(), 300);
@@ -319,7 +319,7 @@ TEST_F(SpectrumPage, WritesTheCellsOfAMarker)
         ZMeasurementValue value;
         const char *cells;
     } cases[] = {
-        {"", dbm(-30), "950.000 MHz|1,000.000 nW"},
+        {"", dbm(-30), "950.000 MHz|1000.000 nW"},
         {"scale='-2'", dbm(10), "950.000 MHz|10.000 mW"},
         {"scale='3'", dbm(40), "950.000 MHz|10.000 W"},
         {"unit='0' scale='-2'", dbm(5), "950.000 MHz|5.000 dBm"},
@@ -332,17 +332,23 @@ TEST_F(SpectrumPage, WritesTheCellsOfAMarker)
         {"unit='0' reflimit='Flat'", dbm(NAN), "950.000 MHz|-|Flat|5.000 dBm|-"},
         {"unit='0' reflimit='Odd'", dbm(1), "950.000 MHz|1.000 dBm|Odd|5.000 |incompatible unit"},
     };
-    for (const auto &c : cases) {
+    const auto cellsOf = [](const char *attributes, const ZMeasurementValue &value, const emu_entry *pageUnit) {
         ZSpectrumMarkerList list;
         ZTrtMarker marker;
-        marker.setTemplate(parseXml(QByteArray("<marker ") + c.attributes + "/>"));
-        marker.createSpectrumMarker(&list)->setValue(c.value);
+        marker.setTemplate(parseXml(QByteArray("<marker ") + attributes + "/>"));
+        marker.createSpectrumMarker(&list)->setValue(value);
 
         const QDomElement table = parseXml("<table><tr/></table>");
         QDomElement row = table.firstChildElement();
-        marker.generateContent(row, emu_find(ZUnit::Watt), nullptr);
-        EXPECT_EQ(tableRows(table).value(0).section('|', 4), c.cells) << c.attributes;
-    }
+        marker.generateContent(row, pageUnit, nullptr);
+        return tableRows(table).value(0).section('|', 4);
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(cellsOf(c.attributes, c.value, emu_find(ZUnit::Watt)), c.cells) << c.attributes;
+
+    // A page without a unit, as a generated template has it, shows each value in the unit it was recorded in.
+    EXPECT_EQ(cellsOf("", ZMeasurementValue(450e-9, ZUnit::Tesla, mhz(0.05)), nullptr), "50.000 kHz|450.000 nT");
+    EXPECT_EQ(cellsOf("", dbm(-30), nullptr), "950.000 MHz|-30.000 dBm");
 }
 
 } // namespace

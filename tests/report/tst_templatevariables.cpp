@@ -94,9 +94,10 @@ TEST(TemplateVariable, DescribesARecording)
                                            {"Serial_No", "own"},
                                            {"SerialNo", "other"},
                                            {"siteName", "roof"}});
+    // What the recording lacks is left to the template's default.
     const Values expected = {
-        {"TITLE", ""},
-        {"LOCATION", ""},
+        {"TITLE", "?"},
+        {"LOCATION", "?"},
         {"COMMENT", "a<br/>b"},
         {"RECORD_COUNT", "2"},
         {"RECORD_COUNT#", "2"},
@@ -112,8 +113,10 @@ TEST(TemplateVariable, DescribesARecording)
         EXPECT_EQ(values.value("RECORDING_" + it.key(), "?"), it.value()) << it.key().toStdString();
 
     const ZTdrDocument empty;
-    EXPECT_TRUE(ZTrtVariable("recording_title_x").setValueFromDocument(&empty));
-    for (const char *name : {"RECORDING", "RECORDING_RECORD", "RECORDING__TITLE", "RECORDING_USERDATA_X", "X_TITLE"})
+    EXPECT_TRUE(ZTrtVariable("recording_record_count_x").setValueFromDocument(&empty));
+    for (const char *name :
+         {"RECORDING", "RECORDING_RECORD", "RECORDING__TITLE", "RECORDING_USERDATA_X", "X_TITLE", "RECORDING_TITLE",
+          "RECORDING_COMMENT", "RECORDING_DATE_STARTED", "RECORDING_DATE_STOPPED"})
         EXPECT_FALSE(ZTrtVariable(name).setValueFromDocument(&empty)) << name;
 }
 

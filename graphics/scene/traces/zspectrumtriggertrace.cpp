@@ -57,10 +57,11 @@ void ZSpectrumTriggerTrace::updateState()
     if (const qint64 remaining = m_trigger.restartTimeoutRemaining(); remaining > 0)
         restartNote = tr(" (restarting in %1s)").arg((remaining + MillisecondsPerSecond / 2) / MillisecondsPerSecond);
 
-    const QString kind = m_trigger.isMatchLessThan() ? tr("Minimum") : tr("Maximum");
-    setLabel(tr("Trigger %2 (%1): Hits %3%4")
-                 .arg(kind, m_trigger.label(), QString::number(m_trigger.hitCount()), restartNote));
-    setText(tr("%1 Trigger %2").arg(kind, m_trigger.label()));
+    // In the words of the trigger editor, since "Maximum" and "Minimum" read like the traces.
+    const QString direction = m_trigger.isMatchLessThan() ? tr("below") : tr("above");
+    setLabel(tr("Trigger %1 (%2): Hits %3%4")
+                 .arg(m_trigger.label(), direction, QString::number(m_trigger.hitCount()), restartNote));
+    setText(tr("Trigger %1 (%2)").arg(m_trigger.label(), direction));
 
     // Setting a pen reads the settings, which is too much for every frame.
     if (ZTraceInterface::linePen().color() != Qt::gray)

@@ -25,6 +25,9 @@ void ZSpectrumControlWidgetPrivate::enableCurrentTrigger(bool enabled)
         return;
     }
     q->currentTrigger().setEnabled(enabled);
+    // A trigger may have stopped the measurement; starting one goes on with it, as starting them all does.
+    if (ZMarviloxDevice *stopped = device(); enabled && stopped && !stopped->isSweeping())
+        stopped->setSweeping(true);
     updateTriggerTraces();
 }
 

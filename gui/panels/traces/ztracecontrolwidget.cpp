@@ -45,12 +45,24 @@ void ZTraceControlWidgetPrivate::takeAllRows()
         ui.traceList->takeItem(0);
 }
 
+bool ZTraceControlWidgetPrivate::givesTrigger(const ZSpectrumTrace *trace)
+{
+    if (!trace || qobject_cast<const ZSpectrumTriggerTrace *>(trace))
+        return false;
+    const auto *live = qobject_cast<const ZSpectrumProcessorTrace *>(trace);
+    return !live || live->traceId() == ZTrace::Maximum || live->traceId() == ZTrace::Minimum;
+}
+
 void ZTraceControlWidgetPrivate::enableRowButtons(const ZSpectrumTrace *trace)
 {
     const bool isTrigger = qobject_cast<const ZSpectrumTriggerTrace *>(trace);
     const bool isCurve = trace && !isTrigger;
     ui.buttonAddSnapshot->setEnabled(isCurve && !trace->isStatic());
-    ui.buttonAddTrigger->setEnabled(isCurve);
+    const bool givesOne = givesTrigger(trace);
+    ui.buttonAddTrigger->setEnabled(givesOne);
+    ui.buttonAddTrigger->setToolTip(isCurve && !givesOne ? ZTraceControlWidget::tr(
+                                        "A trigger is made from Max Hold, Min Hold, a snapshot, a reference or a limit")
+                                                         : QString());
     ui.buttonSaveTrace->setEnabled(trace);
     ui.buttonColorTrace->setEnabled(isCurve);
     ui.buttonResetTrace->setEnabled(trace && trace->canReset());

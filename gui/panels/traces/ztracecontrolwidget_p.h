@@ -17,6 +17,9 @@ public:
     /// Empties the list. QListWidget::clear() would delete the traces.
     void takeAllRows();
     void enableRowButtons(const ZSpectrumTrace *trace);
+    /// Whether a trigger can be made from \a trace: a stored curve, a limit, or the Max Hold or the Min Hold, whose
+    /// levels the trigger then watches. The other live traces change with each sweep, so they give no threshold.
+    static bool givesTrigger(const ZSpectrumTrace *trace);
     /// Whether a trace from \a begin to \a end is to be added. Asks when it lies outside the measured range.
     bool checkFrequencyRange(const ZFrequency &begin, const ZFrequency &end) const;
 

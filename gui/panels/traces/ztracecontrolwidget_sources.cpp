@@ -44,14 +44,15 @@ ZSpectrumTrace *createReferenceTrace(const ZSweep &sweep, const QString &fileNam
     return trace;
 }
 
-/// A single-shot trigger for values beyond \a trace. Of the processor's traces, only Max Hold and Min Hold give one.
+/// A single-shot trigger for values beyond \a trace. A hold is also the trace that it watches.
 std::optional<ZTrigger> triggerFrom(const ZSpectrumTrace &trace)
 {
+    if (!ZTraceControlWidgetPrivate::givesTrigger(&trace))
+        return std::nullopt;
     ZTrigger trigger;
     if (const auto *processorTrace = qobject_cast<const ZSpectrumProcessorTrace *>(&trace)) {
         const int id = processorTrace->traceId();
-        if (id != ZTrace::Maximum && id != ZTrace::Minimum)
-            return std::nullopt;
+        trigger.assignTrace(id);
         trigger.setMatchLessThan(id == ZTrace::Minimum);
     }
     trigger.setReference(trace.sweepData());

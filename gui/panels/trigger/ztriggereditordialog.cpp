@@ -4,7 +4,9 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "core/processing/limits/zlimit.h"
+#include "core/processing/ztrace.h"
 #include "data/registry/zdatamanager.h"
+#include "graphics/scene/traces/zspectrumprocessortrace.h"
 #include "gui/editors/triggers/ztriggeractiondialog.h"
 #include "gui/widgets/zwidgetutil.h"
 
@@ -22,6 +24,9 @@ enum ComparisonRow : int { Above = 0, Below = 1 };
 
 constexpr int ActionDataRole = Qt::UserRole;
 
+/// The traces that a trigger can watch, in the order of the list. Each row holds its trace id.
+constexpr int WatchedTraces[] = {ZTrace::Current, ZTrace::Maximum, ZTrace::Average, ZTrace::Minimum};
+
 } // namespace
 
 ZTriggerEditorDialog::ZTriggerEditorDialog(QWidget *parent)
@@ -29,6 +34,9 @@ ZTriggerEditorDialog::ZTriggerEditorDialog(QWidget *parent)
     , m_ui(std::make_unique<Ui_ZTriggerEditorWidget>())
 {
     m_ui->setupUi(this);
+    for (const int id : WatchedTraces)
+        m_ui->comboTrace->addItem(QString(), id);
+    nameTraces();
     for (const emu_entry &unit : EMU_TABLE_UNITS)
         m_ui->comboValueUnit->addItem(unit.name.toString(), unit.id);
     setFrequencyUnit(m_frequencyUnit);
@@ -68,8 +76,10 @@ void ZTriggerEditorDialog::showEvent(QShowEvent *event)
 void ZTriggerEditorDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         m_ui->retranslateUi(this);
+        nameTraces();
+    }
 }
 
 void ZTriggerEditorDialog::dialogAction(QAbstractButton *button)
@@ -98,8 +108,8 @@ void ZTriggerEditorDialog::dialogAction(QAbstractButton *button)
 void ZTriggerEditorDialog::updateDialog()
 {
     m_ui->editLabel->setText(trigger.label().isEmpty() ? tr("New Trigger") : trigger.label());
-    // The rows are the trace ids. A trace without a row leaves none selected.
-    m_ui->comboTrace->setCurrentIndex(trigger.assignedTrace());
+    // A trace without a row leaves none selected.
+    m_ui->comboTrace->setCurrentIndex(m_ui->comboTrace->findData(trigger.assignedTrace()));
     showThreshold();
     m_ui->comboTriggerType->setCurrentIndex(trigger.isMatchLessThan() ? Below : Above);
 
@@ -173,9 +183,16 @@ void ZTriggerEditorDialog::updateTrigger()
     storeActions();
 
     // Assigning the trace also clears the hits and disables the trigger.
-    const int traceRow = m_ui->comboTrace->currentIndex();
-    trigger.assignTrace(traceRow >= 0 ? traceRow : trigger.assignedTrace());
+    const QVariant traceId = m_ui->comboTrace->currentData();
+    trigger.assignTrace(traceId.isValid() ? traceId.toInt() : trigger.assignedTrace());
     trigger.setEnabled(m_ui->checkEnableTrigger->isChecked());
+}
+
+/// As the legend and the trace list name them.
+void ZTriggerEditorDialog::nameTraces()
+{
+    for (int row = 0; row < m_ui->comboTrace->count(); ++row)
+        m_ui->comboTrace->setItemText(row, ZSpectrumProcessorTrace::traceName(m_ui->comboTrace->itemData(row).toInt()));
 }
 
 void ZTriggerEditorDialog::storeThreshold()

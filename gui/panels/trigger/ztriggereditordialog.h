@@ -53,6 +53,7 @@ private slots:
 
 private:
     void setFrequencyUnit(ZFrequency::Unit unit);
+    void nameTraces();
     void selectLabel();
     void selectUnit(int unitId);
     void showLimits();

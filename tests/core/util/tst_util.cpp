@@ -6,6 +6,7 @@
 #include "tests/support/testutil.h"
 
 #include <QBuffer>
+#include <QTextStream>
 #include <QTimer>
 
 TEST(FileUtil, AFailedSaveKeepsTheOldFile)
@@ -80,6 +81,42 @@ TEST(DomUtil, OpensTheDeviceIfNeedBe)
     ASSERT_TRUE(ZDomUtil::setContent(document, &buffer));
     EXPECT_EQ(document.documentElement().text(), "text");
     EXPECT_FALSE(ZDomUtil::setContent(document, static_cast<QIODevice *>(nullptr)));
+}
+
+namespace {
+
+QByteArray savedByQt(const QDomDocument &document)
+{
+    QByteArray bytes;
+    QTextStream stream(&bytes);
+    document.save(stream, 4, QDomNode::EncodingFromDocument);
+    stream.flush();
+    return bytes;
+}
+
+} // namespace
+
+TEST(DomUtil, WritesAsQtDoesWithTheAttributesInOrder)
+{
+    // Mixed content, where added white space would change the text, and what needs escaping.
+    const QByteArray oneAttributeEach =
+        "<?xml version='1.0' encoding='ISO-8859-1'?>\n"
+        "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"x.dtd\">"
+        "<html><!-- a note - --><body class='a\"b&amp;c&lt;&#10;d&#9;e'>"
+        "<p>one <b>two</b> <i>three</i><br/>four ]]&gt; &quot;\xe4\xe9&quot;</p>"
+        "<style type='text/css'><![CDATA[p > b { }]]></style><div><p/><!--x--></div>text</body></html>";
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(oneAttributeEach));
+    document.documentElement().appendChild(document.createTextNode(QStringLiteral("\u20ac")));
+    EXPECT_EQ(ZDomUtil::toXml(document, 4), savedByQt(document));
+    EXPECT_TRUE(ZDomUtil::toXml(document, 4).contains("&#x20ac;")) << "not in ISO-8859-1";
+
+    QDomDocument many;
+    QDomElement element = many.createElement(QStringLiteral("e"));
+    for (const char *name : {"src", "alt", "class", "width", "b"})
+        element.setAttribute(QLatin1String(name), QLatin1String(name));
+    many.appendChild(element);
+    EXPECT_EQ(ZDomUtil::toXml(many, 4), "<e alt=\"alt\" b=\"b\" class=\"class\" src=\"src\" width=\"width\"/>\n");
 }
 
 TEST(NumberText, WritesAsQtDoes)

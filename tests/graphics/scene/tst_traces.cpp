@@ -418,7 +418,7 @@ TEST_F(Traces, ATriggerShowsItsStateAndSurvivesAReset)
     trigger.setLabel("T%4");
     trigger.setValue(-30);
     ZSpectrumTriggerTrace trace(trigger);
-    EXPECT_EQ(trace.text(), "Maximum Trigger T%4");
+    EXPECT_EQ(trace.text(), "Trigger T%4 (above)");
     EXPECT_EQ(trace.linePen().color(), Qt::gray);
     trigger.setEnabled(true);
     EXPECT_EQ(trace.linePen().color(), Qt::red);
@@ -427,13 +427,12 @@ TEST_F(Traces, ATriggerShowsItsStateAndSurvivesAReset)
     ASSERT_TRUE(trigger.matchValue({-20, ZUnit::Dbm, mhz(950)}));
     trace.updateState();
     EXPECT_EQ(trace.linePen().color(), Qt::yellow);
-    EXPECT_TRUE(trace.label().startsWith("Trigger T%4 (Maximum): Hits 1 (restarting in 3"))
-        << qPrintable(trace.label());
+    EXPECT_TRUE(trace.label().startsWith("Trigger T%4 (above): Hits 1 (restarting in 3")) << qPrintable(trace.label());
 
     trace.setActive(true);
     trigger.setRestartTimeout(0);
     trigger.setMatchLessThan(true);
     trace.updateState();
     EXPECT_TRUE(eventually([&] { return trace.linePen().color() == Qt::red; }));
-    EXPECT_EQ(trace.label(), "Trigger T%4 (Minimum): Hits 0");
+    EXPECT_EQ(trace.label(), "Trigger T%4 (below): Hits 0");
 }

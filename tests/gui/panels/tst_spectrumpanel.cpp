@@ -336,11 +336,30 @@ TEST_F(SpectrumPanel, TheTriggerSelectionFollowsTheTriggerAndNotItsLabel)
     userAppliesTrigger([](QDialog *editor) { child<QLineEdit>(editor, "editLabel")->setText("B"); });
     press("buttonEditTrigger");
     EXPECT_EQ(offered("comboTrigger"), "A C B");
-    EXPECT_EQ(graph()->traces().last()->text(), "Maximum Trigger B");
+    EXPECT_EQ(graph()->traces().last()->text(), "Trigger B (above)");
 
     press("buttonRemoveTrigger");
     EXPECT_EQ(offered("comboTrigger"), "A C");
     EXPECT_EQ(panel.currentTrigger(), triggers[0]);
+}
+
+TEST_F(SpectrumPanel, StartingTheSelectedTriggerResumesTheMeasurementThatItStopped)
+{
+    control<QGroupBox>("groupBoxTrigger")->setChecked(true);
+    createTrigger("Door");
+    ZTrigger trigger = processor.triggers().value(0);
+    trigger.setValue(-50);
+    trigger.setDisableSweep(true);
+    trigger.setEnabled(true);
+    device.playFinished({-80, -40, -80});
+    ASSERT_FALSE(device.isSweeping());
+    ASSERT_FALSE(trigger.isEnabled());
+    ASSERT_EQ(panel.currentTrigger(), trigger);
+
+    press("buttonEnableTrigger");
+    EXPECT_TRUE(device.isSweeping());
+    EXPECT_TRUE(trigger.isEnabled());
+    EXPECT_EQ(levelsOf(processor.trace(ZTrace::Maximum)), ScriptedDevice::Levels({-80, -40, -80}));
 }
 
 TEST_F(SpectrumPanel, TheTriggerButtonsWithoutATrigger)

@@ -217,30 +217,55 @@ TEST_F(TracePanel, ATriggerFromASnapshotFiresOnceWhenTheSignalRises)
         analyser.playFinished({c.quiet, c.raised, c.quiet});
         EXPECT_EQ(fired.size(), 1);
 
-        select("Maximum Trigger Snapshot Max Hold");
+        select("Trigger Snapshot Max Hold (above)");
         EXPECT_EQ(rowActions(), "Save Reset Remove");
         press("buttonRemoveTrace");
         EXPECT_TRUE(watcher.triggers().isEmpty());
-        EXPECT_FALSE(isListed("Maximum Trigger Snapshot Max Hold"));
+        EXPECT_FALSE(isListed("Trigger Snapshot Max Hold (above)"));
         scene->setProcessor(nullptr);
     }
 }
 
-TEST_F(TracePanel, OfTheLiveTracesOnlyTheHoldsGiveATrigger)
+TEST_F(TracePanel, OfTheLiveTracesOnlyTheHoldsGiveATriggerThatWatchesThem)
 {
     device.playFinished({-80, -40, -80});
-    select("Clear Write");
-    user.clicks();
-    press("buttonAddTrigger");
-    EXPECT_EQ(user.boxes().last().title, "Invalid trace");
+    for (const char *live : {"Clear Write", "Average", "Dyn. Max Hold"}) {
+        select(live);
+        EXPECT_FALSE(usable("buttonAddTrigger").contains("Trigger")) << live;
+        EXPECT_FALSE(control<QWidget>("buttonAddTrigger")->toolTip().isEmpty()) << live;
+    }
 
     select("Min Hold");
     user.cancels();
     press("buttonAddTrigger");
     EXPECT_TRUE(processor.triggers().isEmpty());
-    userAppliesTrigger();
-    press("buttonAddTrigger");
-    EXPECT_TRUE(processor.triggers().value(0).isMatchLessThan());
+
+    // The editor opens on the trace chosen, in the words of the legend, and keeps the trace's id.
+    const struct
+    {
+        const char *trace;
+        int id;
+        const char *direction;
+    } holds[] = {{"Min Hold", ZTrace::Minimum, "below"}, {"Max Hold", ZTrace::Maximum, "above"}};
+    for (const auto &hold : holds) {
+        select(hold.trace);
+        QString shown, offeredTraces, direction;
+        userAppliesTrigger([&](ZTriggerEditorDialog *editor) {
+            const auto *traces = child<QComboBox>(editor, "comboTrace");
+            shown = traces->currentText();
+            for (int row = 0; row < traces->count(); ++row)
+                offeredTraces += (row ? ", " : "") + traces->itemText(row);
+            direction = child<QComboBox>(editor, "comboTriggerType")->currentText();
+        });
+        press("buttonAddTrigger");
+        EXPECT_EQ(shown, hold.trace);
+        EXPECT_EQ(offeredTraces, "Clear Write, Max Hold, Average, Min Hold");
+        EXPECT_EQ(direction, hold.direction);
+        const ZTrigger made = processor.triggers().last();
+        EXPECT_EQ(made.assignedTrace(), hold.id);
+        EXPECT_EQ(made.isMatchLessThan(), hold.id == ZTrace::Minimum);
+        EXPECT_TRUE(isListed(QString("Trigger %1 (%2)").arg(hold.trace, hold.direction))) << hold.trace;
+    }
 }
 
 TEST_F(TracePanel, TheTracesOutliveAPanel)

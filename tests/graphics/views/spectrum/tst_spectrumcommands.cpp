@@ -121,9 +121,9 @@ TEST_F(SpectrumCommands, UndoingTheRemovalOfATriggerTraceBringsBackItsTrigger)
     ASSERT_EQ(processor.triggers().size(), 1);
     EXPECT_TRUE(processor.triggers().first() == trigger);
     processor.insertTrigger(ZTrigger());
-    EXPECT_EQ(legendTexts().mid(6), QStringList({"Maximum Trigger 1", "Maximum Trigger 2"}));
+    EXPECT_EQ(legendTexts().mid(6), QStringList({"Trigger 1 (above)", "Trigger 2 (above)"}));
 
     stack.redo();
     EXPECT_EQ(processor.triggers().size(), 1);
-    EXPECT_EQ(legendTexts().mid(6), QStringList("Maximum Trigger 2"));
+    EXPECT_EQ(legendTexts().mid(6), QStringList("Trigger 2 (above)"));
 }

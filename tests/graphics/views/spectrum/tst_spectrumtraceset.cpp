@@ -117,10 +117,10 @@ TEST_F(SpectrumTraceSet, KeepsOneTraceForEachTrigger)
     processor.insertTrigger(second);
     second.setLabel("Door");
     widget.updateTriggerTraces();
-    EXPECT_EQ(legendTexts().mid(6), QStringList({"Maximum Trigger 1", "Maximum Trigger Door"}));
+    EXPECT_EQ(legendTexts().mid(6), QStringList({"Trigger 1 (above)", "Trigger Door (above)"}));
 
     processor.removeTrigger(first);
-    EXPECT_EQ(legendTexts().mid(6), QStringList("Maximum Trigger Door"));
+    EXPECT_EQ(legendTexts().mid(6), QStringList("Trigger Door (above)"));
     widget.removeTrace(widget.traces().last());
     EXPECT_TRUE(processor.triggers().isEmpty());
     EXPECT_EQ(legendTexts(), StandardRows);
@@ -167,7 +167,7 @@ TEST_F(SpectrumTraceSet, SurvivesReloadsDeviceSwapAndRebinding)
     processor.insertTrigger(trigger);
     widget.setChannelInfoEnabled(false);
     hideOverlays();
-    const QStringList rows = StandardRows + QStringList({"Limit Site", "Maximum Trigger 1"});
+    const QStringList rows = StandardRows + QStringList({"Limit Site", "Trigger 1 (above)"});
     ASSERT_EQ(legendTexts(), rows);
 
     const QSignalSpy reloads(registry, &ZDataManager::limitDataChanged);
@@ -199,7 +199,7 @@ TEST_F(SpectrumTraceSet, SurvivesReloadsDeviceSwapAndRebinding)
     scene.setProcessor(nullptr);
     EXPECT_EQ(legendTexts(), QStringList());
     scene.setProcessor(&processor);
-    EXPECT_EQ(legendTexts(), StandardRows + QStringList("Maximum Trigger 1"));
+    EXPECT_EQ(legendTexts(), StandardRows + QStringList("Trigger 1 (above)"));
     EXPECT_EQ(widget.traces().size(), 7);
     EXPECT_EQ(processor.triggers().size(), 1);
     render();
