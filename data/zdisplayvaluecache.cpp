@@ -3,6 +3,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <cmath>
 
 class ZDisplayValueCachePrivate
 {
@@ -24,7 +25,8 @@ void ZDisplayValueCachePrivate::reduce(const QList<ZMeasurementValue> &values, i
         const ZMeasurementValue *strongest = &unset;
         for (int index = int(column / ratio); index <= last && columnOf(index) <= column; ++index) {
             const ZMeasurementValue &value = values.at(index);
-            if (value.value > strongest->value || strongest->isUnset())
+            // A point without a level gives way to any with one.
+            if (value.value > strongest->value || strongest->isUnset() || std::isnan(strongest->value))
                 strongest = &value;
         }
         columns[column] = *strongest;

@@ -14,9 +14,6 @@ namespace {
 
 /// The elements of XHTML that never have content.
 constexpr const char *VoidTags[] = {"area", "base", "br", "col", "hr", "img", "input", "link", "meta", "param"};
-/// Where the markup refers to files, as ZTrtObject::findExternalLinks() looks for them.
-constexpr const char *LinkTags[] = {"img", "a", "link", "script"};
-constexpr const char *LinkAttributes[] = {"src", "href"};
 
 QDomDocument createXhtmlDocument()
 {
@@ -64,9 +61,9 @@ QStringList dropLinksToMissingPictures(QDomElement html, QMap<QString, QImage> &
         it = missing ? images.erase(it) : std::next(it);
     }
 
-    for (const char *tag : LinkTags) {
+    for (const char *tag : ZTrtMarkup::LinkTags) {
         for (QDomElement element : ZTrtObject::findElements(html, QLatin1String(tag))) {
-            for (const char *attribute : LinkAttributes) {
+            for (const char *attribute : ZTrtMarkup::LinkAttributes) {
                 if (!names.contains(element.attribute(QLatin1String(attribute))))
                     continue;
                 // A picture needs its source, so it goes as a whole; the other elements keep their content.

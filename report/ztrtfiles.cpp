@@ -3,6 +3,7 @@
 #include "core/util/zfileutil.h"
 #include "report/ztrtdocument.h"
 #include "report/ztrtmarkup_p.h"
+#include "report/ztrtobject.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -30,6 +31,31 @@ bool saveImage(const QImage &image, const QString &path, QString *failure)
     return false;
 }
 
+/**
+ * Names the pictures that the pages have rendered after the report's file, "site.html" giving "site_scene_1.png", so
+ * that each of several reports in one folder keeps its own, and lets the links of @p report follow. Files of the
+ * template's author (null images) keep their names.
+ */
+QMap<QString, QImage> nameAfterReport(const QDomDocument &report, const QMap<QString, QImage> &images,
+                                      const QString &reportPath)
+{
+    const QString stem = QFileInfo(reportPath).completeBaseName() + QLatin1Char('_');
+    QMap<QString, QImage> named;
+    for (auto it = images.cbegin(); it != images.cend(); ++it)
+        named.insert(it.value().isNull() ? it.key() : stem + it.key(), it.value());
+
+    for (const char *tag : ZTrtMarkup::LinkTags) {
+        for (QDomElement element : ZTrtObject::findElements(report.documentElement(), QLatin1String(tag))) {
+            for (const char *attribute : ZTrtMarkup::LinkAttributes) {
+                const QString link = element.attribute(QLatin1String(attribute));
+                if (!images.value(link).isNull())
+                    element.setAttribute(QLatin1String(attribute), stem + link);
+            }
+        }
+    }
+    return named;
+}
+
 } // namespace
 
 bool ZTrtFiles::saveDocument(const QDomDocument &document, const QString &path, QString *failure)
@@ -41,8 +67,10 @@ bool ZTrtFiles::saveDocument(const QDomDocument &document, const QString &path, 
 
 bool ZTrtFiles::saveReport(ZTrtDocument &document, const QString &path, QString *failure)
 {
-    QMap<QString, QImage> images;
-    if (!saveDocument(document.result(images), path, failure))
+    QMap<QString, QImage> rendered;
+    const QDomDocument report = document.result(rendered);
+    const QMap<QString, QImage> images = nameAfterReport(report, rendered, path);
+    if (!saveDocument(report, path, failure))
         return false;
 
     const QDir folder = QFileInfo(path).dir();

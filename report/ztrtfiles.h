@@ -12,7 +12,8 @@ namespace ZTrtFiles {
 
 ZREPORT_EXPORT bool saveDocument(const QDomDocument &document, const QString &path, QString *failure);
 
-/// Saves the result of \a document, and its pictures into the same folder.
+/// Saves the result of \a document, and its pictures into the same folder. The pictures are named after the report's
+/// file, "site.html" giving "site_scene_1.png", so that another report in that folder keeps its own.
 ZREPORT_EXPORT bool saveReport(ZTrtDocument &document, const QString &path, QString *failure);
 
 } // namespace ZTrtFiles

@@ -4,13 +4,16 @@
 #include <QImage>
 #include <QStringList>
 
-class QDateTime;
 class QGraphicsScene;
 struct emu_entry;
 struct emsi_unit;
 
 /// The pieces that pages build their part of a report from. Each append function returns the new element.
 namespace ZTrtMarkup {
+
+/// Where markup refers to files, as ZTrtObject::findExternalLinks() looks for them.
+inline constexpr const char *LinkTags[] = {"img", "a", "link", "script"};
+inline constexpr const char *LinkAttributes[] = {"src", "href"};
 
 QDomElement appendWithClass(const QDomElement &parent, const QString &tag, const QString &className);
 /// Appends a deep copy of \a node, which may belong to another document.
@@ -21,17 +24,12 @@ QDomElement appendHeaderRow(const QDomElement &table, const QStringList &heading
 QDomElement appendCell(const QDomElement &row, const QString &text);
 /// Gives \a cell the class "limit-unsafe" or "limit-safe".
 void setLimitClass(QDomElement cell, bool exceeded);
-/// The largest prefix that leaves at least 10 of \a level, or null.
+/// The largest prefix that leaves at least 10 of the magnitude of \a level, or null.
 const emsi_unit *automaticPrefix(double level);
 
-/// How every number of a report is written: in the user's locale, with its decimal separator and without group
-/// separators, which some locales write as others write the decimal point.
-QString numberText(double value, int decimals);
 /// "21.1 mV/m": \a level divided by the factor of \a prefix, with the prefix's symbol before the unit's name. Only a
 /// linear \a unit takes the prefix; either may be null.
 QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix, int decimals);
-/// A local time in the user's locale, to the second.
-QString dateTimeText(const QDateTime &time);
 
 /// Appends the "img" that shows the rendered picture \a fileName.
 QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText);

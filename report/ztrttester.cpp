@@ -53,6 +53,12 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
     m_progressDialog->setMaximum(processor->recordedSweepCount());
     m_progressDialog->setValue(0);
 
+    // What the replay has left out is told before the report, which is written only if some sweep was played.
+    connect(document, &ZTrtDocument::processingFinished, this, [this, processor] {
+        m_playedNone = processor->leftOutSweepCount() == processor->recordedSweepCount();
+        if (const QString leftOut = processor->leftOutText(); !leftOut.isEmpty())
+            emit error(leftOut);
+    });
     connect(document, &ZTrtDocument::processingFinished, this, &ZTrtTester::writeReport);
     connect(document, &ZTrtDocument::processedSweep, this, &ZTrtTester::printProcessStatus);
     connect(document, &ZTrtDocument::progress, this,
@@ -75,13 +81,15 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName, const ZTdrD
         return nullptr;
     }
     // A recording cut short makes a report of the sweeps before the fault, unless there are none.
-    if (const QString fault = recording->readFaultText(fileName); !fault.isEmpty()) {
+    const QString fault = recording->readFaultText(fileName);
+    if (!fault.isEmpty())
         emit error(fault);
-        if (recording->sweepCount() == 0) {
-            delete recording;
-            delete file;
-            return nullptr;
-        }
+    if (recording->sweepCount() == 0) {
+        if (fault.isEmpty())
+            emit error(tr("The recording %1 holds no sweep.").arg(fileName));
+        delete recording;
+        delete file;
+        return nullptr;
     }
 
     *recordingRead = recording;
@@ -116,6 +124,10 @@ void ZTrtTester::writeReport()
     auto *document = qobject_cast<ZTrtDocument *>(sender());
     if (!document)
         return;
+    if (m_playedNone) {
+        emit finished(false);
+        return;
+    }
 
     QString failure;
     const bool written = ZTrtFiles::saveReport(*document, outputPath(), &failure);

@@ -39,8 +39,9 @@ public:
     /// recording get values (ZTrtVariable::createReportVariables()). The report is written from the event loop; see
     /// finished().
     ///
-    /// False when the recording cannot be read, and then nothing is started. Also false when the template does not
-    /// load, which still gives a report, without pages.
+    /// False when the recording cannot be read or holds no sweep, and then nothing is started. Also false when the
+    /// template does not load, which still gives a report, without pages. Where the replay leaves out every sweep,
+    /// as lying outside the recording's range, no report is written; where it leaves out some, error() says so.
     bool testReSerialize(const QString &fileName, const QString &recordingFileName = QString());
     /// Writes a template that is generated from \a scenes. False when it cannot be written.
     bool testSceneSetup(const QList<ZGraphicsScene *> &scenes);
@@ -67,4 +68,5 @@ private:
     QString m_outputFolder = QStringLiteral(".");
     std::unique_ptr<QProgressDialog> m_progressDialog;
     QElapsedTimer m_clock;
+    bool m_playedNone = false; ///< Every sweep of the replay was left out.
 };

@@ -133,6 +133,17 @@ void ZSweepAssembly::readSettings(Sample &sample)
     place(sample, readSettings(*sample.device, SettingsSource::of(*sample.device)));
 }
 
+bool ZSweepAssembly::coversSweep(const ZMarviloxDevice &device, const ZSweep &sweep)
+{
+    const Settings settings = readSettings(device, SettingsSource::of(device));
+    return std::all_of(sweep.begin(), sweep.end(), [&](const ZMeasurementValue &value) {
+        Sample sample;
+        sample.value = value;
+        place(sample, settings);
+        return isInRange(sample);
+    });
+}
+
 const ZSweepAssembly::Settings &ZSweepAssembly::settingsOf(const ZMarviloxDevice &device)
 {
     const SettingsSource source = SettingsSource::of(device);

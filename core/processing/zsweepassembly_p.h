@@ -72,6 +72,9 @@ public:
     {
         return sample.frequency >= sample.start && sample.frequency <= sample.stop;
     }
+    /// Whether admit() would find every value of \a sweep within the range of \a device's present settings. In the
+    /// time domain every value is.
+    static bool coversSweep(const ZMarviloxDevice &device, const ZSweep &sweep);
     /// With its min/max detector a fourth-generation device delivers the distance to the minimum in place of the
     /// gain.
     static void extractCompanion(Sample &sample);

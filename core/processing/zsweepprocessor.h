@@ -250,6 +250,9 @@ protected:
     /// Says that sweeps begin with \a first. If that is not at the start frequency, the pipeline would otherwise spend
     /// the first two sweeps of a group on finding out.
     void expectSweepStart(const ZMeasurementValue &first);
+    /// Whether every value of \a sweep lies within the range of the device's present settings, where the pipeline
+    /// takes it; a value outside would end the group. False without a device.
+    bool liesInRange(const ZSweep &sweep) const;
     /// Ends the running sweep, if there is one, without waiting for the next to begin. Points that it has not reached
     /// keep the values of the sweep before.
     void finishRunningSweep();

@@ -9,6 +9,7 @@
 #include "core/processing/ztriggerevaluator_p.h"
 #include "core/util/zconnectiongroup.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QVarLengthArray>
 
@@ -55,6 +56,9 @@ public:
         bool starting = false;        ///< The value starts a sweep.
         /// The corrected axes of a three-axis point; the assembly keeps them as delivered.
         std::optional<ZAxisValues> axes;
+        /// The times given to the first copy of a sweep that begins or ends with this value, for all its copies.
+        QDateTime startStamp;
+        QDateTime stopStamp;
     };
 
     /// One component's share of the work on a value. Returns false when the value goes no further.
@@ -117,8 +121,10 @@ public:
     bool place(Pass &pass);
 
     void archiveSweep(bool withRawSweep, Pass &pass);
-    void restartRawSweep(Announcements &news);
-    ZSweep takeRawSweep();
+    void restartRawSweep(Pass &pass);
+    ZSweep takeRawSweep(Pass &pass);
+    void stampStart(Pass &pass, ZSweep &sweep);
+    void stampFinish(Pass &pass, ZSweep &sweep);
 
     // zsweepprocessor_calibration.cpp
     void restartTraces();

@@ -221,6 +221,11 @@ void ZSweepProcessor::expectSweepStart(const ZMeasurementValue &first)
         d->assembly.setGroupStart(sample.frequency);
 }
 
+bool ZSweepProcessor::liesInRange(const ZSweep &sweep) const
+{
+    return device() && ZSweepAssembly::coversSweep(*device(), sweep);
+}
+
 bool ZSweepProcessorPrivate::synchronize(Pass &pass)
 {
     pass.synchronizing = assembly.needsSynchronizing(pass.sample);
@@ -255,7 +260,7 @@ bool ZSweepProcessorPrivate::finishRawSweepOfPoints(Pass &pass)
     const Sample &sample = pass.sample;
     pass.bordersRawSweep = sample.threeAxis && assembly.bordersRawSweep(sample);
     if (pass.bordersRawSweep && assembly.endsSweep(sample) && assembly.hasRawPoints()) {
-        pass.news.rawSweep = takeRawSweep();
+        pass.news.rawSweep = takeRawSweep(pass);
         pass.news.pending << Announcements::RawSweepFinished;
     }
     return true;
@@ -264,7 +269,7 @@ bool ZSweepProcessorPrivate::finishRawSweepOfPoints(Pass &pass)
 bool ZSweepProcessorPrivate::restartRawSweepOfPoints(Pass &pass)
 {
     if (pass.bordersRawSweep)
-        restartRawSweep(pass.news);
+        restartRawSweep(pass);
     return true;
 }
 
@@ -308,10 +313,10 @@ bool ZSweepProcessorPrivate::archiveRunningSweep(Pass &pass)
 /// start.
 void ZSweepProcessorPrivate::archiveSweep(bool withRawSweep, Pass &pass)
 {
-    accumulator.stampSweeps([this](ZSweep &sweep) { q->updateSweepFinish(sweep); });
+    accumulator.stampSweeps([&](ZSweep &sweep) { stampFinish(pass, sweep); });
     Announcements &news = pass.news;
     if (withRawSweep) {
-        if (ZSweep raw = takeRawSweep(); !raw.isEmpty())
+        if (ZSweep raw = takeRawSweep(pass); !raw.isEmpty())
             news.rawSweep = std::move(raw);
     }
     std::optional<ZTraceAccumulator::AverageStatus> average;
@@ -350,11 +355,11 @@ bool ZSweepProcessorPrivate::startSweep(Pass &pass)
         return true;
     }
 
-    accumulator.stampSweeps([this](ZSweep &sweep) { q->updateSweepStart(sweep); });
+    accumulator.stampSweeps([&](ZSweep &sweep) { stampStart(pass, sweep); });
     assembly.startSweep();
     accumulator.startSweep();
     if (!sample.threeAxis)
-        restartRawSweep(pass.news);
+        restartRawSweep(pass);
     return true;
 }
 
@@ -430,15 +435,37 @@ bool ZSweepProcessorPrivate::place(Pass &pass)
 }
 
 /// The raw sweep is stamped when it begins, and announced with the next announcements.
-void ZSweepProcessorPrivate::restartRawSweep(Announcements &news)
+void ZSweepProcessorPrivate::restartRawSweep(Pass &pass)
 {
-    assembly.restartRawSweep([this](ZSweep &header) { q->updateSweepStart(header); });
-    news.pending << Announcements::RawSweepStarted;
+    assembly.restartRawSweep([&](ZSweep &header) { stampStart(pass, header); });
+    pass.news.pending << Announcements::RawSweepStarted;
 }
 
-ZSweep ZSweepProcessorPrivate::takeRawSweep()
+ZSweep ZSweepProcessorPrivate::takeRawSweep(Pass &pass)
 {
     ZSweep sweep = assembly.takeRawSweep();
-    q->updateSweepFinish(sweep);
+    stampFinish(pass, sweep);
     return sweep;
+}
+
+// The clock is read once for all copies of a sweep, so that the recorded sweep and the one that is shown or sent carry
+// the same times to the millisecond.
+void ZSweepProcessorPrivate::stampStart(Pass &pass, ZSweep &sweep)
+{
+    if (pass.startStamp.isValid()) {
+        sweep.setStartTime(pass.startStamp);
+        return;
+    }
+    q->updateSweepStart(sweep);
+    pass.startStamp = sweep.startTime();
+}
+
+void ZSweepProcessorPrivate::stampFinish(Pass &pass, ZSweep &sweep)
+{
+    // Each copy takes the position too.
+    q->updateSweepFinish(sweep);
+    if (pass.stopStamp.isValid())
+        sweep.setStopTime(pass.stopStamp);
+    else
+        pass.stopStamp = sweep.stopTime();
 }

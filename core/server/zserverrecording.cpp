@@ -11,10 +11,11 @@ ZServerRecording::ZServerRecording(ZTcpServer *server)
 }
 
 bool ZServerRecording::start(ZRecordingController::REC_MODE mode, ZSweepProcessor *processor, ZMarviloxDevice *device,
-                             QSettings *settings, StopNotice stopped)
+                             QSettings *settings, StopNotice stopped, ContinueNotice continued)
 {
     m_controller = std::make_unique<ZRecordingController>(m_server);
     QObject::connect(m_controller.get(), &ZRecordingController::failed, m_server, std::move(stopped));
+    QObject::connect(m_controller.get(), &ZRecordingController::continued, m_server, std::move(continued));
     m_controller->setProcessor(processor);
     m_controller->setDevice(device);
     m_controller->setServer(m_server);

@@ -11,14 +11,15 @@ class ZMARVILOX_EXPORT ZServerRecording
 {
 public:
     using StopNotice = std::function<void(const QString &reason)>;
+    using ContinueNotice = std::function<void(const QString &fileName)>;
 
     /// Until the first start the controller records nothing.
     explicit ZServerRecording(ZTcpServer *server);
 
     /// Replaces the controller by one for \a processor and \a device, and starts it. \a stopped gets the reason when
-    /// a file fails.
+    /// a file fails, \a continued the name of the file that follows a change of the range or the resolution.
     bool start(ZRecordingController::REC_MODE mode, ZSweepProcessor *processor, ZMarviloxDevice *device,
-               QSettings *settings, StopNotice stopped);
+               QSettings *settings, StopNotice stopped, ContinueNotice continued);
     void stop();
     /// Stops the recording and lets go of the device and its processor.
     void release();

@@ -133,8 +133,9 @@ public:
     /// line.
     void triggerChanged();
 
-    /// Ends any local recording and starts another; false when that fails or there is no device. A file that cannot be
-    /// written is told to the clients.
+    /// Ends any local recording and starts another; false when that fails, with recorderFailure() saying why, or when
+    /// there is no device. A file that cannot be written, and the next file after a change of the range or the
+    /// resolution, are told to the clients.
     bool startLocalRecording(ZRecordingController::REC_MODE mode);
     void stopLocalRecording();
     /// The state of the local recording; see ZRecordingController.

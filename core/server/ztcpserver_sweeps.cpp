@@ -69,7 +69,11 @@ bool ZTcpServer::startLocalRecording(ZRecordingController::REC_MODE mode)
     const auto stopped = [this](const QString &reason) {
         broadCast(ZTcpProtocols::informationPackage(QLatin1String("Local recorder has stopped: ") + reason));
     };
-    return d->recording.start(mode, processor(), device(), d->configuration.get(), stopped);
+    const auto continued = [this](const QString &fileName) {
+        broadCast(ZTcpProtocols::informationPackage(
+            QStringLiteral("Local recorder continues in %1: the range or the resolution has changed").arg(fileName)));
+    };
+    return d->recording.start(mode, processor(), device(), d->configuration.get(), stopped, continued);
 }
 
 void ZTcpServer::stopLocalRecording()

@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -13,6 +14,9 @@ namespace {
 constexpr double VoltsAtZeroDbm = 0.22360679774997896;
 
 constexpr double PrefixThreshold = 5.0;
+/// The analysers measure in single precision, so that 5 mV/m can arrive as 4.9999999 mV/m, which still reaches the
+/// threshold.
+constexpr double ReachedPrefixThreshold = PrefixThreshold * (1.0 - std::numeric_limits<float>::epsilon());
 constexpr int DecibelDecimals = 2;
 constexpr int LinearDecimals = 3;
 
@@ -93,16 +97,19 @@ ZMeasurementValue ZMeasurementValue::convertProbeValue(int target) const
     }
 }
 
+ZScaledValue ZMeasurementValue::scaledLevel() const
+{
+    return emsi_auto_scale(value, emu_find(unit), ReachedPrefixThreshold);
+}
+
 QString ZMeasurementValue::formatValueString(bool localized) const
 {
-    // The analysers measure in single precision.
-    const double number = float(value);
     const QLocale locale = localized ? QLocale() : QLocale::c();
     const emu_entry *entry = emu_find(unit);
     if (!entry)
-        return locale.toString(number);
+        return locale.toString(value);
 
-    const ZScaledValue scaled = emsi_apply_scale(number, entry, emsi_find_scale(number, PrefixThreshold));
+    const ZScaledValue scaled = scaledLevel();
     const int decimals = entry->isLinear() ? LinearDecimals : DecibelDecimals;
-    return locale.toString(float(scaled.value), 'f', decimals) + QLatin1Char(' ') + scaled.unitText;
+    return locale.toString(scaled.value, 'f', decimals) + QLatin1Char(' ') + scaled.unitText;
 }

@@ -56,7 +56,11 @@ public:
     /// Applies the probe factor to a level in dBm or V. Any \a target but V, V/m and T gives an exact copy.
     ZMeasurementValue convertProbeValue(int target) const;
 
-    /// The level with its unit: "-45.30 dBm", or "12.346 mV/m" with the largest prefix that leaves at least 5.
+    /// The level in its unit as every text shows it: a linear unit takes the largest prefix that leaves at least 5 of
+    /// the level's magnitude (3 V/m as 3000 mV/m, -0.2 mV/m as -200 µV/m), a decibel unit none.
+    ZScaledValue scaledLevel() const;
+    /// The level with its unit, by scaledLevel(): "-45.30 dBm" with two decimals, "12.346 mV/m" with three; an unknown
+    /// unit gives the bare number. With \a localized the number follows the user's locale.
     QString formatValueString(bool localized = true) const;
 
     /// Arithmetic changes only the level. Another point is converted into this point's unit first.

@@ -1,6 +1,7 @@
 #include "core/types/zunits.h"
 
 #include <cmath>
+#include <limits>
 
 using namespace ZUnit;
 
@@ -87,6 +88,11 @@ const emsi_unit *emsi_find_scale(double value, double threshold)
     return nullptr;
 }
 
+const emsi_unit *emsi_level_scale(double value, double threshold)
+{
+    return emsi_find_scale(std::abs(value), threshold);
+}
+
 ZScaledValue emsi_apply_scale(double value, const emu_entry *unit, const emsi_unit *prefix)
 {
     if (!unit)
@@ -98,5 +104,5 @@ ZScaledValue emsi_apply_scale(double value, const emu_entry *unit, const emsi_un
 
 ZScaledValue emsi_auto_scale(double value, const emu_entry *unit, double threshold)
 {
-    return emsi_apply_scale(value, unit, emsi_find_scale(std::abs(value), threshold));
+    return emsi_apply_scale(value, unit, emsi_level_scale(value, threshold));
 }

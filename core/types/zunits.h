@@ -112,9 +112,13 @@ struct ZScaledValue
     const emsi_unit *prefix = nullptr; ///< The prefix that was applied, or null.
 };
 
+/// The prefix by which a level is shown: the one that emsi_find_scale() gives for the magnitude of \a value, so that
+/// -0.2 mV is written with the prefix of 0.2 mV. Null for 0 and NaN.
+ZMARVILOX_EXPORT const emsi_unit *emsi_level_scale(double value, double threshold);
+
 /// Expresses \a value with \a prefix. Only linear units take a prefix; \a unit and \a prefix may be null.
 ZMARVILOX_EXPORT ZScaledValue emsi_apply_scale(double value, const emu_entry *unit, const emsi_unit *prefix);
-/// Like emsi_apply_scale(), with the prefix that emsi_find_scale() chooses for the magnitude of \a value.
+/// Like emsi_apply_scale(), with the prefix that emsi_level_scale() chooses.
 ZMARVILOX_EXPORT ZScaledValue emsi_auto_scale(double value, const emu_entry *unit, double threshold);
 
 /// What the conversion functions return. After a failure the output holds no defined value.

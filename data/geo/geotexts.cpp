@@ -6,7 +6,6 @@ namespace {
 
 constexpr int CoordinateDecimals = 6;
 constexpr int ValueDecimals = 3;
-constexpr double PrefixThreshold = 5000.0;
 
 /// Stands for a level that has no number in its unit, and for a missing altitude.
 constexpr char NoValue[] = "-";
@@ -37,8 +36,7 @@ QString levelText(const ZMeasurementValue &value)
 {
     if (!std::isfinite(value.value))
         return NoValue;
-    const ZScaledValue scaled =
-        emsi_apply_scale(value.value, emu_find(value.unit), emsi_find_scale(value.value, PrefixThreshold));
+    const ZScaledValue scaled = value.scaledLevel();
     return QString::number(scaled.value, 'f', ValueDecimals) + ' ' + scaled.unitText;
 }
 

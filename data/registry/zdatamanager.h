@@ -53,6 +53,10 @@ public:
     /// leaves its file if that lies in the user's folder; a file with nothing else in it is deleted.
     /// False also when there is no such object.
     bool removeCalibrationData(const QString &label, ZCalibrationData::CalibrationType type, bool removeFromFile);
+    /// Where the object in effect was read from, and whether removeCalibrationData() would change that file: only
+    /// files in the user's folder are. An empty name when there is no such object.
+    QString calibrationFileFor(const QString &label, ZCalibrationData::CalibrationType type,
+                               bool *isUserFile = nullptr) const;
     /// Forgets the objects of \a type. No file is changed.
     void clearCalibrationData(ZCalibrationData::CalibrationType type = ZCalibrationData::AnyType);
 

@@ -186,6 +186,15 @@ bool ZDataManager::removeCalibrationData(const QString &label, ZCalibrationData:
     return true;
 }
 
+QString ZDataManager::calibrationFileFor(const QString &label, ZCalibrationData::CalibrationType type,
+                                         bool *isUserFile) const
+{
+    const auto entry = d->calibrations.inEffect(label, type);
+    if (isUserFile)
+        *isUserFile = entry && ZCalibrationStore::isUserFile(entry->file, entry->object.type());
+    return entry ? entry->file : QString();
+}
+
 void ZDataManager::clearCalibrationData(ZCalibrationData::CalibrationType type)
 {
     const bool removed = d->calibrations.removeAll(type);

@@ -1,5 +1,9 @@
 #include "gui/widgets/zcontrollerwidget.h"
 
+#include "gui/widgets/zwheelguard.h"
+
+#include <QEvent>
+
 #include <QPixmap>
 
 namespace {
@@ -13,6 +17,14 @@ ZControllerWidget::ZControllerWidget(QWidget *parent, const QColor &indicator, Q
     , m_indicatorColor(indicator)
 {
     setIcon(QIcon());
+}
+
+/// A panel's form is complete when it is first polished, before it is shown.
+bool ZControllerWidget::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish)
+        ZWheelGuard::guardFields(this);
+    return QWidget::event(event);
 }
 
 QString ZControllerWidget::activationToolTip()

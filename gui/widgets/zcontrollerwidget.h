@@ -29,6 +29,9 @@
 /// The calibration and channel power panels never disable themselves, and the undo panel stays enabled once its stack
 /// is destroyed. target() is the object that the panel is bound to, and null once that is destroyed; the sweep panel
 /// gives the device of its processor instead.
+///
+/// A panel usually lies in a form that scrolls, so the wheel changes its fields only once they have the focus
+/// (ZWheelGuard).
 class ZGUI_EXPORT ZControllerWidget : public QWidget
 {
     Q_OBJECT
@@ -55,6 +58,9 @@ public:
     /// These hide QWidget's slots, which neither set the tool tip nor emit changeEnabled().
     void setEnabled(bool enabled);
     void setDisabled(bool disabled) { setEnabled(!disabled); }
+
+protected:
+    bool event(QEvent *event) override;
 
 signals:
     /// Follows every setEnabled(), whether or not the state changed.

@@ -1,5 +1,6 @@
 #include "gui/widgets/zwidgetutil.h"
 
+#include <QKeyEvent>
 #include <QWidget>
 
 #include <cmath>
@@ -10,6 +11,33 @@ void clearStyle(QWidget *widget)
     const auto descendants = widget->findChildren<QWidget *>();
     for (QWidget *descendant : descendants)
         descendant->setStyleSheet(QString());
+}
+
+namespace {
+
+/// Sees the key presses that the widgets below the window have left, since those travel up to it.
+class EscapeCloser : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        static_cast<QWidget *>(watched)->close();
+        return true;
+    }
+};
+
+} // namespace
+
+void closeOnEscape(QWidget *window)
+{
+    window->installEventFilter(new EscapeCloser(window));
 }
 
 ZFrequency frequencyFromField(double number, int decimals, ZFrequency::Unit unit)

@@ -8,6 +8,10 @@ class QWidget;
 /// Removes the style sheets of \a widget and of all widgets below it.
 ZGUI_EXPORT void clearStyle(QWidget *widget);
 
+/// Closes the window \a window, through its closeEvent() and so with any question it asks there, on an Escape that
+/// none of its widgets has used: an open cell editor or list still takes the key for itself.
+ZGUI_EXPORT void closeOnEscape(QWidget *window);
+
 /// The frequency that a field with so many \a decimals shows as \a number. Unlike ZFrequency(4.1, MHz), which
 /// inherits the double's error, this gives exactly 4 100 000 Hz.
 ZGUI_EXPORT ZFrequency frequencyFromField(double number, int decimals, ZFrequency::Unit unit);

@@ -1,4 +1,5 @@
 #include "data/registry/zdatamanager.h"
+#include "host/common/filesizelimit.h"
 #include "host/common/startup.h"
 #include "host/common/stopsignals.h"
 #include "host/desktop/dialogs.h"
@@ -132,6 +133,7 @@ int main(int argc, char **argv)
     const QApplication application(argc, argv);
     // Ending the session closes the window as the user would, so a recording is finished and the layout kept.
     const StopSignals stopSignals;
+    failWritesBeyondFileSizeLimit();
     Startup::prepareSettings();
     CommandLine commandLine;
     if (const std::optional<int> exitCode = commandLine.read(QCoreApplication::arguments(), false))

@@ -3,6 +3,7 @@
 
 #include "core/network/znetworkdevice.h"
 #include "core/processing/zsweepprocessor.h"
+#include "core/recording/replay/zreplayprocessor.h"
 #include "core/types/zsettings.h"
 #include "graphics/scene/undo/zundocommand.h"
 #include "gui/panels/spectrum/zspectrumcontrolwidget.h"
@@ -91,6 +92,8 @@ bool MainWindow::useSource(Source::Result result)
     m_triggerActions->setProcessor(processor);
     m_sweepWatch->setProcessor(processor);
     if (ZReplayProcessor *replay = m_source->replay()) {
+        connect(replay, &ZReplayProcessor::sweepsLeftOut, this,
+                [this, replay] { statusBar()->showMessage(replay->leftOutText()); });
         m_replayBar->setReplay(replay);
     } else {
         m_recorder->setProcessor(processor);

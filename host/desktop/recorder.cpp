@@ -7,25 +7,10 @@
 #include "host/desktop/dialogs.h"
 
 #include <QAction>
-#include <QFileInfo>
 
 namespace {
 
 constexpr int ClockIntervalMs = 500;
-
-/// "survey.tdr" becomes "survey-2.tdr" for \a part 2, or a higher number where that file exists already.
-QString partPath(const QString &firstPath, int *part)
-{
-    const QFileInfo first(firstPath);
-    const QString stem = first.path() + QLatin1Char('/') + first.completeBaseName();
-    const QString suffix = first.suffix().isEmpty() ? QString() : QLatin1Char('.') + first.suffix();
-    const auto pathOf = [&](int number) {
-        return QStringLiteral("%1-%2%3").arg(stem, QString::number(number), suffix);
-    };
-    while (QFileInfo::exists(pathOf(*part)))
-        ++*part;
-    return pathOf(*part);
-}
 
 } // namespace
 
@@ -38,6 +23,7 @@ Recorder::Recorder(QAction *action, QWidget *window)
     // A write that fails stops the recording by itself.
     connect(&m_recorder, &ZSweepRecorder::stopped, this, &Recorder::updateAction);
     connect(&m_clockTimer, &QTimer::timeout, this, &Recorder::updateAction);
+    connect(&m_parts, &ZRecordingParts::settingsChanged, this, &Recorder::continueInNextPart);
     m_clockTimer.setInterval(ClockIntervalMs);
     updateAction();
 }
@@ -45,14 +31,8 @@ Recorder::Recorder(QAction *action, QWidget *window)
 void Recorder::setProcessor(ZSweepProcessor *processor)
 {
     stop();
-    m_processorConnections.clear();
     m_recorder.setProcessor(processor);
-    if (processor) {
-        // It comes while the device is paused, before the first sweep of the new range.
-        m_processorConnections << connect(processor, &ZSweepProcessor::boundaryChanged, this,
-                                          &Recorder::continueInNextPart)
-                               << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] { ++m_partSweeps; });
-    }
+    m_parts.setProcessor(processor);
     updateAction();
 }
 
@@ -71,7 +51,7 @@ void Recorder::start(const QString &path)
 bool Recorder::open(const QString &path)
 {
     m_path = path;
-    m_partSweeps = 0;
+    m_parts.beginPart();
     if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
         m_recorder.setBackend(new ZCsvRecorderBackend(path));
     else
@@ -80,7 +60,7 @@ bool Recorder::open(const QString &path)
     return !m_recorder.isStopped();
 }
 
-void Recorder::continueInNextPart()
+void Recorder::continueInNextPart(bool partHasSweeps)
 {
     if (m_recorder.isStopped())
         return;
@@ -88,12 +68,11 @@ void Recorder::continueInNextPart()
     // A file that could not be finished has been reported, and ends the recording.
     if (!m_failure.isEmpty())
         return;
-    // A file without sweeps is begun again, with the new range.
-    if (m_partSweeps == 0) {
+    if (!partHasSweeps) {
         open(m_path);
     } else {
         ++m_part;
-        const QString path = partPath(m_firstPath, &m_part);
+        const QString path = ZRecordingParts::partPath(m_firstPath, &m_part);
         if (open(path))
             emit continuedIn(path);
     }

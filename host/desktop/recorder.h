@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/recording/zrecordingparts.h"
 #include "core/recording/zsweeprecorder.h"
-#include "core/util/zconnectiongroup.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -38,7 +38,7 @@ signals:
 private:
     void toggle();
     bool open(const QString &path);
-    void continueInNextPart();
+    void continueInNextPart(bool partHasSweeps);
     void onError();
     void updateAction();
 
@@ -48,10 +48,9 @@ private:
     /// The path that the user chose, and the number of the file that is being written, counting from 1.
     QString m_firstPath;
     int m_part = 0;
-    int m_partSweeps = 0;
     QString m_failure;
     QElapsedTimer m_duration;
     QTimer m_clockTimer;
     ZSweepRecorder m_recorder;
-    ZConnectionGroup m_processorConnections;
+    ZRecordingParts m_parts;
 };

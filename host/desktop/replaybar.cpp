@@ -31,6 +31,7 @@ ReplayBar::ReplayBar(QWidget *parent)
     m_playAction->setObjectName(QStringLiteral("actionPlay"));
     m_slider->setObjectName(QStringLiteral("replayPosition"));
     m_slider->setTracking(false);
+    m_positionLabel->setObjectName(QStringLiteral("replayPositionLabel"));
     m_positionLabel->setMargin(4);
     addWidget(m_slider);
     addWidget(m_positionLabel);
@@ -50,8 +51,9 @@ void ReplayBar::setReplay(ZReplayProcessor *replay)
     setState(State::Stopped);
     if (!replay)
         return;
-    m_replayConnections << connect(replay, &ZReplayProcessor::playbackStopped, this,
-                                   [this] { setState(State::Stopped); });
+    m_replayConnections << connect(replay, &ZReplayProcessor::playbackStopped, this, [this] {
+        setState(State::Stopped);
+    }) << connect(replay, &ZReplayProcessor::sweepsLeftOut, this, &ReplayBar::showPosition);
     play();
 }
 
@@ -110,7 +112,10 @@ void ReplayBar::showPosition()
     const QSignalBlocker blocker(m_slider);
     m_slider->setRange(0, count);
     m_slider->setValue(position);
-    m_positionLabel->setText(tr("Sweep %L1 of %L2").arg(position).arg(count));
+    const int leftOut = m_replay->leftOutSweepCount();
+    m_positionLabel->setText(leftOut > 0 ? tr("Sweep %L1 of %L2 (%L3 left out)").arg(position).arg(count).arg(leftOut)
+                                         : tr("Sweep %L1 of %L2").arg(position).arg(count));
+    m_positionLabel->setToolTip(m_replay->leftOutText());
 }
 
 #include "moc_replaybar.cpp"

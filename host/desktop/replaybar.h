@@ -10,7 +10,8 @@ class QLabel;
 class QSlider;
 class ZReplayProcessor;
 
-/// Plays and pauses a recording, and shows and sets its position. It is visible only while there is one.
+/// Plays and pauses a recording, and shows and sets its position, with the number of sweeps that the replay has left
+/// out. It is visible only while there is one.
 class ReplayBar : public QToolBar
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "core/device/zmarviloxfactory.h"
 #include "core/device/zmarviloxfamilies.h"
 #include "core/server/ztcpserver.h"
+#include "host/common/filesizelimit.h"
 #include "host/common/simulation.h"
 #include "host/common/stopsignals.h"
 
@@ -149,6 +150,8 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Zorvane AG"));
     QCoreApplication::setApplicationName(QStringLiteral("trq-server"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRQ_VERSION));
+    // A recording that reaches the limit stops, and is told to the clients, as on a full disk.
+    failWritesBeyondFileSizeLimit();
 
     return Program().run(application);
 }

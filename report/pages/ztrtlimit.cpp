@@ -1,6 +1,7 @@
 #include "report/pages/ztrtlimit.h"
 
 #include "core/processing/limits/zlimit.h"
+#include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
 #include "report/pages/ztrtlimitbar.h"
@@ -77,7 +78,7 @@ int ratioDecimals(double percent)
 QString ratioText(float ratio)
 {
     const double percent = Percent * double(ratio);
-    return ZTrtMarkup::numberText(percent, std::isfinite(percent) ? ratioDecimals(percent) : LevelDecimals)
+    return ZDisplayText::number(percent, std::isfinite(percent) ? ratioDecimals(percent) : LevelDecimals)
          + QStringLiteral(" %");
 }
 
@@ -95,7 +96,7 @@ void appendPeakCells(const QDomElement &row, const ZReportPeak &peak, const ZLim
     // Without a unit of the limit the level stays in its own.
     const ZMeasurementValue converted = point.convertTo(limitUnit);
 
-    appendCell(row, ZTrtMarkup::dateTimeText(QDateTime::fromSecsSinceEpoch(point.timestamp)));
+    appendCell(row, ZDisplayText::dateTime(QDateTime::fromSecsSinceEpoch(point.timestamp)));
     appendCell(row, point.frequency.formatString());
     appendCell(row, levelText(point.value, emu_find(point.unit)));
     appendRatedCell(row, levelText(converted.value, emu_find(converted.unit)), ratio);

@@ -216,10 +216,11 @@ void ZTrtMarker::appendLimitCells(const QDomElement &row, const ZLimit &limit) c
         return;
     }
 
+    // Between the sections of a limit there is none, and so no margin either.
     const double allowed = limit.value(measured.frequency);
     const emu_entry *unit = emu_find(limit.measureUnit());
     const emsi_unit *prefix = ZTrtMarkup::automaticPrefix(allowed);
-    appendCell(row, levelText(allowed, unit, prefix));
+    appendCell(row, std::isnan(allowed) ? noValueText() : levelText(allowed, unit, prefix));
 
     const double margin = allowed - measured.value;
     if (measured.unit != limit.measureUnit())

@@ -26,6 +26,7 @@
 #include "host/desktop/grapharea.h"
 #include "host/desktop/mainwindow.h"
 #include "host/desktop/noticebar.h"
+#include "tests/report/recordingtext.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/network/privatenetwork.h"
@@ -300,6 +301,58 @@ TEST_F(Desktop, QuittingCompletesARecordingThatReplaysAndGivesAReport)
     EXPECT_EQ(browser.urls.size(), 1);
 }
 
+/// A digest of each picture that the report at \a path shows, by name; empty for a missing file.
+QMap<QString, QByteArray> picturesOf(const QString &path)
+{
+    QDomDocument report;
+    EXPECT_TRUE(report.setContent(readFile(path))) << path.toStdString();
+    QMap<QString, QByteArray> pictures;
+    const QDomNodeList images = report.elementsByTagName("img");
+    for (int i = 0; i < images.size(); ++i) {
+        const QString name = images.at(i).toElement().attribute("src");
+        const QByteArray bytes = readFile(QFileInfo(path).dir().filePath(name));
+        pictures.insert(name,
+                        bytes.isEmpty() ? bytes : QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    }
+    return pictures;
+}
+
+TEST_F(Desktop, MakesAReportBesideAnotherThatKeepsItsPicturesAndFillsInTheRecordingsVariables)
+{
+    // The first report comes from the report program, which numbers its pictures as this one does.
+    QProcess program;
+    program.start(TestEnvironment::programPath("trq-report"),
+                  {TestEnvironment::sourcePath("examples/survey.trt"), "--output", "site"});
+    ASSERT_TRUE(program.waitForFinished(60'000));
+    ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+    const QMap<QString, QByteArray> first = picturesOf("site/test.html");
+    ASSERT_EQ(first.size(), 6);
+
+    // A recording without a title or a location. The test's own program has no channel plans.
+    writeFile("roof.tdr", recordingText({sweepWith({{940, -10}}), sweepWith({{950, 0}}), sweepWith({{960, -20}})}));
+    UrlCatcher browser("file");
+    user.choosesFile(TestEnvironment::sourcePath("examples/survey.trt"))
+        .choosesFile("roof.tdr")
+        .choosesFile("site/second.html")
+        .clicks();
+    action("actionMakeReport")->trigger();
+    ASSERT_EQ(browser.urls.size(), 1);
+    EXPECT_TRUE(user.boxes().last().text.endsWith("is incomplete: could not find channel: GSM 900"))
+        << user.boxes().last().text;
+
+    EXPECT_EQ(picturesOf("site/test.html"), first);
+    const QMap<QString, QByteArray> second = picturesOf("site/second.html");
+    EXPECT_EQ(second.size(), 6);
+    for (auto it = second.begin(); it != second.end(); ++it) {
+        EXPECT_FALSE(it.value().isEmpty()) << it.key().toStdString();
+        EXPECT_FALSE(first.contains(it.key())) << it.key().toStdString();
+    }
+    QDomDocument report;
+    ASSERT_TRUE(report.setContent(readFile("site/second.html")));
+    EXPECT_EQ(report.elementsByTagName("title").at(0).toElement().text(), "Site survey");
+    EXPECT_TRUE(report.elementsByTagName("body").at(0).toElement().text().contains("3 sweeps"));
+}
+
 TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
 {
     for (const QString &path :
@@ -369,6 +422,27 @@ TEST_F(Desktop, SaysHowMuchOfADamagedRecordingItCouldRead)
     EXPECT_FALSE(window->useSource(Source::openRecording(head)));
     EXPECT_TRUE(user.boxes().last().text.contains(head + " was never closed")) << user.boxes().last().text;
     EXPECT_TRUE(user.boxes().last().text.endsWith("Sweeps read: 0.")) << user.boxes().last().text;
+}
+
+TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)
+{
+    const QString path = writeFile(
+        "moved.tdr",
+        withCentreMoved(recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})}), 2));
+    window->showNormal();
+    window->setGeometry(0, 0, 1366, 768);
+    ASSERT_TRUE(window->useSource(Source::openRecording(path)));
+    ZReplayProcessor *replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+
+    const QString leftOut = "1 of 3 sweeps lie outside 900–1000 MHz and were left out.";
+    EXPECT_EQ(window->statusBar()->currentMessage(), leftOut);
+    const auto *position = child<QLabel>(window.get(), "replayPositionLabel");
+    EXPECT_TRUE(position->isVisible());
+    EXPECT_EQ(position->text(), "Sweep 3 of 3 (1 left out)");
+    EXPECT_EQ(position->toolTip(), leftOut);
+    ASSERT_EQ(replay->sweeps().size(), 2);
+    EXPECT_EQ(replay->trace(ZTrace::Maximum).maximum().value, -30);
 }
 
 TEST_F(Desktop, OpensAndClosesEveryWindowWithoutAWarning)

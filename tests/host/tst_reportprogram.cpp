@@ -2,8 +2,10 @@
 #include "tests/support/testutil.h"
 
 #include <QDir>
+#include <QDomDocument>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <gmock/gmock.h>
@@ -21,12 +23,15 @@ struct Outcome
     QStringList complaints;
 };
 
-/// Runs the program where there is no display, although the environment asks for one.
-Outcome runReportProgram(const QStringList &arguments)
+/// Runs the program where there is no display, although the environment asks for one, in the \a locale.
+Outcome runReportProgram(const QStringList &arguments, const QString &locale = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    // Qt reads the locale from the environment; it need not be installed.
+    if (!locale.isEmpty())
+        environment.insert("LC_ALL", locale);
 
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -77,7 +82,7 @@ TEST(ReportProgram, WritesAReportWithTheReferenceDataAndWarnsOfWhatIsMissing)
     EXPECT_EQ(outcome.complaints, QStringList("trq-report: could not find trace limit: Unknown"));
     EXPECT_THAT(readFile("new/folder/test.html").toStdString(),
                 testing::AllOf(testing::HasSubstr("<title>100 MHz</title>"), testing::HasSubstr("limit-unsafe")));
-    EXPECT_EQ(QImage("new/folder/scene_1.png").size(), QSize(500, 400));
+    EXPECT_EQ(QImage("new/folder/test_scene_1.png").size(), QSize(500, 400));
 }
 
 TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
@@ -85,8 +90,8 @@ TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
     const Outcome outcome = runReportProgram({TestEnvironment::sourcePath("examples/survey.trt")});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.complaints, QStringList());
-    EXPECT_EQ(QDir().entryList({"*.png"}),
-              QStringList({"limit_2.png", "scene_1.png", "scene_3.png", "scene_4.png", "scene_5.png", "scene_6.png"}));
+    EXPECT_EQ(QDir().entryList({"*.png"}), QStringList({"test_limit_2.png", "test_scene_1.png", "test_scene_3.png",
+                                                        "test_scene_4.png", "test_scene_5.png", "test_scene_6.png"}));
 
     // Elements with several attributes are on every page, and the next run writes them in the same order.
     EXPECT_EQ(runReportProgram({TestEnvironment::sourcePath("examples/survey.trt"), "--output", "again"}).exitCode, 0);
@@ -102,7 +107,40 @@ TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
     EXPECT_EQ(xmllint.readAllStandardOutput().trimmed(), "8 true");
 }
 
-TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
+TEST(ReportProgram, WritesEveryNumberOfTheExampleWithTheDecimalSeparatorOfTheLocale)
+{
+    ASSERT_EQ(runReportProgram({TestEnvironment::sourcePath("examples/survey.trt")}, "de_DE.UTF-8").exitCode, 0);
+    QDomDocument report;
+    ASSERT_TRUE(report.setContent(readFile("test.html")));
+
+    // Dates have their points, and times their seconds.
+    static const QRegularExpression shortDateTime(R"(^\d\d\.\d\d\.\d\d \d\d:\d\d:\d\d$)");
+    static const QRegularExpression decimalPoint(R"(\d\.\d)");
+    static const QRegularExpression decimalComma(R"(\d,\d)");
+    QStringList dates;
+    int commas = 0;
+    const QDomNodeList cells = report.elementsByTagName("td");
+    for (int i = 0; i < cells.size(); ++i) {
+        const QString text = cells.at(i).toElement().text().trimmed();
+        if (shortDateTime.match(text).hasMatch()) {
+            dates.append(text);
+            continue;
+        }
+        EXPECT_FALSE(decimalPoint.match(text).hasMatch()) << text.toStdString();
+        commas += int(decimalComma.match(text).hasMatch());
+    }
+    EXPECT_EQ(dates.size(), 4);
+    EXPECT_GE(commas, 20);
+    EXPECT_THAT(readFile("test.html").toStdString(),
+                testing::HasSubstr("24 sweeps from Samstag, 26. Dezember 2026 15:04:39 UTC to"));
+
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--valid", "--nonet", "--noout", "test.html"});
+    ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
+    EXPECT_EQ(xmllint.readAllStandardError(), "");
+}
+
+TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
 {
     const QByteArray whole = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})});
     const auto lineAt = [](const QByteArray &text, int offset) { return text.left(offset).count('\n') + 1; };
@@ -111,6 +149,7 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
     changed[changedAt] = '\xff';
     const QByteArray killed = whole.left(whole.lastIndexOf("<Sweep>"));
     const QByteArray unswept = whole.left(whole.indexOf("<Sweep>"));
+    const QByteArray empty = unswept + "</TrqDataRecording>";
 
     const struct
     {
@@ -131,6 +170,10 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfADamagedRecordingAndSaysSo)
         {"unswept", unswept, 1, nullptr,
          QString("The recording unswept.tdr was never closed; it ends at line %1. Sweeps read: 0.")
              .arg(lineAt(unswept, unswept.size()))},
+        {"empty", empty, 1, nullptr, "The recording empty.tdr holds no sweep."},
+        {"moved", withCentreMoved(whole, 2), 0, "-30.000", "1 of 3 sweeps lie outside 900–1000 MHz and were left out."},
+        {"elsewhere", withCentreMoved(whole, 0), 1, nullptr,
+         "3 of 3 sweeps lie outside 900–1000 MHz and were left out."},
     };
     for (const auto &c : cases) {
         const QString name = c.name;
@@ -205,14 +248,14 @@ TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
     writeFile("second.trt", linkingHeader + pages);
     writeFile("alone/second.tdr", recordingText({sweepWith({{980, 0}})}));
     writeFile("alone/second.trt", "<trt>" + pages);
-    const QStringList pictures = {"limit_2.png", "scene_1.png"};
+    const QStringList pictures = {"test_limit_2.png", "test_scene_1.png"};
 
     ASSERT_EQ(runReportProgram({"first.trt", "--output", "site"}).exitCode, 0);
     ASSERT_EQ(QDir("site").entryList({"*.png"}), pictures);
     QMap<QString, QByteArray> first;
     for (const QString &picture : pictures)
         first.insert(picture, readFile("site/" + picture));
-    writeFile("site/scene_9.png", first.value("scene_1.png"));
+    writeFile("site/scene_9.png", first.value("test_scene_1.png"));
     ASSERT_EQ(runReportProgram({"alone/second.trt", "--output", "alone"}).exitCode, 0);
 
     // The second report goes into the same folder, and its header shows the pictures of its own pages.
@@ -227,7 +270,7 @@ TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
         EXPECT_TRUE(written != first.value(picture)) << picture.toStdString();
     }
     const QByteArray report = readFile("site/test.html");
-    EXPECT_EQ(report.count("src=\"scene_1.png\""), 4) << report.constData();
+    EXPECT_EQ(report.count("src=\"test_scene_1.png\""), 4) << report.constData();
     EXPECT_FALSE(report.contains("scene_9.png"));
     // What is left of the refused links is still valid markup: no picture without its source.
     EXPECT_EQ(report.count("alt=\"9\""), 0);

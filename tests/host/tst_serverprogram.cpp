@@ -1,3 +1,4 @@
+#include "core/recording/tdr/ztdrdocument.h"
 #include "tests/support/serverclient.h"
 #include "tests/support/testutil.h"
 
@@ -8,6 +9,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -138,6 +142,47 @@ TEST(ServerProgram, ThePreviewSeesTheSameTestSignalAsTheDesktop)
 
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(ProgramTimeoutMs));
+}
+
+TEST(ServerProgram, LivesOnPastAFileSizeLimitAndKeepsTheWholeSweeps)
+{
+    constexpr rlim_t LimitBytes = 64 * 1024;
+    const QString config = writeServerFiles();
+    const quint16 port = freePort();
+    QProcess program;
+    {
+        // The server inherits the limit, and with it the signal that would end it where it is not ignored.
+        rlimit previous = {};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        const rlimit limit = {LimitBytes, previous.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        start(program,
+              {"--config", config, "--address", "127.0.0.1", "--port", QString::number(port), "--device", "preview"});
+        setrlimit(RLIMIT_FSIZE, &previous);
+    }
+    ASSERT_TRUE(program.waitForReadyRead(ProgramTimeoutMs)) << program.readAllStandardError().toStdString();
+
+    ServerClient admin(port);
+    ASSERT_EQ(admin.logIn(ServerUser::Admin), "AUTHENTICATION:255");
+    EXPECT_EQ(admin.ask("MARV:CALC:RECORD 1"), "ZINFO:MARV:CALC:RECORD:Local recorder is started");
+    EXPECT_THAT(admin.awaitLine("ZINFO:Local recorder has stopped").toStdString(),
+                testing::AllOf(testing::StartsWith("ZINFO:Local recorder has stopped: cannot write "),
+                               testing::EndsWith("-recording_part_0.tdr: File too large")));
+    const int sweeps = admin.lines("ZSWEEP").size();
+    EXPECT_TRUE(eventually([&] { return admin.lines("ZSWEEP").size() > sweeps; }, ProgramTimeoutMs));
+    EXPECT_EQ(admin.ask("*TST"), "ZINFO:*TST:Marvilox connected:true");
+
+    ASSERT_EQ(serverRecordings().size(), 1);
+    QByteArray content = readFile(serverRecordings().first());
+    EXPECT_LE(content.size(), qint64(LimitBytes));
+    const std::unique_ptr<ZTdrDocument> recording(ZTdrDocument::fromXml(&content));
+    ASSERT_TRUE(recording);
+    EXPECT_GE(recording->sweepCount(), 1);
+
+    kill(pid_t(program.processId()), SIGTERM);
+    ASSERT_TRUE(eventually([&] { return program.state() == QProcess::NotRunning; }, ProgramTimeoutMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
 }
 
 TEST(ServerProgram, SaysInOneLineWhyItCannotStart)

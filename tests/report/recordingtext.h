@@ -54,3 +54,20 @@ inline QByteArray recordingText(const QList<SweepLevels> &sweeps, const QMap<QSt
     xml += "<DocumentSettings>" + time("RecordingStopped", sweeps.size()) + "</DocumentSettings></TrqDataRecording>";
     return xml.toUtf8();
 }
+
+/// \a recording as an older recorder went on writing it after the centre had been moved down by 12.5 MHz: the sweeps
+/// from the index \a firstMoved on lie from 887.5 to 987.5 MHz, while the head still names 900 to 1000 MHz.
+inline QByteArray withCentreMoved(QByteArray recording, int firstMoved)
+{
+    QByteArray inRange;
+    QByteArray moved;
+    for (qint64 hertz = 900'000'000; hertz <= 1'000'000'000; hertz += 10'000'000) {
+        inRange += QByteArray::number(hertz) + "; ";
+        moved += QByteArray::number(hertz - 12'500'000) + "; ";
+    }
+    for (int at = 0, sweep = 0; (at = recording.indexOf(inRange, at)) >= 0; ++sweep, ++at) {
+        if (sweep >= firstMoved)
+            recording.replace(at, inRange.size(), moved);
+    }
+    return recording;
+}

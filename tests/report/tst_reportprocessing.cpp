@@ -161,7 +161,8 @@ TEST(ReportDriver, WritesTheReportOfTheRecordingBesideTheTemplate)
     EXPECT_EQ(html.ownerDocument().doctype().publicId(), "-//W3C//DTD XHTML 1.0 Strict//EN");
     EXPECT_EQ(ZTrtObject::findElements(html, "h1").value(0).text(), "HF & more");
     const QString picture = ZTrtObject::findElements(html, "img").value(1).attribute("src");
-    EXPECT_EQ(QDir("out").entryList(QDir::Files), QStringList({picture, "test.html"}));
+    EXPECT_EQ(picture, "test_scene_1.png");
+    EXPECT_EQ(QDir("out").entryList(QDir::Files), QStringList({"test.html", picture}));
     EXPECT_EQ(QImage("out/" + picture).size(), QSize(300, 200));
 }
 
@@ -220,7 +221,7 @@ TEST(ReportDriver, LogsWhatFails)
         EXPECT_TRUE(driver.testReSerialize("site.trt"));
         ASSERT_TRUE(eventually([&] { return finished.size() == 1; }));
         EXPECT_EQ(finished.last().first(), false);
-        EXPECT_TRUE(log.contains("Could not write ./scene_"));
+        EXPECT_TRUE(log.contains("Could not write ./test_scene_"));
         EXPECT_FALSE(driver.testSceneSetup({}));
     }
 

@@ -36,6 +36,9 @@ protected:
         EXPECT_TRUE(registry->addLimitFile(writeFile("limits.xml", R"(<data>
             <limit name="Flat" begin="910000000" end="990000000" measureunit="0">
                 <section beginFrequency="910000000" endFrequency="990000000" beginValue="5" endValue="5"/></limit>
+            <limit name="Gapped" begin="910000000" end="990000000" measureunit="0">
+                <section beginFrequency="910000000" endFrequency="930000000" beginValue="5" endValue="5"/>
+                <section beginFrequency="950000000" endFrequency="990000000" beginValue="5" endValue="5"/></limit>
             </data>)")));
         // A limits file with an unknown unit is refused; the host may still hand over such a limit.
         auto *odd = new ZLimitUserdefined("Odd", {}, mhz(910), mhz(990), 77);
@@ -330,6 +333,9 @@ TEST_F(SpectrumPage, WritesTheCellsOfAMarker)
         {"unit='0' reflimit='Flat'", dbm(0), "950.000 MHz|0.000 dBm|Flat|5.000 dBm|5.000 dBm [limit-safe]"},
         {"unit='0' reflimit='Flat'", dbm(6, 991), "991.000 MHz|6.000 dBm|Flat|out of range"},
         {"unit='0' reflimit='Flat'", dbm(NAN), "950.000 MHz|-|Flat|5.000 dBm|-"},
+        // Between the sections there is no limit, not one of 0 dBm.
+        {"unit='0' reflimit='Gapped'", dbm(1, 940), "940.000 MHz|1.000 dBm|Gapped|-|-"},
+        {"unit='0' reflimit='Gapped'", dbm(6, 950), "950.000 MHz|6.000 dBm|Gapped|5.000 dBm|-1.000 dBm [limit-unsafe]"},
         {"unit='0' reflimit='Odd'", dbm(1), "950.000 MHz|1.000 dBm|Odd|5.000 |incompatible unit"},
     };
     const auto cellsOf = [](const char *attributes, const ZMeasurementValue &value, const emu_entry *pageUnit) {

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+#include <ctime>
+
 #include <sys/resource.h>
 
 /// Runs the event loop until \a condition holds. The time-out is generous, for busy machines: it
@@ -39,6 +41,28 @@ private:
     Q_DISABLE_COPY_MOVE(ScopedLocale)
 
     QLocale m_previous;
+};
+
+/// Another time zone of the process while it lives, such as "Europe/Berlin".
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone)
+        : m_previous(qgetenv("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedTimeZone()
+    {
+        qputenv("TZ", m_previous);
+        tzset();
+    }
+
+private:
+    Q_DISABLE_COPY_MOVE(ScopedTimeZone)
+
+    QByteArray m_previous;
 };
 
 /// While it lives, no file can grow beyond \a bytes. Unlike a read-only folder, this also stops root.

@@ -36,6 +36,17 @@ void moveMouse(QWidget *widget, const QPoint &position, Qt::MouseButtons held)
     QApplication::sendEvent(widget, &event);
 }
 
+bool tabTo(QWidget *field)
+{
+    // More presses than any window here has fields.
+    constexpr int MaxPresses = 200;
+    for (int i = 0; i < MaxPresses && !field->hasFocus(); ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : field->window(), Qt::Key_Tab);
+    }
+    return field->hasFocus();
+}
+
 void turnWheel(QWidget *widget, const QPoint &position, int delta, Qt::KeyboardModifiers modifiers)
 {
     QWheelEvent event(position, widget->mapToGlobal(position), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,

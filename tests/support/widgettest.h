@@ -28,6 +28,10 @@ void typeInto(QWidget *field, const QString &text, Qt::Key finalKey = Qt::Key_Re
 /// Unlike QTest::mouseMove(), this always delivers an event, and can hold buttons.
 void moveMouse(QWidget *widget, const QPoint &position, Qt::MouseButtons held = Qt::NoButton);
 
+/// Presses Tab, from whatever has the focus, until \a field has it, or it has gone round the window. False if it never
+/// had it.
+bool tabTo(QWidget *field);
+
 /// One event; a notch forward is 120.
 void turnWheel(QWidget *widget, const QPoint &position, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 

@@ -40,7 +40,7 @@ ZLevelMatrix::Offsets offsetsFromPairs(const QList<Pair> &pairs, const ZFrequenc
             continue;
         const double measured = pair.measurement.valueForFrequency(frequency);
         const double error = pair.reference.valueForFrequency(frequency) - measured;
-        // Where a limit defines no value it is 0 V/m, which has no level in dBm.
+        // Between the sections of a limit there is no value to compare with.
         if (!std::isfinite(error))
             continue;
 

@@ -18,7 +18,8 @@ class ZMARVILOX_EXPORT ZLimit : public QObject
     Q_OBJECT
 
 public:
-    /// The limit at \a frequency, in measureUnit(); 0 where the curve defines none.
+    /// The limit at \a frequency, in measureUnit(); NaN where the curve defines none, as between the sections of a
+    /// user-defined limit. Nothing is rated there: no level is above or below a limit that is not there.
     virtual double value(const ZFrequency &frequency) const = 0;
     /// The name by which the limit is shown and looked up.
     virtual QString name() const = 0;

@@ -68,9 +68,13 @@ double ZLimitUserdefined::value(const ZFrequency &frequency) const
 
 double ZLimitUserdefined::valueFromLevels(const ZFrequency &frequency) const
 {
+    // Without level points a frequency between the sections has no limit; nothing may be rated against it.
+    if (m_levels.isEmpty())
+        return qQNaN();
+    // Above the last point its value holds, as the first one's does below the first point.
     const auto next = m_levels.lowerBound(frequency);
     if (next == m_levels.cend())
-        return 0.0;
+        return m_levels.last().value;
 
     const bool interpolates = next->mode == LinearInterpolation || next->mode == LogarithmicInterpolation;
     if (!interpolates || next == m_levels.cbegin())

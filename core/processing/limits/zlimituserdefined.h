@@ -8,7 +8,7 @@
 ///
 /// A frequency outside begin() to end() has the value of the nearer end. Within that range the first section that
 /// contains the frequency gives the value, and without one the level points do. Below the first level point its value
-/// holds; above the last one the limit is 0.
+/// holds, and above the last one the last one's. A limit without level points has no value between its sections.
 class ZMARVILOX_EXPORT ZLimitUserdefined : public ZLimit
 {
     Q_OBJECT

@@ -22,9 +22,10 @@ struct Threshold
 std::optional<Threshold> limitThreshold(const ZLimit &limit, const ZFrequency &frequency)
 {
     const Threshold threshold{limit.value(frequency), limit.measureUnit()};
-    // A limit gives 0 where it is not defined. In decibels that cannot be told from a real level.
+    // Between the sections of a limit there is none. A field or power of 0 allows nothing, and is no limit that
+    // anyone sets: the built-in curves are 0 below their first frequency.
     const emu_entry *unit = emu_find(threshold.unit);
-    if (threshold.level == 0.0 && unit && unit->isLinear())
+    if (std::isnan(threshold.level) || (threshold.level == 0.0 && unit && unit->isLinear()))
         return std::nullopt;
     return threshold;
 }

@@ -73,6 +73,25 @@ const ZSweep &ZReplayProcessor::sweep(int index) const
     return sweeps().at(index);
 }
 
+int ZReplayProcessor::leftOutSweepCount() const
+{
+    return d->leftOutCount;
+}
+
+QString ZReplayProcessor::leftOutText() const
+{
+    if (d->leftOutCount == 0 || !cache())
+        return {};
+    const ZFrequency start = cache()->frequency(SV::StartFrequency);
+    const ZFrequency stop = cache()->frequency(SV::StopFrequency);
+    const ZFrequency::Unit unit = stop.autoUnit();
+    //: %3 is a range such as "2400–2500 MHz".
+    return tr("%1 of %2 sweeps lie outside %3 and were left out.")
+        .arg(QString::number(d->leftOutCount), QString::number(recordedSweepCount()),
+             start.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013)
+                 + stop.formatString(QStringLiteral("%L1 %2"), unit));
+}
+
 int ZReplayProcessor::playbackPosition() const
 {
     return d->position;
@@ -227,7 +246,7 @@ bool ZReplayProcessor::advancePlayback()
     }
 
     const int index = d->position;
-    playSweep(recordedSweepAt(index));
+    playSweep(index, recordedSweepAt(index));
     if (d->position == index) // Unless a receiver has chosen another position.
         ++d->position;
     return true;
@@ -245,11 +264,24 @@ bool ZReplayProcessor::restartLoop()
     return true;
 }
 
-void ZReplayProcessor::playSweep(const ZSweep &recorded)
+void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
 {
     playGeoData(recorded.geoData());
     if (recorded.isEmpty())
         return;
+    // The pipeline would take either for a change of the settings, and drop the sweep that has just been played.
+    if (!liesInRange(recorded)) {
+        finishWholeSweep();
+        leaveOut(index);
+        return;
+    }
+    if (!fitsGroup(recorded)) {
+        finishWholeSweep();
+        emit reset();
+        emit boundaryChanged();
+        fitsGroup(recorded);
+    }
+
     d->startTime = recorded.startTime();
     expectSweepStart(recorded.first());
 
@@ -281,12 +313,53 @@ void ZReplayProcessor::playGeoData(const ZGeoData &record)
     logger->playGeoData(record);
 }
 
-void ZReplayProcessor::finishPlayback()
+void ZReplayProcessor::leaveOut(int index)
 {
-    const bool byTimer = d->playbackTimer.isActive();
+    if (index < 0)
+        return;
+    if (size_t(index) >= d->leftOut.size())
+        d->leftOut.resize(size_t(index) + 1);
+    if (d->leftOut[size_t(index)])
+        return;
+    d->leftOut[size_t(index)] = true;
+    emit sweepsLeftOut(++d->leftOutCount);
+}
+
+/**
+ * A recorded sweep may lack points, as a live one does that has lost values, but a point that the sweeps of the group
+ * do not have begins another group. The first sweep of a group is the one that the group is taken from.
+ */
+bool ZReplayProcessor::fitsGroup(const ZSweep &recorded)
+{
+    if (isTimeDomainMode())
+        return true;
+    if (d->frequenciesGroup != currentSweepGroup() || d->groupFrequencies.isEmpty()) {
+        d->frequenciesGroup = currentSweepGroup();
+        d->groupFrequencies.clear();
+        d->groupFrequencies.reserve(recorded.size());
+        for (const ZMeasurementValue &point : recorded)
+            d->groupFrequencies.append(point.frequency);
+        std::sort(d->groupFrequencies.begin(), d->groupFrequencies.end());
+        return true;
+    }
+    const QVector<ZFrequency> &known = d->groupFrequencies;
+    return std::all_of(recorded.begin(), recorded.end(), [&known](const ZMeasurementValue &point) {
+        return std::binary_search(known.begin(), known.end(), point.frequency);
+    });
+}
+
+/// A sweep ends when the next begins; where the next is not played, the last point of this one ends it.
+void ZReplayProcessor::finishWholeSweep()
+{
     const int sweepLength = isTimeDomainMode() ? TimeDomainSweepLength : trace(ZTrace::Current).size();
     if (currentHeadPos() + 1 >= sweepLength)
         finishRunningSweep();
+}
+
+void ZReplayProcessor::finishPlayback()
+{
+    const bool byTimer = d->playbackTimer.isActive();
+    finishWholeSweep();
 
     // A receiver of the last sweep may have stopped or paused the playback itself.
     if (!byTimer || d->playbackTimer.isActive())

@@ -20,6 +20,10 @@ class ZTdrDocument;
  *
  * A range is given by the indexes of its first and last sweep. A negative index keeps the present bound, and a stop
  * index of 0 removes it.
+ *
+ * Each recorded sweep is whole, so each one that lies within the range of the recording's settings is played and
+ * finished, also the last before its frequencies change and the first after. A sweep with a point outside that range
+ * was taken under other settings, by a recorder that went on in the same file; it is left out, and counted.
  */
 class ZMARVILOX_EXPORT ZReplayProcessor : public ZSweepProcessor
 {
@@ -54,6 +58,15 @@ public:
     /// @p index must lie within sweeps().
     const ZSweep &sweep(int index) const;
 
+    /**
+     * The recorded sweeps that the playback has met so far with a point outside the range of the recording's
+     * settings, and so has left out; each counted once, however often it is met.
+     */
+    int leftOutSweepCount() const;
+    /// A sentence for the user on leftOutSweepCount(), with the number of recorded sweeps and the range; empty while
+    /// no sweep has been left out.
+    QString leftOutText() const;
+
     /// The index of the recorded sweep that is played next.
     int playbackPosition() const;
     bool isLoopEnabled() const;
@@ -87,6 +100,8 @@ signals:
     void playbackStopped(bool finished);
     /// @p paused is the argument of pausePlayback(), not the resulting state.
     void playbackPaused(bool paused);
+    /// The playback has left out a recorded sweep for the first time; @p count is the new leftOutSweepCount().
+    void sweepsLeftOut(int count);
 
 protected:
     void updateSweepStart(ZSweep &sweep) override;
@@ -105,7 +120,10 @@ private:
     void settleDevice();
     bool prepareRun(bool loop, int start, int stop);
     bool restartLoop();
-    void playSweep(const ZSweep &recorded);
+    void playSweep(int index, const ZSweep &recorded);
+    void leaveOut(int index);
+    bool fitsGroup(const ZSweep &recorded);
+    void finishWholeSweep();
     void playGeoData(const ZGeoData &record);
     void finishPlayback();
     void setPlaying(bool playing);

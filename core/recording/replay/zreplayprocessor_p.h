@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class ZReplayProcessorPrivate
 {
@@ -31,6 +32,12 @@ public:
     int stopIndex = -1;
     int position = 0;
     int loopCount = -1; ///< Negative while looping is off.
+
+    std::vector<bool> leftOut; ///< By index: a recorded sweep that lies outside the range.
+    int leftOutCount = 0;
+    /// The frequencies of the sweeps of the group that the pipeline assembles, in ascending order.
+    QVector<ZFrequency> groupFrequencies;
+    int frequenciesGroup = ZSweep::NoGroup; ///< The group that groupFrequencies belong to.
 
     ZGeoData lastGeoRecord;
     QDateTime startTime; ///< For a sweep that starts now.

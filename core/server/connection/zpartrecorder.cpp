@@ -1,6 +1,7 @@
 #include "core/server/connection/zpartrecorder_p.h"
 
 #include "core/processing/zsweepprocessor.h"
+#include "core/recording/zrecordingparts.h"
 #include "core/recording/ztdrrecorderbackend.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ ZPartRecorder::ZPartRecorder(QObject *parent)
 bool ZPartRecorder::open(const QString &path, ZSweepProcessor *processor)
 {
     close();
-    m_path = path;
+    m_path = ZRecordingParts::unusedPath(path);
     if (!checkCreatable())
         return false;
 
@@ -44,6 +45,18 @@ bool ZPartRecorder::open(const QString &path, ZSweepProcessor *processor)
     return isOpen();
 }
 
+bool ZPartRecorder::reopen()
+{
+    const QString path = m_path;
+    ZSweepProcessor *const processor = m_recorder.processor();
+    const bool begun = m_begun;
+    close();
+    // Only a file of this recorder can have been begun under this name, and it holds no sweep.
+    if (begun)
+        QFile::remove(path);
+    return processor && open(path, processor);
+}
+
 void ZPartRecorder::close()
 {
     stopWaiting();
@@ -51,13 +64,15 @@ void ZPartRecorder::close()
     m_recorder.setBackend(nullptr);
     m_recorder.setProcessor(nullptr);
     m_path.clear();
+    m_begun = false;
     m_failed = false;
 }
 
 bool ZPartRecorder::checkCreatable()
 {
+    // Created only if it is not there, so that a file that has come into being since is not emptied.
     QFile probe(m_path);
-    if (probe.open(QIODevice::WriteOnly))
+    if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         probe.remove();
     else
         fail(probe.errorString());
@@ -74,6 +89,12 @@ void ZPartRecorder::begin()
 {
     stopWaiting();
     m_recorder.start();
+    m_begun = m_recorder.isStarted();
+    // A file whose head could not be written holds nothing that a reader could use.
+    if (!m_begun)
+        QFile::remove(m_path);
+    else
+        emit begun();
 }
 
 void ZPartRecorder::stopWaiting()

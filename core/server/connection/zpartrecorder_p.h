@@ -18,14 +18,23 @@ public:
     explicit ZPartRecorder(QObject *parent = nullptr);
 
     /// Closes the previous file. False when the new one cannot be created. \a processor must have a device.
+    ///
+    /// An existing file is never written over: where \a path is taken, the file is named as a later part of it
+    /// ("name-2.tdr"); see path().
     bool open(const QString &path, ZSweepProcessor *processor);
+    /// Begins the open file again, under the device's settings as they are now. It must hold no sweep yet.
+    bool reopen();
     /// Finishes the file and lets go of the processor. A file that has not been begun does not come into being.
     void close();
 
     /// Whether a file is being recorded or is about to be, and has not failed.
     bool isOpen() const { return !m_path.isEmpty() && !m_failed; }
+    /// The file that is being recorded, or is about to be.
+    QString path() const { return m_path; }
 
 signals:
+    /// The head of the file has been written, with the settings that the device has now.
+    void begun();
     /// At most once for each file, which is then stopped.
     void failed(const QString &path, const QString &reason);
 
@@ -40,5 +49,6 @@ private:
     QTimer m_deadline;
     ZConnectionGroup m_deviceConnections;
     QString m_path;
+    bool m_begun = false; ///< The head has been written.
     bool m_failed = false;
 };

@@ -1,6 +1,7 @@
 #include "core/server/connection/zrecordingcontroller.h"
 
 #include "core/processing/zsweepprocessor.h"
+#include "core/recording/zrecordingparts.h"
 #include "core/server/connection/zpartrecorder_p.h"
 #include "core/server/connection/zrecordingschedule_p.h"
 #include "core/server/connection/zserverprofile_p.h"
@@ -21,9 +22,9 @@ constexpr int PartDurationMs = 30 * 60 * 1000;
 constexpr char TaskFileName[] = "recording-tasks.ini";
 constexpr char PauseTaskName[] = "Idle";
 
-QString currentRunTag()
+QString runTagOf(const QTime &time)
 {
-    return QLocale::c().toString(QTime::currentTime(), QStringLiteral("hh-mm-ss_zzz"));
+    return QLocale::c().toString(time, QStringLiteral("hh-mm-ss_zzz"));
 }
 
 } // namespace
@@ -36,9 +37,13 @@ public:
     QTimer *makeTimer(const char *name, void (ZRecordingController::*timeout)());
     void logError(const QString &text) const;
     bool isReady() const;
+    QString todaysFolder() const;
+    QString unusedRunTag() const;
 
     bool openFile(const QString &fileName);
     bool initSingleModeRecording();
+    void continueAfterChange(bool partHasSweeps);
+    void refuse(const QString &reason);
 
     bool readSchedule();
     bool startBatch();
@@ -54,6 +59,7 @@ public:
     QSettings *settings = nullptr;
 
     ZPartRecorder recorder;
+    ZRecordingParts parts;
     QTimer *const partTimer;
     QTimer *const batchPartTimer;
     QTimer *const durationTimer;
@@ -74,6 +80,7 @@ public:
 ZRecordingControllerPrivate::ZRecordingControllerPrivate(ZRecordingController *controller)
     : q(controller)
     , recorder(controller)
+    , parts(controller)
     , partTimer(makeTimer("partTimer", &ZRecordingController::partTimerTimeout))
     , batchPartTimer(makeTimer("batchPartTimer", &ZRecordingController::batchPartTimerTimeout))
     , durationTimer(makeTimer("durationTimer", &ZRecordingController::durationTimerTimeout))
@@ -83,12 +90,14 @@ ZRecordingControllerPrivate::ZRecordingControllerPrivate(ZRecordingController *c
     batchPartTimer->setInterval(PartDurationMs);
     QObject::connect(&recorder, &ZPartRecorder::failed, q, [this](const QString &path, const QString &reason) {
         logError(QStringLiteral("Local recorder cannot write %1: %2").arg(path, reason));
-        // A start that fails is answered as such.
-        if (starting)
-            return;
         failure = QStringLiteral("cannot write %1: %2").arg(QFileInfo(path).fileName(), reason);
-        emit q->failed(failure);
+        // A start that fails is answered as such.
+        if (!starting)
+            emit q->failed(failure);
     });
+    QObject::connect(&recorder, &ZPartRecorder::begun, &parts, &ZRecordingParts::beginPart);
+    QObject::connect(&parts, &ZRecordingParts::settingsChanged, q,
+                     [this](bool partHasSweeps) { continueAfterChange(partHasSweeps); });
 }
 
 QTimer *ZRecordingControllerPrivate::makeTimer(const char *name, void (ZRecordingController::*timeout)())
@@ -111,15 +120,32 @@ bool ZRecordingControllerPrivate::isReady() const
     return server && settings && device && processor && processor->device();
 }
 
+QString ZRecordingControllerPrivate::todaysFolder() const
+{
+    return ZServerConfig::pathIn(*settings, ZServerConfig::RecordingsFolder,
+                                 QDate::currentDate().toString(Qt::ISODate));
+}
+
+/// The time of day, or a later millisecond where files of today begin with it already, so that a run never shares
+/// its names with another, even with one begun in the same millisecond.
+QString ZRecordingControllerPrivate::unusedRunTag() const
+{
+    const QDir folder(todaysFolder());
+    QTime time = QTime::currentTime();
+    while (!folder.entryList({runTagOf(time) + QLatin1String("-*")}, QDir::Files).isEmpty())
+        time = time.addMSecs(1);
+    return runTagOf(time);
+}
+
 bool ZRecordingControllerPrivate::openFile(const QString &fileName)
 {
     if (!isReady())
         return false;
 
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
-    const QString folder = ZServerConfig::pathIn(*settings, ZServerConfig::RecordingsFolder, today);
+    const QString folder = todaysFolder();
     QDir().mkdir(folder); // If this fails, so does the file.
     failure.clear();
+    parts.beginPart();
     if (!recorder.open(folder + QDir::separator() + ZFileUtil::safeFileName(fileName), processor))
         return false;
 
@@ -135,13 +161,39 @@ bool ZRecordingControllerPrivate::initSingleModeRecording()
     return openFile(QStringLiteral("%1-recording_part_%2.tdr").arg(runTag).arg(partNumber));
 }
 
+/// A file holds one range and one resolution, so a change of either ends it, and the recording goes on in the next.
+void ZRecordingControllerPrivate::continueAfterChange(bool partHasSweeps)
+{
+    // A file that has failed, or a pause, is followed by a file under the new settings anyway.
+    if (!recorder.isOpen())
+        return;
+    if (!partHasSweeps) {
+        parts.beginPart();
+        recorder.reopen();
+        return;
+    }
+
+    ++partNumber;
+    const bool opened = mode == ZRecordingController::SingleRecording ? initSingleModeRecording()
+                                                                      : initRecorderForBatchMode(runningTaskName);
+    if (opened)
+        emit q->continued(QFileInfo(recorder.path()).fileName());
+}
+
+/// A start that fails says why, to the error log and through failure().
+void ZRecordingControllerPrivate::refuse(const QString &reason)
+{
+    logError(QStringLiteral("Local recorder cannot run %1: %2").arg(schedule.path, reason));
+    failure = QStringLiteral("cannot run %1: %2").arg(QLatin1String(TaskFileName), reason);
+}
+
 bool ZRecordingControllerPrivate::readSchedule()
 {
     schedule = ZRecordingSchedule::read(
         ZServerConfig::pathIn(*settings, ZServerConfig::TaskFolder, QLatin1String(TaskFileName)));
     const QString defect = schedule.defect();
     if (!defect.isEmpty())
-        logError(QStringLiteral("Local recorder cannot run %1: %2").arg(schedule.path, defect));
+        refuse(defect);
     return defect.isEmpty();
 }
 
@@ -153,7 +205,7 @@ bool ZRecordingControllerPrivate::startBatch()
     const QDateTime now = QDateTime::currentDateTime();
     delayStartTime = schedule.firstStart(now);
     if (!delayStartTime.isValid()) {
-        logError(QStringLiteral("Local recorder cannot run %1: its start time is invalid").arg(schedule.path));
+        refuse(QStringLiteral("its start time is invalid"));
         return false;
     }
 
@@ -222,6 +274,7 @@ void ZRecordingController::setProcessor(ZSweepProcessor *processor)
     if (!processor || processor != d->processor)
         stopRecording();
     d->processor = processor;
+    d->parts.setProcessor(processor);
 }
 
 void ZRecordingController::setDevice(ZMarviloxDevice *device)
@@ -245,16 +298,21 @@ bool ZRecordingController::startRecording(ZRecordingController::REC_MODE mode)
         return true;
 
     stopRecording();
-    if (!d->isReady())
+    if (!d->isReady()) {
+        d->failure = QStringLiteral("no analyser to record from");
         return false;
+    }
 
     d->mode = mode;
-    d->runTag = currentRunTag();
+    d->runTag = d->unusedRunTag();
     d->starting = true;
     const bool started = mode == SingleRecording ? d->initSingleModeRecording() : d->startBatch();
     d->starting = false;
-    if (!started)
+    if (!started) {
+        const QString reason = d->failure;
         stopRecording();
+        d->failure = reason;
+    }
     return started;
 }
 
@@ -318,7 +376,7 @@ void ZRecordingController::durationTimerTimeout()
     if (!d->schedule.finishTask())
         d->logError(QStringLiteral("Local recorder cannot remove the finished task from %1").arg(d->schedule.path));
 
-    d->runTag = currentRunTag();
+    d->runTag = d->unusedRunTag();
     if (!d->schedule.tasks.isEmpty()) {
         d->partNumber = 0;
         d->initBatchModeRecording();

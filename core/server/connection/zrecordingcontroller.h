@@ -15,7 +15,7 @@ class ZSweepProcessor;
 class ZTcpServer;
 
 /// The local recorder of the measurement server: records the processor's sweeps on the server's own disk, into one
-/// folder for each day and a new TDR file every 30 minutes.
+/// folder for each day and a new TDR file every 30 minutes, and at every change of the range or the resolution.
 ///
 /// It records either until it is stopped, or as the tasks in "recording-tasks.ini" say; docs/server.md describes that
 /// file. Failures go to the server's error log and to failed(). A file that fails stops at once, and keeps what has
@@ -66,7 +66,8 @@ public:
     bool isStarted() const;
     REC_MODE mode() const;
 
-    /// Why the last file has stopped, for as long as no other is recorded and no stop is asked for; otherwise empty.
+    /// Why the last start has failed, or why the last file has stopped, for as long as no other is recorded and no
+    /// stop or start is asked for; otherwise empty. After a failed start mode() is NoRecording.
     QString failure() const;
 
     /// The name of the last recording task that was started.
@@ -80,6 +81,9 @@ signals:
     /// A file of a recording that has started could not be written, and has stopped there. \a reason names it and says
     /// why; see failure().
     void failed(const QString &reason);
+    /// The range or the resolution has changed, and the recording goes on in the file \a fileName, whose head names
+    /// the new settings.
+    void continued(const QString &fileName);
 
 private slots:
     void partTimerTimeout();

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSettings>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +30,26 @@ std::chrono::milliseconds lengthOf(const QString &unit)
 int clampedToInt(qint64 value)
 {
     return int(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
+}
+
+/// The first moment at which the local clock shows \a time on \a date, or where a change to summer time skips it, the
+/// moment at which the clock goes on.
+QDateTime firstMomentAt(const QDate &date, const QTime &time)
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const QDateTime reading(date, time, Qt::UTC);
+    // The offsets in force a day before and a day after take in every change of that day.
+    const int offsetBefore = zone.offsetFromUtc(reading.addDays(-1));
+    QDateTime first;
+    for (const int offset : {offsetBefore, zone.offsetFromUtc(reading.addDays(1))}) {
+        const QDateTime moment = reading.addSecs(-offset);
+        const QDateTime local = moment.toTimeZone(zone);
+        if (local.date() == date && local.time() == time && (!first.isValid() || moment < first))
+            first = moment;
+    }
+    if (!first.isValid())
+        first = zone.previousTransition(reading.addSecs(-offsetBefore)).atUtc;
+    return first.isValid() ? first.toLocalTime() : QDateTime(date, time);
 }
 
 ZRecordingSchedule::Task readTask(const QSettings &file)
@@ -84,7 +105,8 @@ QDateTime ZRecordingSchedule::firstStart(const QDateTime &now) const
     const QTime time = QTime::fromString(start, QStringLiteral("hh:mm"));
     if (!time.isValid())
         return {};
-    return QDateTime(time < now.time() ? now.date().addDays(1) : now.date(), time);
+    const QDateTime today = firstMomentAt(now.date(), time);
+    return today < now ? firstMomentAt(now.date().addDays(1), time) : today;
 }
 
 bool ZRecordingSchedule::finishTask()

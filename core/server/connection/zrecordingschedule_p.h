@@ -5,7 +5,7 @@
 #include <QList>
 
 /// What the task file of a batch recording holds.
-struct ZRecordingSchedule
+struct ZMARVILOX_EXPORT ZRecordingSchedule
 {
     using Task = ZRecordingController::tasks;
 
@@ -18,8 +18,9 @@ struct ZRecordingSchedule
     /// Why the tasks cannot be run; empty when they can.
     QString defect() const;
 
-    /// When the first task is due: \a now without a start time, else the next time the clock shows it. Invalid for a
-    /// start time that is no "hh:mm".
+    /// When the first task is due: \a now without a start time, else the next time the clock shows it. Where summer
+    /// time skips that time, it is the first moment after ("02:30" starts at 03:00); where the time comes twice, as
+    /// when summer time ends, its first occurrence. Invalid for a start time that is no "hh:mm".
     QDateTime firstStart(const QDateTime &now) const;
 
     /// Drops the first task. Unless the schedule loops it is deleted from the file too; false when that fails.

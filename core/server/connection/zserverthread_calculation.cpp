@@ -90,12 +90,19 @@ std::optional<QString> ZServerThreadPrivate::localRecording(ZRecordingController
     const QString started = QStringLiteral("Local recorder is started");
     const QString notStarted = QStringLiteral("Local recorder is not started");
 
+    // A start that has failed leaves no mode; a file that has failed leaves the mode, and the next file is tried.
+    const auto notStartedBecause = [&] {
+        const QString failure = server->recorderFailure();
+        if (failure.isEmpty())
+            return notStarted;
+        const bool startFailed = server->recorderMode() == ZRecordingController::NoRecording;
+        return QStringLiteral("%1 (%2: %3) ")
+            .arg(notStarted, startFailed ? QLatin1String("failed") : QLatin1String("stopped"), failure);
+    };
+
     if (line.isRead()) {
         const bool startedOrWaiting = server->recorderIsStarted() || server->delayInterval() > 0;
-        if (startedOrWaiting)
-            return QString(started + q->recorderRunningMode());
-        const QString failure = server->recorderFailure();
-        return failure.isEmpty() ? notStarted : QStringLiteral("%1 (stopped: %2) ").arg(notStarted, failure);
+        return startedOrWaiting ? QString(started + q->recorderRunningMode()) : notStartedBecause();
     }
 
     const std::optional<int> request = line.wholeNumber();
@@ -108,7 +115,7 @@ std::optional<QString> ZServerThreadPrivate::localRecording(ZRecordingController
     case StartRecording:
         if (server->recorderIsStarted())
             return QString(QLatin1String("Local recorder is already started") + q->recorderRunningMode());
-        return server->startLocalRecording(mode) ? started : notStarted;
+        return server->startLocalRecording(mode) ? started : notStartedBecause();
     default:
         return std::nullopt;
     }

@@ -3,6 +3,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "graphics/scene/zlimitwatcher_p.h"
 
+#include <cmath>
 #include <set>
 
 namespace {
@@ -12,11 +13,17 @@ constexpr double StepGrowth = 1.5;
 std::set<ZFrequency> sampleFrequencies(const ZLimit &limit)
 {
     std::set<ZFrequency> frequencies;
+    const ZFrequency hertz(1, ZFrequency::Hz);
     const QList<ZFrequency> checkPoints = limit.checkPointFrequencies();
     for (const ZFrequency &frequency : checkPoints) {
         // A check point that is listed twice marks a step of the curve.
         if (!frequencies.insert(frequency).second)
-            frequencies.insert(frequency + ZFrequency(1, ZFrequency::Hz));
+            frequencies.insert(frequency + hertz);
+        // So does one beside a gap, where the curve has no value; the line must not bridge it.
+        for (const ZFrequency &beside : {frequency - hertz, frequency + hertz}) {
+            if (std::isnan(limit.value(beside)))
+                frequencies.insert(beside);
+        }
     }
 
     // A limit spans many decades, so the step grows until it has the magnitude of the end.
@@ -62,6 +69,11 @@ bool ZSpectrumLimitTrace::isStatic() const
 const ZSweep &ZSpectrumLimitTrace::sweepData() const
 {
     return ownSweep();
+}
+
+bool ZSpectrumLimitTrace::leavesGaps() const
+{
+    return true;
 }
 
 void ZSpectrumLimitTrace::sampleLimit(const ZLimit *limit)

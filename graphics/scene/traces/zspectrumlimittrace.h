@@ -31,6 +31,9 @@ public:
     const ZSweep &sweepData() const override;
 
 protected:
+    /// A limit has no value between its sections.
+    bool leavesGaps() const override;
+
     /// Makes \a limit the limit() and its curve the ownSweep(), without touching name and pen or watching it.
     void sampleLimit(const ZLimit *limit);
 

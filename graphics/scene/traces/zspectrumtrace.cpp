@@ -93,7 +93,12 @@ void ZSpectrumTrace::_updateLines(ZGraphicsRasterWidget *widget, int first, int 
     }
     if (!projection.isTimeDomain())
         d->sortSelection();
-    projection.appendLines(d->selection, lines());
+    projection.appendLines(d->selection, lines(), leavesGaps());
+}
+
+bool ZSpectrumTrace::leavesGaps() const
+{
+    return false;
 }
 
 const ZSweep &ZSpectrumTrace::ownSweep() const

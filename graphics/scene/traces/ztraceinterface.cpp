@@ -31,21 +31,38 @@ bool isSparse(const QVector<QLineF> &lines, double graphWidth)
     return lines.size() + 1 < std::floor(graphWidth);
 }
 
+/// The runs of segments that each begin where the one before ends. A gap in the line, such as a limit has between its
+/// sections, begins a new run. Mostly there is one, and the lines are not copied.
+QVector<QVector<QLineF>> joinedRuns(const QVector<QLineF> &lines)
+{
+    QVector<QVector<QLineF>> runs;
+    int first = 0;
+    for (int i = 1; i <= lines.size(); ++i) {
+        if (i == lines.size() || lines.at(i - 1).x2() != lines.at(i).x1()) {
+            runs.append(first == 0 && i == lines.size() ? lines : lines.mid(first, i - first));
+            first = i;
+        }
+    }
+    return runs;
+}
+
 void drawShaped(QPainter *painter, const QVector<QLineF> &lines, const QPen &pen, double bottom, bool smooth,
                 bool filled)
 {
-    const QPainterPath curve = smooth ? ZTracePaths::smoothCurve(lines) : ZTracePaths::straightCurve(lines);
     if (smooth)
         painter->setRenderHint(QPainter::Antialiasing);
-    if (filled) {
-        QColor color = pen.color();
-        color.setAlpha(FillAlpha);
-        painter->fillPath(ZTracePaths::areaBelow(curve, bottom), QBrush(color, Qt::Dense4Pattern));
+    QColor shade = pen.color();
+    shade.setAlpha(FillAlpha);
+    if (filled)
         painter->setPen(pen);
+    for (const QVector<QLineF> &run : joinedRuns(lines)) {
+        const QPainterPath curve = smooth ? ZTracePaths::smoothCurve(run) : ZTracePaths::straightCurve(run);
+        if (filled)
+            painter->fillPath(ZTracePaths::areaBelow(curve, bottom), QBrush(shade, Qt::Dense4Pattern));
+        if (smooth)
+            painter->strokePath(curve, painter->pen());
     }
-    if (smooth)
-        painter->strokePath(curve, painter->pen());
-    else
+    if (!smooth)
         painter->drawLines(lines);
 }
 

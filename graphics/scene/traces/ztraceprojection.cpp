@@ -81,7 +81,7 @@ QList<ZMeasurementValue> ZTraceProjection::visiblePart(const QList<ZMeasurementV
     return part;
 }
 
-void ZTraceProjection::appendLines(const Points &points, QVector<QLineF> &lines) const
+void ZTraceProjection::appendLines(const Points &points, QVector<QLineF> &lines, bool leaveGaps) const
 {
     const int pairCount = int(points.size()) - 1;
     if (pairCount < 1)
@@ -101,6 +101,8 @@ void ZTraceProjection::appendLines(const Points &points, QVector<QLineF> &lines)
     int endIndex = -1;
     for (int i = 0; i < pairCount; ++i) {
         if (!isTimeDomain() && (points[i]->frequency > m_visibleStop || points[i + 1]->frequency < m_visibleStart))
+            continue;
+        if (leaveGaps && (std::isnan(points[i]->value) || std::isnan(points[i + 1]->value)))
             continue;
 
         const QPointF begin = endIndex == i ? end : place(i, i + 1);

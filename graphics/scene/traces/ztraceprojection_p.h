@@ -30,9 +30,9 @@ public:
     /// The points in the visible range, and the nearest one on either side of it.
     QList<ZMeasurementValue> visiblePart(const QList<ZMeasurementValue> &points) const;
 
-    /// Appends a segment for each two neighbours that reach into the visible range. Except in the time domain,
-    /// \a points must be sorted by frequency.
-    void appendLines(const Points &points, QVector<QLineF> &lines) const;
+    /// Appends a segment for each two neighbours that reach into the visible range. With \a leaveGaps, only for those
+    /// that both have a level, which NaN is not. Except in the time domain, \a points must be sorted by frequency.
+    void appendLines(const Points &points, QVector<QLineF> &lines, bool leaveGaps = false) const;
 
 private:
     bool isSpreadEvenly(const Points &points) const;

@@ -26,8 +26,8 @@ struct Maximum
 
 /// The local maxima of \a ratios. An analyser that clips on a strong carrier gives a flat top, and a carrier at an end
 /// of the limit's range rises to that end; neither may go unrated. So a run of equal ratios is one maximum, at its
-/// first point, when the ratios on both sides of it are lower, and nothing lies beyond the ends of the range. NaN is
-/// never a maximum.
+/// first point, when the ratios on both sides of it are lower, and nothing lies beyond the ends of the range. NaN, and
+/// a point where the limit has no value, are never a maximum.
 std::vector<Maximum> localMaxima(const std::vector<double> &ratios)
 {
     std::vector<Maximum> maxima;
@@ -39,7 +39,7 @@ std::vector<Maximum> localMaxima(const std::vector<double> &ratios)
             ++last;
         const bool lowerBefore = first == 0 || ratios[first - 1] < ratio;
         const bool lowerAfter = last + 1 == count || ratios[last + 1] < ratio;
-        if (lowerBefore && lowerAfter && !std::isnan(ratio))
+        if (lowerBefore && lowerAfter && ratio >= 0.0)
             maxima.push_back({ratio, int(first)});
     }
     return maxima;
@@ -54,19 +54,25 @@ bool comparesPowers(int unit)
     return std::find(PowerUnits.begin(), PowerUnits.end(), linearUnit) != PowerUnits.end();
 }
 
-} // namespace
-
-ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
+/// Rates \a point against \a allowed, the limit at its frequency in the limit's unit.
+ZRatedPoint rateAgainst(const ZMeasurementValue &point, const ZLimit &limit, double allowed)
 {
     const int unit = limit.measureUnit();
     const ZMeasurementValue converted = point.convertTo(unit);
     // A point keeps its own unit where the limit's does not exist, and a limit below 0 would rate the weakest point
     // as the worst.
-    const double allowed = emconv_normalize(limit.value(point.frequency), unit);
+    allowed = emconv_normalize(allowed, unit);
     const bool hasLevel = std::isfinite(point.value) && std::isfinite(converted.value);
-    if (!ZUnit::isValid(unit) || converted.unit != unit || allowed < 0.0 || !hasLevel)
+    if (!ZUnit::isValid(unit) || converted.unit != unit || !(allowed >= 0.0) || !hasLevel)
         return {point, qQNaN(), qQNaN()};
     return {point, converted.value, emconv_normalize(converted.value, unit) / allowed, comparesPowers(unit)};
+}
+
+} // namespace
+
+ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
+{
+    return rateAgainst(point, limit, limit.value(point.frequency));
 }
 
 QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
@@ -85,8 +91,10 @@ QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZL
     std::vector<double> ratios;
     ratios.reserve(size_t(rangeEnd - rangeBegin));
     for (auto point = rangeBegin; point != rangeEnd; ++point) {
+        // A gap of the limit is as good as outside its range: the ratio that rises to its edge has its maximum there.
         const bool inRange = point->frequency >= begin && point->frequency <= end;
-        ratios.push_back(inRange ? rate(*point, limit).ratio : RatioOutOfRange);
+        const double allowed = inRange ? limit.value(point->frequency) : qQNaN();
+        ratios.push_back(std::isnan(allowed) ? RatioOutOfRange : rateAgainst(*point, limit, allowed).ratio);
     }
 
     // The highest first, and of equal ones the later. Peaks keep their distance, but no more than the span of the
@@ -131,13 +139,13 @@ void ZExposureEvaluation::addSweep(const QVector<ZRatedPoint> &peaks, const QDat
     }
 
     const qint64 now = stopTime.toSecsSinceEpoch();
-    const double current = calculateCurrent(peaks);
-    updateTimeBuffer(peaks, current, now);
+    const bool ofPower = peaks.first().ofPower;
+    const Bar current{calculateCurrent(peaks), stopTime};
+    updateTimeBuffer(current, ofPower, now);
 
-    setAndHold(Current, AbsoluteMaximum, {current, stopTime});
-    setAndHold(Average, MaximumAverage, {calculateAverage(), stopTime});
-    if (const Second &second = maximumValue(); second.exposureWithHighest != percent(Maximum))
-        m_bars[Maximum] = {second.exposureWithHighest, QDateTime::fromSecsSinceEpoch(second.time)};
+    setAndHold(Current, AbsoluteMaximum, current);
+    setAndHold(Average, MaximumAverage, {calculateAverage(ofPower), stopTime});
+    m_bars[Maximum] = maximumValue().highest;
 
     for (const ZRatedPoint &peak : peaks)
         addReportPeak(peak, now);
@@ -165,7 +173,7 @@ void ZExposureEvaluation::setPeakReportCount(int count, bool unique)
     trimReportPeaks();
 }
 
-void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, double exposure, qint64 now)
+void ZExposureEvaluation::updateTimeBuffer(const Bar &sweep, bool ofPower, qint64 now)
 {
     // Time runs backwards when the clock is set, or a replay is wound back.
     while (!m_timeBuffer.empty() && m_timeBuffer.back().time > now)
@@ -174,17 +182,14 @@ void ZExposureEvaluation::updateTimeBuffer(const QVector<ZRatedPoint> &peaks, do
         m_timeBuffer.pop_front();
 
     if (m_timeBuffer.empty() || m_timeBuffer.back().time != now)
-        m_timeBuffer.push_back({now, 0, 0.0, peaks.first(), exposure});
+        m_timeBuffer.push_back({now, 0, 0.0, sweep});
 
     Second &second = m_timeBuffer.back();
     ++second.sweepCount;
-    second.sumOfSquares += exposure * exposure;
-    for (const ZRatedPoint &peak : peaks) {
-        if (peak.level > second.highest.level) {
-            second.highest = peak;
-            second.exposureWithHighest = exposure;
-        }
-    }
+    second.sumOfPowers += ofPower ? sweep.percent : sweep.percent * sweep.percent;
+    // Of equal exposures the earlier sweep keeps its time.
+    if (sweep.percent > second.highest.percent || std::isnan(second.highest.percent))
+        second.highest = sweep;
 }
 
 // Several emitters add up in their powers: two carriers at 71 % of a limit of the field reach it together, and so do
@@ -197,23 +202,25 @@ double ZExposureEvaluation::calculateCurrent(const QVector<ZRatedPoint> &peaks)
     return 100.0 * (peaks.first().ofPower ? sum : std::sqrt(sum));
 }
 
+// The time average is one of the power, which the ratios of powers are, and the squares of the ratios of fields.
 // A running sum would keep the rounding error of a strong peak, or an infinite ratio, after the peak has expired.
-double ZExposureEvaluation::calculateAverage() const
+double ZExposureEvaluation::calculateAverage(bool ofPower) const
 {
     double sum = 0.0;
     qint64 count = 0;
     for (const Second &second : m_timeBuffer) {
-        sum += second.sumOfSquares;
+        sum += second.sumOfPowers;
         count += second.sweepCount;
     }
-    return std::sqrt(sum / double(count));
+    const double mean = sum / double(count);
+    return ofPower ? mean : std::sqrt(mean);
 }
 
-/// The earliest second with the highest level.
+/// The earliest second with the highest exposure.
 const ZExposureEvaluation::Second &ZExposureEvaluation::maximumValue() const
 {
     return *std::max_element(m_timeBuffer.begin(), m_timeBuffer.end(),
-                             [](const Second &a, const Second &b) { return a.highest.level < b.highest.level; });
+                             [](const Second &a, const Second &b) { return a.highest.percent < b.highest.percent; });
 }
 
 void ZExposureEvaluation::setAndHold(LimitBarType bar, LimitBarType holder, const Bar &value)

@@ -39,14 +39,15 @@ struct ZRatedPoint
 namespace ZExposure {
 
 /// The level and the ratio are NaN when the units do not convert, also when the limit's unit does not exist, where
-/// the limit is below 0 in a linear unit, and where the level is NaN or infinite. The ratio is infinite where the
-/// limit is 0.
+/// the limit is below 0 in a linear unit or has no value, and where the level is NaN or infinite. The ratio is infinite
+/// where the limit is 0.
 ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &limit);
 
 /// The \a count highest local maxima of the ratio within the range of \a limit, highest first (of equal ones the
 /// higher frequency) and \a spacing apart, the spacing capped as ZSweep::extractPeaks() caps it. Unlike there, a flat
-/// top is one maximum, at its first point, and a ratio that rises to an end of the range has its maximum at that end.
-/// There may be fewer: none when no point lies in the range, or none converts into the limit's unit.
+/// top is one maximum, at its first point, and a ratio that rises to an end of the range, or to a gap between the
+/// sections of the limit, has its maximum at that end. There may be fewer: none when no point lies in the range where
+/// the limit has a value, or none converts into the limit's unit.
 ZGRAPHICS_EXPORT QVector<ZRatedPoint> findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
                                                 const ZFrequency &spacing);
 
@@ -66,11 +67,12 @@ public:
     /// those of fields. The linear sum of field ratios that they ask for below 10 MHz is not shown.
     enum LimitBarType : int {
         Current = 0, ///< The exposure of the last sweep.
-        /// The root of the mean square of the sweeps' exposures within the time frame, Σ r² for fields, so that each
-        /// sweep counts once, however many peaks it has.
+        /// The mean exposure of the sweeps within the time frame, each sweep counted once however many peaks it has:
+        /// the mean of the ratios of powers, and for fields the root of the mean square, which is the field of the
+        /// mean power.
         Average = 1,
-        /// The exposure of the sweep that held the highest level within the time frame. Where the limit is not flat,
-        /// another sweep may have a higher exposure.
+        /// The highest exposure of a sweep within the time frame, with the stop time of that sweep. It is never below
+        /// Current or Average.
         Maximum = 2,
         MaximumAverage = 3,  ///< The highest Average so far.
         AbsoluteMaximum = 4, ///< The highest Current so far.
@@ -113,14 +115,14 @@ private:
     {
         qint64 time = 0;
         qint64 sweepCount = 0;
-        double sumOfSquares = 0.0; ///< Of their exposures, in per cent.
-        ZRatedPoint highest;
-        double exposureWithHighest = 0.0; ///< Of the sweep that holds the highest level.
+        /// Of their exposures in per cent, as the average adds them up: as they are for powers, squared for fields.
+        double sumOfPowers = 0.0;
+        Bar highest; ///< The highest exposure of a sweep, and the stop time of that sweep.
     };
 
-    void updateTimeBuffer(const QVector<ZRatedPoint> &peaks, double exposure, qint64 now);
+    void updateTimeBuffer(const Bar &sweep, bool ofPower, qint64 now);
     static double calculateCurrent(const QVector<ZRatedPoint> &peaks);
-    double calculateAverage() const;
+    double calculateAverage(bool ofPower) const;
     const Second &maximumValue() const;
     void setAndHold(LimitBarType bar, LimitBarType holder, const Bar &value);
     void addReportPeak(const ZRatedPoint &peak, qint64 now);

@@ -1,6 +1,7 @@
 // The axes, the labels and the bars of the exposure-limit view.
 
 #include "core/processing/limits/zlimit.h"
+#include "core/util/zdisplaytext.h"
 #include "graphics/scene/axes/zmanualrasteraxis.h"
 #include "graphics/views/limits/zgraphicslimitwidget_p.h"
 #include "graphics/views/limits/zpercentrasteraxis_p.h"
@@ -8,7 +9,6 @@
 #include <QFontMetricsF>
 #include <QGraphicsTextItem>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QPainter>
 #include <QTextDocument>
 
@@ -186,7 +186,7 @@ QString ZGraphicsLimitWidgetPrivate::valueText(LimitBarType bar) const
 {
     if (!limit || rating != Rating::Possible)
         return QStringLiteral("-");
-    return QStringLiteral("%1 %").arg(evaluation.percent(bar), 0, 'f', PercentDecimals);
+    return ZDisplayText::number(evaluation.percent(bar), PercentDecimals) + QStringLiteral(" %");
 }
 
 QString ZGraphicsLimitWidgetPrivate::description(LimitBarType bar) const
@@ -194,9 +194,7 @@ QString ZGraphicsLimitWidgetPrivate::description(LimitBarType bar) const
     const QString value = valueText(bar);
     const QString seconds = QString::number(evaluation.timeFrame());
     const auto withTime = [time = evaluation.time(bar)](const QString &text) {
-        return time.isValid()
-                 ? text + QStringLiteral(" (%1)").arg(QLocale::system().toString(time, QLocale::ShortFormat))
-                 : text;
+        return time.isValid() ? text + QStringLiteral(" (%1)").arg(ZDisplayText::dateTime(time)) : text;
     };
 
     switch (bar) {

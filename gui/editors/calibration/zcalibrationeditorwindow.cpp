@@ -75,6 +75,7 @@ ZCalibrationEditorWindow::ZCalibrationEditorWindow(QWidget *parent)
     selectCalibrationType(Type::Preamplifier);
     clearStyle(this);
     m_preview->setRange(InitialStart, InitialStop);
+    closeOnEscape(this);
 }
 
 ZCalibrationEditorWindow::~ZCalibrationEditorWindow()

@@ -65,6 +65,8 @@ private:
     void markCurrentValue();
     bool requireObject() const;
     static bool requireUnusedLabel(const QString &label);
+    /// Asks whether \a object may go, naming the file that it leaves.
+    bool confirmRemoval(const ZCalibrationData &object);
     static void showStoreError(const QString &error);
 
     const std::unique_ptr<Ui_ZCalibrationEditorWindow> m_ui;

@@ -8,6 +8,7 @@
 #include "data/zdesktopservices.h"
 #include "gui/editors/calibration/zcalibrationfiles_p.h"
 
+#include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -153,11 +154,25 @@ void ZCalibrationEditorWindow::on_buttonAddObject_clicked()
 void ZCalibrationEditorWindow::on_buttonRemoveObject_clicked()
 {
     const ZCalibrationData object = m_object;
-    if (object.label().isEmpty())
+    if (object.label().isEmpty() || !confirmRemoval(object))
         return;
     showStoreError(registryErrorOf([&] {
         ZDataManager::instance()->removeCalibrationData(object.label(), object.type(), /*removeFromFile=*/true);
     }));
+}
+
+bool ZCalibrationEditorWindow::confirmRemoval(const ZCalibrationData &object)
+{
+    bool isUserFile = false;
+    const QString file = QDir::toNativeSeparators(
+        ZDataManager::instance()->calibrationFileFor(object.label(), object.type(), &isUserFile));
+    const QString text = isUserFile ? tr("Remove the calibration table %1? It is taken out of the file %2, and a file "
+                                         "that holds nothing else is deleted.")
+                                    : tr("Remove the calibration table %1 from the list? The installed file %2 stays "
+                                         "as it is, and brings the table back when the tables are read again.");
+    return QMessageBox::question(this, tr("Remove Object"), text.arg(object.label(), file),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 void ZCalibrationEditorWindow::on_editObjectName_editingFinished()

@@ -4,12 +4,16 @@
 #include "core/types/zstoragelocation.h"
 #include "data/zdesktopservices.h"
 #include "gui/widgets/zemptyhint.h"
+#include "gui/widgets/zunsavedchanges.h"
+#include "gui/widgets/zwidgetutil.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +26,14 @@ constexpr int ProgressDelayMs = 500;
 QString askForSetupFile(bool open)
 {
     return ZDesktopServices::getFilename(open, nullptr, {}, ZStorageLocation::matrixCalibrationPath(), {});
+}
+
+bool holdSameTraces(const QList<ZLevelCalibrationData::CalibrationReference> &one,
+                    const QList<ZLevelCalibrationData::CalibrationReference> &other)
+{
+    return std::equal(one.cbegin(), one.cend(), other.cbegin(), other.cend(), [](const auto &a, const auto &b) {
+        return a.measurement == b.measurement && a.reference == b.reference;
+    });
 }
 
 } // namespace
@@ -55,6 +67,8 @@ void ZLevelCalibrationEditorPrivate::useData(ZLevelCalibrationData *newData)
                     << QObject::connect(data, &Data::stateChanged, q, &Editor::onMatrixStateChanged)
                     << QObject::connect(data, &QObject::destroyed, q, [this] { useNewData(); });
     progress->reset();
+    // New data is empty, and a processor's came from a file or is saved by its owner.
+    markSaved();
     q->onMatrixStateChanged(data->isCurrent());
     q->updateTraceList();
 }
@@ -86,6 +100,51 @@ bool ZLevelCalibrationEditorPrivate::readCache(const QString &setupName)
                          tr("Calibration matrix seems to be outdated, it will be rebuilt using setup data, this may "
                             "take some time."));
     return false;
+}
+
+bool ZLevelCalibrationEditorPrivate::saveSetupAs()
+{
+    const QString fileName = askForSetupFile(false);
+    if (fileName.isEmpty())
+        return false;
+
+    q->syncPointList();
+    if (!data->isCurrent()) {
+        QMessageBox::information(nullptr, tr("Outdated Cache"),
+                                 tr("Calibration matrix seems to be outdated and will be updated before saving."));
+    }
+    if (q->saveSetup(fileName))
+        return true;
+
+    QMessageBox box(QMessageBox::Warning, tr("Error"), tr("An error occured while saving the calibration matrix"),
+                    QMessageBox::Ok);
+    box.setInformativeText(fileName);
+    box.exec();
+    return false;
+}
+
+bool ZLevelCalibrationEditorPrivate::settleUnsavedChanges()
+{
+    q->syncPointList();
+    if (!q->hasUnsavedChanges())
+        return true;
+
+    const QPointer<Editor> editor = q;
+    switch (ZUnsavedChanges::ask(
+        q, tr("Save Changes?"), tr("The data sources of the matrix calibration were changed, save them as a setup?"))) {
+    case ZUnsavedChanges::Answer::Save:
+        return saveSetupAs() && editor;
+    case ZUnsavedChanges::Answer::Discard:
+        return true;
+    case ZUnsavedChanges::Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void ZLevelCalibrationEditorPrivate::markSaved()
+{
+    savedPairs = data->referenceData();
 }
 
 void ZLevelCalibrationEditorPrivate::onProcessorDestroyed(QObject *processor)
@@ -130,6 +189,7 @@ ZLevelCalibrationEditor::ZLevelCalibrationEditor(QWidget *parent)
     d->pointsHint = ZEmptyHint::forView(d->ui.traceEditView);
     d->useNewData();
     ZLevelCalibrationEditor::processorChanged(nullptr, nullptr);
+    closeOnEscape(this);
 }
 
 ZLevelCalibrationEditor::~ZLevelCalibrationEditor() = default;
@@ -149,8 +209,15 @@ bool ZLevelCalibrationEditor::saveSetup(const QString &fileName)
     syncPointList();
     const QString path = ZStorageLocation::dataFilename(fileName, false);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return d->data->storeComponents(path) && (d->data->isCurrent() || d->recompute())
-        && d->data->serializeMatrix(cacheNameFor(path));
+    if (!d->data->storeComponents(path))
+        return false;
+    d->markSaved();
+    return (d->data->isCurrent() || d->recompute()) && d->data->serializeMatrix(cacheNameFor(path));
+}
+
+bool ZLevelCalibrationEditor::hasUnsavedChanges() const
+{
+    return !holdSameTraces(d->data->referenceData(), d->savedPairs);
 }
 
 void ZLevelCalibrationEditor::processorChanged(ZSweepProcessor *, ZSweepProcessor *current)
@@ -192,7 +259,10 @@ void ZLevelCalibrationEditor::showEvent(QShowEvent *event)
 
 void ZLevelCalibrationEditor::closeEvent(QCloseEvent *event)
 {
-    syncPointList();
+    if (!d->settleUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
     d->preview->stopRefreshing();
     d->preview->scene()->setProcessor(nullptr);
     event->accept();
@@ -201,7 +271,10 @@ void ZLevelCalibrationEditor::closeEvent(QCloseEvent *event)
 
 void ZLevelCalibrationEditor::on_buttonNewSetup_clicked()
 {
+    if (!d->settleUnsavedChanges())
+        return;
     d->data->clearAll();
+    d->markSaved();
     updateTraceList();
 }
 
@@ -218,6 +291,9 @@ void ZLevelCalibrationEditor::on_buttonLoadSetup_clicked()
                              tr("Error while loading matrix calibration setup from file %1").arg(fileName));
         return;
     }
+    // Pairs that were here before are in no file together with these.
+    if (!heldPairs)
+        d->markSaved();
     updateTraceList();
 
     // The cache knows nothing of the pairs that were here before.
@@ -227,22 +303,7 @@ void ZLevelCalibrationEditor::on_buttonLoadSetup_clicked()
 
 void ZLevelCalibrationEditor::on_buttonSaveSetup_clicked()
 {
-    const QString fileName = askForSetupFile(false);
-    if (fileName.isEmpty())
-        return;
-
-    syncPointList();
-    if (!d->data->isCurrent()) {
-        QMessageBox::information(nullptr, tr("Outdated Cache"),
-                                 tr("Calibration matrix seems to be outdated and will be updated before saving."));
-    }
-    if (saveSetup(fileName))
-        return;
-
-    QMessageBox box(QMessageBox::Warning, tr("Error"), tr("An error occured while saving the calibration matrix"),
-                    QMessageBox::Ok);
-    box.setInformativeText(fileName);
-    box.exec();
+    d->saveSetupAs();
 }
 
 void ZLevelCalibrationEditor::on_buttonUpdateMatrix_clicked()

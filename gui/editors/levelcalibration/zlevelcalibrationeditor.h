@@ -36,6 +36,10 @@ public:
     /// relative name lies in the user's data folder. Shows no message box, but runs the event loop while it computes.
     bool saveSetup(const QString &fileName);
 
+    /// Whether the data sources differ from what was last loaded or saved as a setup. Closing then asks whether to
+    /// save them. Discarding loses nothing that a bound processor already uses: it keeps its calibration.
+    bool hasUnsavedChanges() const;
+
 signals:
     /// The window was closed, with the edits of its point list written back. saveSetup() still works.
     void closed();

@@ -39,6 +39,12 @@ public:
     /// Runs the event loop. False when the computation was abandoned, in which case the editor may be gone.
     bool recompute(ZLevelCalibrationData::FillMode fill = ZLevelCalibrationData::NoFill);
     bool readCache(const QString &setupName);
+    /// Asks for a file and saves the setup there. False when nothing was saved, and the user has been told why.
+    bool saveSetupAs();
+    /// Asks whether edits that no file holds may go; saves them when the user wants. False to keep them.
+    bool settleUnsavedChanges();
+    /// What the data holds now is what a file holds.
+    void markSaved();
     void onProcessorDestroyed(QObject *processor);
     void bindScene();
 
@@ -67,6 +73,9 @@ public:
     QPointer<ZLevelCalibrationData> data;
     ZConnectionGroup dataConnections;
     ZConnectionGroup processorConnections;
+
+    /// The pairs as a file last held them, to tell whether there is anything to lose.
+    QList<Pair> savedPairs;
 
     /// The trace that the point list was filled from, as it was then.
     std::optional<TracePosition> listedPosition;

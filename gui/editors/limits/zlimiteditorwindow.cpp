@@ -4,6 +4,7 @@
 #include "data/delegates/zlimitsuffixdelegate.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 #include "gui/editors/zeditorpreview.h"
+#include "gui/widgets/zwidgetutil.h"
 
 #include <QHeaderView>
 #include <QScrollBar>
@@ -38,6 +39,7 @@ ZLimitEditorWindow::ZLimitEditorWindow(QWidget *parent)
     updateLevelList({});
     d->loadInitialFile();
     d->preview->startRefreshing(PreviewIntervalMs);
+    closeOnEscape(this);
 }
 
 ZLimitEditorWindow::~ZLimitEditorWindow()

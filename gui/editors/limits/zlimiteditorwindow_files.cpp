@@ -4,10 +4,12 @@
 
 #include "core/types/zstoragelocation.h"
 #include "data/zdesktopservices.h"
+#include "gui/widgets/zunsavedchanges.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace {
 
@@ -44,15 +46,17 @@ bool ZLimitEditorWindow::checkSave()
         return true;
 
     const QString question = tr("save current file?");
-    switch (QMessageBox::question(this, question, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
-    case QMessageBox::Yes:
+    const QPointer<ZLimitEditorWindow> self = this;
+    switch (ZUnsavedChanges::ask(this, question, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    case ZUnsavedChanges::Answer::Save:
         on_actionSave_triggered();
-        return !d->modified;
-    case QMessageBox::No:
+        return self && !d->modified;
+    case ZUnsavedChanges::Answer::Discard:
         return true;
-    default:
-        return false;
+    case ZUnsavedChanges::Answer::Cancel:
+        break;
     }
+    return false;
 }
 
 void ZLimitEditorWindow::on_actionNew_triggered()

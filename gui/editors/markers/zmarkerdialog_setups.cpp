@@ -44,7 +44,8 @@ void ZMarkerDialog::on_buttonSave_clicked()
     }
     if (ZMarkerSetups::userNames().contains(name)) {
         const QString question = tr("There already exists a marker setup '%1'. Do you want to overwrite it?").arg(name);
-        if (QMessageBox::warning(this, tr("Setup already exists"), question, YesOrNo) != QMessageBox::Yes)
+        if (QMessageBox::warning(this, tr("Setup already exists"), question, YesOrNo, QMessageBox::No)
+            != QMessageBox::Yes)
             return;
     }
     if (!ZMarkerSetups::store(*m_list, name)) {
@@ -79,7 +80,8 @@ void ZMarkerDialog::on_buttonLoad_clicked()
         return;
 
     if (!m_list->isEmpty()
-        && QMessageBox::question(this, tr("Clear Markers?"), tr("Clear existing markers first?"), YesOrNo)
+        && QMessageBox::question(this, tr("Clear Markers?"), tr("Clear existing markers first?"), YesOrNo,
+                                 QMessageBox::No)
                == QMessageBox::Yes) {
         on_buttonClear_clicked();
     }

@@ -6,6 +6,7 @@
 #include "graphics/scene/axes/zfrequencyrasteraxis.h"
 #include "graphics/views/spectrum/zgraphicschannelwidget.h"
 #include "gui/editors/profiles/zprofilestorage_p.h"
+#include "gui/widgets/zunsavedchanges.h"
 #include "gui/widgets/zwidgetutil.h"
 
 #include <QCloseEvent>
@@ -172,6 +173,7 @@ ZSimpleProfileEditorWindow::ZSimpleProfileEditorWindow(QWidget *parent)
     d->setUpFrequencyFields();
     d->setUpOverlayTree();
     onProfileSelected(nullptr);
+    closeOnEscape(this);
 }
 
 ZSimpleProfileEditorWindow::~ZSimpleProfileEditorWindow()
@@ -247,11 +249,12 @@ bool ZSimpleProfileEditorWindow::checkSave(bool confirm)
     if (!confirm)
         return saveProfile();
 
-    const QMessageBox::StandardButton answer = QMessageBox::question(
+    const ZUnsavedChanges::Answer answer = ZUnsavedChanges::ask(
         nullptr, tr("Apply Changes?"),
         tr("Profile %1 was modified, apply changes?").arg(d->profile->label(ZSettings::language())),
         QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel);
-    return answer == QMessageBox::Apply ? d->saveProfileOrWarn() : answer == QMessageBox::Discard;
+    return answer == ZUnsavedChanges::Answer::Save ? d->saveProfileOrWarn()
+                                                   : answer == ZUnsavedChanges::Answer::Discard;
 }
 
 void ZSimpleProfileEditorWindow::clearProfile()

@@ -6,6 +6,7 @@
 #include "data/registry/zdatamanager.h"
 #include "data/zdesktopservices.h"
 #include "gui/editors/profiles/zprofilestorage_p.h"
+#include "gui/widgets/zunsavedchanges.h"
 
 #include <QFile>
 #include <QInputDialog>
@@ -48,16 +49,16 @@ bool ZSimpleProfileEditorWindowPrivate::settleChangesForExport(const ZProfile &e
     if (!profile || profile->id() != exported.id() || !q->modified())
         return true;
 
-    const QMessageBox::StandardButton answer = QMessageBox::question(
+    const ZUnsavedChanges::Answer answer = ZUnsavedChanges::ask(
         nullptr, tr("Apply Changes?"),
         tr("Profile %1 was modified and needs to be saved before it can be exported. Apply changes now?")
             .arg(shownLabel(exported)),
         QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel);
-    if (answer == QMessageBox::Discard) {
+    if (answer == ZUnsavedChanges::Answer::Discard) {
         loadProfile(exported.id());
         return true;
     }
-    if (answer != QMessageBox::Apply)
+    if (answer != ZUnsavedChanges::Answer::Save)
         return false;
     if (q->saveProfile())
         return true;
@@ -71,7 +72,8 @@ bool ZSimpleProfileEditorWindowPrivate::confirmDeletion(const ZProfile &register
 {
     const QString label = shownLabel(registered);
     const auto confirm = [](const QString &title, const QString &question) {
-        return QMessageBox::question(nullptr, title, question) == QMessageBox::Yes;
+        return QMessageBox::question(nullptr, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
     };
     if (!(registered.flags() & ZProfile::StandardProfile))
         return confirm(tr("Delete Profile"), tr("Delete Profile '%1' ?").arg(label));

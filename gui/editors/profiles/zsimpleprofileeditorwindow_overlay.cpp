@@ -173,7 +173,8 @@ void ZSimpleProfileEditorWindow::on_buttonEditAutoChannels_clicked()
 void ZSimpleProfileEditorWindow::on_buttonClearOverlay_clicked()
 {
     const QMessageBox::StandardButton answer = QMessageBox::question(
-        nullptr, tr("Clear overlay data"), tr("Do you want to clear all existing overlay entries of this profile?"));
+        nullptr, tr("Clear overlay data"), tr("Do you want to clear all existing overlay entries of this profile?"),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer == QMessageBox::Yes && d->overlay)
         d->changeOverlay([this] { d->overlay->clearEntries(); });
 }
@@ -184,7 +185,7 @@ void ZSimpleProfileEditorWindow::on_buttonImportEFIS_clicked()
         nullptr, tr("Replace overlay data"),
         tr("Do you want to replace the current overlay data with the EFIS import? If you click 'No' the EFIS data "
            "will be imported on top of the current entries."),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::No);
     if (replace == QMessageBox::Cancel)
         return;
     const QString fileName = ZDesktopServices::getFilename(true, nullptr, tr("Select EFIS CSV file"), {},

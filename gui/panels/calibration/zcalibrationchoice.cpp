@@ -94,13 +94,18 @@ void ZCalibrationChoice::refill(ZSweepProcessor *processor) const
         return isEmpty(table) || names.contains(table.label()) || m_box->findText(table.label()) >= 0;
     });
 
-    const QString previous = m_box->currentText();
+    const int previousEntry = m_box->currentIndex();
+    const QString previous = chosenLabel();
     m_box->clear();
+    m_box->addItem(tr("None"));
     m_box->addItems(names);
 
     int index = indexOfTable(processor);
     if (index < 0 && replaceable == m_types && !playsRecording(processor))
-        index = m_box->findText(previous);
+        index = previousEntry == NoTableEntry ? NoTableEntry : entryOf(previous);
+    // The processor is then given no table of these types.
+    if (index < 0 && replaceable == m_types)
+        index = NoTableEntry;
     m_box->setCurrentIndex(index);
     applyTypes(processor, replaceable);
 }
@@ -114,7 +119,7 @@ void ZCalibrationChoice::applyTypes(ZSweepProcessor *processor, const QVector<Ty
 {
     if (processor) {
         // Read once: the box follows the processor after each of the tables.
-        const QString label = m_box->currentText();
+        const QString label = chosenLabel();
         for (const Type type : types)
             (processor->*Tables.at(size_t(type)).set)(ZDataManager::instance()->getCalibrationForName(label, type));
     }
@@ -123,13 +128,30 @@ void ZCalibrationChoice::applyTypes(ZSweepProcessor *processor, const QVector<Ty
 
 void ZCalibrationChoice::show(const ZSweepProcessor *processor) const
 {
-    m_box->setCurrentIndex(indexOfTable(processor));
+    const bool hasTable = std::any_of(m_types.begin(), m_types.end(),
+                                      [processor](Type type) { return !isEmpty(tableOf(processor, type)); });
+    m_box->setCurrentIndex(processor && !hasTable ? NoTableEntry : indexOfTable(processor));
 }
 
 int ZCalibrationChoice::indexOfTable(const ZSweepProcessor *processor) const
 {
     for (const Type type : m_types) {
-        if (const int index = m_box->findText(tableOf(processor, type).label()); index >= 0)
+        const ZCalibrationData table = tableOf(processor, type);
+        if (const int index = isEmpty(table) ? -1 : entryOf(table.label()); index >= 0)
+            return index;
+    }
+    return -1;
+}
+
+QString ZCalibrationChoice::chosenLabel() const
+{
+    return m_box->currentIndex() > NoTableEntry ? m_box->currentText() : QString();
+}
+
+int ZCalibrationChoice::entryOf(const QString &label) const
+{
+    for (int index = NoTableEntry + 1; index < m_box->count(); ++index) {
+        if (m_box->itemText(index) == label)
             return index;
     }
     return -1;
@@ -165,7 +187,7 @@ void ZCalibrationChoice::validateCalibrationRange(const ZSweepProcessor *process
 
 void ZCalibrationChoice::exportCalibrationData() const
 {
-    const QString label = m_box->currentText();
+    const QString label = chosenLabel();
     if (label.isEmpty()) {
         QMessageBox::warning(nullptr, tr("No Item Selected"), tr("No item selected for export."));
         return;

@@ -29,7 +29,7 @@ public:
     void refill(ZSweepProcessor *processor) const;
     /// Gives \a processor the selected table, or an empty one.
     void apply(ZSweepProcessor *processor) const;
-    /// Selects the table of \a processor, or nothing.
+    /// Selects the table of \a processor, "None" when it has none, and nothing when its table is not listed.
     void show(const ZSweepProcessor *processor) const;
     /// Marks the group while the table of \a processor does not cover its sweep range.
     void validateCalibrationRange(const ZSweepProcessor *processor) const;
@@ -37,7 +37,15 @@ public:
     void exportCalibrationData() const;
 
 private:
+    /// The first entry stands for no table, whatever a table may be called.
+    static constexpr int NoTableEntry = 0;
+
+    /// The label of the selected table; empty for none.
+    QString chosenLabel() const;
+    /// The entry of the table labelled \a label, or -1.
+    int entryOf(const QString &label) const;
     QStringList namesFor(const ZSweepProcessor *processor) const;
+    /// The entry of the table of \a processor, or -1 when it has none that is listed.
     int indexOfTable(const ZSweepProcessor *processor) const;
     void applyTypes(ZSweepProcessor *processor, const QVector<Type> &types) const;
     QString rangeWarning(const ZSweepProcessor &processor) const;

@@ -175,7 +175,6 @@ void ZCalibrationControlWidget::on_buttonOpenMatrixEditor_clicked()
 {
     auto *editor = new ZLevelCalibrationEditor;
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->setWindowFlag(Qt::WindowStaysOnTopHint);
     editor->setProcessor(processor());
 
     connect(this, &QObject::destroyed, editor, &QWidget::close);

@@ -4,6 +4,7 @@
 #include "gui/tools/filemanager/zmarviloxfileeditorwidget.h"
 #include "gui/widgets/zemptyhint.h"
 
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int MessageTimeoutMs = 30'000;
+
+using Private = ZMarviloxFilemanagerWindowPrivate;
 
 QString emptyText()
 {
@@ -63,6 +66,24 @@ void ZMarviloxFilemanagerWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     d->loadIndex();
+}
+
+void ZMarviloxFilemanagerWindow::closeEvent(QCloseEvent *event)
+{
+    const QList<ZMarviloxFileEditorWidget *> changed = d->changedEditors();
+    const QString question = tr("%n file(s) were changed. Write them to the MARVILOX before the window closes?",
+                                nullptr, int(changed.size()));
+    switch (changed.isEmpty() ? Private::Settled::MayGo : d->settleChanges(changed, question)) {
+    case Private::Settled::BeingWritten:
+        d->windowClosingWhenWritten = true;
+        [[fallthrough]];
+    case Private::Settled::Stays:
+        event->ignore();
+        return;
+    case Private::Settled::MayGo:
+        break;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void ZMarviloxFilemanagerWindow::changeEvent(QEvent *event)

@@ -37,6 +37,8 @@ protected:
     void deviceChanged(ZMarviloxDevice *previous, ZMarviloxDevice *current) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    /// With changed editors, asks first whether to write them. Writing them closes the window once they are written.
+    void closeEvent(QCloseEvent *event) override;
 
 private slots:
     void on_treeWidget_fileItemClicked(QTreeWidgetItem *item, ushort fileId);

@@ -7,8 +7,15 @@
 #include "core/recording/pcode/zpcodescript.h"
 #include "gui/tools/filemanager/zmarviloxfileeditorwidget.h"
 
+#include "gui/widgets/zunsavedchanges.h"
+
 #include <QCloseEvent>
 #include <QMdiSubWindow>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -198,14 +205,66 @@ void ZMarviloxFilemanagerWindowPrivate::discardEditor(Editor *editor)
 
 void ZMarviloxFilemanagerWindowPrivate::editorWidgetClosing(Editor *editor, QCloseEvent *event)
 {
-    const QString question = tr("Do you really wan't to close the editor for file %1 and loose all changes ?");
-    if (editor->isChanged() && !ask(question.arg(editor->file().description))) {
+    const QString question = tr("The file %1 was changed. Write it to the MARVILOX before the editor closes?");
+    switch (editor->isChanged() ? settleChanges({editor}, question.arg(editor->file().description)) : Settled::MayGo) {
+    case Settled::BeingWritten:
+        closingWhenWritten.append(editor);
+        [[fallthrough]];
+    case Settled::Stays:
         event->ignore();
         return;
+    case Settled::MayGo:
+        break;
     }
+    closingWhenWritten.removeAll(editor);
     editors.removeOne(editor);
     editor->disconnect(q);
     updateUi();
+}
+
+QList<ZMarviloxFileEditorWidget *> ZMarviloxFilemanagerWindowPrivate::changedEditors() const
+{
+    QList<Editor *> changed;
+    std::copy_if(editors.cbegin(), editors.cend(), std::back_inserter(changed), std::mem_fn(&Editor::isChanged));
+    return changed;
+}
+
+auto ZMarviloxFilemanagerWindowPrivate::settleChanges(const QList<Editor *> &changed, const QString &question)
+    -> Settled
+{
+    switch (ZUnsavedChanges::ask(q, tr("Save Changes?"), question)) {
+    case ZUnsavedChanges::Answer::Discard:
+        return Settled::MayGo;
+    case ZUnsavedChanges::Answer::Save:
+        if (!requests) {
+            showError(tr("The changed files cannot be written without a MARVILOX."));
+            return Settled::Stays;
+        }
+        return writeEditors(changed) ? Settled::BeingWritten : Settled::Stays;
+    case ZUnsavedChanges::Answer::Cancel:
+        break;
+    }
+    return Settled::Stays;
+}
+
+void ZMarviloxFilemanagerWindowPrivate::closeWhatIsWritten(bool writeFailed)
+{
+    if (writeFailed) {
+        closingWhenWritten.clear();
+        windowClosingWhenWritten = false;
+        return;
+    }
+    for (const QPointer<Editor> &editor : std::exchange(closingWhenWritten, {})) {
+        if (editor && editor->isChanged())
+            closingWhenWritten.append(editor);
+        else if (editor)
+            subWindowOf(editor)->close();
+    }
+    if (windowClosingWhenWritten && state.writeQueue.empty()) {
+        windowClosingWhenWritten = false;
+        if (changedEditors().isEmpty())
+            q->close();
+    }
 }
 
 void ZMarviloxFilemanagerWindowPrivate::fileIdEditingFinished(Editor *editor, ushort newId, ushort oldId)

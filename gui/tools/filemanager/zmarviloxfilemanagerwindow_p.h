@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QPointer>
 
 #include <list>
 #include <optional>
@@ -98,6 +99,12 @@ public:
     void activate(Editor *editor);
     void discardEditor(Editor *editor);
     void editorWidgetClosing(Editor *editor, QCloseEvent *event);
+    QList<Editor *> changedEditors() const;
+    enum class Settled { MayGo, Stays, BeingWritten };
+    /// Asks what becomes of the changes in \a changed, which \a question names.
+    Settled settleChanges(const QList<Editor *> &changed, const QString &question);
+    /// Closes what waits for its files to be written, once they are. After a failed write nothing waits any more.
+    void closeWhatIsWritten(bool writeFailed);
     void fileIdEditingFinished(Editor *editor, ushort newId, ushort oldId);
     bool vacate(ushort fileId, const Editor *successor);
     void renumber(Editor *editor, ushort newId, ushort oldId);
@@ -107,7 +114,8 @@ public:
 
     // Writing and deleting
 
-    void writeEditors(const QList<Editor *> &chosen);
+    /// False when a file gives no bytes, and the user has been told why; nothing is written then.
+    bool writeEditors(const QList<Editor *> &chosen);
     void enqueue(PendingWrite write);
     std::list<PendingWrite>::iterator oldestWrite(ushort fileId);
     void startNextWrite(ushort fileId);
@@ -152,6 +160,9 @@ public:
     QProgressDialog *progressDialog = nullptr;
     /// In the order of their creation. A closed one leaves at once, though it is deleted later.
     QList<Editor *> editors;
+    /// Those whose closing waits for their file to be written.
+    QList<QPointer<Editor>> closingWhenWritten;
+    bool windowClosingWhenWritten = false;
 
     ZMarviloxFileIndex fileIndex;
     /// Null without a device.

@@ -17,10 +17,7 @@ void ZMarviloxFilemanagerWindow::on_actionWriteToDevice_triggered()
 
 void ZMarviloxFilemanagerWindow::on_actionWriteAllToDevice_triggered()
 {
-    QList<ZMarviloxFileEditorWidget *> changed;
-    std::copy_if(d->editors.cbegin(), d->editors.cend(), std::back_inserter(changed),
-                 std::mem_fn(&ZMarviloxFileEditorWidget::isChanged));
-    d->writeEditors(changed);
+    d->writeEditors(d->changedEditors());
 }
 
 void ZMarviloxFilemanagerWindow::on_actionDeleteFile_triggered()
@@ -41,7 +38,7 @@ void ZMarviloxFilemanagerWindow::on_actionDeleteFile_triggered()
 }
 
 // Nothing is deleted before the bytes of all the files are there.
-void ZMarviloxFilemanagerWindowPrivate::writeEditors(const QList<Editor *> &chosen)
+bool ZMarviloxFilemanagerWindowPrivate::writeEditors(const QList<Editor *> &chosen)
 {
     QVector<PendingWrite> writes;
     for (Editor *editor : chosen) {
@@ -49,11 +46,12 @@ void ZMarviloxFilemanagerWindowPrivate::writeEditors(const QList<Editor *> &chos
         writes.append({editor->file(), editor->file().serialize(&ok)});
         if (!ok) {
             showContentError(editor);
-            return;
+            return false;
         }
     }
     for (const PendingWrite &write : qAsConst(writes))
         enqueue(write);
+    return true;
 }
 
 void ZMarviloxFilemanagerWindowPrivate::enqueue(PendingWrite write)
@@ -132,6 +130,7 @@ void ZMarviloxFilemanagerWindowPrivate::onFileWriteFinished(ushort fileId, int s
 
     if (!written) {
         rollBack(write);
+        closeWhatIsWritten(true);
         showError(tr("Failed to write file %1 to MARVILOX:\nerror %2").arg(fileId).arg(status));
         return;
     }
@@ -141,6 +140,7 @@ void ZMarviloxFilemanagerWindowPrivate::onFileWriteFinished(ushort fileId, int s
     }
     if (fileId != MarviloxFile::Index)
         showStatus(tr("File %1 written successfully!").arg(fileId));
+    closeWhatIsWritten(false);
 }
 
 // The former content is gone by now, and there may be half of the new one in its place.

@@ -83,13 +83,22 @@ TEST_F(LevelCalibration, APairSaysNothingBelowTheFirstPointOfEitherSweep)
 
 TEST_F(LevelCalibration, ComparesPairsInDbm)
 {
-    // 21 microwatts are -16.8 dBm. Above its last level point the limit is 0 W, which has no level in dBm.
+    // 21 microwatts are -16.8 dBm, and the value of the last level point holds above it.
     ZLimitUserdefined limit("generator", {}, mhz(50), mhz(300), ZUnit::Watt);
     limit.addLevel(mhz(105), 21e-6, ZLimitUserdefined::NoInterpolation);
     data.addSweepPair(flat(100, 110, 1e-10, ZUnit::Watt), limit);
     updateAll();
 
     EXPECT_EQ(data.referenceData().first().reference.size(), 501);
+    EXPECT_EQ(data.offset(mhz(102), -70), 53.0f);
+    EXPECT_EQ(data.offset(mhz(108), -70), 53.0f);
+
+    // Beside its only section a limit has no value, and the pair says nothing there.
+    ZLimitUserdefined section("section", {}, mhz(50), mhz(300), ZUnit::Watt);
+    section.addSection(mhz(50), mhz(105), 21e-6, 21e-6, ZLimitUserdefined::LinearInterpolation);
+    data.clearReferenceData();
+    data.addSweepPair(flat(100, 110, 1e-10, ZUnit::Watt), section);
+    updateAll();
     EXPECT_EQ(data.offset(mhz(102), -70), 53.0f);
     EXPECT_EQ(data.offset(mhz(108), -70), 0.0f);
 }

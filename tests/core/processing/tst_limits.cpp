@@ -4,6 +4,7 @@
 
 #include <QScopeGuard>
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -42,7 +43,7 @@ void expectCurve(const ZLimit &limit, std::initializer_list<Point> points)
 TEST(UserLimit, EachLevelPointGovernsTheStretchBelowIt)
 {
     User limit("levels", {}, hz(0), hz(1e9), ZUnit::VoltPerMetre);
-    EXPECT_EQ(limit.value(hz(100)), 0.0);
+    EXPECT_TRUE(std::isnan(limit.value(hz(100)))) << "a limit of nothing allows no level, nor every one";
 
     limit.addLevel(hz(200), 99, User::NoInterpolation);
     limit.addLevel(hz(20'000), 40, User::LogarithmicInterpolation);
@@ -61,7 +62,31 @@ TEST(UserLimit, EachLevelPointGovernsTheStretchBelowIt)
                         {30'000, 50},
                         {35'000, 70},
                         {40'000, 70},
-                        {40'001, 0}});
+                        {40'001, 70},
+                        {1e9, 70}});
+
+    // The defaults of the limits file, 0 Hz to 30 GHz, with points at 100 and 500 MHz: at 900 MHz the last one holds.
+    User file("file", {}, hz(0), hz(30e9), ZUnit::VoltPerMetre);
+    file.addLevel(hz(100e6), 10, User::NoInterpolation);
+    file.addLevel(hz(500e6), 10, User::NoInterpolation);
+    expectCurve(file, {{50e6, 10}, {900e6, 10}, {30e9, 10}});
+}
+
+TEST(UserLimit, HasNoValueBetweenItsSectionsWithoutLevelPoints)
+{
+    for (const int unit : {ZUnit::VoltPerMetre, ZUnit::Dbm}) {
+        User limit("gap", {}, hz(2400e6), hz(2500e6), unit);
+        limit.addSection(hz(2400e6), hz(2430e6), 10, 10, User::LinearInterpolation);
+        limit.addSection(hz(2445e6), hz(2500e6), 20, 30, User::LinearInterpolation);
+
+        expectCurve(limit, {{2400e6, 10}, {2430e6, 10}, {2445e6, 20}, {2472.5e6, 25}, {2500e6, 30}, {3e9, 30}});
+        for (const double hertz : {2430.001e6, 2437e6, 2444.999e6})
+            EXPECT_TRUE(std::isnan(limit.value(hz(hertz)))) << unit << " at " << hertz << " Hz";
+
+        // A level point fills every gap.
+        limit.addLevel(hz(2440e6), 15, User::NoInterpolation);
+        expectCurve(limit, {{2437e6, 15}, {2444e6, 15}});
+    }
 }
 
 TEST(UserLimit, TheFirstSectionWinsOverLaterOnesAndOverLevels)

@@ -171,6 +171,40 @@ TEST_F(ProcessorSignals, OfAThreeAxisSensorComeForEachAxisAndEachPoint)
                               + axis + "measurementData");
 }
 
+/// A clock that has moved on by a millisecond at every reading, as a real one can between the copies of one sweep.
+class TickingProcessor : public OpenProcessor
+{
+protected:
+    void updateSweepStart(ZSweep &sweep) override { sweep.setStartTime(tick()); }
+    void updateSweepFinish(ZSweep &sweep) override { sweep.setStopTime(tick()); }
+
+private:
+    QDateTime tick() { return QDateTime(QDate(2026, 12, 29), QTime(8, 16, 44)).addMSecs(++m_readings); }
+
+    int m_readings = 0;
+};
+
+TEST(SweepTimes, AreOneForTheRecordedAndTheProcessedCopyOfASweep)
+{
+    ScriptedDevice device;
+    TickingProcessor processor;
+    QList<ZSweep> finished;
+    QList<ZSweep> raw;
+    QObject::connect(&processor, &ZSweepProcessor::sweepFinished, [&](const ZSweep &sweep) { finished << sweep; });
+    QObject::connect(&processor, &ZSweepProcessor::rawSweepFinished, [&](const ZSweep &sweep) { raw << sweep; });
+    processor.setDevice(&device);
+    for (int i = 0; i < 3; ++i)
+        device.playFinished({-80, -40, -80});
+
+    ASSERT_THAT(finished, testing::SizeIs(3));
+    ASSERT_THAT(raw, testing::SizeIs(3));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(raw[i].startTime(), finished[i].startTime()) << i;
+        EXPECT_EQ(raw[i].stopTime(), finished[i].stopTime()) << i;
+        EXPECT_LT(finished[i].startTime(), finished[i].stopTime()) << i;
+    }
+}
+
 } // namespace
 
 #include "tst_processorsignals.moc"

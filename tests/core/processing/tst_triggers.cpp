@@ -1,4 +1,5 @@
 #include "core/processing/limits/zlimiticnirp.h"
+#include "core/processing/limits/zlimituserdefined.h"
 #include "core/processing/ztriggerevaluator_p.h"
 #include "tests/core/processing/processorfixture.h"
 
@@ -90,6 +91,21 @@ TEST_F(Triggers, ALimitWinsOverAReferenceAndNeitherMatchesWhereItIsUndefined)
     EXPECT_FALSE(trigger.matchValue({1e-8, ZUnit::Tesla, mhz(150)}));
     EXPECT_TRUE(trigger.matchValue({201e-6, ZUnit::Tesla, {50, ZFrequency::Hz}}));
     EXPECT_FALSE(trigger.matchValue({201e-6, ZUnit::Tesla, {0, ZFrequency::Hz}}));
+
+    // Between two sections of a limit in dBm there is no limit, not one of 0 dBm; above its last level point the
+    // last value holds.
+    ZLimitUserdefined sections("Sections", {}, mhz(100), mhz(200), ZUnit::Dbm);
+    sections.addSection(mhz(100), mhz(120), -30, -30, ZLimitUserdefined::LinearInterpolation);
+    sections.addSection(mhz(180), mhz(200), -30, -30, ZLimitUserdefined::LinearInterpolation);
+    trigger.setLimit(&sections);
+    EXPECT_TRUE(trigger.matchValue(dbm(-29, 110)));
+    EXPECT_FALSE(trigger.matchValue(dbm(10, 150)));
+
+    ZLimitUserdefined levels("Levels", {}, mhz(0), mhz(1000), ZUnit::Dbm);
+    levels.addLevel(mhz(100), -30, ZLimitUserdefined::NoInterpolation);
+    trigger.setLimit(&levels);
+    EXPECT_TRUE(trigger.matchValue(dbm(-20, 300)));
+    EXPECT_FALSE(trigger.matchValue(dbm(-40, 300)));
 }
 
 TEST_F(Triggers, ASingleShotDisablesItselfBeforeItIsAnnounced)

@@ -57,6 +57,12 @@ QList<ZSweep> walk(int count)
     return sweeps;
 }
 
+QByteArray sweepTimes(int second)
+{
+    const auto text = [](qint64 ms) { return afterNoon(ms).toString(Qt::ISODateWithMs).toLatin1(); };
+    return "<StartDate>" + text(1000 * second) + "</StartDate><StopDate>" + text(1000 * second + 300) + "</StopDate>";
+}
+
 Numbers numbersOf(const QList<ZSweep> &sweeps)
 {
     Numbers numbers;
@@ -84,6 +90,48 @@ void expectOwnStamps(const QList<ZSweep> &played)
         EXPECT_EQ(sweep.stopTime(), afterNoon(1000 * number + 300));
         EXPECT_EQ(sweep.geoData().latitude, 4800 + number);
     }
+}
+
+/// Where the points of a recorded sweep lie, in megahertz.
+struct Band
+{
+    double start;
+    double step;
+    int count;
+};
+
+constexpr Band InRange = {2400, 10, 11};
+constexpr Band FineInRange = {2400, 5, 21};
+constexpr Band MovedDown = {2387.5, 10, 11};
+constexpr Band Elsewhere = {2600, 10, 11};
+
+/**
+ * A recording whose head names 2400 to 2500 MHz, as an older recorder went on writing it after a change of the
+ * settings. Sweep i is taken i seconds after noon and lies in bands[i]; its first level is -i, its sixth point has the
+ * level tones[i] and the others -90 dBm.
+ */
+QByteArray recordingAcrossChanges(const QList<Band> &bands, const Numbers &tones)
+{
+    QByteArray xml = R"(<TrqDataRecording><DocumentSettings><RecordingStarted>2024-03-01T12:00:00</RecordingStarted>
+        </DocumentSettings><DeviceSettings><Class>ZHFV4MarviloxDevice</Class>
+        <Variable name="StartFrequency">2400</Variable><Variable name="StopFrequency">2500</Variable>
+        <Variable name="CenterFrequency">2450</Variable><Variable name="SpanFrequency">100</Variable>
+        </DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)";
+    for (int i = 0; i < bands.size(); ++i) {
+        const Band &band = bands[i];
+        QByteArray frequencies;
+        QByteArray values;
+        for (int k = 0; k < band.count; ++k) {
+            frequencies += QByteArray::number(qint64((band.start + k * band.step) * 1e6)) + "; ";
+            values += QByteArray::number(k == 0 ? -i : k == 5 ? tones[i] : -90) + "; ";
+        }
+        const bool changed = i == 0 || bands[i - 1].start != band.start || bands[i - 1].count != band.count;
+        xml += "<Sweep>" + sweepTimes(i);
+        if (changed)
+            xml += "<Frequencies count='" + QByteArray::number(band.count) + "'>" + frequencies + "</Frequencies>";
+        xml += "<Values count='" + QByteArray::number(band.count) + "' unit='0'>" + values + "</Values></Sweep>\n";
+    }
+    return xml + "</TrqDataRecording>";
 }
 
 } // namespace
@@ -189,6 +237,64 @@ TEST(Replay, LosesNoSweepToARangeThatDiffersSlightlyFromItsPoints)
         const ZSweep sweep = makeSweep({-1, -2, -3}, 0, c.firstPoint, (c.stop - c.firstPoint) / 2);
         SCOPED_TRACE(c.start);
         expectSameSweeps(replayOf({sweep, sweep}, &device)->processSweeps(), {sweep, sweep});
+    }
+}
+
+TEST(Replay, PlaysEveryWholeSweepInTheRangeOfItsSettingsAndCountsTheOthers)
+{
+    const struct
+    {
+        const char *name;
+        QList<Band> bands;
+        Numbers tones;
+        Numbers played;
+        double maximum; ///< Of the sixth point in the maximum trace of the last group, in dBm.
+        int boundaryChanges;
+        const char *leftOut;
+    } cases[] = {
+        {"centre moved down",
+         {InRange, InRange, InRange, MovedDown, MovedDown},
+         {-40, -30, -35, -20, -25},
+         {0, 1, 2},
+         -30,
+         1,
+         "2 of 5 sweeps lie outside 2400–2500 MHz and were left out."},
+        {"out and back",
+         {InRange, Elsewhere, InRange, InRange},
+         {-40, -10, -30, -35},
+         {0, 2, 3},
+         -30,
+         1,
+         "1 of 4 sweeps lie outside 2400–2500 MHz and were left out."},
+        {"finer within the range",
+         {InRange, InRange, FineInRange, FineInRange},
+         {-40, -30, -45, -50},
+         {0, 1, 2, 3},
+         -45,
+         2,
+         ""},
+        {"never changed", {InRange, InRange}, {-40, -30}, {0, 1}, -30, 1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZReplayProcessor replay(openRecording(recordingAcrossChanges(c.bands, c.tones)).release(), nullptr, true);
+        const QSignalSpy boundary(&replay, &ZSweepProcessor::boundaryChanged);
+        const QSignalSpy leftOut(&replay, &ZReplayProcessor::sweepsLeftOut);
+        replay.startPlayback(0);
+        ASSERT_TRUE(eventually([&] { return !replay.device()->isSweeping(); }));
+
+        EXPECT_EQ(numbersOf(replay.sweeps()), c.played);
+        for (const ZSweep &sweep : replay.sweeps())
+            EXPECT_EQ(sweep.stopTime(), afterNoon(1000 * -sweep.first().value + 300));
+        EXPECT_EQ(replay.trace(ZTrace::Maximum).value(5).value, c.maximum);
+        EXPECT_EQ(boundary.size(), c.boundaryChanges);
+        EXPECT_EQ(replay.leftOutText(), QString::fromUtf8(c.leftOut));
+        EXPECT_EQ(replay.leftOutSweepCount(), c.bands.size() - c.played.size());
+        EXPECT_EQ(leftOut.size(), replay.leftOutSweepCount());
+
+        // A second run meets the same sweeps, and counts none twice.
+        EXPECT_EQ(numbersOf(replay.processSweeps()), c.played);
+        EXPECT_EQ(replay.leftOutSweepCount(), c.bands.size() - c.played.size());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/serverclient.h"
 #include "tests/support/testutil.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -30,7 +31,8 @@ protected:
     bool start()
     {
         const auto notice = [this](const QString &reason) { notices.append(reason); };
-        return recording.start(Single, &processor, &device, &settings, notice);
+        const auto continuation = [this](const QString &fileName) { continuations.append(fileName); };
+        return recording.start(Single, &processor, &device, &settings, notice, continuation);
     }
 
     void measure(int sweeps)
@@ -45,6 +47,7 @@ protected:
     ZSweepProcessor processor;
     ZServerRecording recording{&server};
     QStringList notices;
+    QStringList continuations;
 };
 
 TEST_F(ServerRecording, EachStartHasAControllerOfItsOwnThatTellsItsFailureOnce)
@@ -73,6 +76,34 @@ TEST_F(ServerRecording, EachStartHasAControllerOfItsOwnThatTellsItsFailureOnce)
     ASSERT_THAT(notices, SizeIs(1));
     EXPECT_THAT(notices[0].toStdString(), StartsWith("cannot write " + QFileInfo(files[1]).fileName().toStdString()));
     EXPECT_EQ(recording.controller().failure(), notices[0]);
+}
+
+TEST_F(ServerRecording, NeverWritesOverAFileThatIsThere)
+{
+    // Other recordings under each name that a start within the next half second could choose.
+    const QString folder = "recordings/" + QDate::currentDate().toString(Qt::ISODate) + '/';
+    const QTime now = QTime::currentTime();
+    constexpr int Others = 500;
+    for (int ms = 0; ms < Others; ++ms)
+        writeFile(folder + now.addMSecs(ms).toString("hh-mm-ss_zzz") + "-recording_part_0.tdr", "other");
+
+    // The second start comes within the millisecond of the first, as a rule.
+    ASSERT_TRUE(start());
+    measure(1);
+    ASSERT_TRUE(start());
+    measure(2);
+    recording.stop();
+
+    QList<int> recorded;
+    int untouched = 0;
+    for (const QString &path : serverRecordings()) {
+        if (readFile(path) == "other")
+            ++untouched;
+        else
+            recorded << replayedSweepCount(path);
+    }
+    EXPECT_EQ(untouched, Others);
+    EXPECT_THAT(recorded, testing::ElementsAre(1, 2));
 }
 
 TEST_F(ServerRecording, ItsNextFileFollowsNewSettingsUntilItIsReleased)

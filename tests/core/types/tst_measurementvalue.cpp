@@ -96,6 +96,15 @@ TEST(MeasurementValue, IsShownWithItsUnit)
         {7, VoltPerMetre, "7.000 V/m"},
         {3, VoltPerMetre, "3000.000 mV/m"},
         {0.0123456, VoltPerMetre, "12.346 mV/m"},
+        // The prefix follows the magnitude, so a negative level reads as its positive counterpart does.
+        {-0.0002, VoltPerMetre, "-200.000 \u03bcV/m"},
+        {0.0002, VoltPerMetre, "200.000 \u03bcV/m"},
+        {-3, VoltPerMetre, "-3000.000 mV/m"},
+        // 5 mV/m just reaches the threshold, also as the single-precision number that an analyser sends.
+        {0.005, VoltPerMetre, "5.000 mV/m"},
+        {double(0.005f), VoltPerMetre, "5.000 mV/m"},
+        {0.0049, VoltPerMetre, "4900.000 \u03bcV/m"},
+        {1, VoltPerMetre, "1000.000 mV/m"},
         {0, Volt, "0.000 V"},
         {1234.5678, 200, "1234.57"},
     };

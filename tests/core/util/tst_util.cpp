@@ -1,4 +1,5 @@
 #include "core/util/zconnectiongroup.h"
+#include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
 #include "core/util/znumbertext.h"
@@ -117,6 +118,26 @@ TEST(DomUtil, WritesAsQtDoesWithTheAttributesInOrder)
         element.setAttribute(QLatin1String(name), QLatin1String(name));
     many.appendChild(element);
     EXPECT_EQ(ZDomUtil::toXml(many, 4), "<e alt=\"alt\" b=\"b\" class=\"class\" src=\"src\" width=\"width\"/>\n");
+}
+
+TEST(DisplayText, FollowsTheLocaleWithoutGroupsAndGivesSeconds)
+{
+    const QDateTime time(QDate(2024, 3, 1), QTime(12, 0, 1));
+    const struct
+    {
+        QLocale locale;
+        const char *number;
+        const char *dateTime;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), "-1250.50", "3/1/24 12:00:01 PM"},
+        {QLocale(QLocale::German, QLocale::Germany), "-1250,50", "01.03.24 12:00:01"},
+        {QLocale(QLocale::Finnish, QLocale::Finland), "\u22121250,50", "1.3.2024 12.00.01"},
+    };
+    for (const auto &c : cases) {
+        const ScopedLocale locale(c.locale);
+        EXPECT_EQ(ZDisplayText::number(-1250.5, 2), QString::fromUtf8(c.number)) << c.locale.name();
+        EXPECT_EQ(ZDisplayText::dateTime(time), c.dateTime) << c.locale.name();
+    }
 }
 
 TEST(NumberText, WritesAsQtDoes)

@@ -209,7 +209,7 @@ TEST(KmlExport, DrawsTheSensorsOfARecordingMadeWithALogger)
     const QStringList descriptions = placemarkTexts(*kml, "Maximum Values", "description");
     EXPECT_FALSE(descriptions.at(0).contains("Heading"));
     EXPECT_TRUE(descriptions.at(2).contains("<tr><td>Compass Heading:</td><td>270 &deg;</td></tr>\n"
-                                            "<tr><td>Maximum Value:</td><td>1000000.000 fW</td></tr>\n"))
+                                            "<tr><td>Maximum Value:</td><td>1000.000 pW</td></tr>\n"))
         << descriptions.at(2);
 
     const QStringList tilt = {"Tilt X-Axis (Pitch)", "Tilt Y-Axis (Roll)"};
@@ -271,7 +271,7 @@ TEST(KmlExport, TheAverageTakesThePointsThatTheExtremesTake)
          "-5.193 dB\u03bcT",
          74.04},
         {"magnetic, only 0 Hz", ZUnit::DbMicroTesla, {{0, 40, MagneticZ}}, "-", 0},
-        {"static", ZUnit::Tesla, {{0, 10e-6, StaticX}, {0, 30e-6, StaticX}}, "20000.000 nT", 50},
+        {"static", ZUnit::Tesla, {{0, 10e-6, StaticX}, {0, 30e-6, StaticX}}, "20.000 \u03bcT", 50},
         // 1, 0.1 and 0.01 µW average to 0.37 µW.
         {"high frequency",
          ZUnit::Dbm,

@@ -75,7 +75,7 @@ TEST_F(LimitModel, ALimitBuiltInTheModelGivesItsCurveThroughTheRegistry)
     {
         double megahertz;
         double value;
-    } curve[] = {{1, 10}, {6, 15.25}, {63.245553, 3}, {500, 5}, {1'500, 6}, {3'000, 0}};
+    } curve[] = {{1, 10}, {6, 15.25}, {63.245553, 3}, {500, 5}, {1'500, 6}, {3'000, 7}};
     for (const auto &point : curve)
         EXPECT_NEAR(loaded->value(ZFrequency(point.megahertz, ZFrequency::MHz)), point.value, 1e-6) << point.megahertz;
 }

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QSignalSpy>
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -368,6 +370,25 @@ TEST_F(Traces, ALimitShowsItsStepsAndVanishesWhenDeleted)
     EXPECT_EQ(trace.limit(), nullptr);
     EXPECT_EQ(trace.text(), "Limit: ---");
     EXPECT_TRUE(build(trace).isEmpty());
+}
+
+TEST_F(Traces, ALimitLeavesAGapBetweenItsSections)
+{
+    // -60 dBm up to 930 MHz and -20 dBm from 960 MHz, nothing between: at x 120 and 240.
+    ZLimitUserdefined limit("Gapped", QString(), ZFrequency(), mhz(300'000), ZUnit::Dbm);
+    limit.addSection({}, mhz(930), -60, -60, ZLimitUserdefined::LinearInterpolation);
+    limit.addSection(mhz(960), mhz(300'000), -20, -20, ZLimitUserdefined::LinearInterpolation);
+    ZSpectrumLimitTrace trace(&limit);
+
+    const QRect gap(122, 0, 116, 200);
+    for (const bool smooth : {false, true}) {
+        for (const bool filled : {false, true}) {
+            const QImage image = render(trace, smooth, filled);
+            EXPECT_TRUE(ink(image, gap).isEmpty()) << smooth << filled;
+            EXPECT_NEAR(ink(image, {300, 0, 4, 200}).top(), 40, 1) << smooth << filled;
+            EXPECT_EQ(ink(image, {60, 0, 4, 200}).bottom(), filled ? 199 : 120) << smooth << filled;
+        }
+    }
 }
 
 TEST_F(Traces, ALimitOfTheRegistryFollowsItsName)

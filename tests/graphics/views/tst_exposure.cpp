@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 using testing::DoubleNear;
 using testing::ElementsAre;
@@ -146,6 +147,38 @@ TEST(Exposure, ALevelThatIsNoNumberGivesNoRatioAndNoPeak)
     EXPECT_THAT(found, ElementsAre(4));
 }
 
+TEST(Exposure, NothingIsRatedInAGapBetweenTheSectionsOfALimit)
+{
+    // 10 V/m, or 10 dBm, from 2400 to 2430 and from 2450 to 2500 MHz.
+    const auto gapped = [](int unit) {
+        auto limit = std::make_unique<ZLimitUserdefined>("Gapped", QString(), mhz(2400), mhz(2500), unit);
+        limit->addSection(mhz(2400), mhz(2430), 10, 10, ZLimitUserdefined::LinearInterpolation);
+        limit->addSection(mhz(2450), mhz(2500), 10, 10, ZLimitUserdefined::LinearInterpolation);
+        return limit;
+    };
+    const auto field = gapped(ZUnit::VoltPerMetre);
+    const auto power = gapped(ZUnit::Dbm);
+    for (const ZLimit *limit : {field.get(), power.get()}) {
+        const auto unit = quint8(limit->measureUnit());
+        EXPECT_TRUE(std::isnan(ZExposure::rate({20, unit, mhz(2437)}, *limit).ratio)) << limit->measureUnit();
+        // 4 dBm against 10 dBm are 10^-0.6 of the power.
+        EXPECT_NEAR(ZExposure::rate({4, unit, mhz(2430)}, *limit).percent(), unit == ZUnit::Dbm ? 25.119 : 40, 1e-3);
+
+        // The strongest point lies in the gap. The ratio rises to the edge of the first section, which is a peak.
+        ZSweep::Points points;
+        const std::vector<double> levels = {1, 2, 3, 4, 50, 3, 2, 1, 1, 1, 1};
+        for (size_t i = 0; i < levels.size(); ++i)
+            points.append({levels[i], unit, mhz(2400 + 10 * int(i))});
+        std::vector<int> found;
+        for (const ZRatedPoint &rated : ZExposure::findPeaks(points, *limit, 3, {}))
+            found.push_back(rated.point.frequency.intValue(ZFrequency::MHz));
+        EXPECT_THAT(found, ElementsAre(2430, 2450)) << limit->measureUnit();
+
+        const ZSweep::Points inGap = {{20, unit, mhz(2435)}, {30, unit, mhz(2440)}, {20, unit, mhz(2445)}};
+        EXPECT_THAT(ZExposure::findPeaks(inGap, *limit, 3, {}), IsEmpty()) << limit->measureUnit();
+    }
+}
+
 TEST(Exposure, PeaksAreThoseOfTheRatioWithinTheLimitsRange)
 {
     const SteppedLimit limit;
@@ -243,6 +276,7 @@ TEST(Exposure, TheExposureOfASweepIsThatOfAllItsPeaksTogether)
     EXPECT_THAT(evaluation, hasBars({50, 79.070, 100.020, 100.020, 100.020}));
 
     // Ratios of powers are the squares of those of fields, and add up as they are: twice 1 W against 2 W is 100 %.
+    // Their time average is the mean power: (100 + 50) / 2.
     ZLimitUserdefined power("Power", {}, mhz(1), mhz(1000), ZUnit::Watt);
     power.addSection(mhz(1), mhz(1000), 2, 2, ZLimitUserdefined::LinearInterpolation);
     const auto watts = [&](double level, int megahertz) {
@@ -252,17 +286,68 @@ TEST(Exposure, TheExposureOfASweepIsThatOfAllItsPeaksTogether)
     powers.addSweep({watts(1, 100), watts(1, 200)}, second(0));
     EXPECT_THAT(powers, hasBars({100, 100, 100, 100, 100}));
     powers.addSweep({watts(1, 100)}, second(1));
-    EXPECT_THAT(powers, hasBars({50, 79.057, 100, 100, 100})); // sqrt((100^2 + 50^2) / 2)
+    EXPECT_THAT(powers, hasBars({50, 75, 100, 100, 100}));
 }
 
-TEST(Exposure, MaximumIsTheExposureOfTheSweepWithTheHighestLevel)
+TEST(Exposure, TheAverageIsThatOfThePowerInEveryUnit)
 {
+    // One sweep at the limit and one at nothing. For a power density that is half the power; for a field strength,
+    // whose square is the power, the field of half the power: 100 % / sqrt(2).
+    const struct
+    {
+        int unit;
+        double average;
+    } cases[] = {
+        {ZUnit::WattPerSquareMetre, 50},
+        {ZUnit::WattPerSquareCentimetre, 50},
+        {ZUnit::Watt, 50},
+        {ZUnit::Dbm, 50},
+        {ZUnit::VoltPerMetre, 70.711},
+        {ZUnit::AmperePerMetre, 70.711},
+        {ZUnit::DbMicroVoltPerMetre, 70.711},
+    };
+    for (const auto &c : cases) {
+        const emu_entry *unit = emu_find(c.unit);
+        const double limitValue = unit->isLinear() ? 10 : 20;
+        const double nothing = unit->isLinear() ? 0 : -300;
+        ZLimitUserdefined limit("Limit", {}, mhz(1), mhz(1000), c.unit);
+        limit.addSection(mhz(1), mhz(1000), limitValue, limitValue, ZLimitUserdefined::LinearInterpolation);
+        const auto rated = [&](double level) { return ZExposure::rate({level, quint8(c.unit), mhz(100)}, limit); };
+
+        ZExposureEvaluation evaluation;
+        evaluation.addSweep({rated(limitValue)}, second(0));
+        evaluation.addSweep({rated(nothing)}, second(1));
+        EXPECT_THAT(evaluation, hasBars({0, c.average, 100, 100, 100})) << unit->name.toString();
+    }
+}
+
+TEST(Exposure, MaximumIsTheHighestExposureOfASweepWithinTheTimeFrame)
+{
+    // 10 V/m below 500 MHz and 50 V/m above: 8 V/m at 300 MHz are 80 %, 20 V/m at 700 MHz only 40 %.
+    ZLimitUserdefined stepped("Stepped", {}, mhz(100), mhz(1000), ZUnit::VoltPerMetre);
+    stepped.addSection(mhz(100), mhz(500), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    stepped.addSection(mhz(500), mhz(1000), 50, 50, ZLimitUserdefined::LinearInterpolation);
+    const auto rated = [&](double voltsPerMetre, int megahertz) {
+        return ZExposure::rate({voltsPerMetre, ZUnit::VoltPerMetre, mhz(megahertz)}, stepped);
+    };
     ZExposureEvaluation evaluation;
-    evaluation.addSweep({peak(8, 300), peak(30, 800)}, second(0));
-    EXPECT_NEAR(evaluation.percent(Bar::Maximum), 85.440, 1e-3); // sqrt(80^2 + 30^2)
-    // 9 V/m are 90 %, but a lower level than the 30 V/m before.
-    evaluation.addSweep({peak(9, 300)}, second(1));
+    evaluation.setTimeFrame(10);
+    evaluation.addSweep({rated(8, 300)}, second(0).addMSecs(250));
+    evaluation.addSweep({rated(20, 700)}, second(1));
+    EXPECT_THAT(evaluation, hasBars({40, 63.246, 80, 80, 80})); // sqrt((80^2 + 40^2) / 2)
+    EXPECT_EQ(evaluation.time(Bar::Maximum), second(0).addMSecs(250));
+
+    // Several peaks of one sweep together: sqrt(80^2 + 30^2) = 85.440, and then 90 % from a weaker strongest field.
+    evaluation.addSweep({peak(8, 300), peak(30, 800)}, second(2));
     EXPECT_NEAR(evaluation.percent(Bar::Maximum), 85.440, 1e-3);
+    evaluation.addSweep({peak(9, 300)}, second(3));
+    EXPECT_NEAR(evaluation.percent(Bar::Maximum), 90, 1e-3);
+    EXPECT_EQ(evaluation.time(Bar::Maximum), second(3));
+
+    // It falls when the sweeps before have left the time frame.
+    evaluation.addSweep({rated(4, 300)}, second(14));
+    EXPECT_THAT(evaluation, hasBars({40, 40, 40, 80, 90}));
+    EXPECT_EQ(evaluation.time(Bar::Maximum), second(14));
 
     // A level of exactly 0 is a level like any other.
     ZLimitUserdefined power("Power", {}, mhz(1), mhz(1000), ZUnit::Dbm);

@@ -121,6 +121,23 @@ protected:
 
 } // namespace
 
+TEST_F(LimitView, WritesItsPercentsAndTimesInTheUsersLocale)
+{
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    const QGraphicsView view(&scene);
+    scene.setScale(200);
+    playCarrier(20);
+    playCarrier(0);
+
+    std::vector<std::string> texts;
+    for (const ShownText &shown : shownTexts(*widget))
+        texts.push_back(shown.text.toStdString());
+    // With the decimal separator of the percent axis, and the seconds of the sweep.
+    EXPECT_THAT(texts, testing::Contains(testing::MatchesRegex(
+                           R"(Current: 15,824 % \([0-9]{2}\.[0-9]{2}\.[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\))")));
+    EXPECT_THAT(texts, testing::Contains("158,240 %"));
+}
+
 TEST_F(LimitView, RatesAKnownFieldAgainstIcnirp)
 {
     const QGraphicsView view(&scene);
@@ -156,6 +173,20 @@ TEST_F(LimitView, RatesAKnownFieldAgainstIcnirp)
     processor.setAntenna(antenna);
     playCarrier(0);
     EXPECT_NEAR(percent(Bar::Current), 1.5824, 1e-4);
+}
+
+TEST_F(LimitView, RatesAboveTheLastLevelPointOfALimitAgainstItsValue)
+{
+    // As the limits file gives a limit without a range: 0 Hz to 30 GHz, here with points at 100 and 500 MHz.
+    ZLimitUserdefined levels("Levels", {}, mhz(0), mhz(30'000), ZUnit::VoltPerMetre);
+    levels.addLevel(mhz(100), 10, ZLimitUserdefined::NoInterpolation);
+    levels.addLevel(mhz(500), 10, ZLimitUserdefined::NoInterpolation);
+    scene.setLimit(&levels);
+    playCarrier(0);
+
+    // 6.5274 V/m at 900 MHz
+    EXPECT_NEAR(percent(Bar::Current), 65.274, 1e-3);
+    EXPECT_NEAR(percent(Bar::AbsoluteMaximum), 65.274, 1e-3);
 }
 
 TEST_F(LimitView, FitsTheBarTextsIntoTheGraph)
@@ -397,6 +428,10 @@ TEST_F(LimitView, ShowsNoPercentageForASweepThatCannotBeRated)
     // The sweep has points at 900 and 920 MHz, and none between.
     ZLimitUserdefined between("Between", {}, mhz(905), mhz(915), ZUnit::VoltPerMetre);
     between.addSection(mhz(905), mhz(915), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    // And here the sweep lies in the range of the limit, but in a gap between its sections.
+    ZLimitUserdefined gapped("Gapped", {}, mhz(800), mhz(1000), ZUnit::VoltPerMetre);
+    gapped.addSection(mhz(801), mhz(809), 10, 10, ZLimitUserdefined::LinearInterpolation);
+    gapped.addSection(mhz(991), mhz(999), 10, 10, ZLimitUserdefined::LinearInterpolation);
 
     const struct
     {
@@ -408,6 +443,7 @@ TEST_F(LimitView, ShowsNoPercentageForASweepThatCannotBeRated)
         {unknownUnit, [&] { playCarrier(20); }, "Wrong Measurement Unit for current Limit"},
         {negative, [&] { playCarrier(20); }, "Current Data cannot be rated against this Limit"},
         {between, [&] { playCarrier(20); }, OutOfRange},
+        {gapped, [&] { playCarrier(20); }, "Current Data cannot be rated against this Limit"},
     };
     scene.setPeakReportCount(5, false);
     for (const auto &c : cases) {
@@ -477,7 +513,7 @@ TEST_F(LimitView, TheAutomaticScaleFollowsTheLongestBar)
     EXPECT_EQ(changes.size(), 1);
 
     // 10 V/m up to 850 MHz and 100 V/m above. 0 dBm are 5.947 V/m at 820 MHz, 59.47 %, and more, 7.108 V/m, at
-    // 980 MHz, but only 7.11 %. The Maximum follows the higher level, and so falls below the Absolute maximum.
+    // 980 MHz, but only 7.11 %. The Maximum is the higher exposure, not that of the stronger field.
     ZLimitUserdefined stepped("Stepped", {}, mhz(1), mhz(2000), ZUnit::VoltPerMetre);
     stepped.addSection(mhz(1), mhz(850), 10, 10, ZLimitUserdefined::LinearInterpolation);
     stepped.addSection(mhz(850), mhz(2000), 100, 100, ZLimitUserdefined::LinearInterpolation);
@@ -487,7 +523,7 @@ TEST_F(LimitView, TheAutomaticScaleFollowsTheLongestBar)
     EXPECT_EQ(scene.scale(), 70);
     scene.setEnableMaximumAbsolute(false);
     scene.autoScale();
-    EXPECT_EQ(scene.scale(), 8);
+    EXPECT_EQ(scene.scale(), 70);
     scene.setEnableMaximumAbsolute(true);
 
     // Two peaks at 900 and 960 MHz, of 158.240 % and 0.158 %, together sqrt(158.240^2 + 0.158^2) = 158.240 %.

@@ -170,6 +170,15 @@ TEST_F(CalibrationEditor, ScalesTheGraphAndMarksTheCurrentValue)
     EXPECT_TRUE(curveBounds(scene, Qt::green).isNull());
     EXPECT_EQ(scene->spectrumWidget()->graphMapping().start(), ZFrequency(100, ZFrequency::MHz));
 
+    // Removing asks first, naming the table and its file, and Enter keeps both.
+    person.operates<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    press("buttonRemoveObject");
+    EXPECT_EQ(person.boxes().last().text, "Remove the calibration table Log Periodic 1/2? It is taken out of the file "
+                                              + QDir::toNativeSeparators(user("Log_Periodic_1_2.caldata"))
+                                              + ", and a file that holds nothing else is deleted.");
+    EXPECT_EQ(userFiles(), QStringList("Log_Periodic_1_2.caldata"));
+    EXPECT_EQ(name->text(), "Log Periodic 1/2");
+    person.clicks(QMessageBox::Yes);
     press("buttonRemoveObject");
     EXPECT_EQ(userFiles(), QStringList());
     EXPECT_EQ(name->text(), "Loop");
@@ -297,6 +306,7 @@ TEST_F(CalibrationEditor, CombinesIntoAFileOfItsOwnAndNeedsAnObjectForThat)
     EXPECT_EQ(userFiles(), QStringList({"Dipole_0.caldata", "Dipole_1.caldata"}));
 
     clickCell(objects, 2);
+    person.clicks(QMessageBox::Yes);
     press("buttonRemoveObject");
     EXPECT_EQ(name->text(), "");
     person.clicks().clicks();

@@ -11,10 +11,12 @@
 #include "tests/support/testutil.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -141,6 +143,7 @@ TEST_F(LevelCalibrationEditor, ATypedPairCorrectsLiveValuesBeyondTheEditorsLife)
     pick(0, Reference);
     beginTyping(points, 1, 1, "-45");
     QSignalSpy closed(editor.get(), &ZLevelCalibrationEditor::closed);
+    user.clicks(QMessageBox::Discard);
     editor->close();
     EXPECT_EQ(closed.size(), 1);
     EXPECT_EQ(levelsOf(processor->levelCalibration()->referenceData().first().reference), Levels({-48, -45}));
@@ -166,6 +169,7 @@ TEST_F(LevelCalibrationEditor, RemovingASourceLeavesTheOtherIntact)
     press("buttonClearTrace");
     EXPECT_EQ(columnTexts(sources, Reference), QStringList("no data"));
     addPoint("1 GHz", "-1");
+    user.clicks(QMessageBox::Discard);
     press("buttonNewSetup");
     EXPECT_EQ(sources->rowCount() + points->rowCount(), 0);
     EXPECT_TRUE(isGreen());
@@ -193,6 +197,7 @@ TEST_F(LevelCalibrationEditor, TheCacheIsUsedOnlyWhereItFits)
     EXPECT_EQ(offsetAt(-50), 2);
     EXPECT_EQ(offsetAt(-20), 5);
 
+    user.clicks(QMessageBox::Discard);
     press("buttonNewSetup");
     QFile cache(setup + ".cache");
     ASSERT_TRUE(cache.open(QIODevice::Append));
@@ -303,4 +308,46 @@ TEST_F(LevelCalibrationEditor, SurvivesItsProcessorAndItsData)
     EXPECT_EQ(sources->rowCount(), 0);
     press("buttonAddDataSource");
     EXPECT_EQ(columnTexts(sources, Reference), QStringList("no data"));
+}
+
+TEST_F(LevelCalibrationEditor, AsksBeforeSourcesThatNoFileHoldsAreLost)
+{
+    addSource("-48", "-50");
+    user.clicks(QMessageBox::Cancel);
+    QSignalSpy closed(editor.get(), &ZLevelCalibrationEditor::closed);
+    EXPECT_FALSE(editor->close());
+    EXPECT_EQ(user.boxes().last().title, "Save Changes?");
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(closed.size(), 0);
+    EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-50, -50}));
+
+    // Escape asks too, and Enter saves, so that the setup is there on reopening.
+    const QString setup = QDir::current().filePath("typed.xml");
+    user.operates<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); })
+        .choosesFile(setup)
+        .clicks();
+    QTest::keyClick(sources, Qt::Key_Escape);
+    EXPECT_TRUE(user.isDone());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(closed.size(), 1);
+
+    reopen();
+    loadSetup(setup);
+    ASSERT_EQ(sources->rowCount(), 1);
+    EXPECT_EQ(columnTexts(sources, Reference), QStringList("Frequency: 100 MHz - 200 MHz, Value: -48.00 dBm"));
+    // What a file holds goes without a question.
+    QTest::keyClick(sources, Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+
+    // Starting afresh asks as well.
+    reopen();
+    loadSetup(setup);
+    press("buttonAddDataSource");
+    user.clicks(QMessageBox::Cancel);
+    press("buttonNewSetup");
+    EXPECT_EQ(sources->rowCount(), 2);
+    user.clicks(QMessageBox::Discard);
+    press("buttonNewSetup");
+    EXPECT_EQ(sources->rowCount(), 0);
+    EXPECT_TRUE(editor->close());
 }

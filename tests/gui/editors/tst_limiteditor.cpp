@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTest>
 
 #include <map>
 
@@ -242,6 +243,32 @@ TEST_F(LimitEditor, DrawsFlatAndNegativeLimits)
     EXPECT_LT(header->visualIndex(Column::BeginValueColumn), header->visualIndex(Column::EndFrequencyColumn));
 }
 
+TEST_F(LimitEditor, DrawsAGapBetweenSectionsAsAGap)
+{
+    // Nothing is defined from 150 to 250 MHz, the middle half of the graph.
+    writeFile(shippedFile, R"(<data>
+        <limit name="Split" begin="100000000" end="300000000" measureunit="9" color="#ffff00">
+          <section beginFrequency="100000000" endFrequency="150000000" beginValue="1" endValue="1"/>
+          <section beginFrequency="250000000" endFrequency="300000000" beginValue="2" endValue="2"/>
+        </limit></data>)");
+    open();
+    clickCell(ranges, 0);
+    ZGraphicsSpectrumScene *scene = previewOf(*window);
+    const QRect curve = curveBounds(scene, Qt::yellow);
+    const QRectF graph = scene->spectrumWidget()->mapRectToScene(scene->spectrumWidget()->graphRect());
+    EXPECT_TRUE(curveSpansGraph(scene, Qt::yellow));
+
+    const QImage image = renderScene(*scene);
+    int inGap = 0;
+    for (int x = int(graph.left() + 0.3 * graph.width()); x < graph.left() + 0.7 * graph.width(); ++x) {
+        for (int y = curve.top(); y <= curve.bottom(); ++y) {
+            const QColor pixel = image.pixelColor(x, y);
+            inGap += int(pixel.saturation() > 128 && pixel.value() > 64 && qAbs(pixel.hue() - 60) < 5);
+        }
+    }
+    EXPECT_EQ(inGap, 0);
+}
+
 TEST_F(LimitEditor, AsksBeforeADeletionIsLost)
 {
     for (const char *action : {"actionDeleteLevel", "actionDeleteRange"}) {
@@ -271,6 +298,18 @@ TEST_F(LimitEditor, AsksBeforeADeletionIsLost)
     clickCell(ranges, 1);
     trigger("actionDeleteLevel");
     EXPECT_TRUE(window->checkSave());
+}
+
+TEST_F(LimitEditor, EscapeAsksAndEnterSavesTheEdits)
+{
+    open();
+    clickCell(ranges, Gap);
+    typeInto(field("editRangeName"), "Edited");
+    user.operates<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); }).clicks();
+    QTest::keyClick(ranges, Qt::Key_Escape);
+    EXPECT_TRUE(user.isDone());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(readFile(userFile).contains(R"(name="Edited")"));
 }
 
 TEST_F(LimitEditor, LosesNeitherFileNorEditsToAFailure)

@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -275,6 +276,19 @@ TEST_F(ProfileEditor, CenterAndSpanEditTheSameRange)
     EXPECT_EQ(stored("gsm")->end(), ZFrequency("940 MHz"));
     EXPECT_TRUE(stored("gsm")->settings().isEmpty());
     EXPECT_TRUE(stored("gsm")->channelData().isNull());
+}
+
+TEST_F(ProfileEditor, EscapeAsksAndEnterAppliesTheChanges)
+{
+    own("a", Band);
+    open();
+    pick("a");
+    rename("First");
+    user.operates<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
+    QTest::keyClick(control("editProfileName"), Qt::Key_Escape);
+    EXPECT_TRUE(user.isDone());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(stored("a")->label(), "First");
 }
 
 TEST_F(ProfileEditor, AsksBeforeLeavingChanges)

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,7 +132,7 @@ TEST_F(CalibrationPanel, TablesAndTheOffsetCorrectThePeak)
         return std::any_of(labels.begin(), labels.end(), [&](QLabel *label) { return label->text().contains(text); });
     };
 
-    EXPECT_EQ(offered("comboBoxAntenna"), "Coil Horn Loop");
+    EXPECT_EQ(offered("comboBoxAntenna"), "None Coil Horn Loop");
     choose("comboBoxCable", "Long");
     choose("comboBoxAttenuator", "Pad");
     EXPECT_DOUBLE_EQ(measurePeak().value, -17);
@@ -190,7 +191,7 @@ TEST_F(CalibrationPanel, FollowsTheRegistryAndKeepsAProbe)
     EXPECT_EQ(processor.cable().valueAt(mhz(950)), -5);
     ZDataManager::instance()->removeCalibrationData("Long", Table::Cable, false);
     EXPECT_TRUE(processor.cable().level().isEmpty());
-    EXPECT_EQ(chosen("comboBoxCable"), "");
+    EXPECT_EQ(chosen("comboBoxCable"), "None");
 }
 
 TEST_F(CalibrationPanel, HandsItsChoicesToTheNextProcessorUnlessThatHasItsOwn)
@@ -218,8 +219,8 @@ TEST_F(CalibrationPanel, HandsItsChoicesToTheNextProcessorUnlessThatHasItsOwn)
     ScriptedDevice lowFrequency(Family::NF);
     processor.setDevice(&lowFrequency);
     panel.setTarget(&processor);
-    EXPECT_EQ(offered("comboBoxAntenna"), "Coil Loop");
-    EXPECT_EQ(offered("comboBoxAttenuator"), "");
+    EXPECT_EQ(offered("comboBoxAntenna"), "None Coil Loop");
+    EXPECT_EQ(offered("comboBoxAttenuator"), "None");
     EXPECT_EQ(usable("spinCalibration noiseCalibrationButton"), "spinCalibration");
 }
 
@@ -246,7 +247,7 @@ TEST_F(CalibrationPanel, AReplayRecordedWithoutATableGetsNone)
 
     ZReplayProcessor replay(openRecording(readFile("bare.tdr")).release(), nullptr);
     panel.setTarget(&replay);
-    EXPECT_EQ(chosen("comboBoxCable"), "");
+    EXPECT_EQ(chosen("comboBoxCable"), "None");
     EXPECT_EQ(replay.cable().label(), "");
     EXPECT_EQ(replay.antenna().label(), "");
     EXPECT_DOUBLE_EQ(replay.processSweeps().value(0).value(1).value, -40);
@@ -491,4 +492,45 @@ TEST_F(CalibrationPanel, ItsEditorsDoNotPileUp)
     ASSERT_TRUE(openWindow<ZLevelCalibrationEditor>());
     other.reset();
     EXPECT_TRUE(eventually([] { return !openWindow<ZLevelCalibrationEditor>(); }));
+}
+
+TEST_F(CalibrationPanel, ItsEditorsAreOrdinaryWindowsThatNameThemselves)
+{
+    press("buttonOpenMatrixEditor");
+    press("buttonEditor");
+    const QWidget *editors[] = {openWindow<ZLevelCalibrationEditor>(), openWindow<ZCalibrationEditorWindow>()};
+    const char *titles[] = {"Matrix Calibration Editor", "Calibration Editor"};
+    for (int index = 0; index < 2; ++index) {
+        const QWidget *editor = editors[index];
+        ASSERT_TRUE(editor);
+        EXPECT_FALSE(editor->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(editor->windowType(), Qt::Window);
+        EXPECT_EQ(editor->windowTitle(), titles[index]);
+    }
+    for (const QWidget *editor : editors)
+        const_cast<QWidget *>(editor)->close();
+}
+
+TEST_F(CalibrationPanel, NoneTakesATableBackOff)
+{
+    choose("comboBoxAntenna", "Horn");
+    choose("comboBoxCable", "Long");
+    EXPECT_EQ(measurePeak().value, -40 + 3);
+
+    // A table called "None" is still a table.
+    addTable(Table::Cable, "None", -1);
+    EXPECT_EQ(offered("comboBoxCable"), "None Long None");
+    choose("comboBoxAntenna", "None");
+    EXPECT_EQ(processor.antenna().label(), "");
+    EXPECT_EQ(processor.probe().label(), "");
+    EXPECT_EQ(chosen("comboBoxCable"), "Long");
+    auto *cables = control<QComboBox>("comboBoxCable");
+    cables->setCurrentIndex(2);
+    emit cables->activated(2);
+    EXPECT_EQ(processor.cable().label(), "None");
+    cables->setCurrentIndex(0);
+    emit cables->activated(0);
+    EXPECT_EQ(processor.cable().label(), "");
+    EXPECT_EQ(measurePeak().value, -40);
+    EXPECT_EQ(cables->currentIndex(), 0);
 }

@@ -374,6 +374,31 @@ TEST_F(SweepPanel, EachControlWritesItsVariable)
     EXPECT_EQ(chosen("comboBoxUnit"), "V");
 }
 
+TEST_F(SweepPanel, TheWheelChangesAFieldOnlyOnceTheUserHasChosenIt)
+{
+    bindScripted(Family::HFV4);
+    const auto wheelOver = [](QWidget *field) {
+        moveMouse(field, field->rect().center());
+        turnWheel(field, field->rect().center(), -120);
+    };
+    for (const char *name : {"comboBoxSampleTime", "resolution", "comboBoxSampleCount", "attenuator", "span"}) {
+        QWidget *field = control(name);
+        const QString shown = shownSettings();
+        wheelOver(field);
+        EXPECT_EQ(shownSettings(), shown) << name;
+        EXPECT_TRUE(takeWrites().isEmpty()) << name;
+        EXPECT_EQ(history->count(), 0) << name;
+    }
+
+    QWidget *sampleTime = control("comboBoxSampleTime");
+    ASSERT_TRUE(tabTo(sampleTime));
+    const QString before = chosen("comboBoxSampleTime");
+    wheelOver(sampleTime);
+    EXPECT_NE(chosen("comboBoxSampleTime"), before);
+    EXPECT_EQ(takeWrites().size(), 1);
+    EXPECT_EQ(history->count(), 1);
+}
+
 TEST_F(SweepPanel, StaticSensorModeStoresAndRestoresTheRange)
 {
     bindScripted(Family::NF);

@@ -395,10 +395,10 @@ TEST_F(FileManager, RenamesAndRenumbers)
     EXPECT_EQ(namesOn(device), Names({{210, "C"}, {220, "B"}}));
 
     QWidget *id = child(editor(), "lineEditFileID");
-    user.clicks(QMessageBox::No);
+    user.clicks(QMessageBox::Cancel);
     typeInto(id, "220");
     EXPECT_EQ(openIds(), QList<int>({220, 210}));
-    user.clicks(QMessageBox::Yes).clicks(QMessageBox::No);
+    user.clicks(QMessageBox::Discard).clicks(QMessageBox::No);
     typeInto(id, "220");
     EXPECT_EQ(lastMessage(), "File ID 220 is occupied already! Do you wan't do overwrite it?");
     EXPECT_EQ(openIds(), QList<int>{210});
@@ -414,6 +414,50 @@ TEST_F(FileManager, RenamesAndRenumbers)
     typeInto(id, "100");
     EXPECT_EQ(editor()->file().description, "Key 0");
     EXPECT_EQ(namesOn(device), Names({{220, "B"}}));
+}
+
+TEST_F(FileManager, AsksBeforeTypedTextIsLostWithItsEditorOrWindow)
+{
+    FileDevice device({{210, stop}}, Names{{210, "A"}});
+    open(device);
+    action("actionNewFile")->trigger();
+    QTest::keyClicks(text(), "STOP");
+
+    const auto pressing = [](Qt::Key key) { return [key](QMessageBox *box) { QTest::keyClick(box, key); }; };
+    user.operates<QMessageBox>(pressing(Qt::Key_Escape));
+    window->close();
+    EXPECT_EQ(user.boxes().last().text, "1 file(s) were changed. Write them to the MARVILOX before the window closes?");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(text()->toPlainText(), "STOP");
+
+    // Enter writes the file, and the window closes once it is written.
+    user.operates<QMessageBox>(pressing(Qt::Key_Return));
+    window->close();
+    EXPECT_TRUE(eventually([this] { return !window->isVisible(); }));
+    EXPECT_EQ(fetch(device, 201), stop);
+    EXPECT_EQ(namesOn(device), Names({{201, "User File 201"}, {210, "A"}}));
+
+    // An editor's own window asks the same, and Discard loses the edit.
+    open(device);
+    openFile(210);
+    QTest::keyClicks(text(), "ADD");
+    QTest::keyClick(text(), Qt::Key_Return);
+    QMdiSubWindow *sub = area()->currentSubWindow();
+    user.clicks(QMessageBox::Cancel);
+    EXPECT_FALSE(sub->close());
+    EXPECT_EQ(user.boxes().last().text, "The file A was changed. Write it to the MARVILOX before the editor closes?");
+    user.clicks(QMessageBox::Save);
+    sub->close();
+    EXPECT_TRUE(eventually([this] { return openIds().isEmpty(); }));
+    EXPECT_EQ(fetch(device, 210), addAndStop);
+
+    openFile(210);
+    QTest::keyClicks(text(), "ADD");
+    QTest::keyClick(text(), Qt::Key_Return);
+    user.clicks(QMessageBox::Discard);
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(fetch(device, 210), addAndStop);
 }
 
 TEST_F(FileManager, SavesLoadsAndReloadsAText)

@@ -6,9 +6,13 @@
 #include "gui/widgets/ztitlebar.h"
 #include "gui/widgets/ztoolbar.h"
 #include "gui/widgets/zundocontrolwidget.h"
+#include "gui/widgets/zunsavedchanges.h"
+#include "gui/widgets/zwidgetutil.h"
+#include "tests/support/modalresponder.h"
 #include "tests/support/urlcatcher.h"
 #include "tests/support/widgettest.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDirIterator>
 #include <QDockWidget>
@@ -16,10 +20,14 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QUndoStack>
 #include <QUndoView>
+#include <QVBoxLayout>
+
+#include <functional>
 
 TEST(UndoPanel, StepsThroughTheBoundStackAndEmptiesIt)
 {
@@ -268,4 +276,77 @@ TEST(Resources, EveryPictureThatTheLibrariesNameExists)
         }
     }
     EXPECT_GT(found, 0);
+}
+
+TEST(UnsavedChanges, EnterKeepsTheEditsAndEscapeOrClosingCancels)
+{
+    using Answer = ZUnsavedChanges::Answer;
+    const QMessageBox::StandardButtons buttonSets[] = {
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+        QMessageBox::Apply | QMessageBox::Discard | QMessageBox::Cancel,
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+    };
+    const auto pressing = [](Qt::Key key) { return [key](QMessageBox *box) { QTest::keyClick(box, key); }; };
+    const auto clicking = [](QMessageBox::StandardButton button) {
+        return [button](QMessageBox *box) { QTest::mouseClick(box->button(button), Qt::LeftButton); };
+    };
+    for (const QMessageBox::StandardButtons buttons : buttonSets) {
+        const QMessageBox::StandardButton discard =
+            buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Discard;
+        const struct
+        {
+            std::function<void(QMessageBox *)> answer;
+            Answer expected;
+        } cases[] = {
+            {pressing(Qt::Key_Return), Answer::Save},
+            {pressing(Qt::Key_Escape), Answer::Cancel},
+            {[](QMessageBox *box) { box->close(); }, Answer::Cancel},
+            {clicking(discard), Answer::Discard},
+            {clicking(QMessageBox::Cancel), Answer::Cancel},
+        };
+        for (const auto &c : cases) {
+            ModalResponder user;
+            user.operates<QMessageBox>(c.answer);
+            EXPECT_EQ(ZUnsavedChanges::ask(nullptr, "Save?", "Changed", buttons), c.expected) << int(buttons);
+            EXPECT_TRUE(user.isDone());
+        }
+    }
+}
+
+TEST(EscapeClosing, ClosesTheWindowOnlyWithAKeyThatNothingInItHasUsed)
+{
+    class Window : public QWidget
+    {
+    public:
+        bool refuse = false;
+
+    protected:
+        void closeEvent(QCloseEvent *event) override { event->setAccepted(!refuse); }
+    };
+
+    Window window;
+    auto *table = new QTableWidget(1, 1, &window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(table);
+    closeOnEscape(&window);
+    showActive(&window);
+
+    // An open cell editor takes the key to give up its edit.
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_F2);
+    ASSERT_TRUE(eventually([&] { return QApplication::focusWidget() != table; }));
+    QTest::keyClicks(QApplication::focusWidget(), "typed");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(table->item(0, 0), nullptr);
+
+    window.refuse = true;
+    QTest::keyClick(table, Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(table, Qt::Key_Escape, Qt::ShiftModifier);
+    window.refuse = false;
+    EXPECT_TRUE(window.isVisible());
+    QTest::keyClick(table, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }

@@ -1,5 +1,6 @@
 #include "core/device/zmarviloxfactory.h"
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/server/connection/zrecordingschedule_p.h"
 #include "tests/core/recording/recordingfixtures.h"
 #include "tests/core/server/serverfixture.h"
 #include "tests/support/usb/simulatedanalyser.h"
@@ -59,6 +60,19 @@ void expectHead(const QString &path, const QString &profile, double start, doubl
     EXPECT_THAT(
         recording->variables().toStdMap(),
         IsSupersetOf({Pair("StartFrequency", start), Pair("StopFrequency", stop), Pair("ResolutionBandwidth", 1.0)}));
+}
+
+/// The first and the last frequency of each sweep of a recording, in MHz, as they are stored.
+std::vector<std::pair<double, double>> sweepRanges(const QString &path)
+{
+    const auto recording = openRecording(readFile(path));
+    std::vector<std::pair<double, double>> ranges;
+    for (int i = 0; recording && i < recording->sweepCount(); ++i) {
+        const ZSweep sweep = recording->sweepAt(i);
+        ranges.emplace_back(sweep.first().frequency.floatValue(ZFrequency::MHz),
+                            sweep.last().frequency.floatValue(ZFrequency::MHz));
+    }
+    return ranges;
 }
 
 class LocalRecording : public ServerFixture
@@ -122,29 +136,111 @@ TEST_F(LocalRecording, RunsUntilItIsStoppedInPartsOfHalfAnHour)
     EXPECT_EQ(replayedSweepCount(files[1]), 2);
 }
 
-TEST_F(LocalRecording, AStartThatFailsSaysSo)
+TEST_F(LocalRecording, AStartThatFailsSaysWhyAndLeavesNoFile)
 {
-    const auto expectRefusal = [&](const QByteArray &command, const char *reason) {
-        const size_t logged = errorLog().size();
-        EXPECT_EQ(calculate(command), "Local recorder is not started") << reason;
-        EXPECT_EQ(calculate("RECORD ?"), "Local recorder is not started") << reason;
+    // The answer says why, and so does the error log, with the whole path.
+    const auto expectRefusal = [&](const QByteArray &command, const std::string &reason, const char *logged) {
+        const size_t logSize = errorLog().size();
+        const std::string answer = "Local recorder is not started (failed: " + reason;
+        EXPECT_THAT(calculate(command).toStdString(), StartsWith(answer)) << reason;
+        EXPECT_THAT(calculate("RECORD ?").toStdString(), StartsWith(answer)) << reason;
         EXPECT_EQ(server.recorderMode(), None) << reason;
-        EXPECT_THAT(errorLog().substr(logged), HasSubstr(reason));
+        EXPECT_THAT(errorLog().substr(logSize), HasSubstr(logged)) << reason;
     };
 
-    expectRefusal("BREC 1", "does not exist");
+    constexpr char Unreadable[] = "cannot run tasks/recording-tasks.ini: ";
+    expectRefusal("BREC 1", "cannot run recording-tasks.ini: it does not exist) ", Unreadable);
     writeFile(TaskFile, "[control]\nloop=true\n");
-    expectRefusal("BREC 1", "no tasks");
+    expectRefusal("BREC 1", "cannot run recording-tasks.ini: it has no tasks) ", Unreadable);
     writeFile(TaskFile, "[control]\nstart=25:00\n" + task("a", "Low"));
-    expectRefusal("BREC 1", "start time is invalid");
+    expectRefusal("BREC 1", "cannot run recording-tasks.ini: its start time is invalid) ", Unreadable);
     writeFile(TaskFile, "[control]\nloop=1\n" + task("a", "Low", "-5") + task("b", "Idle", "soon"));
-    expectRefusal("BREC 1", "takes no time");
+    expectRefusal("BREC 1", "cannot run recording-tasks.ini: its loop takes no time) ", Unreadable);
 
     ASSERT_TRUE(QDir("recordings").removeRecursively());
     writeFile(TaskFile, task("a", "Low"));
-    expectRefusal("RECORD 1", "cannot write recordings/");
-    expectRefusal("BREC 1", "cannot write recordings/");
+    expectRefusal("RECORD 1", "cannot write ", "cannot write recordings/");
+    expectRefusal("BREC 1", "cannot write ", "cannot write recordings/");
     EXPECT_THAT(groupsOfTaskFile(), ElementsAre("a"));
+
+    // A disk that is full when the head is to be written.
+    ASSERT_TRUE(QDir().mkdir("recordings"));
+    {
+        const FullDisk full;
+        EXPECT_THAT(calculate("RECORD 1").toStdString(),
+                    AllOf(StartsWith("Local recorder is not started (failed: cannot write "),
+                          EndsWith("-recording_part_0.tdr: File too large) ")));
+        EXPECT_THAT(calculate("RECORD ?").toStdString(), EndsWith("-recording_part_0.tdr: File too large) "));
+    }
+    EXPECT_THAT(serverRecordings(), IsEmpty());
+    EXPECT_EQ(calculate("RECORD 0"), "Local recorder is stopped");
+    EXPECT_EQ(calculate("RECORD ?"), "Local recorder is not started");
+}
+
+TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfRangeOrResolution)
+{
+    ServerClient &viewer = logIn(Viewer);
+    int boundaryChanges = 0;
+    QObject::connect(server.processor(), &ZSweepProcessor::boundaryChanged, [&] { ++boundaryChanges; });
+    const auto change = [&](const QByteArray &setting) {
+        const int before = boundaryChanges;
+        admin->send("MARV:CTRL:" + setting);
+        ASSERT_TRUE(eventually([&] { return boundaryChanges > before; })) << setting.constData();
+        admin->sync();
+    };
+
+    EXPECT_EQ(calculate("RECORD 1"), "Local recorder is started");
+    measure(2);
+    change("CENTFRQ 1000");
+    measure(3);
+    // Only the range and the resolution make a new file.
+    change("ATTEN 10");
+    measure(1);
+    change("RBW 3");
+    // The file has no sweep yet, so it is begun again under the new range.
+    change("CENTFRQ 1200");
+    measure(2);
+    server.stopLocalRecording();
+
+    const QStringList files = serverRecordings();
+    ASSERT_THAT(recordingNames(), ElementsAre("recording_part_0.tdr", "recording_part_1.tdr", "recording_part_2.tdr"));
+    const struct
+    {
+        double start, stop, resolution;
+        int sweeps;
+    } expected[] = {{900, 1000, 2, 2}, {950, 1050, 2, 4}, {1150, 1250, 3, 2}};
+    for (int i = 0; i < files.size(); ++i) {
+        const auto recording = openRecording(readFile(files[i]));
+        ASSERT_TRUE(recording) << i;
+        const auto &e = expected[i];
+        EXPECT_THAT(recording->variables().toStdMap(),
+                    IsSupersetOf({Pair("StartFrequency", e.start), Pair("StopFrequency", e.stop),
+                                  Pair("ResolutionBandwidth", e.resolution)}))
+            << i;
+        EXPECT_THAT(sweepRanges(files[i]), Each(Pair(e.start, e.stop))) << i;
+        EXPECT_EQ(replayedSweepCount(files[i]), e.sweeps) << i;
+    }
+
+    // The client saw each recorded sweep, with the times that the files give it.
+    QStringList recordedStarts;
+    for (const QString &path : files) {
+        const auto recording = openRecording(readFile(path));
+        for (int i = 0; i < recording->sweepCount(); ++i)
+            recordedStarts << recording->sweepAt(i).startTime().toString("hh-mm-ss.zzz dd.MM.yyyy");
+    }
+    admin->sync();
+    QStringList liveStarts = admin->lines("ZSWEEP:");
+    for (QString &line : liveStarts)
+        line = line.section(':', 5).section('$', 0, 0);
+    EXPECT_EQ(liveStarts, recordedStarts);
+
+    const auto continuedIn = [](const QString &path) {
+        return "ZINFO:Local recorder continues in " + QFileInfo(path).fileName()
+             + ": the range or the resolution has changed";
+    };
+    for (ServerClient *client : {admin, &viewer}) {
+        EXPECT_THAT(client->lines("ZINFO:Local recorder"), ElementsAre(continuedIn(files[1]), continuedIn(files[2])));
+    }
 }
 
 TEST_F(LocalRecording, AFileThatFailsIsLoggedOnceAndTheNextOneIsTried)
@@ -335,6 +431,38 @@ TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
     EXPECT_EQ(server.recorderMode(), None);
     EXPECT_THAT(recordingNames(), UnorderedElementsAre("Low-recording_part_0.tdr", "Low-recording_part_1.tdr",
                                                        ".._x-recording_part_0.tdr", "High-recording_part_1.tdr"));
+}
+
+TEST(RecordingSchedule, StartsAtTheFirstMomentTheClockShowsTheStartTime)
+{
+    const ScopedTimeZone berlin("Europe/Berlin");
+    const auto utc = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::UTC);
+    };
+    const struct
+    {
+        const char *start;
+        QDateTime now;
+        QDateTime due;
+    } cases[] = {
+        {"23:00", utc(6, 1, 20, 0), utc(6, 1, 21, 0)},
+        {"22:00", utc(6, 1, 20, 1), utc(6, 2, 20, 0)},
+        // Summer time begins at 02:00 on 29 March, when the clock goes on at 03:00.
+        {"02:30", utc(3, 28, 23, 10), utc(3, 29, 1, 0)},
+        {"02:30", utc(3, 28, 2, 0), utc(3, 29, 1, 0)},
+        {"22:00", utc(3, 28, 22, 0), utc(3, 29, 20, 0)},
+        // It ends at 03:00 on 25 October, when the clock goes back to 02:00.
+        {"02:30", utc(10, 24, 22, 10), utc(10, 25, 0, 30)},
+        {"02:30", utc(10, 25, 0, 40), utc(10, 26, 1, 30)},
+        {"01:00", utc(10, 24, 22, 10), utc(10, 24, 23, 0)},
+    };
+    for (const auto &c : cases) {
+        ZRecordingSchedule schedule;
+        schedule.start = c.start;
+        const QDateTime due = schedule.firstStart(c.now.toLocalTime());
+        EXPECT_EQ(due.toUTC(), c.due) << c.start << " at " << c.now.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(due.toString("hh:mm"), c.due.toLocalTime().toString("hh:mm")) << c.start;
+    }
 }
 
 TEST_F(LocalRecording, ReleasingTheDeviceCompletesTheFileAndLeavesAWorkingServer)

@@ -1,0 +1,79 @@
+#include "core/recording/zrecordingparts.h"
+
+#include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/zsweepprocessor.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <iterator>
+
+ZRecordingParts::ZRecordingParts(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void ZRecordingParts::setProcessor(ZSweepProcessor *processor)
+{
+    m_processorConnections.clear();
+    m_processor = processor;
+    beginPart();
+    if (!processor)
+        return;
+    m_processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] {
+        ++m_partSweeps;
+    }) << connect(processor, &ZSweepProcessor::boundaryChanged, this, &ZRecordingParts::checkSettings);
+}
+
+void ZRecordingParts::beginPart()
+{
+    m_partSweeps = 0;
+    m_partSettings = currentSettings();
+}
+
+/// What a file's head names of the settings that shape its sweeps; unknown ones are empty.
+ZRecordingParts::Settings ZRecordingParts::currentSettings() const
+{
+    Settings settings;
+    const ZMarviloxVariablesCache *cache = m_processor ? m_processor->cache() : nullptr;
+    if (!cache)
+        return settings;
+    const vid_t shaping[] = {SV::StartFrequency, SV::StopFrequency, SV::ResolutionBandwidth};
+    static_assert(std::size(shaping) == std::tuple_size_v<Settings>);
+    for (size_t i = 0; i < settings.size(); ++i) {
+        if (cache->hasValue(shaping[i]))
+            settings[i] = cache->value(shaping[i]);
+    }
+    return settings;
+}
+
+void ZRecordingParts::checkSettings()
+{
+    // A setting that is not known again yet may have changed.
+    const Settings now = currentSettings();
+    const bool allKnown = std::all_of(now.begin(), now.end(), [](const auto &value) { return value.has_value(); });
+    if (!allKnown || now != m_partSettings)
+        emit settingsChanged(m_partSweeps > 0);
+}
+
+QString ZRecordingParts::partPath(const QString &firstPath, int *part)
+{
+    const QFileInfo first(firstPath);
+    const QString stem = first.path() + QLatin1Char('/') + first.completeBaseName();
+    const QString suffix = first.suffix().isEmpty() ? QString() : QLatin1Char('.') + first.suffix();
+    const auto pathOf = [&](int number) {
+        return QStringLiteral("%1-%2%3").arg(stem, QString::number(number), suffix);
+    };
+    while (QFileInfo::exists(pathOf(*part)))
+        ++*part;
+    return pathOf(*part);
+}
+
+QString ZRecordingParts::unusedPath(const QString &path)
+{
+    constexpr int FirstLaterPart = 2;
+    int part = FirstLaterPart;
+    return QFileInfo::exists(path) ? partPath(path, &part) : path;
+}
+
+#include "moc_zrecordingparts.cpp"

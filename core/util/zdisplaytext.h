@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/zmarviloxglobal.h"
+
+#include <QLocale>
+#include <QString>
+
+class QDateTime;
+
+/// Numbers and times as the user reads them on screen and in reports: in the user's locale, with its decimal
+/// separator, but without group separators, which some locales write as others write the decimal point ("1.250" is
+/// 1250 in German). Numbers in files and on the wire are ZNumberText's.
+namespace ZDisplayText {
+
+/// The default locale, without group separators.
+ZMARVILOX_EXPORT QLocale locale();
+
+/// \a value in fixed notation with \a decimals.
+ZMARVILOX_EXPORT QString number(double value, int decimals);
+
+/// A local date and time to the second, in the locale's short date and time: "3/1/24 12:00:01 PM",
+/// "01.03.24 12:00:01".
+ZMARVILOX_EXPORT QString dateTime(const QDateTime &time);
+
+} // namespace ZDisplayText
