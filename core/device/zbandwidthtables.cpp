@@ -1,5 +1,8 @@
 #include "core/device/zbandwidthtables.h"
 
+#include <algorithm>
+#include <numeric>
+
 constexpr std::array<rbwsetup, 16> NF_RBW_TABLE = {{
     {{10, ZFrequency::MHz}, "10 MHz"},
     {{3, ZFrequency::MHz}, "3 MHz"},
@@ -49,3 +52,13 @@ constexpr std::array<attsetup, 6> ATT_TABLE = {{
     {30, "30 dB"},
     {40, "40 dB"},
 }};
+
+QVector<int> positionsByWidth(const QList<rbwsetup> &bandwidths)
+{
+    QVector<int> positions(bandwidths.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(positions.begin(), positions.end(), [&bandwidths](int one, int other) {
+        return bandwidths.at(one).frequency > bandwidths.at(other).frequency;
+    });
+    return positions;
+}

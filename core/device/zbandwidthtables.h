@@ -3,6 +3,9 @@
 #include "core/types/zfrequency.h"
 #include "core/zmarviloxglobal.h"
 
+#include <QList>
+#include <QVector>
+
 #include <array>
 
 /// One resolution or video bandwidth that an analyser offers.
@@ -34,6 +37,9 @@ ZMARVILOX_EXPORT extern const std::array<rbwsetup, 1> V5_RBW_TABLE;
 
 /// The attenuator steps; only low-frequency analysers have the last one.
 ZMARVILOX_EXPORT extern const std::array<attsetup, 6> ATT_TABLE;
+
+/// The positions of \a bandwidths from the widest to the narrowest, for a list that people choose from.
+ZMARVILOX_EXPORT QVector<int> positionsByWidth(const QList<rbwsetup> &bandwidths);
 
 /// High-frequency analysers number the rows of HF_RBW_TABLE 0 to 8, then 100 to 105. These wire
 /// values appear in frames; ZMarviloxDevice::setVariable(), the signals and the cache use list

@@ -93,9 +93,12 @@ public:
 
     /// Finds up to \a maxPeaks local maxima, highest first, and up to \a maxDips local minima, lowest first, and
     /// returns (peaks, dips). Levels are compared in \a unit; the points are returned as stored. Peaks keep \a spacing
-    /// from each other, and so do dips.
+    /// from each other, and so do dips; of equal ones the later comes first.
     ///
-    /// The range runs from index \a first, but at least 1, to \a last; its two ends serve only as neighbours.
+    /// A peak is what ZPeakRule::forEachPeak() finds: a run of equal levels higher than its neighbours is one peak, at
+    /// its first point, and a run of equal levels lower than its neighbours one dip. The first and the last point of
+    /// the list are never peaks or dips, only neighbours. The peaks found are those whose first point lies from index
+    /// \a first to \a last; their neighbours may lie outside that range.
     static QPair<Points, Points> extractPeaks2(const Points &points, int first, int last, int maxPeaks, int maxDips,
                                                int unit, const ZFrequency &spacing);
     /// Like extractPeaks2(), with \a spacing capped so that the wanted number of points fits the span of the list.

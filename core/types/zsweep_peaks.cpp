@@ -1,66 +1,56 @@
 #include "core/types/zsweep.h"
 
+#include "core/types/zpeakrule.h"
+
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
-#include <tuple>
 #include <vector>
 
 namespace {
+
+using ZPeakRule::Peak;
 
 enum Kind { Peaks = 1, Dips = -1 };
 
 /// When too many of the ranked candidates lie close together, this many times as many are ranked.
 constexpr size_t RankingGrowth = 8;
 
-struct Candidate
-{
-    double strength; ///< The level of a peak, or the negated level of a dip.
-    int index;       ///< In the levels.
-
-    bool operator>(const Candidate &other) const
-    {
-        return std::tie(strength, index) > std::tie(other.strength, other.index);
-    }
-};
-
-/// A level that is NaN or infinite is none. It is no peak or dip, and neither are its neighbours, which may or may not
-/// stand out from it.
+/// The level of a peak, or the negated level of a dip. A level that is NaN or infinite is none.
 double strengthOf(double level, Kind kind)
 {
     return std::isfinite(level) ? double(kind) * level : std::numeric_limits<double>::quiet_NaN();
 }
 
-/// The \a count strongest peaks or dips, strongest first; of equal ones the later comes first. In noise every third
-/// point is a peak, so the weak ones are dropped on sight and never ranked.
-std::vector<Candidate> strongest(const std::vector<double> &levels, Kind kind, size_t count)
+/// The \a count strongest peaks or dips whose first point lies from \a first to \a last, strongest first. In noise
+/// every third point is a peak, so the weak ones are dropped on sight and never ranked.
+std::vector<Peak> strongest(const std::vector<double> &levels, Kind kind, size_t first, size_t last, size_t count)
 {
-    const std::greater<> stronger;
-    std::vector<Candidate> heap; // The weakest is on top.
+    const auto stronger = [](const Peak &a, const Peak &b) { return a.ranksBefore(b); };
+    std::vector<Peak> heap; // The weakest is on top.
     heap.reserve(std::min(count, levels.size()) + 1);
     double threshold = -std::numeric_limits<double>::infinity();
-    for (size_t i = 1; i + 1 < levels.size(); ++i) {
-        const double strength = strengthOf(levels[i], kind);
-        if (!(strength >= threshold && strength > strengthOf(levels[i - 1], kind)
-              && strength > strengthOf(levels[i + 1], kind)))
-            continue;
-
-        heap.push_back({strength, int(i)});
+    const auto strengthAt = [&](size_t index) { return strengthOf(levels[index], kind); };
+    ZPeakRule::forEachPeak(levels.size(), strengthAt, ZPeakRule::Ends::AreNeighbours, [&](const Peak &peak) {
+        if (peak.index < first || peak.index > last)
+            return threshold;
+        heap.push_back(peak);
         std::push_heap(heap.begin(), heap.end(), stronger);
         if (heap.size() > count) {
             std::pop_heap(heap.begin(), heap.end(), stronger);
             heap.pop_back();
-            threshold = heap.front().strength;
+            threshold = heap.front().level;
         }
-    }
+        return threshold;
+    });
     std::sort_heap(heap.begin(), heap.end(), stronger);
     return heap;
 }
 
-/// Takes the strongest candidates that keep their distance. The \a levels are those of the points from \a first on.
-ZSweep::Points choose(const ZSweep::Points &points, int first, const std::vector<double> &levels, Kind kind, int wanted,
-                      const ZFrequency &spacing)
+/// Takes the strongest peaks or dips from \a first to \a last that keep their distance. The \a levels are those of
+/// all \a points.
+ZSweep::Points choose(const ZSweep::Points &points, const std::vector<double> &levels, Kind kind, size_t first,
+                      size_t last, int wanted, const ZFrequency &spacing)
 {
     ZSweep::Points chosen;
     if (wanted < 1)
@@ -69,9 +59,9 @@ ZSweep::Points choose(const ZSweep::Points &points, int first, const std::vector
     const qint64 minimumHertz = spacing.absIntValue(ZFrequency::Hz);
     size_t tried = 0;
     for (size_t count = size_t(wanted) + 1;; count *= RankingGrowth) {
-        const std::vector<Candidate> candidates = strongest(levels, kind, count);
+        const std::vector<Peak> candidates = strongest(levels, kind, first, last, count);
         for (; tried < candidates.size() && chosen.size() < wanted; ++tried) {
-            const ZMeasurementValue &point = points.at(first + candidates[tried].index);
+            const ZMeasurementValue &point = points.at(int(candidates[tried].index));
             const auto isTooClose = [&](const ZMeasurementValue &other) {
                 const auto [low, high] = std::minmax(point.frequency, other.frequency);
                 return (high - low).wholeHertz() < minimumHertz;
@@ -91,15 +81,16 @@ QPair<ZSweep::Points, ZSweep::Points> ZSweep::extractPeaks2(const Points &points
 {
     first = std::max(first, 1);
     last = std::min(last, points.size() - 1);
+    if (first > last)
+        return {};
 
+    // A flat top may run on beyond the range, so the whole list is compared.
     std::vector<double> levels;
     levels.reserve(size_t(points.size()));
-    for (int i = first; i <= last; ++i) {
-        const ZMeasurementValue &point = points.at(i);
+    for (const ZMeasurementValue &point : points)
         levels.push_back(point.unit == unit ? point.value : point.convertTo(unit).value);
-    }
-    return {choose(points, first, levels, Peaks, maxPeaks, spacing),
-            choose(points, first, levels, Dips, maxDips, spacing)};
+    return {choose(points, levels, Peaks, size_t(first), size_t(last), maxPeaks, spacing),
+            choose(points, levels, Dips, size_t(first), size_t(last), maxDips, spacing)};
 }
 
 int ZSweep::extractPeaks(const Points &points, int first, int last, ZMeasurementValue *peaks, int maxPeaks,

@@ -27,6 +27,9 @@ bool isNestedTooDeeply(const QByteArray &xml, int *line, int *column)
     return false;
 }
 
+/// The IANA number of UTF-8.
+constexpr int Utf8Mib = 106;
+
 /// The codec that the document's XML declaration names, or else UTF-8.
 QTextCodec *declaredCodec(const QDomDocument &document)
 {
@@ -48,6 +51,7 @@ class XmlWriter
 public:
     XmlWriter(const QTextCodec *codec, int indentation)
         : m_codec(codec)
+        , m_encodesAll(codec->mibEnum() == Utf8Mib)
         , m_indentation(indentation)
     {
     }
@@ -84,7 +88,7 @@ private:
         case QDomNode::ElementNode:
             return writeElement(node.toElement(), depth);
         case QDomNode::TextNode:
-            text += escaped(node.nodeValue(), false);
+            appendEscaped(node.nodeValue(), false);
             return;
         case QDomNode::CDATASectionNode:
             text += QLatin1String("<![CDATA[")
@@ -151,9 +155,11 @@ private:
             sorted.append(attributes.item(i).toAttr());
         std::sort(sorted.begin(), sorted.end(),
                   [](const QDomAttr &a, const QDomAttr &b) { return a.name() < b.name(); });
-        for (const QDomAttr &attribute : std::as_const(sorted))
-            text += QLatin1Char(' ') + attribute.name() + QLatin1String("=\"") + escaped(attribute.value(), true)
-                  + QLatin1Char('"');
+        for (const QDomAttr &attribute : std::as_const(sorted)) {
+            text += QLatin1Char(' ') + attribute.name() + QLatin1String("=\"");
+            appendEscaped(attribute.value(), true);
+            text += QLatin1Char('"');
+        }
 
         if (element.hasChildNodes()) {
             text += QLatin1Char('>');
@@ -174,27 +180,26 @@ private:
     QString indent(int depth) const { return QString(std::max(m_indentation, 0) * depth, QLatin1Char(' ')); }
 
     /// In an attribute, line ends and tabs are written as references, which a reader does not turn into blanks.
-    QString escaped(const QString &value, bool inAttribute) const
+    void appendEscaped(const QString &value, bool inAttribute)
     {
-        QString result;
-        result.reserve(value.size());
-        for (int i = 0; i < value.size(); ++i) {
-            const QChar c = value.at(i);
+        for (const QChar c : value) {
             if (c == QLatin1Char('<'))
-                result += QLatin1String("&lt;");
+                text += QLatin1String("&lt;");
             else if (inAttribute && c == QLatin1Char('"'))
-                result += QLatin1String("&quot;");
+                text += QLatin1String("&quot;");
             else if (c == QLatin1Char('&'))
-                result += QLatin1String("&amp;");
-            else if (c == QLatin1Char('>') && result.endsWith(QLatin1String("]]")))
-                result += QLatin1String("&gt;");
-            else if ((inAttribute && (c == u'\n' || c == u'\r' || c == u'\t')) || !m_codec->canEncode(c))
-                result += characterReference(c);
+                text += QLatin1String("&amp;");
+            else if (c == QLatin1Char('>') && text.endsWith(QLatin1String("]]")))
+                text += QLatin1String("&gt;");
+            else if ((inAttribute && (c == u'\n' || c == u'\r' || c == u'\t')) || !canEncode(c))
+                text += characterReference(c);
             else
-                result += c;
+                text += c;
         }
-        return result;
     }
+
+    /// UTF-8 encodes every character, and a character pair beyond 16 bits as a whole.
+    bool canEncode(QChar c) const { return m_encodesAll || m_codec->canEncode(c); }
 
     static QString characterReference(QChar c)
     {
@@ -202,6 +207,7 @@ private:
     }
 
     const QTextCodec *m_codec;
+    const bool m_encodesAll;
     const int m_indentation;
 };
 

@@ -23,6 +23,7 @@ struct NumberFormat
 };
 
 constexpr NumberFormat PlainNumber = {-100'000, 100'000, 1, nullptr};
+constexpr NumberFormat Count = {0, 100'000, 0, nullptr};
 constexpr NumberFormat Kilohertz = {0, 30'000, 3, "kHz"};
 constexpr NumberFormat Megahertz = {0, 30'000, 3, "MHz"};
 constexpr NumberFormat Milliseconds = {0, 50'000, 0, "ms"};
@@ -34,6 +35,8 @@ NumberFormat numberFormat(const Variable &variable, MarviloxDeviceType deviceTyp
         return deviceType == MarviloxDeviceType::NF ? Kilohertz : Megahertz;
     if (variable.hasFlag(Variable::Milliseconds))
         return Milliseconds;
+    if (variable.id == SV::SweepFrequencyPoints)
+        return Count;
     return variable.hasFlag(Variable::Seconds) ? Seconds : PlainNumber;
 }
 
@@ -42,8 +45,7 @@ bool hasChoices(const Variable &variable)
     return variable.hasFlag(Variable::Bandwidth) || variable.hasFlag(Variable::Enumerated);
 }
 
-template <typename Table>
-QMap<float, QString> labelsByRow(const Table &table)
+QMap<float, QString> labelsByRow(const QList<rbwsetup> &table)
 {
     QMap<float, QString> labels;
     for (const rbwsetup &bandwidth : table)
@@ -219,7 +221,13 @@ QMap<float, QString> ZMarviloxVariableDelegate::choices(const Variable &variable
 {
     if (!variable.hasFlag(Variable::Bandwidth))
         return parseEnumValues(&variable);
-    return m_deviceType == MarviloxDeviceType::NF ? labelsByRow(NF_RBW_TABLE) : labelsByRow(HF_RBW_TABLE);
+    return labelsByRow(bandwidthTable());
+}
+
+QList<rbwsetup> ZMarviloxVariableDelegate::bandwidthTable() const
+{
+    return m_deviceType == MarviloxDeviceType::NF ? QList<rbwsetup>(NF_RBW_TABLE.begin(), NF_RBW_TABLE.end())
+                                                  : QList<rbwsetup>(HF_RBW_TABLE.begin(), HF_RBW_TABLE.end());
 }
 
 QWidget *ZMarviloxVariableDelegate::createNameEditor(QWidget *parent) const
@@ -237,12 +245,18 @@ QWidget *ZMarviloxVariableDelegate::createNameEditor(QWidget *parent) const
 
 QWidget *ZMarviloxVariableDelegate::createValueEditor(QWidget *parent, const Variable &variable) const
 {
+    if (variable.hasFlag(Variable::Bandwidth)) {
+        auto *comboBox = new QComboBox(parent);
+        const QList<rbwsetup> bandwidths = bandwidthTable();
+        for (const int position : positionsByWidth(bandwidths))
+            comboBox->addItem(QString::fromUtf8(bandwidths.at(position).text), position);
+        return comboBox;
+    }
     if (hasChoices(variable)) {
         auto *comboBox = new QComboBox(parent);
-        const bool byRow = variable.hasFlag(Variable::Bandwidth);
         const QMap<float, QString> labels = choices(variable);
         for (auto choice = labels.begin(); choice != labels.end(); ++choice)
-            comboBox->addItem(choice.value(), byRow ? QVariant(int(choice.key())) : QVariant(choice.key()));
+            comboBox->addItem(choice.value(), QVariant(choice.key()));
         return comboBox;
     }
     if (variable.hasFlag(Variable::Switch)) {

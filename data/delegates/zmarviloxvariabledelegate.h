@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/device/zbandwidthtables.h"
 #include "core/device/zvariables.h"
 #include "data/zdataglobal.h"
 
@@ -46,6 +47,7 @@ private:
     /// Like variableInfo(), but null outside the value column.
     const device_variable_desc *variableOfValue(const QModelIndex &index) const;
     QMap<float, QString> choices(const device_variable_desc &variable) const;
+    QList<rbwsetup> bandwidthTable() const;
 
     QWidget *createNameEditor(QWidget *parent) const;
     QWidget *createValueEditor(QWidget *parent, const device_variable_desc &variable) const;

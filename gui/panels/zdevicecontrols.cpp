@@ -2,10 +2,13 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/network/znetworkdevice.h"
 #include "graphics/scene/undo/zdevicecommands.h"
 #include "gui/panels/zpanelcommands.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QStatusTipEvent>
 
 using namespace ZMarviloxCommand;
 
@@ -40,6 +43,22 @@ void pushSpanFrequency(ZMarviloxDevice *device, const ZFrequency &span, const QS
     const UndoMacro macro(macroText);
     push<SetCenterFrequency>(device, newSpan / 2, oldCenter);
     push<SetSpanFrequency>(device, newSpan, oldSpan);
+}
+
+QString settingsLockedReason(const ZMarviloxDevice *device)
+{
+    const auto *client = qobject_cast<const ZNetworkDevice *>(device);
+    if (!client || !client->isReadOnly())
+        return {};
+    return QCoreApplication::translate("ZPanel", "The account that is logged in to the server may only read the "
+                                                 "settings of its analyser, not change them.");
+}
+
+void tellInStatusBar(QWidget *panel, const QString &text)
+{
+    // A main window shows the tip of any widget below it.
+    QStatusTipEvent tip(text);
+    QCoreApplication::sendEvent(panel, &tip);
 }
 
 void offerBandwidths(QComboBox *box, const QList<rbwsetup> &bandwidths)

@@ -34,8 +34,14 @@ std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *u
         return std::nullopt;
 
     const auto key = static_cast<unsigned int>(seconds);
+    // A second keeps the strongest of its sweeps: a spike at its start must not give way to the quiet that follows.
+    const ZMeasurementValue candidate = pointOf(maximum, key, unit);
+    const auto kept = m_points.constFind(key);
+    if (kept != m_points.cend() && !(candidate.value > kept->value) && !std::isnan(kept->value))
+        return key;
+
     m_measured.insert(key, maximum);
-    const ZMeasurementValue &point = *m_points.insert(key, pointOf(maximum, key, unit));
+    const ZMeasurementValue &point = *m_points.insert(key, candidate);
     // Mostly the newest second again, or the next one.
     auto level = m_levels.empty() || m_levels.back().key < key
                    ? m_levels.end()
@@ -46,6 +52,8 @@ std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *u
         m_levels.insert(level, {key, point.value});
     if (key < m_known.end)
         m_known = {};
+    if (m_highestStep != 0)
+        raiseHighest({key, point.value});
     return key;
 }
 
@@ -58,6 +66,7 @@ void ZDaylog::convertTo(const emu_entry *unit)
         level->value = point->value;
     }
     m_known = {};
+    m_highestStep = 0;
 }
 
 void ZDaylog::clear()
@@ -66,6 +75,7 @@ void ZDaylog::clear()
     m_points.clear();
     m_levels.clear();
     m_known = {};
+    m_highestStep = 0;
 }
 
 ZLevelRange ZDaylog::levelRange(double noise) const
@@ -81,4 +91,29 @@ ZLevelRange ZDaylog::levelRange(double noise) const
             range.include(point->value);
     }
     return range;
+}
+
+const std::vector<ZDaylog::Level> &ZDaylog::highestPerStep(unsigned int step) const
+{
+    step = std::max(step, 1U);
+    if (step != m_highestStep) {
+        m_highestStep = step;
+        m_highest.clear();
+        for (const Level &level : m_levels)
+            raiseHighest(level);
+    }
+    return m_highest;
+}
+
+void ZDaylog::raiseHighest(const Level &level) const
+{
+    const unsigned int run = level.key / m_highestStep;
+    if (run >= m_highest.size())
+        m_highest.resize(run + 1, {0, std::numeric_limits<double>::quiet_NaN()});
+    Level &highest = m_highest[run];
+    // Of equal levels the earlier second stays, whichever came first.
+    const bool higher = level.value > highest.value || std::isnan(highest.value);
+    const bool asHighAndEarlier = level.value == highest.value && level.key < highest.key;
+    if (std::isfinite(level.value) && (higher || asHighAndEarlier))
+        highest = level;
 }

@@ -24,20 +24,26 @@ public:
 
     /// In the display unit, with the key as the time stamp and as the frequency in hertz.
     const Points &points() const { return m_points; }
-    /// The keys and values of points(), in their order. The line picks one point every so many seconds, and a search
-    /// in the map for each took most of a frame with a day shown.
+    /// The keys and values of points(), in their order. The line takes the highest of every so many seconds, and a
+    /// search in the map for each took most of a frame with a day shown.
     const std::vector<Level> &levels() const { return m_levels; }
     /// The time of key 0. An empty log keeps the one that it had.
     QDateTime startTime() const { return m_startTime; }
 
-    /// Stores the maximum of \a sweep in \a unit, in place of an earlier one of that second, and returns its key.
-    /// Nothing is stored when there is no maximum, or when the sweep starts before the log.
+    /// Stores the maximum of \a sweep in \a unit, unless an earlier sweep of that second had a higher one, and returns
+    /// its key. Nothing is stored when there is no maximum, or when the sweep starts before the log.
     std::optional<unsigned int> add(const ZSweep &sweep, const emu_entry *unit);
     void convertTo(const emu_entry *unit);
     void clear();
 
     /// The range of the finite levels from \a noise up. Calls with the same noise look only at what is new.
     ZLevelRange levelRange(double noise) const;
+
+    /// For each run of \a step seconds from key 0, the first of its highest finite levels, or a NaN value where it has
+    /// none; up to the run of the last key. A day shown on a graph joins the highest of every minute or so, and a pass
+    /// over all points took a third of a frame. The runs are kept while the step stays, since a sweep changes only the
+    /// run of its own second and a level only rises.
+    const std::vector<Level> &highestPerStep(unsigned int step) const;
 
 private:
     /// The range of the points before a key.
@@ -51,6 +57,10 @@ private:
     QDateTime m_startTime = QDateTime::currentDateTime();
     Points m_measured; ///< With the frequency and the gain that a conversion needs.
     Points m_points;
+    void raiseHighest(const Level &level) const;
+
     std::vector<Level> m_levels;
     mutable KnownRange m_known;
+    mutable std::vector<Level> m_highest;
+    mutable unsigned int m_highestStep = 0; ///< 0 while m_highest is not kept.
 };

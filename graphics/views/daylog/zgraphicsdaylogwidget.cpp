@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -66,35 +67,54 @@ double ZGraphicsDaylogWidgetPrivate::xOf(unsigned int key, const QRectF &graph) 
     return graph.right() - (windowEnd - key) * graph.width() / seconds;
 }
 
+/// The line joins about two points a pixel. Where a pixel stands for more seconds than that, each point is the
+/// highest of the seconds of its step, at its own time, so that no spike is passed over. A line filled to the bottom
+/// needs no lowest: the shade below the highest covers it. The steps begin at whole multiples of their length, so
+/// that a step keeps its point while the window moves on.
 QPolygonF ZGraphicsDaylogWidgetPrivate::visibleLine() const
 {
     const QRectF graph = q->graphRect();
     const ZLevelSnapshot levels(*q);
     const std::vector<ZDaylog::Level> &points = log.levels();
-    const double step = std::trunc(seconds / graph.width() / JoinedPointsPerPixel);
+    const double secondsPerStep = std::trunc(seconds / graph.width() / JoinedPointsPerPixel);
+    const auto step = static_cast<unsigned int>(std::clamp(secondsPerStep, 1.0, double(UINT_MAX)));
+    const auto placed = [&](const ZDaylog::Level &point) {
+        const double height = qBound(-FarthestOvershoot, levels.heightOf(point.value, graph.height()),
+                                     graph.height() + FarthestOvershoot);
+        return QPointF(xOf(point.key, graph), graph.bottom() - height);
+    };
+
     using Position = std::vector<ZDaylog::Level>::const_iterator;
-    const auto firstBetween = [](Position from, Position to, double key) {
+    const auto end = points.end();
+    const auto firstFrom = [](Position from, Position to, double key) {
         return std::lower_bound(from, to, key,
                                 [](const ZDaylog::Level &level, double wanted) { return level.key < wanted; });
     };
-    // The keys are whole seconds, each once, so the point a step later lies at most that many points further on. A
-    // search of the whole rest of a day's log for each point took a tenth of a frame.
-    const auto stepFrom = [&](Position from) {
-        const auto ahead = std::min(std::distance(from, points.end()), std::ptrdiff_t(step) + 1);
-        return firstBetween(from, from + ahead, from->key + step);
-    };
+    // The steps that lie wholly in the window are known; those at its edges are found here.
+    const double windowStart = std::ceil(windowEnd - seconds);
+    const std::vector<ZDaylog::Level> *known = step > 1 ? &log.highestPerStep(step) : nullptr;
 
     QPolygonF line;
-    auto point = firstBetween(points.begin(), points.end(), std::ceil(windowEnd - seconds));
-    while (point != points.end() && point->key <= windowEnd) {
-        if (!std::isfinite(point->value)) {
-            ++point;
+    auto point = firstFrom(points.begin(), end, windowStart);
+    while (point != end && point->key <= windowEnd) {
+        const unsigned int stepIndex = point->key / step;
+        const double stepBegin = double(point->key - point->key % step);
+        const double stepEnd = stepBegin + step - 1;
+        if (known && stepBegin >= windowStart && stepEnd <= windowEnd && stepIndex < known->size()) {
+            if (const ZDaylog::Level &highest = (*known)[stepIndex]; !std::isnan(highest.value))
+                line.append(placed(highest));
+            // The keys are whole seconds, each once, so the next step begins at most a step's length further on.
+            const auto ahead = std::min(std::distance(point, end), std::ptrdiff_t(step));
+            point = firstFrom(point, point + ahead, stepEnd + 1);
             continue;
         }
-        const double height = qBound(-FarthestOvershoot, levels.heightOf(point->value, graph.height()),
-                                     graph.height() + FarthestOvershoot);
-        line.append(QPointF(xOf(point->key, graph), graph.bottom() - height));
-        point = step > 1.0 ? stepFrom(point) : std::next(point);
+        auto highest = end;
+        for (; point != end && point->key <= std::min(stepEnd, windowEnd); ++point) {
+            if (std::isfinite(point->value) && (highest == end || point->value > highest->value))
+                highest = point;
+        }
+        if (highest != end)
+            line.append(placed(*highest));
     }
     return line;
 }

@@ -1,13 +1,12 @@
 #include "graphics/views/limits/zexposureevaluation.h"
 
 #include "core/processing/limits/zlimit.h"
+#include "core/types/zpeakrule.h"
 #include "core/types/zunits.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -15,33 +14,16 @@ namespace {
 /// Below every real ratio, so that a point outside the range of the limit is no peak.
 constexpr double RatioOutOfRange = -1.0;
 
-/// A local maximum of the ratio, and where it lies among the points of the range.
-struct Maximum
-{
-    double ratio;
-    int index;
-
-    bool operator>(const Maximum &other) const { return std::tie(ratio, index) > std::tie(other.ratio, other.index); }
-};
-
 /// The local maxima of \a ratios. An analyser that clips on a strong carrier gives a flat top, and a carrier at an end
-/// of the limit's range rises to that end; neither may go unrated. So a run of equal ratios is one maximum, at its
-/// first point, when the ratios on both sides of it are lower, and nothing lies beyond the ends of the range. NaN, and
-/// a point where the limit has no value, are never a maximum.
-std::vector<Maximum> localMaxima(const std::vector<double> &ratios)
+/// of the limit's range rises to that end; neither may go unrated. So nothing lies beyond the ends of the range. NaN,
+/// and a point where the limit has no value, are never a maximum.
+std::vector<ZPeakRule::Peak> localMaxima(const std::vector<double> &ratios)
 {
-    std::vector<Maximum> maxima;
-    const size_t count = ratios.size();
-    for (size_t first = 0, last = 0; first < count; first = last + 1) {
-        const double ratio = ratios[first];
-        last = first;
-        while (last + 1 < count && ratios[last + 1] == ratio)
-            ++last;
-        const bool lowerBefore = first == 0 || ratios[first - 1] < ratio;
-        const bool lowerAfter = last + 1 == count || ratios[last + 1] < ratio;
-        if (lowerBefore && lowerAfter && ratio >= 0.0)
-            maxima.push_back({ratio, int(first)});
-    }
+    std::vector<ZPeakRule::Peak> maxima;
+    ZPeakRule::forEachPeak(ratios, ZPeakRule::Ends::CanBePeaks, [&](const ZPeakRule::Peak &peak) {
+        if (peak.level >= 0.0)
+            maxima.push_back(peak);
+    });
     return maxima;
 }
 
@@ -99,14 +81,15 @@ QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZL
 
     // The highest first, and of equal ones the later. Peaks keep their distance, but no more than the span of the
     // sweep leaves room for.
-    std::vector<Maximum> maxima = localMaxima(ratios);
-    std::sort(maxima.begin(), maxima.end(), std::greater<>());
+    std::vector<ZPeakRule::Peak> maxima = localMaxima(ratios);
+    std::sort(maxima.begin(), maxima.end(),
+              [](const ZPeakRule::Peak &a, const ZPeakRule::Peak &b) { return a.ranksBefore(b); });
     const ZFrequency widestSpacing = (points.last().frequency - points.first().frequency) / (2.0 * count + 2);
     const qint64 minimumHertz = std::min(spacing, widestSpacing).absIntValue(ZFrequency::Hz);
-    for (const Maximum &maximum : maxima) {
+    for (const ZPeakRule::Peak &maximum : maxima) {
         if (peaks.size() == count)
             break;
-        const ZMeasurementValue &point = points.at(first + maximum.index);
+        const ZMeasurementValue &point = points.at(first + int(maximum.index));
         const auto isTooClose = [&](const ZRatedPoint &other) {
             const auto [low, high] = std::minmax(point.frequency, other.point.frequency);
             return (high - low).wholeHertz() < minimumHertz;

@@ -44,10 +44,10 @@ namespace ZExposure {
 ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &limit);
 
 /// The \a count highest local maxima of the ratio within the range of \a limit, highest first (of equal ones the
-/// higher frequency) and \a spacing apart, the spacing capped as ZSweep::extractPeaks() caps it. Unlike there, a flat
-/// top is one maximum, at its first point, and a ratio that rises to an end of the range, or to a gap between the
-/// sections of the limit, has its maximum at that end. There may be fewer: none when no point lies in the range where
-/// the limit has a value, or none converts into the limit's unit.
+/// higher frequency) and \a spacing apart, the spacing capped as ZSweep::extractPeaks() caps it. As there, a flat top
+/// is one maximum, at its first point (ZPeakRule); unlike there, a ratio that rises to an end of the range, or to a gap
+/// between the sections of the limit, has its maximum at that end. There may be fewer: none when no point lies in the
+/// range where the limit has a value, or none converts into the limit's unit.
 ZGRAPHICS_EXPORT QVector<ZRatedPoint> findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
                                                 const ZFrequency &spacing);
 

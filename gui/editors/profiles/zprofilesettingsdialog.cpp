@@ -47,8 +47,8 @@ ZProfileSettingsDialog::ZProfileSettingsDialog(QWidget *parent)
     table->setItemDelegateForColumn(NameColumn, m_nameDelegate);
     table->setItemDelegateForColumn(ValueColumn, m_valueDelegate);
     // The table drops an empty column unless it has a header.
-    for (const Column column : {NameColumn, ValueColumn})
-        table->setHeader(column, QString::number(column + 1));
+    table->setHeader(NameColumn, tr("Setting"));
+    table->setHeader(ValueColumn, tr("Value"));
     table->sortByColumn(NameColumn, Qt::AscendingOrder);
 }
 

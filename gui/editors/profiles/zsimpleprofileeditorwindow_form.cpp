@@ -143,10 +143,11 @@ void ZSimpleProfileEditorWindowPrivate::writeFormToProfile()
     }
     if (isRbwEdited()) {
         baseline.rbwIndex = ui.comboProfileRBW->currentIndex();
+        const int position = ui.comboProfileRBW->currentData().toInt();
         if (baseline.rbwIndex == UnsetRbwItem)
             profile->clearSetting(rbwSettingName());
         else
-            profile->updateSetting(rbwSettingName(), float(baseline.rbwIndex - FirstRbwItem));
+            profile->updateSetting(rbwSettingName(), float(position));
     }
     q->updateFrequencies();
     overlay->writeTo(*profile);
@@ -198,12 +199,14 @@ void ZSimpleProfileEditorWindow::setupRbwList()
         return;
 
     combo->addItem(tr("(unset)"));
+    // The analyser's table has its special filters behind the others; the list goes from the widest to the narrowest.
     const QList<rbwsetup> bandwidths = d->preview->device()->resolutionBandwidths();
-    for (const rbwsetup &bandwidth : bandwidths)
-        combo->addItem(QString::fromUtf8(bandwidth.text));
+    for (const int position : positionsByWidth(bandwidths))
+        combo->addItem(QString::fromUtf8(bandwidths.at(position).text), position);
 
     const int position = variableToInt(rbwSetting(*d->profile));
-    d->baseline.rbwIndex = position >= 0 && position < bandwidths.size() ? FirstRbwItem + position : UnsetRbwItem;
+    const int item = position >= 0 && position < bandwidths.size() ? combo->findData(position) : -1;
+    d->baseline.rbwIndex = item >= FirstRbwItem ? item : UnsetRbwItem;
     combo->setCurrentIndex(d->baseline.rbwIndex);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/panels/result/zresultreadout_p.h"
 
+#include "core/types/zpeakrule.h"
 #include "core/types/zsweep.h"
 
 #include <QFontInfo>
@@ -7,6 +8,8 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace ZResultReadout {
 
@@ -20,23 +23,26 @@ bool isMeasured(const ZMeasurementValue &point, double baseLevel)
     return point.value > baseLevel && (point.frequency > ZFrequency() || ZSensor::isStatic(point.sensor));
 }
 
+/// Nothing lies beyond the inner points here, so that the highest of them is always a peak among them: the first point
+/// of its flat top, and of equal separate ones the later, as a Max marker takes it.
 std::optional<ZMeasurementValue> highestInnerPoint(const ZSweep &trace, int unit)
 {
+    constexpr double NoLevel = -std::numeric_limits<double>::infinity();
     const double baseLevel = trace.baseLevel();
-    const ZMeasurementValue *highest = nullptr;
-    double highestLevel = 0;
+    std::vector<double> levels;
     for (int i = 1; i < trace.size() - 1; ++i) {
         const ZMeasurementValue &point = trace.at(i);
-        if (!isMeasured(point, baseLevel))
-            continue;
         // A level that is NaN or infinite, as a damaged recording can hold, is none.
-        const double level = point.convertTo(unit).value;
-        if (std::isfinite(level) && (!highest || level > highestLevel)) {
-            highest = &point;
-            highestLevel = level;
-        }
+        const double level = isMeasured(point, baseLevel) ? point.convertTo(unit).value : NoLevel;
+        levels.push_back(std::isfinite(level) ? level : NoLevel);
     }
-    return highest ? std::optional(*highest) : std::nullopt;
+
+    std::optional<ZPeakRule::Peak> highest;
+    ZPeakRule::forEachPeak(levels, ZPeakRule::Ends::CanBePeaks, [&](const ZPeakRule::Peak &peak) {
+        if (peak.level > NoLevel && (!highest || peak.ranksBefore(*highest)))
+            highest = peak;
+    });
+    return highest ? std::optional(trace.at(int(highest->index) + 1)) : std::nullopt;
 }
 
 int levelDecimals(double level)

@@ -19,7 +19,8 @@ constexpr int NoSensor = -2;
 QList<int> unitsForSensor(int sensor);
 
 /// The point of \a trace that is highest in \a unit, in its own unit. The two outermost points do not count, nor those
-/// that ZSweep::maximum() ignores. When no point converts to \a unit, the highest as it was measured.
+/// that ZSweep::maximum() ignores. Of equal levels it is the point that a Max marker takes (ZPeakRule): the first of
+/// a flat top, and of separate ones the later. When no point converts to \a unit, the highest as it was measured.
 std::optional<ZMeasurementValue> findPeak(const ZSweep &trace, int unit);
 
 /// What is shown in place of a number that does not exist.

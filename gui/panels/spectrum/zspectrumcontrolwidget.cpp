@@ -8,6 +8,7 @@
 #include "graphics/scene/mouse/zzoommousestrategy.h"
 #include "graphics/views/spectrum/zspectrumcommands.h"
 #include "gui/panels/trigger/ztriggereditordialog.h"
+#include "gui/panels/zdevicecontrols.h"
 #include "gui/panels/zviewcontrols.h"
 
 namespace {
@@ -135,9 +136,13 @@ void ZSpectrumControlWidget::processorChanged(ZSweepProcessor *processor)
         d->processor << connect(processor, &ZSweepProcessor::triggerChanged, this,
                                 &ZSpectrumControlWidget::syncTriggerCombobox);
     }
+    // The mouse changes the range of an analyser only if the account may.
+    const QString locked = ZPanel::settingsLockedReason(d->device());
+    d->ui.radioMouseDeviceZoom->setEnabled(locked.isEmpty());
+    d->ui.radioMouseDeviceZoom->setToolTip(locked);
     if (const ZMarviloxDevice *device = d->device()) {
         const bool isReplay = device->isDeviceType(MarviloxDeviceType::Replay);
-        (isReplay ? d->ui.radioMouseSceneZoom : d->ui.radioMouseDeviceZoom)->setChecked(true);
+        (isReplay || !locked.isEmpty() ? d->ui.radioMouseSceneZoom : d->ui.radioMouseDeviceZoom)->setChecked(true);
         changeMouseStrategy();
         d->triggerEditor->adaptTo(*device);
     }

@@ -7,6 +7,7 @@
 #include "gui/editors/markers/zmarkerdialog.h"
 #include "gui/editors/markers/zmarkersetups.h"
 #include "gui/panels/spectrum/zoccupiedbandwidth.h"
+#include "gui/panels/zdevicecontrols.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -121,6 +122,10 @@ void ZSpectrumControlWidget::setCenterFrequency(const ZFrequency &newCenter)
     ZMarviloxDevice *device = d->device();
     if (!device)
         return;
+    if (const QString locked = ZPanel::settingsLockedReason(device); !locked.isEmpty()) {
+        ZPanel::tellInStatusBar(this, locked);
+        return;
+    }
     const float center = device->hzToDevice(ZFrequency(newCenter.intValue(), ZFrequency::Hz));
     ZPanel::push<ZMarviloxCommand::SetCenterFrequency>(device, center, device->cache()->value(SV::CenterFrequency));
 }

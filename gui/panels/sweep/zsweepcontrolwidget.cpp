@@ -100,6 +100,25 @@ void ZSweepControlWidgetPrivate::offerControlsOfFamily()
     ui.checkBoxAccellerateSweep->setEnabled(v4);
     ui.checkBoxPreamp->setEnabled(v4 && device()->hasFeature(ZMarviloxFeature::Preamplifier));
     ui.checkBoxPulsemode->setEnabled(highFrequency && !v4);
+    showAccess();
+}
+
+void ZSweepControlWidgetPrivate::showAccess()
+{
+    const QString locked = ZPanel::settingsLockedReason(device());
+    const bool mayChange = locked.isEmpty();
+    // A profile sets the analyser too. Saving one, the editor and the unit of the graphs stay the user's own.
+    for (QWidget *settings : std::initializer_list<QWidget *>{
+             ui.profileWidget, ui.groupBoxRange, ui.groupBoxSweep, ui.groupBoxResolution, ui.groupBoxBandwidth,
+             ui.groupBox_3, ui.groupBoxControl, ui.groupBoxDetector, ui.groupBoxSensor}) {
+        settings->setToolTip(locked);
+        // The family decides about these two.
+        if (!mayChange || (settings != ui.groupBoxDetector && settings != ui.groupBoxSensor))
+            settings->setEnabled(mayChange);
+    }
+    // Their help would hide the reason.
+    for (ZFrequencyWidget *field : {ui.start, ui.stop, ui.center, ui.span})
+        field->setReadonly(!mayChange);
 }
 
 void ZSweepControlWidgetPrivate::offerSettingsOfDevice()

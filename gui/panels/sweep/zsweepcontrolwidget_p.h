@@ -22,6 +22,8 @@ public:
     void bind();
     void switchDevice();
     void offerControlsOfFamily();
+    /// Locks what the account may not change; after offerControlsOfFamily(), which enables some of it.
+    void showAccess();
     void offerSettingsOfDevice();
     void fileReadFinished(ushort fileId);
 

@@ -216,7 +216,7 @@ TEST(Peaks, AWeakCarrierIsFoundBesideTheRippleOfAWideOne)
     EXPECT_EQ(peaks, (ZSweep::Points{sweep.at(100), sweep.at(300)}));
 }
 
-TEST(Peaks, AreStrictExtremesInsideTheRange)
+TEST(Peaks, AreRunsThatStandOutFromBothNeighbours)
 {
     const struct
     {
@@ -226,9 +226,14 @@ TEST(Peaks, AreStrictExtremesInsideTheRange)
         Numbers peaks;
         Numbers dips;
     } cases[] = {
-        {"point 1 is only a neighbour", {0, 9, 1, 5, 2}, 0, {5}, {1}},
-        {"too few points", {0, 9, 0}, 0, {}, {}},
-        {"a flat top", {0, 1, 3, 3, 1}, 0, {}, {}},
+        {"point 1 counts like any other", {0, 9, 1, 5, 2}, 0, {9, 5}, {1}},
+        {"the ends are only neighbours", {9, 1, 5, 1, 9}, 0, {5}, {1, 1}},
+        {"three points", {0, 9, 0}, 0, {9}, {}},
+        {"two points", {0, 9}, 0, {}, {}},
+        {"a flat top", {0, 1, 3, 3, 1}, 0, {3}, {}},
+        {"a flat bottom", {5, 4, 1, 1, 1, 4, 5}, 0, {}, {1}},
+        {"a flat top that runs into the end", {0, 1, 3, 3}, 0, {}, {}},
+        {"a step is no peak", {0, 1, 3, 3, 5, 2}, 0, {5}, {}},
         {"exactly the spacing apart", {0, 0, 4, 1, 5, 0}, 2, {5, 4}, {1}},
         {"closer than the spacing", {0, 0, 4, 1, 5, 0}, 3, {5}, {1}},
         {"failed conversions", {0, 0, qQNaN(), 0, 5, 0}, 0, {5}, {}},
@@ -239,6 +244,21 @@ TEST(Peaks, AreStrictExtremesInsideTheRange)
         EXPECT_EQ(levelsOf(peaks), c.peaks) << c.what;
         EXPECT_EQ(levelsOf(dips), c.dips) << c.what;
     }
+}
+
+TEST(Peaks, AFlatTopIsOnePeakAtItsFirstPoint)
+{
+    // A carrier that the analyser clips, between 920 and 930 MHz, and a weaker one at 950 MHz.
+    ZSweep sweep;
+    const Numbers levels = {-90, -90, -30, -30, -90, -60, -90, -90};
+    for (size_t i = 0; i < levels.size(); ++i)
+        sweep.append(ZMeasurementValue(levels[i], Dbm, mhz(900 + 10 * int(i))));
+    const ZSweep::Points peaks = ZSweep::extractPeaks2(sweep, 1, 7, 3, 0, Dbm, {}).first;
+    EXPECT_EQ(peaks, (ZSweep::Points{sweep.at(2), sweep.at(5)}));
+
+    // The range takes the peaks whose first point lies in it, and looks beyond it for their neighbours.
+    EXPECT_EQ(ZSweep::extractPeaks2(sweep, 2, 2, 3, 0, Dbm, {}).first, ZSweep::Points{sweep.at(2)});
+    EXPECT_EQ(ZSweep::extractPeaks2(sweep, 3, 7, 3, 0, Dbm, {}).first, ZSweep::Points{sweep.at(5)});
 }
 
 TEST(Peaks, AreRankedInTheGivenUnitAndReturnedAsStored)

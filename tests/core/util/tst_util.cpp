@@ -112,6 +112,13 @@ TEST(DomUtil, WritesAsQtDoesWithTheAttributesInOrder)
     EXPECT_EQ(ZDomUtil::toXml(document, 4), savedByQt(document));
     EXPECT_TRUE(ZDomUtil::toXml(document, 4).contains("&#x20ac;")) << "not in ISO-8859-1";
 
+    // UTF-8 takes a character beyond 16 bits as it is, where a reference to each half would be no XML.
+    QDomDocument wide;
+    QDomElement paragraph = wide.createElement(QStringLiteral("p"));
+    paragraph.appendChild(wide.createTextNode(QStringLiteral("\U0001F600 \u00e4")));
+    wide.appendChild(paragraph);
+    EXPECT_EQ(ZDomUtil::toXml(wide, 4), "<p>\xf0\x9f\x98\x80 \xc3\xa4</p>\n");
+
     QDomDocument many;
     QDomElement element = many.createElement(QStringLiteral("e"));
     for (const char *name : {"src", "alt", "class", "width", "b"})

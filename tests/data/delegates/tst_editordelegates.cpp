@@ -265,7 +265,8 @@ TEST_F(VariableDelegate, ListsBandwidthsAndEnumerations)
         int entries;
         int next;
     } cases[] = {
-        {MarviloxDeviceType::HFV4, "VideoBandwidth", 0.0F, "Full", 15, 1},
+        // The list goes by width, so 5 MHz, at position 12 of the table, follows "Full".
+        {MarviloxDeviceType::HFV4, "VideoBandwidth", 0.0F, "Full", 15, 12},
         {MarviloxDeviceType::NF, "resbandw", "0", "10 MHz", 16, 1},
         {MarviloxDeviceType::HF, "CableType", -1.0, "None", 2, 0},
         {MarviloxDeviceType::HF, "DemodulatorMode", 2, "FM", 4, 3},
@@ -284,6 +285,16 @@ TEST_F(VariableDelegate, ListsBandwidthsAndEnumerations)
         commit(editor);
         EXPECT_EQ(value(ValueColumn).toDouble(), c.next);
     }
+
+    delegate.setOptions(MarviloxDeviceType::HFV4, true, true);
+    setRow("VideoBandwidth", 0.0F);
+    auto *bandwidths = openEditor<QComboBox>(ValueColumn);
+    ASSERT_TRUE(bandwidths);
+    QStringList texts;
+    for (int index = 0; index < bandwidths->count(); ++index)
+        texts << bandwidths->itemText(index);
+    EXPECT_EQ(texts.join(", "), "Full, 5 MHz, 3 MHz, 1500 kHz, 1 MHz, 300 kHz, 200 kHz, 120 kHz, 100 kHz, 30 kHz, "
+                                "10 kHz, 9 kHz, 3 kHz, 1 kHz, 200 Hz");
 
     for (const int outside : {-1, 15}) {
         setRow("VideoBandwidth", outside);

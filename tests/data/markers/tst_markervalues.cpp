@@ -69,6 +69,25 @@ TEST_F(MarkerValues, MaxAndMinMarkersFollowTheExtremes)
         << "the second peak is too close, and nothing is left over from the sweep before";
 }
 
+TEST_F(MarkerValues, AFlatTopAndAPeakBesideAnEndAreFound)
+{
+    // A clipped carrier from 920 to 930 MHz, and a weaker one at 950 MHz.
+    ZSweep sweep;
+    const double levels[] = {-90, -90, -30, -30, -90, -60, -90, -90};
+    for (const double level : levels)
+        sweep.append(ZMeasurementValue(level, ZUnit::Dbm, mhz(900 + 10 * sweep.size())));
+    for (int i = 0; i < 3; ++i)
+        list.addMarker(Marker::Max, 0);
+    list.updateMarkerValues(sweep, 0, mhz(900), mhz(970), ZUnit::Dbm, {});
+    EXPECT_EQ(labels(),
+              (QStringList{"Max 1: -30.00 dBm @ 920.000 MHz", "Max 2: -60.00 dBm @ 950.000 MHz", "Max 3: -"}));
+
+    // The second point stands out from the first as any other point from its neighbour.
+    update(sweepWith({{101, -20}, {150, -30}}));
+    EXPECT_EQ(labels(),
+              (QStringList{"Max 1: -20.00 dBm @ 101.000 MHz", "Max 2: -30.00 dBm @ 150.000 MHz", "Max 3: -"}));
+}
+
 TEST_F(MarkerValues, ALevelThatIsNoNumberIsNoReading)
 {
     const double infinite = std::numeric_limits<double>::infinity();

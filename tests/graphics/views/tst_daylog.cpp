@@ -9,8 +9,9 @@
 #include <QTest>
 
 #include <functional>
-#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -122,7 +123,7 @@ TEST_F(Daylog, ConvertsTwoHoursOfMaximaAndShowsThePastWhenDragged)
     EXPECT_THAT(daylog.dataPoints().keys(), IsEmpty());
 }
 
-TEST_F(Daylog, KeepsTheLastMaximumOfEachSecond)
+TEST_F(Daylog, KeepsTheHighestMaximumOfEachSecond)
 {
     announce({-200, -200}, 5);
     log(10, -50);
@@ -130,8 +131,17 @@ TEST_F(Daylog, KeepsTheLastMaximumOfEachSecond)
     announce(ZSweep(), afterNoon(11'000));
     log(9, -10);
     log(12, 0);
-    EXPECT_THAT(daylog.dataPoints().keys(), ElementsAre(0, 2));
-    EXPECT_THAT(levelsOf(daylog.dataPoints().values()), ElementsAre(-40, 0));
+    // A spike at the start of a second, and the quiet after it.
+    announce(device.sweepOf({-20, -90}), afterNoon(13'100));
+    announce(device.sweepOf({-60, -90}), afterNoon(13'600));
+    log(13, -30);
+    EXPECT_THAT(daylog.dataPoints().keys(), ElementsAre(0, 2, 3));
+    EXPECT_THAT(levelsOf(daylog.dataPoints().values()), ElementsAre(-40, 0, -20));
+
+    // So also in another unit.
+    processor.setDisplayUnit(emu_find(ZUnit::Watt));
+    EXPECT_NEAR(daylog.dataPoints().value(3).value, 1e-5, 1e-12);
+    processor.setDisplayUnit(emu_find(ZUnit::Dbm));
 
     emit processor.reset();
     log(3, -30);
@@ -175,6 +185,35 @@ TEST_F(Daylog, DrawsUpToTheRightEdgeAtAnySizeAndShadesBelow)
     EXPECT_NEAR(lineIn(scene.sceneRect().toRect()).top(), at(0, 0).y(), 1);
 }
 
+TEST_F(Daylog, DrawsASpikeOfOneSecondInADayShown)
+{
+    // A day on a graph of about 750 pixels: each pixel stands for more than a minute. The floor is logged every 10 s.
+    scene.setSeconds(24 * 3600);
+    for (const int spikeAt : {1001, 1002, 43'207, 86'393}) {
+        for (const bool filled : {true, false}) {
+            SCOPED_TRACE(testing::Message() << spikeAt << (filled ? " filled" : " line"));
+            scene.reset();
+            scene.setFilledGraph(filled);
+            for (int second = 0; second <= 24 * 3600; second += 10) {
+                log(second, -80);
+                if (spikeAt / 10 == second / 10)
+                    log(spikeAt, -20);
+            }
+            const auto spikeTop = [&](int second) {
+                const double x = second / (24.0 * 3600);
+                return lineIn(QRect(at(x, 0) - QPoint(3, 0), at(x, 1) + QPoint(3, 0))).top();
+            };
+            EXPECT_NEAR(spikeTop(spikeAt), at(0, 0.2).y(), 2);
+            EXPECT_NEAR(lineIn(QRect(at(0.6, 0), at(0.7, 1))).top(), at(0, 0.8).y(), 2) << "the floor";
+
+            // A second that was drawn before rises, and the newest sweep brings the window back.
+            log(50'000, -10);
+            log(24 * 3600, -80);
+            EXPECT_NEAR(spikeTop(50'000), at(0, 0.1).y(), 2);
+        }
+    }
+}
+
 TEST_F(Daylog, DrawsAMaximumThatArrivesAfterLaterOnes)
 {
     scene.setSeconds(60);
@@ -195,11 +234,11 @@ TEST_F(Daylog, DrawsAMaximumThatArrivesAfterLaterOnes)
 
 TEST_F(Daylog, DrawsEachFrameAsFromScratchWhileTheNewestMaximumChanges)
 {
-    // Several sweeps a second replace the newest maximum, and the frames between them keep most of the line.
-    std::map<int, double> logged;
+    // Several sweeps a second raise the newest maximum, and the frames between them keep most of the line.
+    std::vector<std::pair<int, double>> logged;
     const auto logNoisy = [&](int second, double dbm) {
         log(second, dbm);
-        logged[second] = dbm;
+        logged.emplace_back(second, dbm);
     };
     const auto fromScratch = [&](bool inWindow) {
         ZSweepProcessor source;
@@ -281,9 +320,10 @@ TEST_F(Daylog, FitsTheLevelToTheWholeLogIncludingTheNewestSweep)
         double noise;
         QPair<double, double> axis;
     } steps[] = {
-        {1000, -55, -100, {-61, -48}}, // Replaces the maximum.
-        {0, -65, -100, {-67, -41}},    // Replaces the minimum.
-        {1001, -60, -120, {-121, 22}}, // Brings in what was noise.
+        {1000, -45, -100, {-63, -24}}, // Raises the maximum.
+        {1000, -70, -100, {-63, -24}}, // A weaker sweep of the same second changes nothing.
+        {0, -55, -100, {-57, -31}},    // Raises the minimum.
+        {1001, -60, -120, {-123, 46}}, // Brings in what was noise.
     };
     for (const auto &step : steps) {
         scene.setNoise(step.noise);

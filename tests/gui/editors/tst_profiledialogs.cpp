@@ -7,6 +7,7 @@
 #include "tests/support/modalresponder.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -79,6 +80,20 @@ TEST_F(ProfileSettingsDialog, OffersTheVariablesOfTheFamily)
     EXPECT_TRUE(names.contains("SweepTime"));
     for (const char *name : {"Sensor", "StartFrequency", "ResolutionBandwidth"})
         EXPECT_FALSE(names.contains(name)) << name;
+}
+
+TEST_F(ProfileSettingsDialog, NamesItselfAndItsColumnsAndCountsInWholeNumbers)
+{
+    profile.setValidDevice(MarviloxDeviceType::HF);
+    profile.updateSetting("SweepFrequencyPoints", 301);
+    dialog.setProfile(&profile);
+    EXPECT_EQ(dialog.windowTitle(), "Advanced Device Settings");
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), "Setting");
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), "Value");
+    auto *points = qobject_cast<QDoubleSpinBox *>(doubleClickCell(table, 0, 1));
+    ASSERT_TRUE(points);
+    EXPECT_EQ(points->decimals(), 0);
+    EXPECT_EQ(points->text(), "301");
 }
 
 TEST(ChannelGroupDialog, FillsInDefaultsAndReturnsWhatWasTyped)

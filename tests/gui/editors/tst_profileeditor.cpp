@@ -291,6 +291,25 @@ TEST_F(ProfileEditor, EscapeAsksAndEnterAppliesTheChanges)
     EXPECT_EQ(stored("a")->label(), "First");
 }
 
+TEST_F(ProfileEditor, ListsTheBandwidthsFromTheWidestAndStoresTheOneChosen)
+{
+    own("a", Band);
+    open();
+    pick("a");
+    auto *bandwidths = control<QComboBox>("comboProfileRBW");
+    QStringList texts;
+    for (int index = 0; index < bandwidths->count(); ++index)
+        texts << bandwidths->itemText(index);
+    EXPECT_EQ(texts.join(", "), "(unset), Full, 5 MHz, 3 MHz, 1500 kHz, 1 MHz, 300 kHz, 200 kHz, 120 kHz, 100 kHz, "
+                                "30 kHz, 10 kHz, 9 kHz, 3 kHz, 1 kHz, 200 Hz");
+    bandwidths->setCurrentText("120 kHz");
+    press("buttonApplyChanges");
+    // Position 9 of the analyser's table.
+    EXPECT_EQ(stored("a")->settings().value("ResolutionBandwidth"), 9);
+    pick("a");
+    EXPECT_EQ(control<QComboBox>("comboProfileRBW")->currentText(), "120 kHz");
+}
+
 TEST_F(ProfileEditor, AsksBeforeLeavingChanges)
 {
     own("a", Band);

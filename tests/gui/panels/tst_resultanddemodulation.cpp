@@ -1,3 +1,6 @@
+#include "core/processing/limits/zlimituserdefined.h"
+#include "data/markers/zspectrummarkerlist.h"
+#include "graphics/views/limits/zexposureevaluation.h"
 #include "gui/panels/demodulation/zdemodcontrolwidget.h"
 #include "gui/panels/result/zresultcontrolwidget.h"
 #include "gui/widgets/frequency/zfrequencydial.h"
@@ -96,6 +99,37 @@ TEST_F(ResultPanel, FindsThePeakInTheDisplayUnit)
     choose("comboBoxUnit", "W");
     flat.playFinished({-90, -90, -70, -90, -37, -37, -90, -90, -90});
     EXPECT_EQ(peak(), "199.5 nW at 950 MHz");
+}
+
+TEST_F(ResultPanel, FindsTheCarrierThatAMaxMarkerAndTheLimitViewFind)
+{
+    ZLimitUserdefined limit("Flat", {}, ZFrequency(), ZFrequency(30, ZFrequency::GHz), ZUnit::Dbm);
+    limit.addSection(ZFrequency(), ZFrequency(30, ZFrequency::GHz), 0, 0, ZLimitUserdefined::LinearInterpolation);
+    ZSpectrumMarkerList markers;
+    markers.addMarker(ZSpectrumMarker::Max, ZTrace::Current);
+
+    const struct
+    {
+        const char *what;
+        QVector<double> levels;
+        const char *peak;
+    } cases[] = {
+        {"two carriers of one level", {-90, -40, -90, -40, -90}, "-40.00 dBm at 975 MHz"},
+        {"a flat top", {-90, -90, -40, -40, -90}, "-40.00 dBm at 950 MHz"},
+        {"beside the first point", {-90, -40, -60, -60, -90}, "-40.00 dBm at 925 MHz"},
+    };
+    for (const auto &c : cases) {
+        device.playFinished(c.levels);
+        EXPECT_EQ(peak(), c.peak) << c.what;
+
+        const ZSweep &sweep = processor.trace(ZTrace::Current);
+        markers.updateMarkerValues(sweep, ZTrace::Current, sweep.first().frequency, sweep.last().frequency, ZUnit::Dbm,
+                                   {});
+        EXPECT_EQ(markers.at(0)->value().frequency.formatString(), text("labelFrequencyValue")) << c.what;
+        const QVector<ZRatedPoint> rated = ZExposure::findPeaks(sweep, limit, 1, {});
+        ASSERT_EQ(rated.size(), 1) << c.what;
+        EXPECT_EQ(rated.first().point.frequency.formatString(), text("labelFrequencyValue")) << c.what;
+    }
 }
 
 TEST_F(ResultPanel, ShowsDashesWithoutAUsablePoint)

@@ -6,13 +6,16 @@
 #include "gui/editors/markers/zmarkerdialog.h"
 #include "gui/editors/markers/zmarkersetups.h"
 #include "gui/panels/spectrum/zoccupiedbandwidth.h"
+#include "tests/gui/panels/serverlogin.h"
 #include "tests/gui/panels/spectrumpanelfixture.h"
 
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QSpinBox>
+#include <QStatusBar>
 
 namespace {
 
@@ -360,6 +363,40 @@ TEST_F(SpectrumPanel, StartingTheSelectedTriggerResumesTheMeasurementThatItStopp
     EXPECT_TRUE(device.isSweeping());
     EXPECT_TRUE(trigger.isEnabled());
     EXPECT_EQ(levelsOf(processor.trace(ZTrace::Maximum)), ScriptedDevice::Levels({-80, -40, -80}));
+}
+
+TEST_F(SpectrumPanel, TheMouseAndCenterMaxLeaveTheAnalyserOfAReadOnlyAccountAlone)
+{
+    ServerLogin login(ZTcpProtocols::Readonly);
+    QMainWindow window;
+    const QStatusBar *status = window.statusBar();
+    panel.setParent(&window);
+    window.setCentralWidget(&panel);
+    ZSweepProcessor served;
+    served.setDevice(&login.client);
+    scene->setProcessor(&served);
+    EXPECT_FALSE(control("radioMouseDeviceZoom")->isEnabled());
+    EXPECT_TRUE(control("radioMouseDeviceZoom")->toolTip().contains("may only read"));
+    EXPECT_TRUE(isChecked("radioMouseSceneZoom"));
+    EXPECT_EQ(mouseStrategy(), "ZZoomMouseStrategy");
+
+    ZSweep signal;
+    for (const auto &[megahertz, level] :
+         {std::pair(2460, -80.0), {2465, -30.0}, {2470, -80.0}, {2475, -60.0}, {2480, -80.0}})
+        signal.append({level, ZUnit::Dbm, ZFrequency(megahertz, ZFrequency::MHz)});
+    login.server.send(ZTcpProtocols::sweepDataBytes(1, signal, "1.0", ZFrequency::MHz).repeated(2));
+    ASSERT_TRUE(eventually([&] { return served.trace(ZTrace::Current).size() == signal.size(); }));
+    login.server.takeLines();
+    press("buttonMarkerSetup4");
+    EXPECT_TRUE(status->currentMessage().contains("may only read"));
+    EXPECT_EQ(history->count(), 0);
+    EXPECT_TRUE(login.server.takeLines().isEmpty());
+
+    window.takeCentralWidget();
+    panel.setParent(nullptr);
+    scene->setProcessor(&processor);
+    EXPECT_TRUE(control("radioMouseDeviceZoom")->isEnabled());
+    EXPECT_TRUE(control("radioMouseDeviceZoom")->toolTip().isEmpty());
 }
 
 TEST_F(SpectrumPanel, TheTriggerButtonsWithoutATrigger)

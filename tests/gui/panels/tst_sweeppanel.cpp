@@ -12,6 +12,7 @@
 #include "gui/widgets/frequency/zfrequencywidget.h"
 #include "gui/widgets/pickers/zprofiletreewidget.h"
 #include "tests/gui/panels/devicepanelfixture.h"
+#include "tests/gui/panels/serverlogin.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/scripteddevice.h"
 
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -397,6 +399,42 @@ TEST_F(SweepPanel, TheWheelChangesAFieldOnlyOnceTheUserHasChosenIt)
     EXPECT_NE(chosen("comboBoxSampleTime"), before);
     EXPECT_EQ(takeWrites().size(), 1);
     EXPECT_EQ(history->count(), 1);
+}
+
+TEST_F(SweepPanel, ShowsAReadOnlyAccountWhyItMayNotChangeTheServersAnalyser)
+{
+    const char *const settings[] = {
+        "profileWidget", "start",           "stop",       "center",      "span", "comboBoxSampleTime",
+        "resolution",    "videoresolution", "attenuator", "detectorType"};
+    for (const auto level : {ZTcpProtocols::Readonly, ZTcpProtocols::Administrator}) {
+        ServerLogin login(level);
+        ZNetworkDevice &client = login.client;
+        processor.setDevice(&client);
+        ASSERT_TRUE(panel.setTarget(&processor));
+
+        const bool readOnly = level == ZTcpProtocols::Readonly;
+        for (const char *name : settings) {
+            QWidget *field = control(name);
+            EXPECT_NE(field->isEnabled(), readOnly) << name;
+            // The reason shows over the field, from its group.
+            QString tip;
+            for (const QWidget *holder = field; tip.isEmpty() && holder != &panel; holder = holder->parentWidget())
+                tip = holder->toolTip();
+            EXPECT_EQ(tip.contains("may only read"), readOnly) << name;
+        }
+        EXPECT_TRUE(control("comboBoxUnit")->isEnabled());
+        EXPECT_EQ(control<ZFrequencyWidget>("span")->frequency(), ZFrequency(20, ZFrequency::MHz));
+
+        if (readOnly) {
+            // A click opens no entry window on the locked field, and the keys reach nothing either.
+            click(control("span"));
+            QTest::keyClicks(control("span"), "60");
+            EXPECT_EQ(control<ZFrequencyWidget>("span")->frequency(), ZFrequency(20, ZFrequency::MHz));
+            EXPECT_EQ(history->count(), 0);
+        }
+        panel.setTarget(nullptr);
+        processor.setDevice(nullptr);
+    }
 }
 
 TEST_F(SweepPanel, StaticSensorModeStoresAndRestoresTheRange)
