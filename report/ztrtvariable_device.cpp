@@ -108,8 +108,9 @@ bool ZTrtVariable::setValueFromDevice(ZMarviloxDevice *device)
         return words.size() > 2 && setValueFromDeviceFrequency(words.at(2), device);
     if (subject == QLatin1String("SETTING"))
         return words.size() > 2 && setValueFromDeviceSetting(words.at(2), device);
+    // A recording that names no model leaves the template's default standing.
     if (subject == QLatin1String("DESCRIPTION"))
-        return setText(device->chipinfo().description);
+        return !device->chipinfo().description.isEmpty() && setText(device->chipinfo().description);
     if (subject == QLatin1String("SERIAL"))
         return setInformation(MarviloxInfo::SerialNumber);
     if (subject == QLatin1String("MODEL"))

@@ -41,6 +41,10 @@ ZNetworkDevice::ZNetworkDevice(QObject *parent)
         if (self)
             displayError(socketError);
     });
+    connect(&d->socket, &QTcpSocket::disconnected, this, [this] {
+        if (!d->closing)
+            emit connectionLost();
+    });
 }
 
 ZNetworkDevice::~ZNetworkDevice()
@@ -51,7 +55,9 @@ ZNetworkDevice::~ZNetworkDevice()
 
 bool ZNetworkDevice::connectHost(const QString &address, ushort port)
 {
+    d->closing = true;
     d->socket.abort();
+    d->closing = false;
     d->received.clear();
     d->sweepParts.clear();
     d->socket.connectToHost(address, port);
@@ -130,7 +136,14 @@ bool ZNetworkDevicePrivate::readUntil(const std::function<bool()> &condition, in
 
 void ZNetworkDevice::close()
 {
+    // Bytes that wait delay the end, until the next connectHost() at most.
+    d->closing = true;
     d->socket.close();
+}
+
+bool ZNetworkDevice::isConnected() const
+{
+    return d->socket.state() == QAbstractSocket::ConnectedState;
 }
 
 void ZNetworkDevice::startTransfer()

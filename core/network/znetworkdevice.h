@@ -105,11 +105,15 @@ public slots:
     QString profileId() const;
     bool isReadOnly() const;
     ZGeoData latestGeoData() const;
+    /// Whether the connection to the server is up.
+    bool isConnected() const;
 
 signals:
     /// A text for the status line: the server's information and command lines, refusals and connection errors.
     void statusMessage(const QString &msg);
     void profileChanged(const QString &profile_id);
+    /// A connection that was up has ended: the server closed it, or it broke. Not for close().
+    void connectionLost();
 
 private slots:
     void createDevice(const QString &templateClass, const QStringList &variables, ushort features,

@@ -53,6 +53,8 @@ public:
 
     ZNetworkDevice *const q;
     QTcpSocket socket;
+    /// From close() to the next connectHost(): the end of the connection is no loss.
+    bool closing = false;
     ZLineBuffer received;
     ZTcpProtocols::AuthenticationState authentication = ZTcpProtocols::Unknown;
     unsigned loginReplies = 0;

@@ -37,7 +37,7 @@ void ZNetworkDevicePrivate::dispatch(const QString &line)
 
     if (is(Command))
         handleCommand(line);
-    else if (is(Information))
+    else if (is(Information) || is(SweepingState))
         emit q->statusMessage(line);
     else if (is(Sweep))
         handleSweepPart(line);

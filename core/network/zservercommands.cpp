@@ -6,6 +6,10 @@
 
 #include <QMetaEnum>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 using C = ZServerCommands;
@@ -131,9 +135,27 @@ void addCommands(QVector<C::Command> &commands, C::CommandType type, const Row (
     }
 }
 
-const char *usageOf(C::CommandType type)
+/// Accepted, for the clients that send them, but without effect on the server.
+constexpr std::pair<C::CommandType, int> WithoutEffect[] = {
+    {C::SERVER, C::ServerRestart},
+    {C::REQUIRED_CMDS, C::CommonWait},
+    {C::REQUIRED_CMDS, C::CommonClearStatus},
+    {C::REQUIRED_CMDS, C::CommonEventStatusEnable},
+    {C::REQUIRED_CMDS, C::CommonEventStatusRegister},
+    {C::REQUIRED_CMDS, C::CommonServiceRequestEnable},
+    {C::REQUIRED_CMDS, C::CommonStatusByte},
+};
+
+const char *usageOf(const C::Command &entry)
 {
-    switch (type) {
+    const std::pair<C::CommandType, int> key(entry.type, entry.id);
+    if (std::find(std::begin(WithoutEffect), std::end(WithoutEffect), key) != std::end(WithoutEffect))
+        return "(without effect)";
+    // The profile's label is written by any client.
+    if (key == std::pair<C::CommandType, int>(C::MARVILOX_INFO, C::InfoProfile))
+        return " [?|label]";
+
+    switch (entry.type) {
     case C::MARVILOX_INFO:
         return "(read only)";
     case C::MARVILOX_CONTROL:
@@ -260,7 +282,7 @@ QString ZServerCommands::commandListFormatted() const
                                   "Syntax read only/trigger: \tCATEGORY:SUBCATEGORY:COMMAND\n"
                                   "Command list:\n");
     for (const Command &entry : m_commands)
-        help += QStringLiteral("\t%1\t\t%2\n").arg(entry.expand(), QLatin1String(usageOf(entry.type)));
+        help += QStringLiteral("\t%1\t\t%2\n").arg(entry.expand(), QLatin1String(usageOf(entry)));
     return help;
 }
 

@@ -22,6 +22,8 @@ constexpr char Sweep[] = "ZSWEEP";
 constexpr char GpsData[] = "GPSDATA";
 constexpr char Authentication[] = "AUTHENTICATION";
 constexpr char DeviceSetup[] = "DEVICE_SETUP";
+/// The second line of the answer to "*TST", which belongs to the information before it.
+constexpr char SweepingState[] = "Marvilox is sweeping";
 
 constexpr char FieldSeparator = ':';
 /// Between the sections of a sweep or a device setup, and between a key and its value in a GPS record.

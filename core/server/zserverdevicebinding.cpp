@@ -89,6 +89,12 @@ void ZServerDeviceBinding::beginReadingEnvironment()
     m_served->readingEnvironment = true;
 }
 
+void ZServerDeviceBinding::updateEnvironment(vid_t vid, float value)
+{
+    if (m_served && m_served->environment.contains(vid))
+        m_served->environment.insert(vid, value);
+}
+
 void ZServerDeviceBinding::finishReadingEnvironment(QMap<vid_t, float> environment)
 {
     m_served->environment = std::move(environment);
@@ -102,6 +108,8 @@ void ZServerDeviceBinding::setOpener(ZTcpServer::DeviceOpener opener)
 
 bool ZServerDeviceBinding::requestReconnect(ReconnectRequest request)
 {
+    // A second request comes while no device is served, and so cannot tell whether one was sweeping.
+    request.sweeping = request.sweeping || (m_reconnectRequest && m_reconnectRequest->sweeping);
     m_reconnectRequest = request;
     return std::exchange(m_reopening, true);
 }
@@ -169,7 +177,12 @@ void ZServerDeviceBinding::cancelSetup()
     m_setupTimer.stop();
 }
 
-bool ZServerDeviceBinding::takeFirstSetup()
+bool ZServerDeviceBinding::takeSweepStart()
 {
-    return std::exchange(m_firstSetup, false);
+    return std::exchange(m_sweepAtSetup, false);
+}
+
+void ZServerDeviceBinding::sweepAtNextSetup()
+{
+    m_sweepAtSetup = true;
 }

@@ -20,6 +20,7 @@ public:
     struct ReconnectRequest
     {
         std::optional<int> clientId;
+        bool sweeping = false; ///< The device was sweeping, and its successor is to sweep as well.
     };
 
     /// \a readSetup is called on \a server's thread a while after triggerSetup().
@@ -59,9 +60,11 @@ public:
     bool isReadingEnvironment() const { return m_served && m_served->readingEnvironment; }
     /// The variables as they were read for the last setup announcement; empty without a device.
     QMap<vid_t, float> environment() const { return m_served ? m_served->environment : QMap<vid_t, float>(); }
+    /// Puts \a value, written since, in place of the value read for \a vid, if it was read.
+    void updateEnvironment(vid_t vid, float value);
 
     void setOpener(ZTcpServer::DeviceOpener opener);
-    /// True when a reopening is already under way, which then takes \a request.
+    /// True when a reopening is already under way, which then takes \a request, sweeping if either request was.
     bool requestReconnect(ReconnectRequest request);
     void withdrawReconnect();
     /// The device released last, for as long as a ZDeviceHold keeps it and its chip open.
@@ -86,8 +89,10 @@ public:
     void setProfileName(const QString &name);
     void triggerSetup();
     void cancelSetup();
-    /// True only for the first setup announcement since the server began, after which the device starts sweeping.
-    bool takeFirstSetup();
+    /// True for the first setup announcement since the server began, and for the first after sweepAtNextSetup(); the
+    /// device then starts sweeping.
+    bool takeSweepStart();
+    void sweepAtNextSetup();
 
 private:
     std::shared_ptr<ZServedDevice> m_served;
@@ -104,5 +109,5 @@ private:
     QString m_calibrationDate;
     QString m_profileName;
     QTimer m_setupTimer;
-    bool m_firstSetup = true;
+    bool m_sweepAtSetup = true;
 };

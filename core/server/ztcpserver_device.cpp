@@ -67,6 +67,8 @@ void ZTcpServerPrivate::reopenDevice()
     }
 
     const QString description = device->chipinfo().description;
+    if (request->sweeping)
+        binding.sweepAtNextSetup();
     q->connectDevice(device.release());
     if (server && binding.served() && request->clientId) {
         announce(QStringLiteral("SERVER:RECONNECT_MARVILOX"),
@@ -167,6 +169,7 @@ void ZTcpServer::reconnectMarvilox()
     ZServerDeviceBinding::ReconnectRequest request;
     if (const auto *client = qobject_cast<ZServerThread *>(sender()))
         request.clientId = client->socketId();
+    request.sweeping = device() && device()->isSweeping();
 
     d->releaseDevice();
     d->logs.eventLog().log(QStringLiteral("Reconnect Marvilox device"));

@@ -132,7 +132,11 @@ void ZTcpServer::initMarviloxEnvironment()
 
 void ZTcpServer::currentMarviloxSetupCompleted()
 {
-    broadCast(setupPackage(*device(), d->binding.profileName(), d->binding.environment()));
-    if (d->binding.takeFirstSetup())
+    // Begun first, so that the announcement tells the state that the clients will find.
+    if (d->binding.takeSweepStart()) {
+        constexpr float Sweeping = 1.0F;
         device()->setSweeping(true);
+        d->binding.updateEnvironment(SV::UsbMeasurementData, Sweeping);
+    }
+    broadCast(setupPackage(*device(), d->binding.profileName(), d->binding.environment()));
 }

@@ -24,6 +24,7 @@ struct NumberFormat
 
 constexpr NumberFormat PlainNumber = {-100'000, 100'000, 1, nullptr};
 constexpr NumberFormat Count = {0, 100'000, 0, nullptr};
+constexpr const char *PointCountName = "SweepFrequencyPoints";
 constexpr NumberFormat Kilohertz = {0, 30'000, 3, "kHz"};
 constexpr NumberFormat Megahertz = {0, 30'000, 3, "MHz"};
 constexpr NumberFormat Milliseconds = {0, 50'000, 0, "ms"};
@@ -35,7 +36,8 @@ NumberFormat numberFormat(const Variable &variable, MarviloxDeviceType deviceTyp
         return deviceType == MarviloxDeviceType::NF ? Kilohertz : Megahertz;
     if (variable.hasFlag(Variable::Milliseconds))
         return Milliseconds;
-    if (variable.id == SV::SweepFrequencyPoints)
+    // By name, since another family may give the id to another variable.
+    if (qstrcmp(variable.name, PointCountName) == 0)
         return Count;
     return variable.hasFlag(Variable::Seconds) ? Seconds : PlainNumber;
 }
@@ -52,6 +54,36 @@ QMap<float, QString> labelsByRow(const QList<rbwsetup> &table)
         labels.insert(float(labels.size()), QString::fromUtf8(bandwidth.text));
     return labels;
 }
+
+struct VariableLabel
+{
+    const char *name; ///< The long name: the ids of the families overlap.
+    const char *label;
+};
+
+/// The names of the controls that set these variables, in the sweep, demodulation and spectrum panels.
+constexpr VariableLabel VariableLabels[] = {
+    {"SweepTime", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Sampletime")},
+    {"SweepFrequencyPoints", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Samples")},
+    {"ResolutionBandwidth", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Bandwidth")},
+    {"VideoBandwidth", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Video Bandwidth")},
+    {"AttenuationFactor", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Internal Attenuator")},
+    {"DetectorMode", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Detector")},
+    {"SampleProcessing", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Detector")},
+    {"Sensor", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Sensor")},
+    {"Dimension", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Sensor Axes")},
+    {"EnableCache", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Enable Cache")},
+    {"Preamplifier", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Internal Preamplifier")},
+    {"PulseMode", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Pulsemode")},
+    {"DemodulatorMode", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Demodulation Mode")},
+    {"SpeakerVolume", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Demod Volume")},
+    {"ReferenceLevel", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Reference Level")},
+    {"LevelTone", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Signal Detector")},
+    {"StartFrequency", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Start Frequency")},
+    {"StopFrequency", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Stop Frequency")},
+    {"CenterFrequency", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Center Frequency")},
+    {"SpanFrequency", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Span")},
+};
 
 /// A spin box rounds and limits what it is given. This property holds the result, so that only an edit is written.
 constexpr const char *ShownValueProperty = "shownValue";
@@ -91,6 +123,29 @@ void ZMarviloxVariableDelegate::setColumns(int nameColumn, int valueColumn)
 void ZMarviloxVariableDelegate::setBlacklist(const QStringList &names)
 {
     m_blacklist = names;
+}
+
+void ZMarviloxVariableDelegate::setShowsLabels(bool showsLabels)
+{
+    m_showsLabels = showsLabels;
+}
+
+QString ZMarviloxVariableDelegate::variableLabel(const device_variable_desc &variable)
+{
+    for (const VariableLabel &entry : VariableLabels) {
+        if (qstrcmp(entry.name, variable.name) == 0)
+            return tr(entry.label);
+    }
+    return QString::fromLatin1(variable.name);
+}
+
+void ZMarviloxVariableDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (m_showsLabels && index.column() == m_nameColumn) {
+        if (const Variable *variable = variableInfo(index))
+            option->text = variableLabel(*variable);
+    }
 }
 
 QString ZMarviloxVariableDelegate::variableName(const QVariant &value) const
@@ -163,7 +218,7 @@ void ZMarviloxVariableDelegate::setEditorData(QWidget *editor, const QModelIndex
     auto *comboBox = qobject_cast<QComboBox *>(editor);
     if (index.column() == m_nameColumn) {
         if (const QString name = variableName(value); comboBox && !name.isEmpty())
-            comboBox->setCurrentIndex(comboBox->findText(name));
+            comboBox->setCurrentIndex(comboBox->findData(name));
     } else if (variableOfValue(index)) {
         if (comboBox)
             comboBox->setCurrentIndex(comboBox->findData(value.toFloat()));
@@ -182,7 +237,7 @@ void ZMarviloxVariableDelegate::setModelData(QWidget *editor, QAbstractItemModel
 
     if (index.column() == m_nameColumn) {
         if (comboBox)
-            model->setData(index, nameCellValue(comboBox->currentText()));
+            model->setData(index, nameCellValue(comboBox->currentData().toString()));
     } else if (variableOfValue(index)) {
         if (comboBox)
             model->setData(index, comboBox->currentData());
@@ -238,7 +293,7 @@ QWidget *ZMarviloxVariableDelegate::createNameEditor(QWidget *parent) const
     for (const Variable *variable : familyVariables()) {
         const QString name = QString::fromLatin1(variable->name);
         if (variable->isSetting() && !m_blacklist.contains(name))
-            comboBox->addItem(name);
+            comboBox->addItem(m_showsLabels ? variableLabel(*variable) : name, name);
     }
     return comboBox;
 }

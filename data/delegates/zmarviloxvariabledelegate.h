@@ -26,6 +26,11 @@ public:
     void setColumns(int nameColumn, int valueColumn);
     /// The long names that are not offered.
     void setBlacklist(const QStringList &names);
+    /// Whether the name column shows a variable under the name that the control panels give it ("Sampletime") in place
+    /// of its long name ("SweepTime"), which it still holds. Off at first.
+    void setShowsLabels(bool showsLabels);
+    /// The name under which the control panels show \a variable; its long name where they have none.
+    static QString variableLabel(const device_variable_desc &variable);
 
     /// The long name for the id of one of the family's variables; any other \a value as text.
     QString variableName(const QVariant &value) const;
@@ -36,6 +41,7 @@ public:
     QMap<float, QString> parseEnumValues(const device_variable_desc *variable) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     /// Writes nothing for a list without a chosen entry, and for a row without a known variable.
@@ -56,6 +62,7 @@ private:
     MarviloxDeviceType m_deviceType = MarviloxDeviceType::HFV4;
     bool m_storeNames = true;
     bool m_allowEmpty = true;
+    bool m_showsLabels = false;
     QStringList m_blacklist;
     int m_nameColumn = 0;
     int m_valueColumn = 1;

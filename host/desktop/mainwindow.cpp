@@ -18,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QTranslator>
 #include <QUndoStack>
@@ -26,6 +27,22 @@ namespace {
 
 constexpr const char *GeometryKey = "MainWindow/geometry";
 constexpr const char *StateKey = "MainWindow/state";
+
+/// What a server's status text says to the user; empty for its packages, which say nothing to them.
+QString statusWords(const QString &text)
+{
+    if (text.startsWith(QLatin1String(ZTcpPackage::Command)) || text.startsWith(QLatin1String(ZTcpPackage::Sweep)))
+        return {};
+    if (text.startsWith(QLatin1String(ZTcpPackage::Information))) {
+        // The server's own words are those of a refusal or a failure, behind the tag of the command.
+        static const QLatin1String errorMark("Error: ");
+        const int error = text.indexOf(errorMark);
+        return error < 0 ? QString() : text.mid(error + errorMark.size());
+    }
+    if (text == ZNetworkDevice::tr("UNDEFINED PACKAGE"))
+        return MainWindow::tr("The server has sent a line that this program cannot read.");
+    return text;
+}
 
 } // namespace
 
@@ -47,7 +64,9 @@ MainWindow::MainWindow()
         statusBar()->showMessage(tr("The range has changed, so the recording goes on in %1").arg(path));
     });
     m_triggerActions = std::make_unique<TriggerActions>(m_graphs.get(), m_recorder.get(), this);
-    m_sweepWatch = std::make_unique<SweepWatch>(m_ui->noticeBar, m_ui->actionStartMeasurement);
+    m_sweepWatch = std::make_unique<SweepWatch>(m_ui->noticeBar, m_ui->actionStartMeasurement, m_ui->actionReconnect);
+    connect(m_sweepWatch.get(), &SweepWatch::connectionChanged, this, &MainWindow::updateActions);
+    connect(m_ui->actionReconnect, &QAction::triggered, this, &MainWindow::reconnect);
     connect(m_graphs.get(), &Graphs::currentChanged, this, &MainWindow::updateActions);
 
     connectFileMenu();
@@ -90,7 +109,7 @@ bool MainWindow::useSource(Source::Result result)
     m_graphs->setProcessor(processor);
     m_panels->offer(processor);
     m_triggerActions->setProcessor(processor);
-    m_sweepWatch->setProcessor(processor);
+    m_sweepWatch->setProcessor(processor, m_source->name());
     if (ZReplayProcessor *replay = m_source->replay()) {
         connect(replay, &ZReplayProcessor::sweepsLeftOut, this,
                 [this, replay] { statusBar()->showMessage(replay->leftOutText()); });
@@ -165,11 +184,31 @@ void MainWindow::releaseSource()
 void MainWindow::watchDevice(ZMarviloxDevice *device)
 {
     const auto report = [this, name = m_source->name()](const QString &text) {
-        statusBar()->showMessage(QStringLiteral("%1: %2").arg(name, text));
+        if (const QString words = statusWords(text); !words.isEmpty())
+            statusBar()->showMessage(QStringLiteral("%1: %2").arg(name, words));
     };
     connect(device, &ZMarviloxDevice::error, this, [device, report] { report(device->errorString()); });
     if (const auto *client = qobject_cast<ZNetworkDevice *>(device))
         connect(client, &ZNetworkDevice::statusMessage, this, report);
+}
+
+/// The same device and processor go on, so the graphs, triggers and history stay.
+void MainWindow::reconnect()
+{
+    const Source::Login *login = m_source ? m_source->login() : nullptr;
+    auto *client = m_source ? qobject_cast<ZNetworkDevice *>(m_source->device()) : nullptr;
+    if (!login || !client)
+        return;
+    statusBar()->showMessage(tr("Connecting to %1 again...").arg(m_source->name()));
+    const QPointer<ZNetworkDevice> guard = client;
+    const QString failure = Source::logIn(*client, *login);
+    if (!guard)
+        return;
+    statusBar()->clearMessage();
+    if (failure.isEmpty())
+        m_sweepWatch->connectionRestored();
+    else
+        m_sweepWatch->reconnectFailed(failure);
 }
 
 void MainWindow::retranslate()
@@ -185,7 +224,9 @@ void MainWindow::updateActions()
     const ZMarviloxDevice *device = m_source ? m_source->device() : nullptr;
     const bool live = device && !m_source->replay();
     const QString name = m_source ? m_source->name() : tr("No analyser");
-    setWindowTitle(QStringLiteral("%1 - %2").arg(name, QCoreApplication::applicationName()));
+    const QString state =
+        m_sweepWatch && m_sweepWatch->isConnectionLost() ? tr("%1 (connection lost)").arg(name) : name;
+    setWindowTitle(QStringLiteral("%1 - %2").arg(state, QCoreApplication::applicationName()));
     m_sourceLabel->setText(name);
 
     for (QAction *action : {m_ui->actionSaveImage, m_ui->actionPrint, m_ui->actionGenerateTemplate})

@@ -45,6 +45,7 @@ private:
     void fillScreen();
     void releaseSource();
     void watchDevice(ZMarviloxDevice *device);
+    void reconnect();
     void retranslate();
     void updateActions();
 

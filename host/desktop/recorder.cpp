@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int ClockIntervalMs = 500;
+constexpr qint64 MillisecondsPerSecond = 1000;
 
 } // namespace
 
@@ -31,8 +32,12 @@ Recorder::Recorder(QAction *action, QWidget *window)
 void Recorder::setProcessor(ZSweepProcessor *processor)
 {
     stop();
+    m_processorConnections.clear();
     m_recorder.setProcessor(processor);
     m_parts.setProcessor(processor);
+    if (processor)
+        m_processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this,
+                                          [this] { m_sweepClock.sweepArrived(); });
     updateAction();
 }
 
@@ -43,8 +48,10 @@ void Recorder::start(const QString &path)
 
     m_firstPath = path;
     m_part = 1;
-    if (open(path))
+    if (open(path)) {
         m_duration.start();
+        m_sweepClock.restart();
+    }
     updateAction();
 }
 
@@ -122,7 +129,10 @@ void Recorder::updateAction()
     m_action->setEnabled(m_recorder.processor());
     m_action->setChecked(running);
     if (running) {
-        m_action->setIconText(ZSwitchToolButton::formatDuration(QStringLiteral("HH:MM:SS"), m_duration.elapsed()));
+        if (const qint64 silence = m_sweepClock.silenceMs(); silence > 0)
+            m_action->setIconText(tr("No sweep for %1 s").arg(silence / MillisecondsPerSecond));
+        else
+            m_action->setIconText(ZSwitchToolButton::formatDuration(QStringLiteral("HH:MM:SS"), m_duration.elapsed()));
         m_clockTimer.start();
     } else {
         m_action->setIconText(QString());

@@ -2,6 +2,8 @@
 
 #include "core/recording/zrecordingparts.h"
 #include "core/recording/zsweeprecorder.h"
+#include "core/util/zconnectiongroup.h"
+#include "host/desktop/sweepclock.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -18,7 +20,8 @@ class Recorder : public QObject
     Q_OBJECT
 
 public:
-    /// \a action becomes the switch. It shows for how long the recording has been running.
+    /// \a action becomes the switch. It shows for how long the recording has been running, or, once no sweeps come,
+    /// for how long none has.
     Recorder(QAction *action, QWidget *window);
 
     /// Ends a running recording. Null disables the command.
@@ -53,4 +56,7 @@ private:
     QTimer m_clockTimer;
     ZSweepRecorder m_recorder;
     ZRecordingParts m_parts;
+    /// Sweeps that stop coming make the switch say so, in place of a time that runs on for nothing.
+    SweepClock m_sweepClock;
+    ZConnectionGroup m_processorConnections;
 };

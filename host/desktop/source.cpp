@@ -83,17 +83,33 @@ Source::Result Source::openEmulator()
 Source::Result Source::openServer(const Login &login)
 {
     auto device = std::make_unique<ZNetworkDevice>();
+    if (const QString failure = logIn(*device, login); !failure.isEmpty())
+        return {nullptr, failure};
     const QString address = QStringLiteral("%1:%2").arg(login.host, QString::number(login.port));
+    Result result = fromDevice(std::move(device), tr("Server %1").arg(address));
+    if (result.source)
+        result.source->m_login = login;
+    return result;
+}
 
+QString Source::logIn(ZNetworkDevice &client, const Login &login)
+{
+    const QString address = QStringLiteral("%1:%2").arg(login.host, QString::number(login.port));
     QString status;
     const QObject whileLoggingIn;
-    QObject::connect(device.get(), &ZNetworkDevice::statusMessage, &whileLoggingIn,
+    QObject::connect(&client, &ZNetworkDevice::statusMessage, &whileLoggingIn,
                      [&status](const QString &message) { status = message; });
-    if (!device->connectHost(login.host, login.port))
-        return {nullptr, tr("Could not connect to %1. %2").arg(address, status)};
-    if (device->authenticate(login.user, login.password) < ZTcpProtocols::Readonly)
-        return {nullptr, tr("Could not log in to %1. %2").arg(address, status)};
-    return fromDevice(std::move(device), tr("Server %1").arg(address));
+    if (!client.connectHost(login.host, login.port))
+        return tr("Could not connect to %1. %2").arg(address, status);
+    const int earlierLogins = client.authenticationState();
+    if (client.authenticate(login.user, login.password) >= ZTcpProtocols::Readonly)
+        return {};
+    // A refusal comes with its reason; a host that is no server, or one that hangs, says nothing at all.
+    if (client.authenticationState() == earlierLogins && client.isConnected())
+        return tr("%1 accepted the connection but does not answer the login: it is no measurement server, or it "
+                  "hangs.")
+            .arg(address);
+    return tr("Could not log in to %1. %2").arg(address, status);
 }
 
 Source::Result Source::openSimulation()

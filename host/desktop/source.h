@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ZMarviloxDevice;
+class ZNetworkDevice;
 class ZReplayProcessor;
 class ZSweepProcessor;
 struct ZMarviloxChipInformation;
@@ -38,6 +40,8 @@ public:
     static Result openAnalyser(const ZMarviloxChipInformation &chip);
     static Result openEmulator();
     static Result openServer(const Login &login);
+    /// Connects \a client and logs it in. Returns why that failed, or nothing.
+    static QString logIn(ZNetworkDevice &client, const Login &login);
 
     static Result openSimulation();
     static Result openRecording(const QString &path);
@@ -51,6 +55,8 @@ public:
     /// Null unless this is a recording.
     ZReplayProcessor *replay() const;
     const ZTdrDocument *recording() const { return m_recording; }
+    /// How a server's source logged in, to connect again; null for any other.
+    const Login *login() const { return m_login ? &*m_login : nullptr; }
     /// For a recording that holds only the sweeps before a fault: where and why its reading stopped; else empty.
     QString warning() const { return m_warning; }
 
@@ -60,6 +66,7 @@ private:
 
     QString m_name;
     QString m_warning;
+    std::optional<Login> m_login;
     std::unique_ptr<QObject> m_fileOwner;
     std::unique_ptr<ZMarviloxDevice> m_device;
     std::unique_ptr<ZSweepProcessor> m_processor;

@@ -1,6 +1,7 @@
 #include "host/desktop/sweepwatch.h"
 
 #include "core/device/zmarviloxdevice.h"
+#include "core/network/znetworkdevice.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/recording/replay/zreplayprocessor.h"
@@ -8,18 +9,30 @@
 
 #include <QAction>
 
-SweepWatch::SweepWatch(NoticeBar *notices, QAction *start)
+namespace {
+
+constexpr int SilenceCheckIntervalMs = 1000;
+constexpr qint64 MillisecondsPerSecond = 1000;
+
+} // namespace
+
+SweepWatch::SweepWatch(NoticeBar *notices, QAction *start, QAction *reconnect)
     : m_notices(notices)
     , m_start(start)
+    , m_reconnect(reconnect)
 {
     m_start->setEnabled(false);
+    m_reconnect->setEnabled(false);
     connect(m_start, &QAction::triggered, this, &SweepWatch::startMeasurement);
+    m_silenceTimer.setInterval(SilenceCheckIntervalMs);
+    connect(&m_silenceTimer, &QTimer::timeout, this, &SweepWatch::checkSilence);
 }
 
-void SweepWatch::setProcessor(ZSweepProcessor *processor)
+void SweepWatch::setProcessor(ZSweepProcessor *processor, const QString &name)
 {
     m_processorConnections.clear();
     m_stoppingTrigger.clear();
+    m_name = name;
     m_processor = qobject_cast<ZReplayProcessor *>(processor) ? nullptr : processor;
     bindDevice();
     if (!m_processor)
@@ -33,18 +46,39 @@ void SweepWatch::setProcessor(ZSweepProcessor *processor)
     m_processorConnections << connect(m_processor, &ZSweepProcessor::sweepFinished, this, &SweepWatch::onSweepFinished);
 }
 
+void SweepWatch::connectionRestored()
+{
+    setLost(false);
+}
+
+void SweepWatch::reconnectFailed(const QString &reason)
+{
+    setLost(true, reason);
+}
+
 void SweepWatch::bindDevice()
 {
     m_deviceConnections.clear();
     m_device = m_processor ? m_processor->device() : nullptr;
     setStopped(false);
-    if (m_device)
-        m_deviceConnections << connect(m_device, &ZMarviloxDevice::sweeping, this, &SweepWatch::onSweeping);
+    setLost(false);
+    m_notices->withdraw(NoticeBar::Subject::Silence);
+    m_clock = SweepClock();
+    m_silenceTimer.stop();
+    if (!m_device)
+        return;
+    m_deviceConnections << connect(m_device, &ZMarviloxDevice::sweeping, this, &SweepWatch::onSweeping);
+    if (auto *client = qobject_cast<ZNetworkDevice *>(m_device.data()))
+        m_deviceConnections << connect(client, &ZNetworkDevice::connectionLost, this, [this] { setLost(true); });
+    m_clock.restart();
+    m_silenceTimer.start();
 }
 
 /// The processor stops the device before it announces the sweep.
 void SweepWatch::onSweepFinished()
 {
+    m_clock.sweepArrived();
+    m_notices->withdraw(NoticeBar::Subject::Silence);
     if (m_stoppingTrigger.isEmpty())
         return;
     m_stoppedBy = std::exchange(m_stoppingTrigger, QString());
@@ -54,8 +88,11 @@ void SweepWatch::onSweepFinished()
 
 void SweepWatch::onSweeping(bool sweeping)
 {
-    if (sweeping)
-        setStopped(false);
+    if (!sweeping)
+        return;
+    setStopped(false);
+    // A measurement that goes on again takes its time for the first sweep.
+    m_clock.restart();
 }
 
 void SweepWatch::startMeasurement()
@@ -77,6 +114,38 @@ void SweepWatch::setStopped(bool stopped)
                        "Start Measurement, or Start triggers in the Spectrum panel, goes on with it.")
                         .arg(m_stoppedBy),
                     {m_start});
+}
+
+void SweepWatch::setLost(bool lost, const QString &reason)
+{
+    const bool changed = lost != m_lost;
+    m_lost = lost;
+    m_reconnect->setEnabled(lost);
+    if (lost) {
+        QString text = tr("The connection to %1 is lost. The graphs show the last sweep that came.").arg(m_name);
+        if (!reason.isEmpty())
+            text += QLatin1Char(' ') + tr("Connecting again failed: %1").arg(reason);
+        m_notices->post(NoticeBar::Subject::Connection, text, {m_reconnect});
+        m_notices->withdraw(NoticeBar::Subject::Silence);
+    } else {
+        m_notices->withdraw(NoticeBar::Subject::Connection);
+        m_clock.restart();
+    }
+    if (changed)
+        emit connectionChanged();
+}
+
+/// Only a measurement that should go on can fall silent.
+void SweepWatch::checkSilence()
+{
+    const qint64 silence = m_clock.silenceMs();
+    if (!m_device || !m_device->isSweeping() || m_stopped || m_lost || silence == 0) {
+        m_notices->withdraw(NoticeBar::Subject::Silence);
+        return;
+    }
+    m_notices->post(NoticeBar::Subject::Silence,
+                    tr("No sweep has come from %1 for %2 s. The graphs show the last one that came.")
+                        .arg(m_name, QString::number(silence / MillisecondsPerSecond)));
 }
 
 #include "moc_sweepwatch.cpp"

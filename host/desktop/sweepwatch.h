@@ -1,29 +1,41 @@
 #pragma once
 
 #include "core/util/zconnectiongroup.h"
+#include "host/desktop/sweepclock.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class NoticeBar;
 class QAction;
 class ZMarviloxDevice;
 class ZSweepProcessor;
 
-/// Tells the user why the sweeps of a live source have stopped coming, and goes on with them: a trigger has stopped
-/// the measurement.
+/// Tells the user why the sweeps of a live source have stopped coming: a trigger has stopped the measurement, the
+/// connection to the server is lost, or the analyser has fallen silent. Each is said over the graphs, with the command
+/// that goes on.
 class SweepWatch : public QObject
 {
     Q_OBJECT
 
 public:
-    /// \a start goes on with a stopped measurement; it is enabled only while there is one.
-    SweepWatch(NoticeBar *notices, QAction *start);
+    /// \a start goes on with a stopped measurement, and \a reconnect with a lost server; each is enabled only while it
+    /// can help. The owner carries out \a reconnect.
+    SweepWatch(NoticeBar *notices, QAction *start, QAction *reconnect);
 
-    /// Null, or a replay's, for nothing to watch.
-    void setProcessor(ZSweepProcessor *processor);
+    /// Null, or a replay's, for nothing to watch. \a name is the source's, for the user.
+    void setProcessor(ZSweepProcessor *processor, const QString &name = {});
 
     bool isStoppedByTrigger() const { return m_stopped; }
+    bool isConnectionLost() const { return m_lost; }
+    /// The connection is up again.
+    void connectionRestored();
+    /// Says why the last attempt to connect again failed.
+    void reconnectFailed(const QString &reason);
+
+signals:
+    void connectionChanged();
 
 private:
     void bindDevice();
@@ -31,9 +43,13 @@ private:
     void onSweeping(bool sweeping);
     void startMeasurement();
     void setStopped(bool stopped);
+    void setLost(bool lost, const QString &reason = {});
+    void checkSilence();
 
     NoticeBar *const m_notices;
     QAction *const m_start;
+    QAction *const m_reconnect;
+    QString m_name;
     QPointer<ZSweepProcessor> m_processor;
     QPointer<ZMarviloxDevice> m_device;
     ZConnectionGroup m_processorConnections;
@@ -42,4 +58,7 @@ private:
     QString m_stoppingTrigger;
     QString m_stoppedBy;
     bool m_stopped = false;
+    bool m_lost = false;
+    SweepClock m_clock;
+    QTimer m_silenceTimer;
 };

@@ -60,6 +60,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -890,26 +891,104 @@ TEST_F(Desktop, TracksThePositionOfAnAttachedLogger)
     EXPECT_FALSE(window->source()->device()->gpsDevice());
 }
 
-TEST_F(Desktop, ShowsAServersSweepsAndSurvivesItsDeath)
+TEST_F(Desktop, ShowsAServersSweepsSaysWhenTheServerIsLostAndConnectsAgainWithEverythingKept)
 {
     const quint16 port = freePort();
+    const QString config = writeServerFiles();
     QProcess server;
-    server.start(TestEnvironment::programPath("trq-server"), {"--config", writeServerFiles(), "--address", "127.0.0.1",
-                                                              "--port", QString::number(port), "--device", "preview"});
-    ASSERT_TRUE(server.waitForReadyRead(60'000));
+    const auto startServer = [&] {
+        server.start(
+            TestEnvironment::programPath("trq-server"),
+            {"--config", config, "--address", "127.0.0.1", "--port", QString::number(port), "--device", "preview"});
+        ASSERT_TRUE(server.waitForReadyRead(60'000));
+    };
+    startServer();
+    QStringList shown;
+    QObject::connect(window->statusBar(), &QStatusBar::messageChanged,
+                     [&](const QString &message) { shown << message; });
 
     user.clicks();
     EXPECT_FALSE(window->useSource(Source::openServer({"127.0.0.1", port, ServerUser::Viewer, "wrong"})));
     ASSERT_TRUE(window->useSource(
         Source::openServer({"127.0.0.1", port, ServerUser::Admin, ServerUser::password(ServerUser::Admin)})));
     awaitSweeps(2);
+    ZSweepProcessor *processor = window->source()->processor();
+    processor->insertTrigger(ZTrigger());
+    auto *notice = child<NoticeBar>(window.get(), "noticeBar");
+    QAction *reconnect = action("actionReconnect");
+    EXPECT_FALSE(reconnect->isEnabled());
+    EXPECT_FALSE(notice->isVisible());
 
     server.kill();
     server.waitForFinished();
+    const QString name = QString("Server 127.0.0.1:%1").arg(port);
+    ASSERT_TRUE(eventually([&] { return window->windowTitle().contains("connection lost"); }))
+        << qPrintable(window->windowTitle());
+    EXPECT_TRUE(window->windowTitle().startsWith(name));
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains("The connection to " + name + " is lost")) << qPrintable(notice->text());
+    EXPECT_TRUE(reconnect->isEnabled());
     const QRegularExpression farewell("closed the connection|error occurred");
     EXPECT_TRUE(eventually([&] { return window->statusBar()->currentMessage().contains(farewell); }));
-    action("actionSimulate")->trigger();
+
+    // Connecting again while the server is still away says why it failed, and offers it once more.
+    QToolButton *button = notice->findChild<QToolButton *>();
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->defaultAction(), reconnect);
+    click(button);
+    EXPECT_TRUE(notice->text().contains("Connecting again failed")) << qPrintable(notice->text());
+    EXPECT_TRUE(reconnect->isEnabled());
+
+    startServer();
+    click(notice->findChild<QToolButton *>());
+    EXPECT_FALSE(notice->isVisible()) << qPrintable(notice->text());
+    EXPECT_EQ(window->windowTitle(), name + " - " + QCoreApplication::applicationName());
     awaitSweeps(2);
+    EXPECT_EQ(window->source()->processor(), processor);
+    EXPECT_EQ(processor->triggers().size(), 1);
+
+    for (const QString &message : qAsConst(shown))
+        EXPECT_FALSE(message.contains("ZCMD") || message.contains("ZINFO") || message.contains("PACKAGE"))
+            << qPrintable(message);
+    server.kill();
+    server.waitForFinished();
+}
+
+TEST_F(Desktop, NamesAHostThatAcceptsTheConnectionButNeverAnswers)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const Source::Result result = Source::openServer({"127.0.0.1", silent.serverPort(), "ada", "secret"});
+    EXPECT_FALSE(result.source);
+    EXPECT_EQ(result.failure,
+              QString("127.0.0.1:%1 accepted the connection but does not answer the login: it is no measurement "
+                      "server, or it hangs.")
+                  .arg(silent.serverPort()));
+}
+
+TEST_F(Desktop, SaysWhenTheServersAnalyserStopsSendingAndSoDoesARecording)
+{
+    const quint16 port = freePort();
+    QProcess server;
+    server.start(TestEnvironment::programPath("trq-server"), {"--config", writeServerFiles(), "--address", "127.0.0.1",
+                                                              "--port", QString::number(port), "--device", "preview"});
+    ASSERT_TRUE(server.waitForReadyRead(60'000));
+    ASSERT_TRUE(window->useSource(
+        Source::openServer({"127.0.0.1", port, ServerUser::Admin, ServerUser::password(ServerUser::Admin)})));
+    record("silent.tdr", 2);
+    auto *notice = child<NoticeBar>(window.get(), "noticeBar");
+    EXPECT_FALSE(notice->isVisible());
+
+    ServerClient other(port);
+    ASSERT_EQ(other.logIn(ServerUser::SecondAdmin), "AUTHENTICATION:255");
+    other.send("SERVER:DISCONNECT_DEVICE");
+    ASSERT_TRUE(eventually([&] { return notice->text().contains("No sweep has come from Server"); }, 60'000))
+        << qPrintable(notice->text());
+    EXPECT_TRUE(action("actionRecord")->iconText().startsWith("No sweep for"))
+        << qPrintable(action("actionRecord")->iconText());
+    action("actionRecord")->trigger();
+    server.kill();
+    server.waitForFinished();
 }
 
 TEST_F(Desktop, CarriesOutEveryKindOfTriggerAction)

@@ -82,8 +82,10 @@ TEST(TemplateVariable, IdentifiesADeviceAsFarAsItIsKnown)
     EXPECT_EQ(known.keys(),
               QStringList({"MARVILOX_DESCRIPTION", "MARVILOX_LABEL", "MARVILOX_MODEL", "MARVILOX_SERIAL"}));
     EXPECT_EQ(known["MARVILOX_MODEL"], "&lt;HF&gt;");
+    EXPECT_EQ(known["MARVILOX_DESCRIPTION"], "&lt;HF&gt;");
     EXPECT_EQ(known["MARVILOX_SERIAL"], "0&#39;42");
     EXPECT_FALSE(deviceValues("HF", {}, {"HF"}).contains("MARVILOX_SERIAL"));
+    EXPECT_FALSE(deviceValues("HF", {}).contains("MARVILOX_DESCRIPTION"));
 }
 
 TEST(TemplateVariable, DescribesARecording)

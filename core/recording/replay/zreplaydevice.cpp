@@ -51,7 +51,8 @@ void ZReplayDevice::createDevice(const QString &className, const QMap<QString, d
     m_chip = m_template->chipinfo();
     m_chip.index = ChipIndex;
     m_chip.serial = QStringLiteral("replay");
-    m_chip.description = QStringLiteral("replay_%1").arg(information.value(MarviloxInfo::Model, QStringLiteral("?")));
+    // Reports name the analyser by it, so it is the recorded model alone; a recording without one leaves it empty.
+    m_chip.description = information.value(MarviloxInfo::Model);
 }
 
 void ZReplayDevice::lock()

@@ -166,6 +166,8 @@ QString ZServerThreadPrivate::sweepProfile(const ZCommandLine &line)
         return QStringLiteral("Profile %1 does not exist on JYD").arg(name);
 
     ZServerProfile::apply(std::move(profile), *processor);
+    // The profile's name becomes the label that every client sees.
+    nameProfile(name);
     return QStringLiteral("Applied profile %1").arg(name);
 }
 

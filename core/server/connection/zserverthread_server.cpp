@@ -2,6 +2,7 @@
 
 #include "core/server/connection/zserverthread_p.h"
 
+#include "core/network/ztcpprotocols.h"
 #include "core/server/ztcpserver.h"
 
 namespace {
@@ -96,8 +97,8 @@ QString ZServerThreadPrivate::commonAnswer(int id) const
     case C::CommonReset:
         return QStringLiteral("Reconnect Marvilox");
     case C::CommonSelfTest:
-        return QStringLiteral("Marvilox connected:%1\nMarvilox is sweeping:%2\n")
-            .arg(truthText(!device.isNull()), truthText(sweeping));
+        return QStringLiteral("Marvilox connected:%1\n%2:%3\n")
+            .arg(truthText(!device.isNull()), QLatin1String(ZTcpPackage::SweepingState), truthText(sweeping));
     case C::CommonOperationComplete:
         return sweeping ? QStringLiteral("Sending sweep data") : QStringLiteral("Ready for new operations");
     case C::CommonWait:

@@ -43,6 +43,7 @@ ZProfileSettingsDialog::ZProfileSettingsDialog(QWidget *parent)
                                   QStringLiteral("CenterFrequency"), QStringLiteral("SpanFrequency"),
                                   QStringLiteral("ResolutionBandwidth"), QStringLiteral("UsbMeasurementData")});
 
+    m_nameDelegate->setShowsLabels(true);
     ZTableWidget *table = m_ui->tableSettings;
     table->setItemDelegateForColumn(NameColumn, m_nameDelegate);
     table->setItemDelegateForColumn(ValueColumn, m_valueDelegate);

@@ -162,6 +162,8 @@ TEST_F(NetworkClient, NoDamagedLineCostsTheNextSweep)
         {"ZSWEEP:1", {undefined}},
         {"AUTHENTICATION", {"Access denied: Unknown reason!"}},
         {"zinfo:lower case\n\n", {undefined}},
+        {"ZINFO:*TST:Marvilox connected:true\nMarvilox is sweeping:true\n\n",
+         {"ZINFO:*TST:Marvilox connected:true", "Marvilox is sweeping:true"}},
         {"DEVICE_SETUP", {}},
         {"ZSWEEP:1.0:0001:0001:0001:no sections", {}},
         {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2#-3$1 MHz#2 MHz", {}},

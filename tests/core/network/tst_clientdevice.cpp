@@ -69,6 +69,22 @@ TEST_F(NetworkClient, AReadOnlyClientChangesNothingButFollowsTheServer)
     EXPECT_THAT(sentLines(), IsEmpty());
 }
 
+TEST_F(NetworkClient, TellsThatTheServerHasGoneButNotThatItWasLeft)
+{
+    logIn();
+    const QSignalSpy lost(&client, &ZNetworkDevice::connectionLost);
+    EXPECT_TRUE(client.isConnected());
+    server.hangUp("ZINFO:bye\n");
+    ASSERT_TRUE(eventually([&] { return !lost.isEmpty(); }));
+    EXPECT_FALSE(client.isConnected());
+    EXPECT_TRUE(messages.contains("ZINFO:bye"));
+
+    logIn();
+    client.close();
+    logIn();
+    EXPECT_EQ(lost.size(), 1);
+}
+
 TEST_F(NetworkClient, SomeRequestsNeverReachTheServer)
 {
     logIn(ThreeAxisSetup);

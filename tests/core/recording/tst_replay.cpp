@@ -459,7 +459,7 @@ TEST(ReplayDevice, AnswersFromTheRecordingAndItsFamily)
     EXPECT_EQ(device.calibratedFrequencyMaximum().wholeHertz(), 30'000'000);
     EXPECT_EQ(device.minimumDeviceFrequency().wholeHertz(), 50);
     EXPECT_EQ(device.maximumDeviceFrequency().wholeHertz(), 30'000'000);
-    EXPECT_EQ(device.chipinfo().description, "replay_NF-1");
+    EXPECT_EQ(device.chipinfo().description, "NF-1");
     EXPECT_EQ(device.recordingMetadata().value("Title"), "Roof");
     EXPECT_EQ(device.cache()->value(SV::Dimension), -1); // Has the id of the other families' "AntennaType".
 
@@ -471,7 +471,7 @@ TEST(ReplayDevice, AnswersFromTheRecordingAndItsFamily)
     const ZReplayDevice v5("ZV5MarviloxDevice", {}, 0, {}, {});
     EXPECT_EQ(v5.templateClassName(), "ZGenericMarviloxDevice");
     EXPECT_TRUE(v5.isDeviceType(Type::V5));
-    EXPECT_EQ(v5.description(), "replay_?");
+    EXPECT_EQ(v5.description(), "");
 }
 
 TEST(ReplayDevice, LockingFreezesTheValues)

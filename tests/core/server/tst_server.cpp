@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 
 using namespace ServerUser;
@@ -280,6 +281,42 @@ TEST_F(Server, SendsItsCommandsAsOneLine)
     serve<ScriptedDevice>(MarviloxDeviceType::V5);
     EXPECT_THAT(viewer.ask("SERVER:COMMANDS").toStdString(),
                 testing::AllOf(HasSubstr("PREAMP"), Not(HasSubstr("SENSOR"))));
+}
+
+TEST_F(Server, ListsItsCommandsAsTheManualDoes)
+{
+    serve<ScriptedDevice>();
+    ServerClient &viewer = logIn(Viewer);
+    const QStringList listed = viewer.ask("SERVER:COMMANDS").split("<br>");
+
+    const QString manual = QString::fromUtf8(readFile(TestEnvironment::sourcePath("docs/server.md")));
+    const int begin = manual.indexOf("| Category | Level | Names |");
+    ASSERT_GE(begin, 0);
+    const QString table = manual.mid(begin, manual.indexOf("\n\n", begin) - begin);
+    // The rows of the analyser's variables end in "and the other variables of the analyser's family".
+    static const QRegularExpression nameOfCommand(R"(^ :?(\*[A-Z]+|(SERVER|MARVILOX:INFO|MARVILOX:CALC):(\w+)) )");
+    int checked = 0;
+    for (const QString &line : listed) {
+        const QRegularExpressionMatch match = nameOfCommand.match(line);
+        if (!match.hasMatch())
+            continue;
+        QString name = match.captured(3).isEmpty() ? match.captured(1) : match.captured(3);
+        if (name.startsWith("TRACE_RESET_") && name != "TRACE_RESET_MAXIMUM")
+            name = name.mid(QString("TRACE_RESET").size());
+        EXPECT_TRUE(table.contains('`' + name + '`')) << line.toStdString();
+        ++checked;
+    }
+    EXPECT_EQ(checked, 10 + 8 + 10 + 13);
+
+    const auto usageOf = [&](const QString &command) {
+        const QStringList found = listed.filter(command + ' ');
+        return found.isEmpty() ? std::string() : found.constFirst().section(command, 1).trimmed().toStdString();
+    };
+    EXPECT_EQ(usageOf("MARVILOX:INFO:PROFILE"), "[?|label]");
+    EXPECT_EQ(usageOf("MARVILOX:INFO:SERIAL"), "(read only)");
+    EXPECT_EQ(usageOf("SERVER:RESTART"), "(without effect)");
+    EXPECT_EQ(usageOf("*CLS"), "(without effect)");
+    EXPECT_EQ(usageOf("*TST"), "(trigger)");
 }
 
 TEST_F(Server, ShutsDownOnceAndCanStartAgain)

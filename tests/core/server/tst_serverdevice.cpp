@@ -115,13 +115,15 @@ TEST_F(ServedDevice, AnnouncesTheVariablesOfItsFamily)
 
         QList<vid_t> ascending = c.reads;
         std::sort(ascending.begin(), ascending.end());
+        // The first device is set sweeping before it is announced.
+        const bool first = &c == &cases[0];
         QStringList unanswered;
         for (const vid_t vid : ascending)
-            unanswered << QString("%1:-1").arg(vid);
+            unanswered << QString("%1:%2").arg(vid).arg(first && vid == SV::UsbMeasurementData ? 1 : -1);
         EXPECT_EQ(viewer.awaitLine("DEVICE_SETUP"),
                   "DEVICE_SETUP:class:" + c.head + "$info:na#na#na#na#na#na#na#na#na$profile:$" + unanswered.join('#'));
 
-        EXPECT_EQ(device->isSweeping(), &c == &cases[0]);
+        EXPECT_EQ(device->isSweeping(), first);
         EXPECT_EQ(device->writes().contains({SV::Sensor, 7.0F}), c.family == Type::NF);
         EXPECT_EQ(server.suffixByVariable("StartFrequency"), c.family == Type::NF ? " kHz" : " MHz");
     }
@@ -282,13 +284,14 @@ protected:
     }
     void TearDown() override { server.shutdown(); }
 
-    void expectServedAgain()
+    /// \a sweeping: whether the device sweeps again by itself, as the one before did.
+    void expectServedAgain(bool sweeping)
     {
         EXPECT_THAT(admin->awaitLine("ZINFO:SERVER:RECONNECT_MARVILOX:").toStdString(),
                     testing::EndsWith(" has reconnected device: " + analyser->chipSetup().description.toStdString()));
         admin->awaitLine("DEVICE_SETUP");
         ASSERT_TRUE(server.device());
-        EXPECT_FALSE(server.device()->isSweeping());
+        EXPECT_EQ(server.device()->isSweeping(), sweeping);
         admin->ask("MARV:CTRL:SWEEP 1", "ZSWEEP");
     }
 
@@ -303,7 +306,7 @@ TEST_F(ReconnectedDevice, ComesBackAfterAReleaseButNotOnceUnplugged)
     admin->ask("SERVER:DISCONNECT_DEVICE");
     EXPECT_FALSE(chip.isOpen());
     admin->send("SERVER:RECONNECT_MARVILOX");
-    expectServedAgain();
+    expectServedAgain(false);
 
     admin->ask("SERVER:DISCONNECT_DEVICE");
     chip.unplug();
@@ -314,6 +317,38 @@ TEST_F(ReconnectedDevice, ComesBackAfterAReleaseButNotOnceUnplugged)
     EXPECT_EQ(admin->lines("ZINFO:SERVER:RECONNECT").size(), 1);
     EXPECT_EQ(shutdowns.size(), 1);
     EXPECT_FALSE(server.device());
+}
+
+TEST_F(ServedDevice, AReconnectedDeviceSweepsAsTheOneBeforeAndItsSetupSaysSo)
+{
+    serve();
+    ServerClient &admin = logIn(Admin);
+    server.setDeviceOpener([] { return new ZPreviewMarviloxDevice(Type::HFV4); });
+    const auto reconnect = [&](const QByteArray &request) {
+        const int setups = admin.lines("DEVICE_SETUP").size();
+        admin.send(request);
+        admin.awaitLine("ZINFO:SERVER:RECONNECT_MARVILOX:");
+        EXPECT_TRUE(eventually([&] { return admin.lines("DEVICE_SETUP").size() > setups; })) << request.constData();
+        return admin.lines("DEVICE_SETUP").constLast().toStdString();
+    };
+    const auto sweepingAnswer = [&] {
+        admin.send("MARV:CTRL:SWEEPING ?");
+        return admin.awaitLine("ZCMD:1.1:0000:0010:UsbMeasurementData:");
+    };
+
+    for (const char *request : {"*RST", "SERVER:RECONNECT_MARVILOX"}) {
+        EXPECT_THAT(reconnect(request), HasSubstr("#32:1#")) << request;
+        const int sweeps = admin.lines("ZSWEEP").size();
+        EXPECT_TRUE(eventually([&] { return admin.lines("ZSWEEP").size() > sweeps + 1; })) << request;
+        EXPECT_EQ(sweepingAnswer(), "ZCMD:1.1:0000:0010:UsbMeasurementData:1") << request;
+    }
+
+    // One that had been stopped stays so. A fresh simulated device does not know the value until it is set.
+    admin.send("MARV:CTRL:SWEEPING 0");
+    admin.sync();
+    EXPECT_THAT(reconnect("*RST"), HasSubstr("#32:-1#"));
+    EXPECT_EQ(sweepingAnswer(), "ZCMD:1.1:0000:0010:UsbMeasurementData:-1");
+    EXPECT_FALSE(server.device()->isSweeping());
 }
 
 TEST_F(ServedDevice, ASimulatedDeviceIsReconnectedAsAFreshOneUnlessThatFails)
@@ -353,7 +388,7 @@ TEST_F(ReconnectedDevice, WaitsForARunningReadToLetGoOfTheChip)
     admin->send("SERVER:RECONNECT_MARVILOX");
     QMetaObject::invokeMethod(&server, "initMarviloxEnvironment");
 
-    expectServedAgain();
+    expectServedAgain(true);
     EXPECT_FALSE(old);
 }
 

@@ -230,6 +230,32 @@ TEST_F(VariableDelegate, OffersTheSettingsOfTheFamily)
     EXPECT_EQ(value(), "StartFrequency") << "a name that is not offered stays";
 }
 
+TEST_F(VariableDelegate, ShowsTheNamesOfThePanelsAndStoresTheLongOnes)
+{
+    delegate.setShowsLabels(true);
+    delegate.setOptions(MarviloxDeviceType::HFV4, true, true);
+    setRow("SweepFrequencyPoints", 301);
+    // The ids of the families overlap: this one is the detector of an HF V4 analyser, but the sensor of an NF one.
+    setRow("Sensor", 0);
+    QStyleOptionViewItem sensor;
+    delegate.initStyleOption(&sensor, model.index(0, 0));
+    EXPECT_EQ(sensor.text, "Sensor");
+    setRow("SweepFrequencyPoints", 301);
+    QStyleOptionViewItem option;
+    delegate.initStyleOption(&option, model.index(0, 0));
+    EXPECT_EQ(option.text, "Samples");
+    EXPECT_EQ(paintedText(ValueColumn), "301");
+
+    auto *editor = openEditor<QComboBox>(0);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->currentText(), "Samples");
+    EXPECT_TRUE(entries(editor).contains("Internal Attenuator"));
+    EXPECT_FALSE(entries(editor).contains("SweepTime"));
+    editor->setCurrentIndex(editor->findText("Sampletime"));
+    commit(editor);
+    EXPECT_EQ(value(0), "SweepTime");
+}
+
 TEST_F(VariableDelegate, IdsMeanWhatTheyMeanToTheFamily)
 {
     delegate.setColumns(1, 0);

@@ -241,6 +241,9 @@ TEST_F(LimitEditor, DrawsFlatAndNegativeLimits)
     const QHeaderView *header = levels->horizontalHeader();
     EXPECT_EQ(header->hiddenSectionCount(), 6);
     EXPECT_LT(header->visualIndex(Column::BeginValueColumn), header->visualIndex(Column::EndFrequencyColumn));
+    // The frequencies of a limit are in megahertz, and their columns say so.
+    for (const Column column : {Column::BeginFrequencyColumn, Column::EndFrequencyColumn})
+        EXPECT_TRUE(levels->model()->headerData(column, Qt::Horizontal).toString().endsWith(" (MHz)")) << column;
 }
 
 TEST_F(LimitEditor, DrawsAGapBetweenSectionsAsAGap)

@@ -77,7 +77,7 @@ TEST_F(ProfileSettingsDialog, OffersTheVariablesOfTheFamily)
     profile.setValidDevice(MarviloxDeviceType::HF);
     dialog.setProfile(&profile);
     const QStringList names = offeredNames();
-    EXPECT_TRUE(names.contains("SweepTime"));
+    EXPECT_TRUE(names.contains("Sampletime"));
     for (const char *name : {"Sensor", "StartFrequency", "ResolutionBandwidth"})
         EXPECT_FALSE(names.contains(name)) << name;
 }

@@ -439,6 +439,10 @@ TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
                   });
     EXPECT_THAT(device->writes(), IsSupersetOf({Write(SV::StartFrequency, 925), Write(SV::StopFrequency, 960)}));
     EXPECT_THAT(server.processor()->findChildren<ZProfile *>(), SizeIs(1));
+
+    // It is the server's profile now, for every client.
+    expect(viewer, {{"MARV:INFO:PROFILE ?", {"MARV:INFO:PROFILE:gsm"}}});
+    EXPECT_TRUE(eventually([&] { return !viewer->lines("DEVICE_SETUP").filter("$profile:gsm$").isEmpty(); }));
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QElapsedTimer>
+
+/// Tells when sweeps have stopped coming, from the time between the sweeps so far.
+class SweepClock
+{
+public:
+    /// No sweep for this many sweep times is silence, though never for less than MinimumSilenceMs.
+    static constexpr int SilentSweeps = 5;
+    static constexpr qint64 MinimumSilenceMs = 5'000;
+    /// Until two sweeps have come, their time is not known.
+    static constexpr qint64 FirstSilenceMs = 15'000;
+
+    /// Waits as for the first sweep.
+    void restart();
+    void sweepArrived();
+    /// For how long no sweep has come, once that is silence; otherwise 0. Always 0 before restart().
+    qint64 silenceMs() const;
+
+private:
+    QElapsedTimer m_sinceLast;
+    qint64 m_sweepTimeMs = -1;
+};
