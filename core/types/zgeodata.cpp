@@ -1,5 +1,7 @@
 #include "core/types/zgeodata.h"
 
+#include "core/util/znumbertext.h"
+
 #include <QtMath>
 
 #include <algorithm>
@@ -56,7 +58,7 @@ double levelledFieldAngle(const Vector &compass, const Vector &tilt)
 
 bool ZGeoData::isEmpty() const
 {
-    return latitude == 0.0f && longitude == 0.0f && time.isNull() && tilt.x == 0.0f && tilt.y == 0.0f;
+    return latitude == 0.0 && longitude == 0.0 && time.isNull() && tilt.x == 0.0f && tilt.y == 0.0f;
 }
 
 void ZGeoData::setFlag(FlagGroupPos group, DataSource source, bool set, bool clear)
@@ -118,6 +120,13 @@ double ZGeoData::convertDecimalLatLonToNmea(double degrees)
     return NmeaDegree * whole + (degrees - whole) * MinutesPerDegree;
 }
 
+QString ZGeoData::nmeaText(double nmea)
+{
+    QByteArray text;
+    ZNumberText::appendTrimmedFixed(text, nmea, NmeaMinuteDecimals);
+    return QString::fromLatin1(text);
+}
+
 ZGeoData &ZGeoData::operator+=(const ZGeoData &other)
 {
     latitude += other.latitude;
@@ -140,7 +149,9 @@ ZGeoData &ZGeoData::operator+=(const ZGeoData &other)
 ZGeoData &ZGeoData::operator/=(int count)
 {
     const auto divisor = float(count);
-    for (float *number : {&latitude, &longitude, &speed, &course, &elevation, &pressure})
+    latitude /= count;
+    longitude /= count;
+    for (float *number : {&speed, &course, &elevation, &pressure})
         *number /= divisor;
     for (Vector *vector : {&gyro, &compass, &tilt})
         *vector = *vector / divisor;

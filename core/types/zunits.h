@@ -87,6 +87,11 @@ ZMARVILOX_EXPORT const emu_entry *emu_find(int id);
 /// The name of the unit with this id; empty when there is none.
 ZMARVILOX_EXPORT QString emu_name(int id);
 
+/// Whether levels in the unit with this id are powers or power densities (dBm, W, W/m², W/cm²), whose ratio in dB is
+/// 10 log10 of their quotient, rather than fields, voltages or currents, whose squares are powers and whose ratio in
+/// dB is 20 log10. False for an unknown id.
+ZMARVILOX_EXPORT bool emu_is_power(int id);
+
 /// One SI prefix.
 struct emsi_unit
 {

@@ -94,6 +94,20 @@ void appendFixed(QByteArray &text, double value, int decimals)
     appendNumber(text, value, 'f', decimals);
 }
 
+void appendTrimmedFixed(QByteArray &text, double value, int decimals)
+{
+    const int start = text.size();
+    appendFixed(text, value, decimals);
+    if (text.indexOf('.', start) >= 0) {
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+    }
+    if (text.mid(start) == "-0")
+        text.remove(start, 1);
+}
+
 void appendInteger(QByteArray &text, qint64 value)
 {
     char buffer[LongestNumber];

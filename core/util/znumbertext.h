@@ -21,6 +21,10 @@ ZMARVILOX_EXPORT void append(QByteArray &text, double value, int significantDigi
 /// rounds them.
 ZMARVILOX_EXPORT void appendFixed(QByteArray &text, double value, int decimals);
 
+/// Appends \a value rounded as appendFixed() rounds it, without the zeros at the end of its decimals and without a
+/// point that has none left: 48.5 with 7 decimals gives "48.5", -0.00001 with 4 gives "0".
+ZMARVILOX_EXPORT void appendTrimmedFixed(QByteArray &text, double value, int decimals);
+
 ZMARVILOX_EXPORT void appendInteger(QByteArray &text, qint64 value);
 
 /// Reads a text that is one number, with white space around it at most. Like QString::toDouble()

@@ -23,10 +23,19 @@ constexpr auto VectorSuffix = literal("_XYZ");
 constexpr struct
 {
     QLatin1String tag;
+    double ZGeoData::*field;
+} PositionFields[] = {
+    {literal("Latitude"), &ZGeoData::latitude},
+    {literal("Longitude"), &ZGeoData::longitude},
+};
+
+constexpr struct
+{
+    QLatin1String tag;
     float ZGeoData::*field;
-} NavigationFields[] = {
-    {literal("Latitude"), &ZGeoData::latitude},   {literal("Longitude"), &ZGeoData::longitude},
-    {literal("Elevation"), &ZGeoData::elevation}, {literal("Course"), &ZGeoData::course},
+} MotionFields[] = {
+    {literal("Elevation"), &ZGeoData::elevation},
+    {literal("Course"), &ZGeoData::course},
     {literal("Speed"), &ZGeoData::speed},
 };
 
@@ -169,7 +178,9 @@ QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record)
 {
     QVector<std::pair<QString, QString>> elements;
     elements.append({GeoTag::Time, record.time.toString(Qt::ISODate)});
-    for (const auto &[tag, field] : NavigationFields)
+    for (const auto &[tag, field] : PositionFields)
+        elements.append({tag, ZGeoData::nmeaText(record.*field)});
+    for (const auto &[tag, field] : MotionFields)
         elements.append({tag, QString::number(record.*field)});
     elements.append({GeoTag::Satellites, QString::number(record.satellites)});
     elements.append({GeoTag::Barometer, QString::number(record.pressure)});
@@ -187,7 +198,11 @@ void readGeoElement(ZGeoData &record, const QString &name, const QString &text)
     else if (name == GeoTag::Barometer)
         record.pressure = text.toFloat();
 
-    for (const auto &[tag, field] : NavigationFields) {
+    for (const auto &[tag, field] : PositionFields) {
+        if (name == tag)
+            record.*field = text.toDouble();
+    }
+    for (const auto &[tag, field] : MotionFields) {
         if (name == tag)
             record.*field = text.toFloat();
     }

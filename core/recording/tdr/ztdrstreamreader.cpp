@@ -3,6 +3,7 @@
 
 #include "core/recording/tdr/ztdrsettingsreader_p.h"
 #include "core/recording/tdr/ztdrtree_p.h"
+#include "core/util/zdomutil.h"
 
 #include <optional>
 #include <utility>
@@ -110,7 +111,8 @@ bool ZTdrStreamReader::advanceToSweep(ZTdrSettingsReader *settings)
             return true;
         if (settings && readSettings(*settings))
             continue;
-        if (!isRoot)
+        // Where damage has broken the end tag of a section, the sweeps after it lie inside, and count.
+        if (!isRoot && !isSettingsSection(m_xml.name()))
             m_xml.skipCurrentElement();
     }
     return false;
@@ -122,7 +124,10 @@ bool ZTdrStreamReader::readSettings(ZTdrSettingsReader &settings)
         return false;
     // A section is small, so the whole reader's way of reading it costs little here.
     QDomDocument tree;
-    settings.read(ZTdrTree::readSection(m_xml, tree));
+    const QDomElement section = ZTdrTree::readSection(m_xml, tree);
+    settings.read(section);
+    if (!m_device->isSequential())
+        m_sweepCount += ZDomUtil::descendants(section, Tag::Sweep).size();
     return true;
 }
 

@@ -73,7 +73,9 @@ ZSweep fullSweep()
         point.unit = ZUnit::VoltPerMetre;
     sweep.setUserData("a < b");
 
-    ZGeoData geo = at(4807.0381F, {}).geoData();
+    // 33°52.0452' S, 151°12.8447' E: the logger's four decimals of minutes, some 0.2 m.
+    ZGeoData geo = at(-3352.0452, {}).geoData();
+    geo.longitude = 15112.8447;
     geo.elevation = 545.5F;
     geo.course = 90;
     geo.speed = 12;
@@ -191,8 +193,8 @@ TEST(SweepFile, HasTheDocumentedForm)
     <AntennaGain count="3">0; 0; 2.25; </AntennaGain>
     <GeoData>
         <GPS_Time>2024-03-01T11:00:00Z</GPS_Time>
-        <Latitude>4807.04</Latitude>
-        <Longitude>1130</Longitude>
+        <Latitude>-3352.0452</Latitude>
+        <Longitude>15112.8447</Longitude>
         <Elevation>545.5</Elevation>
         <Course>90</Course>
         <Speed>12</Speed>
@@ -487,6 +489,9 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
     changed[changedAt] = '\xff';
     const QByteArray killed = whole.left(whole.indexOf("-5.5"));
     const QByteArray mismatched = "<TrqDataRecording>\n<Sweep></Swoop>";
+    // A lost "<" leaves the head open: the sweeps lie inside it, and the fault only at the end.
+    QByteArray openHead = whole;
+    openHead.remove(openHead.indexOf("</ProcessorSettings>"), 1);
 
     const struct
     {
@@ -503,6 +508,9 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
         {"killed while writing", killed, 2, Fault::Unfinished, lineAt(killed, killed.size()),
          "Premature end of document."},
         {"mismatched tag", mismatched, 0, Fault::Damaged, 2, "Opening and ending tag mismatch."},
+        // A sequential device goes by once, and the section is read before its sweeps could be.
+        {"head left open", openHead, GetParam() == Reader::Sequential ? 0 : 3, Fault::Damaged,
+         lineAt(openHead, openHead.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -121,9 +121,10 @@ TEST(GeoData, AveragesOntoAnEmptyRecord)
     const QDateTime noon({2020, 1, 1}, {12, 0}, Qt::UTC);
 
     const ZGeoData mean = (ZGeoData() + record(1, noon) + record(2, noon.addSecs(2)) + record(6, {})) / 3;
-    for (const float number : {mean.latitude, mean.longitude, mean.speed, mean.course, mean.elevation, mean.pressure,
-                               mean.compass.y, mean.tilt.z})
-        EXPECT_EQ(number, 3.0f);
+    for (const double number :
+         {mean.latitude, mean.longitude, double(mean.speed), double(mean.course), double(mean.elevation),
+          double(mean.pressure), double(mean.compass.y), double(mean.tilt.z)})
+        EXPECT_EQ(number, 3.0);
     EXPECT_EQ(mean.gyro, (Vector{3, 6, 9}));
     EXPECT_EQ(mean.time, noon.addSecs(1));
     EXPECT_EQ(mean.time.timeSpec(), Qt::UTC);

@@ -159,6 +159,13 @@ TEST(NumberText, WritesAsQtDoes)
         ZNumberText::appendFixed(text, value, 6);
         EXPECT_EQ(text, QByteArray::number(value, 'f', 6));
     }
+    const std::pair<double, const char *> trimmed[] = {
+        {-3352.0452, "-3352.0452"}, {48.5, "48.5"}, {1130, "1130"}, {-0.00001, "0"}, {15112.84475, "15112.8448"}};
+    for (const auto &[value, text] : trimmed) {
+        QByteArray written = "x";
+        ZNumberText::appendTrimmedFixed(written, value, 4);
+        EXPECT_EQ(written, QByteArray("x") + text) << text;
+    }
 }
 
 TEST(NumberText, ReadsOnlyWholeNumbers)

@@ -52,7 +52,8 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
 
     ASSERT_TRUE(processor.fixAt(0) && processor.fixAt(1000) && processor.fixAt(2500) && processor.fixAt(4000));
     const ZGeoData gate = *processor.fixAt(0);
-    EXPECT_EQ((QList<float>{gate.latitude, gate.longitude, gate.elevation}), (QList<float>{48.5f, -11.25f, 512.5f}));
+    EXPECT_EQ((QList<float>{float(gate.latitude), float(gate.longitude), gate.elevation}),
+              (QList<float>{48.5f, -11.25f, 512.5f}));
     EXPECT_EQ(gate.label, "Gate");
     EXPECT_EQ(gate.description, "By the <b>gate");
     EXPECT_EQ(processor.fixAt(1000)->description,

@@ -135,7 +135,7 @@ TEST(KmlExport, ReadsATrackWrittenByGpsBabel)
     ASSERT_TRUE(processor.loadGpx(gpsBabel({"-t", "-i", "unicsv", "-f", table, "-o", "gpx", "-F", "-"})));
     ASSERT_TRUE(processor.fixAt(0) && processor.fixAt(7000));
     const auto position = [](const ZGeoData *fix) {
-        return QList<float>{fix->latitude, fix->longitude, fix->elevation};
+        return QList<float>{float(fix->latitude), float(fix->longitude), fix->elevation};
     };
     EXPECT_EQ(position(processor.fixAt(0)), (QList<float>{-33.85f, -70.65f, 520.5f}));
     EXPECT_EQ(position(processor.fixAt(7000)), (QList<float>{48.125f, 11.5f, 3.0f}));
