@@ -18,7 +18,9 @@ constexpr QLatin1Char TimeSeparator('_');
 constexpr struct Field
 {
     const char *key;
-    std::variant<QDateTime ZGeoData::*, quint8 ZGeoData::*, float ZGeoData::*, ZGeoData::Vector ZGeoData::*> member;
+    std::variant<QDateTime ZGeoData::*, quint8 ZGeoData::*, double ZGeoData::*, float ZGeoData::*,
+                 ZGeoData::Vector ZGeoData::*>
+        member;
 } Fields[] = {
     {"Time", &ZGeoData::time},           {"Satellites", &ZGeoData::satellites}, {"Latitude", &ZGeoData::latitude},
     {"Longitude", &ZGeoData::longitude}, {"Elevation", &ZGeoData::elevation},   {"Course", &ZGeoData::course},
@@ -31,9 +33,20 @@ QString toText(const QDateTime &time)
     return time.toString(Qt::ISODate).replace(QLatin1Char(FieldSeparator), TimeSeparator);
 }
 
+QString toText(quint8 count)
+{
+    return QString::number(count);
+}
+
 QString toText(float number)
 {
     return QString::number(number);
+}
+
+/// Only the position is a double.
+QString toText(double position)
+{
+    return ZGeoData::nmeaText(position);
 }
 
 QString toText(const ZGeoData::Vector &vector)
@@ -56,6 +69,11 @@ void assign(quint8 &count, const QString &text)
 void assign(float &number, const QString &text)
 {
     number = text.toFloat();
+}
+
+void assign(double &number, const QString &text)
+{
+    number = text.toDouble();
 }
 
 void assign(ZGeoData::Vector &vector, const QString &text)

@@ -3,6 +3,7 @@
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/recording/zsweeprecorder.h"
 #include "core/util/zfileutil.h"
+#include "core/util/znumbertext.h"
 
 #include <algorithm>
 #include <iterator>
@@ -55,9 +56,13 @@ QString gpsFields(const ZGeoData &record)
     if (record.isEmpty())
         return QString(int(std::size(GpsColumns)), Separator);
 
+    const auto degrees = [](double nmea) {
+        QByteArray text;
+        ZNumberText::appendTrimmedFixed(text, ZGeoData::convertNmeaLatLonToDecimal(nmea), ZGeoData::DegreeDecimals);
+        return QString::fromLatin1(text);
+    };
     QString text = QStringLiteral("%1;%2;%3;%4;%5;")
-                       .arg(ZGeoData::convertNmeaLatLonToDecimal(record.latitude))
-                       .arg(ZGeoData::convertNmeaLatLonToDecimal(record.longitude))
+                       .arg(degrees(record.latitude), degrees(record.longitude))
                        .arg(record.elevation)
                        .arg(record.speed)
                        .arg(float(record.estimateHeading(true)));

@@ -1,5 +1,7 @@
 #include "core/types/zgeodata.h"
 
+#include "core/util/znumbertext.h"
+
 #include <QtMath>
 
 #include <algorithm>
@@ -33,26 +35,30 @@ Vector normalized(const Vector &v)
 }
 
 /// The direction of the magnetic field, in radians, after turning it back into the horizontal plane.
+///
+/// \a tilt is the up direction as the logger sees it. The logger is taken as pitched about its y axis, which moves
+/// its x axis out of the plane, and then rolled about its x axis; both turns are undone in the reverse order, so
+/// that the heading is that of the logger's x axis whatever the tilt.
 double levelledFieldAngle(const Vector &compass, const Vector &tilt)
 {
-    const Vector down = normalized(tilt);
+    const Vector up = normalized(tilt);
     const Vector field = normalized(compass);
     // With the logger on its edge, rounding can take the sine just beyond 1.
     const auto angleOf = [](double sine) { return double(float(std::asin(std::clamp(sine, -1.0, 1.0)))); };
-    const double pitch = angleOf(-down.y);
-    const double roll = angleOf(-down.x / std::cos(pitch));
+    const double pitch = angleOf(-up.x);
+    const double roll = angleOf(up.y / std::cos(pitch));
 
-    const double y = field.z * std::sin(roll) - field.y * std::cos(roll);
-    const double x = field.x * std::cos(pitch) + field.y * std::sin(pitch) * std::sin(roll)
-                   + field.z * std::sin(pitch) * std::cos(roll);
-    return -std::atan2(y, x);
+    const double y = field.y * std::cos(roll) - field.z * std::sin(roll);
+    const double x =
+        field.x * std::cos(pitch) + (field.y * std::sin(roll) + field.z * std::cos(roll)) * std::sin(pitch);
+    return std::atan2(y, x);
 }
 
 } // namespace
 
 bool ZGeoData::isEmpty() const
 {
-    return latitude == 0.0f && longitude == 0.0f && time.isNull() && tilt.x == 0.0f && tilt.y == 0.0f;
+    return latitude == 0.0 && longitude == 0.0 && time.isNull() && tilt.x == 0.0f && tilt.y == 0.0f;
 }
 
 void ZGeoData::setFlag(FlagGroupPos group, DataSource source, bool set, bool clear)
@@ -114,6 +120,13 @@ double ZGeoData::convertDecimalLatLonToNmea(double degrees)
     return NmeaDegree * whole + (degrees - whole) * MinutesPerDegree;
 }
 
+QString ZGeoData::nmeaText(double nmea)
+{
+    QByteArray text;
+    ZNumberText::appendTrimmedFixed(text, nmea, NmeaMinuteDecimals);
+    return QString::fromLatin1(text);
+}
+
 ZGeoData &ZGeoData::operator+=(const ZGeoData &other)
 {
     latitude += other.latitude;
@@ -136,7 +149,9 @@ ZGeoData &ZGeoData::operator+=(const ZGeoData &other)
 ZGeoData &ZGeoData::operator/=(int count)
 {
     const auto divisor = float(count);
-    for (float *number : {&latitude, &longitude, &speed, &course, &elevation, &pressure})
+    latitude /= count;
+    longitude /= count;
+    for (float *number : {&speed, &course, &elevation, &pressure})
         *number /= divisor;
     for (Vector *vector : {&gyro, &compass, &tilt})
         *vector = *vector / divisor;

@@ -44,8 +44,9 @@ public:
 
     /// The altitude in metres, from a sea-level pressure in the unit of #pressure and a temperature in °C.
     double estimateAltitude(double referencePressure, double temperature) const;
-    /// The compass heading in degrees, in (0, 360]; a field along +x gives 180. With tilt compensation it is NaN when
-    /// the tilt or the compass vector is zero.
+    /// The compass heading in degrees, in (0, 360]; a field along +x gives 180. With tilt compensation the field is
+    /// first turned back into the horizontal plane by the pitch, from the tilt's x, and the roll, from its y, so that
+    /// tilting the logger does not move the heading; it is then NaN when the tilt or the compass vector is zero.
     double estimateHeading(bool tiltCompensated) const;
 
     Vector convertCompassToGauss() const;
@@ -58,6 +59,13 @@ public:
     static double convertNmeaLatLonToDecimal(double nmea);
     static double convertDecimalLatLonToNmea(double degrees);
 
+    /// The logger gives minutes to four decimals, about 0.2 m; decimal degrees keep them with seven.
+    static constexpr int NmeaMinuteDecimals = 4;
+    static constexpr int DegreeDecimals = 7;
+    /// A latitude or longitude in the NMEA form as files and the network carry it: to the logger's four decimals,
+    /// without trailing zeros, and with a point whatever the locale.
+    static QString nmeaText(double nmea);
+
     /// Sum and division, for averages of the measured numbers. The time of a sum is the midpoint of both times, or the
     /// one that is valid. Flags, satellites and texts stay those of this record.
     ZGeoData &operator+=(const ZGeoData &other);
@@ -67,8 +75,9 @@ public:
 
     quint32 flags = 0;
     QDateTime time;
-    float latitude = 0.0f;  ///< ddmm.mmmm, negative in the south.
-    float longitude = 0.0f; ///< dddmm.mmmm, negative in the west.
+    /// ddmm.mmmm, negative in the south. A double, as a float cannot hold the logger's four decimals of minutes.
+    double latitude = 0.0;
+    double longitude = 0.0; ///< dddmm.mmmm, negative in the west.
     quint8 satellites = 0;
     float speed = 0.0f;     ///< Over ground, in knots.
     float course = 0.0f;    ///< Over ground, in degrees.

@@ -1,5 +1,6 @@
 #include "core/types/zunits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -75,6 +76,14 @@ QString emu_name(int id)
 {
     const emu_entry *unit = emu_find(id);
     return unit ? unit->name.toString() : QString();
+}
+
+bool emu_is_power(int id)
+{
+    constexpr std::array PowerUnits = {Watt, WattPerSquareMetre, WattPerSquareCentimetre};
+    const emu_entry *unit = emu_find(id);
+    const int linearId = unit && !unit->isLinear() ? unit->linearId : id;
+    return unit && std::find(PowerUnits.begin(), PowerUnits.end(), linearId) != PowerUnits.end();
 }
 
 const emsi_unit *emsi_find_scale(double value, double threshold)

@@ -60,6 +60,9 @@ enum Family : quint32 {
     AllFamilies = 0xF,
 };
 
+/// The unit of the ratio of two levels, such as the difference of two levels in a decibel unit.
+inline constexpr char RatioUnitName[] = "dB";
+
 /// The input impedance of the analysers, in ohm.
 constexpr double InputImpedance = 50.0;
 
@@ -86,6 +89,11 @@ extern ZMARVILOX_EXPORT const std::array<emu_entry, ZUnit::Count> EMU_TABLE_UNIT
 ZMARVILOX_EXPORT const emu_entry *emu_find(int id);
 /// The name of the unit with this id; empty when there is none.
 ZMARVILOX_EXPORT QString emu_name(int id);
+
+/// Whether levels in the unit with this id are powers or power densities (dBm, W, W/m², W/cm²), whose ratio in dB is
+/// 10 log10 of their quotient, rather than fields, voltages or currents, whose squares are powers and whose ratio in
+/// dB is 20 log10. False for an unknown id.
+ZMARVILOX_EXPORT bool emu_is_power(int id);
 
 /// One SI prefix.
 struct emsi_unit

@@ -94,6 +94,20 @@ void appendFixed(QByteArray &text, double value, int decimals)
     appendNumber(text, value, 'f', decimals);
 }
 
+void appendTrimmedFixed(QByteArray &text, double value, int decimals)
+{
+    const int start = text.size();
+    appendFixed(text, value, decimals);
+    if (text.indexOf('.', start) >= 0) {
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+    }
+    if (text.mid(start) == "-0")
+        text.remove(start, 1);
+}
+
 void appendInteger(QByteArray &text, qint64 value)
 {
     char buffer[LongestNumber];
@@ -118,6 +132,29 @@ std::optional<double> toFinite(QStringView text)
 {
     const std::optional<double> value = toDouble(text);
     return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
+std::optional<double> toFiniteWithAnyDecimalMark(QStringView text)
+{
+    const qsizetype comma = text.lastIndexOf(QLatin1Char(','));
+    if (comma < 0)
+        return toFinite(text);
+    const qsizetype point = text.lastIndexOf(QLatin1Char('.'));
+    const qsizetype decimalAt = std::max(comma, point);
+    const QChar groupMark = comma > point ? QLatin1Char('.') : QLatin1Char(',');
+
+    QVarLengthArray<QChar, LongestNumber> plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool isMark = c == QLatin1Char(',') || c == QLatin1Char('.');
+        if (i == decimalAt)
+            plain.append(QLatin1Char('.'));
+        else if (!isMark)
+            plain.append(c);
+        else if (c != groupMark)
+            return std::nullopt;
+    }
+    return toFinite(QStringView(plain.constData(), plain.size()));
 }
 
 std::optional<double> leadingNumber(std::string_view text)

@@ -21,6 +21,10 @@ ZMARVILOX_EXPORT void append(QByteArray &text, double value, int significantDigi
 /// rounds them.
 ZMARVILOX_EXPORT void appendFixed(QByteArray &text, double value, int decimals);
 
+/// Appends \a value rounded as appendFixed() rounds it, without the zeros at the end of its decimals and without a
+/// point that has none left: 48.5 with 7 decimals gives "48.5", -0.00001 with 4 gives "0".
+ZMARVILOX_EXPORT void appendTrimmedFixed(QByteArray &text, double value, int decimals);
+
 ZMARVILOX_EXPORT void appendInteger(QByteArray &text, qint64 value);
 
 /// Reads a text that is one number, with white space around it at most. Like QString::toDouble()
@@ -30,6 +34,11 @@ ZMARVILOX_EXPORT std::optional<double> toDouble(QStringView text);
 
 /// Like toDouble(), but "nan" and "inf" are no numbers.
 ZMARVILOX_EXPORT std::optional<double> toFinite(QStringView text);
+
+/// Like toFinite(), but with a decimal comma or point, as a frequency is read: of the two marks the last one
+/// separates the decimals, and the other may group the digits before it ("-20,5", "1.234,5" and "1,234.5"). A
+/// text with two decimal marks is no number.
+ZMARVILOX_EXPORT std::optional<double> toFiniteWithAnyDecimalMark(QStringView text);
 
 /// Reads the number that \a text starts with, after any white space, and ignores the rest.
 ZMARVILOX_EXPORT std::optional<double> leadingNumber(std::string_view text);

@@ -83,6 +83,14 @@ constexpr VariableLabel VariableLabels[] = {
     {"StopFrequency", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Stop Frequency")},
     {"CenterFrequency", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Center Frequency")},
     {"SpanFrequency", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Span")},
+    // No panel sets these; they are named in words all the same.
+    {"SpectrumProgram", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Spectrum Program")},
+    {"AntennaType", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Antenna Type")},
+    {"CableType", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Cable Type")},
+    {"ReceiverConfiguration", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Receiver Configuration")},
+    {"ReferenceOffset", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Reference Offset")},
+    {"BackgroundBBDetector", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Background Broadband Detector")},
+    {"DisableDisplay", QT_TRANSLATE_NOOP("ZMarviloxVariableDelegate", "Disable Display")},
 };
 
 /// A spin box rounds and limits what it is given. This property holds the result, so that only an edit is written.

@@ -115,8 +115,11 @@ public:
     QString valueAsString(const emu_entry *unit, const emsi_unit *scale, bool withUnit = true) const;
     QString valueAsString(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *scale,
                           bool withUnit = true) const;
-    /// The difference to the reference marker, such as "+3.00 dBm"; "-" unless both markers have a value.
-    /// A null \a unit logs a warning.
+    /// The difference to the reference marker; "-" unless both markers have a value. Shown in a linear \a unit it is
+    /// the difference of the two levels in that unit, with \a scale ("+0.90 µW"). Shown in a decibel unit it is their
+    /// ratio in dB ("-3.00 dB"), taken in the unit in which this marker's value was measured, and so the same in every
+    /// decibel unit; a ratio that has no number (of a level of 0 or below in a linear unit) is "-". A null \a unit
+    /// logs a warning, and the levels are taken in this marker's unit.
     QString deltaAsString(const emu_entry *unit, const emsi_unit *scale, bool withUnit = true) const;
 
 private:

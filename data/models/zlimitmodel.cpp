@@ -47,8 +47,8 @@ bool ZLimitModel::setData(const QModelIndex &index, const QVariant &value, int r
 void ZLimitModel::setUpColumns()
 {
     setHorizontalHeaderLabels({tr("Name"), tr("Begin"), tr("End"), tr("Unit"), tr("Description"), tr("Color"),
-                               tr("Begin Frequency"), tr("End Frequency"), tr("Begin Value"), tr("End Value"),
-                               tr("Interpolation")});
+                               tr("Begin Frequency (MHz)"), tr("End Frequency (MHz)"), tr("Begin Value"),
+                               tr("End Value"), tr("Interpolation")});
 }
 
 #include "moc_zlimitmodel.cpp"

@@ -75,6 +75,8 @@ public:
     bool addLimitFile(const QString &fileName);
     /// Loads one file, or all files in a folder and below, and returns the number of files read.
     int addLimitPath(const QString &path);
+    /// Forgets the limits read from a file; the file stays. False when none were read from it.
+    bool removeLimitFile(const QString &fileName);
     /// Takes over a limit that comes from no file. False only for null.
     bool addInternalLimit(const ZLimit *limit);
     void clearLimitData();

@@ -54,6 +54,15 @@ int ZDataManager::addLimitPath(const QString &path)
     return count;
 }
 
+bool ZDataManager::removeLimitFile(const QString &fileName)
+{
+    if (fileName == InternalSource || !d->limitFiles.remove(fileName))
+        return false;
+    d->releaseFile(fileName);
+    emit limitDataChanged();
+    return true;
+}
+
 bool ZDataManager::addInternalLimit(const ZLimit *limit)
 {
     if (!limit)

@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 using ZGpsMath::MetresPerSecondPerKnot;
 
 ZGpsDataWidget::ZGpsDataWidget(QWidget *parent)
@@ -17,6 +19,7 @@ ZGpsDataWidget::ZGpsDataWidget(QWidget *parent)
 {
     m_ui->setupUi(this);
     setReadOnly(true);
+    clear();
 }
 
 ZGpsDataWidget::~ZGpsDataWidget() = default;
@@ -64,15 +67,14 @@ void ZGpsDataWidget::setData(const ZGeoData &data)
     ZGpsFields::show(m_ui->doubleSpinBoxCompass, mean.estimateHeading(true),
                      hasTilt && ZGpsMath::isValid(mean, ZGeoData::CompassSource));
     showAcceleration(hasPosition);
+    m_ui->buttonShowPosition->setEnabled(hasPosition);
 }
 
 void ZGpsDataWidget::clear()
 {
-    // Zeros, as all read-outs show them before the first record.
-    ZGeoData blank;
-    blank.flags = ~0U;
+    // A record that flags nothing valid shows "-" everywhere: zeros would read as a position off the coast of Africa.
     m_buffer.clear();
-    setData(blank);
+    setData(ZGeoData());
     m_buffer.clear();
 }
 
@@ -93,7 +95,13 @@ void ZGpsDataWidget::setDisplayTime(bool enabled)
 
 void ZGpsDataWidget::on_buttonShowPosition_clicked()
 {
-    const auto position = ZGpsMath::Position::of(m_current);
+    // The newest record may be one between two fixes, which carries no position of its own.
+    const auto fix = std::find_if(m_buffer.crbegin(), m_buffer.crend(), [](const ZGeoData &record) {
+        return ZGpsMath::isValid(record, ZGeoData::GpsSource);
+    });
+    if (fix == m_buffer.crend())
+        return;
+    const auto position = ZGpsMath::Position::of(*fix);
     QUrl url;
     url.setScheme(QStringLiteral("http"));
     url.setHost(ZSettings::value(MapHostKey, QStringLiteral("maps.google.com")).toString());
@@ -131,8 +139,9 @@ void ZGpsDataWidget::showTime(const QDateTime &time)
 {
     const Qt::TimeSpec zone = m_mode == Converted ? Qt::LocalTime : Qt::UTC;
     m_ui->editTime->setTimeSpec(zone);
-    // The field ignores an invalid time, and would go on showing an earlier logger's.
-    m_ui->editTime->setDateTime(time.isValid() ? time.toTimeSpec(zone) : QDate(2000, 1, 1).startOfDay(zone));
+    // The field ignores an invalid time, and would go on showing an earlier logger's: it shows "-" at its minimum.
+    m_ui->editTime->setSpecialValueText(time.isValid() ? QString() : ZGpsFields::noValueText());
+    m_ui->editTime->setDateTime(time.isValid() ? time.toTimeSpec(zone) : m_ui->editTime->minimumDateTime());
 }
 
 void ZGpsDataWidget::showUnits()

@@ -32,10 +32,18 @@ inline void show(QSpinBox *field, int value, bool valid = true)
     showWithin(field, value, valid);
 }
 
+/// A field made editable while it shows "-" starts from 0: the "-" stands at the minimum, which is no value to edit.
 inline void setReadOnly(QAbstractSpinBox *field, bool readOnly)
 {
     field->setReadOnly(readOnly);
     field->setButtonSymbols(readOnly ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+    if (readOnly || field->specialValueText().isEmpty())
+        return;
+    field->setSpecialValueText(QString());
+    if (auto *number = qobject_cast<QDoubleSpinBox *>(field))
+        number->setValue(0);
+    else if (auto *count = qobject_cast<QSpinBox *>(field))
+        count->setValue(0);
 }
 
 } // namespace ZGpsFields

@@ -43,6 +43,8 @@ QString ZGpsTestDialogPrivate::statusText() const
         return tr("disconnecting device");
     case Status::LoadingFile:
         return tr("loading file");
+    case Status::NotFound:
+        return tr("no GPS logger found: plug one in and press Connect Device again");
     }
     Q_UNREACHABLE();
 }
@@ -72,6 +74,7 @@ ZGpsTestDialog::ZGpsTestDialog(QWidget *parent)
 {
     d->ui.setupUi(this);
     d->setUpReadouts();
+    d->clearReadouts();
     d->nmeaWindow.setWindowTitle(tr("NMEA Sentences"));
     d->nmeaWindow.setReadOnly(true);
 
@@ -134,6 +137,9 @@ void ZGpsTestDialog::connectGps()
         }
         return;
     }
+    // Released, the button scans again at the next press.
+    d->ui.buttonConnect->setChecked(false);
+    d->setStatus(Status::NotFound);
 }
 
 void ZGpsTestDialog::onSwitchStreamingButtonToggled(bool checked)

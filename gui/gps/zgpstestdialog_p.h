@@ -17,7 +17,17 @@ class ZGpsTestDialogPrivate
     Q_DECLARE_TR_FUNCTIONS(ZGpsTestDialog)
 
 public:
-    enum class Status { NotConnected, Scanning, Connecting, Ready, Waiting, Receiving, Disconnecting, LoadingFile };
+    enum class Status {
+        NotConnected,
+        Scanning,
+        Connecting,
+        Ready,
+        Waiting,
+        Receiving,
+        Disconnecting,
+        LoadingFile,
+        NotFound
+    };
 
     // zgpstestdialog.cpp
     void setStatus(Status status);

@@ -155,11 +155,14 @@ void ZGpsTestDialogPrivate::translateReadouts()
 
 void ZGpsTestDialogPrivate::clearReadouts()
 {
+    // Without a logger no read-out shows a number, which would be taken for a reading. The offsets are the user's.
     const auto fields = ui.groupActions->parentWidget()->findChildren<QDoubleSpinBox *>();
     for (QDoubleSpinBox *field : fields) {
         if (!ui.groupOffset->isAncestorOf(field))
-            field->setValue(0);
+            ZGpsFields::show(field, 0, /*valid=*/false);
     }
+    for (ZGpsDataWidget *widget : {ui.editGpsRaw, ui.editGpsScaled, ui.editGpsAvg, ui.editGpsFinal})
+        widget->clear();
     ui.labelProblem->clear();
 }
 

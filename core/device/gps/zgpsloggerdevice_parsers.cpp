@@ -122,23 +122,26 @@ public:
     bool has(int field) const { return !m_sentence.field(field).isEmpty(); }
 
     /// A measured value; being a number makes it valid.
-    float measurement(int field)
+    double measurement(int field)
     {
-        const std::optional<float> number = m_sentence.number(field);
+        const std::optional<double> number = m_sentence.number(field);
         setValid(number.has_value());
-        return number.value_or(0.0f);
+        return number.value_or(0.0);
     }
 
     /// A value that comes with a position, but does not vouch for it.
     float detail(int field)
     {
-        const std::optional<float> number = m_sentence.number(field);
+        const std::optional<double> number = m_sentence.number(field);
         if (!number)
             setValid(false);
-        return number.value_or(0.0f);
+        return float(number.value_or(0.0));
     }
 
-    ZGeoData::Vector vector() { return {measurement(Data::X), measurement(Data::Y), measurement(Data::Z)}; }
+    ZGeoData::Vector vector()
+    {
+        return {float(measurement(Data::X)), float(measurement(Data::Y)), float(measurement(Data::Z))};
+    }
 
     void readPosition(int firstField)
     {
@@ -155,11 +158,11 @@ public:
     }
 
 private:
-    void readCoordinate(int field, const char *negativeHemisphere, float *coordinate)
+    void readCoordinate(int field, const char *negativeHemisphere, double *coordinate)
     {
         if (!has(field))
             return;
-        const float value = measurement(field);
+        const double value = measurement(field);
         *coordinate = m_sentence.field(field + 1) == negativeHemisphere ? -value : value;
     }
 
@@ -217,7 +220,7 @@ int ZGpsLoggerDevice::parseSentenceGGA(const QByteArray &sentence, ZGeoData *rec
         record->satellites = quint8(gga.field(Gga::Satellites).toInt());
     record->hasElevation = gga.number(Gga::Altitude).has_value();
     if (filler.has(Gga::Altitude))
-        record->elevation = filler.measurement(Gga::Altitude);
+        record->elevation = float(filler.measurement(Gga::Altitude));
     if (filler.has(Gga::SeparationUnit))
         filler.readIndicatorAndChecksum(Gga::SeparationUnit);
     filler.setFlag(ZGeoData::ReceivedFlags, true);
@@ -247,7 +250,7 @@ int ZGpsLoggerDevice::parseSentenceDATA(const QByteArray &sentence, ZGeoData *re
     else if (source == ZGeoData::TiltSource)
         record->tilt = filler.vector() / ZNmea::TiltCountsPerG;
     else
-        record->pressure = filler.measurement(Data::X);
+        record->pressure = float(filler.measurement(Data::X));
 
     if (data.field(Data::Status).startsWith('X'))
         filler.setFlag(ZGeoData::StatusXFlags, true);

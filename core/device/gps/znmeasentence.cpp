@@ -93,10 +93,10 @@ int Sentence::split(const QByteArray &text, const QByteArray &prefix, int minFie
     return length;
 }
 
-std::optional<float> Sentence::number(int index) const
+std::optional<double> Sentence::number(int index) const
 {
     bool ok = false;
-    const float value = field(index).toFloat(&ok);
+    const double value = field(index).toDouble(&ok);
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 

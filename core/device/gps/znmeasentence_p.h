@@ -49,7 +49,7 @@ public:
     /// The field without the checksum; empty beyond the last one.
     QByteArray field(int index) const { return m_fields.value(index); }
     /// The field as a finite number.
-    std::optional<float> number(int index) const;
+    std::optional<double> number(int index) const;
 
 private:
     int split(const QByteArray &text, const QByteArray &prefix, int minFields, int maxFields);

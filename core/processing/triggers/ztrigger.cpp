@@ -21,6 +21,11 @@ struct Threshold
 
 std::optional<Threshold> limitThreshold(const ZLimit &limit, const ZFrequency &frequency)
 {
+    // Outside its range a limit rates nothing, as the limit view and the report see it; its curve would give the value
+    // of the nearer end.
+    if (frequency < limit.begin() || frequency > limit.end())
+        return std::nullopt;
+
     const Threshold threshold{limit.value(frequency), limit.measureUnit()};
     // Between the sections of a limit there is none. A field or power of 0 allows nothing, and is no limit that
     // anyone sets: the built-in curves are 0 below their first frequency.

@@ -93,7 +93,8 @@ public:
     /// Tests \a value, whether the trigger is enabled or not. A match counts as a hit and starts the restart time-out.
     ///
     /// The value is converted into the unit of the threshold, with its own antenna gain. It does not match when that
-    /// fails, or where the limit or the reference sweep defines no level.
+    /// fails, or where the limit or the reference sweep defines no level: outside their range, and between the
+    /// sections of a limit.
     bool matchValue(const ZMeasurementValue &value) const;
 
 private:

@@ -5,7 +5,6 @@
 #include "core/types/zunits.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -27,15 +26,6 @@ std::vector<ZPeakRule::Peak> localMaxima(const std::vector<double> &ratios)
     return maxima;
 }
 
-/// Whether a ratio in \a unit compares powers or power densities, rather than fields or voltages.
-bool comparesPowers(int unit)
-{
-    constexpr std::array PowerUnits = {ZUnit::Watt, ZUnit::WattPerSquareMetre, ZUnit::WattPerSquareCentimetre};
-    const emu_entry *entry = emu_find(unit);
-    const int linearUnit = entry && !entry->isLinear() ? entry->linearId : unit;
-    return std::find(PowerUnits.begin(), PowerUnits.end(), linearUnit) != PowerUnits.end();
-}
-
 /// Rates \a point against \a allowed, the limit at its frequency in the limit's unit.
 ZRatedPoint rateAgainst(const ZMeasurementValue &point, const ZLimit &limit, double allowed)
 {
@@ -47,7 +37,7 @@ ZRatedPoint rateAgainst(const ZMeasurementValue &point, const ZLimit &limit, dou
     const bool hasLevel = std::isfinite(point.value) && std::isfinite(converted.value);
     if (!ZUnit::isValid(unit) || converted.unit != unit || !(allowed >= 0.0) || !hasLevel)
         return {point, qQNaN(), qQNaN()};
-    return {point, converted.value, emconv_normalize(converted.value, unit) / allowed, comparesPowers(unit)};
+    return {point, converted.value, emconv_normalize(converted.value, unit) / allowed, emu_is_power(unit)};
 }
 
 } // namespace

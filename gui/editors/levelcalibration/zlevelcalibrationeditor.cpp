@@ -142,6 +142,24 @@ bool ZLevelCalibrationEditorPrivate::settleUnsavedChanges()
     return false;
 }
 
+void ZLevelCalibrationEditorPrivate::showPointUnit()
+{
+    if (QTableWidgetItem *header = ui.traceEditView->horizontalHeaderItem(0))
+        header->setText(pointUnit.title(tr("Frequency")));
+}
+
+void ZLevelCalibrationEditorPrivate::followFamily(const ZSweepProcessor *processor)
+{
+    const ZMarviloxDevice *device = processor ? processor->device() : nullptr;
+    const ZFrequency::Unit shown = pointUnit.unit();
+    pointUnit.setFamily(device && device->isDeviceType(MarviloxDeviceType::NF) ? MarviloxDeviceType::NF
+                                                                               : MarviloxDeviceType::HF);
+    if (pointUnit.unit() == shown)
+        return;
+    showPointUnit();
+    q->updatePointList();
+}
+
 void ZLevelCalibrationEditorPrivate::markSaved()
 {
     savedPairs = data->referenceData();
@@ -187,6 +205,7 @@ ZLevelCalibrationEditor::ZLevelCalibrationEditor(QWidget *parent)
     d->preview = std::make_unique<ZEditorPreview>(MarviloxDeviceType::HFV4, d->ui.spectrumView);
     d->sourcesHint = ZEmptyHint::forView(d->ui.traceView, sourcesHintText());
     d->pointsHint = ZEmptyHint::forView(d->ui.traceEditView);
+    d->showPointUnit();
     d->useNewData();
     ZLevelCalibrationEditor::processorChanged(nullptr, nullptr);
     closeOnEscape(this);
@@ -233,6 +252,8 @@ void ZLevelCalibrationEditor::processorChanged(ZSweepProcessor *, ZSweepProcesso
     d->ui.checkMarviloxData->setChecked(current && current->device() && current->device()->isSweeping());
     d->ui.checkEnableCalibration->setChecked(false);
 
+    syncPointList();
+    d->followFamily(current);
     Data *theirs = current ? current->levelCalibration() : nullptr;
     if (theirs && theirs != d->data && d->data->referenceData().isEmpty())
         d->useData(theirs);
@@ -244,6 +265,7 @@ void ZLevelCalibrationEditor::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         d->ui.retranslateUi(this);
+        d->showPointUnit();
         d->sourcesHint->setText(sourcesHintText());
         d->pointsHint->setText(d->pointsHintText());
     }

@@ -6,6 +6,7 @@
 #include "core/util/zconnectiongroup.h"
 #include "gui/editors/levelcalibration/zlevelcalibrationeditor.h"
 #include "gui/editors/zeditorpreview.h"
+#include "gui/widgets/frequency/zfrequencyunit.h"
 
 #include <QPointer>
 #include <QProgressDialog>
@@ -76,6 +77,13 @@ public:
 
     /// The pairs as a file last held them, to tell whether there is anything to lose.
     QList<Pair> savedPairs;
+
+    /// Of the frequencies in the point list.
+    ZFrequencyUnit pointUnit;
+    /// Names the unit of the point list's frequencies in its header.
+    void showPointUnit();
+    /// Follows the family of the bound processor's analyser.
+    void followFamily(const ZSweepProcessor *processor);
 
     /// The trace that the point list was filled from, as it was then.
     std::optional<TracePosition> listedPosition;

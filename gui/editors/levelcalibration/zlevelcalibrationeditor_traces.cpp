@@ -167,7 +167,7 @@ void ZLevelCalibrationEditorPrivate::fillPointList()
         const ZMeasurementValue &point = listedTrace.at(row);
         const double delta =
             reference.valueForFrequency(point.frequency) - measurement.valueForFrequency(point.frequency);
-        auto *frequency = new QTableWidgetItem(ZLevelTraces::frequencyText(point.frequency));
+        auto *frequency = new QTableWidgetItem(pointUnit.text(point.frequency));
         frequency->setData(IndexRole, row);
         table->setItem(row, FrequencyColumn, frequency);
         table->setItem(row, ValueColumn, new QTableWidgetItem(ZLevelTraces::valueText(point)));
@@ -238,7 +238,7 @@ void ZLevelCalibrationEditor::syncPointList()
         return;
 
     commitOpenEditor(d->ui.traceEditView);
-    const ZSweep edited = ZLevelTraces::fromRows(d->listedTrace, readPointRows(*d->ui.traceEditView));
+    const ZSweep edited = ZLevelTraces::fromRows(d->listedTrace, readPointRows(*d->ui.traceEditView), d->pointUnit);
     if (edited != d->listedTrace)
         d->replaceTrace(*position, edited);
 }

@@ -37,13 +37,14 @@ void setLevel(ZMeasurementValue &point, double number, const QString &unitText)
     }
 }
 
-std::optional<ZMeasurementValue> pointFromRow(const ZSweep &trace, const PointRow &row, int rowNumber)
+std::optional<ZMeasurementValue> pointFromRow(const ZSweep &trace, const PointRow &row, int rowNumber,
+                                              const ZFrequencyUnit &unit)
 {
     const bool isNew = row.point == PointRow::NewPoint;
     ZMeasurementValue point = trace.value(row.point);
 
-    if (isNew || row.frequency != ZLevelTraces::frequencyText(point.frequency)) {
-        point.frequency = ZFrequency(row.frequency);
+    if (isNew || row.frequency != unit.text(point.frequency)) {
+        point.frequency = unit.parse(row.frequency);
         point.timestamp = quint32(rowNumber);
         if (point.frequency.isNull())
             return std::nullopt;
@@ -75,11 +76,11 @@ QString ZLevelTraces::valueText(const ZMeasurementValue &point)
     return point.formatValueString(false);
 }
 
-ZSweep ZLevelTraces::fromRows(const ZSweep &trace, const QVector<PointRow> &rows)
+ZSweep ZLevelTraces::fromRows(const ZSweep &trace, const QVector<PointRow> &rows, const ZFrequencyUnit &unit)
 {
     ZSweep edited(ZSweep::NoGroup, ZSweep::TraceBaseLevel);
     for (int row = 0; row < rows.size(); ++row) {
-        if (const std::optional<ZMeasurementValue> point = pointFromRow(trace, rows.at(row), row))
+        if (const std::optional<ZMeasurementValue> point = pointFromRow(trace, rows.at(row), row, unit))
             edited.append(*point);
     }
     if (edited == trace)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/types/zsweep.h"
+#include "gui/widgets/frequency/zfrequencyunit.h"
 
 #include <QVector>
 
@@ -22,11 +23,13 @@ struct PointRow
 QString frequencyText(const ZFrequency &frequency);
 QString valueText(const ZMeasurementValue &point);
 
-/// What \a rows, which were filled from \a trace, say now, in ascending frequency; \a trace itself if nothing changed.
+/// What \a rows, which were filled from \a trace with their frequencies in \a unit, say now, in ascending frequency;
+/// \a trace itself if nothing changed.
 ///
-/// A text that was left alone stands for the exact number. A typed level is in dBm unless it names another unit, and
-/// is converted into the unit of the trace. Rows without a level, or with a typed frequency of 0 Hz, are skipped.
-ZSweep fromRows(const ZSweep &trace, const QVector<PointRow> &rows);
+/// A text that was left alone stands for the exact number. A typed frequency is in \a unit unless it names another. A
+/// typed level is in dBm unless it names another unit, and is converted into the unit of the trace. Rows without a
+/// level, or with a typed frequency of 0 Hz, are skipped.
+ZSweep fromRows(const ZSweep &trace, const QVector<PointRow> &rows, const ZFrequencyUnit &unit);
 
 /// \a sweep in ascending frequency, without the points that have not been measured yet.
 ZSweep measuredPoints(ZSweep sweep);

@@ -11,7 +11,8 @@ class ZLimitEditorWindowPrivate;
 
 /// Edits a file of user-defined exposure limits. A *range* is one limit; its *levels* are its sections and points.
 ///
-/// The window starts with the limits file that the application uses, and saves it as the user's copy.
+/// The window starts with the limits file that the application uses, and saves it as the user's copy. Once saved, that
+/// copy is what the registry (ZDataManager) offers, in place of the file it had loaded before.
 class ZGUI_EXPORT ZLimitEditorWindow : public QMainWindow
 {
     Q_OBJECT

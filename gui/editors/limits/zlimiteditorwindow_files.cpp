@@ -3,6 +3,7 @@
 #include "gui/editors/limits/zlimiteditorwindow_p.h"
 
 #include "core/types/zstoragelocation.h"
+#include "data/registry/zdatamanager.h"
 #include "data/zdesktopservices.h"
 #include "gui/widgets/zunsavedchanges.h"
 
@@ -26,6 +27,15 @@ void ZLimitEditorWindowPrivate::loadInitialFile()
     const QString path = ZStorageLocation::limitsPath();
     if (q->loadLimitsFromFile(path))
         filePath = ZStorageLocation::dataFilename(QFileInfo(path).fileName(), /*fallback=*/false);
+}
+
+void ZLimitEditorWindowPrivate::offerSavedLimits(const QString &saved, const QString &replaced)
+{
+    // The new file is loaded before the one it replaces is dropped, so that a view showing a limit finds it throughout.
+    ZDataManager *registry = ZDataManager::instance();
+    registry->addLimitFile(saved);
+    if (QFileInfo(replaced) != QFileInfo(saved))
+        registry->removeLimitFile(replaced);
 }
 
 bool ZLimitEditorWindow::loadLimitsFromFile(const QString &path)
@@ -89,14 +99,13 @@ void ZLimitEditorWindow::on_actionSaveAs_triggered(QString filename)
     d->commitPendingEdits();
     if (filename.isEmpty())
         filename = ZDesktopServices::getFilename(/*open=*/false, this, tr("save file"), {}, fileFilter());
+    const QString inUse = ZStorageLocation::limitsPath();
     if (filename.isEmpty() || !d->model->saveToFile(filename))
         return;
 
     d->modified = false;
-    if (QFileInfo(filename) == QFileInfo(ZStorageLocation::limitsPath())) {
-        QMessageBox::information(nullptr, tr("TRQ Restart Required"),
-                                 tr("You need to restart the TRQ software before it can use your changes."));
-    }
+    if (QFileInfo(filename) == QFileInfo(ZStorageLocation::limitsPath()))
+        d->offerSavedLimits(filename, inUse);
 }
 
 void ZLimitEditorWindow::on_actionQuit_triggered()

@@ -28,6 +28,8 @@ public:
     void setUpFields();
     void setUpViews();
     void loadInitialFile();
+    /// Has the registry use the limits of \a saved in place of those of \a replaced.
+    void offerSavedLimits(const QString &saved, const QString &replaced);
 
     void setLevelTableModel(QAbstractItemModel *levelModel);
     void arrangeLevelColumns();

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr ZFrequencyField::Format FrequencyFormat = {11, ZFrequency(30, ZFrequency::GHz), 3, false};
+constexpr ZFrequencyField::Format FrequencyFormat = {11, ZFrequency(30, ZFrequency::GHz), 3};
 
 QString colorName(const QColor &color)
 {

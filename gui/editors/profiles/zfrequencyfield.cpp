@@ -11,21 +11,32 @@ constexpr QRgb HighlightColor = qRgba(200, 200, 200, 50);
 void ZFrequencyField::attach(ZFrequencyWidget *widget, const Format &format, const QString &label)
 {
     m_widget = widget;
-    m_unitFollowsValue = format.unitFollowsValue;
     widget->setBackgroundColor(Qt::white);
     widget->setUnitColor(Qt::black);
     widget->setDigitColor(Qt::black);
     widget->setHighlightColor(QColor::fromRgba(HighlightColor));
-    widget->setup(format.digits, ZFrequency(), format.maximum, format.decimals, ZFrequency::MHz);
+    widget->setup(format.digits, ZFrequency(), format.maximum, format.decimals, m_unit.unit());
     widget->setLabel(label);
+    QObject::connect(widget, &ZFrequencyWidget::unitPicked, widget,
+                     [this](ZFrequency::Unit unit) { m_unit.pick(unit); });
     show({});
+}
+
+void ZFrequencyField::setFamily(MarviloxDeviceType family)
+{
+    m_unit.setFamily(family);
+    if (m_widget->unit() == m_unit.unit())
+        return;
+    // The unit decides the resolution, so the value is shown again in it.
+    const ZFrequency exact = value();
+    const bool edited = isEdited();
+    m_widget->setUnit(m_unit.unit());
+    if (!edited)
+        show(exact);
 }
 
 void ZFrequencyField::show(const ZFrequency &frequency)
 {
-    // The unit decides the resolution, so it comes first.
-    if (m_unitFollowsValue)
-        m_widget->setUnit(frequency.autoUnit());
     m_widget->setSilently(frequency);
     m_exact = frequency;
     m_shown = m_widget->frequency();

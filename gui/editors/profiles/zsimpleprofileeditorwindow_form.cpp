@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr ZFrequencyField::Format FrequencyFormat = {12, ZFrequency(100, ZFrequency::GHz), 6, true};
+constexpr ZFrequencyField::Format FrequencyFormat = {12, ZFrequency(100, ZFrequency::GHz), 6};
 
 /// The bandwidth list begins with this item; the analyser's table follows.
 constexpr int UnsetRbwItem = 0;
@@ -80,6 +80,8 @@ void ZSimpleProfileEditorWindowPrivate::changeDeviceType(MarviloxDeviceType type
 void ZSimpleProfileEditorWindowPrivate::showFamily(MarviloxDeviceType type)
 {
     family = type;
+    for (ZFrequencyField *field : {&start, &stop, &center, &span})
+        field->setFamily(type);
     preview->setDeviceType(ZProfileFamily::model(type));
     preview->processor()->setProfile(profile.get(), true);
     preview->setRange(profile->begin(), profile->end());

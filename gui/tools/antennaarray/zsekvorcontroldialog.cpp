@@ -4,6 +4,7 @@
 #include "gui/zguilogging_p.h"
 
 #include "core/network/zdiscoverymanager.h"
+#include "core/types/zsettings.h"
 #include "core/types/zstoragelocation.h"
 #include "data/zdesktopservices.h"
 #include "gui/tools/antennaarray/zsekvorcontroldialog_p.h"
@@ -13,8 +14,10 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 
 #include <optional>
 #include <utility>
@@ -23,8 +26,16 @@ namespace {
 
 using Window = ZSekVorControlDialog;
 
+// The keys of the old file beside the program, and in the store under SettingsGroup.
+constexpr char SettingsGroup[] = "SekVor";
 constexpr char AddressesKey[] = "IP_Addresses";
 constexpr char StylesheetKey[] = "Stylesheet";
+constexpr char OldSettingsFile[] = "/settings.ini";
+
+QString storeKey(const char *key)
+{
+    return QLatin1String(SettingsGroup) + QLatin1Char('/') + QLatin1String(key);
+}
 
 constexpr quint16 HttpPort = 80;
 constexpr int ConnectionTestMs = 1000;
@@ -67,10 +78,10 @@ QString informationTable(ZSekVorDevice &array)
 
 } // namespace
 
-ZSekVorControlDialogPrivate::ZSekVorControlDialogPrivate(ZSekVorControlDialog *window, const QString &settingsPath,
+ZSekVorControlDialogPrivate::ZSekVorControlDialogPrivate(ZSekVorControlDialog *window, const QString &oldSettingsPath,
                                                          const QStringList &arguments)
     : q(window)
-    , settings(settingsPath, QSettings::IniFormat)
+    , oldSettingsPath(oldSettingsPath)
     , showAllConfigurations(arguments.contains(QLatin1String("--show-all-sekvor-configurations")))
     , enableDisabledPorts(arguments.contains(QLatin1String("--enable-disabled-sekvor-ports")))
 {
@@ -156,7 +167,17 @@ void ZSekVorControlDialogPrivate::finishConnecting(const ZSekVorConfiguration &c
     build(configuration);
 }
 
-void ZSekVorControlDialogPrivate::saveAddresses()
+QVariant ZSekVorControlDialogPrivate::setting(const char *key, const QVariant &defaultValue) const
+{
+    if (const QString inStore = storeKey(key); ZSettings::contains(inStore))
+        return ZSettings::value(inStore);
+    // Earlier versions kept the addresses in a file beside the program; it is read, never written.
+    if (!oldSettingsPath.isEmpty() && QFileInfo(oldSettingsPath).isFile())
+        return QSettings(oldSettingsPath, QSettings::IniFormat).value(QLatin1String(key), defaultValue);
+    return defaultValue;
+}
+
+bool ZSekVorControlDialogPrivate::saveAddresses()
 {
     QStringList addresses;
     for (int i = 0; i < ui.comboAddress->count(); ++i)
@@ -167,34 +188,37 @@ void ZSekVorControlDialogPrivate::saveAddresses()
     if (!QHostAddress(entered).isNull() && !addresses.contains(entered))
         addresses.prepend(entered);
 
-    settings.setValue(QLatin1String(AddressesKey), addresses);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        qCWarning(lcGui, "%s: could not save %s", Q_FUNC_INFO, qPrintable(settings.fileName()));
+    ZSettings::setValue(storeKey(AddressesKey), addresses);
+    ZSettings::sync();
+    if (ZSettings::applicationSettings()->status() == QSettings::NoError)
+        return true;
+    qCWarning(lcGui, "%s: could not save %s", Q_FUNC_INFO, qPrintable(ZSettings::applicationSettings()->fileName()));
+    return false;
 }
 
 ZSekVorControlDialog::ZSekVorControlDialog(QWidget *parent)
-    : ZSekVorControlDialog(QCoreApplication::applicationDirPath() + QLatin1String("/settings.ini"),
+    : ZSekVorControlDialog(QCoreApplication::applicationDirPath() + QLatin1String(OldSettingsFile),
                            QCoreApplication::arguments(), parent)
 {
 }
 
-ZSekVorControlDialog::ZSekVorControlDialog(const QString &settingsPath, const QStringList &arguments, QWidget *parent)
+ZSekVorControlDialog::ZSekVorControlDialog(const QString &oldSettingsPath, const QStringList &arguments,
+                                           QWidget *parent)
     : QWidget(parent)
-    , d(std::make_unique<ZSekVorControlDialogPrivate>(this, settingsPath, arguments))
+    , d(std::make_unique<ZSekVorControlDialogPrivate>(this, oldSettingsPath, arguments))
 {
     d->ui.setupUi(this);
     d->ui.logoWidget->setPixmap(QPixmap(QStringLiteral(":logos/zorvane-logo-black.png")));
     d->connectControls();
     d->showConfigurationChoice(d->showAllConfigurations);
-    d->ui.comboAddress->addItems(d->settings.value(QLatin1String(AddressesKey)).toStringList());
+    d->ui.comboAddress->addItems(d->setting(AddressesKey).toStringList());
     new ZEmptyHint(
         d->ui.displayWidget, [this] { return !d->indicator; },
         tr("Connect to an antenna array to see its antennas here: Scan Network or enter its IP Address, then "
            "Connect."));
 
     const QString defaultStyle = ZStorageLocation::findPath(QStringLiteral("styles/default.css"));
-    loadStylesheet(d->settings.value(QLatin1String(StylesheetKey), QDir::cleanPath(defaultStyle)).toString());
+    loadStylesheet(d->setting(StylesheetKey, QDir::cleanPath(defaultStyle)).toString());
 }
 
 ZSekVorControlDialog::~ZSekVorControlDialog() = default;
@@ -266,14 +290,21 @@ void ZSekVorControlDialog::loadStylesheet(const QString &filename)
         return;
     }
     qApp->setStyleSheet(QString::fromUtf8(file.readAll().constData()));
-    d->settings.setValue(QLatin1String(StylesheetKey), filename);
+    ZSettings::setValue(storeKey(StylesheetKey), filename);
 }
 
 void ZSekVorControlDialog::closeEvent(QCloseEvent *event)
 {
     if (d->ui.buttonConnect->isChecked())
         d->ui.buttonConnect->click();
-    d->saveAddresses();
+    if (!d->saveAddresses()) {
+        const QPointer<QWidget> self = this;
+        QMessageBox::warning(this, tr("Addresses Not Saved"),
+                             tr("Could not save the addresses to %1.")
+                                 .arg(QDir::toNativeSeparators(ZSettings::applicationSettings()->fileName())));
+        if (!self)
+            return;
+    }
 
     // The requests that switch the array off would end with the window.
     d->closePending = d->requests.isWaiting();

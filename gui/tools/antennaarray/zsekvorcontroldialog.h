@@ -17,8 +17,10 @@ class ZSekVorDevice;
 /// fail are not reported. Closing switches the array's rotation and preamplifier off; while a request is pending,
 /// close() gives false and the window closes later.
 ///
-/// The window keeps its addresses in "settings.ini" beside the program. Constructing it loads a style sheet for the
-/// whole application, at first "styles/default.css". It heeds two arguments of the program:
+/// The window keeps its addresses and style sheet in the application's settings store (ZSettings), group "SekVor";
+/// until the store holds them, it reads those of an older "settings.ini" beside the program, which it never writes.
+/// Closing tells the user when the addresses could not be saved. Constructing it loads a style sheet for the whole
+/// application, at first "styles/default.css". It heeds two arguments of the program:
 /// "--show-all-sekvor-configurations" lets the user override the array's size, and "--enable-disabled-sekvor-ports"
 /// lets them select the ports that the array reports as disabled.
 class ZGUI_EXPORT ZSekVorControlDialog : public QWidget
@@ -50,8 +52,8 @@ public slots:
     void loadStylesheet(const QString &filename);
 
 protected:
-    /// With another settings file and other arguments than the program's.
-    ZSekVorControlDialog(const QString &settingsPath, const QStringList &arguments, QWidget *parent);
+    /// With another old settings file to read from, and other arguments than the program's.
+    ZSekVorControlDialog(const QString &oldSettingsPath, const QStringList &arguments, QWidget *parent);
 
     /// The client for the array at \a address, which is null in demo mode.
     virtual std::unique_ptr<ZSekVorDevice> createClient(const QHostAddress &address) const;

@@ -8,8 +8,9 @@
 #include "gui/tools/antennaarray/zsekvorrequestqueue_p.h"
 
 #include <QSet>
-#include <QSettings>
+#include <QString>
 #include <QTimer>
+#include <QVariant>
 
 class QRadioButton;
 class ZSegmentIndicator3D;
@@ -30,7 +31,7 @@ class ZSekVorControlDialogPrivate
 public:
     using Window = ZSekVorControlDialog;
 
-    ZSekVorControlDialogPrivate(ZSekVorControlDialog *window, const QString &settingsPath,
+    ZSekVorControlDialogPrivate(ZSekVorControlDialog *window, const QString &oldSettingsPath,
                                 const QStringList &arguments);
 
     // The window and its connection.
@@ -39,7 +40,10 @@ public:
     void showConnected(bool connected);
     void connectArray();
     void finishConnecting(const ZSekVorConfiguration &configuration, bool amplifier);
-    void saveAddresses();
+    /// The value in the settings store, else that of the old file, else \a defaultValue.
+    QVariant setting(const char *key, const QVariant &defaultValue = {}) const;
+    /// False when the store could not be written.
+    bool saveAddresses();
 
     // The ports.
     void removePorts();
@@ -56,7 +60,7 @@ public:
 
     ZSekVorControlDialog *const q;
     Ui_ZSekVorControlDialog ui;
-    QSettings settings;
+    const QString oldSettingsPath;
     const bool showAllConfigurations;
     const bool enableDisabledPorts;
 

@@ -71,8 +71,11 @@ void ZMarviloxFilemanagerWindow::showEvent(QShowEvent *event)
 void ZMarviloxFilemanagerWindow::closeEvent(QCloseEvent *event)
 {
     const QList<ZMarviloxFileEditorWidget *> changed = d->changedEditors();
-    const QString question = tr("%n file(s) were changed. Write them to the MARVILOX before the window closes?",
-                                nullptr, int(changed.size()));
+    const QString question =
+        changed.size() == 1
+            ? tr("The file %1 was changed. Write it to the MARVILOX before the window closes?")
+                  .arg(changed.first()->file().description)
+            : tr("%1 files were changed. Write them to the MARVILOX before the window closes?").arg(changed.size());
     switch (changed.isEmpty() ? Private::Settled::MayGo : d->settleChanges(changed, question)) {
     case Private::Settled::BeingWritten:
         d->windowClosingWhenWritten = true;

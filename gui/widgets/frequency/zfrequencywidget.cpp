@@ -381,6 +381,9 @@ void ZFrequencyWidget::runInputWindow()
         if (const ZFrequency::Unit chosen = window->frequencyUnit(); chosen != offeredUnit) {
             d->digits.setLowestPosition(qMin(d->digits.lowestPosition(), d->digits.lowestPositionIn(chosen)));
             setUnit(chosen, false);
+            emit unitPicked(chosen);
+            if (!window)
+                return;
         }
         setFrequency(entered());
     }

@@ -55,6 +55,8 @@ public slots:
 
 signals:
     void frequencyChanged(const ZFrequency &frequency);
+    /// The user has chosen another unit in the input window, and entered the frequency in it.
+    void unitPicked(ZFrequency::Unit unit);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -10,9 +10,10 @@ using testing::IsEmpty;
 
 namespace {
 
-constexpr char GpsLine[] = "GPSDATA:1.0:0001:Time$2026-03-14T09_26_53Z:Satellites$7:Latitude$4807.04:Longitude$1131:"
-                           "Elevation$519.5:Course$84.4:Speed$0.5:Compass$-120#35#410:Tilt$12#-3#1010:Gyro$0#1#-2:"
-                           "Pressure$954.2";
+constexpr char GpsLine[] =
+    "GPSDATA:1.0:0001:Time$2026-03-14T09_26_53Z:Satellites$7:Latitude$-3352.0452:Longitude$15112.8447:"
+    "Elevation$519.5:Course$84.4:Speed$0.5:Compass$-120#35#410:Tilt$12#-3#1010:Gyro$0#1#-2:"
+    "Pressure$954.2";
 
 QDateTime utc(int second, int millisecond = 0)
 {
@@ -148,8 +149,8 @@ TEST(Packages, AGpsRecordIsWrittenAndReadBack)
     ZGeoData record;
     record.time = utc(53);
     record.satellites = 7;
-    record.latitude = 4807.038f;
-    record.longitude = 1131;
+    record.latitude = -3352.0452;
+    record.longitude = 15112.8447;
     record.elevation = 519.5f;
     record.course = 84.4f;
     record.speed = 0.5f;

@@ -100,6 +100,9 @@ TEST_F(Triggers, ALimitWinsOverAReferenceAndNeitherMatchesWhereItIsUndefined)
     trigger.setLimit(&sections);
     EXPECT_TRUE(trigger.matchValue(dbm(-29, 110)));
     EXPECT_FALSE(trigger.matchValue(dbm(10, 150)));
+    // Nor is there one outside its range.
+    EXPECT_FALSE(trigger.matchValue(dbm(10, 250)));
+    EXPECT_FALSE(trigger.matchValue(dbm(10, 50)));
 
     ZLimitUserdefined levels("Levels", {}, mhz(0), mhz(1000), ZUnit::Dbm);
     levels.addLevel(mhz(100), -30, ZLimitUserdefined::NoInterpolation);

@@ -25,12 +25,12 @@ inline ZSweep makeSweep(const QVector<double> &levels, int second = 0, qint64 st
     return sweep;
 }
 
-inline ZSweep at(float latitude, ZSweep sweep)
+inline ZSweep at(double latitude, ZSweep sweep)
 {
     ZGeoData position;
     position.time = QDateTime(QDate(2024, 3, 1), QTime(11, 0), Qt::UTC);
     position.latitude = latitude;
-    position.longitude = 1130.0F;
+    position.longitude = 1130;
     sweep.setGeoData(position);
     return sweep;
 }

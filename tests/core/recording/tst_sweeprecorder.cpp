@@ -296,8 +296,9 @@ TEST_F(Recorder, CsvFollowsTheProcessorThroughRangeUnitAndZeroSpan)
 TEST_F(Recorder, CsvRowsFollowTheirHeader)
 {
     const ScopedLocale german(QLocale::German);
-    ZSweep located = at(4830, makeSweep({-1.5, -2}));
+    ZSweep located = at(-3352.0452, makeSweep({-1.5, -2}));
     ZGeoData geo = located.geoData();
+    geo.longitude = 15112.8447;
     geo.elevation = 545.5F;
     geo.speed = 12;
     geo.tilt = {0, 0, 1};
@@ -319,7 +320,7 @@ TEST_F(Recorder, CsvRowsFollowTheirHeader)
 
     QStringList lines = csvLines();
     ASSERT_GE(lines.size(), 3);
-    EXPECT_EQ(lines[2].section(';', 0, 5), "2024-03-01T12:00:00.300;48.5;11.5;545.5;12;180");
+    EXPECT_EQ(lines[2].section(';', 0, 5), "2024-03-01T12:00:00.300;-33.86742;151.2140783;545.5;12;180");
     EXPECT_EQ(lines.takeAt(2).section(';', 9), "1;0;0;0;0;0;dBm;-1.500;-2.000;");
     EXPECT_EQ(lines.join('\n').toStdString(), R"(sep=;
 Timestamp;Latitude;Longitude;Elevation;Speed;Heading;Tilt-X;Tilt-Y;Tilt-Z;Compass-X;Compass-Y;Compass-Z;)"

@@ -159,6 +159,13 @@ TEST(NumberText, WritesAsQtDoes)
         ZNumberText::appendFixed(text, value, 6);
         EXPECT_EQ(text, QByteArray::number(value, 'f', 6));
     }
+    const std::pair<double, const char *> trimmed[] = {
+        {-3352.0452, "-3352.0452"}, {48.5, "48.5"}, {1130, "1130"}, {-0.00001, "0"}, {15112.84475, "15112.8448"}};
+    for (const auto &[value, text] : trimmed) {
+        QByteArray written = "x";
+        ZNumberText::appendTrimmedFixed(written, value, 4);
+        EXPECT_EQ(written, QByteArray("x") + text) << text;
+    }
 }
 
 TEST(NumberText, ReadsOnlyWholeNumbers)
@@ -168,6 +175,18 @@ TEST(NumberText, ReadsOnlyWholeNumbers)
         EXPECT_FALSE(ZNumberText::toDouble(text)) << text;
     EXPECT_FALSE(ZNumberText::toFinite(u"nan"));
     EXPECT_EQ(ZNumberText::leadingNumber(" -2.5 dB"), -2.5);
+}
+
+TEST(NumberText, ReadsADecimalCommaAsAFrequencyIs)
+{
+    const std::pair<const char16_t *, double> numbers[] = {
+        {u"-20,500000", -20.5}, {u"0,5", 0.5},        {u"3.25", 3.25},
+        {u"1.234,5", 1234.5},   {u"1,234.5", 1234.5}, {u" 1,5e3 ", 1500},
+    };
+    for (const auto &[text, value] : numbers)
+        EXPECT_EQ(ZNumberText::toFiniteWithAnyDecimalMark(text), value) << QString::fromUtf16(text);
+    for (const char16_t *text : {u"", u"x", u"1,2,3", u"1.2.3", u"1,5 ms", u"nan", u",", u"inf"})
+        EXPECT_FALSE(ZNumberText::toFiniteWithAnyDecimalMark(text)) << QString::fromUtf16(text);
 }
 
 TEST(Wait, EndsWithTheSignalTheTimeOrTheSender)

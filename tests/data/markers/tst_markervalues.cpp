@@ -57,7 +57,7 @@ TEST_F(MarkerValues, MaxAndMinMarkersFollowTheExtremes)
     ZSweep moved = sweepWith({{120, -40}, {155, -20}, {180, -30}, {135, -90}, {165, -100}});
     EXPECT_EQ(update(moved), 1);
     EXPECT_EQ(labels().mid(0, 2),
-              (QStringList{"Max 1: -20.00 dBm @ 155.000 MHz", "Max 2: -10.00 dBm @ +25.000 MHz (Δ Max 1)"}));
+              (QStringList{"Max 1: -20.00 dBm @ 155.000 MHz", "Max 2: -10.00 dB @ +25.000 MHz (Δ Max 1)"}));
 
     moved[55].antennaGain = 6;
     EXPECT_EQ(update(moved), 1);

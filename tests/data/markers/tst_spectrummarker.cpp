@@ -74,10 +74,10 @@ TEST(SpectrumMarker, LabelsItselfAloneAndAgainstAReference)
         double targetMegahertz;
         const char *label;
     } cases[] = {
-        {reading(-42.5, 2399), 0, "Max 1: +12.50 dBm @ +1.000 MHz (Δ Std 3)"},
-        {reading(-20, 2400.25), 0, "Max 1: -10.00 dBm @ -0.250 MHz (Δ Std 3)"},
-        {reading(-30, 2400), 0, "Max 1: 0.00 dBm @ 0.000 MHz (Δ Std 3)"},
-        {reading(0.001, 2400, ZUnit::Watt), 0, "Max 1: -30.00 dBm @ 0.000 MHz (Δ Std 3)"},
+        {reading(-42.5, 2399), 0, "Max 1: +12.50 dB @ +1.000 MHz (Δ Std 3)"},
+        {reading(-20, 2400.25), 0, "Max 1: -10.00 dB @ -0.250 MHz (Δ Std 3)"},
+        {reading(-30, 2400), 0, "Max 1: 0.00 dB @ 0.000 MHz (Δ Std 3)"},
+        {reading(0.001, 2400, ZUnit::Watt), 0, "Max 1: -30.00 dB @ 0.000 MHz (Δ Std 3)"},
         {{}, 150, "Max 1: - @ +2250.000 MHz (Δ Std 3)"},
         {{}, 0, "Max 1: - @ MHz (Δ Std 3)"},
     };
@@ -88,11 +88,45 @@ TEST(SpectrumMarker, LabelsItselfAloneAndAgainstAReference)
     }
 
     reference.setValue(reading(-40, 100));
-    EXPECT_EQ(marker.label(false, dbm(), nullptr), QString("Max 1: +10.00 dBm (Δ Std 3)"));
+    EXPECT_EQ(marker.label(false, dbm(), nullptr), QString("Max 1: +10.00 dB (Δ Std 3)"));
     EXPECT_EQ(marker.deltaAsString(emu_find(ZUnit::Watt), emsi_find_scale(5e-6, 1), false), "+0.90")
         << "1 µW less 0.1 µW: the values are converted before they are subtracted";
 
     const LogCapture log;
-    EXPECT_EQ(marker.deltaAsString(nullptr, nullptr), "+10.00 dBm");
+    EXPECT_EQ(marker.deltaAsString(nullptr, nullptr), "+10.00 dB");
     EXPECT_EQ(log.warnings().filter("converting to null-pointer unit is undefined").size(), 2);
+}
+
+TEST(SpectrumMarker, ADifferenceInADecibelUnitIsTheRatioAsMeasured)
+{
+    // 950 and 930 MHz: the same input levels are fields whose ratio differs by 20 log10(950 / 930) = 0.18 dB.
+    const auto delta = [](const ZMeasurementValue &own, const ZMeasurementValue &other, const emu_entry *unit) {
+        ZSpectrumMarker marker(ZSpectrumMarker::Max);
+        ZSpectrumMarker reference(ZSpectrumMarker::Max);
+        marker.setValue(own);
+        reference.setValue(other);
+        marker.setReferenceMarker(&reference);
+        return marker.deltaAsString(unit, emsi_find_scale(0.005, 1));
+    };
+    const struct
+    {
+        ZMeasurementValue own;
+        ZMeasurementValue reference;
+        int unit;
+        const char *text;
+    } cases[] = {
+        {reading(-43, 950), reading(-40, 930), ZUnit::Dbm, "-3.00 dB"},
+        {reading(-43, 950), reading(-40, 930), ZUnit::DbMicroVoltPerMetre, "-3.00 dB"},
+        {reading(-43, 950), reading(-40, 930), ZUnit::DbVolt, "-3.00 dB"},
+        // Fields measured as such: twice the field is 6.02 dB, twice the power 3.01 dB.
+        {reading(2, 950, ZUnit::VoltPerMetre), reading(1, 930, ZUnit::VoltPerMetre), ZUnit::DbMicroVoltPerMetre,
+         "+6.02 dB"},
+        {reading(2, 950, ZUnit::Watt), reading(1, 930, ZUnit::Watt), ZUnit::Dbm, "+3.01 dB"},
+        {reading(0, 950, ZUnit::VoltPerMetre), reading(1, 930, ZUnit::VoltPerMetre), ZUnit::DbVoltPerMetre, "-"},
+        // In a linear unit the levels are subtracted, with the scale: 0.2 V/m is 200 mV/m.
+        {reading(0.3, 950, ZUnit::VoltPerMetre), reading(0.1, 930, ZUnit::VoltPerMetre), ZUnit::VoltPerMetre,
+         "+200.00 mV/m"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(delta(c.own, c.reference, emu_find(c.unit)), c.text) << emu_name(c.unit).toStdString();
 }

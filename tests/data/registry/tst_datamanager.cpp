@@ -151,6 +151,28 @@ TEST_F(DataManager, FindsInternalLimitsBeforeThoseOfFiles)
     EXPECT_EQ(registry->getLimitForName("shared"), internal);
 }
 
+TEST_F(DataManager, ForgetsTheLimitsOfOneFileAndNoOther)
+{
+    const QString shipped = writeFile("shipped.xml", limitsXml({"A", "B"}, 1));
+    const QString user = writeFile("user.xml", limitsXml({"A", "B", "C"}, 2));
+    registry->addInternalLimit(new ZLimitUserdefined("internal", {}, {}, {}, 0));
+    registry->addLimitFile(shipped);
+    registry->addLimitFile(user);
+
+    QSignalSpy changed(registry, &ZDataManager::limitDataChanged);
+    EXPECT_TRUE(registry->removeLimitFile(shipped));
+    EXPECT_FALSE(registry->removeLimitFile(shipped));
+    EXPECT_FALSE(registry->removeLimitFile("(internal)"));
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(registry->getLimitNames(), QStringList({"internal", "A", "B", "C"}));
+    EXPECT_EQ(registry->getLimitForName("A")->value(ZFrequency()), 2);
+
+    // A file that is forgotten is no longer followed.
+    writeFile(shipped, limitsXml({"D"}, 3));
+    writeFile(user, limitsXml({"E"}, 4));
+    EXPECT_TRUE(eventually([&] { return registry->getLimitNames() == QStringList({"internal", "E"}); }));
+}
+
 TEST_F(DataManager, UserProfilesReplaceShippedOnes)
 {
     writeFile("standard/a.profile", profileXml("a", "Mobile radio"));

@@ -351,3 +351,32 @@ TEST_F(LevelCalibrationEditor, AsksBeforeSourcesThatNoFileHoldsAreLost)
     EXPECT_EQ(sources->rowCount(), 0);
     EXPECT_TRUE(editor->close());
 }
+
+TEST_F(LevelCalibrationEditor, AFrequencyTypedWithoutAUnitIsInTheUnitOfItsColumn)
+{
+    EXPECT_EQ(points->horizontalHeaderItem(0)->text(), "Frequency (MHz)");
+    press("buttonAddDataSource");
+    pick(0, Reference);
+    addPoint("2437", "-20");
+    addPoint("2.5 GHz", "-20");
+    addPoint("0,5", "-20");
+    pick(0, Measurement);
+    const QList<ZFrequency> typed = {ZFrequency(500, ZFrequency::kHz), ZFrequency(2437, ZFrequency::MHz),
+                                     ZFrequency(2500, ZFrequency::MHz)};
+    QList<ZFrequency> stored;
+    const ZSweep reference = data()->referenceData().first().reference;
+    for (const ZMeasurementValue &point : reference)
+        stored << point.frequency;
+    EXPECT_EQ(stored, typed);
+    pick(0, Reference);
+    EXPECT_EQ(columnTexts(points, 0), QStringList({"0.5 MHz", "2437 MHz", "2500 MHz"}));
+
+    // An NF analyser measures in kilohertz.
+    ScriptedDevice lowFrequency(MarviloxDeviceType::NF);
+    ZSweepProcessor nf;
+    nf.setDevice(&lowFrequency);
+    editor->setProcessor(&nf);
+    EXPECT_EQ(points->horizontalHeaderItem(0)->text(), "Frequency (kHz)");
+    EXPECT_EQ(columnTexts(points, 0), QStringList({"500 kHz", "2437000 kHz", "2500000 kHz"}));
+    editor->setProcessor(nullptr);
+}

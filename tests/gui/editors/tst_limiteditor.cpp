@@ -1,7 +1,9 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/types/zstoragelocation.h"
 #include "data/models/zlimitmodel.h"
+#include "data/registry/zdatamanager.h"
 #include "gui/editors/limits/zlimiteditorwindow.h"
+#include "gui/panels/views/zlimitscontrolwidget.h"
 #include "tests/gui/editors/cellediting.h"
 #include "tests/gui/editors/previewtest.h"
 #include "tests/support/modalresponder.h"
@@ -68,6 +70,7 @@ protected:
     {
         QFile::remove(shippedFile);
         QFile::remove(userFile);
+        ZDataManager::instance()->clearLimitData();
     }
 
     void open()
@@ -89,11 +92,20 @@ protected:
         QTest::keyClick(unit->view(), Qt::Key_Return);
     }
 
+    /// A range "Site" from 100 to 300 MHz in V/m, as the user adds it.
+    void addSite()
+    {
+        click(field("buttonAddRange"));
+        QTest::keyClicks(QApplication::focusWidget(), "Site");
+        typeInto(field("editRangeBegin"), "100");
+        typeInto(field("editRangeEnd"), "300");
+        pickUnit(ZUnit::VoltPerMetre);
+    }
+
     /// Presses Ctrl+S and reads what the application would.
     Limits save()
     {
         showActive(&*window);
-        user.clicks();
         QTest::keyClick(&*window, Qt::Key_S, Qt::ControlModifier);
         return readLimits(userFile);
     }
@@ -112,11 +124,7 @@ protected:
 TEST_F(LimitEditor, SavesANewLimitInTheUnitThatWasJustPicked)
 {
     open();
-    click(field("buttonAddRange"));
-    QTest::keyClicks(QApplication::focusWidget(), "Site");
-    typeInto(field("editRangeBegin"), "100");
-    typeInto(field("editRangeEnd"), "300");
-    pickUnit(ZUnit::VoltPerMetre);
+    addSite();
     user.choosesColor(Qt::magenta);
     click(field("buttonColor"));
 
@@ -135,7 +143,7 @@ TEST_F(LimitEditor, SavesANewLimitInTheUnitThatWasJustPicked)
 
     pickUnit(ZUnit::DbMicroVoltPerMetre);
     const Limits limits = save();
-    EXPECT_EQ(user.boxes().last().title, "TRQ Restart Required");
+    EXPECT_TRUE(user.boxes().isEmpty()) << user.boxes().last().title;
     // Gap, with its 0 V/m, cannot rate, and is left out by the application.
     ASSERT_EQ(limits.size(), 3u);
     const ZLimit &site = *limits.at("Site");
@@ -145,6 +153,42 @@ TEST_F(LimitEditor, SavesANewLimitInTheUnitThatWasJustPicked)
     EXPECT_EQ(valueAt(site, 200), 140);
     EXPECT_EQ(valueAt(site, 300), 160);
     EXPECT_EQ(readFile(shippedFile), ShippedLimits);
+    EXPECT_TRUE(window->close());
+}
+
+TEST_F(LimitEditor, ASavedLimitIsOfferedAtOnceInTheLimitsPanel)
+{
+    // As the application loads it at start.
+    ZDataManager *registry = ZDataManager::instance();
+    registry->addLimitFile(ZStorageLocation::limitsPath());
+    ZLimitsControlWidget panel;
+    const auto offered = [&] {
+        const auto *box = child<QComboBox>(&panel, "comboBoxLimit");
+        QStringList names;
+        for (int i = 1; i < box->count(); ++i)
+            names << box->itemText(i);
+        return names;
+    };
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    ASSERT_EQ(sorted(offered()), QStringList({"Power", "Wide"}));
+
+    open();
+    addSite();
+    click(field("buttonAddLevel"));
+    editCell(levels, 0, Column::EndFrequencyColumn, "300");
+    editCell(levels, 0, Column::BeginValueColumn, "2");
+    editCell(levels, 0, Column::EndValueColumn, "2");
+    save();
+    EXPECT_TRUE(user.boxes().isEmpty()) << user.boxes().last().text;
+
+    // The user's copy now stands in for the shipped file, which the registry no longer offers beside it.
+    EXPECT_EQ(sorted(offered()), QStringList({"Power", "Site", "Wide"}));
+    const ZLimit *site = registry->getLimitForName("Site");
+    ASSERT_TRUE(site);
+    EXPECT_EQ(valueAt(*site, 200), 2);
     EXPECT_TRUE(window->close());
 }
 
@@ -241,6 +285,9 @@ TEST_F(LimitEditor, DrawsFlatAndNegativeLimits)
     const QHeaderView *header = levels->horizontalHeader();
     EXPECT_EQ(header->hiddenSectionCount(), 6);
     EXPECT_LT(header->visualIndex(Column::BeginValueColumn), header->visualIndex(Column::EndFrequencyColumn));
+    // The frequencies of a limit are in megahertz, and their columns say so.
+    for (const Column column : {Column::BeginFrequencyColumn, Column::EndFrequencyColumn})
+        EXPECT_TRUE(levels->model()->headerData(column, Qt::Horizontal).toString().endsWith(" (MHz)")) << column;
 }
 
 TEST_F(LimitEditor, DrawsAGapBetweenSectionsAsAGap)
@@ -283,7 +330,7 @@ TEST_F(LimitEditor, AsksBeforeADeletionIsLost)
         user.clicks(QMessageBox::Cancel);
         EXPECT_FALSE(window->close());
         EXPECT_EQ(closed.size(), 0);
-        user.clicks(QMessageBox::Yes).clicks();
+        user.clicks(QMessageBox::Yes);
         EXPECT_TRUE(window->close());
         EXPECT_EQ(closed.size(), 1);
     }
@@ -305,7 +352,7 @@ TEST_F(LimitEditor, EscapeAsksAndEnterSavesTheEdits)
     open();
     clickCell(ranges, Gap);
     typeInto(field("editRangeName"), "Edited");
-    user.operates<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); }).clicks();
+    user.operates<QMessageBox>([](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); });
     QTest::keyClick(ranges, Qt::Key_Escape);
     EXPECT_TRUE(user.isDone());
     EXPECT_FALSE(window->isVisible());

@@ -7,6 +7,7 @@
 #include "gui/editors/profiles/zchannelinfoeditdialog.h"
 #include "gui/editors/profiles/zprofilesettingsdialog.h"
 #include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
+#include "gui/widgets/frequency/zfrequencyinputwindow.h"
 #include "gui/widgets/frequency/zfrequencywidget.h"
 #include "gui/widgets/pickers/zprofiletreewidget.h"
 #include "tests/data/registry/registryfixture.h"
@@ -25,6 +26,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -415,6 +418,50 @@ TEST_F(ProfileEditor, ShowsNoRefusedPlanAndSavesNothingOverIt)
                                             + " is refused. Its channel groups make more than 100000 channels.");
     EXPECT_EQ(userFiles(), QStringList("a.profile"));
     EXPECT_EQ(readFile(file), refused);
+}
+
+TEST_F(ProfileEditor, ANumberTypedWithoutAUnitIsInTheUnitShownBesideIt)
+{
+    const auto typeInPopup = [this](const char *field, const QString &number, std::optional<Qt::Key> unitKey = {}) {
+        user.operates<ZFrequencyInputWindow>([number, unitKey](auto *popup) {
+            QWidget *entry = child(popup, "editFrequency");
+            QTest::keyClick(entry, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(entry, number);
+            if (unitKey)
+                QTest::keyClick(entry, *unitKey);
+            click(child(popup, "buttonOK"));
+        });
+        click(control(field));
+        EXPECT_TRUE(user.isDone());
+    };
+
+    own("a", "<validdevice>hf</validdevice><begin>0 Hz</begin><end>1 GHz</end>");
+    own("n", "<validdevice>nf</validdevice><begin>0 Hz</begin><end>400 kHz</end>");
+    open();
+    pick("a");
+    EXPECT_EQ(control<ZFrequencyWidget>("editProfileStartFreq")->unit(), ZFrequency::MHz);
+    typeInPopup("editProfileStartFreq", "800");
+    EXPECT_EQ(control<ZFrequencyWidget>("editProfileStartFreq")->frequency(), ZFrequency(800, ZFrequency::MHz));
+    EXPECT_EQ(control<ZFrequencyWidget>("editProfileStartFreq")->unit(), ZFrequency::MHz);
+
+    // A unit that the user picks stays, also for the next profile.
+    typeInPopup("editProfileStopFreq", "2.5", Qt::Key_G);
+    EXPECT_EQ(control<ZFrequencyWidget>("editProfileStopFreq")->frequency(), ZFrequency(2500, ZFrequency::MHz));
+    user.clicks(QMessageBox::Apply);
+    control<QTabWidget>("profileListContainer")->setCurrentIndex(1);
+    auto *lowFrequency = control<ZProfileTreeWidget>("treeProfilesNF");
+    const QModelIndexList found =
+        lowFrequency->model()->match(lowFrequency->model()->index(0, ZProfileTreeWidget::IdColumn), Qt::DisplayRole,
+                                     "n", 1, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    clickCell(lowFrequency, found.first().siblingAtColumn(0));
+    ASSERT_EQ(shownId(), "n");
+    EXPECT_EQ(stored("a")->begin(), ZFrequency(800, ZFrequency::MHz));
+    EXPECT_EQ(stored("a")->end(), ZFrequency(2500, ZFrequency::MHz));
+    EXPECT_EQ(control<ZFrequencyWidget>("editProfileStartFreq")->unit(), ZFrequency::kHz);
+    EXPECT_EQ(control<ZFrequencyWidget>("editProfileStopFreq")->unit(), ZFrequency::GHz);
+    typeInPopup("editProfileStartFreq", "50");
+    EXPECT_EQ(control<ZFrequencyWidget>("editProfileStartFreq")->frequency(), ZFrequency(50, ZFrequency::kHz));
 }
 
 TEST_F(ProfileEditor, CreatesProfilesBelowTheShownOne)

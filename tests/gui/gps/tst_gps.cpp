@@ -152,6 +152,39 @@ TEST(GpsRecordWidget, AveragesInDegreesAndLeavesOutRecordsWithoutPosition)
     EXPECT_EQ(browser.urls.first().query(), "q=-48.125,-11.5");
 }
 
+TEST(GpsRecordWidget, ShowsNoPositionAndOffersNoMapUntilAFix)
+{
+    ZGpsDataWidget widget;
+    showActive(&widget);
+    QWidget *map = child(&widget, "buttonShowPosition");
+    const auto expectBlank = [&] {
+        for (const char *name : {"editLatitude", "editLongitude", "editElevation", "editSpeed"})
+            EXPECT_EQ(field(&widget, name)->text(), "-") << name;
+        EXPECT_EQ(textOf(&widget, "editTime"), "-");
+        EXPECT_FALSE(map->isEnabled());
+    };
+    expectBlank();
+    widget.setData(ZGeoData()); // the sensors' records before the first fix
+    expectBlank();
+
+    UrlCatcher browser("http");
+    widget.setData(fix(4807.5F, 1130, 1));
+    ZGeoData between = fix(0, 0, 2);
+    between.flags = 0;
+    widget.setData(between);
+    EXPECT_EQ(field(&widget, "editLatitude")->text(), "48.12500 °N");
+    QTest::mouseClick(map, Qt::LeftButton);
+    ASSERT_EQ(browser.urls.size(), 1);
+    EXPECT_EQ(browser.urls.first().query(), "q=48.125,11.5"); // the fix, not the record after it
+
+    widget.clear();
+    expectBlank();
+    // Made editable, a field starts from 0 rather than from the minimum behind its "-".
+    widget.setReadOnly(false);
+    EXPECT_EQ(field(&widget, "editLatitude")->text(), "0.00000 °N");
+    EXPECT_EQ(widget.data().latitude, 0);
+}
+
 TEST(GpsRecordWidget, AveragesTheAltitudesOfTheFixesThatHaveOne)
 {
     // A GPRMC sentence carries none. Before the logger's first GPGGA sentence its record holds 0 m.
@@ -194,8 +227,38 @@ TEST_F(GpsTestWindow, PlaysAFileAndOffsetsMoveOnlyTheResults)
     EXPECT_EQ(shown("editGpsAvg", "editLatitude"), 48.1173);
 
     window.disconnectGps();
-    EXPECT_EQ(shown("editGpsFinal", "editLatitude"), 0);
+    EXPECT_EQ(field(child(&window, "editGpsFinal"), "editLatitude")->text(), "-");
     EXPECT_EQ(shown("editGpsOffset", "editLatitude"), 0.9);
+}
+
+TEST_F(GpsTestWindow, WithoutALoggerShowsNoReadingsAndSaysThatNoneWasFound)
+{
+    const auto expectBlank = [this] {
+        for (const char *widget : {"editGpsRaw", "editGpsScaled", "editGpsAvg", "editGpsFinal"}) {
+            const QWidget *record = child(&window, widget);
+            for (const char *name : {"editLatitude", "editLongitude", "editElevation"})
+                EXPECT_EQ(field(record, name)->text(), "-") << widget << " " << name;
+            EXPECT_FALSE(child(record, "buttonShowPosition")->isEnabled()) << widget;
+        }
+        EXPECT_EQ(textOf(child(&window, "editGpsScaled"), "editTime"), "-");
+        EXPECT_EQ(field(child(&window, "editCompassFinal"), "editX")->text(), "-");
+        EXPECT_EQ(field(&window, "editBaroFinalElevation")->text(), "-");
+    };
+    expectBlank();
+    EXPECT_EQ(field(child(&window, "editGpsOffset"), "editLatitude")->text(), "0.00000 °N");
+
+    auto *connectButton = child<QPushButton>(&window, "buttonConnect");
+    QTest::mouseClick(connectButton, Qt::LeftButton);
+    ASSERT_TRUE(eventually([&] { return !connectButton->isChecked(); }));
+    EXPECT_EQ(textOf(&window, "labelStatus"), "no GPS logger found: plug one in and press Connect Device again");
+    expectBlank();
+
+    load(SimulatedGpsLogger::exampleBlock().repeated(2));
+    play();
+    EXPECT_EQ(field(child(&window, "editGpsFinal"), "editLatitude")->text(), "48.11730 °N");
+    EXPECT_TRUE(child(child(&window, "editGpsFinal"), "buttonShowPosition")->isEnabled());
+    window.disconnectGps();
+    expectBlank();
 }
 
 QByteArray withoutBarometer(int blocks)
@@ -404,7 +467,7 @@ TEST_F(PositionPanel, FollowsTheLoggerOfTheProcessorsDevice)
     logger->setParent(&panel);
     device.connectGpsDevice(logger.get());
     EXPECT_TRUE(panel.isEnabled());
-    ASSERT_TRUE(eventually([&] { return field(&panel, "editLatitude")->value() != 0; }));
+    ASSERT_TRUE(eventually([&] { return field(&panel, "editLatitude")->text() != "-"; }));
     EXPECT_EQ(field(&panel, "editLatitude")->text(), "48.11730 °N");
     EXPECT_EQ(textOf(&panel, "editTime"), "23.03.2024 12:35:19 (local)");
 
@@ -432,7 +495,7 @@ TEST_F(PositionPanel, FollowsTheLoggerOfTheProcessorsDevice)
     logger.reset();
     EXPECT_FALSE(panel.isEnabled());
     EXPECT_TRUE(child(&panel, "labelNoGPS")->isVisible());
-    EXPECT_EQ(field(&panel, "editLatitude")->value(), 0);
+    EXPECT_EQ(field(&panel, "editLatitude")->text(), "-");
 }
 
 TEST_F(PositionPanel, ShowsNoReadingsOfSensorsThatTheLoggerLacks)
@@ -449,7 +512,7 @@ TEST_F(PositionPanel, ShowsNoReadingsOfSensorsThatTheLoggerLacks)
     ZPositionWidget panel;
     panel.setTarget(&processor);
     device.connectGpsDevice(&gps);
-    ASSERT_TRUE(eventually([&] { return field(&panel, "editLatitude")->value() != 0; }));
+    ASSERT_TRUE(eventually([&] { return field(&panel, "editLatitude")->text() != "-"; }));
 
     for (const char *name : {"labelCompass", "labelTiltX", "labelTiltY"})
         EXPECT_EQ(textOf(&panel, name), "-") << name;

@@ -1,5 +1,6 @@
 #include "core/network/zdiscoverymanager.h"
 #include "core/network/zsekvordevice.h"
+#include "core/types/zsettings.h"
 #include "core/types/zstoragelocation.h"
 #include "core/util/zwait.h"
 #include "gui/tools/antennaarray/zsegmentindicator3d.h"
@@ -63,6 +64,7 @@ protected:
     {
         writeFile("styles/default.css", readFile(TestEnvironment::sourcePath("host/desktop/styles/default.css")));
         QFile::remove("settings.ini");
+        ZSettings::clearSettings();
         array.status.insert({{"elements", "3"}, {"element_labels", "Low;Mid;High"}, {"disabled_ports", "2_1"}});
         open();
     }
@@ -475,13 +477,49 @@ TEST_F(AntennaArray, RemembersItsAddressesAndStyleSheet)
     control<QComboBox>("comboAddress")->addItems({"192.0.2.8", "192.0.2.8"});
     control<QComboBox>("comboAddress")->setEditText(Address);
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(QSettings("settings.ini", QSettings::IniFormat).value("IP_Addresses").toStringList(),
-              QStringList({Address, "192.0.2.8"}));
+    EXPECT_EQ(ZSettings::value("SekVor/IP_Addresses").toStringList(), QStringList({Address, "192.0.2.8"}));
+    EXPECT_FALSE(QFileInfo::exists("settings.ini"));
 
     qApp->setStyleSheet(QString());
     open();
     EXPECT_EQ(control<QComboBox>("comboAddress")->currentText(), Address);
     EXPECT_EQ(qApp->styleSheet(), "QLabel { color: red; }");
+}
+
+TEST_F(AntennaArray, TakesOverTheSettingsOfAnOldFileBesideTheProgram)
+{
+    const QByteArray old = "[General]\nIP_Addresses=192.0.2.9, 192.0.2.10\nStylesheet=old.css\n";
+    writeFile("settings.ini", old);
+    window.reset();
+    ZSettings::clearSettings();
+    writeFile("old.css", "QLabel { color: blue; }");
+    open();
+    EXPECT_EQ(control<QComboBox>("comboAddress")->currentText(), "192.0.2.9");
+    EXPECT_EQ(control<QComboBox>("comboAddress")->count(), 2);
+    EXPECT_EQ(qApp->styleSheet(), "QLabel { color: blue; }");
+
+    control<QComboBox>("comboAddress")->setEditText(Address);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(readFile("settings.ini"), old);
+    EXPECT_EQ(ZSettings::value("SekVor/IP_Addresses").toStringList(),
+              QStringList({Address, "192.0.2.9", "192.0.2.10"}));
+    EXPECT_EQ(ZSettings::value("SekVor/Stylesheet").toString(), "old.css");
+}
+
+TEST_F(AntennaArray, SaysWhenItCouldNotSaveTheAddresses)
+{
+    const QString store = ZSettings::applicationSettings()->fileName();
+    QFile::remove(store);
+    ASSERT_TRUE(QDir().mkpath(store)); // where the file would be written
+    ModalResponder user;
+    user.clicks();
+    control<QComboBox>("comboAddress")->setEditText(Address);
+    EXPECT_TRUE(window->close());
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().last().title, "Addresses Not Saved");
+    EXPECT_EQ(user.boxes().last().text, QString("Could not save the addresses to %1.").arg(store));
+    QDir(store).removeRecursively();
+    ZSettings::destroy(false);
 }
 
 TEST_F(AntennaArray, ScanningListsTheArraysThatAnswer)

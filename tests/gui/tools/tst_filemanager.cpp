@@ -426,7 +426,8 @@ TEST_F(FileManager, AsksBeforeTypedTextIsLostWithItsEditorOrWindow)
     const auto pressing = [](Qt::Key key) { return [key](QMessageBox *box) { QTest::keyClick(box, key); }; };
     user.operates<QMessageBox>(pressing(Qt::Key_Escape));
     window->close();
-    EXPECT_EQ(user.boxes().last().text, "1 file(s) were changed. Write them to the MARVILOX before the window closes?");
+    EXPECT_EQ(user.boxes().last().text,
+              "The file User File 201 was changed. Write it to the MARVILOX before the window closes?");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(text()->toPlainText(), "STOP");
 

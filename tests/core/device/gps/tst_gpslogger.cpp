@@ -87,7 +87,7 @@ TEST(GpsReplay, LogGivesItsRecordsWithTheirFlags)
     ASSERT_EQ(heard.records.size(), 4);
     EXPECT_EQ(heard.records[0].flags, 0x401U) << "no fix";
     EXPECT_EQ(heard.records[1].flags, 0x021U) << "wrong checksum";
-    EXPECT_EQ(heard.records[1].latitude, 4807.01F);
+    EXPECT_EQ(heard.records[1].latitude, 4807.01);
     EXPECT_EQ(heard.records[2].flags, 0x421U);
     EXPECT_EQ(heard.records[3].flags, 0x7FFFU) << "all five sources";
     EXPECT_EQ(heard.records[3].pressure, 950.5F);

@@ -63,8 +63,8 @@ TEST(GpsSentences, PositionSentencesFillTheRecordAndEmptyFieldsKeepIt)
     parsePosition(nmeaSentence("GPGGA,123518,,S,,W,1,08,0.9,545.4,M,46.9,M,,"), &record);
 
     EXPECT_EQ(record.time, utc({2000, 2, 29}, {12, 35, 19, 250})) << "an earlier GPGGA time is not taken";
-    EXPECT_EQ(record.latitude, -3351.9F);
-    EXPECT_EQ(record.longitude, -7039.3F);
+    EXPECT_EQ(record.latitude, -3351.9);
+    EXPECT_EQ(record.longitude, -7039.3);
     EXPECT_EQ(record.speed, 22.4F);
     EXPECT_EQ(record.course, 84.4F);
     EXPECT_EQ(record.satellites, 8);
@@ -73,7 +73,7 @@ TEST(GpsSentences, PositionSentencesFillTheRecordAndEmptyFieldsKeepIt)
 
     parsePosition(nmeaSentence("GPGGA,123520,4807.038,N,01131.000,E,1,,,,M,,M,,"), &record);
     EXPECT_EQ(record.time, utc({2000, 2, 29}, {12, 35, 20}));
-    EXPECT_EQ(record.latitude, 4807.038F);
+    EXPECT_EQ(record.latitude, 4807.038);
     EXPECT_EQ(record.longitude, 1131.0F);
     EXPECT_EQ(record.elevation, 545.4F);
     EXPECT_FALSE(record.hasElevation) << "the altitude kept is not this fix's";

@@ -84,7 +84,7 @@ TEST_F(SpectrumMarkers, LabelFollowsTheDisplayOptions)
 
     peak->setDisplayOptions(Marker::ShowValue);
     peak->setReferenceMarker(fixed);
-    EXPECT_EQ(labels(), QStringList("Δ2 +15.00 dBm"));
+    EXPECT_EQ(labels(), QStringList("Δ2 +15.00 dB"));
     peak->setEnabled(false);
     EXPECT_EQ(labels(), QStringList());
 }
