@@ -22,6 +22,7 @@ constexpr ZTrace::Id LevelledTraces[] = {
 constexpr const char *WidgetSessionProperties[] = {
     "isIndicatorEnabled", "isSmoothLines",      "isSmoothLinesFilled", "channelInfoName",     "isChannelInfoEnabled",
     "markerSetup",        "processorTraceMask", "limitTraces",         "referenceTraceFiles", "visibleAxes",
+    "triggerSetup",       "averageBufferSize",
 };
 
 } // namespace
