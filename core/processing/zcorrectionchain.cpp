@@ -106,6 +106,13 @@ void ZCorrectionChain::correct(ZMeasurementValue &value, ZMeasurementValue &comp
         apply(companion);
 }
 
+void ZCorrectionChain::correctAxes(ZAxisValues &axes, const ZFrequency &frequency, int index, bool lowFrequency)
+{
+    ZMeasurementValue none;
+    for (ZMeasurementValue &axis : axes)
+        correct(axis, none, frequency, index, lowFrequency);
+}
+
 void ZCorrectionChain::resetSuppressors(float signalFactor)
 {
     for (ZPeakSuppression *suppressor : suppressors()) {

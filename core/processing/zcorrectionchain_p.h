@@ -48,6 +48,9 @@ public:
     /// low-frequency analyser have nothing between them and the receiver, and no level matrix.
     void correct(ZMeasurementValue &value, ZMeasurementValue &companion, const ZFrequency &frequency, int index,
                  bool lowFrequency);
+    /// Corrects the axes of a three-axis point as their magnitude at \a index is, so that the corrected magnitude is
+    /// still that of the corrected axes.
+    void correctAxes(ZAxisValues &axes, const ZFrequency &frequency, int index, bool lowFrequency);
 
     ZSweepProcessor::PeakSuppressionMode peakSuppression() const { return m_suppressionMode; }
     void setPeakSuppression(ZSweepProcessor::PeakSuppressionMode mode) { m_suppressionMode = mode; }

@@ -2,6 +2,7 @@
 #include "core/zmarviloxlogging_p.h"
 
 #include "core/device/gps/zgpsloggerdevice.h"
+#include "core/device/virtual/zswitchdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/network/znetworkdevice.h"
 #include "core/processing/levelcalibration/zlevelcalibrationdata.h"
@@ -170,6 +171,12 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                                         &ZSweepProcessor::gpsDeviceChanged)
                              // The values in hand then belong to no device.
                              << connect(current, &QObject::destroyed, this, [this] { d->assembly.replaceDevice(); });
+        // A switch that moves to another analyser is bound again, as a new device is.
+        if (const auto *proxy = qobject_cast<const ZSwitchDevice *>(current))
+            d->deviceConnections << connect(proxy, &ZSwitchDevice::masterChanged, this, [this] {
+                if (ZMarviloxDevice *same = device())
+                    deviceChanged(same, same);
+            });
         ensureCached();
         advanceGroup();
         d->followDeviceSpurs();

@@ -88,6 +88,11 @@ public:
     /// The current sweep stands in for an unknown id, for ZTrace::LastSweep until the group has two finished sweeps,
     /// and for an empty ZTrace::Companion. ZTrace::Average is kept up to date only after setEnableTraceAverage().
     const ZSweep &trace(int id) const;
+    /// The trace with this ZTrace::Id as a file or a snapshot keeps it, with the start of the first and the stop of
+    /// the last sweep that it holds. ZTrace::Current is the newest finished sweep of the group, as the running sweep
+    /// overwrites it point by point; until the first has finished it is the running sweep. A held trace, or an average
+    /// that takes in the running sweep, stops when the processor would stop that sweep now.
+    ZSweep savedTrace(int id);
     /// The number of sweeps that the average and the dynamic maximum cover at most.
     unsigned traceAverageBufferMaximumSize() const;
     /// The number of sweeps finished since the average restarted, up to traceAverageBufferMaximumSize().
@@ -212,7 +217,7 @@ signals:
     /// The range or the resolution has changed. Comes once, 250 ms after the last of a burst of changes, during
     /// which the device is paused.
     void boundaryChanged();
-    /// A device was bound or unbound.
+    /// A device was bound or unbound, or the switch that is bound moved to another analyser.
     void deviceChanged();
     void antennaChanged();
     void probeChanged();

@@ -54,6 +54,8 @@ public:
         bool bordersRawSweep = false; ///< The X value of a three-axis point that ends or starts a sweep.
         bool finishing = false;       ///< The value ends the sweep, which has been archived.
         bool starting = false;        ///< The value starts a sweep.
+        /// The corrected axes of a three-axis point; the assembly keeps them as delivered.
+        std::optional<ZAxisValues> axes;
         /// The times given to the first copy of a sweep that begins or ends with this value, for all its copies.
         QDateTime startStamp;
         QDateTime stopStamp;

@@ -387,8 +387,11 @@ bool ZSweepProcessorPrivate::correct(Pass &pass)
     corrections.correct(sample.value, sample.companion, sample.frequency, assembly.headPosition(), sample.lowFrequency);
     // The suppressor may change what it sees of the magnitude, which is then done with.
     std::optional<ZMeasurementValue> magnitude;
-    if (sample.threeAxis)
+    if (sample.threeAxis) {
         magnitude = assembly.axisMagnitude();
+        pass.axes = assembly.axisValues();
+        corrections.correctAxes(*pass.axes, sample.frequency, assembly.headPosition(), sample.lowFrequency);
+    }
     corrections.suppressPeaks(sample.value, magnitude ? &*magnitude : nullptr, *sample.device, sample.lowFrequency,
                               sample.timeDomain);
     return true;
@@ -420,7 +423,7 @@ bool ZSweepProcessorPrivate::suppressImage(Pass &pass)
 bool ZSweepProcessorPrivate::place(Pass &pass)
 {
     Sample &sample = pass.sample;
-    const ZAxisValues *axes = sample.threeAxis ? &assembly.axisValues() : nullptr;
+    const ZAxisValues *axes = pass.axes ? &*pass.axes : nullptr;
     Announcements &news = pass.news;
     if (const auto average =
             accumulator.place(assembly.headPosition(), sample.value, sample.companion, axes, sample.timeDomain)) {

@@ -1,6 +1,8 @@
 #include "core/processing/zsweepprocessor_p.h"
 #include "core/zmarviloxlogging_p.h"
 
+#include "core/processing/ztrace.h"
+
 #include <algorithm>
 
 const ZSweep &ZSweepProcessor::trace(int id) const
@@ -8,6 +10,40 @@ const ZSweep &ZSweepProcessor::trace(int id) const
     if (id == ZTrace::Average && !d->accumulator.isAverageWanted())
         qCDebug(lcProcessing, "WARNING: average requested but not enabled");
     return d->accumulator.trace(id);
+}
+
+ZSweep ZSweepProcessor::savedTrace(int id)
+{
+    const ZTraceAccumulator &traces = d->accumulator;
+    bool holdsRunningSweep = false;
+    switch (id) {
+    case ZTrace::Current:
+        if (!traces.isLearning() && !traces.sweeps().isEmpty())
+            return traces.sweeps().last();
+        holdsRunningSweep = d->assembly.isSweepRunning();
+        break;
+    case ZTrace::Maximum:
+    case ZTrace::Minimum:
+    case ZTrace::DynamicMaximum:
+        holdsRunningSweep = d->assembly.isSweepRunning();
+        break;
+    case ZTrace::Average:
+        // Only the first sweep of a group and the time domain place values into the average.
+        holdsRunningSweep = d->assembly.isSweepRunning() && (traces.isLearning() || isTimeDomainMode());
+        break;
+    default:
+        break;
+    }
+
+    ZSweep saved = trace(id);
+    if (holdsRunningSweep) {
+        ZSweep now = emptyTrace();
+        updateSweepFinish(now);
+        saved.setStopTime(now.stopTime());
+        if (!saved.startTime().isValid())
+            saved.setStartTime(traces.trace(ZTrace::Current).startTime());
+    }
+    return saved;
 }
 
 int ZSweepProcessor::maxSweepBufferSize() const

@@ -10,7 +10,7 @@ enum Id : int {
     Minimum = 3,
     LastSweep = 4, ///< The newest finished sweep.
     Companion = 5, ///< The minima that fourth-generation devices deliver beside the measured values.
-    AxisX = 6,     ///< The axes of a three-axis sensor, uncorrected.
+    AxisX = 6,     ///< The axes of a three-axis sensor, corrected as the magnitude is.
     AxisY = 7,
     AxisZ = 8,
     DynamicMaximum = 9, ///< The maximum over as many sweeps as the average covers.

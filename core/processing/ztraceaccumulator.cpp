@@ -239,13 +239,37 @@ ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageSta
 {
     forgetHeldBefore();
     m_traces.sort();
+    // The dynamic maximum of the sweep took in the sweeps before it.
+    const ZSweepRange dynamicWindow = newestSweepsOfGroup(m_averageSize);
+    const QDateTime dynamicMaximumSince =
+        dynamicWindow.begin() != dynamicWindow.end() ? dynamicWindow.begin()->startTime() : QDateTime();
     m_buffer.appendDetached(m_traces.current);
     keepLevelsOfNewest();
     ++m_sweepCount;
     ++m_archivedCount;
     if (isAverageWanted())
         average = updateAverage(m_averageSize, timeDomain);
+    spanHeldTraces(dynamicMaximumSince);
     return m_buffer.sweeps().last();
+}
+
+void ZTraceAccumulator::spanHeldTraces(const QDateTime &dynamicMaximumSince)
+{
+    const ZSweep &finished = m_traces.current;
+    for (ZSweep *held : {&m_traces.maximum, &m_traces.minimum}) {
+        if (!held->startTime().isValid())
+            held->setStartTime(finished.startTime());
+        held->setStopTime(finished.stopTime());
+    }
+    m_traces.dynamicMaximum.setStartTime(dynamicMaximumSince.isValid() ? dynamicMaximumSince : finished.startTime());
+    m_traces.dynamicMaximum.setStopTime(finished.stopTime());
+}
+
+void ZTraceAccumulator::spanFromCurrent(ZSweep &trace) const
+{
+    const ZSweepRange newest = newestSweepsOfGroup(1);
+    trace.setStartTime(newest.begin() != newest.end() ? newest.begin()->startTime() : m_traces.current.startTime());
+    trace.setStopTime(m_traces.current.stopTime());
 }
 
 bool ZTraceAccumulator::setAverageWanted(bool wanted, const QObject *consumer)
@@ -273,6 +297,10 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
     const unsigned covered = std::min(count, unsigned(m_sweepCount - m_averageStart));
     const ZSweepRange sweeps = newestSweepsOfGroup(covered);
     const ZSweepLevelRows levels = levelsOf(sweeps);
+    if (sweeps.begin() != sweeps.end()) {
+        m_traces.average.setStartTime(sweeps.begin()->startTime());
+        m_traces.average.setStopTime((sweeps.end() - 1)->stopTime());
+    }
     if (timeDomain) {
         m_traces.levelAverageOver(sweeps, levels);
     } else if (const auto window = windowOf(sweeps); window == windowOf(newestSweepsOfGroup(m_averageSize))) {
@@ -288,12 +316,20 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
 void ZTraceAccumulator::resetMaximum()
 {
     m_traces.maximum = m_traces.current;
+    spanFromCurrent(m_traces.maximum);
     restartHeldBefore(&HeldBefore::maximum);
+}
+
+void ZTraceAccumulator::resetDynamicMaximum()
+{
+    m_traces.dynamicMaximum = m_traces.current;
+    spanFromCurrent(m_traces.dynamicMaximum);
 }
 
 void ZTraceAccumulator::resetMinimum()
 {
     m_traces.minimum = m_traces.current;
+    spanFromCurrent(m_traces.minimum);
     restartHeldBefore(&HeldBefore::minimum);
 }
 
@@ -323,4 +359,5 @@ void ZTraceAccumulator::resetAverage()
 {
     m_averageStart = m_sweepCount;
     m_traces.average = m_traces.current;
+    spanFromCurrent(m_traces.average);
 }

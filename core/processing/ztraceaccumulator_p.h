@@ -4,6 +4,7 @@
 #include "core/processing/ztraceset_p.h"
 #include "core/zmarviloxglobal.h"
 
+#include <QDateTime>
 #include <QSet>
 
 #include <optional>
@@ -88,10 +89,11 @@ public:
     /// Recomputes the average over the newest \a count sweeps since its restart.
     AverageStatus updateAverage(unsigned count, bool timeDomain);
 
-    /// Each of these restarts its trace from the current sweep.
+    /// Each of these restarts its trace from the current sweep. Beyond the head that holds the newest finished
+    /// sweep, where the trace then begins.
     void resetAverage();
     void resetMaximum();
-    void resetDynamicMaximum() { m_traces.dynamicMaximum = m_traces.current; }
+    void resetDynamicMaximum();
     void resetMinimum();
 
 private:
@@ -113,6 +115,10 @@ private:
     void restartHeldBefore(ZMeasurementValue HeldBefore::*held);
 
     ZSweepRange newestSweepsOfGroup(unsigned count) const;
+    /// A held or averaged trace begins with the first sweep it holds and stops with the last: the running sweep
+    /// joins it once it has finished.
+    void spanFromCurrent(ZSweep &trace) const;
+    void spanHeldTraces(const QDateTime &dynamicMaximumSince);
     /// Keeps the levels of the newest sweep, while the average is wanted, for as many sweeps as it can cover.
     void keepLevelsOfNewest();
     ZSweepLevelRows levelsOf(ZSweepRange newest) const;

@@ -124,7 +124,10 @@ ZCalibrationData ZCalibrationData::add(const ZCalibrationData &other) const
 {
     ZCalibrationData sum = *this;
     sum.setLabel(QStringLiteral("%1 (with %2)").arg(label(), other.label()));
+    // At the points of one table alone the sum would lose the bends of the other between them.
     for (auto point = d->level.begin(); point != d->level.end(); ++point)
         sum.addLevel(point.key(), point.value() + other.valueAt(point.key(), true));
+    for (auto point = other.d->level.begin(); point != other.d->level.end(); ++point)
+        sum.addLevel(point.key(), valueAt(point.key(), true) + point.value());
     return sum;
 }

@@ -59,7 +59,8 @@ public:
     double valueAt(const ZFrequency &frequency, bool interpolate = true) const;
     /// The table as a sweep. A table of fewer than \a points is filled up with a grid of that many steps.
     ZSweep createTrace(int points) const;
-    /// A copy with the gain of \a other added at each of this table's frequencies, labelled "this (with other)".
+    /// A copy that holds the sum of both tables at the frequencies of either, labelled "this (with other)". Each
+    /// table adds its gain there as valueAt() gives it, so 0 outside its span.
     ZCalibrationData add(const ZCalibrationData &other) const;
 
     /// Writes a calibration file. On failure the result is false and an existing file is left as it was.

@@ -35,19 +35,23 @@ Vector normalized(const Vector &v)
 }
 
 /// The direction of the magnetic field, in radians, after turning it back into the horizontal plane.
+///
+/// \a tilt is the up direction as the logger sees it. The logger is taken as pitched about its y axis, which moves
+/// its x axis out of the plane, and then rolled about its x axis; both turns are undone in the reverse order, so
+/// that the heading is that of the logger's x axis whatever the tilt.
 double levelledFieldAngle(const Vector &compass, const Vector &tilt)
 {
-    const Vector down = normalized(tilt);
+    const Vector up = normalized(tilt);
     const Vector field = normalized(compass);
     // With the logger on its edge, rounding can take the sine just beyond 1.
     const auto angleOf = [](double sine) { return double(float(std::asin(std::clamp(sine, -1.0, 1.0)))); };
-    const double pitch = angleOf(-down.y);
-    const double roll = angleOf(-down.x / std::cos(pitch));
+    const double pitch = angleOf(-up.x);
+    const double roll = angleOf(up.y / std::cos(pitch));
 
-    const double y = field.z * std::sin(roll) - field.y * std::cos(roll);
-    const double x = field.x * std::cos(pitch) + field.y * std::sin(pitch) * std::sin(roll)
-                   + field.z * std::sin(pitch) * std::cos(roll);
-    return -std::atan2(y, x);
+    const double y = field.y * std::cos(roll) - field.z * std::sin(roll);
+    const double x =
+        field.x * std::cos(pitch) + (field.y * std::sin(roll) + field.z * std::cos(roll)) * std::sin(pitch);
+    return std::atan2(y, x);
 }
 
 } // namespace

@@ -44,8 +44,9 @@ public:
 
     /// The altitude in metres, from a sea-level pressure in the unit of #pressure and a temperature in °C.
     double estimateAltitude(double referencePressure, double temperature) const;
-    /// The compass heading in degrees, in (0, 360]; a field along +x gives 180. With tilt compensation it is NaN when
-    /// the tilt or the compass vector is zero.
+    /// The compass heading in degrees, in (0, 360]; a field along +x gives 180. With tilt compensation the field is
+    /// first turned back into the horizontal plane by the pitch, from the tilt's x, and the roll, from its y, so that
+    /// tilting the logger does not move the heading; it is then NaN when the tilt or the compass vector is zero.
     double estimateHeading(bool tiltCompensated) const;
 
     Vector convertCompassToGauss() const;

@@ -134,6 +134,29 @@ std::optional<double> toFinite(QStringView text)
     return value && std::isfinite(*value) ? value : std::nullopt;
 }
 
+std::optional<double> toFiniteWithAnyDecimalMark(QStringView text)
+{
+    const qsizetype comma = text.lastIndexOf(QLatin1Char(','));
+    if (comma < 0)
+        return toFinite(text);
+    const qsizetype point = text.lastIndexOf(QLatin1Char('.'));
+    const qsizetype decimalAt = std::max(comma, point);
+    const QChar groupMark = comma > point ? QLatin1Char('.') : QLatin1Char(',');
+
+    QVarLengthArray<QChar, LongestNumber> plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool isMark = c == QLatin1Char(',') || c == QLatin1Char('.');
+        if (i == decimalAt)
+            plain.append(QLatin1Char('.'));
+        else if (!isMark)
+            plain.append(c);
+        else if (c != groupMark)
+            return std::nullopt;
+    }
+    return toFinite(QStringView(plain.constData(), plain.size()));
+}
+
 std::optional<double> leadingNumber(std::string_view text)
 {
     return takeNumber(text);

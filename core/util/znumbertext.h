@@ -35,6 +35,11 @@ ZMARVILOX_EXPORT std::optional<double> toDouble(QStringView text);
 /// Like toDouble(), but "nan" and "inf" are no numbers.
 ZMARVILOX_EXPORT std::optional<double> toFinite(QStringView text);
 
+/// Like toFinite(), but with a decimal comma or point, as a frequency is read: of the two marks the last one
+/// separates the decimals, and the other may group the digits before it ("-20,5", "1.234,5" and "1,234.5"). A
+/// text with two decimal marks is no number.
+ZMARVILOX_EXPORT std::optional<double> toFiniteWithAnyDecimalMark(QStringView text);
+
 /// Reads the number that \a text starts with, after any white space, and ignores the rest.
 ZMARVILOX_EXPORT std::optional<double> leadingNumber(std::string_view text);
 

@@ -28,7 +28,6 @@ constexpr int FrequencyDecimals = 3;
 /// A ratio of powers is 10 log10 of their quotient in dB, one of fields, voltages or currents 20 log10.
 constexpr double PowerDecibels = 10.0;
 constexpr double FieldDecibels = 20.0;
-constexpr char DecibelText[] = "dB";
 
 QString noValueText()
 {
@@ -257,5 +256,6 @@ QString ZSpectrumMarker::deltaAsString(const emu_entry *unit, const emsi_unit *s
     if (!std::isfinite(ratio))
         return noValueText();
     const QString number = QLocale().toString(ratio, 'f', ValueDecimals);
-    return withPlusSign(withUnit ? number + QLatin1Char(' ') + DecibelText : number, ratio > 0.0);
+    return withPlusSign(withUnit ? number + QLatin1Char(' ') + QLatin1String(ZUnit::RatioUnitName) : number,
+                        ratio > 0.0);
 }

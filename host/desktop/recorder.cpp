@@ -36,8 +36,9 @@ void Recorder::setProcessor(ZSweepProcessor *processor)
     m_recorder.setProcessor(processor);
     m_parts.setProcessor(processor);
     if (processor)
-        m_processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this,
-                                          [this] { m_sweepClock.sweepArrived(); });
+        m_processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] {
+            m_sweepClock.sweepArrived();
+        }) << connect(processor, &ZSweepProcessor::rawMeasurementData, this, [this] { m_sweepClock.valueArrived(); });
     updateAction();
 }
 

@@ -3,10 +3,12 @@
 #include <QElapsedTimer>
 
 /// Tells when sweeps have stopped coming, from the time between the sweeps so far.
+///
+/// Values that still come are a sign of life too, so a long sweep is not taken for silence.
 class SweepClock
 {
 public:
-    /// No sweep for this many sweep times is silence, though never for less than MinimumSilenceMs.
+    /// Nothing for this many sweep times is silence, though never for less than MinimumSilenceMs.
     static constexpr int SilentSweeps = 5;
     static constexpr qint64 MinimumSilenceMs = 5'000;
     /// Until two sweeps have come, their time is not known.
@@ -15,10 +17,12 @@ public:
     /// Waits as for the first sweep.
     void restart();
     void sweepArrived();
-    /// For how long no sweep has come, once that is silence; otherwise 0. Always 0 before restart().
+    void valueArrived() { m_sinceLife.start(); }
+    /// For how long nothing has come, once that is silence; otherwise 0. Always 0 before restart().
     qint64 silenceMs() const;
 
 private:
-    QElapsedTimer m_sinceLast;
+    QElapsedTimer m_sinceSweep;
+    QElapsedTimer m_sinceLife;
     qint64 m_sweepTimeMs = -1;
 };

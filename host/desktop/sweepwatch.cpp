@@ -44,6 +44,8 @@ void SweepWatch::setProcessor(ZSweepProcessor *processor, const QString &name)
             m_stoppingTrigger = trigger.label();
     });
     m_processorConnections << connect(m_processor, &ZSweepProcessor::sweepFinished, this, &SweepWatch::onSweepFinished);
+    m_processorConnections << connect(m_processor, &ZSweepProcessor::rawMeasurementData, this,
+                                      [this] { m_clock.valueArrived(); });
 }
 
 void SweepWatch::connectionRestored()

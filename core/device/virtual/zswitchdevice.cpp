@@ -159,9 +159,13 @@ void ZSwitchDevice::setMaster(ZMarviloxDevice *device)
 
     d->masterConnections.clear();
     d->master = device;
+    // The writes of switching on went to the old master, which will not confirm them for the new one.
+    d->pendingWrites.clear();
     setParent(device);
-    if (!device)
+    if (!device) {
+        emit masterChanged();
         return;
+    }
 
     for (const vid_t vid : device->variables().values())
         d->storeReadValue(vid, device->cache()->value(vid));
@@ -176,6 +180,12 @@ void ZSwitchDevice::setMaster(ZMarviloxDevice *device)
                          << connect(device, &Device::measurementData, this, &ZSwitchDevice::onMeasurementData)
                          << connect(device, &Device::variableRead, this, &ZSwitchDevice::onVariableRead)
                          << connect(device, &Device::variableWritten, this, &ZSwitchDevice::onVariableWritten);
+
+    const QPointer<ZSwitchDevice> self = this;
+    if (isActive() && d->sweeping)
+        device->setSweeping(true);
+    if (self)
+        emit masterChanged();
 }
 
 void ZSwitchDevice::setActive(bool state)

@@ -69,7 +69,8 @@ public:
 public slots:
     /**
      * Moves the proxy to @p device, or to its master if that is a proxy itself, and copies the values cached there.
-     * The master becomes the parent; with null the caller owns the proxy. It stays on or off as it was.
+     * The master becomes the parent; with null the caller owns the proxy. It stays on or off as it was, and a proxy
+     * that is on and sweeping sets the new master sweeping. Then masterChanged() is emitted.
      */
     void setMaster(ZMarviloxDevice *device);
     /**
@@ -79,6 +80,11 @@ public slots:
      * Until the master has confirmed, switching off is ignored and switching on writes again.
      */
     void setActive(bool state);
+
+signals:
+    /// The proxy stands for another analyser, maybe of another family: whoever works on it reads all that describes
+    /// it again, as for a new device.
+    void masterChanged();
 
 protected slots:
     void onMeasurementData();

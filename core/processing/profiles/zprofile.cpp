@@ -114,8 +114,14 @@ ZProfile::ZProfile(const QString &id, const ZFrequency &begin, const ZFrequency 
 }
 
 ZProfile::ZProfile(const QDomElement &element)
+    : ZProfile(element, QString())
+{
+}
+
+ZProfile::ZProfile(const QDomElement &element, const QString &source)
     : d(std::make_unique<ZProfilePrivate>())
 {
+    d->source = source;
     if (!element.isNull())
         d->element = d->document.appendChild(d->document.importNode(element, true)).toElement();
 

@@ -162,6 +162,7 @@ public:
 
     /// Reads \a element over the present values; what it does not mention stays. An element that is not a "profile" is
     /// read as a variant of its parent element, with the id "parent:tag" and, failing a group, the parent as its group.
+    /// A setting whose value is no number is left out with a warning; a decimal comma is read as a point.
     void parseXml(const QDomElement &element);
     /// The element as it was read or, once the profile is modified, a new one built from the present values.
     QDomElement toElement() const;
@@ -169,5 +170,8 @@ public:
     static void writeElement(QXmlStreamWriter &writer, const QDomElement &element);
 
 private:
+    /// Reads \a element of the file \a source, whose name the warnings then give.
+    ZProfile(const QDomElement &element, const QString &source);
+
     const std::unique_ptr<ZProfilePrivate> d;
 };

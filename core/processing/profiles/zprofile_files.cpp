@@ -22,12 +22,12 @@ ZProfile *ZProfile::fromFile(const QString &fileName)
     if (element.isNull())
         return nullptr;
 
-    auto profile = std::make_unique<ZProfile>(element);
+    // The constructor is private, so that it is known to read a file.
+    std::unique_ptr<ZProfile> profile(new ZProfile(element, fileName));
     if (!profile->isValid()) {
         qCDebug(lcProcessing, "invalid profile: %s", qUtf8Printable(fileName));
         return nullptr;
     }
-    profile->d->source = fileName;
     return profile.release();
 }
 

@@ -1,10 +1,13 @@
 #include "core/processing/profiles/zprofile_p.h"
 #include "core/util/zdomutil.h"
+#include "core/util/znumbertext.h"
 #include "core/zmarviloxlogging_p.h"
 
 #include <QXmlStreamWriter>
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 using ZDomUtil::appendText;
 using ZDomUtil::descendants;
@@ -63,21 +66,30 @@ void readIdentity(const QDomElement &element, ZProfilePrivate &profile)
     }
 }
 
-/// "nan" and "inf" count as no number, so that they are never sent to a device.
-float toSettingValue(const QString &text)
+/// A file may have been written with a decimal comma. "nan" and "inf" count as no number, so that they are never
+/// sent to a device, and neither does a value too large for a float.
+std::optional<float> toSettingValue(const QString &text)
 {
-    const float value = text.toFloat();
-    return std::isfinite(value) ? value : 0.0f;
+    const std::optional<double> value = ZNumberText::toFiniteWithAnyDecimalMark(text);
+    if (!value || std::abs(*value) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return float(*value);
 }
 
 void readSettings(const QDomElement &element, ZProfilePrivate &profile)
 {
     for (const QDomElement &setting : descendants(element, Tag::setting)) {
         const QString name = setting.attribute(Attribute::varname);
-        if (name.isEmpty())
+        if (name.isEmpty()) {
             qCWarning(lcProcessing, "setting without variable name in profile %s!", qUtf8Printable(profile.id));
-        else
-            profile.settings.insert(name, toSettingValue(setting.text()));
+        } else if (const std::optional<float> value = toSettingValue(setting.text())) {
+            profile.settings.insert(name, *value);
+        } else {
+            // Left out, the device keeps its own value; a 0 could be far from what was meant.
+            const QString origin = profile.source.isEmpty() ? profile.id : profile.source;
+            qCWarning(lcProcessing, "%s: the setting %s is left out, as \"%s\" is no number", qUtf8Printable(origin),
+                      qUtf8Printable(name), qUtf8Printable(setting.text()));
+        }
     }
 }
 

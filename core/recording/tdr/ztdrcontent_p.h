@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <optional>
+
 /// What a recording document holds in memory.
 struct ZTdrContent
 {
@@ -26,6 +28,10 @@ struct ZTdrContent
     QMap<QString, QString> metadata;
     QString startText;
     QString stopText;
+    /// The time zone of the computer that made the recording, by its IANA id, and its offset from UTC at the start,
+    /// in seconds. Empty and none in an older recording.
+    QString timeZoneId;
+    std::optional<int> timeZoneOffset;
 
     QMap<QString, QString> settings;
     QStringList deviceInformation;

@@ -4,6 +4,7 @@
 #include "core/recording/tdr/ztdrdomreader_p.h"
 
 #include <QDomElement>
+#include <QTimeZone>
 
 namespace {
 
@@ -101,12 +102,16 @@ QStringList ZTdrDocument::deviceInformation() const
 
 QDateTime ZTdrDocument::recordingStartDate() const
 {
-    return QDateTime::fromString(d->content.startText, Qt::ISODate);
+    ZTdrFormat::SweepClock clock;
+    clock.adopt(d->content);
+    return clock.readIso(d->content.startText);
 }
 
 QDateTime ZTdrDocument::recordingStopDate() const
 {
-    return QDateTime::fromString(d->content.stopText, Qt::ISODate);
+    ZTdrFormat::SweepClock clock;
+    clock.adopt(d->content);
+    return clock.readIso(d->content.stopText);
 }
 
 ZTdrDocument::ReadFault ZTdrDocument::readFault() const
@@ -173,6 +178,8 @@ void ZTdrDocument::startWriter()
         return;
     d->content.startText = currentTimeText();
     d->content.stopText.clear();
+    d->content.timeZoneId = QString::fromLatin1(QTimeZone::systemTimeZoneId());
+    d->content.timeZoneOffset = QDateTime::currentDateTime().offsetFromUtc();
     d->settingsWritten = true;
     d->writer->writeHead(d->content);
 }

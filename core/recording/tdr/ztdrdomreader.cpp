@@ -42,13 +42,15 @@ QVector<double> readList(const QDomElement &element, const char *what)
 class SweepReader
 {
 public:
+    explicit SweepReader(const ZTdrContent &content) { m_clock.adopt(content); }
+
     ZSweep read(const QDomElement &element)
     {
         readLists(element);
 
         ZSweep sweep(ZSweep::NoGroup, ZSweep::TraceBaseLevel);
-        sweep.setStartTime(readSweepTime(childText(element, Tag::StartDate)));
-        sweep.setStopTime(readSweepTime(childText(element, Tag::StopDate)));
+        sweep.setStartTime(m_clock.read(childText(element, Tag::StartDate)));
+        sweep.setStopTime(m_clock.read(childText(element, Tag::StopDate)));
         sweep.setGeoData(readGeoData(element.firstChildElement(Tag::GeoData)));
         sweep.setUserData(childText(element, Tag::Userdata));
 
@@ -73,6 +75,7 @@ private:
     }
 
     ListsInForce m_lists;
+    SweepClock m_clock;
     quint32 m_timestamp = 0;
 };
 
@@ -89,7 +92,7 @@ ZTdrContent readTdrElement(const QDomElement &recording)
         settings.read(section);
     settings.finish();
 
-    SweepReader reader;
+    SweepReader reader(content);
     for (const QDomElement &element : descendants(recording, Tag::Sweep))
         content.sweeps.append(reader.read(element));
     return content;

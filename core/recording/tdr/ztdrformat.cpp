@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -133,7 +134,86 @@ QString sweepTimeText(const QDateTime &time)
 {
     if (!time.isValid())
         return {};
-    return time.date().toString(Qt::ISODate) + QLatin1Char('T') + time.time().toString(Qt::ISODateWithMs);
+    // The head names the zone of this computer, whatever the zone that the time was given in.
+    const QDateTime local = time.timeSpec() == Qt::LocalTime ? time : time.toLocalTime();
+    return local.date().toString(Qt::ISODate) + QLatin1Char('T') + local.time().toString(Qt::ISODateWithMs);
+}
+
+QString offsetText(int seconds)
+{
+    constexpr int SecondsPerMinute = 60;
+    constexpr int MinutesPerHour = 60;
+    const int minutes = std::abs(seconds) / SecondsPerMinute;
+    return QStringLiteral("%1%2:%3")
+        .arg(seconds < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(minutes / MinutesPerHour, 2, 10, QLatin1Char('0'))
+        .arg(minutes % MinutesPerHour, 2, 10, QLatin1Char('0'));
+}
+
+std::optional<int> readOffsetText(QStringView text)
+{
+    constexpr int SecondsPerHour = 3600;
+    constexpr int SecondsPerMinute = 60;
+    constexpr QStringView Shape = u"+00:00";
+    if (text.size() != Shape.size() || (text[0] != u'+' && text[0] != u'-') || text[3] != u':')
+        return std::nullopt;
+    bool hoursRead = false;
+    bool minutesRead = false;
+    const int hours = text.mid(1, 2).toInt(&hoursRead);
+    const int minutes = text.mid(4, 2).toInt(&minutesRead);
+    if (!hoursRead || !minutesRead)
+        return std::nullopt;
+    const int seconds = hours * SecondsPerHour + minutes * SecondsPerMinute;
+    return text[0] == u'-' ? -seconds : seconds;
+}
+
+void SweepClock::adopt(const ZTdrContent &content)
+{
+    // Making a zone reads its rules from the disk.
+    const std::pair<QString, std::optional<int>> named(content.timeZoneId, content.timeZoneOffset);
+    if (m_adopted == named)
+        return;
+    m_adopted = named;
+    m_zone = QTimeZone();
+    if (!content.timeZoneId.isEmpty())
+        m_zone = QTimeZone(content.timeZoneId.toLatin1());
+    if (!m_zone.isValid() && content.timeZoneOffset)
+        m_zone = QTimeZone(*content.timeZoneOffset);
+}
+
+QDateTime SweepClock::read(QStringView text)
+{
+    const QDateTime local = readSweepTime(text);
+    if (!m_zone.isValid() || !local.isValid())
+        return local;
+
+    // A local time stands for an instant at each offset that the zone has at that instant: none in the hour that
+    // summer time skips, two in the hour that comes twice.
+    constexpr qint64 SecondsPerDay = 86'400;
+    const QDateTime asUtc(local.date(), local.time(), Qt::UTC);
+    QVector<qint64> instants;
+    for (const qint64 day : {-SecondsPerDay, 0LL, SecondsPerDay}) {
+        const int offset = m_zone.offsetFromUtc(asUtc.addSecs(day));
+        const QDateTime instant = asUtc.addSecs(-offset);
+        if (m_zone.offsetFromUtc(instant) == offset && !instants.contains(instant.toMSecsSinceEpoch()))
+            instants.append(instant.toMSecsSinceEpoch());
+    }
+    std::sort(instants.begin(), instants.end());
+
+    qint64 instant =
+        instants.isEmpty() ? QDateTime(local.date(), local.time(), m_zone).toMSecsSinceEpoch() : instants.first();
+    if (instants.size() > 1 && m_latestMs && instant < *m_latestMs)
+        instant = instants.last();
+    m_latestMs = std::max(instant, m_latestMs.value_or(instant));
+    return QDateTime::fromMSecsSinceEpoch(instant);
+}
+
+QDateTime SweepClock::readIso(const QString &text) const
+{
+    const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
+    if (!m_zone.isValid() || !time.isValid() || time.timeSpec() != Qt::LocalTime)
+        return time;
+    return QDateTime(time.date(), time.time(), m_zone).toLocalTime();
 }
 
 QDateTime readSweepTime(QStringView text)

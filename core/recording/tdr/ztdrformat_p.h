@@ -2,13 +2,16 @@
 
 // The vocabulary and the value forms of the TDR format, shared by its writer and its two readers.
 
+#include "core/recording/tdr/ztdrcontent_p.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zsweep.h"
 
 #include <QLatin1String>
+#include <QTimeZone>
 #include <QVector>
 #include <QXmlStreamReader>
 
+#include <optional>
 #include <utility>
 
 namespace ZTdrFormat {
@@ -24,6 +27,7 @@ constexpr auto DocumentSettings = literal("DocumentSettings");
 constexpr auto Userdata = literal("Userdata");
 constexpr auto RecordingStarted = literal("RecordingStarted");
 constexpr auto RecordingStopped = literal("RecordingStopped");
+constexpr auto TimeZone = literal("TimeZone");
 constexpr auto DeviceSettings = literal("DeviceSettings");
 constexpr auto InfoString = literal("InfoString");
 constexpr auto Variable = literal("Variable");
@@ -47,6 +51,7 @@ constexpr auto Index = literal("index");
 constexpr auto Type = literal("type");
 constexpr auto Count = literal("count");
 constexpr auto Unit = literal("unit");
+constexpr auto Offset = literal("offset");
 } // namespace Attribute
 
 /// The keys of ZTdrDocument::settings().
@@ -84,10 +89,39 @@ bool isSettingsSection(QStringView tag);
 /// Follows every item of a list, and stands between the numbers of a triple.
 constexpr auto ItemSeparator = literal("; ");
 
-/// "yyyy-MM-ddThh:mm:ss.zzz", without a zone; empty for an invalid time.
+/// "yyyy-MM-ddThh:mm:ss.zzz" in the local time of this computer, without a zone; empty for an invalid time.
 QString sweepTimeText(const QDateTime &time);
 /// Reads exactly that form, as a local time.
 QDateTime readSweepTime(QStringView text);
+
+/// "+01:00": the offset of a local time from UTC, in seconds, as the head's time zone gives it.
+QString offsetText(int seconds);
+/// Reads that form; nothing for another.
+std::optional<int> readOffsetText(QStringView text);
+
+/**
+ * Turns the local times of a recording into instants. A recording names the time zone of the computer that made it;
+ * one that does not is read in the local time of this computer, as it always was. Where summer time ends, an hour of
+ * local times comes twice: the times of the sweeps never run backwards, so the first occurrence is taken that does not
+ * lie before the latest time read. Give it the times in the order of the file, from the start of the file.
+ */
+class SweepClock
+{
+public:
+    /// The zone of @p content, if it names one this computer knows, or else its offset at the start.
+    void adopt(const ZTdrContent &content);
+    /// Begins the file again.
+    void rewind() { m_latestMs.reset(); }
+    /// A sweep time, or a time of the head, as local time of this computer; invalid if it is no such time.
+    QDateTime read(QStringView text);
+    /// The same for a time in ISO form, which may name its own zone.
+    QDateTime readIso(const QString &text) const;
+
+private:
+    QTimeZone m_zone;                                                ///< Invalid for a recording without one.
+    std::optional<std::pair<QString, std::optional<int>>> m_adopted; ///< The zone and offset that m_zone was made of.
+    std::optional<qint64> m_latestMs;
+};
 
 /// The numbers of an item list. An item that is no number counts as 0.
 QVector<double> readItems(QStringView text);

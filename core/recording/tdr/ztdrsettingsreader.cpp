@@ -37,6 +37,10 @@ void ZTdrSettingsReader::readDocumentSettings(const QDomElement &settings)
         m_content.startText = time.text();
     for (const QDomElement &time : children(settings, Tag::RecordingStopped))
         m_content.stopText = time.text();
+    for (const QDomElement &zone : children(settings, Tag::TimeZone)) {
+        m_content.timeZoneId = zone.text().trimmed();
+        m_content.timeZoneOffset = readOffsetText(zone.attribute(Attribute::Offset));
+    }
 }
 
 void ZTdrSettingsReader::readDeviceSettings(const QDomElement &settings)

@@ -68,6 +68,7 @@ ZTdrContent ZTdrStreamReader::scan()
     while (advanceToSweep(&settings)) {
         // A sweep that the fault lies in is not complete, and does not count.
         if (sequential) {
+            m_clock.adopt(content);
             const ZSweep sweep = readSweep();
             if (!m_xml.hasError())
                 content.sweeps.append(sweep);
@@ -78,6 +79,8 @@ ZTdrContent ZTdrStreamReader::scan()
         }
     }
     settings.finish();
+    m_clock.adopt(content);
+    m_clock.rewind();
     content.fault = readFault(m_xml, m_input->endedAtBadEncoding());
     m_position = m_sweepCount; // So the first sweepAt() rewinds, and leaves the skimmer behind.
     return content;
@@ -109,13 +112,36 @@ bool ZTdrStreamReader::advanceToSweep(ZTdrSettingsReader *settings)
         const bool isRoot = !std::exchange(m_foundRoot, true) || m_xml.name() == Tag::Root;
         if (m_xml.name() == Tag::Sweep)
             return true;
-        if (settings && readSettings(*settings))
+        if (isRoot)
             continue;
-        // Where damage has broken the end tag of a section, the sweeps after it lie inside, and count.
-        if (!isRoot && !isSettingsSection(m_xml.name()))
-            m_xml.skipCurrentElement();
+        // Damage that breaks an end tag or opens an element puts the sweeps after it inside, where they count as
+        // well. Reading goes through every element to find them; the scan counts them.
+        if (settings && !readSettings(*settings)) {
+            if (m_device->isSequential())
+                m_xml.skipCurrentElement();
+            else
+                m_sweepCount += countNestedSweeps();
+        }
     }
     return false;
+}
+
+/// Passes over the element at whose start tag the reader stands, counting the complete sweeps inside.
+int ZTdrStreamReader::countNestedSweeps()
+{
+    int count = 0;
+    for (int depth = 1; depth > 0 && !m_xml.hasError() && !m_xml.atEnd();) {
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        } else if (token == QXmlStreamReader::StartElement && m_xml.name() != Tag::Sweep) {
+            ++depth;
+        } else if (token == QXmlStreamReader::StartElement) {
+            m_xml.skipCurrentElement();
+            count += m_xml.hasError() ? 0 : 1;
+        }
+    }
+    return count;
 }
 
 bool ZTdrStreamReader::readSettings(ZTdrSettingsReader &settings)
@@ -139,6 +165,7 @@ void ZTdrStreamReader::resetStream()
     m_xml.setDevice(m_input.get());
     m_foundRoot = false;
     m_position = 0;
+    m_clock.rewind();
 }
 
 ZSweep ZTdrStreamReader::addCurrentStreamSweep()
@@ -183,9 +210,9 @@ void ZTdrStreamReader::readSweepChild(ZSweep &sweep, QVector<Levels> &levels)
     else if (child->name == Tag::AntennaGain)
         m_lists.setAntennaGains(items);
     else if (child->name == Tag::StartDate)
-        sweep.setStartTime(readSweepTime(child->text));
+        sweep.setStartTime(m_clock.read(child->text));
     else if (child->name == Tag::StopDate)
-        sweep.setStopTime(readSweepTime(child->text));
+        sweep.setStopTime(m_clock.read(child->text));
     else if (child->name == Tag::Userdata && !child->text.isEmpty())
         sweep.setUserData(child->text);
 }

@@ -45,6 +45,7 @@ private:
 
     bool advanceToSweep(ZTdrSettingsReader *settings = nullptr);
     bool readSettings(ZTdrSettingsReader &settings);
+    int countNestedSweeps();
     void resetStream();
     ZSweep addCurrentStreamSweep();
     ZSweep readSweep();
@@ -56,6 +57,7 @@ private:
     QXmlStreamReader m_xml;
     QCache<int, ZSweep> m_cache;
     ZTdrFormat::ListsInForce m_lists;
+    ZTdrFormat::SweepClock m_clock;
     int m_position = 0; ///< The index of the next sweep in the stream.
     int m_sweepCount = 0;
     bool m_foundRoot = false;

@@ -124,6 +124,8 @@ void ZTdrWriter::writeDocumentSettings(const ZTdrContent &content)
     for (auto it = content.metadata.begin(); it != content.metadata.end(); ++it)
         writeElement(Tag::Userdata, Attribute::Name, it.key(), it.value());
     writeElement(Tag::RecordingStarted, content.startText);
+    if (content.timeZoneOffset)
+        writeElement(Tag::TimeZone, Attribute::Offset, offsetText(*content.timeZoneOffset), content.timeZoneId);
     m_xml.writeEndElement();
 }
 

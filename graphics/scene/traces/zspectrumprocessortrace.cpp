@@ -80,6 +80,11 @@ const ZSweep &ZSpectrumProcessorTrace::sweepData() const
     return processor() ? processor()->trace(m_traceId) : ownSweep();
 }
 
+ZSweep ZSpectrumProcessorTrace::savedSweep() const
+{
+    return processor() ? processor()->savedTrace(m_traceId) : ownSweep();
+}
+
 void ZSpectrumProcessorTrace::reset()
 {
     const auto restart = kindOf(m_traceId).restart;

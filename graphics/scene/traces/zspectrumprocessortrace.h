@@ -27,6 +27,8 @@ public:
     bool canReset() const override;
     /// Empty without a processor.
     const ZSweep &sweepData() const override;
+    /// ZSweepProcessor::savedTrace(): Clear Write as the newest finished sweep, and the times of what is held.
+    ZSweep savedSweep() const override;
 
 public slots:
     /// Restarts the processor's trace, where that can be done, and emits resetTriggered().

@@ -22,6 +22,8 @@ public:
 
     /// The points that are drawn. The reference is good until the trace or its source changes.
     virtual const ZSweep &sweepData() const = 0;
+    /// What a file or a snapshot keeps of the trace: sweepData(), unless the source knows what it holds better.
+    virtual ZSweep savedSweep() const { return sweepData(); }
 
 public slots:
     void reset() override;

@@ -129,7 +129,7 @@ void ZTraceControlWidget::on_buttonAddSnapshot_clicked()
     if (!source || source->isStatic())
         return;
 
-    auto *snapshot = new ZSpectrumReferenceTrace(source->sweepData(), d->graph.get());
+    auto *snapshot = new ZSpectrumReferenceTrace(source->savedSweep(), d->graph.get());
     snapshot->setText(tr("Snapshot %1").arg(source->text()));
     snapshot->setLinePen(ZSpectrumReferenceTrace::getNextPen());
     snapshot->setActive(true);
@@ -170,7 +170,7 @@ void ZTraceControlWidget::on_buttonSaveTrace_clicked()
 
     const QString name = trace->text();
     const emu_entry *unit = d->graph->measureUnit();
-    ZSweep sweep = trace->sweepData();
+    ZSweep sweep = trace->savedSweep();
     if (trace->isStatic())
         sweep.setUserData(ZTraceFiles::userDataFor(trace->linePen().color()));
 

@@ -5,6 +5,8 @@
 
 #include <QPointer>
 
+#include <cmath>
+
 using testing::ElementsAre;
 
 namespace {
@@ -44,6 +46,22 @@ TEST_F(LowFrequencyCorrections, TheSignalPathCountsForTheAnalogInputOnly)
     device.play({1});
 
     EXPECT_THAT(levelsOf(values), ElementsAre(10, testing::DoubleEq(0.1)));
+}
+
+TEST_F(LowFrequencyCorrections, EachAxisOfAThreeAxisSensorIsCorrectedAsItsMagnitude)
+{
+    device.setVariable(SV::Dimension, 2);
+    processor.setPreamplifier(table(40));
+    processor.setManualCalibration(20 * std::log10(2.0)); // Twice the field.
+    device.playAxes({3, 1}, {4, 2}, {0, 2});
+    device.playAxes({3, 1}, {4, 2}, {0, 2});
+
+    using testing::DoubleEq;
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(DoubleEq(10), DoubleEq(6)));
+    EXPECT_THAT(levels(ZTrace::AxisX), ElementsAre(DoubleEq(6), DoubleEq(2)));
+    EXPECT_THAT(levels(ZTrace::AxisY), ElementsAre(DoubleEq(8), DoubleEq(4)));
+    EXPECT_THAT(levels(ZTrace::AxisZ), ElementsAre(DoubleEq(0), DoubleEq(4)));
+    EXPECT_THAT(levelsOf(raw.value(0)), ElementsAre(3, 4, 0, 1, 2, 2)) << "the raw sweep is as delivered";
 }
 
 TEST_F(Corrections, TheGainOfTheProbeOrElseTheAntennaTravelsWithTheValue)

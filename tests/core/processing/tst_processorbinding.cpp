@@ -1,4 +1,6 @@
 #include "core/device/gps/zgpsloggerdevice.h"
+#include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/device/virtual/zswitchdevice.h"
 #include "core/processing/profiles/zprofile.h"
 #include "core/processing/zsweepprocessorinterface.h"
 #include "tests/core/processing/processorfixture.h"
@@ -164,6 +166,35 @@ TEST_F(ProcessorBinding, TheDisplayUnitFollowsTheDeviceAndItsSensor)
     fieldMeter.setVariable(SV::Sensor, ZSensor::Analog);
     EXPECT_EQ(processor.displayUnit(), emu_find(ZUnit::Volt));
     EXPECT_EQ(unitChanged.size(), 3);
+}
+
+TEST(ProcessorOnASwitch, FollowsItToAnAnalyserOfAnotherFamily)
+{
+    ZPreviewMarviloxDevice fieldMeter(MarviloxDeviceType::NF);
+    ZPreviewMarviloxDevice analyser(MarviloxDeviceType::HFV4);
+    auto *proxy = new ZSwitchDevice(&fieldMeter);
+    proxy->setActive(true);
+    OpenProcessor processor;
+    QList<ZSweep> finished;
+    QObject::connect(&processor, &ZSweepProcessor::sweepFinished, &processor,
+                     [&](const ZSweep &sweep) { finished.append(sweep); });
+    QSignalSpy deviceChanged(&processor, qOverload<>(&ZSweepProcessor::deviceChanged));
+    processor.setDevice(proxy);
+    proxy->setSweeping(true);
+    ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.last().first().frequency, ZFrequency(900, ZFrequency::kHz));
+    EXPECT_EQ(finished.last().first().unit, ZUnit::Tesla);
+
+    const int group = processor.currentSweepGroup();
+    proxy->setMaster(&analyser);
+    EXPECT_EQ(deviceChanged.size(), 2);
+    EXPECT_GT(processor.currentSweepGroup(), group);
+    EXPECT_EQ(processor.displayUnit(), emu_find(ZUnit::Dbm));
+    finished.clear();
+    ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); })) << "the new analyser gives no values";
+    EXPECT_EQ(finished.last().first().frequency, ZFrequency(900, ZFrequency::MHz));
+    EXPECT_EQ(finished.last().first().unit, ZUnit::Dbm);
+    EXPECT_EQ(finished.last().size(), processor.trace(ZTrace::Maximum).size());
 }
 
 TEST_F(ProcessorBinding, SweepsCarryThePositionWhileALoggerStreams)

@@ -128,15 +128,40 @@ TEST(Profile, IsOfferedAccordingToItsIdGroupAndOverlay)
     }
 }
 
-TEST(Profile, SkipsANamelessSettingAndReadsNonsenseAsZero)
+TEST(Profile, LeavesOutANamelessSettingAndOneThatIsNoNumber)
 {
     const LogCapture log;
     const ZProfile profile(QByteArray("<profile id='a'><setting>1</setting><setting variable='A'>x</setting>"
-                                      "<setting variable='B'>nan</setting><begin>none</begin></profile>"));
+                                      "<setting variable='B'>nan</setting><setting variable='C'> </setting>"
+                                      "<setting variable='D'>1e39</setting><begin>none</begin></profile>"));
 
-    EXPECT_EQ(profile.settings(), Settings({{"A", 0.0f}, {"B", 0.0f}}));
+    EXPECT_EQ(profile.settings(), Settings());
     EXPECT_TRUE(profile.begin().isNull());
-    EXPECT_EQ(log.warnings(), QStringList("setting without variable name in profile a!"));
+    EXPECT_EQ(log.warnings(), QStringList({"setting without variable name in profile a!",
+                                           "a: the setting A is left out, as \"x\" is no number",
+                                           "a: the setting B is left out, as \"nan\" is no number",
+                                           "a: the setting C is left out, as \"\" is no number",
+                                           "a: the setting D is left out, as \"1e39\" is no number"}));
+}
+
+TEST(ProfileFile, ReadsSettingsWithADecimalCommaAndNamesTheFileOfOneThatIsNoNumber)
+{
+    const QString path = writeFile("german.profile", R"(<profile id="german">
+    <begin>2,4 GHz</begin>
+    <setting variable="ReferenceLevel">-20,500000</setting>
+    <setting variable="SweepTime">0,500000</setting>
+    <setting variable="AttenuationFactor">zehn</setting>
+    <setting variable="ResolutionBandwidth">1.234,5</setting>
+</profile>)");
+    const LogCapture log;
+    const auto profile = load(path);
+    ASSERT_TRUE(profile);
+
+    EXPECT_EQ(profile->begin(), ZFrequency(2400, ZFrequency::MHz));
+    EXPECT_EQ(profile->settings(),
+              Settings({{"ReferenceLevel", -20.5f}, {"ResolutionBandwidth", 1234.5f}, {"SweepTime", 0.5f}}));
+    EXPECT_EQ(log.warnings(),
+              QStringList(path + ": the setting AttenuationFactor is left out, as \"zehn\" is no number"));
 }
 
 TEST(Profile, ReadsAnotherElementAsAVariantOfItsParent)

@@ -244,6 +244,41 @@ TEST_F(LowFrequencyTraces, InTheTimeDomainASweepHas51ValuesAndTheOtherTracesAreL
 }
 
 /// An accumulator on its own, fed sweeps of two points at 100 and 200 MHz.
+TEST_F(Traces, ASavedClearWriteIsTheLastFinishedSweepAndAHeldTraceSpansTheSweepsItHolds)
+{
+    processor.setEnableTraceAverage(true);
+    device.playFinished({-80, -40, -80});
+    device.playFinished({-70, -50, -90});
+    device.play({-99}); // The next sweep has overwritten the first point.
+    ASSERT_EQ(finished.size(), 2);
+    ASSERT_EQ(levels(ZTrace::Current), Levels({-99, -50, -90}));
+
+    const ZSweep clearWrite = processor.savedTrace(ZTrace::Current);
+    EXPECT_EQ(levelsOf(clearWrite), Levels({-70, -50, -90}));
+    EXPECT_EQ(clearWrite.startTime(), finished[1].startTime());
+    EXPECT_EQ(clearWrite.stopTime(), finished[1].stopTime());
+
+    // The running sweep is held too, so the held traces stop no earlier than the last finished sweep.
+    for (const int held : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::DynamicMaximum}) {
+        const ZSweep saved = processor.savedTrace(held);
+        EXPECT_EQ(saved.startTime(), finished[0].startTime()) << held;
+        EXPECT_GE(saved.stopTime(), finished[1].stopTime()) << held;
+    }
+    EXPECT_EQ(levelsOf(processor.savedTrace(ZTrace::Maximum)), Levels({-70, -40, -80}));
+    const ZSweep average = processor.savedTrace(ZTrace::Average);
+    EXPECT_EQ(average.startTime(), finished[0].startTime());
+    EXPECT_EQ(average.stopTime(), finished[1].stopTime());
+
+    // Beyond the head, a restarted trace holds the last finished sweep.
+    processor.resetMaximum();
+    processor.resetTraceAverage();
+    for (const int restarted : {ZTrace::Maximum, ZTrace::Average}) {
+        const ZSweep saved = processor.savedTrace(restarted);
+        EXPECT_EQ(saved.startTime(), finished[1].startTime()) << restarted;
+        EXPECT_GE(saved.stopTime(), finished[1].stopTime()) << restarted;
+    }
+}
+
 class TraceAccumulator : public testing::Test
 {
 protected:

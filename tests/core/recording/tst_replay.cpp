@@ -2,6 +2,7 @@
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/profiles/zprofile.h"
+#include "core/processing/ztrace.h"
 #include "core/recording/replay/zreplaydevice.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/zsweeprecorder.h"
@@ -391,6 +392,24 @@ TEST(Replay, PlaysAListAndNeverFinishesAnIncompleteSweep)
     ASSERT_EQ(numbersOf(played), Numbers({0, 1}));
     EXPECT_EQ(played[1].stopTime(), afterNoon(7300));
     EXPECT_EQ(played[1].geoData().latitude, 4800);
+}
+
+TEST(Replay, SavedTracesCarryTheTimesOfTheRecordedSweepsTheyHold)
+{
+    ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"StopFrequency", 1000}}, 0, {}, {});
+    ZReplayProcessor replay(&device, {}, walk(4), nullptr);
+    replay.setEnableTraceAverage(true);
+    ASSERT_EQ(numbersOf(replay.processSweeps()), Numbers({0, 1, 2, 3}));
+
+    const ZSweep clearWrite = replay.savedTrace(ZTrace::Current);
+    EXPECT_EQ(levels(clearWrite), Numbers({-3, -50, -60}));
+    EXPECT_EQ(clearWrite.startTime(), afterNoon(3000));
+    EXPECT_EQ(clearWrite.stopTime(), afterNoon(3300));
+    for (const int held : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::DynamicMaximum, ZTrace::Average}) {
+        const ZSweep saved = replay.savedTrace(held);
+        EXPECT_EQ(saved.startTime(), afterNoon(0)) << held;
+        EXPECT_EQ(saved.stopTime(), afterNoon(3300)) << held;
+    }
 }
 
 TEST(Replay, KeepsOnlyAsManyPlayedSweepsAsFitTheBuffer)

@@ -344,6 +344,64 @@ TEST_P(TdrReaders, ReadBackWhatWasWritten)
     EXPECT_EQ(log.messages(), QStringList());
 }
 
+TEST_P(TdrReaders, TakeSweepTimesForInstantsInTheZoneWhereTheRecordingWasMade)
+{
+    // Summer time ends in Berlin at 01:00Z on 25 October 2026, when 03:00 becomes 02:00 again.
+    const QDateTime halfPastMidnight({2026, 10, 25}, {0, 30}, Qt::UTC);
+    const QList<qint64> starts = {0, 1'799'700, 3'600'000, 7'200'000}; // After halfPastMidnight, in ms.
+    QByteArray xml;
+    {
+        const ScopedTimeZone berlin("Europe/Berlin");
+        QList<ZSweep> sweeps;
+        for (const qint64 start : starts) {
+            ZSweep sweep = makeSweep({-1, -2});
+            sweep.setStartTime(halfPastMidnight.addMSecs(start).toLocalTime());
+            sweep.setStopTime(halfPastMidnight.addMSecs(start + 300).toLocalTime());
+            sweeps << sweep;
+        }
+        xml = record(sweeps);
+    }
+    EXPECT_EQ(xml.count("<StartDate>2026-10-25T02:30:00.000</StartDate>"), 2);
+    EXPECT_TRUE(xml.contains("<StartDate>2026-10-25T02:59:59.700</StartDate>"));
+    EXPECT_TRUE(xml.contains(R"(<TimeZone offset="+01:00">Europe/Berlin</TimeZone>)")
+                || xml.contains(R"(<TimeZone offset="+02:00">Europe/Berlin</TimeZone>)"));
+    for (const char *zone : {"UTC", "Europe/Berlin", "America/New_York"}) {
+        const ScopedTimeZone reading(zone);
+        SCOPED_TRACE(zone);
+        const auto document = read(xml);
+        ASSERT_EQ(document->sweepCount(), starts.size());
+        // Backwards, so that a stream reads again from the start.
+        for (int i = starts.size() - 1; i >= 0; --i) {
+            EXPECT_EQ(document->sweepAt(i).startTime(), halfPastMidnight.addMSecs(starts[i])) << i;
+            EXPECT_EQ(document->sweepAt(i).stopTime(), halfPastMidnight.addMSecs(starts[i] + 300)) << i;
+        }
+    }
+
+    // A zone that this computer does not know goes by its offset; a recording without a zone is in local time.
+    const struct
+    {
+        const char *zone;
+        const char *startText;
+        QDateTime start;
+    } cases[] = {
+        {R"(<TimeZone offset="+05:30">Mars/Olympus</TimeZone>)", "2024-03-01T12:00:00.000",
+         QDateTime({2024, 3, 1}, {6, 30}, Qt::UTC)},
+        {R"(<TimeZone offset="-03:00"/>)", "2024-03-01T12:00:00.000", QDateTime({2024, 3, 1}, {15, 0}, Qt::UTC)},
+        {R"(<TimeZone offset="+01:00">Europe/Berlin</TimeZone>)", "2024-07-01T12:00:00.000",
+         QDateTime({2024, 7, 1}, {10, 0}, Qt::UTC)},
+        {"", "2024-03-01T12:00:00.000", QDateTime({2024, 3, 1}, {12, 0}, Qt::UTC)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.zone);
+        const auto document = read(
+            recordingOf(QByteArray("<DocumentSettings><RecordingStarted>") + c.startText + "</RecordingStarted>"
+                        + c.zone + "</DocumentSettings><Sweep><StartDate>" + c.startText + "</StartDate></Sweep>"));
+        ASSERT_EQ(document->sweepCount(), 1);
+        EXPECT_EQ(document->sweepAt(0).startTime(), c.start);
+        EXPECT_EQ(document->recordingStartDate(), c.start);
+    }
+}
+
 TEST_P(TdrReaders, ReadTheHeadAndResolveItsCalibrations)
 {
     const QByteArray xml = recordingOf(R"(
@@ -489,9 +547,11 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
     changed[changedAt] = '\xff';
     const QByteArray killed = whole.left(whole.indexOf("-5.5"));
     const QByteArray mismatched = "<TrqDataRecording>\n<Sweep></Swoop>";
-    // A lost "<" leaves the head open: the sweeps lie inside it, and the fault only at the end.
+    // A lost "<" leaves the head open, a changed one opens an element: the sweeps lie inside, the fault at the end.
     QByteArray openHead = whole;
     openHead.remove(openHead.indexOf("</ProcessorSettings>"), 1);
+    QByteArray opened = whole;
+    opened.insert(opened.indexOf("<Sweep>"), "<Sweeps>");
 
     const struct
     {
@@ -511,6 +571,8 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
         // A sequential device goes by once, and the section is read before its sweeps could be.
         {"head left open", openHead, GetParam() == Reader::Sequential ? 0 : 3, Fault::Damaged,
          lineAt(openHead, openHead.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
+        {"element opened", opened, GetParam() == Reader::Sequential ? 0 : 3, Fault::Damaged,
+         lineAt(opened, opened.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -112,8 +112,12 @@ TEST(CalibrationFile, ObjectsReturnAndCombine)
     const Data sum = read[0].add(read[1]);
     EXPECT_EQ(sum.label(), "H\u00f6rn <\"%2\"> (with Cable)");
     EXPECT_EQ(sum.type(), Data::Antenna);
-    EXPECT_EQ(tableOf(sum), (Table{{F("1 G"), 5}, {F("3 G"), 5.5}, {F("5 G"), 6.5}}));
+    // Beyond its last point the horn gives 0, and so the cable alone counts at 6 GHz.
+    const Table both = {{F("1 G"), 5}, {F("2 G"), 5}, {F("3 G"), 5.5}, {F("5 G"), 6.5}, {F("6 G"), -3}};
+    EXPECT_EQ(tableOf(sum), both);
     EXPECT_EQ(sum.valueAt(F("4 G"), true), 6.0);
+    EXPECT_EQ(tableOf(read[1].add(read[0])), both);
+    EXPECT_EQ(read[1].add(read[0]).label(), "Cable (with Hörn <\"%2\">)");
 }
 
 TEST(CalibrationFile, HoldsWholeHertzAndThreeDecimals)

@@ -75,17 +75,36 @@ TEST(GeoData, HeadingIsTurnedByHalfATurn)
 
 TEST(GeoData, CompensatedHeadingDoesNotDependOnTheTilt)
 {
-    // The field points 45° off the x axis and steeply down. The logger is pitched, then rolled.
+    // A field of 20 µT to the north and 44 µT down, as the logger sees it level, rolled 30° and pitched 30°.
+    const struct
+    {
+        Vector compass;
+        Vector tilt;
+        double heading;
+    } worked[] = {
+        {{200, 0, -440}, {0, 0, 1}, 180},
+        {{200, -220, -381.05f}, {0, 0.5f, 0.866f}, 180},
+        {{0, 200, -440}, {0, 0, 1}, 270},
+        {{220, 200, -381.05f}, {-0.5f, 0, 0.866f}, 270},
+        {{-220, 200, -381.05f}, {0.5f, 0, 0.866f}, 270},
+    };
+    for (const auto &c : worked)
+        EXPECT_NEAR(sensorRecord(c.compass, c.tilt).estimateHeading(true), c.heading, 0.05) << c.heading;
+
+    // The field points 45° off the x axis and steeply down. The logger is pitched, then rolled, and the field and
+    // the up direction turn alike.
+    const auto turned = [](const Vector &v, float p, float r) {
+        const Vector pitched = {v.x * std::cos(p) - v.z * std::sin(p), v.y, v.x * std::sin(p) + v.z * std::cos(p)};
+        return Vector{pitched.x, pitched.y * std::cos(r) + pitched.z * std::sin(r),
+                      pitched.z * std::cos(r) - pitched.y * std::sin(r)};
+    };
     const Vector field = {200, 200, 450};
-    for (const auto &[pitchDegrees, rollDegrees] : {std::pair(0.f, 0.f), {30.f, 40.f}, {-50.f, 20.f}, {35.f, 90.f}}) {
+    for (const auto &[pitchDegrees, rollDegrees] :
+         {std::pair(0.f, 0.f), {30.f, 40.f}, {-50.f, 20.f}, {35.f, 89.f}, {-10.f, -60.f}}) {
         const float p = qDegreesToRadians(pitchDegrees);
         const float r = qDegreesToRadians(rollDegrees);
-        const Vector pitched = {field.x * std::cos(p) - field.z * std::sin(p), field.y,
-                                field.x * std::sin(p) + field.z * std::cos(p)};
-        const Vector compass = {pitched.x, pitched.y * std::cos(r) + pitched.z * std::sin(r),
-                                pitched.z * std::cos(r) - pitched.y * std::sin(r)};
-        const Vector tilt = {-std::sin(r) * std::cos(p), -std::sin(p), std::cos(r) * std::cos(p)};
-        EXPECT_NEAR(sensorRecord(compass, tilt).estimateHeading(true), 225, 0.1) << pitchDegrees;
+        EXPECT_NEAR(sensorRecord(turned(field, p, r), turned({0, 0, 1}, p, r)).estimateHeading(true), 225, 0.1)
+            << pitchDegrees << " " << rollDegrees;
     }
 }
 

@@ -177,6 +177,18 @@ TEST(NumberText, ReadsOnlyWholeNumbers)
     EXPECT_EQ(ZNumberText::leadingNumber(" -2.5 dB"), -2.5);
 }
 
+TEST(NumberText, ReadsADecimalCommaAsAFrequencyIs)
+{
+    const std::pair<const char16_t *, double> numbers[] = {
+        {u"-20,500000", -20.5}, {u"0,5", 0.5},        {u"3.25", 3.25},
+        {u"1.234,5", 1234.5},   {u"1,234.5", 1234.5}, {u" 1,5e3 ", 1500},
+    };
+    for (const auto &[text, value] : numbers)
+        EXPECT_EQ(ZNumberText::toFiniteWithAnyDecimalMark(text), value) << QString::fromUtf16(text);
+    for (const char16_t *text : {u"", u"x", u"1,2,3", u"1.2.3", u"1,5 ms", u"nan", u",", u"inf"})
+        EXPECT_FALSE(ZNumberText::toFiniteWithAnyDecimalMark(text)) << QString::fromUtf16(text);
+}
+
 TEST(Wait, EndsWithTheSignalTheTimeOrTheSender)
 {
     auto *timer = new QTimer;

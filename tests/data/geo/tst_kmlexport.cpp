@@ -178,9 +178,13 @@ TEST(KmlExport, DrawsTheSensorsOfARecordingMadeWithALogger)
     for (int i = 0; i < 3; ++i) {
         ZGeoData fix = loggerFix(1000 * i, {}, float(950 + i * i));
         fix.gyro.x = float(-100 * i);
-        if (i > 0) {
+        // Level towards 180°, and rolled by 30° towards 270°.
+        if (i == 1) {
             fix.tilt = {0, 0, 1};
-            fix.compass = {i == 1 ? 200.0f : 0.0f, i == 1 ? 0.0f : 200.0f, 0};
+            fix.compass = {200, 0, 0};
+        } else if (i == 2) {
+            fix.tilt = {0, 0.5f, 0.866f};
+            fix.compass = {0, 173.2f, -100};
         }
         sweeps << withPosition(makeSweep({-60, -70, -80}, i), fix);
     }

@@ -104,6 +104,26 @@ TEST_F(TracePanel, ASnapshotKeepsItsLevelsAndColourThroughAFile)
     EXPECT_EQ(graph()->referenceTraceFiles(), QStringList(absolute("site.1.sweep") + ":1"));
 }
 
+TEST_F(TracePanel, ASavedOrSnapshotClearWriteIsTheLastFinishedSweep)
+{
+    device.playFinished({-80, -40, -80});
+    device.playFinished({-70, -50, -90});
+    device.play({-99}); // The next sweep has overwritten the first point.
+    const ZSweep last = processor.sweeps().last();
+
+    select("Clear Write");
+    user.choosesFile(absolute("clear.sweep"));
+    press("buttonSaveTrace");
+    press("buttonAddSnapshot");
+
+    QFile file("clear.sweep");
+    const ZSweep saved(&file, 0);
+    EXPECT_EQ(levelsOf(saved), Levels({-70, -50, -90}));
+    EXPECT_EQ(saved.startTime(), last.startTime());
+    EXPECT_EQ(saved.stopTime(), last.stopTime());
+    EXPECT_EQ(levelsOf(select("Snapshot Clear Write")->sweepData()), Levels({-70, -50, -90}));
+}
+
 TEST_F(TracePanel, SwitchesRenamesColoursAndResetsAProcessorTrace)
 {
     ZSpectrumTrace *maximum = select("Max Hold");

@@ -177,3 +177,27 @@ TEST(SwitchDevice, ARefusedWriteLeavesTheValueOfTheMaster)
 
     EXPECT_EQ(proxy->cache()->value(SV::StopFrequency), 200);
 }
+
+TEST(SwitchDevice, AProxyThatMovesTakesItsStateToTheNewMaster)
+{
+    ZHFV4MarviloxDevice slow(new ZFtdiEmulator);
+    ZPreviewMarviloxDevice fieldMeter(MarviloxDeviceType::NF);
+    ZPreviewMarviloxDevice analyser(MarviloxDeviceType::HFV4);
+    ZSwitchDevice *proxy = proxyWithRange(&slow, 200, 300);
+    QSignalSpy moved(proxy, &ZSwitchDevice::masterChanged);
+
+    // The old master never confirms the writes of switching on to the new one.
+    proxy->setActive(true);
+    ASSERT_FALSE(proxy->isActive());
+    proxy->setMaster(&fieldMeter);
+    EXPECT_TRUE(proxy->isActive());
+    EXPECT_EQ(proxy->cache()->value(SV::StartFrequency), 900) << "the values are the new master's";
+
+    proxy->setSweeping(true);
+    ASSERT_TRUE(fieldMeter.isSweeping());
+    proxy->setMaster(&analyser);
+    EXPECT_TRUE(analyser.isSweeping());
+    EXPECT_EQ(moved.size(), 2);
+    EXPECT_EQ(nextSweepStart(proxy), 900);
+    EXPECT_TRUE(proxy->isDeviceType(MarviloxDeviceType::HFV4));
+}
