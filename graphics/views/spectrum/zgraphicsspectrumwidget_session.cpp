@@ -2,10 +2,10 @@
 
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/triggers/ztriggersetup.h"
-#include "graphics/zgraphicslogging_p.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
+#include "graphics/zgraphicslogging_p.h"
 
 #include <QFile>
 #include <QFileInfo>

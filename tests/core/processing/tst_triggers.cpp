@@ -337,7 +337,8 @@ TEST(TriggerActions, AreSharedAndToldApartByIdentity)
 
 TEST(TriggerSetup, LeavesOutWhatCannotComeBackRight)
 {
-    const ZLimitUserdefined site("Site", {}, ZFrequency(100, ZFrequency::MHz), ZFrequency(200, ZFrequency::MHz), ZUnit::Dbm);
+    const ZLimitUserdefined site("Site", {}, ZFrequency(100, ZFrequency::MHz), ZFrequency(200, ZFrequency::MHz),
+                                 ZUnit::Dbm);
     ZTrigger onLimit;
     onLimit.setLabel("on the limit");
     onLimit.setLimit(&site);
@@ -346,8 +347,8 @@ TEST(TriggerSetup, LeavesOutWhatCannotComeBackRight)
     const QString text = ZTriggerSetup::toText({onLimit, fixed});
 
     QStringList leftOut;
-    const QList<ZTrigger> withoutLimit =
-        ZTriggerSetup::fromText(text, [](const QString &) -> const ZLimit * { return nullptr; }, &leftOut);
+    const QList<ZTrigger> withoutLimit = ZTriggerSetup::fromText(
+        text, [](const QString &) -> const ZLimit * { return nullptr; }, &leftOut);
     ASSERT_EQ(withoutLimit.size(), 1) << "a trigger without its limit would test 0 dBm instead";
     EXPECT_EQ(withoutLimit[0].label(), "fixed");
     EXPECT_EQ(leftOut, QStringList("on the limit"));
