@@ -41,7 +41,7 @@ QJsonArray referenceOf(const ZTrigger &trigger)
 ZSweep referenceFrom(const QJsonArray &points)
 {
     ZSweep::Points values;
-    for (const QJsonValue &entry : points) {
+    for (const auto &entry : points) {
         const QJsonArray point = entry.toArray();
         if (point.size() < PointFieldCount)
             continue;
@@ -94,7 +94,7 @@ ZTrigger triggerFrom(const QJsonObject &object)
     trigger.setRestartTimeout(object.value(RestartKey).toInt(ZTrigger::SingleShot));
     if (object.contains(ReferenceKey))
         trigger.setReference(referenceFrom(object.value(ReferenceKey).toArray()));
-    for (const QJsonValue &entry : object.value(ActionsKey).toArray()) {
+    for (const auto &entry : object.value(ActionsKey).toArray()) {
         ZTriggerAction action;
         action.setType(TriggerActionType(entry.toObject().value(ActionTypeKey).toInt()));
         action.setData(entry.toObject().value(ActionDataKey).toString());
@@ -126,7 +126,7 @@ QList<ZTrigger> ZTriggerSetup::fromText(const QString &text, const LimitFinder &
         qCWarning(lcProcessing, "The stored triggers cannot be read: %s", qUtf8Printable(error.errorString()));
         return triggers;
     }
-    for (const QJsonValue &entry : document.array()) {
+    for (const auto &entry : document.array()) {
         const QJsonObject object = entry.toObject();
         ZTrigger trigger = triggerFrom(object);
         if (object.contains(LimitKey)) {
