@@ -85,6 +85,10 @@ TEST(SettingsHeader, ShowsTheSettingsOfEachFamily)
          {{SV::AttenuationFactor, 10}, {SV::DetectorMode, 1}, {SV::Preamplifier, 1}, {SV::SweepTime, 199}},
          {"Attenuator: 10 dB", "Detector: MinMax", "Preamplifier: Enabled", "Samples: 0 (51)",
           "Sampletime: 199 ms (Uncal)"}},
+        // A recording that lacks the settings.
+        {Type::HFV4,
+         {{SV::SweepFrequencyPoints, UnknownVariableValue}, {SV::DetectorMode, UnknownVariableValue}},
+         {"Samples: 0", "Detector: -"}},
         {Type::HF, {{SV::StopFrequency, 900}}, {"Center: 900 MHz", "Span: 0 Hz", "Samples: 0", "Detector: -"}},
         {Type::HF, {{SV::ReceiverConfiguration, 1}}, {"Center: -", "Span: -", "RBW: -", "Detector: Powermeter"}},
         {Type::V5, {{SV::RBWFrequencySteps, 0.25F}}, {"RBW: 250 kHz", "VBW: 250 kHz"}},
