@@ -1,6 +1,7 @@
 #include "gui/widgets/zwidgetutil.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QWidget>
 
 #include <cmath>
@@ -11,6 +12,42 @@ void clearStyle(QWidget *widget)
     const auto descendants = widget->findChildren<QWidget *>();
     for (QWidget *descendant : descendants)
         descendant->setStyleSheet(QString());
+}
+
+namespace {
+
+QRect freeArea(const QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+int spareScreenWidth(const QWidget *window)
+{
+    const QRect free = freeArea(window);
+    return free.isValid() ? std::max(0, free.width() - window->frameGeometry().width()) : 0;
+}
+
+void keepOnScreen(QWidget *window)
+{
+    const QRect free = freeArea(window);
+    if (!free.isValid())
+        return;
+    const QSize decoration = window->frameGeometry().size() - window->size();
+    window->resize(window->size().boundedTo(free.size() - decoration).expandedTo(window->minimumSize()));
+
+    QRect frame = window->frameGeometry();
+    if (frame.right() > free.right())
+        frame.moveRight(free.right());
+    if (frame.bottom() > free.bottom())
+        frame.moveBottom(free.bottom());
+    if (frame.left() < free.left())
+        frame.moveLeft(free.left());
+    if (frame.top() < free.top())
+        frame.moveTop(free.top());
+    window->move(frame.topLeft());
 }
 
 namespace {

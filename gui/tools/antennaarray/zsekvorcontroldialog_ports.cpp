@@ -3,6 +3,7 @@
 #include "gui/tools/antennaarray/zsekvorcontroldialog_p.h"
 
 #include "gui/tools/antennaarray/zsegmentindicator3d.h"
+#include "gui/widgets/zwidgetutil.h"
 
 #include <QMessageBox>
 #include <QRadioButton>
@@ -95,6 +96,8 @@ void ZSekVorControlDialogPrivate::build(const ZSekVorConfiguration &configuratio
     ui.groupAntenna->setEnabled(!ui.checkChopperMode->isChecked());
     ui.groupControls->setEnabled(true);
     ui.buttonGetPort->click();
+    if (q->isVisible())
+        keepOnScreen(q);
 }
 
 void ZSekVorControlDialogPrivate::buildIndicator(const QStringList &elementLabels)
@@ -186,6 +189,9 @@ void ZSekVorControlDialog::onAntennaButtonClicked()
 
 void ZSekVorControlDialog::highlightAntenna(int index)
 {
+    // A ring of many sectors is taller than a small screen, and the port that turns active has to be seen.
+    if (QRadioButton *button = d->portButtons.value(index))
+        d->ui.scrollAntenna->ensureWidgetVisible(button);
     if (d->indicator)
         d->indicator->setState(d->ports.sectorOf(index), d->ports.elementOf(index) + 1);
 }
