@@ -7,7 +7,6 @@
 #include "gui/widgets/zwidgetutil.h"
 
 #include <QHeaderView>
-#include <QLayout>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -152,7 +151,8 @@ void ZLimitEditorWindowPrivate::fitLevelTable()
     table->viewport()->update();
 
     const int wanted = header->length() + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-    const int possible = table->width() + spareScreenWidth(q);
+    const int besideTable = q->minimumSizeHint().width() - table->minimumWidth();
+    const int possible = screenWidthFor(q) - besideTable;
     const int width = q->isVisible() ? std::min(wanted, std::max(possible, table->minimumWidth())) : wanted;
     table->setHorizontalScrollBarPolicy(width < wanted ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (width <= table->minimumWidth())
@@ -161,10 +161,8 @@ void ZLimitEditorWindowPrivate::fitLevelTable()
     table->setMinimumWidth(width);
     for (QGroupBox *group : {ui.groupLevels, ui.groupRangeProp})
         group->setMaximumWidth(std::max(group->maximumWidth(), ui.groupLevels->minimumSizeHint().width()));
-    if (q->isVisible()) {
-        q->layout()->activate();
+    if (q->isVisible())
         keepOnScreen(q);
-    }
 }
 
 void ZLimitEditorWindow::syncUnitSuffix()

@@ -7,6 +7,9 @@
 
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <utility>
 
@@ -96,6 +99,16 @@ void ZSekVorControlDialogPrivate::build(const ZSekVorConfiguration &configuratio
     ui.groupAntenna->setEnabled(!ui.checkChopperMode->isChecked());
     ui.groupControls->setEnabled(true);
     ui.buttonGetPort->click();
+
+    // The new ports count in the layout once they are shown, at the next turn of the event loop.
+    QTimer::singleShot(0, q, [this] { fitPorts(); });
+}
+
+void ZSekVorControlDialogPrivate::fitPorts()
+{
+    // The sectors scroll, so that the window fits a small screen; the columns of a sector do not.
+    QScrollArea *scroll = ui.scrollAntenna;
+    scroll->setMinimumWidth(ui.groupAntenna->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
     if (q->isVisible())
         keepOnScreen(q);
 }

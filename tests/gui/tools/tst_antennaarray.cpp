@@ -465,7 +465,11 @@ TEST_F(AntennaArray, TheDemoStaysOnTheScreenAndScrollsToEveryPort)
     QTest::keyClick(port(0), Qt::Key_Up);
     QRadioButton *last = port(15);
     ASSERT_TRUE(last->isChecked());
-    EXPECT_EQ(last->visibleRegion().boundingRect().size(), last->size());
+    const auto wholly = [](const QWidget *widget) {
+        return widget->visibleRegion().boundingRect().size() == widget->size();
+    };
+    // The sectors scroll, but each shows all its columns.
+    EXPECT_TRUE(eventually([&] { return wholly(last) && wholly(control<QCheckBox>("preamp_15")); }));
     EXPECT_TRUE(withinHeight(QRect(last->mapToGlobal(QPoint()), last->size())));
     EXPECT_TRUE(eventually([&] { return window->close(); }));
 }
