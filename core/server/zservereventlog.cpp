@@ -42,7 +42,7 @@ ZServerEventLog::ZServerEventLog(const QString &defaultLogPath, const QString &e
 
 ZServerEventLog::~ZServerEventLog()
 {
-    hasMessages();
+    flush();
     wait();
 }
 
@@ -84,12 +84,15 @@ void ZServerEventLog::logErrorLimited(const QString &msg)
     enqueueLimited(msg, m_errorLog);
 }
 
-bool ZServerEventLog::hasMessages()
+bool ZServerEventLog::hasMessages() const
 {
-    if (m_errorLog.queue.isEmpty() && m_defaultLog.queue.isEmpty())
-        return false;
-    dequeueMessages();
-    return true;
+    return !m_errorLog.queue.isEmpty() || !m_defaultLog.queue.isEmpty();
+}
+
+void ZServerEventLog::flush()
+{
+    if (hasMessages())
+        dequeueMessages();
 }
 
 void ZServerEventLog::run() { }
@@ -113,7 +116,7 @@ void ZServerEventLog::enqueue(const QString &msg, Channel &channel)
 {
     // The line would be dropped, so it is not even built. It still makes the other log write.
     if (!channel.file.isOpen()) {
-        hasMessages();
+        flush();
         return;
     }
     if (suppressDebug != 0 && msg.contains(QLatin1String(DebugMarker)))

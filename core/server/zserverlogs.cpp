@@ -85,6 +85,6 @@ void ZServerLogs::setMailProgram(const QString &path)
 void ZServerLogs::reportFailure(const QString &message, const QString &folder)
 {
     m_eventLog.logError(message);
-    m_eventLog.hasMessages();
+    m_eventLog.flush();
     ZErrorMail::send(m_mailProgram, folder, m_ownAddress, message);
 }

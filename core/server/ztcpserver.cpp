@@ -113,7 +113,7 @@ void ZTcpServer::shutdown()
 
     const QLatin1String prefix("void ZTcpServer::shutdown()");
     d->logs.eventLog().logError(prefix + QStringLiteral("#DEBUG# write queued messages to eventlog"));
-    d->logs.eventLog().hasMessages();
+    d->logs.eventLog().flush();
     d->logs.eventLog().logError(prefix + QStringLiteral("#DEBUG# close application with signal"));
 
     close();

@@ -95,7 +95,7 @@ protected:
 private:
     std::string logText(const QString &path)
     {
-        server.eventLog()->hasMessages();
+        server.eventLog()->flush();
         return readFile(path).toStdString();
     }
 
