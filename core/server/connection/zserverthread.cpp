@@ -76,6 +76,7 @@ void ZServerThread::run()
         disconnectClient();
         return;
     }
+    d->advance(ZConnectionEvent::Opened);
     d->followProcessor();
     d->loginTimer.start();
     d->log(QStringLiteral("Client Connected from: %1 Socket ID: %2 Port: %3")
@@ -110,7 +111,7 @@ const ZNetworkServerUser &ZServerThread::user() const
 
 bool ZServerThread::hasEnded() const
 {
-    return d->ended;
+    return isEnded(d->state);
 }
 
 int ZServerThread::connectedDevices() const
@@ -182,9 +183,9 @@ void ZServerThreadPrivate::logOut()
 
 void ZServerThread::disconnectClient()
 {
-    if (d->ended)
+    if (isEnded(d->state))
         return;
-    d->ended = true;
+    d->advance(ZConnectionEvent::End);
     if (d->socket)
         d->socket->flush();
 
@@ -202,7 +203,7 @@ void ZServerThread::disconnectClient()
     d->closeRecording();
 
     // Under a command that runs the event loop, deleteLater() would strike before the command has returned.
-    if (!d->serving)
+    if (d->state == ZConnectionState::Ended)
         d->finish();
 }
 

@@ -4,6 +4,7 @@
 #include "core/recording/zsweeprecorder.h"
 #include "core/server/access/znetworkserveruser.h"
 #include "core/server/connection/zcommandline_p.h"
+#include "core/server/connection/zconnectionstate_p.h"
 #include "core/server/connection/zlineframer_p.h"
 #include "core/server/connection/zrecordingcontroller.h"
 #include "core/server/connection/zserverthread.h"
@@ -24,6 +25,7 @@ public:
     void logError(const QString &text) const { emit q->eventLogError(text); }
     void logOut();
     void finish();
+    void advance(ZConnectionEvent event) { state = nextConnectionState(state, event); }
 
     // zserverthread_socket.cpp
     bool openSocket();
@@ -36,6 +38,7 @@ public:
     std::optional<QString> nextLine();
     void serveInput();
     void afterServing();
+    void resumeIfRelieved();
     void refuseLine();
     void loginTimedOut();
     void inputFellSilent();
@@ -93,11 +96,7 @@ public:
     QTimer nextTurn; ///< Serves what is left once the others have had their turn.
     QTimer loginTimer;
     int refusedLines = 0;
-    bool serving = false;    ///< A command is under way, and may be running the event loop.
-    bool heldBack = false;   ///< Commands wait for the backlog to shrink.
-    bool overflowed = false; ///< The backlog is beyond hope, and the end is on its way.
-    bool peerClosed = false;
-    bool ended = false;
+    ZConnectionState state = ZConnectionState::Unopened; ///< Changed only by advance().
 
     int deviceIndex = -1;
     bool forwardsVariables = false; ///< From the client's first read on, it gets the values of all reads.

@@ -2,8 +2,6 @@
 
 #include "core/server/connection/zserverthread_p.h"
 
-#include <utility>
-
 namespace {
 
 /// Some clients omit the line feed. After this long, what they have sent counts as a line.
@@ -25,10 +23,7 @@ bool ZServerThreadPrivate::openSocket()
 
     QObject::connect(socket, &QTcpSocket::readyRead, q, &ZServerThread::readyRead);
     QObject::connect(socket, &QTcpSocket::disconnected, q, [this] { socketDisconnected(); });
-    QObject::connect(socket, &QTcpSocket::bytesWritten, q, [this] {
-        if (!isCongested() && std::exchange(heldBack, false))
-            QMetaObject::invokeMethod(q, &ZServerThread::readyRead, Qt::QueuedConnection);
-    });
+    QObject::connect(socket, &QTcpSocket::bytesWritten, q, [this] { resumeIfRelieved(); });
     return true;
 }
 
@@ -39,7 +34,7 @@ void ZServerThreadPrivate::closeSocket()
     socket->disconnect(q);
     socket->close();
     // The socket is still emitting the signal that brought the command; serveInput() disposes of it.
-    if (serving)
+    if (isInTurn(state))
         socket->setParent(nullptr);
 }
 
@@ -60,14 +55,14 @@ void ZServerThreadPrivate::answer(const QString &text, const QString &tag)
 
 void ZServerThreadPrivate::send(const QByteArray &bytes)
 {
-    if (overflowed)
+    if (isOverflowed(state))
         return;
 
     if (!socket || !socket->isWritable() || socket->state() == QAbstractSocket::UnconnectedState) {
         logError(QLatin1String("Error socket not open or not writable for data: ")
                  + ZCommandLine::withoutPassword(QString::fromLatin1(bytes)));
     } else if (socket->bytesToWrite() > FatalBacklogBytes) {
-        overflowed = true;
+        advance(ZConnectionEvent::Overflowed);
         logError(QStringLiteral("Client %1 does not read its data").arg(socketId));
         QMetaObject::invokeMethod(q, &ZServerThread::disconnectClient, Qt::QueuedConnection);
     } else {
@@ -93,8 +88,9 @@ bool ZServerThreadPrivate::receive()
 
 std::optional<QString> ZServerThreadPrivate::nextLine()
 {
-    heldBack = isCongested();
-    while (!ended && !heldBack) {
+    if (isCongested())
+        return std::nullopt;
+    while (!isEnded(state)) {
         if (std::optional<QString> line = framer.takeLine())
             return line;
 
@@ -102,7 +98,7 @@ std::optional<QString> ZServerThreadPrivate::nextLine()
             logError(QStringLiteral("Client %1 has sent an overlong line").arg(socketId));
             q->disconnectClient();
         } else if (!receive()) {
-            if (!peerClosed || framer.isEmpty())
+            if (!isDraining(state) || framer.isEmpty())
                 break;
             framer.endLine();
         }
@@ -113,19 +109,22 @@ std::optional<QString> ZServerThreadPrivate::nextLine()
 /// Carries out the client's commands one after the other, those included that arrive while one runs the event loop.
 void ZServerThreadPrivate::serveInput()
 {
-    if (serving || ended)
+    if (isInTurn(state) || isEnded(state))
         return;
-    serving = true;
+    advance(ZConnectionEvent::TurnBegan);
     silenceTimer.stop();
     nextTurn.stop();
 
     const QPointer<ZServerThread> alive = q;
     QTcpSocket *const emitter = socket;
     int served = 0;
+    bool heldBack = false;
     for (; served < ZServerThread::LinesPerTurn; ++served) {
         const std::optional<QString> line = nextLine();
-        if (!line)
+        if (!line) {
+            heldBack = isCongested();
             break;
+        }
         q->commandInterpreter(*line);
         if (!alive) {
             emitter->deleteLater();
@@ -135,8 +134,9 @@ void ZServerThreadPrivate::serveInput()
     // A client may close its side right after its last command, and Qt then drops what has not been sent.
     socket->flush();
 
-    serving = false;
-    if (served == ZServerThread::LinesPerTurn && !ended)
+    const bool more = served == ZServerThread::LinesPerTurn && !isEnded(state);
+    advance(heldBack ? ZConnectionEvent::TurnHeldBack : ZConnectionEvent::TurnEnded);
+    if (more)
         nextTurn.start(0);
     else
         afterServing();
@@ -144,12 +144,22 @@ void ZServerThreadPrivate::serveInput()
 
 void ZServerThreadPrivate::afterServing()
 {
-    if (ended)
+    if (state == ZConnectionState::Ended)
         finish();
-    else if (peerClosed)
+    else if (isDraining(state))
         q->disconnectClient();
-    else if (!heldBack && !framer.isEmpty())
+    else if (state == ZConnectionState::HeldBack)
+        resumeIfRelieved(); // The flush may have taken the backlog below the limit.
+    else if (!framer.isEmpty())
         silenceTimer.start(SilenceMs);
+}
+
+void ZServerThreadPrivate::resumeIfRelieved()
+{
+    if (state != ZConnectionState::HeldBack || isCongested())
+        return;
+    advance(ZConnectionEvent::Relieved);
+    QMetaObject::invokeMethod(q, &ZServerThread::readyRead, Qt::QueuedConnection);
 }
 
 void ZServerThreadPrivate::inputFellSilent()
@@ -166,9 +176,11 @@ void ZServerThreadPrivate::inputFellSilent()
 void ZServerThreadPrivate::socketDisconnected()
 {
     // The last line of a client that has closed the connection counts without its line feed too.
-    peerClosed = socket->error() == QAbstractSocket::RemoteHostClosedError;
-    if (peerClosed && !serving)
+    const bool peerClosed = socket->error() == QAbstractSocket::RemoteHostClosedError;
+    if (peerClosed && (state == ZConnectionState::Waiting || state == ZConnectionState::HeldBack)) {
+        advance(ZConnectionEvent::PeerClosed);
         serveInput();
-    else
+    } else {
         q->disconnectClient();
+    }
 }

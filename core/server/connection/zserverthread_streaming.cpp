@@ -10,7 +10,7 @@
 void ZServerThreadPrivate::followProcessor()
 {
     processorConnections.clear();
-    if (!processor || !socket || ended)
+    if (!processor || !socket || isEnded(state))
         return;
     processorConnections << QObject::connect(processor, &ZSweepProcessor::sweepFinished, q, &ZServerThread::sweepEnd)
                          << QObject::connect(processor, &ZSweepProcessor::gpsData, q, &ZServerThread::gpsData)
