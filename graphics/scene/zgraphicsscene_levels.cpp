@@ -238,10 +238,18 @@ void ZGraphicsScene::setProcessor(ZSweepProcessor *processor)
     ZSweepProcessorInterface::setProcessor(processor);
 }
 
-void ZGraphicsScene::processorChanged(ZSweepProcessor * /*previous*/, ZSweepProcessor *current)
+void ZGraphicsScene::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
 {
     d->processorConnections.clear();
+    // The scene shows dBm while it has no processor, and has to remember what the user's levels were measured in.
+    if (previous)
+        d->unitOfKeptLevels = d->levels.measureUnit;
     setMeasureUnit(isProcessorReady() ? current->displayUnit() : emu_find(ZUnit::Dbm));
+    if (current && d->unitOfKeptLevels && d->unitOfKeptLevels == d->levels.measureUnit) {
+        d->skipNextRestoreDefaults = true;
+        d->autoAdjustOnce = false;
+        setNoise(d->levels.noise);
+    }
 
     if (current) {
         d->processorConnections << connect(current, &ZSweepProcessor::sweepFinished, this,

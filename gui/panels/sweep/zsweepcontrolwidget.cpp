@@ -191,6 +191,9 @@ QObject *ZSweepControlWidget::target() const
 
 QString ZSweepControlWidget::activationToolTip()
 {
+    // A replay has a device, whose settings are those that the recording was measured with.
+    if (d->device() && d->binding.isDeviceType(MarviloxDeviceType::Replay))
+        return tr("A recording is being replayed: its settings are shown and cannot be changed");
     return tr("Connect a device to enable this control");
 }
 

@@ -1,5 +1,6 @@
 #include "core/processing/limits/zlimiticnirp.h"
 #include "core/processing/limits/zlimituserdefined.h"
+#include "core/processing/triggers/ztriggersetup.h"
 #include "core/processing/ztriggerevaluator_p.h"
 #include "tests/core/processing/processorfixture.h"
 
@@ -333,3 +334,30 @@ TEST(TriggerActions, AreSharedAndToldApartByIdentity)
 }
 
 } // namespace
+
+TEST(TriggerSetup, LeavesOutWhatCannotComeBackRight)
+{
+    const ZLimitUserdefined site("Site", {}, ZFrequency(100, ZFrequency::MHz), ZFrequency(200, ZFrequency::MHz),
+                                 ZUnit::Dbm);
+    ZTrigger onLimit;
+    onLimit.setLabel("on the limit");
+    onLimit.setLimit(&site);
+    ZTrigger fixed;
+    fixed.setLabel("fixed");
+    const QString text = ZTriggerSetup::toText({onLimit, fixed});
+
+    QStringList leftOut;
+    const QList<ZTrigger> withoutLimit = ZTriggerSetup::fromText(
+        text, [](const QString &) -> const ZLimit * { return nullptr; }, &leftOut);
+    ASSERT_EQ(withoutLimit.size(), 1) << "a trigger without its limit would test 0 dBm instead";
+    EXPECT_EQ(withoutLimit[0].label(), "fixed");
+    EXPECT_EQ(leftOut, QStringList("on the limit"));
+
+    const QList<ZTrigger> withLimit = ZTriggerSetup::fromText(
+        text, [&](const QString &name) -> const ZLimit * { return name == "Site" ? &site : nullptr; });
+    ASSERT_EQ(withLimit.size(), 2);
+    EXPECT_EQ(withLimit[0].limit(), &site);
+
+    for (const char *damaged : {"", "{", "{\"label\":1}", "[1, \"x\"]"})
+        EXPECT_TRUE(ZTriggerSetup::fromText(damaged, {}).isEmpty()) << damaged;
+}

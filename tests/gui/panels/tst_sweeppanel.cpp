@@ -227,6 +227,7 @@ TEST_F(SweepPanel, OffersWhatEachFamilyHasAndOutlivesItsDevices)
     EXPECT_TRUE(panel.setTarget(&replay));
     EXPECT_TRUE(eventually([&] { return shownSettings().startsWith("700|800|"); })) << qPrintable(shownSettings());
     EXPECT_FALSE(panel.isEnabled());
+    EXPECT_EQ(panel.toolTip(), "A recording is being replayed: its settings are shown and cannot be changed");
     EXPECT_EQ(history->count(), 0);
 
     EXPECT_FALSE(panel.setTarget(history));
