@@ -9,16 +9,11 @@
 ZServerThreadPrivate::ZServerThreadPrivate(ZServerThread *connection, int socketDescriptor)
     : q(connection)
     , socketId(socketDescriptor)
+    , link(connection, socketDescriptor)
     , commands(std::make_unique<ZServerCommands>(MarviloxDeviceType::HF))
-    , silenceTimer(connection)
-    , nextTurn(connection)
     , loginTimer(connection)
     , recorder(connection)
 {
-    silenceTimer.setSingleShot(true);
-    QObject::connect(&silenceTimer, &QTimer::timeout, q, [this] { inputFellSilent(); });
-    nextTurn.setSingleShot(true);
-    QObject::connect(&nextTurn, &QTimer::timeout, q, [this] { serveInput(); });
     loginTimer.setObjectName(QStringLiteral("loginTimer"));
     loginTimer.setSingleShot(true);
     loginTimer.setInterval(ZServerThread::LoginTimeoutMs);
@@ -36,7 +31,7 @@ ZServerThread::ZServerThread(int socketDescriptor, QObject *parent)
 
 ZServerThread::~ZServerThread()
 {
-    d->closeSocket();
+    d->link.close();
 }
 
 void ZServerThread::setServer(ZTcpServer *server)
@@ -71,17 +66,16 @@ void ZServerThread::setProcessor(ZSweepProcessor *processor)
 void ZServerThread::run()
 {
     d->log(QStringLiteral("#DEBUG# Starting thread for client with socket id: %1").arg(d->socketId));
-    if (!d->openSocket()) {
-        emit error(d->socket->error());
+    if (!d->link.open()) {
+        emit error(d->link.socket()->error());
         disconnectClient();
         return;
     }
-    d->advance(ZConnectionEvent::Opened);
     d->followProcessor();
     d->loginTimer.start();
     d->log(QStringLiteral("Client Connected from: %1 Socket ID: %2 Port: %3")
-               .arg(d->socket->peerAddress().toString(), QString::number(d->socketId),
-                    QString::number(d->socket->peerPort())));
+               .arg(d->link.socket()->peerAddress().toString(), QString::number(d->socketId),
+                    QString::number(d->link.socket()->peerPort())));
 }
 
 int ZServerThread::socketId() const
@@ -91,7 +85,7 @@ int ZServerThread::socketId() const
 
 QTcpSocket *ZServerThread::socket() const
 {
-    return d->socket;
+    return d->link.socket();
 }
 
 ZTcpProtocols::AuthenticationState ZServerThread::level() const
@@ -111,7 +105,7 @@ const ZNetworkServerUser &ZServerThread::user() const
 
 bool ZServerThread::hasEnded() const
 {
-    return isEnded(d->state);
+    return d->link.hasEnded();
 }
 
 int ZServerThread::connectedDevices() const
@@ -183,15 +177,11 @@ void ZServerThreadPrivate::logOut()
 
 void ZServerThread::disconnectClient()
 {
-    if (isEnded(d->state))
+    if (!d->link.end())
         return;
-    d->advance(ZConnectionEvent::End);
-    if (d->socket)
-        d->socket->flush();
 
     d->log(QStringLiteral("Client %1 Disconnect").arg(d->socketId));
-    for (QTimer *timer : {&d->silenceTimer, &d->nextTurn, &d->loginTimer})
-        timer->stop();
+    d->loginTimer.stop();
     d->processorConnections.clear();
     d->deviceConnections.clear();
 
@@ -202,15 +192,22 @@ void ZServerThread::disconnectClient()
     d->logOut();
     d->closeRecording();
 
-    // Under a command that runs the event loop, deleteLater() would strike before the command has returned.
-    if (d->state == ZConnectionState::Ended)
-        d->finish();
+    d->link.finishUnlessInTurn();
 }
 
-void ZServerThreadPrivate::finish()
+void ZServerThread::write(const QString &data)
 {
-    emit q->finished();
-    q->deleteLater();
+    d->send(data.toLatin1());
+}
+
+void ZServerThreadPrivate::answer(const QString &text, const QString &tag)
+{
+    q->write(ZTcpProtocols::informationPackage(text, tag));
+}
+
+void ZServerThread::readyRead()
+{
+    d->link.serve();
 }
 
 #include "moc_zserverthread.cpp"

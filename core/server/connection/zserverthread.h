@@ -115,6 +115,7 @@ private slots:
 
 private:
     friend class ZServerThreadPrivate;
+    friend class ZConnectionSocket;
 
     const std::unique_ptr<ZServerThreadPrivate> d;
 };

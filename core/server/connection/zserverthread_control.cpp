@@ -75,7 +75,7 @@ void ZServerThreadPrivate::handleControl(const ZCommandLine &line)
 void ZServerThreadPrivate::followDevice()
 {
     deviceConnections.clear();
-    if (!device || isEnded(state))
+    if (!device || link.hasEnded())
         return;
     deviceConnections << QObject::connect(device, &ZMarviloxDevice::variableRead, q, &ZServerThread::variableRead)
                       << QObject::connect(device, &ZMarviloxDevice::fileReadFinished, q,

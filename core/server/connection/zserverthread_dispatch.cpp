@@ -13,9 +13,9 @@ void ZServerThread::commandInterpreter(const QString &data)
     const ZServerCommands::CommandType type = ZCommandLine::category(data);
 
     qCDebug(lcServer) << signature.data() << "Received package from client: " << loggable;
-    d->log(
-        QStringLiteral("#DEBUG# Got command from client: %1 with IP: %2 data: %3 Type: %4")
-            .arg(QString::number(d->socketId), d->socket->peerAddress().toString(), loggable, QString::number(type)));
+    d->log(QStringLiteral("#DEBUG# Got command from client: %1 with IP: %2 data: %3 Type: %4")
+               .arg(QString::number(d->socketId), d->link.socket()->peerAddress().toString(), loggable,
+                    QString::number(type)));
 
     if (type != ZServerCommands::AUTHENTICATION && !isLoggedIn()) {
         d->refuseLine();

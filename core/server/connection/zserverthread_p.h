@@ -4,8 +4,7 @@
 #include "core/recording/zsweeprecorder.h"
 #include "core/server/access/znetworkserveruser.h"
 #include "core/server/connection/zcommandline_p.h"
-#include "core/server/connection/zconnectionstate_p.h"
-#include "core/server/connection/zlineframer_p.h"
+#include "core/server/connection/zconnectionsocket_p.h"
 #include "core/server/connection/zrecordingcontroller.h"
 #include "core/server/connection/zserverthread.h"
 #include "core/util/zconnectiongroup.h"
@@ -24,25 +23,12 @@ public:
     void log(const QString &text) const { emit q->eventLogDefault(text); }
     void logError(const QString &text) const { emit q->eventLogError(text); }
     void logOut();
-    void finish();
-    void advance(ZConnectionEvent event) { state = nextConnectionState(state, event); }
 
-    // zserverthread_socket.cpp
-    bool openSocket();
-    void closeSocket();
-    bool isCongested() const;
-    void send(const QByteArray &bytes);
+    void send(const QByteArray &bytes) { link.send(bytes); }
     /// Sends an information package.
     void answer(const QString &text, const QString &tag = QString());
-    bool receive();
-    std::optional<QString> nextLine();
-    void serveInput();
-    void afterServing();
-    void resumeIfRelieved();
     void refuseLine();
     void loginTimedOut();
-    void inputFellSilent();
-    void socketDisconnected();
 
     // zserverthread_dispatch.cpp
     /// 0 unless \a command names a command of \a category.
@@ -81,7 +67,7 @@ public:
 
     ZServerThread *const q;
     const int socketId;
-    QTcpSocket *socket = nullptr;
+    ZConnectionSocket link;
     ZTcpServer *server = nullptr;
     QSettings *settings = nullptr;
     QPointer<ZMarviloxDevice> device;
@@ -91,12 +77,8 @@ public:
     ZTcpProtocols::AuthenticationState level = ZTcpProtocols::NoAuthentication;
     ZNetworkServerUser user;
 
-    ZLineFramer framer{ZServerThread::MaxLineBytes};
-    QTimer silenceTimer;
-    QTimer nextTurn; ///< Serves what is left once the others have had their turn.
     QTimer loginTimer;
     int refusedLines = 0;
-    ZConnectionState state = ZConnectionState::Unopened; ///< Changed only by advance().
 
     int deviceIndex = -1;
     bool forwardsVariables = false; ///< From the client's first read on, it gets the values of all reads.

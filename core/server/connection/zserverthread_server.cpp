@@ -50,19 +50,19 @@ void ZServerThread::handleServerCommand(const QString &cmd)
         d->server->shutdown();
         break;
     case C::ServerConfig:
-        d->server->configurationList(d->socket);
+        d->server->configurationList(d->link.socket());
         break;
     case C::ServerClients:
-        d->server->clientsList(d->socket);
+        d->server->clientsList(d->link.socket());
         break;
     case C::ServerReconnectDevice:
         emit reconnectMarvilox();
         break;
     case C::ServerCommandList:
-        d->server->commandList(d->socket);
+        d->server->commandList(d->link.socket());
         break;
     case C::ServerDisconnectDevice:
-        d->server->disconnectDevice(d->socket);
+        d->server->disconnectDevice(d->link.socket());
         break;
     case C::ServerReloadUsers:
         d->server->reloadUsers();

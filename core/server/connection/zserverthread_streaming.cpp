@@ -10,7 +10,7 @@
 void ZServerThreadPrivate::followProcessor()
 {
     processorConnections.clear();
-    if (!processor || !socket || isEnded(state))
+    if (!processor || !link.socket() || link.hasEnded())
         return;
     processorConnections << QObject::connect(processor, &ZSweepProcessor::sweepFinished, q, &ZServerThread::sweepEnd)
                          << QObject::connect(processor, &ZSweepProcessor::gpsData, q, &ZServerThread::gpsData)
@@ -20,7 +20,7 @@ void ZServerThreadPrivate::followProcessor()
 
 bool ZServerThreadPrivate::takesMeasurements() const
 {
-    return q->isLoggedIn() && !isCongested();
+    return q->isLoggedIn() && !link.isCongested();
 }
 
 void ZServerThread::sweepEnd(ZSweep & /*sweep*/)
