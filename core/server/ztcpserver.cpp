@@ -32,7 +32,7 @@ ZTcpServer::~ZTcpServer()
 
     // The connections use the server, so they cannot be left to QObject. Some may have left the list already.
     d->connections.clear();
-    qDeleteAll(findChildren<ZServerThread *>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<ZServerConnection *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 bool ZTcpServer::loadConfigFile(const QString &path)
@@ -42,7 +42,7 @@ bool ZTcpServer::loadConfigFile(const QString &path)
 
     const auto previous =
         std::exchange(d->configuration, std::make_unique<QSettings>(path, QSettings::IniFormat, this));
-    for (ZServerThread *connection : findChildren<ZServerThread *>(QString(), Qt::FindDirectChildrenOnly))
+    for (ZServerConnection *connection : findChildren<ZServerConnection *>(QString(), Qt::FindDirectChildrenOnly))
         connection->setSettings(d->configuration.get());
     d->recording.setSettings(d->configuration.get());
     if (d->configuration->allKeys().isEmpty())

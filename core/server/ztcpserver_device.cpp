@@ -167,7 +167,7 @@ void ZTcpServer::reconnectMarvilox()
         return;
 
     ZServerDeviceBinding::ReconnectRequest request;
-    if (const auto *client = qobject_cast<ZServerThread *>(sender()))
+    if (const auto *client = qobject_cast<ZServerConnection *>(sender()))
         request.clientId = client->socketId();
     request.sweeping = device() && device()->isSweeping();
 

@@ -1,7 +1,7 @@
 #include "core/server/connection/zconnectionsocket_p.h"
 
 #include "core/server/connection/zcommandline_p.h"
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 
 #include <QPointer>
 
@@ -11,14 +11,14 @@ namespace {
 constexpr int SilenceMs = 500;
 
 /// Broadcasts go on even when sweeps are skipped, so there has to be a last limit.
-constexpr qint64 FatalBacklogBytes = 2 * ZServerThread::MaxBacklogBytes;
+constexpr qint64 FatalBacklogBytes = 2 * ZServerConnection::MaxBacklogBytes;
 
 } // namespace
 
-ZConnectionSocket::ZConnectionSocket(ZServerThread *connection, int descriptor)
+ZConnectionSocket::ZConnectionSocket(ZServerConnection *connection, int descriptor)
     : m_connection(connection)
     , m_descriptor(descriptor)
-    , m_framer(ZServerThread::MaxLineBytes)
+    , m_framer(ZServerConnection::MaxLineBytes)
     , m_silenceTimer(connection)
     , m_nextTurn(connection)
 {
@@ -46,9 +46,9 @@ bool ZConnectionSocket::open()
         return false;
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     // While its commands wait, TCP then holds the client back.
-    m_socket->setReadBufferSize(ZServerThread::MaxLineBytes);
+    m_socket->setReadBufferSize(ZServerConnection::MaxLineBytes);
 
-    QObject::connect(m_socket, &QTcpSocket::readyRead, m_connection, &ZServerThread::readyRead);
+    QObject::connect(m_socket, &QTcpSocket::readyRead, m_connection, &ZServerConnection::readyRead);
     QObject::connect(m_socket, &QTcpSocket::disconnected, m_connection, [this] { peerDisconnected(); });
     QObject::connect(m_socket, &QTcpSocket::bytesWritten, m_connection, [this] { resumeIfRelieved(); });
     advance(ZConnectionEvent::Opened);
@@ -57,7 +57,7 @@ bool ZConnectionSocket::open()
 
 bool ZConnectionSocket::isCongested() const
 {
-    return m_socket->bytesToWrite() > ZServerThread::MaxBacklogBytes;
+    return m_socket->bytesToWrite() > ZServerConnection::MaxBacklogBytes;
 }
 
 void ZConnectionSocket::send(const QByteArray &bytes)
@@ -71,7 +71,7 @@ void ZConnectionSocket::send(const QByteArray &bytes)
     } else if (m_socket->bytesToWrite() > FatalBacklogBytes) {
         advance(ZConnectionEvent::Overflowed);
         logError(QStringLiteral("Client %1 does not read its data").arg(m_descriptor));
-        QMetaObject::invokeMethod(m_connection, &ZServerThread::disconnectClient, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(m_connection, &ZServerConnection::disconnectClient, Qt::QueuedConnection);
     } else {
         m_socket->write(bytes);
     }
@@ -117,11 +117,11 @@ void ZConnectionSocket::serve()
     m_nextTurn.stop();
 
     // A command may destroy the connection, and this part with it.
-    const QPointer<ZServerThread> alive = m_connection;
+    const QPointer<ZServerConnection> alive = m_connection;
     QTcpSocket *const emitter = m_socket;
     int served = 0;
     bool heldBack = false;
-    for (; served < ZServerThread::LinesPerTurn; ++served) {
+    for (; served < ZServerConnection::LinesPerTurn; ++served) {
         const std::optional<QString> line = nextLine();
         if (!line) {
             heldBack = isCongested();
@@ -136,7 +136,7 @@ void ZConnectionSocket::serve()
     // A client may close its side right after its last command, and Qt then drops what has not been sent.
     m_socket->flush();
 
-    const bool more = served == ZServerThread::LinesPerTurn && !hasEnded();
+    const bool more = served == ZServerConnection::LinesPerTurn && !hasEnded();
     advance(heldBack ? ZConnectionEvent::TurnHeldBack : ZConnectionEvent::TurnEnded);
     if (more)
         m_nextTurn.start(0);
@@ -161,7 +161,7 @@ void ZConnectionSocket::resumeIfRelieved()
     if (m_state != ZConnectionState::HeldBack || isCongested())
         return;
     advance(ZConnectionEvent::Relieved);
-    QMetaObject::invokeMethod(m_connection, &ZServerThread::readyRead, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_connection, &ZServerConnection::readyRead, Qt::QueuedConnection);
 }
 
 void ZConnectionSocket::inputFellSilent()

@@ -9,7 +9,7 @@
 
 class QByteArray;
 class QTcpSocket;
-class ZServerThread;
+class ZServerConnection;
 
 /// The socket of a connection to the measurement server, and the turns in which the client's lines are served: a few
 /// at a time, while what waits to be sent stays within bounds. It owns the connection's state, which only it changes.
@@ -19,7 +19,7 @@ class ZServerThread;
 class ZConnectionSocket
 {
 public:
-    ZConnectionSocket(ZServerThread *connection, int descriptor);
+    ZConnectionSocket(ZServerConnection *connection, int descriptor);
 
     /// Closes the socket, which then emits nothing more. The connection calls it first when it is destroyed.
     void close();
@@ -31,7 +31,7 @@ public:
 
     ZConnectionState state() const { return m_state; }
     bool hasEnded() const { return isEnded(m_state); }
-    /// Whether more than ZServerThread::MaxBacklogBytes wait to be sent. Only after open().
+    /// Whether more than ZServerConnection::MaxBacklogBytes wait to be sent. Only after open().
     bool isCongested() const;
 
     /// Writes \a bytes, unless the client has stopped reading; once twice the bound waits, the connection is ended,
@@ -56,7 +56,7 @@ private:
     void finish();
     void logError(const QString &text) const;
 
-    ZServerThread *const m_connection;
+    ZServerConnection *const m_connection;
     const int m_descriptor;
     QTcpSocket *m_socket = nullptr;
     ZConnectionState m_state = ZConnectionState::Unopened; ///< Changed only by advance().

@@ -6,7 +6,7 @@
 #include "core/server/connection/zcommandline_p.h"
 #include "core/server/connection/zconnectionsocket_p.h"
 #include "core/server/connection/zrecordingcontroller.h"
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/util/zconnectiongroup.h"
 
 #include <QPointer>
@@ -14,12 +14,12 @@
 
 #include <optional>
 
-class ZServerThreadPrivate
+class ZServerConnectionPrivate
 {
 public:
-    ZServerThreadPrivate(ZServerThread *connection, int socketDescriptor);
+    ZServerConnectionPrivate(ZServerConnection *connection, int socketDescriptor);
 
-    // zserverthread.cpp
+    // zserverconnection.cpp
     void log(const QString &text) const { emit q->eventLogDefault(text); }
     void logError(const QString &text) const { emit q->eventLogError(text); }
     void logOut();
@@ -30,28 +30,28 @@ public:
     void refuseLine();
     void loginTimedOut();
 
-    // zserverthread_dispatch.cpp
+    // zserverconnection_dispatch.cpp
     /// 0 unless \a command names a command of \a category.
     quint16 commandId(const QString &command, ZServerCommands::CommandType category) const;
     /// Whether the client may use this form of a control or calculation command.
     bool mayUse(const ZCommandLine &line) const;
 
-    // zserverthread_server.cpp
+    // zserverconnection_server.cpp
     QString commonAnswer(int id) const;
 
-    // zserverthread_information.cpp
+    // zserverconnection_information.cpp
     void handleInformation(const ZCommandLine &line);
     std::optional<QString> information(int id) const;
     void nameProfile(const QString &name);
 
-    // zserverthread_control.cpp
+    // zserverconnection_control.cpp
     void handleControl(const ZCommandLine &line);
     void followDevice();
     void readVariable(vid_t vid);
     void writeVariable(vid_t vid, float value);
     void requestFile(float fileId);
 
-    // zserverthread_calculation.cpp
+    // zserverconnection_calculation.cpp
     void handleCalculation(const ZCommandLine &line);
     /// Carries out a command and returns its answer, if it has one.
     std::optional<QString> calculate(int id, const ZCommandLine &line);
@@ -60,12 +60,12 @@ public:
     QString averageBufferSize(const ZCommandLine &line);
     QString sweepProfile(const ZCommandLine &line);
 
-    // zserverthread_streaming.cpp
+    // zserverconnection_streaming.cpp
     void followProcessor();
     bool takesMeasurements() const;
     void closeRecording();
 
-    ZServerThread *const q;
+    ZServerConnection *const q;
     const int socketId;
     ZConnectionSocket link;
     ZTcpServer *server = nullptr;

@@ -1,6 +1,6 @@
 // The commands that concern the server itself: "SERVER:..." and the common commands, which begin with '*'.
 
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
 
 #include "core/network/ztcpprotocols.h"
 #include "core/server/ztcpserver.h"
@@ -35,7 +35,7 @@ QLatin1String truthText(bool value)
 
 } // namespace
 
-void ZServerThread::handleServerCommand(const QString &cmd)
+void ZServerConnection::handleServerCommand(const QString &cmd)
 {
     const QString command = cmd.trimmed().section(QLatin1Char(' '), 0, 0).trimmed();
     d->log(QLatin1String("#DEBUG# Incoming SERVER-COMMAND: ") + command);
@@ -72,7 +72,7 @@ void ZServerThread::handleServerCommand(const QString &cmd)
     }
 }
 
-void ZServerThread::handleProtocolSpecificCommands(const QString &cmd, int /*type*/)
+void ZServerConnection::handleProtocolSpecificCommands(const QString &cmd, int /*type*/)
 {
     QString command = cmd;
     if (command.endsWith(ZCommandLine::ReadMarker))
@@ -83,14 +83,14 @@ void ZServerThread::handleProtocolSpecificCommands(const QString &cmd, int /*typ
     if (d->level < levelForCommonCommand(id))
         return;
 
-    const QPointer<ZServerThread> alive = this;
+    const QPointer<ZServerConnection> alive = this;
     if (id == C::CommonReset)
         emit reconnectMarvilox();
     if (alive)
         d->answer(d->commonAnswer(id), command);
 }
 
-QString ZServerThreadPrivate::commonAnswer(int id) const
+QString ZServerConnectionPrivate::commonAnswer(int id) const
 {
     const bool sweeping = device && device->isSweeping();
     switch (id) {

@@ -1,12 +1,12 @@
 // From a received line to the handler of its category.
 
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
 #include "core/zmarviloxlogging_p.h"
 
 #include <QDebug>
 #include <QHostAddress>
 
-void ZServerThread::commandInterpreter(const QString &data)
+void ZServerConnection::commandInterpreter(const QString &data)
 {
     const QLatin1String signature("void ZServerThread::commandInterpreter(QString)");
     const QString loggable = ZCommandLine::withoutPassword(data);
@@ -57,13 +57,13 @@ void ZServerThread::commandInterpreter(const QString &data)
 }
 
 /// Label, command and value; see ZCommandLine.
-QStringList ZServerThread::validateCommand(const QString &cmd) const
+QStringList ZServerConnection::validateCommand(const QString &cmd) const
 {
     const ZCommandLine line = ZCommandLine::parse(cmd);
     return {line.label, line.command, line.value};
 }
 
-void ZServerThread::handleMarviloxCommand(const QString &cmd, int type)
+void ZServerConnection::handleMarviloxCommand(const QString &cmd, int type)
 {
     QString text = cmd.trimmed();
     if (text.startsWith(QLatin1String("*IDN"), Qt::CaseInsensitive))
@@ -86,14 +86,14 @@ void ZServerThread::handleMarviloxCommand(const QString &cmd, int type)
         d->handleCalculation(line);
 }
 
-quint16 ZServerThreadPrivate::commandId(const QString &command, ZServerCommands::CommandType category) const
+quint16 ZServerConnectionPrivate::commandId(const QString &command, ZServerCommands::CommandType category) const
 {
     // The categories share their numbers, and a label can make a line seem to be of another one than its command.
     return ZServerCommands::commandType(command) == category ? commands->variableIdByCommand(command)
                                                              : ZServerCommands::NoCommand;
 }
 
-bool ZServerThreadPrivate::mayUse(const ZCommandLine &line) const
+bool ZServerConnectionPrivate::mayUse(const ZCommandLine &line) const
 {
     return level >= (line.isRead() ? ZTcpProtocols::Readonly : ZTcpProtocols::Administrator);
 }

@@ -1,6 +1,6 @@
 // The commands of the category "MARVILOX:CTRL", and the replies of the device that answer them.
 
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
 #include "core/zmarviloxlogging_p.h"
 
 #include "core/server/ztcpserver.h"
@@ -35,11 +35,11 @@ QString fileErrorTemplate(int status)
 {
     switch (status) {
     case MarviloxFileStatus::NotFound:
-        return ZServerThread::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File not found)");
+        return ZServerConnection::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File not found)");
     case MarviloxFileStatus::FileSystemFull:
-        return ZServerThread::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system full error)");
+        return ZServerConnection::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system full error)");
     case MarviloxFileStatus::AccessError:
-        return ZServerThread::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system access error)");
+        return ZServerConnection::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system access error)");
     default:
         return {};
     }
@@ -47,7 +47,7 @@ QString fileErrorTemplate(int status)
 
 } // namespace
 
-void ZServerThreadPrivate::handleControl(const ZCommandLine &line)
+void ZServerConnectionPrivate::handleControl(const ZCommandLine &line)
 {
     log(QLatin1String("#DEBUG# Incoming MARVILOX-CONTROL-COMMAND: ") + line.command);
 
@@ -72,23 +72,23 @@ void ZServerThreadPrivate::handleControl(const ZCommandLine &line)
     }
 }
 
-void ZServerThreadPrivate::followDevice()
+void ZServerConnectionPrivate::followDevice()
 {
     deviceConnections.clear();
     if (!device || link.hasEnded())
         return;
-    deviceConnections << QObject::connect(device, &ZMarviloxDevice::variableRead, q, &ZServerThread::variableRead)
+    deviceConnections << QObject::connect(device, &ZMarviloxDevice::variableRead, q, &ZServerConnection::variableRead)
                       << QObject::connect(device, &ZMarviloxDevice::fileReadFinished, q,
-                                          &ZServerThread::fileReadFinished);
+                                          &ZServerConnection::fileReadFinished);
 }
 
-void ZServerThreadPrivate::readVariable(vid_t vid)
+void ZServerConnectionPrivate::readVariable(vid_t vid)
 {
     forwardsVariables = true;
     device->getVariable(vid);
 }
 
-void ZServerThreadPrivate::writeVariable(vid_t vid, float value)
+void ZServerConnectionPrivate::writeVariable(vid_t vid, float value)
 {
     if (vid == SV::UsbResetSweep) {
         server->resetMaxValues();
@@ -112,7 +112,7 @@ void ZServerThreadPrivate::writeVariable(vid_t vid, float value)
     device->setVariable(vid, analogOnly ? float(ZSensor::Analog) : value);
 }
 
-void ZServerThreadPrivate::requestFile(float fileId)
+void ZServerConnectionPrivate::requestFile(float fileId)
 {
     const int id = variableToInt(fileId);
     if (id <= MarviloxFile::None || id > std::numeric_limits<quint16>::max())
@@ -121,7 +121,7 @@ void ZServerThreadPrivate::requestFile(float fileId)
     device->readFile(quint16(id));
 }
 
-void ZServerThread::variableRead(vid_t vid, float value)
+void ZServerConnection::variableRead(vid_t vid, float value)
 {
     if (!d->forwardsVariables)
         return;
@@ -130,7 +130,7 @@ void ZServerThread::variableRead(vid_t vid, float value)
     write(package);
 }
 
-void ZServerThread::fileReadFinished(ushort fileId, const QByteArray &data, int state)
+void ZServerConnection::fileReadFinished(ushort fileId, const QByteArray &data, int state)
 {
     if (!d->requestedFiles.removeOne(fileId))
         return;

@@ -1,4 +1,4 @@
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
 
 #include "core/server/access/znetworkauthenticator.h"
 #include "core/server/ztcpserver.h"
@@ -6,7 +6,7 @@
 
 #include <QHostAddress>
 
-ZServerThreadPrivate::ZServerThreadPrivate(ZServerThread *connection, int socketDescriptor)
+ZServerConnectionPrivate::ZServerConnectionPrivate(ZServerConnection *connection, int socketDescriptor)
     : q(connection)
     , socketId(socketDescriptor)
     , link(connection, socketDescriptor)
@@ -16,35 +16,35 @@ ZServerThreadPrivate::ZServerThreadPrivate(ZServerThread *connection, int socket
 {
     loginTimer.setObjectName(QStringLiteral("loginTimer"));
     loginTimer.setSingleShot(true);
-    loginTimer.setInterval(ZServerThread::LoginTimeoutMs);
+    loginTimer.setInterval(ZServerConnection::LoginTimeoutMs);
     QObject::connect(&loginTimer, &QTimer::timeout, q, [this] { loginTimedOut(); });
     QObject::connect(&recorder, &ZSweepRecorder::error, q, [this] {
         logError(QStringLiteral("Recording of client %1 failed: %2").arg(socketId).arg(recorder.errorString()));
     });
 }
 
-ZServerThread::ZServerThread(int socketDescriptor, QObject *parent)
+ZServerConnection::ZServerConnection(int socketDescriptor, QObject *parent)
     : QObject(parent)
-    , d(std::make_unique<ZServerThreadPrivate>(this, socketDescriptor))
+    , d(std::make_unique<ZServerConnectionPrivate>(this, socketDescriptor))
 {
 }
 
-ZServerThread::~ZServerThread()
+ZServerConnection::~ZServerConnection()
 {
     d->link.close();
 }
 
-void ZServerThread::setServer(ZTcpServer *server)
+void ZServerConnection::setServer(ZTcpServer *server)
 {
     d->server = server;
 }
 
-void ZServerThread::setSettings(QSettings *settings)
+void ZServerConnection::setSettings(QSettings *settings)
 {
     d->settings = settings;
 }
 
-void ZServerThread::setDevice(ZMarviloxDevice *device)
+void ZServerConnection::setDevice(ZMarviloxDevice *device)
 {
     if (device != d->device)
         d->requestedFiles.clear();
@@ -54,7 +54,7 @@ void ZServerThread::setDevice(ZMarviloxDevice *device)
     d->followDevice();
 }
 
-void ZServerThread::setProcessor(ZSweepProcessor *processor)
+void ZServerConnection::setProcessor(ZSweepProcessor *processor)
 {
     if (processor && processor == d->processor)
         return;
@@ -63,7 +63,7 @@ void ZServerThread::setProcessor(ZSweepProcessor *processor)
     d->followProcessor();
 }
 
-void ZServerThread::run()
+void ZServerConnection::run()
 {
     d->log(QStringLiteral("#DEBUG# Starting thread for client with socket id: %1").arg(d->socketId));
     if (!d->link.open()) {
@@ -78,47 +78,47 @@ void ZServerThread::run()
                     QString::number(d->link.socket()->peerPort())));
 }
 
-int ZServerThread::socketId() const
+int ZServerConnection::socketId() const
 {
     return d->socketId;
 }
 
-QTcpSocket *ZServerThread::socket() const
+QTcpSocket *ZServerConnection::socket() const
 {
     return d->link.socket();
 }
 
-ZTcpProtocols::AuthenticationState ZServerThread::level() const
+ZTcpProtocols::AuthenticationState ZServerConnection::level() const
 {
     return d->level;
 }
 
-bool ZServerThread::isLoggedIn() const
+bool ZServerConnection::isLoggedIn() const
 {
     return d->level > ZTcpProtocols::NoAuthentication;
 }
 
-const ZNetworkServerUser &ZServerThread::user() const
+const ZNetworkServerUser &ZServerConnection::user() const
 {
     return d->user;
 }
 
-bool ZServerThread::hasEnded() const
+bool ZServerConnection::hasEnded() const
 {
     return d->link.hasEnded();
 }
 
-int ZServerThread::connectedDevices() const
+int ZServerConnection::connectedDevices() const
 {
     return d->device ? 1 : 0;
 }
 
-int ZServerThread::indexOfSingleDevice() const
+int ZServerConnection::indexOfSingleDevice() const
 {
     return d->device ? d->device->chipinfo().index : -1;
 }
 
-void ZServerThread::authenticateClient(const QString &data)
+void ZServerConnection::authenticateClient(const QString &data)
 {
     const QLatin1String signature("void ZServerThread::authenticateClient(QString)");
 
@@ -146,12 +146,12 @@ void ZServerThread::authenticateClient(const QString &data)
     d->logError(signature + QStringLiteral("#DEBUG# Authstate: %1").arg(d->level));
 }
 
-void ZServerThreadPrivate::refuseLine()
+void ZServerConnectionPrivate::refuseLine()
 {
     const QLatin1String denial("No authentication package received, access denied for client!");
     qCDebug(lcServer) << "void ZServerThread::commandInterpreter(QString)" << denial.data();
     logError(denial);
-    if (++refusedLines < ZServerThread::MaxLinesBeforeLogin)
+    if (++refusedLines < ZServerConnection::MaxLinesBeforeLogin)
         return;
     logError(QStringLiteral("Client %1 has sent %2 lines without logging in, and is disconnected")
                  .arg(socketId)
@@ -159,23 +159,23 @@ void ZServerThreadPrivate::refuseLine()
     q->disconnectClient();
 }
 
-void ZServerThreadPrivate::loginTimedOut()
+void ZServerConnectionPrivate::loginTimedOut()
 {
     if (q->isLoggedIn())
         return;
     logError(QStringLiteral("Client %1 has not logged in within %2 s, and is disconnected")
                  .arg(socketId)
-                 .arg(ZServerThread::LoginTimeoutMs / 1000));
+                 .arg(ZServerConnection::LoginTimeoutMs / 1000));
     q->disconnectClient();
 }
 
-void ZServerThreadPrivate::logOut()
+void ZServerConnectionPrivate::logOut()
 {
     if (!user.name.isEmpty())
         server->accessManager()->logoutUser(&user);
 }
 
-void ZServerThread::disconnectClient()
+void ZServerConnection::disconnectClient()
 {
     if (!d->link.end())
         return;
@@ -195,19 +195,19 @@ void ZServerThread::disconnectClient()
     d->link.finishUnlessInTurn();
 }
 
-void ZServerThread::write(const QString &data)
+void ZServerConnection::write(const QString &data)
 {
     d->send(data.toLatin1());
 }
 
-void ZServerThreadPrivate::answer(const QString &text, const QString &tag)
+void ZServerConnectionPrivate::answer(const QString &text, const QString &tag)
 {
     q->write(ZTcpProtocols::informationPackage(text, tag));
 }
 
-void ZServerThread::readyRead()
+void ZServerConnection::readyRead()
 {
     d->link.serve();
 }
 
-#include "moc_zserverthread.cpp"
+#include "moc_zserverconnection.cpp"
