@@ -1,5 +1,8 @@
 #include "core/server/zservereventlog.h"
 
+#include "core/server/zserverdebug_p.h"
+#include "core/zmarviloxlogging_p.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -26,6 +29,15 @@ bool reopen(QFile &file, const QString &path)
 }
 
 } // namespace
+
+QString serverDebugLine(const QString &where, const QString &text)
+{
+    if (where.isEmpty())
+        qCDebug(lcServer).noquote() << text;
+    else
+        qCDebug(lcServer).noquote() << where << text;
+    return where + QLatin1String(DebugMarker) + QLatin1Char(' ') + text;
+}
 
 ZServerEventLog::ZServerEventLog(const QString &defaultLogPath, const QString &errorLogPath, QObject *parent)
     : QThread(parent)

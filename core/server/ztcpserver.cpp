@@ -1,6 +1,7 @@
 // Configuration, listening and shutdown.
 
 #include "core/server/ztcpserver.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/server/ztcpserver_p.h"
 
@@ -112,9 +113,9 @@ void ZTcpServer::shutdown()
     d->binding.cancelSetup();
 
     const QLatin1String prefix("void ZTcpServer::shutdown()");
-    d->logs.eventLog().logError(prefix + QStringLiteral("#DEBUG# write queued messages to eventlog"));
+    d->logs.eventLog().logError(serverDebugLine(prefix, QStringLiteral("write queued messages to eventlog")));
     d->logs.eventLog().flush();
-    d->logs.eventLog().logError(prefix + QStringLiteral("#DEBUG# close application with signal"));
+    d->logs.eventLog().logError(serverDebugLine(prefix, QStringLiteral("close application with signal")));
 
     close();
     d->shuttingDown = false;

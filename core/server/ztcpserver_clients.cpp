@@ -1,6 +1,7 @@
 // The client list, and what the server itself writes to its clients.
 
 #include "core/server/access/znetworkserveruser.h"
+#include "core/server/zserverdebug_p.h"
 #include "core/server/ztcpserver_p.h"
 #include "core/zmarviloxlogging_p.h"
 
@@ -83,9 +84,8 @@ void ZTcpServer::inputData(const QString & /*data*/)
     if (index < 0)
         return;
 
-    d->logs.eventLog().logError(
-        QStringLiteral("void ZTcpServer::inputData(QString)#DEBUG# found client to disconnect at index: %1")
-            .arg(index));
+    d->logs.eventLog().logError(serverDebugLine(QStringLiteral("void ZTcpServer::inputData(QString)"),
+                                                QStringLiteral("found client to disconnect at index: %1").arg(index)));
     client->disconnect(this);
     d->connections.removeAt(index);
 }

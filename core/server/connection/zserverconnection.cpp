@@ -1,4 +1,5 @@
 #include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/server/access/znetworkauthenticator.h"
 #include "core/server/ztcpserver.h"
@@ -65,7 +66,7 @@ void ZServerConnection::setProcessor(ZSweepProcessor *processor)
 
 void ZServerConnection::run()
 {
-    d->log(QStringLiteral("#DEBUG# Starting thread for client with socket id: %1").arg(d->socketId));
+    d->log(serverDebugLine(QStringLiteral("Starting thread for client with socket id: %1").arg(d->socketId)));
     if (!d->link.open()) {
         emit error(d->link.socket()->error());
         disconnectClient();
@@ -136,14 +137,14 @@ void ZServerConnection::authenticateClient(const QString &data)
         d->log(QStringLiteral("Authentication for '%1' successful\n").arg(d->user.name));
     } else {
         reply << QString::number(authenticator.lastError());
-        d->logError(signature + QLatin1String("#DEBUG# Not authenticated: ")
-                    + ZTcpProtocols::authErrorString(authenticator.lastError()));
+        d->logError(serverDebugLine(signature, QLatin1String("Not authenticated: ")
+                                                   + ZTcpProtocols::authErrorString(authenticator.lastError())));
     }
     write(reply.join(QLatin1Char(ZTcpPackage::FieldSeparator)) + QLatin1Char(ZTcpPackage::LineEnd));
 
     if (!isLoggedIn())
         disconnectClient();
-    d->logError(signature + QStringLiteral("#DEBUG# Authstate: %1").arg(d->level));
+    d->logError(serverDebugLine(signature, QStringLiteral("Authstate: %1").arg(d->level)));
 }
 
 void ZServerConnectionPrivate::refuseLine()

@@ -1,6 +1,7 @@
 // The commands of the category "MARVILOX:CALC". They act on what all clients share.
 
 #include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/server/connection/zserverprofile_p.h"
 #include "core/server/zserverconfig.h"
@@ -19,7 +20,7 @@ enum RecordingRequest { StopRecording = 0, StartRecording = 1 };
 
 void ZServerConnectionPrivate::handleCalculation(const ZCommandLine &line)
 {
-    log(QLatin1String("#DEBUG# Incoming MARVILOX-CALCULATION-COMMAND: ") + line.command);
+    log(serverDebugLine(QLatin1String("Incoming MARVILOX-CALCULATION-COMMAND: ") + line.command));
     if (!mayUse(line))
         return;
 

@@ -1,6 +1,7 @@
 // The commands of the category "MARVILOX:CTRL", and the replies of the device that answer them.
 
 #include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 #include "core/zmarviloxlogging_p.h"
 
 #include "core/server/ztcpserver.h"
@@ -49,7 +50,7 @@ QString fileErrorTemplate(int status)
 
 void ZServerConnectionPrivate::handleControl(const ZCommandLine &line)
 {
-    log(QLatin1String("#DEBUG# Incoming MARVILOX-CONTROL-COMMAND: ") + line.command);
+    log(serverDebugLine(QLatin1String("Incoming MARVILOX-CONTROL-COMMAND: ") + line.command));
 
     // An id that is no variable must not reach the device: any error of the device shuts the server down.
     const quint16 id = commandId(line.command, ZServerCommands::MARVILOX_CONTROL);
@@ -126,7 +127,7 @@ void ZServerConnection::variableRead(vid_t vid, float value)
     if (!d->forwardsVariables)
         return;
     const QString package = ZTcpProtocols::variablePackage(d->device, vid, value);
-    d->log(QLatin1String("void ZServerThread::variableRead(vid_t, float)#DEBUG# ") + package);
+    d->log(serverDebugLine(QStringLiteral("void ZServerThread::variableRead(vid_t, float)"), package));
     write(package);
 }
 

@@ -1,6 +1,7 @@
 // From a received line to the handler of its category.
 
 #include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 #include "core/zmarviloxlogging_p.h"
 
 #include <QDebug>
@@ -13,9 +14,9 @@ void ZServerConnection::commandInterpreter(const QString &data)
     const ZServerCommands::CommandType type = ZCommandLine::category(data);
 
     qCDebug(lcServer) << signature.data() << "Received package from client: " << loggable;
-    d->log(QStringLiteral("#DEBUG# Got command from client: %1 with IP: %2 data: %3 Type: %4")
-               .arg(QString::number(d->socketId), d->link.socket()->peerAddress().toString(), loggable,
-                    QString::number(type)));
+    d->log(serverDebugLine(QStringLiteral("Got command from client: %1 with IP: %2 data: %3 Type: %4")
+                               .arg(QString::number(d->socketId), d->link.socket()->peerAddress().toString(), loggable,
+                                    QString::number(type))));
 
     if (type != ZServerCommands::AUTHENTICATION && !isLoggedIn()) {
         d->refuseLine();
@@ -23,7 +24,8 @@ void ZServerConnection::commandInterpreter(const QString &data)
     }
 
     const auto logReceived = [&](const char *what, const QString &detail = QString()) {
-        d->log(signature + QLatin1String(" #DEBUG# Received ") + QLatin1String(what) + detail);
+        d->log(
+            serverDebugLine(signature + QLatin1Char(' '), QLatin1String("Received ") + QLatin1String(what) + detail));
     };
     switch (type) {
     case ZServerCommands::AUTHENTICATION:
@@ -68,7 +70,7 @@ void ZServerConnection::handleMarviloxCommand(const QString &cmd, int type)
     QString text = cmd.trimmed();
     if (text.startsWith(QLatin1String("*IDN"), Qt::CaseInsensitive))
         text = QStringLiteral("MARVILOX:INFO:IDN ?");
-    d->log(QLatin1String("#DEBUG# Incoming MARVILOX-COMMAND: ") + text);
+    d->log(serverDebugLine(QLatin1String("Incoming MARVILOX-COMMAND: ") + text));
 
     if (connectedDevices() == 0 || !d->processor) {
         d->logError(QStringLiteral("Couldn't find a connected device"));

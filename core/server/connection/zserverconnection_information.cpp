@@ -1,6 +1,7 @@
 // The commands of the category "MARVILOX:INFO", which are open to every client that has logged in.
 
 #include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/server/ztcpserver.h"
 
@@ -97,7 +98,8 @@ QString maxHoldText(const ZTcpServer::MaximumRecord &record, const ZMarviloxDevi
 void ZServerConnectionPrivate::handleInformation(const ZCommandLine &line)
 {
     const quint16 id = commandId(line.command, C::MARVILOX_INFO);
-    log(QStringLiteral("#DEBUG# Incoming MARVILOX-INFO-COMMAND: %1 ID: %2").arg(line.command, QString::number(id)));
+    log(serverDebugLine(
+        QStringLiteral("Incoming MARVILOX-INFO-COMMAND: %1 ID: %2").arg(line.command, QString::number(id))));
 
     if (id == C::InfoSetup)
         server->triggerDeviceSetup();

@@ -1,6 +1,7 @@
 // The commands that concern the server itself: "SERVER:..." and the common commands, which begin with '*'.
 
 #include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/network/ztcpprotocols.h"
 #include "core/server/ztcpserver.h"
@@ -38,7 +39,7 @@ QLatin1String truthText(bool value)
 void ZServerConnection::handleServerCommand(const QString &cmd)
 {
     const QString command = cmd.trimmed().section(QLatin1Char(' '), 0, 0).trimmed();
-    d->log(QLatin1String("#DEBUG# Incoming SERVER-COMMAND: ") + command);
+    d->log(serverDebugLine(QLatin1String("Incoming SERVER-COMMAND: ") + command));
 
     // By its first four letters, the question "SHUTDOWN?" would pass for the order.
     const quint16 id = command.endsWith(ZCommandLine::ReadMarker) ? 0 : d->commandId(command, C::SERVER);

@@ -173,6 +173,18 @@ TEST_F(Server, NoLogHoldsADigestEvenWithDebugLines)
     EXPECT_THAT(all, Not(HasSubstr(digest(Admin).toStdString())));
 }
 
+TEST_F(Server, SaysItsDebugLinesThroughItsLoggingCategoryAndKeepsThemOutOfItsLogs)
+{
+    const LogCapture debugOutput;
+    logIn(Admin);
+    EXPECT_TRUE(eventually([&] { return debugOutput.contains("Got command from client: "); }));
+    EXPECT_TRUE(debugOutput.messages().filter("#DEBUG#").isEmpty());
+
+    const std::string logs = defaultLog() + errorLog();
+    EXPECT_THAT(logs, HasSubstr("Authentication for 'admin' successful"));
+    EXPECT_THAT(logs, Not(HasSubstr("DEBUG")));
+}
+
 TEST_F(Server, StrangersCannotFillItsLogs)
 {
     constexpr int Strangers = 20;
