@@ -159,14 +159,15 @@ void emconv_dbuam2am(double value, double *out)
     *out = fromDbMicro(value);
 }
 
-void emconv_watt2wm2(double value, double *out)
+// A level in W is the power at the antenna's terminals, as one in dBm is, so it reaches the field through the antenna.
+void emconv_watt2wm2(double value, double *out, double gain, quint64 frequency)
 {
-    *out = value;
+    *out = dbmToDensity(wattToDbm(value), {gain, frequency});
 }
 
-void emconv_watt2wcm2(double value, double *out)
+void emconv_watt2wcm2(double value, double *out, double gain, quint64 frequency)
 {
-    *out = value / SquareCentimetresPerSquareMetre;
+    *out = dbmToDensity(wattToDbm(value), {gain, frequency}) / SquareCentimetresPerSquareMetre;
 }
 
 void emconv_wm22wcm2(double value, double *out)
@@ -179,14 +180,14 @@ void emconv_wcm22wm2(double value, double *out)
     *out = value * SquareCentimetresPerSquareMetre;
 }
 
-void emconv_watt2vm(double value, double *out)
+void emconv_watt2vm(double value, double *out, double gain, quint64 frequency)
 {
-    *out = densityToMagnetic(value) * FreeSpaceImpedance;
+    *out = dbmToElectric(wattToDbm(value), {gain, frequency});
 }
 
-void emconv_watt2am(double value, double *out)
+void emconv_watt2am(double value, double *out, double gain, quint64 frequency)
 {
-    *out = densityToMagnetic(value);
+    *out = dbmToMagnetic(wattToDbm(value), {gain, frequency});
 }
 
 void emconv_wm22am(double value, double *out)

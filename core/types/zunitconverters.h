@@ -67,12 +67,8 @@ ZMARVILOX_EXPORT void emconv_vm2dbuvm(double value, double *out);
 ZMARVILOX_EXPORT void emconv_tesla2dbut(double value, double *out);
 ZMARVILOX_EXPORT void emconv_am2dbuam(double value, double *out);
 ZMARVILOX_EXPORT void emconv_dbuam2am(double value, double *out);
-ZMARVILOX_EXPORT void emconv_watt2wm2(double value, double *out);
-ZMARVILOX_EXPORT void emconv_watt2wcm2(double value, double *out);
 ZMARVILOX_EXPORT void emconv_wm22wcm2(double value, double *out);
 ZMARVILOX_EXPORT void emconv_wcm22wm2(double value, double *out);
-ZMARVILOX_EXPORT void emconv_watt2vm(double value, double *out);
-ZMARVILOX_EXPORT void emconv_watt2am(double value, double *out);
 ZMARVILOX_EXPORT void emconv_wm22am(double value, double *out);
 ZMARVILOX_EXPORT void emconv_wm22vm(double value, double *out);
 ZMARVILOX_EXPORT void emconv_vm2am(double value, double *out);
@@ -111,6 +107,10 @@ ZMARVILOX_EXPORT void emconv_vm2dbm(double value, double *out, double gain, quin
 ZMARVILOX_EXPORT void emconv_dbvm2dbm(double value, double *out, double gain, quint64 frequency);
 ZMARVILOX_EXPORT void emconv_dbuvm2dbm(double value, double *out, double gain, quint64 frequency);
 ZMARVILOX_EXPORT void emconv_vm2watt(double value, double *out, double gain, quint64 frequency);
+ZMARVILOX_EXPORT void emconv_watt2wm2(double value, double *out, double gain, quint64 frequency);
+ZMARVILOX_EXPORT void emconv_watt2wcm2(double value, double *out, double gain, quint64 frequency);
+ZMARVILOX_EXPORT void emconv_watt2vm(double value, double *out, double gain, quint64 frequency);
+ZMARVILOX_EXPORT void emconv_watt2am(double value, double *out, double gain, quint64 frequency);
 ZMARVILOX_EXPORT void emconv_vm2oe(double value, double *out, double gain, quint64 frequency);
 
 // Between the voltage at the antenna's terminals and the field around it.

@@ -138,8 +138,9 @@ enum emconv_result : int {
 /// Converts \a value from the unit \a from into the unit \a to, through other units where necessary, and returns an
 /// emconv_result. The \a impedance is in ohm, the antenna \a gain in dB and the \a frequency in hertz.
 ///
-/// Inputs are not checked: the logarithm of 0 is minus infinity, that of a negative level NaN. A level in W converts
-/// to the field units as if it were in W/m².
+/// Inputs are not checked: the logarithm of 0 is minus infinity, that of a negative level NaN. A level in W is the
+/// power at the antenna's terminals, as one in dBm is, so it reaches the field units through the antenna; every path
+/// between two units gives the same result, and a conversion there and back returns the level.
 ZMARVILOX_EXPORT int emconv(double value, int from, double *out, int to, double impedance, double gain,
                             quint64 frequency);
 /// Like emconv(), but by one row of the conversion table, or by two that meet in a decibel unit's linear unit.

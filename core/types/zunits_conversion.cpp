@@ -109,6 +109,32 @@ Path findStep(int from, int to)
     return join(findRow(from, linear), findRow(linear, to));
 }
 
+/// The shortest chain of rows, for the pairs that two steps do not join: only tesla leads to gauss, for example, and
+/// from W/cm² even reaching tesla takes three rows.
+Path findFewestRows(int from, int to)
+{
+    std::array<const emconv_entry *, Count> reachedBy{};
+    std::vector<int> front = {from};
+    while (!front.empty() && !reachedBy[to]) {
+        std::vector<int> next;
+        for (const int unit : front) {
+            for (const emconv_entry &row : EM_TABLE_CONV) {
+                if (row.from == unit && row.to != from && !reachedBy[row.to]) {
+                    reachedBy[row.to] = &row;
+                    next.push_back(row.to);
+                }
+            }
+        }
+        front = std::move(next);
+    }
+    if (!reachedBy[to])
+        return std::nullopt;
+    Path::value_type rows;
+    for (int unit = to; unit != from; unit = reachedBy[unit]->from)
+        rows.insert(rows.begin(), reachedBy[unit]);
+    return rows;
+}
+
 Path findPath(int from, int to)
 {
     if (Path step = findStep(from, to))
@@ -117,8 +143,7 @@ Path findPath(int from, int to)
         if (Path path = join(findStep(from, via), findStep(via, to)))
             return path;
     }
-    // Only tesla leads to gauss, and reaching tesla can use up both steps.
-    return to == Gauss ? join(findPath(from, Tesla), findRow(Tesla, Gauss)) : std::nullopt;
+    return findFewestRows(from, to);
 }
 
 /// The paths between all pairs of units, searched once because every point of every trace is converted.

@@ -15,6 +15,12 @@ double convert(double value, int from, int to, double gain = 0.0, quint64 freque
     return emconv(value, from, &result, to, InputImpedance, gain, frequency) == EMCONV_OK ? result : qQNaN();
 }
 
+/// Magnetic levels say nothing about the electric field or the antenna, so they convert only among themselves.
+bool isMagnetic(int unit)
+{
+    return unit != Dbm && (emu_find(unit)->familyMask & MagneticFamily);
+}
+
 } // namespace
 
 TEST(Units, KeepTheirIdsNamesAndOrder)
@@ -63,29 +69,136 @@ TEST(Units, DescribeOneFieldAlikeOnEveryPath)
         {DbMicroTesla, -49.53642},
         {Gauss, 3.335640e-5},
     };
-    const auto isMagnetic = [](int unit) { return unit != Dbm && (emu_find(unit)->familyMask & MagneticFamily); };
-
     for (const auto &[from, value] : field) {
         for (const auto &[to, expected] : field) {
             SCOPED_TRACE(emu_name(from) + " to " + emu_name(to));
             const double result = convert(value, from, to, 10.0, 300'000'000);
-            if (isMagnetic(from) && !isMagnetic(to)) {
+            if (isMagnetic(from) && !isMagnetic(to))
                 EXPECT_TRUE(std::isnan(result));
-            } else if (std::isnan(result)) {
-                EXPECT_TRUE(from == WattPerSquareCentimetre && (emu_find(to)->familyMask & FluxDensityFamily));
-            } else if (from != Watt) {
+            else
                 EXPECT_NEAR(result, expected, emu_find(to)->isLinear() ? expected * 1e-5 : 1e-4);
+        }
+    }
+}
+
+namespace {
+
+/// One field expressed in every unit, worked out from E = 376.7304 Ω · H, S = E² / 376.7304 Ω, B = μ0 H and the power
+/// that an antenna of the given gain delivers into 50 Ω, S · g · λ² / 4π, with λ = 3e8 m/s / f.
+struct FieldCase
+{
+    quint64 frequency;
+    double gain;
+    std::map<int, double> levels;
+};
+
+std::map<int, double> withTerminals(std::map<int, double> field, double dbm, double watt, double volt, double dbVolt)
+{
+    field[Dbm] = dbm;
+    field[Watt] = watt;
+    field[Volt] = volt;
+    field[DbVolt] = dbVolt;
+    field[DbMicroVolt] = dbVolt + 120;
+    return field;
+}
+
+std::vector<FieldCase> fieldCases()
+{
+    // -90.3 dBV/m at 1 MHz and 2.5 V/m at 2.4 GHz.
+    const std::map<int, double> weak = {
+        {VoltPerMetre, 3.054921113e-05},
+        {DbVoltPerMetre, -90.3},
+        {DbMicroVoltPerMetre, 29.7},
+        {WattPerSquareMetre, 2.477247126e-12},
+        {WattPerSquareCentimetre, 2.477247126e-16},
+        {AmperePerMetre, 8.109037957e-08},
+        {DbAmperePerMetre, -141.8206133},
+        {DbMicroAmperePerMetre, -21.82061333},
+        {Oersted, 1.019011763e-09},
+        {Tesla, 1.019011763e-13},
+        {DbTesla, -259.8364161},
+        {DbMicroTesla, -139.8364161},
+        {Gauss, 1.019011763e-09},
+    };
+    const std::map<int, double> strong = {
+        {VoltPerMetre, 2.5},
+        {DbVoltPerMetre, 7.958800173},
+        {DbMicroVoltPerMetre, 127.9588002},
+        {WattPerSquareMetre, 0.01659011325},
+        {WattPerSquareCentimetre, 1.659011325e-06},
+        {AmperePerMetre, 0.006636045299},
+        {DbAmperePerMetre, -43.56181316},
+        {DbMicroAmperePerMetre, 76.43818684},
+        {Oersted, 8.339100464e-05},
+        {Tesla, 8.339100464e-09},
+        {DbTesla, -161.5776159},
+        {DbMicroTesla, -41.57761588},
+        {Gauss, 8.339100464e-05},
+    };
+    return {
+        {1'000'000, 0.0, withTerminals(weak, -47.50998021, 1.774197564e-08, 0.0009418592157, -60.52028017)},
+        {1'000'000, 7.5, withTerminals(weak, -40.00998021, 9.977046095e-08, 0.002233500179, -53.02028017)},
+        {2'400'000'000, 0.0, withTerminals(strong, -16.85540487, 2.062811351e-05, 0.03211550522, -29.86570483)},
+        {2'400'000'000, 7.5, withTerminals(strong, -9.355404874, 0.0001160004069, 0.07615786463, -22.36570483)},
+    };
+}
+
+} // namespace
+
+TEST(Units, ConvertOneFieldIntoEveryUnitAtAnyFrequencyAndGain)
+{
+    for (const FieldCase &c : fieldCases()) {
+        for (const auto &[from, value] : c.levels) {
+            for (const auto &[to, expected] : c.levels) {
+                SCOPED_TRACE(QString("%1 to %2 at %3 Hz, %4 dB")
+                                 .arg(emu_name(from), emu_name(to))
+                                 .arg(c.frequency)
+                                 .arg(c.gain)
+                                 .toStdString());
+                const double result = convert(value, from, to, c.gain, c.frequency);
+                if (isMagnetic(from) && !isMagnetic(to))
+                    EXPECT_TRUE(std::isnan(result));
+                else
+                    EXPECT_NEAR(result, expected, emu_find(to)->isLinear() ? expected * 1e-8 : 1e-7);
             }
         }
     }
 }
 
-TEST(Units, TakeWattsForAPowerDensityOnTheWayToAField)
+TEST(Units, ComeBackFromEveryOtherUnit)
 {
+    const double levels[] = {-90.3, 0.5, 42.0};
+    for (const quint64 frequency : {quint64(0), quint64(1'000'000), quint64(2'400'000'000)}) {
+        for (const double gain : {0.0, 7.5, -3.0}) {
+            for (int a = 0; a < Count; ++a) {
+                for (int b = 0; b < Count; ++b) {
+                    for (double level : levels) {
+                        const double value = emu_find(a)->isLinear() ? std::pow(10.0, level / 20) : level;
+                        double there = 0.0;
+                        double back = 0.0;
+                        if (emconv(value, a, &there, b, InputImpedance, gain, frequency) != EMCONV_OK
+                            || emconv(there, b, &back, a, InputImpedance, gain, frequency) != EMCONV_OK)
+                            continue;
+                        EXPECT_NEAR(back, value, 1e-9 * std::max(1.0, std::abs(value)))
+                            << qPrintable(emu_name(a)) << " to " << qPrintable(emu_name(b)) << " at " << frequency
+                            << " Hz, " << gain << " dB";
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(Units, TakeWattsForThePowerAtTheAntenna)
+{
+    // 2 W is 33.0103 dBm.
+    const double dbm = 10 * std::log10(2.0) + 30;
     for (const int to : {WattPerSquareMetre, WattPerSquareCentimetre, VoltPerMetre, AmperePerMetre, DbTesla}) {
-        const double expected = convert(2, WattPerSquareMetre, to);
+        const double expected = convert(dbm, Dbm, to, 10.0, 300'000'000);
         EXPECT_NEAR(convert(2, Watt, to, 10.0, 300'000'000), expected, std::abs(expected) * 1e-12) << to;
     }
+    // At a wavelength of 1 m with 10 dB: 2 W / 10 · 4π / 1 m² = 2.513274 W/m².
+    EXPECT_NEAR(convert(2, Watt, WattPerSquareMetre, 10.0, 300'000'000), 2.513274123, 1e-8);
     EXPECT_DOUBLE_EQ(convert(1, Watt, Dbm), 30.0);
     EXPECT_DOUBLE_EQ(convert(2, Watt, Volt), 10.0);
 }
