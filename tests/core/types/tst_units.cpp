@@ -21,6 +21,23 @@ bool isMagnetic(int unit)
     return unit != Dbm && (emu_find(unit)->familyMask & MagneticFamily);
 }
 
+/// Converts each level of \a levels into every other unit, which must give that unit's level of the same field.
+void expectAlikeInEveryUnit(const std::map<int, double> &levels, double gain, quint64 frequency, double linearError,
+                            double decibelError)
+{
+    for (const auto &[from, value] : levels) {
+        for (const auto &[to, expected] : levels) {
+            SCOPED_TRACE(emu_name(from) + " to " + emu_name(to));
+            const double result = convert(value, from, to, gain, frequency);
+            if (isMagnetic(from) && !isMagnetic(to))
+                EXPECT_TRUE(std::isnan(result));
+            else
+                EXPECT_NEAR(result, expected,
+                            emu_find(to)->isLinear() ? std::abs(expected) * linearError : decibelError);
+        }
+    }
+}
+
 } // namespace
 
 TEST(Units, KeepTheirIdsNamesAndOrder)
@@ -69,16 +86,7 @@ TEST(Units, DescribeOneFieldAlikeOnEveryPath)
         {DbMicroTesla, -49.53642},
         {Gauss, 3.335640e-5},
     };
-    for (const auto &[from, value] : field) {
-        for (const auto &[to, expected] : field) {
-            SCOPED_TRACE(emu_name(from) + " to " + emu_name(to));
-            const double result = convert(value, from, to, 10.0, 300'000'000);
-            if (isMagnetic(from) && !isMagnetic(to))
-                EXPECT_TRUE(std::isnan(result));
-            else
-                EXPECT_NEAR(result, expected, emu_find(to)->isLinear() ? expected * 1e-5 : 1e-4);
-        }
-    }
+    expectAlikeInEveryUnit(field, 10.0, 300'000'000, 1e-5, 1e-4);
 }
 
 namespace {
@@ -148,20 +156,8 @@ std::vector<FieldCase> fieldCases()
 TEST(Units, ConvertOneFieldIntoEveryUnitAtAnyFrequencyAndGain)
 {
     for (const FieldCase &c : fieldCases()) {
-        for (const auto &[from, value] : c.levels) {
-            for (const auto &[to, expected] : c.levels) {
-                SCOPED_TRACE(QString("%1 to %2 at %3 Hz, %4 dB")
-                                 .arg(emu_name(from), emu_name(to))
-                                 .arg(c.frequency)
-                                 .arg(c.gain)
-                                 .toStdString());
-                const double result = convert(value, from, to, c.gain, c.frequency);
-                if (isMagnetic(from) && !isMagnetic(to))
-                    EXPECT_TRUE(std::isnan(result));
-                else
-                    EXPECT_NEAR(result, expected, emu_find(to)->isLinear() ? expected * 1e-8 : 1e-7);
-            }
-        }
+        SCOPED_TRACE(QString("%1 Hz, %2 dB").arg(c.frequency).arg(c.gain).toStdString());
+        expectAlikeInEveryUnit(c.levels, c.gain, c.frequency, 1e-8, 1e-7);
     }
 }
 
