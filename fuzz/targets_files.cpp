@@ -7,8 +7,8 @@
 #include "core/types/zcalibrationdata.h"
 #include "core/types/zsweep.h"
 #include "data/channels/zchannelinfo.h"
-#include "data/models/zlimitmodel.h"
 #include "data/geo/zgeodataprocessor.h"
+#include "data/models/zlimitmodel.h"
 #include "fuzz/fuzztargets.h"
 #include "fuzz/tempfile.h"
 

@@ -200,11 +200,10 @@ void FuzzTargets::discoveryReplies(const QByteArray &bytes)
                          told << QString::fromLatin1(ZDiscoveryManager::nameForType(type)) << model << serial
                               << macAddress;
                      });
-    QObject::connect(&manager, &ZDiscoveryManager::deviceUrl, &context,
-                     [&told](ZorvaneDeviceUrlType, const QHostAddress &, ZorvaneNetworkDeviceType,
-                             const QString &serial, const QUrl &url) {
-                         told << serial << url.toString() << url.host() << QString::number(url.port());
-                     });
+    QObject::connect(
+        &manager, &ZDiscoveryManager::deviceUrl, &context,
+        [&told](ZorvaneDeviceUrlType, const QHostAddress &, ZorvaneNetworkDeviceType, const QString &serial,
+                const QUrl &url) { told << serial << url.toString() << url.host() << QString::number(url.port()); });
     emit manager.packetReceived(sender, QByteArray(bytes.left(LongestDiscoveryAnswer).constData()));
 }
 
