@@ -89,8 +89,9 @@ public:
     /// and for an empty ZTrace::Companion. ZTrace::Average is kept up to date only after setEnableTraceAverage().
     const ZSweep &trace(int id) const;
     /// The trace with this ZTrace::Id as a file or a snapshot keeps it, with the start of the first and the stop of
-    /// the last sweep that it holds. ZTrace::Current is the newest finished sweep of the group, as the running sweep
-    /// overwrites it point by point; until the first has finished it is the running sweep. A held trace, or an average
+    /// the last sweep that it holds. ZTrace::Current and ZTrace::LastSweep are the newest finished sweep of the group,
+    /// as the running sweep overwrites the current one point by point; until the first has finished they are the
+    /// running sweep. A held trace, or an average
     /// that takes in the running sweep, stops when the processor would stop that sweep now.
     ZSweep savedTrace(int id);
     /// The number of sweeps that the average and the dynamic maximum cover at most.

@@ -18,6 +18,7 @@ ZSweep ZSweepProcessor::savedTrace(int id)
     bool holdsRunningSweep = false;
     switch (id) {
     case ZTrace::Current:
+    case ZTrace::LastSweep: // Which stands for the current sweep until a second has finished.
         if (!traces.isLearning() && !traces.sweeps().isEmpty())
             return traces.sweeps().last();
         holdsRunningSweep = d->assembly.isSweepRunning();

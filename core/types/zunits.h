@@ -60,6 +60,9 @@ enum Family : quint32 {
     AllFamilies = 0xF,
 };
 
+/// The unit of the ratio of two levels, such as the difference of two levels in a decibel unit.
+inline constexpr char RatioUnitName[] = "dB";
+
 /// The input impedance of the analysers, in ohm.
 constexpr double InputImpedance = 50.0;
 

@@ -14,9 +14,9 @@ ZFrequency frequencyAt(const QModelIndex &index)
     return ZFrequency(index.data(Qt::EditRole).toString());
 }
 
-QString editorText(const ZFrequency &frequency)
+QString editorText(const ZFrequency &frequency, ZFrequency::Unit unit)
 {
-    return frequency.formatString(QStringLiteral("%1 %2"), ZFrequency::AutoUnit, 0, 'f', EditorDecimals);
+    return frequency.formatString(QStringLiteral("%1 %2"), unit, 0, 'f', EditorDecimals);
 }
 
 } // namespace
@@ -32,9 +32,17 @@ void ZFrequencyDelegate::setOptions(ZFrequency::Unit defaultUnit, bool allowNega
     m_allowNegative = allowNegative;
 }
 
+ZFrequency::Unit ZFrequencyDelegate::shownUnit(const ZFrequency &frequency) const
+{
+    // A cell without a frequency yet shows the unit in which a number typed there is read.
+    return frequency.isNull() ? m_defaultUnit : frequency.autoUnit();
+}
+
 void ZFrequencyDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    ControlPainting::drawSpinBox(painter, option, frequencyAt(index).formatString());
+    const ZFrequency frequency = frequencyAt(index);
+    ControlPainting::drawSpinBox(painter, option,
+                                 frequency.formatString(QStringLiteral("%L1 %2"), shownUnit(frequency)));
 }
 
 QWidget *ZFrequencyDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
@@ -53,21 +61,19 @@ QWidget *ZFrequencyDelegate::createEditor(QWidget *parent, const QStyleOptionVie
 void ZFrequencyDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     if (auto *lineEdit = qobject_cast<QLineEdit *>(editor))
-        lineEdit->setText(editorText(frequencyAt(index)));
+        lineEdit->setText(editorText(frequencyAt(index), shownUnit(frequencyAt(index))));
 }
 
 void ZFrequencyDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     const auto *lineEdit = qobject_cast<QLineEdit *>(editor);
     const ZFrequency previous = frequencyAt(index);
-    if (!lineEdit || lineEdit->text() == editorText(previous))
+    if (!lineEdit || lineEdit->text() == editorText(previous, shownUnit(previous)))
         return;
 
     QString text = lineEdit->text().trimmed();
-    if (!text.isEmpty() && text.back().isDigit()) {
-        const ZFrequency::Unit unit = previous.autoUnit() == ZFrequency::Hz ? m_defaultUnit : previous.autoUnit();
-        text += QLatin1Char(' ') + QLatin1String(ZFrequency::suffixForUnit(unit));
-    }
+    if (!text.isEmpty() && text.back().isDigit())
+        text += QLatin1Char(' ') + QLatin1String(ZFrequency::suffixForUnit(shownUnit(previous)));
     model->setData(index, text, Qt::EditRole);
 }
 

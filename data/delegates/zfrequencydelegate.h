@@ -13,8 +13,8 @@ class ZDATA_EXPORT ZFrequencyDelegate : public QStyledItemDelegate
 public:
     explicit ZFrequencyDelegate(QObject *parent = nullptr);
 
-    /// A number that is typed without a unit gets the one that the cell was shown in, or \a defaultUnit when that was
-    /// hertz. The defaults are megahertz and no negative frequencies.
+    /// A number that is typed without a unit gets the one that the cell is shown in: that of its frequency, or
+    /// \a defaultUnit for a cell without one. The defaults are megahertz and no negative frequencies.
     void setOptions(ZFrequency::Unit defaultUnit, bool allowNegative);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -24,6 +24,8 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
 
 private:
+    ZFrequency::Unit shownUnit(const ZFrequency &frequency) const;
+
     ZFrequency::Unit m_defaultUnit = ZFrequency::MHz;
     bool m_allowNegative = false;
 };

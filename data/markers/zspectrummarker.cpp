@@ -18,6 +18,7 @@ public:
     ZSpectrumMarker::DisplayOptions displayOptions =
         ZSpectrumMarker::ShowSymbol | ZSpectrumMarker::ShowTextSymbol | ZSpectrumMarker::ShowValue;
     bool enabled = true;
+    QString ratioUnit;
 };
 
 namespace {
@@ -28,7 +29,6 @@ constexpr int FrequencyDecimals = 3;
 /// A ratio of powers is 10 log10 of their quotient in dB, one of fields, voltages or currents 20 log10.
 constexpr double PowerDecibels = 10.0;
 constexpr double FieldDecibels = 20.0;
-constexpr char DecibelText[] = "dB";
 
 QString noValueText()
 {
@@ -191,6 +191,16 @@ void ZSpectrumMarker::setEnabled(bool enabled)
     d->enabled = enabled;
 }
 
+QString ZSpectrumMarker::ratioUnit() const
+{
+    return d->ratioUnit;
+}
+
+void ZSpectrumMarker::setRatioUnit(const QString &name)
+{
+    d->ratioUnit = name;
+}
+
 QString ZSpectrumMarker::name() const
 {
     const QLatin1String typeName(isValidType(d->type) ? TypeNames[d->type] : "");
@@ -237,7 +247,12 @@ QString ZSpectrumMarker::valueAsString(const emu_entry *unit, const emsi_unit *s
 QString ZSpectrumMarker::valueAsString(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *scale,
                                        bool withUnit) const
 {
-    return hasLevel(value) ? levelText(value, unit, scale, withUnit) : noValueText();
+    if (!hasLevel(value))
+        return noValueText();
+    if (d->ratioUnit.isEmpty())
+        return levelText(value, unit, scale, withUnit);
+    const QString number = QLocale().toString(value.value, 'f', ValueDecimals);
+    return withUnit ? number + QLatin1Char(' ') + d->ratioUnit : number;
 }
 
 QString ZSpectrumMarker::deltaAsString(const emu_entry *unit, const emsi_unit *scale, bool withUnit) const
@@ -257,5 +272,6 @@ QString ZSpectrumMarker::deltaAsString(const emu_entry *unit, const emsi_unit *s
     if (!std::isfinite(ratio))
         return noValueText();
     const QString number = QLocale().toString(ratio, 'f', ValueDecimals);
-    return withPlusSign(withUnit ? number + QLatin1Char(' ') + DecibelText : number, ratio > 0.0);
+    return withPlusSign(withUnit ? number + QLatin1Char(' ') + QLatin1String(ZUnit::RatioUnitName) : number,
+                        ratio > 0.0);
 }

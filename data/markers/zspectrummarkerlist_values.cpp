@@ -106,7 +106,7 @@ private:
 
 bool addsPlainly(const emu_entry &unit)
 {
-    return unit.id == ZUnit::Watt || unit.id == ZUnit::WattPerSquareMetre || unit.id == ZUnit::WattPerSquareCentimetre;
+    return unit.isLinear() && emu_is_power(unit.id);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/limits/zlimit.h"
+#include "core/util/zdisplaytext.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
 #include "report/pages/ztrttracenames_p.h"
@@ -90,6 +91,14 @@ QString noValueText()
 QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix)
 {
     return ZTrtMarkup::levelText(level, unit, prefix, ValueDecimals);
+}
+
+/// The margin of two levels in a decibel \a unit is their ratio, and so in dB; in a linear unit it is a level.
+QString marginText(double margin, const emu_entry *unit, const emsi_unit *prefix)
+{
+    if (unit && !unit->isLinear())
+        return ZDisplayText::number(margin, ValueDecimals) + QLatin1Char(' ') + QLatin1String(ZUnit::RatioUnitName);
+    return levelText(margin, unit, prefix);
 }
 
 /// Without a \a unit of the template's, in the unit that the value was recorded in.
@@ -228,7 +237,7 @@ void ZTrtMarker::appendLimitCells(const QDomElement &row, const ZLimit &limit) c
     else if (!std::isfinite(margin))
         appendCell(row, noValueText());
     else
-        ZTrtMarkup::setLimitClass(appendCell(row, levelText(margin, unit, prefix)), measured.value > allowed);
+        ZTrtMarkup::setLimitClass(appendCell(row, marginText(margin, unit, prefix)), measured.value > allowed);
 }
 
 #include "moc_ztrtmarker.cpp"

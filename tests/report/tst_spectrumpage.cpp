@@ -328,14 +328,14 @@ TEST_F(SpectrumPage, WritesTheCellsOfAMarker)
         {"unit='0' scale='-2'", dbm(5), "950.000 MHz|5.000 dBm"},
         {"reflimit='Flat'", {}, "-|-"},
         {"unit='0' reflimit='Unknown'", dbm(5), "950.000 MHz|5.000 dBm"},
-        {"unit='0' reflimit='Flat'", dbm(5, 910), "910.000 MHz|5.000 dBm|Flat|5.000 dBm|0.000 dBm [limit-safe]"},
-        {"unit='0' reflimit='Flat'", dbm(6, 990), "990.000 MHz|6.000 dBm|Flat|5.000 dBm|-1.000 dBm [limit-unsafe]"},
-        {"unit='0' reflimit='Flat'", dbm(0), "950.000 MHz|0.000 dBm|Flat|5.000 dBm|5.000 dBm [limit-safe]"},
+        {"unit='0' reflimit='Flat'", dbm(5, 910), "910.000 MHz|5.000 dBm|Flat|5.000 dBm|0.000 dB [limit-safe]"},
+        {"unit='0' reflimit='Flat'", dbm(6, 990), "990.000 MHz|6.000 dBm|Flat|5.000 dBm|-1.000 dB [limit-unsafe]"},
+        {"unit='0' reflimit='Flat'", dbm(0), "950.000 MHz|0.000 dBm|Flat|5.000 dBm|5.000 dB [limit-safe]"},
         {"unit='0' reflimit='Flat'", dbm(6, 991), "991.000 MHz|6.000 dBm|Flat|out of range"},
         {"unit='0' reflimit='Flat'", dbm(NAN), "950.000 MHz|-|Flat|5.000 dBm|-"},
         // Between the sections there is no limit, not one of 0 dBm.
         {"unit='0' reflimit='Gapped'", dbm(1, 940), "940.000 MHz|1.000 dBm|Gapped|-|-"},
-        {"unit='0' reflimit='Gapped'", dbm(6, 950), "950.000 MHz|6.000 dBm|Gapped|5.000 dBm|-1.000 dBm [limit-unsafe]"},
+        {"unit='0' reflimit='Gapped'", dbm(6, 950), "950.000 MHz|6.000 dBm|Gapped|5.000 dBm|-1.000 dB [limit-unsafe]"},
         {"unit='0' reflimit='Odd'", dbm(1), "950.000 MHz|1.000 dBm|Odd|5.000 |incompatible unit"},
     };
     const auto cellsOf = [](const char *attributes, const ZMeasurementValue &value, const emu_entry *pageUnit) {

@@ -22,7 +22,7 @@ QString timeText(const ZGeoData &record, QStringView format)
 
 QStringList position(const ZGeoData &record)
 {
-    const auto magnitude = [](float coordinate) { return QString::number(qAbs(coordinate), 'f', CoordinateDecimals); };
+    const auto magnitude = [](double coordinate) { return QString::number(qAbs(coordinate), 'f', CoordinateDecimals); };
     return {magnitude(record.latitude), record.latitude < 0 ? "S" : "N", magnitude(record.longitude),
             record.longitude < 0 ? "W" : "E"};
 }

@@ -150,7 +150,8 @@ ZSweep ZLevelCalibrationEditorPrivate::chooseTrace() const
 
     for (const LiveTrace &live : LiveTraces) {
         if (choice == tr(live.name))
-            return q->processor() ? q->processor()->trace(live.id) : ZSweep();
+            // Clear Write as the running sweep has left it would mix two sweeps.
+            return q->processor() ? q->processor()->savedTrace(live.id) : ZSweep();
     }
     return chooseTraceFile();
 }

@@ -6,18 +6,11 @@ namespace {
 
 constexpr double Whole = 100.0;
 
-bool measuresPower(int linearUnit)
-{
-    return linearUnit == ZUnit::Watt || linearUnit == ZUnit::WattPerSquareMetre
-        || linearUnit == ZUnit::WattPerSquareCentimetre;
-}
-
 /// In proportion to the power: a field strength, a voltage or a flux density is squared.
 double linearLevel(const ZMeasurementValue &point)
 {
-    const emu_entry *unit = emu_find(point.unit);
     const double linear = emconv_normalize(point.value, point.unit);
-    if (!unit || measuresPower(unit->isLinear() ? unit->id : unit->linearId))
+    if (!emu_find(point.unit) || emu_is_power(point.unit))
         return linear;
     return linear * linear;
 }

@@ -35,6 +35,15 @@ ZMarviloxProtocolDialog::ZMarviloxProtocolDialog(QWidget *parent)
         connect(browser, &QTextBrowser::textChanged, hint, &ZEmptyHint::refresh);
         d->emptyHints.append(hint);
     }
+    // Enter opens the file whose path was typed; the line edits would otherwise pass it to a button.
+    const auto loadTyped = [this](QLineEdit *path, QTextBrowser *browser, QIODevice::OpenMode mode) {
+        connect(path, &QLineEdit::returnPressed, this, [=] {
+            if (const QString typed = path->text().trimmed(); !typed.isEmpty())
+                loadFile(typed, path, browser, mode);
+        });
+    };
+    loadTyped(d->ui.editInputFile, d->ui.dataInputFile, QIODevice::WriteOnly);
+    loadTyped(d->ui.editOutputFile, d->ui.dataOutputFile, QIODevice::ReadOnly);
 }
 
 ZMarviloxProtocolDialog::~ZMarviloxProtocolDialog() = default;
@@ -84,38 +93,47 @@ void ZMarviloxProtocolDialog::openFile(const QString &title, QLineEdit *fileWidg
                                        QIODevice::OpenMode mode)
 {
     const QString path = ZDesktopServices::getFilename(true, this, title, {}, {});
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty() && !loadFile(path, fileWidget, widget, mode))
+        fileWidget->clear();
+}
+
+bool ZMarviloxProtocolDialog::loadFile(const QString &path, QLineEdit *fileWidget, QTextBrowser *widget,
+                                       QIODevice::OpenMode mode)
+{
+    // Whatever fails, nothing decoded stays beside a path that it did not come from.
+    widget->clear();
+    const QString shownPath = QDir::toNativeSeparators(path);
+    const auto fail = [this](const char *debugText, const QString &message) {
+        qCDebug(lcGui, "%s", debugText);
+        QMessageBox::critical(this, tr("File Error"), message);
+        return false;
+    };
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCDebug(lcGui, file.exists() ? "open failed" : "file not found");
-        QMessageBox::critical(
-            this, tr("File Error"),
-            tr("Could not open capture file %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        return;
+        return fail(file.exists() ? "open failed" : "file not found",
+                    tr("Could not open capture file %1: %2").arg(shownPath, file.errorString()));
     }
-
-    widget->clear();
-    fileWidget->clear();
     const QByteArray capture = file.readAll();
     if (capture.isEmpty()) {
-        qCDebug(lcGui, "read failed or no data");
         const QString cause = file.error() == QFileDevice::NoError ? tr("the file is empty") : file.errorString();
-        QMessageBox::critical(this, tr("File Error"),
-                              tr("Could not read capture file %1: %2").arg(QDir::toNativeSeparators(path), cause));
-        return;
+        return fail("read failed or no data", tr("Could not read capture file %1: %2").arg(shownPath, cause));
     }
+    const bool requests = mode == QIODevice::WriteOnly;
+    const ZUsbCapture::Table &table = requests ? ZUsbCapture::_commands : ZUsbCapture::_replies;
+    if (const QString why = ZUsbCapture::whyNoCapture(capture, table); !why.isEmpty())
+        return fail("no capture", tr("%1 is no capture file of this direction: %2").arg(shownPath, why));
 
     fileWidget->setText(path);
-    if (mode == QIODevice::WriteOnly) {
-        processData(capture, ZUsbCapture::_commands, widget);
-        return;
+    if (requests) {
+        processData(capture, table, widget);
+        return true;
     }
     const auto answer =
         QMessageBox::question(this, tr("Measurement Data Processing"),
                               tr("Include measurement data in output display (may slow down processing a lot)"));
-    processData(capture, ZUsbCapture::_replies, widget, answer == QMessageBox::Yes);
+    processData(capture, table, widget, answer == QMessageBox::Yes);
+    return true;
 }
 
 void ZMarviloxProtocolDialog::processData(const QByteArray &data, const ZUsbCapture::Table &table, QTextBrowser *widget,

@@ -3,6 +3,7 @@
 #include "core/device/zmarviloxprotocol.h"
 
 #include <QColor>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <string_view>
@@ -169,6 +170,24 @@ QVector<Frame> split(const QByteArray &capture, const Table &table)
         rest.remove_prefix(size);
     }
     return frames;
+}
+
+QString whyNoCapture(const QByteArray &capture, const Table &table)
+{
+    const auto isTextCharacter = [](char byte) {
+        return quint8(byte) >= ' ' || byte == '\t' || byte == '\n' || byte == '\r';
+    };
+    if (std::all_of(capture.cbegin(), capture.cend(), isTextCharacter))
+        return QCoreApplication::translate("ZUsbCapture", "it holds text");
+
+    int unframed = 0;
+    for (const Frame &frame : split(capture, table)) {
+        if (!frame.command)
+            unframed += frame.bytes.size();
+    }
+    if (unframed > capture.size() / 2)
+        return QCoreApplication::translate("ZUsbCapture", "most of its bytes begin no frame of this direction");
+    return {};
 }
 
 QString fieldText(const Frame &frame)

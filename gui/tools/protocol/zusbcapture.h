@@ -44,6 +44,10 @@ struct Frame
 /// Cuts \a capture into frames. Each byte ends up in exactly one.
 ZGUI_EXPORT QVector<Frame> split(const QByteArray &capture, const Table &table);
 
+/// Why \a capture cannot have been written by ZFtdiChip in the direction of \a table, or an empty text when it can:
+/// text, or bytes of which most start no frame. Frames and their fields hold bytes below the printable characters.
+ZGUI_EXPORT QString whyNoCapture(const QByteArray &capture, const Table &table);
+
 /// The values of the complete fields, each after a tab and a blank.
 ZGUI_EXPORT QString fieldText(const Frame &frame);
 

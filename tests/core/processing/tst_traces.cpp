@@ -248,8 +248,10 @@ TEST_F(Traces, ASavedClearWriteIsTheLastFinishedSweepAndAHeldTraceSpansTheSweeps
 {
     processor.setEnableTraceAverage(true);
     device.playFinished({-80, -40, -80});
-    device.playFinished({-70, -50, -90});
     device.play({-99}); // The next sweep has overwritten the first point.
+    EXPECT_EQ(levelsOf(processor.savedTrace(ZTrace::LastSweep)), Levels({-80, -40, -80}));
+    device.playFinished({-70, -50, -90});
+    device.play({-99});
     ASSERT_EQ(finished.size(), 2);
     ASSERT_EQ(levels(ZTrace::Current), Levels({-99, -50, -90}));
 

@@ -152,6 +152,16 @@ TEST(Units, PrefixIsTheLargestThatLeavesTheThreshold)
     EXPECT_EQ(emsi_find_scale(1, 1), &EMSI_TABLE_UNIT[EMSI_UNITY_ROW]);
 }
 
+TEST(Units, PowersAreToldFromFieldsAndCurrents)
+{
+    const int powers[] = {Dbm, Watt, WattPerSquareMetre, WattPerSquareCentimetre};
+    const int others[] = {VoltPerMetre, DbMicroVoltPerMetre, Volt, Ampere, AmperePerMetre, Tesla, Oersted, Invalid, 99};
+    for (const int unit : powers)
+        EXPECT_TRUE(emu_is_power(unit)) << unit;
+    for (const int unit : others)
+        EXPECT_FALSE(emu_is_power(unit)) << unit;
+}
+
 TEST(Units, OnlyLinearUnitsTakeAPrefix)
 {
     const auto scaled = [](double value, int unit) {

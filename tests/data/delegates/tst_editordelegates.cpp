@@ -184,9 +184,11 @@ TEST_F(FrequencyDelegate, CompletesWhatIsTyped)
         const char *after;
         bool allowNegative = false;
     } cases[] = {
-        {150'000'000, "200", "200 MHz"},     {"12 GHz", "7.5", "7.5 GHz"}, {4'999, "200", "200 kHz"},
-        {"-- add value --", "0 Hz", "0 Hz"}, {{}, "2,5 GHz", "2,5 GHz"},   {{}, "-5x", "5 kHz"},
-        {"1 kHz", "-5 MHz", "-5 MHz", true},
+        // A number alone is in the unit that the cell shows; one without a frequency shows the default unit.
+        {150'000'000, "200", "200 MHz"}, {"12 GHz", "7.5", "7.5 GHz"},
+        {4'999, "200", "200 Hz"},        {"-- add value --", "0 Hz", "0 Hz"},
+        {{}, "2,5 GHz", "2,5 GHz"},      {{}, "-5x", "5 kHz"},
+        {"0 Hz", "30", "30 kHz"},        {"1 kHz", "-5 MHz", "-5 MHz", true},
     };
     for (const auto &c : cases) {
         delegate.setOptions(ZFrequency::kHz, c.allowNegative);
@@ -194,6 +196,18 @@ TEST_F(FrequencyDelegate, CompletesWhatIsTyped)
         typeAndCommit(openEditor<QLineEdit>(), c.typed);
         EXPECT_EQ(value(), c.after);
     }
+}
+
+TEST_F(FrequencyDelegate, ACellWithoutAFrequencyShowsTheUnitOfWhatIsTypedThere)
+{
+    delegate.setOptions(ZFrequency::kHz, false);
+    setValue("0 Hz");
+    EXPECT_EQ(paintedText(), "0 kHz");
+    auto *editor = openEditor<QLineEdit>();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->text(), "0.000 kHz");
+    setValue(500);
+    EXPECT_EQ(paintedText(), "500 Hz");
 }
 
 TEST_F(FrequencyDelegate, OpeningTheEditorDoesNotRound)

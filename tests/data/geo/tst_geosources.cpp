@@ -1,4 +1,5 @@
 #include "core/device/gps/zgpsloggerdevice.h"
+#include "core/recording/replay/zreplaydevice.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/types/zsettings.h"
 #include "tests/data/geo/geofixtures.h"
@@ -265,4 +266,34 @@ TEST(RecordingImport, RefusesAnEmptyRecordingAndReportsAStoppedReplay)
     ASSERT_TRUE(processor.processTdrData(recordingOf("ZHFMarviloxDevice", 2)));
     processor.findChild<ZReplayProcessor *>()->stopPlayback();
     EXPECT_EQ(finished, (QList<QVariantList>{{false}}));
+}
+
+TEST(RecordingImport, GivesEachSweepOfARecordingMadeInAnotherZoneTheFixOfItsOwnTime)
+{
+    constexpr int Sweeps = 3;
+    QByteArray xml;
+    {
+        // Noon in Berlin in March is 11:00 UTC.
+        const ScopedTimeZone berlin("Europe/Berlin");
+        ZReplayDevice analyser("ZHFMarviloxDevice",
+                               {{"StartFrequency", 900}, {"StopFrequency", 950}, {"SpanFrequency", 50}}, 0, {}, {});
+        ZSweepProcessor live;
+        live.setDevice(&analyser);
+        ZTdrDocument recording;
+        recording.setOutputDevice(new QBuffer(&xml));
+        recording.addSettings(&live);
+        recording.startWriter();
+        for (int second = 0; second < Sweeps; ++second)
+            recording.writeSweep(makeSweep({-50, -60}, second));
+        recording.closeWriter();
+    }
+
+    FedGeoProcessor processor;
+    const QSignalSpy finished(&processor, &ZGeoDataProcessor::tdrProcessingFinished);
+    ASSERT_TRUE(processor.processTdrData(openRecording(xml).release()));
+    ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
+    constexpr qint64 HourMs = 3'600'000;
+    for (int second = 0; second < Sweeps; ++second)
+        processor.addNmeaRecord(loggerFix(1000 * second + 150 - HourMs, QString("fix %1").arg(second)));
+    EXPECT_EQ(processor.assignWaypoints(100), Sweeps);
 }

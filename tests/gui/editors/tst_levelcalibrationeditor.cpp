@@ -289,6 +289,12 @@ TEST_F(LevelCalibrationEditor, ThePairStaysInThePreviewOverLiveData)
     EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-50, -40, -60}));
     EXPECT_EQ(columnTexts(sources, Measurement),
               QStringList("Frequency: 120 MHz - 180 MHz, Value: -60.00 dBm - -40.00 dBm"));
+
+    // The next sweep has begun at its first point, which is not what the last one measured.
+    device.play({-99});
+    user.enters("Clear Write");
+    press("buttonLoadTrace");
+    EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-50, -45, -70}));
 }
 
 TEST_F(LevelCalibrationEditor, SurvivesItsProcessorAndItsData)
@@ -355,6 +361,7 @@ TEST_F(LevelCalibrationEditor, AsksBeforeSourcesThatNoFileHoldsAreLost)
 TEST_F(LevelCalibrationEditor, AFrequencyTypedWithoutAUnitIsInTheUnitOfItsColumn)
 {
     EXPECT_EQ(points->horizontalHeaderItem(0)->text(), "Frequency (MHz)");
+    EXPECT_EQ(points->horizontalHeaderItem(2)->text(), "Delta (dB)");
     press("buttonAddDataSource");
     pick(0, Reference);
     addPoint("2437", "-20");

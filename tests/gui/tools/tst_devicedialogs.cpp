@@ -12,7 +12,9 @@
 #include "tests/support/usb/simulatedanalyser.h"
 #include "tests/support/widgettest.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +22,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 
@@ -215,6 +218,71 @@ TEST(UsbCapture, IsCutIntoFramesAndDecoded)
         EXPECT_EQ(lines.join('|'), c.frames);
         EXPECT_EQ(bytes, QByteArray::fromHex(c.capture));
     }
+}
+
+TEST(UsbCapture, TellsTextAndJunkFromACapture)
+{
+    using namespace ZUsbCapture;
+    const QByteArray reply = QByteArray::fromHex("20000000c842 2200000000000000000000000000000000");
+    const struct
+    {
+        const Table &table;
+        QByteArray bytes;
+        const char *why;
+    } cases[] = {
+        {_commands, QByteArray::fromHex("200100").repeated(3), ""},
+        {_commands, QByteArray::fromHex("00ff 200100 02 07"), ""}, // a few stray bytes
+        {_replies, reply.repeated(2), ""},
+        {_commands, "GET VAR 1\r\n\tjunk  !  \xc3\xa4\n", "it holds text"},
+        {_replies, "  ! \" #", "it holds text"},
+        {_commands, QByteArray::fromHex("ff00ee00dd00cc00 200100"),
+         "most of its bytes begin no frame of this direction"},
+        {_replies, QByteArray::fromHex("200100").repeated(3), ""},
+        {_commands, reply, "most of its bytes begin no frame of this direction"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(whyNoCapture(c.bytes, c.table), c.why) << c.bytes.toHex().constData();
+}
+
+TEST(ProtocolDialog, EnterOpensTheTypedFileAndWhatIsNoCaptureShowsNothing)
+{
+    const QString requests = writeFile("write.dat", QByteArray::fromHex("200100").repeated(3));
+    const QString junk = writeFile("notes.txt", "GETVAR 1, VERIFY! \n");
+    ZMarviloxProtocolDialog dialog;
+    showActive(&dialog);
+    auto *path = child<QLineEdit>(&dialog, "editInputFile");
+    auto *input = child<QTextBrowser>(&dialog, "dataInputFile");
+    const auto enter = [&](const QString &typed) { typeInto(path, typed, Qt::Key_Return); };
+    const auto sourceShown = [] {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.cbegin(), windows.cend(), [](QWidget *window) {
+            return qobject_cast<QPlainTextEdit *>(window) && window->isVisible();
+        });
+    };
+
+    enter(requests);
+    EXPECT_TRUE(input->toPlainText().contains("GETVAR [0003]")) << input->toPlainText();
+    EXPECT_EQ(path->text(), requests);
+    EXPECT_FALSE(sourceShown());
+
+    ModalResponder user;
+    user.clicks().clicks();
+    enter("missing.dat");
+    EXPECT_EQ(path->text(), "missing.dat");
+    EXPECT_EQ(input->toPlainText(), "");
+    enter(junk);
+    EXPECT_EQ(input->toPlainText(), "");
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().at(0).text, "Could not open capture file missing.dat: No such file or directory");
+    EXPECT_EQ(user.boxes().at(1).text,
+              QString("%1 is no capture file of this direction: it holds text").arg(QDir::toNativeSeparators(junk)));
+    EXPECT_FALSE(sourceShown());
+
+    // Through the file chooser, replies the same.
+    user.choosesFile(junk).clicks();
+    click(child(&dialog, "buttonOutputFile"));
+    EXPECT_EQ(child<QTextBrowser>(&dialog, "dataOutputFile")->toPlainText(), "");
+    EXPECT_EQ(user.boxes().last().title, "File Error");
 }
 
 TEST(ProtocolDialog, LinksRequestsToTheirReplies)

@@ -140,13 +140,13 @@ TEST(GpsReplay, FileListsItselfAndAMissingOneFails)
     EXPECT_FALSE(missing.setStreaming(true));
 }
 
-TEST(GpsPlayback, RecordComesBackWithinAMetre)
+TEST(GpsPlayback, RecordComesBackToTheLoggersFourDecimalsOfMinutes)
 {
     const ScopedLocale german{QLocale(QLocale::German)};
     ZGeoData record;
     record.time = QDateTime({2024, 3, 23}, {23, 5, 9, 250}, Qt::UTC);
-    record.latitude = -3351.9087F;
-    record.longitude = 15112.647F; // Six digits would put it 70 m to the west.
+    record.latitude = -3351.9087;
+    record.longitude = 15112.8442; // Six digits would put it 70 m to the west, a float 0.7 m.
     record.satellites = 8;
     record.speed = 1.5F;
     record.course = 270.25F;
@@ -164,9 +164,8 @@ TEST(GpsPlayback, RecordComesBackWithinAMetre)
     ASSERT_TRUE(eventually([&] { return heard.records.size() == 2; }));
 
     const ZGeoData played = logger.lastRecord();
-    constexpr double MinutesPerMetre = 1.0 / 1852;
-    EXPECT_NEAR(played.latitude, record.latitude, MinutesPerMetre);
-    EXPECT_NEAR(played.longitude, record.longitude, MinutesPerMetre);
+    EXPECT_EQ(played.latitude, record.latitude);
+    EXPECT_EQ(played.longitude, record.longitude);
     EXPECT_EQ(played.time, record.time);
     const auto details = [](const ZGeoData &r) {
         return std::tie(r.satellites, r.speed, r.course, r.elevation, r.pressure, r.gyro, r.compass, r.tilt);
