@@ -188,6 +188,7 @@ private:
 } // namespace
 
 // A datagram from any host, as the discovery's socket hands it on, and what the replies that it understands tell.
+// The manager's own socket is bound but never read, as nothing here runs the event loop.
 void FuzzTargets::discoveryReplies(const QByteArray &bytes)
 {
     static ZDiscoveryManager manager;
