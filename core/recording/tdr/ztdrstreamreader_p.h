@@ -3,7 +3,7 @@
 #include "core/recording/tdr/ztdrcontent_p.h"
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/recording/tdr/ztdrskimmer_p.h"
-#include "core/types/zunits.h"
+#include "core/recording/tdr/ztdrsweepreader_p.h"
 
 #include <QCache>
 #include <QIODevice>
@@ -11,6 +11,7 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <optional>
 
 class ZTdrSettingsReader;
 
@@ -37,27 +38,18 @@ public:
     ZSweep sweepAt(int index);
 
 private:
-    struct Levels
-    {
-        QVector<double> items;
-        int unit = ZUnit::Dbm;
-    };
-
     bool advanceToSweep(ZTdrSettingsReader *settings = nullptr);
     bool readSettings(ZTdrSettingsReader &settings);
     int countNestedSweeps();
     void resetStream();
-    ZSweep addCurrentStreamSweep();
-    ZSweep readSweep();
-    void readSweepChild(ZSweep &sweep, QVector<Levels> &levels);
-    ZGeoData readGeoData();
+    /// Reads the sweeps at whose start tag the stream stands into the cache; the one at @p wanted if among them.
+    std::optional<ZSweep> addCurrentStreamSweeps(int wanted);
 
     QPointer<QIODevice> m_device;
     std::unique_ptr<ZTdrSkimmer> m_input; ///< What m_xml reads.
     QXmlStreamReader m_xml;
     QCache<int, ZSweep> m_cache;
-    ZTdrFormat::ListsInForce m_lists;
-    ZTdrFormat::SweepClock m_clock;
+    ZTdrFormat::SweepReader m_sweeps;
     int m_position = 0; ///< The index of the next sweep in the stream.
     int m_sweepCount = 0;
     bool m_foundRoot = false;
