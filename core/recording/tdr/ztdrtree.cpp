@@ -17,14 +17,15 @@ QDomElement newElement(QDomDocument &tree, const QXmlStreamReader &xml)
 
 /**
  * Takes out what was still open at a fault, from the innermost open element at @p depth outward: a sweep counts
- * only whole, and so does each setting, however deep its text goes. The recording and its sections stay.
+ * only whole, and so does each setting, however deep its text goes. The recording and its sections stay, and so
+ * does any other element, with the complete sweeps that damage has put inside it.
  */
 void dropIncomplete(QDomNode open, int depth)
 {
     QDomNode incomplete;
     QDomNode sectionChild;
     for (int level = depth; level >= SectionDepth; --level, open = open.parentNode()) {
-        if (open.nodeName() == ZTdrFormat::Tag::Sweep || (level == depth && level > SectionDepth))
+        if (open.nodeName() == ZTdrFormat::Tag::Sweep)
             incomplete = open;
         if (level == SectionDepth + 1)
             sectionChild = open;

@@ -15,7 +15,7 @@ constexpr int SectionDepth = 2;
 /**
  * Appends to @p parent, an element at @p depth, the elements and texts that @p xml reads, up to the end tag of
  * @p parent or the first fault. Blank text is left out. What a fault cuts short is left out too: the sweep it lies
- * in, or else the setting, or else the innermost element. Elements nested deeper than ZDomUtil::MaxNestingDepth
+ * in, or else the setting. Elements nested deeper than ZDomUtil::MaxNestingDepth
  * are a fault, because a DOM tree is walked and freed by recursion.
  */
 void appendContent(QXmlStreamReader &xml, QDomElement parent, int depth);

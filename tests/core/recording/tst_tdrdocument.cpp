@@ -635,6 +635,9 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
     openHead.remove(openHead.indexOf("</ProcessorSettings>"), 1);
     QByteArray opened = whole;
     opened.insert(opened.indexOf("<Sweep>"), "<Sweeps>");
+    // Cut right after the last sweep that damage has put inside other elements.
+    QByteArray wrapped = whole.left(whole.lastIndexOf("</Sweep>") + 8);
+    wrapped.insert(wrapped.indexOf("<Sweep>"), "<Sweeps><Part>");
 
     const struct
     {
@@ -656,6 +659,8 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
          lineAt(openHead, openHead.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
         {"element opened", opened, GetParam() == Reader::Sequential ? 0 : 3, Fault::Damaged,
          lineAt(opened, opened.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
+        {"cut inside other elements", wrapped, GetParam() == Reader::Sequential ? 0 : 3, Fault::Unfinished,
+         lineAt(wrapped, wrapped.size()), "Premature end of document."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -809,6 +814,24 @@ TEST(TdrDamage, RandomDamageGivesAnErrorTextOrSweeps)
         ASSERT_EQ(whole->sweepCount(), stream->sweepCount()) << xml.constData();
         ASSERT_EQ(whole->readFault().kind, stream->readFault().kind) << xml.constData();
         ASSERT_EQ(whole->readFault().line, stream->readFault().line) << xml.constData();
+    }
+}
+
+TEST(TdrDamage, BothReadersMakeTheSameSweepsWhateverTheDamage)
+{
+    ZSweep other = makeSweep({-1, -2, -3, -4}, 1);
+    other.setUserData("b");
+    const QByteArray intact = record({fullSweep(), other, fullSweep()});
+    const QByteArray alphabet("<>/; 09.x:");
+    QRandomGenerator random(2);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray xml = intact;
+        for (int faults = 1 + round % 3; faults > 0; --faults)
+            xml[random.bounded(xml.size())] = alphabet[random.bounded(alphabet.size())];
+        const auto whole = readWith(Reader::Whole, xml);
+        if (!whole)
+            continue;
+        ASSERT_EQ(sweepsOf(*readWith(Reader::Stream, xml)), sweepsOf(*whole)) << xml.constData();
     }
 }
 
