@@ -26,6 +26,6 @@ ZTdrContent readTdrElement(const QDomElement &recording)
     SweepReader reader;
     reader.adopt(content);
     for (const QDomElement &element : descendants(recording, Tag::Sweep))
-        content.sweeps.append(reader.read(sweepElement(element)));
+        content.sweeps.append(reader.read(element));
     return content;
 }

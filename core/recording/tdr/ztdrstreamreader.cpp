@@ -35,10 +35,9 @@ ZTdrContent ZTdrStreamReader::scan()
         // A sweep that the fault lies in is not complete, and does not count.
         if (sequential) {
             m_sweeps.adopt(content);
-            for (const SweepElement &element : readSweepElements(m_xml))
-                content.sweeps.append(m_sweeps.read(element));
+            content.sweeps += readCurrentSweeps();
         } else {
-            m_sweepCount += skipSweepElement(m_xml);
+            m_sweepCount += ZTdrTree::skipSweep(m_xml);
         }
     }
     settings.finish();
@@ -99,7 +98,7 @@ int ZTdrStreamReader::countNestedSweeps()
         } else if (token == QXmlStreamReader::StartElement && m_xml.qualifiedName() != Tag::Sweep) {
             ++depth;
         } else if (token == QXmlStreamReader::StartElement) {
-            count += skipSweepElement(m_xml);
+            count += ZTdrTree::skipSweep(m_xml);
         }
     }
     return count;
@@ -130,12 +129,26 @@ void ZTdrStreamReader::resetStream()
     m_sweeps.rewind();
 }
 
+QList<ZSweep> ZTdrStreamReader::readCurrentSweeps()
+{
+    // The whole reader's way of reading a sweep, from a small tree of its own. The document is kept for the next
+    // sweep, as making one costs more than the tree.
+    const QDomElement outer = ZTdrTree::readSection(m_xml, m_sweepTree);
+    QList<ZSweep> sweeps;
+    if (!m_xml.hasError()) {
+        sweeps.append(m_sweeps.read(outer));
+        for (const QDomElement &inner : ZDomUtil::descendants(outer, Tag::Sweep))
+            sweeps.append(m_sweeps.read(inner));
+    }
+    m_sweepTree.removeChild(outer);
+    return sweeps;
+}
+
 std::optional<ZSweep> ZTdrStreamReader::addCurrentStreamSweeps(int wanted)
 {
     // A sweep that is too big for the cache is not held, so the one wanted is handed back as read.
     std::optional<ZSweep> found;
-    for (const SweepElement &element : readSweepElements(m_xml)) {
-        const ZSweep sweep = m_sweeps.read(element);
+    for (const ZSweep &sweep : readCurrentSweeps()) {
         if (m_position == wanted)
             found = sweep;
         m_cache.insert(m_position++, new ZSweep(sweep), sweep.size());

@@ -6,6 +6,7 @@
 #include "core/recording/tdr/ztdrsweepreader_p.h"
 
 #include <QCache>
+#include <QDomDocument>
 #include <QIODevice>
 #include <QPointer>
 #include <QXmlStreamReader>
@@ -42,6 +43,8 @@ private:
     bool readSettings(ZTdrSettingsReader &settings);
     int countNestedSweeps();
     void resetStream();
+    /// The sweep at whose start tag the stream stands, followed by the sweeps inside it; none at a fault.
+    QList<ZSweep> readCurrentSweeps();
     /// Reads the sweeps at whose start tag the stream stands into the cache; the one at @p wanted if among them.
     std::optional<ZSweep> addCurrentStreamSweeps(int wanted);
 
@@ -50,7 +53,8 @@ private:
     QXmlStreamReader m_xml;
     QCache<int, ZSweep> m_cache;
     ZTdrFormat::SweepReader m_sweeps;
-    int m_position = 0; ///< The index of the next sweep in the stream.
+    QDomDocument m_sweepTree; ///< Holds the sweep being read.
+    int m_position = 0;       ///< The index of the next sweep in the stream.
     int m_sweepCount = 0;
     bool m_foundRoot = false;
 };

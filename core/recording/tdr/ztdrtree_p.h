@@ -23,6 +23,12 @@ void appendContent(QXmlStreamReader &xml, QDomElement parent, int depth);
 /// The element at whose start tag @p xml stands, as a section of a recording, read into @p tree by appendContent().
 QDomElement readSection(QXmlStreamReader &xml, QDomDocument &tree);
 
+/**
+ * Passes over the "Sweep" element at whose start tag @p xml stands and returns the number of sweeps that
+ * readSection() would read from it: the sweep and those inside it, or none where @p xml meets a fault.
+ */
+int skipSweep(QXmlStreamReader &xml);
+
 /// The child elements with this tag; all of them for an empty tag.
 QVector<QDomElement> children(const QDomElement &parent, const QString &tag = {});
 
