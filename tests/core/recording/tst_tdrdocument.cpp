@@ -526,6 +526,8 @@ TEST_P(TdrReaders, KeepEverySweepWhateverDisagreesInIt)
     EXPECT_TRUE(log.contains("no frequencies defined"));
 }
 
+namespace {
+
 /// Each sweep of @p document as a sweep file holds it, with the points' time stamps.
 QStringList sweepsOf(ZTdrDocument &document)
 {
@@ -540,6 +542,8 @@ QStringList sweepsOf(ZTdrDocument &document)
     }
     return sweeps;
 }
+
+} // namespace
 
 // Which reader opens a recording depends on its size alone, so it must not change the sweeps either.
 TEST_P(TdrReaders, ReadTheSameSweepsFromTheSameRecording)
