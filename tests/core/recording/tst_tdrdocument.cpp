@@ -543,6 +543,14 @@ QStringList sweepsOf(ZTdrDocument &document)
     return sweeps;
 }
 
+/// @p xml with one to three bytes, as @p round goes, changed to bytes of @p alphabet.
+QByteArray damaged(QByteArray xml, const QByteArray &alphabet, QRandomGenerator &random, int round)
+{
+    for (int faults = 1 + round % 3; faults > 0; --faults)
+        xml[random.bounded(xml.size())] = alphabet[random.bounded(alphabet.size())];
+    return xml;
+}
+
 } // namespace
 
 // Which reader opens a recording depends on its size alone, so it must not change the sweeps either.
@@ -803,9 +811,7 @@ TEST(TdrDamage, RandomDamageGivesAnErrorTextOrSweeps)
     const QByteArray alphabet("<>/&;\"= 09e-\0\xff", 14);
     QRandomGenerator random(1);
     for (int round = 0; round < 400; ++round) {
-        QByteArray xml = intact;
-        for (int faults = 1 + round % 3; faults > 0; --faults)
-            xml[random.bounded(xml.size())] = alphabet[random.bounded(alphabet.size())];
+        const QByteArray xml = damaged(intact, alphabet, random, round);
 
         const auto whole = readWith(Reader::Whole, xml);
         ASSERT_TRUE(whole || !ZTdrDocument::lastError().isEmpty());
@@ -829,9 +835,7 @@ TEST(TdrDamage, BothReadersMakeTheSameSweepsWhateverTheDamage)
     const QByteArray alphabet("<>/; 09.x:");
     QRandomGenerator random(2);
     for (int round = 0; round < 400; ++round) {
-        QByteArray xml = intact;
-        for (int faults = 1 + round % 3; faults > 0; --faults)
-            xml[random.bounded(xml.size())] = alphabet[random.bounded(alphabet.size())];
+        const QByteArray xml = damaged(intact, alphabet, random, round);
         const auto whole = readWith(Reader::Whole, xml);
         if (!whole)
             continue;
