@@ -27,8 +27,6 @@ ZCorrectionChain::ZCorrectionChain(ZSweepProcessor *processor)
     , m_suppressorNF(processor)
     , m_suppressorCustom(processor, nullptr)
 {
-    for (ZPeakSuppression *suppressor : suppressors())
-        suppressor->m_writtenBack = &m_writtenBack;
 }
 
 std::array<ZPeakSuppression *, 4> ZCorrectionChain::suppressors()
@@ -121,25 +119,43 @@ void ZCorrectionChain::resetSuppressors(float signalFactor)
     }
 }
 
+ZPeakSuppression *ZCorrectionChain::suppressorFor(const ZMarviloxDevice &device, bool lowFrequency, bool timeDomain)
+{
+    if (m_suppressionMode == ZSweepProcessor::SuppressionDisabled || timeDomain)
+        return nullptr;
+    if (lowFrequency)
+        return &m_suppressorNF;
+    if (!device.isDeviceType(MarviloxDeviceType::HF))
+        return nullptr;
+    switch (m_suppressionMode) {
+    case ZSweepProcessor::Suppress10MHzPeaks:
+        return &m_suppressor10MHz;
+    case ZSweepProcessor::Suppress20MHzPeaks:
+        return &m_suppressor20MHz;
+    case ZSweepProcessor::SuppressCustomPeaks:
+        return &m_suppressorCustom;
+    default:
+        return nullptr;
+    }
+}
+
 void ZCorrectionChain::suppressPeaks(ZMeasurementValue &value, ZMeasurementValue *axisMagnitude,
                                      const ZMarviloxDevice &device, bool lowFrequency, bool timeDomain)
 {
-    m_writtenBack.clear();
-    if (m_suppressionMode == ZSweepProcessor::SuppressionDisabled || timeDomain)
+    m_activeSuppressor = suppressorFor(device, lowFrequency, timeDomain);
+    if (!m_activeSuppressor)
         return;
+    m_activeSuppressor->clearWrittenBack();
+    // Only the low-frequency suppressor sees the magnitude of a three-axis point.
+    if (axisMagnitude && lowFrequency)
+        m_activeSuppressor->examine(*axisMagnitude);
+    m_activeSuppressor->examine(value);
+}
 
-    if (lowFrequency) {
-        if (axisMagnitude)
-            m_suppressorNF.updateData(*axisMagnitude);
-        m_suppressorNF.updateData(value);
-    } else if (device.isDeviceType(MarviloxDeviceType::HF)) {
-        if (m_suppressionMode == ZSweepProcessor::Suppress10MHzPeaks)
-            m_suppressor10MHz.updateData(value);
-        else if (m_suppressionMode == ZSweepProcessor::Suppress20MHzPeaks)
-            m_suppressor20MHz.updateData(value);
-        else if (m_suppressionMode == ZSweepProcessor::SuppressCustomPeaks)
-            m_suppressorCustom.updateData(value);
-    }
+const std::vector<ZCorrectionChain::WrittenBack> &ZCorrectionChain::writtenBack() const
+{
+    static const std::vector<WrittenBack> none;
+    return m_activeSuppressor ? m_activeSuppressor->writtenBack() : none;
 }
 
 bool ZCorrectionChain::setImageReference(const ZSweep &normal)

@@ -67,9 +67,9 @@ public:
     /// sees first.
     void suppressPeaks(ZMeasurementValue &value, ZMeasurementValue *axisMagnitude, const ZMarviloxDevice &device,
                        bool lowFrequency, bool timeDomain);
-    /// What the suppressors gave back during the last suppressPeaks(), in that order, for the owner of the current
+    /// What the suppressor gave back during the last suppressPeaks(), in that order, for the owner of the current
     /// sweep to write there.
-    const std::vector<WrittenBack> &writtenBack() const { return m_writtenBack; }
+    const std::vector<WrittenBack> &writtenBack() const;
 
     /// Empty while image suppression is off.
     const ZSweep &imageReference() const { return m_imageReference; }
@@ -85,6 +85,8 @@ private:
     Q_DISABLE_COPY_MOVE(ZCorrectionChain)
 
     std::array<ZPeakSuppression *, 4> suppressors();
+    /// The suppressor that sees the values of \a device, or null.
+    ZPeakSuppression *suppressorFor(const ZMarviloxDevice &device, bool lowFrequency, bool timeDomain);
 
     /// The signal path at one place of the sweep, and the frequency and the path for which it was looked up.
     struct SignalPath
@@ -112,7 +114,8 @@ private:
     ZPeakSuppressionFixed m_suppressor20MHz;
     ZPeakSuppressionFixedNF m_suppressorNF;
     ZPeakSuppressionCustom m_suppressorCustom;
-    std::vector<WrittenBack> m_writtenBack;
+    /// The one that the last suppressPeaks() used, or null.
+    ZPeakSuppression *m_activeSuppressor = nullptr;
 
     ZSweep m_imageReference = emptyTrace();
     float m_imageTolerance = 0.0f;

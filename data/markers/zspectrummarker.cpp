@@ -18,6 +18,7 @@ public:
     ZSpectrumMarker::DisplayOptions displayOptions =
         ZSpectrumMarker::ShowSymbol | ZSpectrumMarker::ShowTextSymbol | ZSpectrumMarker::ShowValue;
     bool enabled = true;
+    QString ratioUnit;
 };
 
 namespace {
@@ -190,6 +191,16 @@ void ZSpectrumMarker::setEnabled(bool enabled)
     d->enabled = enabled;
 }
 
+QString ZSpectrumMarker::ratioUnit() const
+{
+    return d->ratioUnit;
+}
+
+void ZSpectrumMarker::setRatioUnit(const QString &name)
+{
+    d->ratioUnit = name;
+}
+
 QString ZSpectrumMarker::name() const
 {
     const QLatin1String typeName(isValidType(d->type) ? TypeNames[d->type] : "");
@@ -236,7 +247,12 @@ QString ZSpectrumMarker::valueAsString(const emu_entry *unit, const emsi_unit *s
 QString ZSpectrumMarker::valueAsString(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *scale,
                                        bool withUnit) const
 {
-    return hasLevel(value) ? levelText(value, unit, scale, withUnit) : noValueText();
+    if (!hasLevel(value))
+        return noValueText();
+    if (d->ratioUnit.isEmpty())
+        return levelText(value, unit, scale, withUnit);
+    const QString number = QLocale().toString(value.value, 'f', ValueDecimals);
+    return withUnit ? number + QLatin1Char(' ') + d->ratioUnit : number;
 }
 
 QString ZSpectrumMarker::deltaAsString(const emu_entry *unit, const emsi_unit *scale, bool withUnit) const

@@ -111,6 +111,11 @@ public:
     /// One text for each LabelItem; only the name and "-" while the value is unset.
     virtual QStringList labelItems(const emu_entry *unit, const emsi_unit *scale) const;
 
+    /// The name of the unit of a value that is a gain or a loss rather than a level, such as "dBi". Such a value is
+    /// shown as it is, in that unit, whatever unit the texts are asked for. Empty, as at first, for a level.
+    QString ratioUnit() const;
+    void setRatioUnit(const QString &name);
+
     /// The value with two decimals, such as "-30.00 dBm"; "-" when it is unset or its level is NaN.
     QString valueAsString(const emu_entry *unit, const emsi_unit *scale, bool withUnit = true) const;
     QString valueAsString(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *scale,

@@ -47,6 +47,11 @@ ZCalibrationObjectModel::ZCalibrationObjectModel(QObject *parent)
     connect(m_manager, &ZDataManager::calibrationDataChanged, this, &ZCalibrationObjectModel::reload);
 }
 
+QString ZCalibrationObjectModel::typeName(ZCalibrationData::CalibrationType type)
+{
+    return type >= 0 && type < TypeCount ? tr(TypeNames[type]) : QString::number(type);
+}
+
 ZCalibrationData ZCalibrationObjectModel::getCalObject(const QModelIndex &index) const
 {
     const Place place = Place::of(index);
@@ -133,7 +138,7 @@ QVariant ZCalibrationObjectModel::data(const QModelIndex &index, int role) const
     case RootLevel:
         break;
     case TypeLevel:
-        return tr(TypeNames[place.type]);
+        return typeName(place.type);
     case ObjectLevel:
         return labels(place.type).value(place.objectRow);
     case PointLevel:

@@ -26,6 +26,10 @@ public:
 
     explicit ZCalibrationObjectModel(QObject *parent = nullptr);
 
+    /// The name that the tree shows for one of the four types of objects it holds ("Antenna"); the number of any
+    /// other type.
+    static QString typeName(ZCalibrationData::CalibrationType type);
+
     /// The object of an object item; one without a label for any other index.
     ZCalibrationData getCalObject(const QModelIndex &index) const;
     /// The item with the type and label of \a object; invalid when there is none.

@@ -104,7 +104,7 @@ public:
     QMap<QString, QStringList> sessionProperties() const;
     /// The scene and its ZGraphicsWidget items, topmost first, by class name.
     QMap<QString, QList<QObject *>> sessionObjects();
-    /// Writes one array for each class into the open group of \a settings.
+    /// Writes one array for each class into the open group of \a settings. Emits sessionAboutToBeSaved() first.
     void saveSession(QSettings *settings);
     /// What \a settings lack stays as it is. The next binding of a processor keeps the restored levels.
     void restoreSession(QSettings *settings);
@@ -130,7 +130,8 @@ public slots:
     void setMeasureUnit(const emu_entry *unit) override;
     void setUnitScaling(const emsi_unit *scaling) override;
     void setFrequencyScalingLogarithmic(bool enabled) override;
-    /// Binding a processor calls restoreDefaults().
+    /// Binding a processor calls restoreDefaults(), unless the scene was bound before (or restored from a session)
+    /// and the new processor measures in the unit of its levels: then the user's levels stay.
     void setProcessor(ZSweepProcessor *processor);
     void setName(const QString &name);
     void setBackgroundColor(const QColor &color);
@@ -160,6 +161,8 @@ signals:
     void freqLogScalingChanged(bool enabled);
     /// Comes after the unit and the defaults have been applied.
     void processorChanged(ZSweepProcessor *processor);
+    /// A property of the session may name what is stored elsewhere, such as a marker setup: its owner stores it now.
+    void sessionAboutToBeSaved();
     /// The \a title of a locked scene ends with the name of its master.
     void sceneTitleChanged(const QString &title);
 

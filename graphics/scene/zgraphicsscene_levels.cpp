@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -75,6 +76,37 @@ ZLevelSettings defaultsFor(const ZSweepProcessor *processor)
     defaults.reference = NarrowReference;
     defaults.dynamic = NarrowDynamic;
     return defaults;
+}
+
+/// The ends of the level axis.
+struct LevelWindow
+{
+    double bottom;
+    double top;
+};
+
+/// The middle of the sweep, where the window of levels is converted from one unit into another.
+ZFrequency centreOf(const ZSweepProcessor &processor)
+{
+    const ZMarviloxVariablesCache *cache = processor.cache();
+    return (cache->frequency(SV::StartFrequency) + cache->frequency(SV::StopFrequency)) / 2.0;
+}
+
+/// The window of \a levels in \a unit, without a prefix; none where either end has no value there, as 0 V/m in
+/// decibels.
+std::optional<LevelWindow> convertedWindow(const ZLevelSettings &levels, const emu_entry *unit, const ZFrequency &at)
+{
+    const emu_entry *from = levels.measureUnit;
+    if (!from || !unit)
+        return std::nullopt;
+    const double prefix = from->isLinear() && levels.unitScaling ? double(levels.unitScaling->scale) : 1.0;
+    const auto convert = [&](double shown) {
+        return ZMeasurementValue(shown * prefix, quint8(from->id), at).convertTo(unit).value;
+    };
+    const LevelWindow window{convert(levels.reference), convert(levels.reference + levels.dynamic)};
+    if (!std::isfinite(window.bottom) || !std::isfinite(window.top) || window.top <= window.bottom)
+        return std::nullopt;
+    return window;
 }
 
 } // namespace
@@ -161,9 +193,18 @@ void ZGraphicsScene::setMeasureUnit(const emu_entry *unit)
         return;
 
     d->autoAdjustOnce = true;
+    const std::optional<LevelWindow> converted =
+        isProcessorReady() ? convertedWindow(d->levels, unit, centreOf(*processor())) : std::nullopt;
     if (isProcessorReady() && previous && unit && previous->scale != unit->scale)
         setNoise(processor()->displayZeroLevel());
     d->change(d->levels.measureUnit, unit, &ZGraphicsScene::measureUnitChanged, &ZGraphicsScene::setMeasureUnit);
+    // Until the next sweep adjusts it, the axis shows the same levels in the new unit.
+    if (converted && d->levels.measureUnit == unit) {
+        if (unit->isLinear() != previous->isLinear())
+            setUnitScaling(nullptr);
+        setReference(converted->bottom);
+        setDynamic(converted->top - d->levels.reference);
+    }
 }
 
 int ZGraphicsScene::measureUnitId() const
@@ -238,10 +279,18 @@ void ZGraphicsScene::setProcessor(ZSweepProcessor *processor)
     ZSweepProcessorInterface::setProcessor(processor);
 }
 
-void ZGraphicsScene::processorChanged(ZSweepProcessor * /*previous*/, ZSweepProcessor *current)
+void ZGraphicsScene::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
 {
     d->processorConnections.clear();
+    // The scene shows dBm while it has no processor, and has to remember what the user's levels were measured in.
+    if (previous)
+        d->unitOfKeptLevels = d->levels.measureUnit;
     setMeasureUnit(isProcessorReady() ? current->displayUnit() : emu_find(ZUnit::Dbm));
+    if (current && d->unitOfKeptLevels && d->unitOfKeptLevels == d->levels.measureUnit) {
+        d->skipNextRestoreDefaults = true;
+        d->autoAdjustOnce = false;
+        setNoise(d->levels.noise);
+    }
 
     if (current) {
         d->processorConnections << connect(current, &ZSweepProcessor::sweepFinished, this,

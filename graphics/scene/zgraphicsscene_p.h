@@ -40,6 +40,9 @@ public:
     ZLevelSettings levels;
     bool autoAdjustOnce = false;
     bool skipNextRestoreDefaults = false;
+    /// The unit of the levels that the user last saw with a processor; null before the first binding. A scene bound
+    /// to another processor of that unit keeps its levels, as the user set them.
+    const emu_entry *unitOfKeptLevels = nullptr;
     ZConnectionGroup processorConnections;
 
     QString name;

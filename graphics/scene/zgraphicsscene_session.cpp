@@ -104,6 +104,7 @@ QMap<QString, QList<QObject *>> ZGraphicsScene::sessionObjects()
 
 void ZGraphicsScene::saveSession(QSettings *settings)
 {
+    emit sessionAboutToBeSaved();
     const QMap<QString, QList<QObject *>> objects = sessionObjects();
     for (auto group = objects.begin(); group != objects.end(); ++group) {
         const QStringList keys = d->sessionProperties.value(group.key());
@@ -134,6 +135,7 @@ void ZGraphicsScene::restoreSession(QSettings *settings)
 
     d->skipNextRestoreDefaults = true;
     d->autoAdjustOnce = false;
+    d->unitOfKeptLevels = d->levels.measureUnit;
 }
 
 void ZGraphicsScene::applyProperties(QSettings *settings)

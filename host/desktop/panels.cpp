@@ -55,8 +55,10 @@ public:
         setAlignment(Qt::AlignCenter);
         setMargin(fontMetrics().height() / 2);
         setFrameShape(QFrame::StyledPanel);
-        // Also QWidget::setEnabled() changes the state, which changeEnabled() does not follow.
+        // Also QWidget::setEnabled() changes the state, which changeEnabled() does not follow. A panel that stays
+        // disabled only emits changeEnabled(), and may give another reason, as when a replay follows no device.
         panel->installEventFilter(this);
+        connect(panel, &ZControllerWidget::changeEnabled, this, [this] { refresh(); });
         refresh();
     }
 

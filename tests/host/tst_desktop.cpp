@@ -835,6 +835,18 @@ TEST_F(Desktop, SaysAboveAPanelWhichGraphMakesItUsable)
     }
 }
 
+TEST_F(Desktop, SaysAboveTheSettingsThatARecordingIsBeingReplayed)
+{
+    auto *hint = child<QLabel>(window->findChild<QDockWidget *>("ZSweepControlWidgetDock"), "activationHint");
+    const QString path =
+        writeFile("roof.tdr", recordingText({sweepWith({{940, -10}}), sweepWith({{950, 0}}), sweepWith({{960, -20}})}));
+    ASSERT_TRUE(window->useSource(Source::openRecording(path)));
+    EXPECT_EQ(hint->text(), "A recording is being replayed: its settings are shown and cannot be changed");
+
+    ASSERT_TRUE(window->useSource(Source::openSimulation()));
+    EXPECT_EQ(hint->text(), "");
+}
+
 TEST_F(Desktop, ConnectsAndDisconnectsTheAnalyserThatIsSelected)
 {
     FakeUsbBus bus;

@@ -16,11 +16,25 @@ class ZMARVILOX_EXPORT ZPeakSuppression : public ZSweepProcessorInterface
 public:
     static constexpr float DefaultSignalFactor = 1.0f;
 
+    /// The level of a real signal that is given back to a place of the processor's current sweep.
+    struct WrittenBack
+    {
+        int position;
+        double level;
+    };
+
     explicit ZPeakSuppression(ZSweepProcessor *processor);
 
-    /// Examines the value at the processor's head position, and may change its level. Needs a processor with a device;
-    /// otherwise nothing happens.
-    virtual void updateData(ZMeasurementValue &value) = 0;
+    /// Examines the value at the processor's head position, and may change its level. What it gives back of a real
+    /// signal is written into the processor's current sweep at once, as ZSweepProcessor::updateValue() writes. Needs a
+    /// processor with a device; otherwise nothing happens.
+    void updateData(ZMeasurementValue &value);
+    /// Examines the value as updateData() does, but only adds what it gives back to writtenBack(), for a caller that
+    /// writes it into the sweep, and into what is derived from it, itself.
+    void examine(ZMeasurementValue &value) { suppress(value); }
+    /// What examine() gave back since clearWrittenBack(), in that order.
+    const std::vector<WrittenBack> &writtenBack() const { return m_writtenBack; }
+    void clearWrittenBack() { m_writtenBack.clear(); }
     /// Forgets the current window. Here it returns to the DefaultSignalFactor.
     virtual void reset();
 
@@ -30,20 +44,13 @@ public:
 
 protected:
     void processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current) override;
-    /// Gives \a level, that of a real signal, back to the value at \a position of the processor's current sweep, from
-    /// which it had been replaced.
+    /// The work of updateData() and examine().
+    virtual void suppress(ZMeasurementValue &value) = 0;
+    /// Keeps \a level, that of a real signal, for the value at \a position of the processor's current sweep, from which
+    /// it had been replaced.
     void writeBack(int position, double level);
 
 private:
-    friend class ZCorrectionChain;
-
-    struct WrittenBack
-    {
-        int position;
-        double level;
-    };
-
     float m_signalFactor = DefaultSignalFactor;
-    /// Where the correction chain that owns the suppressor collects what is written back, for its owner to write.
-    std::vector<WrittenBack> *m_writtenBack = nullptr;
+    std::vector<WrittenBack> m_writtenBack;
 };

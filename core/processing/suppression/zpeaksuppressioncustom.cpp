@@ -76,7 +76,7 @@ void ZPeakSuppressionCustom::reset()
     m_lastFrequency = {};
 }
 
-void ZPeakSuppressionCustom::updateData(ZMeasurementValue &value)
+void ZPeakSuppressionCustom::suppress(ZMeasurementValue &value)
 {
     if (!isProcessorReady() || !m_selected)
         return;
@@ -90,7 +90,7 @@ void ZPeakSuppressionCustom::updateData(ZMeasurementValue &value)
         useList(rbw, m_configurations.value(*m_selected).value(rbw));
 
     const auto giveBack = [this](int position, double measured) { writeBack(position, measured); };
-    if (examine(value, owner->currentHeadPos(), span, giveBack))
+    if (examineAt(value, owner->currentHeadPos(), span, giveBack))
         value.value = noise(m_selected->second, owner->device()->zeroLevel());
     m_lastFrequency = value.frequency;
 }
@@ -117,7 +117,7 @@ ZSweep ZPeakSuppressionCustom::processSweep(const ZSweep &sweep, const ZFrequenc
     const ZFrequency span = sweep.last().frequency - sweep.first().frequency;
     const auto writeBack = [&result](int position, double measured) { result[position].value = measured; };
     for (int i = 0; i < sweep.size(); ++i) {
-        if (suppressor.examine(sweep.at(i), i, span, writeBack))
+        if (suppressor.examineAt(sweep.at(i), i, span, writeBack))
             result[i].value = suppressor.noise(sensor, zeroLevel);
     }
     return result;
@@ -155,8 +155,8 @@ const ZPeakSuppressionCustom::SuppressionPoint *ZPeakSuppressionCustom::pointFor
 
 /// Takes in the value at \a position of its sweep and tells whether it is to be replaced.
 template <typename WriteBack>
-bool ZPeakSuppressionCustom::examine(const ZMeasurementValue &value, int position, const ZFrequency &span,
-                                     WriteBack writeBack)
+bool ZPeakSuppressionCustom::examineAt(const ZMeasurementValue &value, int position, const ZFrequency &span,
+                                       WriteBack writeBack)
 {
     const SuppressionPoint *point = pointFor(value.frequency);
     if (!point)

@@ -67,11 +67,10 @@ public:
     static DeviceConfig parseDeviceConfig(const QDomElement &deviceConfig);
     static Points parseRbwConfig(const QDomElement &resolution);
 
-    /// Chooses the configuration that updateData() uses for the processor's device: "hf" before "v4", and one for all
-    /// sensors before one for the device's own. When none fits, the choice stays as it was.
+    /// Chooses the configuration that updateData() and examine() use for the processor's device: "hf" before "v4", and
+    /// one for all sensors before one for the device's own. When none fits, the choice stays as it was.
     void selectConfig();
 
-    void updateData(ZMeasurementValue &value) override;
     /// Also returns to the DefaultSignalFactor, as it does by itself between any two spurs.
     void reset() override;
 
@@ -80,11 +79,14 @@ public:
     ZSweep processSweep(const ZSweep &sweep, const ZFrequency &rbw, MarviloxDeviceType type, int sensor,
                         float zeroLevel) const;
 
+protected:
+    void suppress(ZMeasurementValue &value) override;
+
 private:
     void useList(const ZFrequency &rbw, const Points &points);
     const SuppressionPoint *pointFor(const ZFrequency &frequency) const;
     template <typename WriteBack>
-    bool examine(const ZMeasurementValue &value, int position, const ZFrequency &span, WriteBack writeBack);
+    bool examineAt(const ZMeasurementValue &value, int position, const ZFrequency &span, WriteBack writeBack);
     double noise(int sensor, double zeroLevel) const;
 
     Configurations m_configurations;

@@ -52,7 +52,7 @@ ZPeakSuppressionFixed::ZPeakSuppressionFixed(ZSweepProcessor *processor, const Z
 {
 }
 
-void ZPeakSuppressionFixed::updateData(ZMeasurementValue &value)
+void ZPeakSuppressionFixed::suppress(ZMeasurementValue &value)
 {
     if (!isProcessorReady())
         return;

@@ -12,11 +12,11 @@ class ZMARVILOX_EXPORT ZPeakSuppressionFixed : public ZPeakSuppression
 public:
     ZPeakSuppressionFixed(ZSweepProcessor *processor, const ZFrequency &spacing);
 
-    void updateData(ZMeasurementValue &value) override;
     /// Keeps the signal factor and the learned level.
     void reset() override;
 
 protected:
+    void suppress(ZMeasurementValue &value) override;
     ZSpurWindow &spurWindow() { return m_window; }
     /// Remembers \a frequency and tells whether it is below the one before, as at the start of a sweep.
     bool wrapsTo(const ZFrequency &frequency);

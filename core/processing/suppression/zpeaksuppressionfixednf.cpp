@@ -79,7 +79,7 @@ ZPeakSuppressionFixedNF::ZPeakSuppressionFixedNF(ZSweepProcessor *processor)
     spurWindow().setLevel(0.0);
 }
 
-void ZPeakSuppressionFixedNF::updateData(ZMeasurementValue &value)
+void ZPeakSuppressionFixedNF::suppress(ZMeasurementValue &value)
 {
     if (!isProcessorReady())
         return;

@@ -11,7 +11,8 @@ class ZMARVILOX_EXPORT ZPeakSuppressionFixedNF : public ZPeakSuppressionFixed
 public:
     explicit ZPeakSuppressionFixedNF(ZSweepProcessor *processor);
 
-    void updateData(ZMeasurementValue &value) override;
+protected:
+    void suppress(ZMeasurementValue &value) override;
 
 private:
     /// Records \a value when a spur of \a table lies within half of \a window, and returns that spur's threshold.

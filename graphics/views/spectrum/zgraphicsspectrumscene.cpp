@@ -20,8 +20,9 @@ constexpr ZTrace::Id LevelledTraces[] = {
 
 // "channelInfoName" is no declared property, but existing sessions hold the key.
 constexpr const char *WidgetSessionProperties[] = {
-    "isIndicatorEnabled", "isSmoothLines",      "isSmoothLinesFilled", "channelInfoName",     "isChannelInfoEnabled",
-    "markerSetup",        "processorTraceMask", "limitTraces",         "referenceTraceFiles", "visibleAxes",
+    "isIndicatorEnabled",   "isSmoothLines", "isSmoothLinesFilled", "channelInfoName",
+    "isChannelInfoEnabled", "markerSetup",   "processorTraceMask",  "limitTraces",
+    "referenceTraceFiles",  "visibleAxes",   "triggerSetup",        "averageBufferSize",
 };
 
 } // namespace

@@ -41,6 +41,8 @@ class ZGRAPHICS_EXPORT ZGraphicsSpectrumWidget : public ZGraphicsRasterWidget
     Q_PROPERTY(QStringList limitTraces READ limitTraces WRITE setLimitTraces)
     Q_PROPERTY(QStringList referenceTraceFiles READ referenceTraceFiles WRITE setReferenceTraceFiles)
     Q_PROPERTY(QString markerSetup READ markerSetup WRITE setMarkerSetup)
+    Q_PROPERTY(QString triggerSetup READ triggerSetup WRITE setTriggerSetup)
+    Q_PROPERTY(uint averageBufferSize READ averageBufferSize WRITE setAverageBufferSize)
 
 public:
     /// A \a compact graph has no axis captions, and its level labels lie inside the plotting rectangle.
@@ -65,8 +67,17 @@ public:
     /// takes its trigger out of the processor. The trace is not deleted.
     void removeTrace(ZSpectrumTrace *trace);
 
-    /// The number of sweeps that the processor averages; 20 without a processor.
+    /// The number of sweeps that the processor averages. Without a processor, the number that the next one will
+    /// average: the one last set, or 20.
     int traceAverageBufferSize() const;
+    uint averageBufferSize() const { return uint(traceAverageBufferSize()); }
+
+    /// The processor's triggers as ZTriggerSetup keeps them; those that wait for the next processor while none is
+    /// bound.
+    QString triggerSetup() const;
+    /// Gives the processor the triggers of \a setup if it has none; without a processor, the next one gets them. The
+    /// triggers also go over to the next processor when this one is replaced, unless that one has triggers of its own.
+    void setTriggerSetup(const QString &setup);
 
     /// Bit n stands for isTraceEnabled(n).
     uint processorTraceMask() const;
@@ -132,7 +143,7 @@ public slots:
     /// Emits openMarkerEditor().
     void requestMarkerEditor();
 
-    /// Does nothing without a processor.
+    /// Applies to this processor and to those bound later, until it is set again.
     void setAverageBufferSize(uint num);
     /// Shows or hides the legend.
     void setTraceControlsVisible(bool enabled);

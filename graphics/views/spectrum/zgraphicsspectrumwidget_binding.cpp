@@ -65,6 +65,7 @@ void ZGraphicsSpectrumWidgetPrivate::updateAxisTraces()
 void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
 {
     d->frames.forgetSampleCount();
+    d->handOverTriggers(previous, current);
     d->connectProcessor();
     d->binding.connectDevice(current);
     for (const auto &trace : d->traceList.own())
@@ -79,6 +80,10 @@ void ZGraphicsSpectrumWidget::processorChanged(ZSweepProcessor *previous, ZSweep
         return;
     }
 
+    if (d->chosenAverageBufferSize > 0 && d->chosenAverageBufferSize != current->traceAverageBufferMaximumSize()) {
+        current->setTraceAverageBufferSize(d->chosenAverageBufferSize);
+        emit averageBufferSizeChanged(int(d->chosenAverageBufferSize));
+    }
     if (isProcessorReady() && current->device()->isDeviceType(MarviloxDeviceType::Switch))
         setEnableIndicator(true);
     d->profileLabel.create(scene());

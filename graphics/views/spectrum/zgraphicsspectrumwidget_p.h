@@ -35,6 +35,8 @@ public:
     // The processor
     void connectProcessor();
     void rebuildLegend(bool keepAddedTraces);
+    /// Copies, so that two processors never share a trigger and its hits.
+    void handOverTriggers(const ZSweepProcessor *previous, ZSweepProcessor *current);
     bool measuresThreeAxes() const;
     void updateAxisTraces();
 
@@ -66,6 +68,10 @@ public:
     const std::unique_ptr<ZSpectrumMarkerList> markerList = std::make_unique<ZSpectrumMarkerList>();
     ZMarkerPainter markerPainter;
     ZSpectrumChannelState channels;
+    /// The user's choice, which outlives the processor; 0 until there is one.
+    unsigned chosenAverageBufferSize = 0;
+    /// The triggers that the next processor takes over, as ZTriggerSetup writes them.
+    QString waitingTriggers;
 
     // Child items, from the lowest to the topmost.
     QGraphicsLineItem *const indicator;

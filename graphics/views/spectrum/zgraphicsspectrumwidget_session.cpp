@@ -1,14 +1,17 @@
 #include "graphics/views/spectrum/zgraphicsspectrumwidget_p.h"
 
 #include "core/processing/limits/zlimit.h"
+#include "core/processing/triggers/ztriggersetup.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
+#include "graphics/zgraphicslogging_p.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,6 +31,19 @@ struct TraceEntry
     QString name;
     bool shown = true;
 };
+
+/// Gives \a processor the triggers of \a setup, unless it has its own.
+void insertTriggers(ZSweepProcessor &processor, const QString &setup)
+{
+    if (!processor.triggers().isEmpty())
+        return;
+    const auto findLimit = [](const QString &name) { return ZDataManager::instance()->getLimitForName(name); };
+    QStringList leftOut;
+    for (const ZTrigger &trigger : ZTriggerSetup::fromText(setup, findLimit, &leftOut))
+        processor.insertTrigger(trigger);
+    if (!leftOut.isEmpty())
+        qCWarning(lcGraphics, "Triggers whose limit is gone were left out: %s", qUtf8Printable(leftOut.join(", ")));
+}
 
 constexpr uint maskBit(int traceId)
 {
@@ -108,4 +124,25 @@ void ZGraphicsSpectrumWidget::setReferenceTraceFiles(const QStringList &entries)
         addTrace(trace);
         trace->setActive(entry.shown);
     }
+}
+
+void ZGraphicsSpectrumWidgetPrivate::handOverTriggers(const ZSweepProcessor *previous, ZSweepProcessor *current)
+{
+    if (previous)
+        waitingTriggers = ZTriggerSetup::toText(previous->triggers());
+    if (current)
+        insertTriggers(*current, std::exchange(waitingTriggers, {}));
+}
+
+QString ZGraphicsSpectrumWidget::triggerSetup() const
+{
+    return processor() ? ZTriggerSetup::toText(processor()->triggers()) : d->waitingTriggers;
+}
+
+void ZGraphicsSpectrumWidget::setTriggerSetup(const QString &setup)
+{
+    if (processor())
+        insertTriggers(*processor(), setup);
+    else
+        d->waitingTriggers = setup;
 }

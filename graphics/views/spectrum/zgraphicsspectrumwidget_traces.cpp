@@ -144,11 +144,16 @@ void ZGraphicsSpectrumWidget::clearAllTraces()
 
 int ZGraphicsSpectrumWidget::traceAverageBufferSize() const
 {
-    return processor() ? int(processor()->traceAverageBufferMaximumSize()) : DefaultAverageBufferSize;
+    if (processor())
+        return int(processor()->traceAverageBufferMaximumSize());
+    return d->chosenAverageBufferSize > 0 ? int(d->chosenAverageBufferSize) : DefaultAverageBufferSize;
 }
 
 void ZGraphicsSpectrumWidget::setAverageBufferSize(uint num)
 {
+    if (num == 0)
+        return;
+    d->chosenAverageBufferSize = num;
     if (!processor() || num == processor()->traceAverageBufferMaximumSize())
         return;
     processor()->setTraceAverageBufferSize(num);

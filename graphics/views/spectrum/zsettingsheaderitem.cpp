@@ -58,8 +58,13 @@ void ZSettingsHeaderItem::updateHeaderPosition()
 {
     m_room = currentRoom();
     const double graphWidth = m_room.graph.width();
-    const double available = std::trunc(graphWidth - m_room.markerReserve - m_room.legendWidth);
+    const auto roomBeside = [&](double reserve) { return std::trunc(graphWidth - reserve - m_room.legendWidth); };
 
+    // The header keeps clear of the marker table's corner while it is whole there. Else the table gives way: it
+    // moves to the bottom corner, and the header drops columns only to stay clear of the legend.
+    updateHeaderHtml(ZSettingsTable::ColumnCount - 1);
+    const double reserve = boundingRect().width() < roomBeside(m_room.markerReserve) ? m_room.markerReserve : 0.0;
+    const double available = roomBeside(reserve);
     for (int lastColumn = ZSettingsTable::ColumnCount - 1; lastColumn >= 0; --lastColumn) {
         updateHeaderHtml(lastColumn);
         if (boundingRect().width() < available)
@@ -68,7 +73,7 @@ void ZSettingsHeaderItem::updateHeaderPosition()
 
     const double width = boundingRect().width();
     const double centred = (graphWidth - width) / 2;
-    const double clearOfMarkers = graphWidth - m_room.markerReserve - width;
+    const double clearOfMarkers = graphWidth - reserve - width;
     setPos(m_room.graph.topLeft() + QPointF(std::max(std::min(centred, clearOfMarkers), m_room.legendWidth), 0));
     setVisible(m_overlayVisible && width < available);
 }

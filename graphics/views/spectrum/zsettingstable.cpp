@@ -104,8 +104,10 @@ void readReceiver(const ZSweepProcessor &processor, SweepTexts &texts)
         texts.attenuator = QStringLiteral("%L1 dB").arg(attenuation);
 
     if (isFamily(processor, MarviloxDeviceType::HFV4)) {
-        texts.detector = integerValue(processor, SV::DetectorMode) == 0 ? ZGraphicsSpectrumScene::tr("RMS")
-                                                                        : ZGraphicsSpectrumScene::tr("MinMax");
+        // A recording may lack the detector; it is not the one that a zero would name.
+        if (isKnown(processor, SV::DetectorMode))
+            texts.detector = integerValue(processor, SV::DetectorMode) == 0 ? ZGraphicsSpectrumScene::tr("RMS")
+                                                                            : ZGraphicsSpectrumScene::tr("MinMax");
         texts.preamplifier = integerValue(processor, SV::Preamplifier) < 1 ? ZGraphicsSpectrumScene::tr("Disabled")
                                                                            : ZGraphicsSpectrumScene::tr("Enabled");
     } else if (isFamily(processor, MarviloxDeviceType::NF)) {
@@ -116,7 +118,8 @@ void readReceiver(const ZSweepProcessor &processor, SweepTexts &texts)
 void readSampling(const ZSweepProcessor &processor, SweepTexts &texts)
 {
     const int measured = processor.trace(ZTrace::Current).size();
-    if (isFamily(processor, MarviloxDeviceType::HFV4)) {
+    // What was asked for, beside what was measured, where the analyser or its recording tells it.
+    if (isFamily(processor, MarviloxDeviceType::HFV4) && isKnown(processor, SV::SweepFrequencyPoints)) {
         const int wanted = integerValue(processor, SV::SweepFrequencyPoints);
         texts.samples =
             QStringLiteral("%L1 (%L2)").arg(measured).arg(std::clamp(wanted, MinimumSweepPoints, MaximumSweepPoints));

@@ -12,6 +12,7 @@ class QAbstractButton;
 class Ui_ZCalibrationEditorWindow;
 class ZCalibrationObjectModel;
 class ZEditorPreview;
+class ZGenericRasterAxis;
 
 /// Edits, imports and exports the antennas, attenuators, cables and preamplifiers of ZDataManager.
 ///
@@ -63,6 +64,8 @@ private:
     QModelIndex typeItem() const;
     void showObject(const QModelIndex &index);
     void markCurrentValue();
+    /// Names the type of the object under a graph of no span, which the simulated analyser would call time domain.
+    void labelZeroSpan(ZGenericRasterAxis *frequencyAxis);
     bool requireObject() const;
     static bool requireUnusedLabel(const QString &label);
     /// Asks whether \a object may go, naming the file that it leaves.

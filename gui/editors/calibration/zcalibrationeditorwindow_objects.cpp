@@ -31,8 +31,9 @@ std::optional<int> askForItem(const QString &label, const QStringList &items, in
 
 std::optional<Type> askForType(Type proposal)
 {
-    const QStringList namesByType = {Window::tr("Preamplifier"), Window::tr("Antenna"), Window::tr("Cable"),
-                                     Window::tr("Attenuator")};
+    QStringList namesByType;
+    for (const Type type : {Type::Preamplifier, Type::Antenna, Type::Cable, Type::Attenuator})
+        namesByType.append(ZCalibrationObjectModel::typeName(type));
     const auto type = askForItem(Window::tr("Select equipment type specified by this file:"), namesByType, proposal);
     return type ? std::optional(Type(*type)) : std::nullopt;
 }
@@ -65,7 +66,7 @@ void importXml(const QString &fileName)
                               Window::tr("Could not import data from %1").arg(fileName));
     } else if (labels.size() == 1) {
         reportImport(Window::tr("Calibration Data for %1 (type %2) was imported from %3")
-                         .arg(labels.first(), QString::number(*type), fileName));
+                         .arg(labels.first(), ZCalibrationObjectModel::typeName(*type), fileName));
     } else {
         reportImport(Window::tr("Calibration Data for %1 objects imported from %2")
                          .arg(QString::number(labels.size()), fileName));
@@ -98,7 +99,7 @@ void importCsv(const QString &fileName, Type listedType)
         registryErrorOf([&] { ZDataManager::instance()->addCalibrationData(object, pathForImport(fileName, *type)); });
     if (error.isEmpty()) {
         reportImport(Window::tr("Calibration Data for %1 (type %3) was imported from %2")
-                         .arg(label, fileName, QString::number(*type)));
+                         .arg(label, fileName, ZCalibrationObjectModel::typeName(*type)));
     } else {
         QMessageBox::critical(nullptr, failureTitle, failureText + QLatin1Char('\n') + error);
     }

@@ -4,6 +4,8 @@
 #include "ui_zcalibrationeditorwindow.h"
 
 #include "data/markers/zspectrummarkerlist.h"
+#include "data/models/zcalibrationobjectmodel.h"
+#include "graphics/scene/axes/zfrequencyrasteraxis.h"
 #include "graphics/scene/axes/zmeasurementrasteraxis.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
 #include "gui/editors/zeditorpreview.h"
@@ -38,6 +40,12 @@ void keepLabelledInDecibels(ZGenericRasterAxis *axis)
     label();
 }
 
+/// An antenna's gain is relative to an isotropic radiator; the others' gains and losses are plain ratios.
+QString gainUnit(ZCalibrationData::CalibrationType type)
+{
+    return type == ZCalibrationData::Antenna ? QStringLiteral("dBi") : QStringLiteral("dB");
+}
+
 } // namespace
 
 void ZCalibrationEditorWindow::setUpPreview()
@@ -48,7 +56,16 @@ void ZCalibrationEditorWindow::setUpPreview()
     for (ZGenericRasterAxis *axis : axes) {
         if (qobject_cast<ZMeasurementRasterAxis *>(axis))
             keepLabelledInDecibels(axis);
+        // A table of one point spans no frequencies, which is no time domain measurement.
+        if (qobject_cast<ZFrequencyRasterAxis *>(axis))
+            connect(axis, &ZGenericRasterAxis::labelChanged, axis, [this, axis] { labelZeroSpan(axis); });
     }
+}
+
+void ZCalibrationEditorWindow::labelZeroSpan(ZGenericRasterAxis *frequencyAxis)
+{
+    if (m_preview->processor()->isTimeDomainMode())
+        frequencyAxis->setLabel(ZCalibrationObjectModel::typeName(m_object.type()));
 }
 
 void ZCalibrationEditorWindow::updatePreview()
@@ -66,6 +83,11 @@ void ZCalibrationEditorWindow::updatePreview()
         scene->setReference(cutToAxisStep(gains.minimum().value) - AxisStep);
         scene->setDynamic(cutToAxisStep(gains.maximum().value - scene->reference() + 2 * AxisStep));
     }
+    const QList<ZGenericRasterAxis *> axes = m_preview->spectrum()->rasterAxes();
+    for (ZGenericRasterAxis *axis : axes) {
+        if (qobject_cast<ZFrequencyRasterAxis *>(axis))
+            labelZeroSpan(axis);
+    }
     markCurrentValue();
 }
 
@@ -80,6 +102,7 @@ void ZCalibrationEditorWindow::markCurrentValue()
         ZSpectrumMarker *marker = markers->addMarker(ZSpectrumMarker::Std, ZTrace::Current, point.key());
         markers->changeMarkerTrace(marker, NoTrace);
         marker->setValue(ZMeasurementValue(point.value(), ZUnit::Dbm, point.key(), 0));
+        marker->setRatioUnit(gainUnit(m_object.type()));
         marker->setDisplayOptions(ValueMarkerOptions);
     }
     m_preview->refresh();

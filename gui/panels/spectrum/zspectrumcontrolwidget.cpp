@@ -104,6 +104,7 @@ bool ZSpectrumControlWidget::setTarget(QObject *object)
         d->scene << connect(scene, qOverload<ZSweepProcessor *>(&ZGraphicsScene::processorChanged), this,
                             &Panel::processorChanged)
                  << connect(d->graph(), &Graph::markerSetupRequested, this, &Panel::loadMarkerSetup)
+                 << connect(scene, &ZGraphicsScene::sessionAboutToBeSaved, this, &Panel::storeSessionMarkers)
                  << connect(d->graph(), &Graph::openMarkerEditor, this, &Panel::on_buttonEditMarker_clicked);
     }
     processorChanged(scene ? scene->processor() : nullptr);

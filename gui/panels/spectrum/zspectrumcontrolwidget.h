@@ -50,6 +50,8 @@ private slots:
     void on_checkBoxValueAxis_toggled(bool checked);
 
     void loadMarkerSetup(const QString &name);
+    /// Keeps the markers in the setup that the next session loads.
+    void storeSessionMarkers();
     void setCenterFrequency(const ZFrequency &newCenter);
     void on_groupBoxMarker_toggled(bool checked);
     void on_buttonEditMarker_clicked();

@@ -117,6 +117,13 @@ void ZSpectrumControlWidget::loadMarkerSetup(const QString &name)
     ZMarkerSetups::load(markers, name);
 }
 
+/// However they were made (buttons, mouse, editor), the markers are what the session brings back.
+void ZSpectrumControlWidget::storeSessionMarkers()
+{
+    if (d->scene)
+        ZMarkerSetups::store(*d->graph()->markerList(), QLatin1String(ZSpectrumMarkerList::UnnamedSetup));
+}
+
 void ZSpectrumControlWidget::setCenterFrequency(const ZFrequency &newCenter)
 {
     ZMarviloxDevice *device = d->device();

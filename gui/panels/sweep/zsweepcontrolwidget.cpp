@@ -47,10 +47,14 @@ void ZSweepControlWidgetPrivate::bind()
     ZSweepProcessor *processor = q->processor();
     binding.reset(processor);
     if (processor) {
-        binding << QObject::connect(processor, &ZSweepProcessor::sweepProfileChanged, q,
-                                    [this] { sweepProfileChanged(); })
-                << QObject::connect(processor, &ZSweepProcessor::displayUnitChanged, q,
-                                    [this](const emu_entry *unit) { onMeasureUnitChanged(unit); });
+        binding << QObject::connect(processor, &ZSweepProcessor::sweepProfileChanged, q, [this] {
+            sweepProfileChanged();
+        }) << QObject::connect(processor, &ZSweepProcessor::displayUnitChanged, q, [this](const emu_entry *unit) {
+            onMeasureUnitChanged(unit);
+        }) << QObject::connect(processor, &ZSweepProcessor::sweepFinished, q, [this] {
+            if (intVariable(SV::SweepFrequencyPoints) <= 0)
+                setSampleCount(0);
+        });
     }
     switchDevice();
     sweepProfileChanged();
@@ -191,6 +195,9 @@ QObject *ZSweepControlWidget::target() const
 
 QString ZSweepControlWidget::activationToolTip()
 {
+    // A replay has a device, whose settings are those that the recording was measured with.
+    if (d->device() && d->binding.isDeviceType(MarviloxDeviceType::Replay))
+        return tr("A recording is being replayed: its settings are shown and cannot be changed");
     return tr("Connect a device to enable this control");
 }
 

@@ -164,5 +164,11 @@ void ZSweepControlWidgetPrivate::setSampleTime(float milliseconds)
 
 void ZSweepControlWidgetPrivate::setSampleCount(int count)
 {
-    showEntry(ui.comboBoxSampleCount, QString::number(count > 0 ? count : ZSweepEntries::DefaultSampleCount));
+    if (count > 0) {
+        showEntry(ui.comboBoxSampleCount, QString::number(count));
+        return;
+    }
+    // An analyser that does not report the setting, or a recording that lacks it, still shows what it measures.
+    const int measured = binding ? binding->trace(ZTrace::Current).size() : 0;
+    showEntry(ui.comboBoxSampleCount, measured > 0 ? QString::number(measured) : QString());
 }

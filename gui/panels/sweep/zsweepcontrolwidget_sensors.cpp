@@ -18,6 +18,9 @@ enum SensorKind : int { MagneticKind, StaticKind, ElectricKind, AnalogKind };
 constexpr int AxisCount = 3;
 constexpr int OneDimension = 0;
 
+/// The second entry of the detector list.
+constexpr int MinMaxDetector = 1;
+
 /// In the device's unit.
 struct Range
 {
@@ -83,7 +86,9 @@ void ZSweepControlWidgetPrivate::sensorOrDetectorChanged(int value)
     if (binding.isDeviceType(MarviloxDeviceType::HF)) {
         updateUnits(highFrequencyUnits());
         ui.checkBoxPulsemode->setSilently(!isV4OrLater() && value > 0);
-        showChoice(ui.detectorType, value);
+        // As the settings header reads it: any mode but RMS detects minimum and maximum.
+        const int unknown = variableToInt(UnknownVariableValue);
+        showChoice(ui.detectorType, isV4OrLater() && value != unknown ? std::min(value, int(MinMaxDetector)) : value);
     } else if (isLowFrequency() && value != variableToInt(UnknownVariableValue)) {
         showSensor(value);
     }

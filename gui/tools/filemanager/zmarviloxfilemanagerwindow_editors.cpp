@@ -10,6 +10,7 @@
 #include "gui/widgets/zunsavedchanges.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiSubWindow>
 
 #include <algorithm>
@@ -124,6 +125,15 @@ void ZMarviloxFilemanagerWindowPrivate::openFile(ushort fileId)
 
 void ZMarviloxFilemanagerWindowPrivate::onFileReadFinished(ushort fileId, const QByteArray &data, int status)
 {
+    if (status == MarviloxFileStatus::NotFound) {
+        // Keys and user files exist only once something has been stored in them: this is no failure.
+        const marvilox_file_desc *known = lookup_file_desc(fileId);
+        const QString name =
+            known ? QCoreApplication::translate("FileNode", known->description) : tr("File %1").arg(fileId);
+        showInformation(
+            tr("%1 holds no file: the analyser stores nothing under number %2.").arg(name, QString::number(fileId)));
+        return;
+    }
     if (status != MarviloxFileStatus::Ok) {
         showError(tr("Failed to read file %1 from MARVILOX!\nErrorcode %2").arg(fileId).arg(status));
         return;

@@ -95,6 +95,34 @@ TEST_F(PeakSuppression, ASuppressorOutsideTheProcessorWritesBackIntoItsSweep)
     }
 }
 
+/// examine() leaves the processor's sweep alone and keeps what it gives back, with the places and the levels measured
+/// there, for its caller to write.
+TEST_F(PeakSuppression, ASuppressorThatExaminesKeepsWhatItGivesBackForItsCaller)
+{
+    ZPeakSuppressionFixed own(&processor, mhz(10));
+    std::vector<ZPeakSuppression::WrittenBack> givenBack;
+    QObject::connect(&processor, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData), &processor,
+                     [&](ZMeasurementValue &value) {
+                         own.clearWrittenBack();
+                         own.examine(value);
+                         processor.updateValue(processor.currentHeadPos(), value.value);
+                         givenBack.insert(givenBack.end(), own.writtenBack().begin(), own.writtenBack().end());
+                     });
+    device.playFinished(measured);
+
+    const Levels levels = levelsOf(finished.last());
+    std::vector<int> positions;
+    for (const ZPeakSuppression::WrittenBack &written : givenBack) {
+        positions.push_back(written.position);
+        EXPECT_EQ(written.level, measured.at(written.position)) << written.position;
+    }
+    // The carrier rises from -80 dBm two points before its peak.
+    for (const int position : {Carrier - 2, Carrier - 1}) {
+        EXPECT_THAT(positions, testing::Contains(position));
+        EXPECT_LT(levels.at(position), -95) << "noise stays in the sweep at " << position;
+    }
+}
+
 /// The carrier's window is replaced by noise until the carrier's peak shows it to be real. The levels given back then
 /// count in the held traces as if they had been placed: Max Hold would otherwise keep noise at -100 dBm where every
 /// sweep measured -80 dBm.

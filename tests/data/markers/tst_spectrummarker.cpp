@@ -56,6 +56,18 @@ TEST(SpectrumMarker, ConvertsAndScalesItsValue)
     EXPECT_EQ(marker.valueAsString(reading(-30.5, 100), dbm(), nullptr, false), "-30,50");
 }
 
+TEST(SpectrumMarker, AGainIsShownAsItIsInItsOwnUnit)
+{
+    ZSpectrumMarker marker(ZSpectrumMarker::Std);
+    marker.setValue(reading(10, 100));
+    marker.setRatioUnit("dBi");
+    for (const emu_entry *unit : {dbm(), emu_find(ZUnit::Watt), emu_find(ZUnit::DbMicroVolt)})
+        EXPECT_EQ(marker.valueAsString(unit, nullptr), "10.00 dBi") << unit->id;
+    EXPECT_EQ(marker.label(false, emu_find(ZUnit::Watt), nullptr), "Std 0: 10.00 dBi");
+    marker.setRatioUnit({});
+    EXPECT_EQ(marker.valueAsString(dbm(), nullptr), "10.00 dBm");
+}
+
 TEST(SpectrumMarker, LabelsItselfAloneAndAgainstAReference)
 {
     ZSpectrumMarker marker(ZSpectrumMarker::Max);

@@ -103,3 +103,33 @@ TEST(AutoLevel, ConvertsToTheDisplayUnitAfterItChanges)
     EXPECT_EQ(scene.reference(), 800);
     EXPECT_EQ(scene.dynamic(), 2589);
 }
+
+TEST(AutoLevel, AChangeOfUnitConvertsTheAxisUntilTheNextSweep)
+{
+    ScriptedSource source;
+    PlainScene scene;
+    scene.setProcessor(&source.processor);
+    scene.setReference(-100);
+    scene.setDynamic(100);
+
+    // At 950 MHz and no antenna gain, a field of E dBuV/m gives P = E - 107 - (20 log 950 - 29.79) = E - 136.77 dBm,
+    // and 36.77 dBuV/m are 68.9 uV/m.
+    const struct
+    {
+        int unit;
+        double bottom, top;
+        double bottomTolerance, topTolerance;
+    } steps[] = {
+        {ZUnit::DbMicroVoltPerMetre, 36.77, 136.77, 0.02, 0.02},
+        {ZUnit::VoltPerMetre, 68.9e-6, 6.89, 0.1e-6, 0.01},
+        {ZUnit::Dbm, -100, 0, 0.02, 0.02},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.unit);
+        source.processor.setDisplayUnit(emu_find(step.unit));
+        ASSERT_EQ(scene.measureUnitId(), step.unit);
+        EXPECT_NEAR(scene.reference(), step.bottom, step.bottomTolerance);
+        EXPECT_NEAR(scene.reference() + scene.dynamic(), step.top, step.topTolerance);
+        EXPECT_EQ(scene.graph->reference(), scene.reference());
+    }
+}

@@ -105,6 +105,32 @@ TEST(GraphicsScene, AppliesTheDefaultsOfTheDeviceFamily)
     }
 }
 
+TEST(GraphicsScene, KeepsTheUsersLevelsForAnotherProcessorUnlessTheUnitChanges)
+{
+    ScriptedSource first;
+    ScriptedSource second;
+    ScriptedSource fieldProbe(MarviloxDeviceType::NF);
+    fieldProbe.device.setVariable(SV::Sensor, float(ZSensor::ElectricField));
+    PlainScene scene;
+    scene.setProcessor(&first.processor);
+    scene.setReference(-120);
+    scene.setDynamic(50);
+
+    // A host lets go of the one source before it opens the next.
+    scene.setProcessor(nullptr);
+    scene.setProcessor(&second.processor);
+    first.device.playFinished({-20, -10, -20});
+    second.device.playFinished({-20, -10, -20});
+    EXPECT_EQ(scene.reference(), -120);
+    EXPECT_EQ(scene.dynamic(), 50);
+    EXPECT_EQ(scene.graph->reference(), -120);
+
+    scene.setProcessor(&fieldProbe.processor);
+    EXPECT_EQ(scene.measureUnitId(), ZUnit::VoltPerMetre);
+    EXPECT_EQ(scene.reference(), 0);
+    EXPECT_EQ(scene.dynamic(), 120);
+}
+
 TEST(GraphicsScene, PassesOnTheNoiseOfANewProcessor)
 {
     ScriptedSource lowFrequency(MarviloxDeviceType::NF);

@@ -53,7 +53,7 @@ TEST(SceneSession, WritesOneArrayForEachClass)
     EXPECT_EQ(settings.value("ZGraphicsRasterWidget/1/objectName").toString(), "topmost");
 }
 
-TEST(SceneSession, ComesBackAndSurvivesTheFirstBindingOnly)
+TEST(SceneSession, ComesBackAndOutlivesTheBindingsOfTheSameUnit)
 {
     PlainScene saved;
     saved.setReference(-95.5);
@@ -78,8 +78,10 @@ TEST(SceneSession, ComesBackAndSurvivesTheFirstBindingOnly)
     EXPECT_THAT(scene.graph->rasterAxes(false), testing::ElementsAre(scene.graph->frequencyAxis));
 
     ScriptedSource other;
+    scene.setProcessor(nullptr);
     scene.setProcessor(&other.processor);
-    EXPECT_EQ(scene.reference(), -170);
+    EXPECT_EQ(scene.reference(), -95.5);
+    EXPECT_EQ(scene.dynamic(), 70);
 }
 
 TEST(SceneSession, RestoresTheLevelsOfABoundSceneUnderTheirOwnUnit)

@@ -148,6 +148,7 @@ TEST_F(Histogram, SpreadsTheTimeDomainEvenlyAndScalesALinearUnit)
     scene.setAutoAdjustOnce(false);
     scene.setUnitScaling(emsi_find_scale(50e-6, 10));
     scene.setReference(0);
+    scene.setDynamic(100);
 
     // -13 dBm are 50.1 microwatts.
     announce({0, 0, -13, 0});

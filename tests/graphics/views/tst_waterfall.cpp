@@ -228,6 +228,7 @@ TEST_F(Waterfall, ColoursALevelByItsPlaceInTheWindow)
     scene.setMeasureUnitById(ZUnit::Watt);
     scene.setUnitScaling(emsi_find_scale(50e-6, 10));
     scene.setReference(0);
+    scene.setDynamic(100);
     scene.setNoise(70);
     EXPECT_EQ(colorOf(-13), tableColor(100));
 
@@ -250,8 +251,7 @@ TEST_F(Waterfall, KeepsANarrowPeakInPlaceThroughEveryRebuild)
     scene.setSceneRect(0, 0, 300, 500);
     expectPeak(Qt::red, 0.75);
 
-    // -50 dBm are 57 dB above a microvolt.
-    scene.setReference(7);
+    // The window goes over into the new unit: -100 to 0 dBm are 7 to 107 dB above a microvolt, and -50 dBm 57.
     scene.setDynamic(100);
     frame();
     scene.setMeasureUnitById(ZUnit::DbMicroVolt);
@@ -330,6 +330,7 @@ TEST_F(Waterfall, HasALegendAndAxesUnlessEmbedded)
     const auto *legend = widgetIn<ZGraphicsWaterfallLegendWidget>(scene);
     ASSERT_TRUE(legend);
     scene.setMeasureUnitById(ZUnit::DbVolt);
+    scene.setReference(-100);
     scene.setDynamic(60);
     EXPECT_EQ(legend->label(), "dBV");
     EXPECT_EQ(legend->rasterAxes().first()->lowerBoundary(), -100);

@@ -76,7 +76,8 @@ TEST_F(CalibrationEditor, ImportsEditsRenamesAndExportsAnAntenna)
         })
         .clicks();
     press("buttonImportData");
-    EXPECT_EQ(person.boxes().last().text, "Calibration Data for Horn A1 rev (type 1) was imported from " + source);
+    EXPECT_EQ(person.boxes().last().text,
+              "Calibration Data for Horn A1 rev (type Antenna) was imported from " + source);
     EXPECT_EQ(userFiles(), QStringList("Horn_A1_rev.2.caldata"));
 
     clickCell(objects, 1);
@@ -157,6 +158,10 @@ TEST_F(CalibrationEditor, ScalesTheGraphAndMarksTheCurrentValue)
     clickCell(values, 3);
     ASSERT_EQ(markers->listcount(), 1);
     EXPECT_EQ(markers->at(0)->value().value, 3.2);
+    const QList<ShownText> drawn = drawnTexts(*scene);
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const ShownText &text) {
+        return text.text == "3.20 dBi"; // an antenna's gain, not a level in dBm
+    }));
     EXPECT_EQ(markers->at(0)->value().frequency, ZFrequency(400, ZFrequency::MHz));
     press("checkLogarithmic");
     EXPECT_TRUE(scene->isFrequencyScalingLogarithmic());
@@ -182,6 +187,26 @@ TEST_F(CalibrationEditor, ScalesTheGraphAndMarksTheCurrentValue)
     press("buttonRemoveObject");
     EXPECT_EQ(userFiles(), QStringList());
     EXPECT_EQ(name->text(), "Loop");
+}
+
+TEST_F(CalibrationEditor, NamesTheTypeUnderAGraphOfOnePoint)
+{
+    writeFile(TestEnvironment::installedDataPath("calibration/cable/cables.xml"),
+              R"(<calibration><object label="Short"><level frequency="100000000" gain="-1.5"/></object>
+                 </calibration>)");
+    open();
+    ZGraphicsSpectrumScene *scene = previewOf(*window);
+    const auto texts = [&] {
+        QStringList shown;
+        for (const ShownText &text : drawnTexts(*scene))
+            shown << text.text;
+        return shown;
+    };
+    press("buttonCable");
+    ASSERT_EQ(name->text(), "Short");
+    clickCell(values, 0);
+    EXPECT_TRUE(eventually([&] { return texts().contains("Cable"); })) << texts().join('|').toStdString();
+    EXPECT_FALSE(texts().join('|').contains("Time Domain"));
 }
 
 TEST_F(CalibrationEditor, RefusesEmptyAndUsedLabels)

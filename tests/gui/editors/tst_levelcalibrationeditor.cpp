@@ -361,6 +361,7 @@ TEST_F(LevelCalibrationEditor, AsksBeforeSourcesThatNoFileHoldsAreLost)
 TEST_F(LevelCalibrationEditor, AFrequencyTypedWithoutAUnitIsInTheUnitOfItsColumn)
 {
     EXPECT_EQ(points->horizontalHeaderItem(0)->text(), "Frequency (MHz)");
+    EXPECT_EQ(points->horizontalHeaderItem(2)->text(), "Delta (dB)");
     press("buttonAddDataSource");
     pick(0, Reference);
     addPoint("2437", "-20");

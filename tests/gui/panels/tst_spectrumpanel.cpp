@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QSettings>
 #include <QSpinBox>
 #include <QStatusBar>
 
@@ -314,6 +315,28 @@ TEST_F(SpectrumPanel, MarkerSetupsComeBackByName)
     EXPECT_EQ(markers(), "Min 1/0");
     graph()->setMarkerSetup("-");
     EXPECT_EQ(markers(), "Max 1/0");
+}
+
+TEST_F(SpectrumPanel, MarkersMadeAnyWayOutliveRestartAfterRestart)
+{
+    graph()->setProcessorTraceMask(0b110);
+    press("buttonMarkerSetup3");
+    const QString made = markers();
+
+    // Each run of a host restores the session of the one before into a new view, and saves it again at its end.
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        QSettings session("session.ini", QSettings::IniFormat);
+        scene->saveSession(&session);
+        session.sync();
+
+        panel.setTarget(nullptr);
+        scene = std::make_unique<ZGraphicsSpectrumScene>();
+        panel.setTarget(scene.get());
+        scene->restoreSession(&session);
+        scene->setProcessor(&processor);
+        EXPECT_EQ(markers(), made);
+    }
 }
 
 TEST_F(SpectrumPanel, TheTriggerSelectionFollowsTheTriggerAndNotItsLabel)

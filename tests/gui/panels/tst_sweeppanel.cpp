@@ -227,6 +227,7 @@ TEST_F(SweepPanel, OffersWhatEachFamilyHasAndOutlivesItsDevices)
     EXPECT_TRUE(panel.setTarget(&replay));
     EXPECT_TRUE(eventually([&] { return shownSettings().startsWith("700|800|"); })) << qPrintable(shownSettings());
     EXPECT_FALSE(panel.isEnabled());
+    EXPECT_EQ(panel.toolTip(), "A recording is being replayed: its settings are shown and cannot be changed");
     EXPECT_EQ(history->count(), 0);
 
     EXPECT_FALSE(panel.setTarget(history));
@@ -234,6 +235,38 @@ TEST_F(SweepPanel, OffersWhatEachFamilyHasAndOutlivesItsDevices)
     EXPECT_TRUE(panel.setTarget(nullptr));
     EXPECT_EQ(offered("resolution"), "");
     EXPECT_EQ(panel.toolTip(), "Connect a device to enable this control");
+}
+
+TEST_F(SweepPanel, ShowsTheSamplesAndTheDetectorThatARecordingWasMeasuredWith)
+{
+    const ZSweep recorded = ScriptedDevice().sweepOf({-80, -70, -60, -50, -60, -70, -80});
+    const struct
+    {
+        QMap<QString, double> settings;
+        const char *samples;
+        const char *detector;
+    } cases[] = {
+        {{}, "7", ""},
+        {{{"SweepFrequencyPoints", 51}, {"DetectorMode", 0}}, "51 (default)", "RMS"},
+        {{{"SweepFrequencyPoints", 200}, {"DetectorMode", 1}}, "200", "Min / Max"},
+        {{{"DetectorMode", 2}}, "7", "Min / Max"},
+    };
+    for (const auto &c : cases) {
+        QMap<QString, double> settings = c.settings;
+        settings.insert({{"StartFrequency", 900},
+                         {"StopFrequency", 1000},
+                         {"CenterFrequency", 950},
+                         {"SpanFrequency", 100},
+                         {"ResolutionBandwidth", 2}});
+        ZReplayDevice device("ZHFV4MarviloxDevice", settings, 0, {}, {});
+        ZReplayProcessor replay(&device, {}, {recorded, recorded});
+        ASSERT_TRUE(panel.setTarget(&replay));
+        replay.processSweeps();
+        EXPECT_TRUE(eventually([&] { return chosen("comboBoxSampleCount") == c.samples; }))
+            << c.samples << " shown as " << qPrintable(chosen("comboBoxSampleCount"));
+        EXPECT_EQ(chosen("detectorType"), c.detector);
+        panel.setTarget(nullptr);
+    }
 }
 
 TEST_F(SweepPanel, KeepsTheSweepAboveZeroHertz)

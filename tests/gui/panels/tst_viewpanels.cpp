@@ -147,7 +147,8 @@ TEST_F(LevelPanel, OffersTheRowsOfTheUnitInAnyLanguage)
     EXPECT_EQ(usable(LevelControls),
               "spinBoxReference spinBoxDynamic spinBoxNoise buttonAdjustLevel checkBoxAutoAdjust");
     sendLanguageChange(&panel);
-    EXPECT_EQ(textOf("spinBoxReference"), "-100 dBμV");
+    // The reference of -100 dBm goes over into the new unit; 0 dBm are 107 dB above a microvolt.
+    EXPECT_EQ(textOf("spinBoxReference"), "7 dBμV");
     EXPECT_TRUE(textOf("spinBoxNoise").endsWith(" dBμV"));
 
     bound->setMeasureUnitById(ZUnit::VoltPerMetre);
@@ -164,6 +165,7 @@ TEST_F(LevelPanel, OffersTheRowsOfTheUnitInAnyLanguage)
 
     // One view's prefix must not stand beside another's number.
     other->setMeasureUnitById(ZUnit::VoltPerMetre);
+    other->setDynamic(100);
     panel.setTarget(other.get());
     EXPECT_EQ(textOf("labelScaling") + textOf("labelUnit"), "100");
     other->setUnitScaleById(7);

@@ -468,7 +468,9 @@ TEST_F(FileManager, SavesLoadsAndReloadsAText)
     user.clicks();
     clickFile(101);
     awaitAnswers();
-    EXPECT_EQ(lastMessage(), "Failed to read file 101 from MARVILOX!\nErrorcode 1");
+    // An empty key is no failure.
+    EXPECT_EQ(lastMessage(), "Key 1 holds no file: the analyser stores nothing under number 101.");
+    EXPECT_EQ(user.boxes().last().icon, QMessageBox::Information);
 
     openFile(100);
     const QByteArray source = "PRINTSTR 1, \"Zähler\"";

@@ -6,8 +6,12 @@
 #include "tests/support/testutil.h"
 
 #include <QGraphicsTextItem>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +85,10 @@ TEST(SettingsHeader, ShowsTheSettingsOfEachFamily)
          {{SV::AttenuationFactor, 10}, {SV::DetectorMode, 1}, {SV::Preamplifier, 1}, {SV::SweepTime, 199}},
          {"Attenuator: 10 dB", "Detector: MinMax", "Preamplifier: Enabled", "Samples: 0 (51)",
           "Sampletime: 199 ms (Uncal)"}},
+        // A recording that lacks the settings.
+        {Type::HFV4,
+         {{SV::SweepFrequencyPoints, UnknownVariableValue}, {SV::DetectorMode, UnknownVariableValue}},
+         {"Samples: 0", "Detector: -"}},
         {Type::HF, {{SV::StopFrequency, 900}}, {"Center: 900 MHz", "Span: 0 Hz", "Samples: 0", "Detector: -"}},
         {Type::HF, {{SV::ReceiverConfiguration, 1}}, {"Center: -", "Span: -", "RBW: -", "Detector: Powermeter"}},
         {Type::V5, {{SV::RBWFrequencySteps, 0.25F}}, {"RBW: 250 kHz", "VBW: 250 kHz"}},
@@ -171,19 +179,35 @@ TEST(SettingsHeader, DropsColumnsToStayClearOfLegendAndMarkerTable)
     EXPECT_EQ(bench.header->y(), plot().top());
 
     graph->markerList()->addMarker(ZSpectrumMarker::Max, ZTrace::Current);
+    bench.device.playFinished({-80, -40, -80});
     QVector<int> columnCounts;
-    for (int width = 2400; width > 400; width -= 50) {
+    bool tableMovedDown = false;
+    // Down to where one column has room beside the legend.
+    for (int width = 2400; width >= 550; width -= 50) {
+        SCOPED_TRACE(width);
         bench.scene.setSceneRect(0, 0, width, 600);
         bench.scene.advance();
         const int columns = bench.header->isVisible() ? bench.shown().count(':') / 4 : 0;
         if (!columnCounts.contains(columns))
             columnCounts << columns;
-        if (columns > 0) {
-            EXPECT_GE(bench.header->x(), plot().left() + graph->traceLegendRect().width());
+        ASSERT_GT(columns, 0) << "a marker hid the header";
+        EXPECT_GE(bench.header->x(), plot().left() + graph->traceLegendRect().width());
+        QImage image(width, 600, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        bench.scene.render(&painter, image.rect(), bench.scene.sceneRect());
+        painter.end();
+        const QRectF table = graph->mapRectToScene(graph->markerLegendRect());
+        ASSERT_FALSE(table.isEmpty());
+        EXPECT_FALSE(table.intersects(bench.header->sceneBoundingRect()));
+        if (table.top() > plot().center().y())
+            tableMovedDown = true;
+        else
             EXPECT_LE(bench.header->sceneBoundingRect().right(), plot().right() - 399.9);
-        }
     }
-    EXPECT_EQ(columnCounts, (QVector{4, 3, 2, 1, 0}));
+    // Where the header fits whole beside the table it keeps clear of the table's corner; else the table gives way.
+    EXPECT_EQ(columnCounts.first(), 4);
+    EXPECT_TRUE(std::is_sorted(columnCounts.rbegin(), columnCounts.rend()));
+    EXPECT_TRUE(tableMovedDown);
 
     bench.scene.setSceneRect(0, 0, 2400, 600);
     EXPECT_TRUE(bench.header->isVisible());

@@ -57,7 +57,8 @@ TEST_F(SpectrumCommands, AverageSizesMergeOnOneViewAndUndoRestoresTheFormerSize)
 
     SpectrumView unbound;
     stack.push(new SetTraceAverageBufferSize(&unbound.widget, 5));
-    EXPECT_EQ(unbound.widget.traceAverageBufferSize(), 20);
+    // The user's choice waits for the processor that the view is bound to next.
+    EXPECT_EQ(unbound.widget.traceAverageBufferSize(), 5);
     EXPECT_EQ(stack.count(), 2);
     stack.setIndex(0);
     EXPECT_EQ(widget.traceAverageBufferSize(), 7);

@@ -188,6 +188,44 @@ TEST_F(SpectrumScene, StoredTraceEntriesOnlyAddWhatExists)
     EXPECT_EQ(legendTexts().mid(6), QStringList({"Limit Site: A", "Reference quiet"}));
 }
 
+TEST(SpectrumSession, TheAverageAndTheTriggersGoOverToTheNextProcessor)
+{
+    ZDataManager::instance()->addLimitFile(SpectrumView::writeLimit("Site", -20));
+    ScriptedDevice device;
+    ZSweepProcessor live;
+    live.setDevice(&device);
+    SpectrumView view;
+    view.bind(&live);
+    view.widget.setAverageBufferSize(5);
+    ZTrigger trigger;
+    trigger.setLabel("watch");
+    trigger.setLimit(ZDataManager::instance()->getLimitForName("Site"));
+    trigger.setEnabled(true);
+    live.insertTrigger(trigger);
+
+    ScriptedDevice other;
+    ZSweepProcessor next;
+    next.setDevice(&other);
+    view.scene.setProcessor(nullptr);
+    view.scene.setProcessor(&next);
+
+    EXPECT_EQ(next.traceAverageBufferMaximumSize(), 5U);
+    ASSERT_EQ(next.triggers().size(), 1);
+    EXPECT_NE(next.triggers()[0], trigger) << "the two processors share no trigger";
+    EXPECT_EQ(next.triggers()[0].label(), "watch");
+    EXPECT_TRUE(next.triggers()[0].enabledFlag());
+    EXPECT_TRUE(std::any_of(view.widget.traces().begin(), view.widget.traces().end(),
+                            [](const ZSpectrumTrace *t) { return t->label().contains("watch"); }));
+
+    // One that has triggers of its own keeps them.
+    ZSweepProcessor own;
+    own.setDevice(&other);
+    ZTrigger its;
+    own.insertTrigger(its);
+    view.scene.setProcessor(&own);
+    EXPECT_EQ(own.triggers(), QList<ZTrigger>{its});
+}
+
 /// Runs itself a second time, so that nothing but the files carries the session over.
 TEST(SpectrumSession, ComesBackInANewProcess)
 {
@@ -207,6 +245,27 @@ TEST(SpectrumSession, ComesBackInANewProcess)
         view.widget.setRasterAxisVisible(view.widget.rasterAxes().first(), false);
         view.widget.setProcessorTraceMask(0b110);
         view.widget.setSmoothLines(true);
+        view.widget.setAverageBufferSize(5);
+        ZTrigger atLimit;
+        atLimit.setLabel("above the site limit");
+        atLimit.setLimit(ZDataManager::instance()->getLimitForName("Site"));
+        atLimit.assignTrace(ZTrace::Maximum);
+        atLimit.setDisableSweep(true);
+        atLimit.setEnabled(true);
+        ZTriggerAction message;
+        message.setType(TriggerActionType::Message);
+        message.setData("Too high; see 2.5 V/m");
+        atLimit.addAction(message);
+        processor.insertTrigger(atLimit);
+        ZTrigger belowLevel;
+        belowLevel.setValue(-72.25);
+        belowLevel.setMeasureUnit(emu_find(ZUnit::DbMicroVoltPerMetre));
+        belowLevel.setMatchLessThan(true);
+        belowLevel.setMatchFrequency(true);
+        belowLevel.setStartFrequency({925, ZFrequency::MHz});
+        belowLevel.setStopFrequency({960, ZFrequency::MHz});
+        belowLevel.setRestartTimeout(1500);
+        processor.insertTrigger(belowLevel);
         QSettings session(writeFile("session.ini", {}), QSettings::IniFormat);
         view.scene.saveSession(&session);
         session.sync();
@@ -230,13 +289,35 @@ TEST(SpectrumSession, ComesBackInANewProcess)
     view.scene.setProcessor(&processor);
     view.hideOverlays();
 
-    EXPECT_EQ(view.legendTexts().mid(5), QStringList({"Shadow", "Limit Site", "Reference quiet"}));
-    EXPECT_FALSE(view.widget.traces().last()->isActive());
-    EXPECT_EQ(view.widget.traces().last()->sweepData().size(), 101);
+    EXPECT_EQ(view.legendTexts().mid(5), QStringList({"Shadow", "Limit Site", "Reference quiet",
+                                                      "Trigger above the site limit (above)", "Trigger 2 (below)"}));
+    EXPECT_FALSE(view.widget.traces().at(7)->isActive());
+    EXPECT_EQ(view.widget.traces().at(7)->sweepData().size(), 101);
     EXPECT_TRUE(view.widget.isAutoAdjustLevel());
     EXPECT_EQ(view.widget.getAxesVisibility(), (AxisVisibilityConfig{{9, true}, {72, false}}));
     EXPECT_EQ(view.widget.processorTraceMask(), 0b110U);
     EXPECT_TRUE(view.widget.isSmoothLines());
+    EXPECT_EQ(processor.traceAverageBufferMaximumSize(), 5U);
+    const QList<ZTrigger> triggers = processor.triggers();
+    ASSERT_EQ(triggers.size(), 2);
+    EXPECT_EQ(triggers[0].label(), "above the site limit");
+    EXPECT_EQ(triggers[0].limit(), ZDataManager::instance()->getLimitForName("Site"));
+    EXPECT_EQ(triggers[0].assignedTrace(), ZTrace::Maximum);
+    EXPECT_TRUE(triggers[0].isDisableSweep());
+    EXPECT_TRUE(triggers[0].enabledFlag());
+    EXPECT_TRUE(triggers[0].isSingleShot());
+    ASSERT_EQ(triggers[0].actions().size(), 1);
+    EXPECT_EQ(triggers[0].actions()[0].type(), TriggerActionType::Message);
+    EXPECT_EQ(triggers[0].actions()[0].data(), "Too high; see 2.5 V/m");
+    EXPECT_EQ(triggers[1].label(), "2");
+    EXPECT_EQ(triggers[1].value(), -72.25);
+    EXPECT_EQ(triggers[1].measureUnit(), emu_find(ZUnit::DbMicroVoltPerMetre));
+    EXPECT_TRUE(triggers[1].isMatchLessThan());
+    EXPECT_TRUE(triggers[1].isMatchFrequency());
+    EXPECT_EQ(triggers[1].startFrequency(), ZFrequency(925, ZFrequency::MHz));
+    EXPECT_EQ(triggers[1].stopFrequency(), ZFrequency(960, ZFrequency::MHz));
+    EXPECT_EQ(triggers[1].restartTimeout(), 1500);
+    EXPECT_FALSE(triggers[1].enabledFlag());
     EXPECT_NEAR(view.find(view.render(), Qt::blue).bottom(), view.plotPoint(0, 0.8).y(), 2);
 
     SpectrumView::writeLimit("Another", -20);
