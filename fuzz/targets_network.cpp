@@ -2,7 +2,7 @@
 #include "core/network/zdiscoverymanager.h"
 #include "core/network/znetworkdevice.h"
 #include "core/network/zsekvordevice.h"
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/server/ztcpserver.h"
 #include "core/types/zmeasurementvalue.h"
 #include "core/util/zwait.h"
@@ -84,7 +84,7 @@ public:
 
     quint16 port() const { return m_port; }
     /// Whether a connection has not ended yet.
-    bool hasClients() const { return !m_server.findChildren<ZServerThread *>().isEmpty(); }
+    bool hasClients() const { return !m_server.findChildren<ZServerConnection *>().isEmpty(); }
     const QByteArray &loginLine() const { return m_loginLine; }
 
 private:
