@@ -1,6 +1,6 @@
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
 #include "core/network/znetworkdevice.h"
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/server/ztcpserver.h"
 #include "core/types/zmeasurementvalue.h"
 #include "core/util/zwait.h"
@@ -81,7 +81,7 @@ public:
 
     quint16 port() const { return m_port; }
     /// Whether a connection has not ended yet.
-    bool hasClients() const { return !m_server.findChildren<ZServerThread *>().isEmpty(); }
+    bool hasClients() const { return !m_server.findChildren<ZServerConnection *>().isEmpty(); }
     const QByteArray &loginLine() const { return m_loginLine; }
 
 private:

@@ -67,7 +67,7 @@ std::optional<ZTriggerEvaluator::Hit> ZTriggerEvaluator::nextHit(const ZMeasurem
         if (index >= watched.size())
             continue;
         const ZMeasurementValue &point = watched.at(index);
-        if (point.frequency == value.frequency && trigger.matchValue(point))
+        if (point.frequency == value.frequency && trigger.matchValue(point, index))
             return fire(trigger, point);
     }
     return std::nullopt;

@@ -1,7 +1,7 @@
 #include "core/server/zserverconnections_p.h"
 
 #include "core/server/access/znetworkserveraccessmanager.h"
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/server/ztcpserver.h"
 
 #include <QDeadlineTimer>
@@ -78,12 +78,12 @@ void ZServerConnections::listenAgain()
     m_listenTimer.start();
 }
 
-void ZServerConnections::add(ZServerThread *client)
+void ZServerConnections::add(ZServerConnection *client)
 {
     m_clients.append(client);
 }
 
-int ZServerConnections::indexOf(ZServerThread *client) const
+int ZServerConnections::indexOf(ZServerConnection *client) const
 {
     return m_clients.indexOf(client);
 }
@@ -100,7 +100,7 @@ void ZServerConnections::clear()
 
 void ZServerConnections::bind(ZMarviloxDevice *device, ZSweepProcessor *processor) const
 {
-    for (ZServerThread *client : m_clients) {
+    for (ZServerConnection *client : m_clients) {
         client->setDevice(device);
         client->setProcessor(processor);
     }
@@ -109,8 +109,8 @@ void ZServerConnections::bind(ZMarviloxDevice *device, ZSweepProcessor *processo
 void ZServerConnections::closeAll()
 {
     // A connection that ends leaves the list at once.
-    const QList<ZServerThread *> listed = m_clients;
-    for (ZServerThread *client : listed) {
+    const QList<ZServerConnection *> listed = m_clients;
+    for (ZServerConnection *client : listed) {
         if (m_clients.contains(client) && client->socket())
             drainAndDisconnect(*client->socket());
     }

@@ -12,7 +12,7 @@ class QSettings;
 class QTcpSocket;
 class ZMarviloxDevice;
 class ZNetworkServerAccessManager;
-class ZServerThread;
+class ZServerConnection;
 class ZSweepProcessor;
 class ZTcpServer;
 
@@ -41,10 +41,10 @@ public:
     ZNetworkServerAccessManager *users() const { return m_users.get(); }
 
     /// Listed connections have a socket.
-    const QList<ZServerThread *> &clients() const { return m_clients; }
-    void add(ZServerThread *client);
+    const QList<ZServerConnection *> &clients() const { return m_clients; }
+    void add(ZServerConnection *client);
     /// -1 when the connection is not listed.
-    int indexOf(ZServerThread *client) const;
+    int indexOf(ZServerConnection *client) const;
     void removeAt(int index);
     /// Forgets every connection without ending it.
     void clear();
@@ -62,5 +62,5 @@ private:
     int m_port;
     QHostAddress m_address = QHostAddress::Any;
     QTimer m_listenTimer;
-    QList<ZServerThread *> m_clients;
+    QList<ZServerConnection *> m_clients;
 };

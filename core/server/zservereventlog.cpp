@@ -1,5 +1,8 @@
 #include "core/server/zservereventlog.h"
 
+#include "core/server/zserverdebug_p.h"
+#include "core/zmarviloxlogging_p.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +30,15 @@ bool reopen(QFile &file, const QString &path)
 
 } // namespace
 
+QString serverDebugLine(const QString &where, const QString &text)
+{
+    if (where.isEmpty())
+        qCDebug(lcServer).noquote() << text;
+    else
+        qCDebug(lcServer).noquote() << where << text;
+    return where + QLatin1String(DebugMarker) + QLatin1Char(' ') + text;
+}
+
 ZServerEventLog::ZServerEventLog(const QString &defaultLogPath, const QString &errorLogPath, QObject *parent)
     : QThread(parent)
     , m_flushTimer(this)
@@ -42,7 +54,7 @@ ZServerEventLog::ZServerEventLog(const QString &defaultLogPath, const QString &e
 
 ZServerEventLog::~ZServerEventLog()
 {
-    hasMessages();
+    flush();
     wait();
 }
 
@@ -84,12 +96,15 @@ void ZServerEventLog::logErrorLimited(const QString &msg)
     enqueueLimited(msg, m_errorLog);
 }
 
-bool ZServerEventLog::hasMessages()
+bool ZServerEventLog::hasMessages() const
 {
-    if (m_errorLog.queue.isEmpty() && m_defaultLog.queue.isEmpty())
-        return false;
-    dequeueMessages();
-    return true;
+    return !m_errorLog.queue.isEmpty() || !m_defaultLog.queue.isEmpty();
+}
+
+void ZServerEventLog::flush()
+{
+    if (hasMessages())
+        dequeueMessages();
 }
 
 void ZServerEventLog::run() { }
@@ -113,7 +128,7 @@ void ZServerEventLog::enqueue(const QString &msg, Channel &channel)
 {
     // The line would be dropped, so it is not even built. It still makes the other log write.
     if (!channel.file.isOpen()) {
-        hasMessages();
+        flush();
         return;
     }
     if (suppressDebug != 0 && msg.contains(QLatin1String(DebugMarker)))

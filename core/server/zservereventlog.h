@@ -55,8 +55,10 @@ public slots:
     void logLimited(const QString &msg);
     void logErrorLimited(const QString &msg);
 
-    /// Writes the waiting lines at once, and tells whether there were any.
-    bool hasMessages();
+    /// Whether lines wait to be written.
+    bool hasMessages() const;
+    /// Writes the waiting lines at once.
+    void flush();
 
 protected:
     void run() override;

@@ -1,6 +1,6 @@
 #include "core/server/zserverlogs_p.h"
 
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/server/zerrormail_p.h"
 #include "core/server/zserverconfig.h"
 
@@ -61,7 +61,7 @@ void ZServerLogs::configure(const QSettings &configuration)
     }
 }
 
-void ZServerLogs::logAbout(const ZServerThread &client, const QString &text)
+void ZServerLogs::logAbout(const ZServerConnection &client, const QString &text)
 {
     if (client.isLoggedIn())
         m_eventLog.log(text);
@@ -69,7 +69,7 @@ void ZServerLogs::logAbout(const ZServerThread &client, const QString &text)
         m_eventLog.logLimited(text);
 }
 
-void ZServerLogs::logErrorAbout(const ZServerThread &client, const QString &text)
+void ZServerLogs::logErrorAbout(const ZServerConnection &client, const QString &text)
 {
     if (client.isLoggedIn())
         m_eventLog.logError(text);
@@ -85,6 +85,6 @@ void ZServerLogs::setMailProgram(const QString &path)
 void ZServerLogs::reportFailure(const QString &message, const QString &folder)
 {
     m_eventLog.logError(message);
-    m_eventLog.hasMessages();
+    m_eventLog.flush();
     ZErrorMail::send(m_mailProgram, folder, m_ownAddress, message);
 }

@@ -4,7 +4,7 @@
 #include "core/zmarviloxglobal.h"
 
 class QSettings;
-class ZServerThread;
+class ZServerConnection;
 
 /// The server's default and error log: where they are written, when they are begun anew, and how much of what a client
 /// causes gets into them; and the mail that reports a failure of the analyser.
@@ -18,8 +18,8 @@ public:
     void configure(const QSettings &configuration);
 
     /// What concerns a client that has not logged in is limited, since anyone who can connect can cause it.
-    void logAbout(const ZServerThread &client, const QString &text);
-    void logErrorAbout(const ZServerThread &client, const QString &text);
+    void logAbout(const ZServerConnection &client, const QString &text);
+    void logErrorAbout(const ZServerConnection &client, const QString &text);
 
     void setMailProgram(const QString &path);
     /// Writes \a message to the error log at once, and mails it with the template in \a folder.

@@ -1,6 +1,7 @@
 // Configuration, listening and shutdown.
 
 #include "core/server/ztcpserver.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/server/ztcpserver_p.h"
 
@@ -32,7 +33,7 @@ ZTcpServer::~ZTcpServer()
 
     // The connections use the server, so they cannot be left to QObject. Some may have left the list already.
     d->connections.clear();
-    qDeleteAll(findChildren<ZServerThread *>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(findChildren<ZServerConnection *>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 bool ZTcpServer::loadConfigFile(const QString &path)
@@ -42,7 +43,7 @@ bool ZTcpServer::loadConfigFile(const QString &path)
 
     const auto previous =
         std::exchange(d->configuration, std::make_unique<QSettings>(path, QSettings::IniFormat, this));
-    for (ZServerThread *connection : findChildren<ZServerThread *>(QString(), Qt::FindDirectChildrenOnly))
+    for (ZServerConnection *connection : findChildren<ZServerConnection *>(QString(), Qt::FindDirectChildrenOnly))
         connection->setSettings(d->configuration.get());
     d->recording.setSettings(d->configuration.get());
     if (d->configuration->allKeys().isEmpty())
@@ -112,9 +113,9 @@ void ZTcpServer::shutdown()
     d->binding.cancelSetup();
 
     const QLatin1String prefix("void ZTcpServer::shutdown()");
-    d->logs.eventLog().logError(prefix + QStringLiteral("#DEBUG# write queued messages to eventlog"));
-    d->logs.eventLog().hasMessages();
-    d->logs.eventLog().logError(prefix + QStringLiteral("#DEBUG# close application with signal"));
+    d->logs.eventLog().logError(serverDebugLine(prefix, QStringLiteral("write queued messages to eventlog")));
+    d->logs.eventLog().flush();
+    d->logs.eventLog().logError(serverDebugLine(prefix, QStringLiteral("close application with signal")));
 
     close();
     d->shuttingDown = false;

@@ -29,7 +29,7 @@ class ZTcpServerPrivate;
 ///     server.connectDevice(ZMarviloxFactory::openFirstMarvilox());
 ///     server.startListening();
 ///
-/// Each client is served by a ZServerThread, a child of the server. It leaves the client list when it sends its end
+/// Each client is served by a ZServerConnection, a child of the server. It leaves the client list when it sends its end
 /// notice, and deletes itself. Everything runs on the thread that created the server.
 ///
 /// Reading the device's setup and reopening the device run the event loop, so clients are served meanwhile.

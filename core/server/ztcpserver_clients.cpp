@@ -1,6 +1,7 @@
 // The client list, and what the server itself writes to its clients.
 
 #include "core/server/access/znetworkserveruser.h"
+#include "core/server/zserverdebug_p.h"
 #include "core/server/ztcpserver_p.h"
 #include "core/zmarviloxlogging_p.h"
 
@@ -16,7 +17,7 @@ QString addressText(const QHostAddress &address)
     return (isIPv4 ? QHostAddress(number) : address).toString();
 }
 
-QString clientEntry(const ZServerThread &client, const QTcpSocket &asker)
+QString clientEntry(const ZServerConnection &client, const QTcpSocket &asker)
 {
     const QTcpSocket &socket = *client.socket();
     const ZNetworkServerUser &user = client.user();
@@ -34,7 +35,7 @@ QString clientEntry(const ZServerThread &client, const QTcpSocket &asker)
 void ZTcpServerPrivate::announce(const QString &tag, const QString &text)
 {
     const QString package = ZTcpProtocols::informationPackage(text, tag);
-    for (ZServerThread *client : connections.clients()) {
+    for (ZServerConnection *client : connections.clients()) {
         if (!client->isLoggedIn())
             continue;
         logs.eventLog().log(text);
@@ -47,19 +48,19 @@ void ZTcpServer::incomingConnection(qintptr socketDescriptor)
     d->logs.eventLog().logLimited(
         QStringLiteral("virtual void ZTcpServer::incomingConnection(qintptr)Connecting Client..."));
 
-    auto *client = new ZServerThread(int(socketDescriptor), this);
+    auto *client = new ZServerConnection(int(socketDescriptor), this);
     client->setServer(this);
     client->setSettings(d->configuration.get());
     client->setDevice(device());
     client->setProcessor(processor());
 
-    connect(client, &ZServerThread::finished, client, &QObject::deleteLater);
-    connect(client, &ZServerThread::error, this, &ZTcpServer::clientError);
-    connect(client, &ZServerThread::inputData, this, &ZTcpServer::inputData);
-    connect(client, &ZServerThread::reconnectMarvilox, this, &ZTcpServer::reconnectMarvilox);
-    connect(client, &ZServerThread::eventLogDefault, &d->logs.eventLog(),
+    connect(client, &ZServerConnection::finished, client, &QObject::deleteLater);
+    connect(client, &ZServerConnection::error, this, &ZTcpServer::clientError);
+    connect(client, &ZServerConnection::inputData, this, &ZTcpServer::inputData);
+    connect(client, &ZServerConnection::reconnectMarvilox, this, &ZTcpServer::reconnectMarvilox);
+    connect(client, &ZServerConnection::eventLogDefault, &d->logs.eventLog(),
             [this, client](const QString &text) { d->logs.logAbout(*client, text); });
-    connect(client, &ZServerThread::eventLogError, &d->logs.eventLog(),
+    connect(client, &ZServerConnection::eventLogError, &d->logs.eventLog(),
             [this, client](const QString &text) { d->logs.logErrorAbout(*client, text); });
 
     // Started first, so that a receiver of the signal finds a socket in every listed connection.
@@ -78,14 +79,13 @@ void ZTcpServer::clientError(QTcpSocket::SocketError socketerror)
 void ZTcpServer::inputData(const QString & /*data*/)
 {
     // A client can send the very text of the end notice, so the text proves nothing.
-    auto *client = qobject_cast<ZServerThread *>(sender());
+    auto *client = qobject_cast<ZServerConnection *>(sender());
     const int index = client && client->hasEnded() ? d->connections.indexOf(client) : -1;
     if (index < 0)
         return;
 
-    d->logs.eventLog().logError(
-        QStringLiteral("void ZTcpServer::inputData(QString)#DEBUG# found client to disconnect at index: %1")
-            .arg(index));
+    d->logs.eventLog().logError(serverDebugLine(QStringLiteral("void ZTcpServer::inputData(QString)"),
+                                                QStringLiteral("found client to disconnect at index: %1").arg(index)));
     client->disconnect(this);
     d->connections.removeAt(index);
 }
@@ -94,7 +94,7 @@ void ZTcpServer::broadCast(const QString &cmd)
 {
     const QLatin1Char lineEnd(ZTcpPackage::LineEnd);
     const QString text = cmd.endsWith(lineEnd) ? cmd : cmd + lineEnd;
-    for (ZServerThread *client : d->connections.clients()) {
+    for (ZServerConnection *client : d->connections.clients()) {
         if (client->isLoggedIn() && client->socket()->isWritable())
             client->write(text);
     }
@@ -103,7 +103,7 @@ void ZTcpServer::broadCast(const QString &cmd)
 void ZTcpServer::clientsList(QTcpSocket *socket)
 {
     QStringList entries;
-    for (const ZServerThread *client : d->connections.clients())
+    for (const ZServerConnection *client : d->connections.clients())
         entries.append(clientEntry(*client, *socket));
     socket->write(
         ZTcpProtocols::informationPackage(entries.join(QLatin1Char(';')), QStringLiteral("SERVER:CLIENTS")).toLatin1());

@@ -1,6 +1,7 @@
 // Binding, releasing and reopening the device, and what the device reports.
 
 #include "core/server/zserverconfig.h"
+#include "core/server/zserverdebug_p.h"
 #include "core/server/ztcpserver_p.h"
 
 #include <utility>
@@ -167,7 +168,7 @@ void ZTcpServer::reconnectMarvilox()
         return;
 
     ZServerDeviceBinding::ReconnectRequest request;
-    if (const auto *client = qobject_cast<ZServerThread *>(sender()))
+    if (const auto *client = qobject_cast<ZServerConnection *>(sender()))
         request.clientId = client->socketId();
     request.sweeping = device() && device()->isSweeping();
 
@@ -197,7 +198,7 @@ void ZTcpServer::onFileReadFinished(ushort fid, const QByteArray &data, int /*st
 
 void ZTcpServer::variableWritten(vid_t vid, float value)
 {
-    d->logs.eventLog().log(QStringLiteral("#DEBUG# Variable written: %1 -> %2 ").arg(vid).arg(value));
+    d->logs.eventLog().log(serverDebugLine(QStringLiteral("Variable written: %1 -> %2 ").arg(vid).arg(value)));
     broadCast(ZTcpProtocols::variablePackage(device(), vid, value));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/server/zservedsweeps_p.h"
 #include "core/server/zserverconnections_p.h"
 #include "core/server/zserverdevicebinding_p.h"

@@ -1,6 +1,7 @@
 // Reading the device's setup and announcing it to the clients.
 
 #include "core/device/zmarviloxfamilies.h"
+#include "core/server/zserverdebug_p.h"
 #include "core/server/ztcpserver_p.h"
 
 #include <QRegularExpression>
@@ -103,13 +104,13 @@ void ZTcpServer::triggerDeviceSetup()
 
 void ZTcpServer::initMarviloxEnvironment()
 {
-    const QString prefix = QStringLiteral("void ZTcpServer::initMarviloxEnvironment()#DEBUG# ");
+    const QString where = QStringLiteral("void ZTcpServer::initMarviloxEnvironment()");
     if (d->binding.isReadingEnvironment()) {
-        d->logs.eventLog().log(prefix
-                               + QLatin1String("could not start initialization: server is already busy initializing"));
+        d->logs.eventLog().log(serverDebugLine(
+            where, QStringLiteral("could not start initialization: server is already busy initializing")));
         return;
     }
-    d->logs.eventLog().log(prefix + QLatin1String("initMarviloxEnvironment"));
+    d->logs.eventLog().log(serverDebugLine(where, QStringLiteral("initMarviloxEnvironment")));
     // An announcement that was due for the last device would tell the clients of one that they cannot use yet.
     if (!d->binding.isBound())
         return;
@@ -126,7 +127,7 @@ void ZTcpServer::initMarviloxEnvironment()
     }
     d->binding.finishReadingEnvironment(std::move(environment));
 
-    d->logs.eventLog().logError(prefix + QStringLiteral("IS %1 DEVICE").arg(QLatin1String(family.name)));
+    d->logs.eventLog().logError(serverDebugLine(where, QStringLiteral("IS %1 DEVICE").arg(QLatin1String(family.name))));
     currentMarviloxSetupCompleted();
 }
 

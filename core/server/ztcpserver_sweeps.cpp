@@ -1,6 +1,7 @@
 // What the server does with the sweeps: its copies, the maximum record, the triggers and the local recording.
 
 #include "core/server/zserverconfig.h"
+#include "core/server/zserverdebug_p.h"
 #include "core/server/ztcpserver_p.h"
 #include "core/server/ztriggerfile_p.h"
 
@@ -55,9 +56,10 @@ void ZTcpServer::triggerChanged()
 void ZTcpServer::trigger(const ZTrigger &trigger, const ZMeasurementValue &mvalue)
 {
     d->logs.eventLog().logError(
-        QStringLiteral("void ZTcpServer::trigger(ZTrigger, ZMeasurementValue)#DEBUG# Trigger: %1 Frq:%2 value: %3")
-            .arg(trigger.label(), mvalue.frequency.formatString(QStringLiteral("%1 %2")),
-                 QString::number(mvalue.value)));
+        serverDebugLine(QStringLiteral("void ZTcpServer::trigger(ZTrigger, ZMeasurementValue)"),
+                        QStringLiteral("Trigger: %1 Frq:%2 value: %3")
+                            .arg(trigger.label(), mvalue.frequency.formatString(QStringLiteral("%1 %2")),
+                                 QString::number(mvalue.value))));
 }
 
 bool ZTcpServer::startLocalRecording(ZRecordingController::REC_MODE mode)

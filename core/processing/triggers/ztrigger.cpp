@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -42,6 +44,55 @@ std::optional<Threshold> referenceThreshold(const ZSweep &reference, const ZFreq
     return Threshold{reference.valueForFrequency(frequency), reference.first().unit};
 }
 
+/// A level in a decibel unit that lies this far from the threshold converted into that unit is compared there. The
+/// conversions between the units take a few rounded steps each way (a sum, a power of ten or a logarithm, products and
+/// a square root), which are exact to about 1e-15 of the magnitudes involved: to under 1e-9 dB for the levels, gains
+/// and thresholds below QuickMagnitude. Every conversion from a decibel unit rises with the level, so a level more
+/// than this margin above the threshold in its unit converts to a value above the threshold, and one below it to a
+/// value below. A level within the margin is converted and compared as it is.
+constexpr double QuickMarginInDb = 1e-6;
+constexpr double QuickMagnitude = 1e6;
+
+bool isQuickMagnitude(double number)
+{
+    return std::abs(number) < QuickMagnitude;
+}
+
+/// \a threshold in the unit of \a value, where a level that lies more than QuickMarginInDb above or below it converts
+/// to a value above or below the threshold. Not every pair of units converts back and forth along the same way, so the
+/// converted threshold is only taken where the levels at half the margin beside it convert to either side of it. Then
+/// the threshold lies within half the margin of it, and a level beyond the margin converts to a value that differs
+/// from the threshold by at least half the margin, far more than the rounding.
+std::optional<double> levelInUnitOf(const ZMeasurementValue &value, const Threshold &threshold)
+{
+    if (!(threshold.level == 0.0 || std::abs(threshold.level) >= std::numeric_limits<double>::min()))
+        return std::nullopt;
+    ZMeasurementValue point(threshold.level, quint8(threshold.unit), value.frequency, 0, value.antennaGain);
+    const ZMeasurementValue converted = point.convertTo(value.unit);
+    if (converted.unit != value.unit || !isQuickMagnitude(converted.value))
+        return std::nullopt;
+
+    const auto convertedBack = [&](double level) {
+        point = value;
+        point.value = level;
+        return point.convertTo(threshold.unit);
+    };
+    const ZMeasurementValue below = convertedBack(converted.value - QuickMarginInDb / 2);
+    const ZMeasurementValue above = convertedBack(converted.value + QuickMarginInDb / 2);
+    if (below.unit != threshold.unit || !(below.value < threshold.level && threshold.level < above.value))
+        return std::nullopt;
+    return converted.value;
+}
+
+/// Whether \a value, converted into the unit of \a threshold, reaches it.
+bool reaches(const ZMeasurementValue &value, const Threshold &threshold, bool lessThan)
+{
+    // The value is converted, not the threshold, because only the value knows its antenna gain.
+    const ZMeasurementValue measured = value.convertTo(threshold.unit);
+    const bool reached = lessThan ? measured.value <= threshold.level : measured.value >= threshold.level;
+    return reached && measured.unit == threshold.unit;
+}
+
 void registerTriggerTypes()
 {
     qRegisterMetaType<ZTrigger>();
@@ -56,6 +107,9 @@ class ZTriggerData : public QSharedData
 {
 public:
     std::optional<Threshold> thresholdAt(const ZFrequency &frequency) const;
+    /// Whether \a value reaches \a threshold, as reaches() tells, or nothing where only converting it can tell.
+    /// \a index is the value's place in its sweep.
+    std::optional<bool> reachesQuickly(const ZMeasurementValue &value, const Threshold &threshold, int index);
 
     bool enabled = false;
     bool disableSweep = false;
@@ -74,6 +128,18 @@ public:
     QElapsedTimer lastHit;
     int restartTimeout = ZTrigger::SingleShot;
     int assignedTrace = ZTrace::Current;
+
+    /// The threshold in the unit of the values at one place of the sweep, for their frequency, gain and unit, and for
+    /// the threshold there. Without a usable level only converting the value tells.
+    struct QuickThreshold
+    {
+        ZFrequency frequency;
+        double gain = 0.0;
+        quint8 unit = ZUnit::Dbm;
+        Threshold threshold{0.0, ZUnit::Invalid};
+        std::optional<double> level;
+    };
+    std::vector<QuickThreshold> quickThresholds;
 };
 
 std::optional<Threshold> ZTriggerData::thresholdAt(const ZFrequency &frequency) const
@@ -277,6 +343,11 @@ int ZTrigger::hitCount() const
 
 bool ZTrigger::matchValue(const ZMeasurementValue &value) const
 {
+    return matchValue(value, -1);
+}
+
+bool ZTrigger::matchValue(const ZMeasurementValue &value, int index) const
+{
     // A level that is NaN or infinite, as a damaged recording can hold, reaches no threshold.
     if (!std::isfinite(value.value))
         return false;
@@ -286,13 +357,35 @@ bool ZTrigger::matchValue(const ZMeasurementValue &value) const
     if (!threshold)
         return false;
 
-    // The value is converted, not the threshold, because only the value knows its antenna gain.
-    const ZMeasurementValue measured = value.convertTo(threshold->unit);
-    const bool reached = d->matchLessThan ? measured.value <= threshold->level : measured.value >= threshold->level;
-    if (!reached || measured.unit != threshold->unit)
+    const std::optional<bool> quickly = d->reachesQuickly(value, *threshold, index);
+    if (!(quickly ? *quickly : reaches(value, *threshold, d->matchLessThan)))
         return false;
 
     ++d->hitCount;
     d->lastHit.start();
     return true;
+}
+
+std::optional<bool> ZTriggerData::reachesQuickly(const ZMeasurementValue &value, const Threshold &threshold, int index)
+{
+    const emu_entry *unit = emu_find(value.unit);
+    if (index < 0 || !unit || unit->isLinear() || value.unit == threshold.unit || value.isProbeValue()
+        || !isQuickMagnitude(value.value) || !isQuickMagnitude(value.antennaGain))
+        return std::nullopt;
+
+    if (size_t(index) >= quickThresholds.size())
+        quickThresholds.resize(size_t(index) + 1);
+    QuickThreshold &quick = quickThresholds[size_t(index)];
+    if (quick.frequency != value.frequency || !(quick.gain == value.antennaGain) || quick.unit != value.unit
+        || !(quick.threshold.level == threshold.level) || quick.threshold.unit != threshold.unit) {
+        quick = {value.frequency, value.antennaGain, value.unit, threshold, std::nullopt};
+        quick.level = levelInUnitOf(value, threshold);
+    }
+    if (!quick.level)
+        return std::nullopt;
+    if (value.value > *quick.level + QuickMarginInDb)
+        return !matchLessThan;
+    if (value.value < *quick.level - QuickMarginInDb)
+        return matchLessThan;
+    return std::nullopt;
 }

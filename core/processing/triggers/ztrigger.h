@@ -96,6 +96,9 @@ public:
     /// fails, or where the limit or the reference sweep defines no level: outside their range, and between the
     /// sections of a limit.
     bool matchValue(const ZMeasurementValue &value) const;
+    /// The same for a value at \a index of its sweep. The trigger keeps the threshold for the frequency there, in the
+    /// unit of the value, so that a value far from it is compared without being converted.
+    bool matchValue(const ZMeasurementValue &value, int index) const;
 
 private:
     QExplicitlySharedDataPointer<ZTriggerData> d;

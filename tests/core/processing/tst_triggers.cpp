@@ -361,3 +361,66 @@ TEST(TriggerSetup, LeavesOutWhatCannotComeBackRight)
     for (const char *damaged : {"", "{", "{\"label\":1}", "[1, \"x\"]"})
         EXPECT_TRUE(ZTriggerSetup::fromText(damaged, {}).isEmpty()) << damaged;
 }
+
+/// A trigger that knows the value's place in the sweep compares a level in a decibel unit with the threshold converted
+/// into that unit, where that gives the same answer: it must match exactly where converting each value does. The
+/// levels lie at the threshold, a few steps of rounding beside it, at the edges of the margin and far from it, for
+/// every pair of units, a few gains and frequencies, and both directions.
+TEST(TriggerThresholds, AValueComparedInItsOwnUnitMatchesAsItsConversionDoes)
+{
+    const int decibelUnits[] = {ZUnit::Dbm,
+                                ZUnit::DbVolt,
+                                ZUnit::DbVoltPerMetre,
+                                ZUnit::DbTesla,
+                                ZUnit::DbAmperePerMetre,
+                                ZUnit::DbMicroVolt,
+                                ZUnit::DbMicroVoltPerMetre,
+                                ZUnit::DbMicroTesla,
+                                ZUnit::DbMicroAmperePerMetre};
+    const ZFrequency frequencies[] = {{1, ZFrequency::MHz}, {950, ZFrequency::MHz}, {5800, ZFrequency::MHz}};
+    const double margin = 1e-6;
+    const double offsets[] = {0, margin / 2, margin, 2 * margin, 0.01, 30};
+
+    int compared = 0;
+    ZTrigger quick;
+    ZTrigger converting;
+    for (const int unit : decibelUnits) {
+        for (int thresholdUnit = 0; thresholdUnit < ZUnit::Count; ++thresholdUnit) {
+            for (const double gain : {0.0, 7.25, -13.5}) {
+                for (const ZFrequency &frequency : frequencies) {
+                    for (const double start : {-90.3, 12.7}) {
+                        const ZMeasurementValue origin(start, quint8(unit), frequency, 0, gain);
+                        const double threshold = origin.convertTo(thresholdUnit).value;
+                        const double back = ZMeasurementValue(threshold, quint8(thresholdUnit), frequency, 0, gain)
+                                                .convertTo(unit)
+                                                .value;
+                        QList<double> levels = {start, back};
+                        for (const double offset : offsets)
+                            levels << back + offset << back - offset;
+                        double up = back;
+                        double down = back;
+                        for (int step = 0; step < 4; ++step) {
+                            levels << (up = std::nextafter(up, HUGE_VAL)) << (down = std::nextafter(down, -HUGE_VAL));
+                        }
+                        for (const bool lessThan : {false, true}) {
+                            for (ZTrigger *trigger : {&quick, &converting}) {
+                                trigger->setMeasureUnit(emu_find(thresholdUnit));
+                                trigger->setValue(threshold);
+                                trigger->setMatchLessThan(lessThan);
+                            }
+                            for (const double level : levels) {
+                                const ZMeasurementValue value(level, quint8(unit), frequency, 0, gain);
+                                ASSERT_EQ(quick.matchValue(value, 3), converting.matchValue(value))
+                                    << "unit " << unit << " to " << thresholdUnit << ", gain " << gain << ", "
+                                    << frequency.wholeHertz() << " Hz, level " << level << " against " << threshold
+                                    << (lessThan ? " or less" : " or more");
+                                ++compared;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 50'000);
+}

@@ -2,7 +2,7 @@
 
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
 #include "core/processing/zsweepprocessor.h"
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/server/zservereventlog.h"
 #include "core/server/ztcpserver.h"
 #include "tests/support/scripteddevice.h"
@@ -64,9 +64,9 @@ protected:
     }
 
     /// The server's end of \a client.
-    ZServerThread *connectionOf(ServerClient &client)
+    ZServerConnection *connectionOf(ServerClient &client)
     {
-        for (ZServerThread *connection : server.findChildren<ZServerThread *>()) {
+        for (ZServerConnection *connection : server.findChildren<ZServerConnection *>()) {
             if (connection->socket()->peerPort() == client.socket().localPort())
                 return connection;
         }
@@ -74,7 +74,7 @@ protected:
     }
 
     /// Sends to a client that does not read until the network is full and more than \a bytes are waiting.
-    static void backUp(ZServerThread &connection, qint64 bytes)
+    static void backUp(ZServerConnection &connection, qint64 bytes)
     {
         const QString filler = QString(1024 * 1024, 'x') + '\n';
         do {
@@ -95,7 +95,7 @@ protected:
 private:
     std::string logText(const QString &path)
     {
-        server.eventLog()->hasMessages();
+        server.eventLog()->flush();
         return readFile(path).toStdString();
     }
 

@@ -26,6 +26,8 @@ TEST(ServerEventLog, AppendsStampedLinesInBatches)
         EXPECT_EQ(logText("new/folder/default.log"), "");
 
         EXPECT_TRUE(log.hasMessages());
+        EXPECT_EQ(logText("error.log"), "old\r\n") << "asking wrote the lines";
+        log.flush();
         EXPECT_FALSE(log.hasMessages());
         EXPECT_EQ(logText("error.log"), QLatin1String("old\r\nT Error-Log started!\r\nT 5 \xb5V ? limit\r\n"));
         log.log("written at the end");
@@ -37,7 +39,7 @@ TEST(ServerEventLog, DropsDebugLinesUnlessAskedForThem)
 {
     ZServerEventLog log("default.log", QString());
     log.log("a #DEBUG# hidden");
-    log.hasMessages();
+    log.flush();
     log.suppressDebug = 0;
     log.log("#DEBUG# shown #DEBUG#");
     log.logError("without a file, and so flushes the other log");
@@ -83,7 +85,7 @@ TEST(ServerEventLog, HoldsLinesThatAnyoneCanCauseToARateAndCountsTheRest)
     log.log("own");
     log.logError("own error");
     const int earned = int(elapsed.elapsed() * ZServerEventLog::LimitedLinesPerSecond / 1000) + 1;
-    log.hasMessages();
+    log.flush();
 
     const QString defaultText = logText("default.log");
     const QString errorText = logText("error.log");
@@ -105,7 +107,7 @@ TEST(ServerEventLog, KeepsABoundedQueueThatDebugLinesDoNotFill)
         log.log("#DEBUG# dropped at once");
     for (int i = 0; i < ZServerEventLog::MaxQueuedLines + 5; ++i)
         log.log("x");
-    log.hasMessages();
+    log.flush();
 
     // The first line that waits is the one that says that the log has started.
     const QString text = logText("default.log");
@@ -122,9 +124,9 @@ TEST(ServerEventLog, BeginsAFileAnewAtItsRotationSizeAndKeepsTheOneBefore)
     for (int i = 0; i < 10; ++i) {
         log.logError(QString("line %1").arg(i));
         if (i % 3 == 0)
-            log.hasMessages();
+            log.flush();
     }
-    log.hasMessages();
+    log.flush();
 
     EXPECT_EQ(logText("error.log"), "T line 9\r\n");
     EXPECT_EQ(logText("error.log.1"), "T line 7\r\nT line 8\r\n");

@@ -4,7 +4,7 @@
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/server/access/znetworkserveraccessmanager.h"
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "tests/core/server/serverfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -25,7 +25,7 @@ using Server = ServerFixture;
 
 int connectionCount(const ZTcpServer &server)
 {
-    return server.findChildren<ZServerThread *>().size();
+    return server.findChildren<ZServerConnection *>().size();
 }
 
 /// The levels of the last sweep that replaying the recording gives; none unless it is complete.
@@ -70,7 +70,7 @@ TEST_F(Server, ListsEveryClientButSendsOnlyToThoseLoggedIn)
     const auto entry = [this](int index, ServerClient &client, const QString &rest) {
         return QStringLiteral("client:127.0.0.1|port:%1|id:%2|%3")
             .arg(client.socket().localPort())
-            .arg(server.findChildren<ZServerThread *>().at(index)->socketId())
+            .arg(server.findChildren<ZServerConnection *>().at(index)->socketId())
             .arg(rest);
     };
     const QString adminEntry = entry(0, admin, "User:admin|plevel:Administrator|comment:  (your client)");
@@ -86,7 +86,7 @@ TEST_F(Server, ListsEveryClientButSendsOnlyToThoseLoggedIn)
     EXPECT_EQ(admin.awaitLine("ZSWEEP"), viewer.awaitLine("ZSWEEP"));
 
     // Saying so does not end a connection.
-    const int viewerId = server.findChildren<ZServerThread *>().at(1)->socketId();
+    const int viewerId = server.findChildren<ZServerConnection *>().at(1)->socketId();
     viewer.ask(QByteArray::number(viewerId) + " Client Disconnect");
     EXPECT_EQ(admin.ask("SERVER:CLIENTS").count("client:"), 3);
 
@@ -173,6 +173,18 @@ TEST_F(Server, NoLogHoldsADigestEvenWithDebugLines)
     EXPECT_THAT(all, Not(HasSubstr(digest(Admin).toStdString())));
 }
 
+TEST_F(Server, SaysItsDebugLinesThroughItsLoggingCategoryAndKeepsThemOutOfItsLogs)
+{
+    const LogCapture debugOutput;
+    logIn(Admin);
+    EXPECT_TRUE(eventually([&] { return debugOutput.contains("Got command from client: "); }));
+    EXPECT_TRUE(debugOutput.messages().filter("#DEBUG#").isEmpty());
+
+    const std::string logs = defaultLog() + errorLog();
+    EXPECT_THAT(logs, HasSubstr("Authentication for 'admin' successful"));
+    EXPECT_THAT(logs, Not(HasSubstr("DEBUG")));
+}
+
 TEST_F(Server, StrangersCannotFillItsLogs)
 {
     constexpr int Strangers = 20;
@@ -181,7 +193,7 @@ TEST_F(Server, StrangersCannotFillItsLogs)
     elapsed.start();
     for (int i = 0; i < Strangers; ++i) {
         ServerClient &stranger = connectClient();
-        stranger.sendBytes(QByteArray("x\n").repeated(ZServerThread::MaxLinesBeforeLogin));
+        stranger.sendBytes(QByteArray("x\n").repeated(ZServerConnection::MaxLinesBeforeLogin));
         EXPECT_TRUE(stranger.awaitClose());
     }
     admin.logIn(Admin);
@@ -365,7 +377,7 @@ TEST_F(Server, FinishesTheRecordingBeforeWaitingForAClientThatStalls)
     const QString recording = serverRecordings().value(0);
 
     stalled.stopReading();
-    ZServerThread *connection = connectionOf(stalled);
+    ZServerConnection *connection = connectionOf(stalled);
     backUp(*connection, 1024 * 1024);
 
     // The wait for the stalled client ends in its disconnection; until then it is listed and has data waiting.

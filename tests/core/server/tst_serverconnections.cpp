@@ -1,4 +1,4 @@
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/server/zserverconnections_p.h"
 #include "core/server/ztcpserver.h"
 #include "tests/support/serverclient.h"
@@ -132,11 +132,11 @@ TEST(ServerConnections, SendsEachListedConnectionWhatItHasLeftAndEndsIt)
     QSettings settings(writeServerFiles(), QSettings::IniFormat);
     ZServerConnections connections(&server);
 
-    QList<QPointer<ZServerThread>> clients;
+    QList<QPointer<ZServerConnection>> clients;
     for (int i = 0; i < Count; ++i) {
         readers.emplace_back(acceptor.serverPort());
         ASSERT_TRUE(eventually([&] { return acceptor.descriptors.size() == i + 1; }));
-        auto *client = new ZServerThread(int(acceptor.descriptors.last()), &server);
+        auto *client = new ZServerConnection(int(acceptor.descriptors.last()), &server);
         client->setServer(&server);
         client->setSettings(&settings);
         client->run();
@@ -146,13 +146,13 @@ TEST(ServerConnections, SendsEachListedConnectionWhatItHasLeftAndEndsIt)
     EXPECT_EQ(connections.indexOf(clients[2]), 2);
 
     // The second ends while the first is sent its rest, and leaves the list.
-    ZServerThread *const leaving = clients[1];
+    ZServerConnection *const leaving = clients[1];
     QObject::connect(clients[0]->socket(), &QAbstractSocket::stateChanged, &server, [&] {
         if (connections.indexOf(leaving) >= 0)
             connections.removeAt(connections.indexOf(leaving));
     });
     const QList<QPointer<QTcpSocket>> sockets = {clients[0]->socket(), clients[1]->socket(), clients[2]->socket()};
-    for (ZServerThread *client : clients)
+    for (ZServerConnection *client : clients)
         client->write(QString(Backlog, QLatin1Char('x')));
 
     connections.closeAll();

@@ -41,7 +41,7 @@ TEST(ServerLogs, TakesTheRotationSizeAndRefusesOneThatIsNoNumberOfBytes)
         ZServerLogs logs(&owner);
         logs.configure(configuration);
         EXPECT_EQ(logs.eventLog().rotationSize(), test.size);
-        logs.eventLog().hasMessages();
+        logs.eventLog().flush();
         const auto refusal = HasSubstr("logs/rotation_size is not a number of bytes above 0; the logs are begun anew "
                                        "at 10485760 bytes");
         if (test.refused)
@@ -61,7 +61,7 @@ TEST(ServerLogs, WritesNoFileThatIsSwitchedOffWithADash)
     logs.configure(configuration);
     logs.eventLog().log("a line");
     logs.eventLog().logError("an error");
-    logs.eventLog().hasMessages();
+    logs.eventLog().flush();
 
     // Taken as names, the dashes would give a folder "-" for the default log and a file "-" for the error log.
     EXPECT_FALSE(QFileInfo::exists("-"));

@@ -1,5 +1,5 @@
 #include "core/processing/profiles/zprofile.h"
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "tests/core/server/serverfixture.h"
 
 #include <QRegularExpression>
@@ -107,7 +107,7 @@ TEST(CommandSyntax, SplitsLabelCommandAndValue)
         {"]", {"", "", "?"}},
         {"a]b]c", {"a", "b", "?"}},
     };
-    ZServerThread connection(-1);
+    ZServerConnection connection(-1);
     for (const auto &c : cases) {
         QStringList parts;
         QMetaObject::invokeMethod(&connection, "validateCommand", Q_RETURN_ARG(QStringList, parts),

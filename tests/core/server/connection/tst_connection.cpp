@@ -1,4 +1,4 @@
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "tests/core/server/serverfixture.h"
 #include "tests/support/logcapture.h"
 
@@ -28,7 +28,7 @@ protected:
     /// Sends \a bytes and waits until the server has read them, so that the next ones come in another read.
     void sendPacket(ServerClient &client, const QByteArray &bytes)
     {
-        const QSignalSpy input(connectionOf(client), &ZServerThread::inputData);
+        const QSignalSpy input(connectionOf(client), &ZServerConnection::inputData);
         client.sendBytes(bytes);
         ASSERT_TRUE(eventually([&] { return !input.isEmpty(); }));
     }
@@ -64,11 +64,11 @@ TEST_F(Connection, AStrangerHasSoManyLinesAndSoLongToLogIn)
 {
     const QByteArray refused = "*IDN?\n";
     ServerClient &patient = connectClient();
-    patient.sendBytes(refused.repeated(ZServerThread::MaxLinesBeforeLogin - 1));
+    patient.sendBytes(refused.repeated(ZServerConnection::MaxLinesBeforeLogin - 1));
     EXPECT_EQ(patient.logIn(Viewer), "AUTHENTICATION:16");
 
     ServerClient &pest = connectClient();
-    pest.sendBytes(refused.repeated(ZServerThread::MaxLinesBeforeLogin) + loginLine(Admin) + '\n');
+    pest.sendBytes(refused.repeated(ZServerConnection::MaxLinesBeforeLogin) + loginLine(Admin) + '\n');
     EXPECT_TRUE(pest.awaitClose());
     EXPECT_THAT(pest.lines(), IsEmpty());
     EXPECT_THAT(errorLog(), HasSubstr(" has sent 16 lines without logging in, and is disconnected"));
@@ -77,7 +77,7 @@ TEST_F(Connection, AStrangerHasSoManyLinesAndSoLongToLogIn)
     for (ServerClient *client : {&patient, &idle}) {
         auto *timer = connectionOf(*client)->findChild<QTimer *>("loginTimer");
         ASSERT_TRUE(timer);
-        EXPECT_EQ(timer->interval(), ZServerThread::LoginTimeoutMs);
+        EXPECT_EQ(timer->interval(), ZServerConnection::LoginTimeoutMs);
         EXPECT_EQ(timer->isActive(), client == &idle);
         timer->start(0);
     }
@@ -89,11 +89,11 @@ TEST_F(Connection, AStrangerHasSoManyLinesAndSoLongToLogIn)
 TEST_F(Connection, ServesALongBurstInTurnsBetweenWhichTheEventLoopRuns)
 {
     ServerClient &viewer = logIn(Viewer);
-    ZServerThread *connection = connectionOf(viewer);
+    ZServerConnection *connection = connectionOf(viewer);
     int served = 0;
     bool marked = false;
     QList<int> turns; // How many lines had been served whenever the event loop ran.
-    QObject::connect(connection, &ZServerThread::eventLogDefault, connection, [&](const QString &text) {
+    QObject::connect(connection, &ZServerConnection::eventLogDefault, connection, [&](const QString &text) {
         if (!text.contains("Got command"))
             return;
         ++served;
@@ -108,12 +108,12 @@ TEST_F(Connection, ServesALongBurstInTurnsBetweenWhichTheEventLoopRuns)
         }
     });
 
-    const int lines = 3 * ZServerThread::LinesPerTurn + 1;
+    const int lines = 3 * ZServerConnection::LinesPerTurn + 1;
     viewer.sendBytes(QByteArray("*STB?\n").repeated(lines));
     ASSERT_TRUE(eventually([&] { return !turns.isEmpty() && turns.last() == lines; }));
     EXPECT_GE(turns.size(), 4);
     for (int i = 0; i < turns.size(); ++i)
-        EXPECT_LE(turns[i] - (i > 0 ? turns[i - 1] : 0), ZServerThread::LinesPerTurn) << i;
+        EXPECT_LE(turns[i] - (i > 0 ? turns[i - 1] : 0), ZServerConnection::LinesPerTurn) << i;
     EXPECT_TRUE(eventually([&] { return viewer.lines("ZINFO:*STB:").size() == lines; }));
 }
 
@@ -207,7 +207,7 @@ TEST_F(Connection, CutsTheStreamIntoLines)
                 ElementsAre(unknown + "one", "", unknown + "two\r", "", unknown + "\r", "", unknown + "grün ?", "",
                             unknown + "three", "", unknown + "no line feed", "", _));
 
-    const QByteArray longest(ZServerThread::MaxLineBytes, 'x');
+    const QByteArray longest(ZServerConnection::MaxLineBytes, 'x');
     EXPECT_EQ(client.ask(longest).size(), unknown.size() + longest.size());
     client.sendBytes(longest + 'x');
     EXPECT_TRUE(client.awaitClose());
@@ -218,8 +218,8 @@ TEST_F(Connection, ServesAScriptThatHangsUpAfterItsLastCommand)
 {
     serve<ScriptedDevice>();
     ServerClient &client = connectClient();
-    const QPointer<ZServerThread> connection = connectionOf(client);
-    const QSignalSpy finished(connection, &ZServerThread::finished);
+    const QPointer<ZServerConnection> connection = connectionOf(client);
+    const QSignalSpy finished(connection, &ZServerConnection::finished);
     const std::string id = std::to_string(connection->socketId());
 
     client.sendBytes(loginLine(Admin) + "\n*OPC?\nMARV:INFO:PROFILE Night");
@@ -236,11 +236,11 @@ TEST_F(Connection, ServesAScriptThatHangsUpAfterItsLastCommand)
 
 TEST_F(Connection, EndsAtOnceWhenItsDescriptorIsRefused)
 {
-    const QPointer<ZServerThread> connection = new ZServerThread(-1, &server);
+    const QPointer<ZServerConnection> connection = new ZServerConnection(-1, &server);
     connection->setServer(&server);
-    const QSignalSpy input(connection, &ZServerThread::inputData);
+    const QSignalSpy input(connection, &ZServerConnection::inputData);
     int errors = 0;
-    QObject::connect(connection, &ZServerThread::error, [&] { ++errors; });
+    QObject::connect(connection, &ZServerConnection::error, [&] { ++errors; });
 
     connection->run();
     EXPECT_EQ(errors, 1);
@@ -252,9 +252,9 @@ TEST_F(Connection, ACommandThatRunsTheEventLoopIsNeitherOvertakenNorDeleted)
 {
     ServerClient &admin = logIn(Admin);
     ServerClient &viewer = logIn(Viewer);
-    const QPointer<ZServerThread> connection = connectionOf(admin);
+    const QPointer<ZServerConnection> connection = connectionOf(admin);
     std::function<void()> meanwhile;
-    QObject::connect(connection, &ZServerThread::reconnectMarvilox, [&] { meanwhile(); });
+    QObject::connect(connection, &ZServerConnection::reconnectMarvilox, [&] { meanwhile(); });
 
     meanwhile = [&] {
         admin.send("*OPC");
@@ -284,7 +284,8 @@ TEST(ConnectionLifetime, TheServerMayBeDestroyedUnderACommand)
     ASSERT_TRUE(server->listen(QHostAddress::LocalHost));
     ServerClient admin(server->serverPort());
     ASSERT_EQ(admin.logIn(Admin), "AUTHENTICATION:255");
-    QObject::connect(server->findChild<ZServerThread *>(), &ZServerThread::reconnectMarvilox, [&] { server.reset(); });
+    QObject::connect(server->findChild<ZServerConnection *>(), &ZServerConnection::reconnectMarvilox,
+                     [&] { server.reset(); });
 
     admin.send("*RST\n*WAI");
     EXPECT_TRUE(admin.awaitClose());
@@ -296,9 +297,9 @@ TEST_F(Connection, AClientThatStopsReadingCostsOnlyItsOwnSweeps)
     auto *device = serve<ScriptedDevice>();
     ServerClient &reader = logIn(Viewer);
     ServerClient &stalled = logIn(Admin);
-    const QPointer<ZServerThread> connection = connectionOf(stalled);
+    const QPointer<ZServerConnection> connection = connectionOf(stalled);
     stalled.stopReading();
-    backUp(*connection, ZServerThread::MaxBacklogBytes + 8 * 1024 * 1024);
+    backUp(*connection, ZServerConnection::MaxBacklogBytes + 8 * 1024 * 1024);
     const qint64 backlog = connection->socket()->bytesToWrite();
 
     stalled.send("MARV:INFO:PROFILE Late");
@@ -327,7 +328,7 @@ TEST_F(Connection, AClientThatStopsReadingCostsOnlyItsOwnSweeps)
     const QString mebibyte(1024 * 1024, 'x');
     for (int i = 0; i < 64; ++i)
         connection->write(mebibyte);
-    EXPECT_LT(connection->socket()->bytesToWrite(), 3 * ZServerThread::MaxBacklogBytes);
+    EXPECT_LT(connection->socket()->bytesToWrite(), 3 * ZServerConnection::MaxBacklogBytes);
     EXPECT_TRUE(eventually([&] { return !connection; }));
     reader.sync();
 }

@@ -13,7 +13,7 @@
 class QSettings;
 class ZGeoData;
 class ZMarviloxDevice;
-class ZServerThreadPrivate;
+class ZServerConnectionPrivate;
 class ZSweep;
 class ZSweepProcessor;
 class ZTcpServer;
@@ -22,10 +22,10 @@ struct ZNetworkServerUser;
 /// One client of the measurement server: reads its command lines, answers them, and sends it the sweeps and GPS records
 /// of the server's processor. Until the client has logged in, no command has an effect and no data is sent.
 ///
-/// Despite its name it has no thread. It works in the slots that its socket, the processor and the device call on the
-/// server's thread, and never waits for its socket. Give it the server and the settings, then call run(). It deletes
+/// It works in the slots that its socket, the processor and the device call on the server's thread, and never waits for
+/// its socket. Give it the server and the settings, then call run(). It deletes
 /// itself when it has ended.
-class ZMARVILOX_EXPORT ZServerThread : public QObject
+class ZMARVILOX_EXPORT ZServerConnection : public QObject
 {
     Q_OBJECT
 
@@ -42,9 +42,9 @@ public:
     static constexpr int MaxLinesBeforeLogin = 16;
     static constexpr int LoginTimeoutMs = 30'000;
 
-    explicit ZServerThread(int socketDescriptor, QObject *parent = nullptr);
+    explicit ZServerConnection(int socketDescriptor, QObject *parent = nullptr);
     /// Closes the socket and finishes the client's recording. Emits nothing.
-    ~ZServerThread() override;
+    ~ZServerConnection() override;
 
     /// Both are borrowed, and needed from run() on. The settings may be replaced at any time.
     void setServer(ZTcpServer *server);
@@ -114,7 +114,11 @@ private slots:
     QString recorderRunningMode() const;
 
 private:
-    friend class ZServerThreadPrivate;
+    friend class ZServerConnectionPrivate;
+    friend class ZConnectionSocket;
 
-    const std::unique_ptr<ZServerThreadPrivate> d;
+    const std::unique_ptr<ZServerConnectionPrivate> d;
 };
+
+/// The name that this class had before.
+using ZServerThread [[deprecated("use ZServerConnection")]] = ZServerConnection;

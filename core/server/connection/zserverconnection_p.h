@@ -4,9 +4,9 @@
 #include "core/recording/zsweeprecorder.h"
 #include "core/server/access/znetworkserveruser.h"
 #include "core/server/connection/zcommandline_p.h"
-#include "core/server/connection/zlineframer_p.h"
+#include "core/server/connection/zconnectionsocket_p.h"
 #include "core/server/connection/zrecordingcontroller.h"
-#include "core/server/connection/zserverthread.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/util/zconnectiongroup.h"
 
 #include <QPointer>
@@ -14,55 +14,44 @@
 
 #include <optional>
 
-class ZServerThreadPrivate
+class ZServerConnectionPrivate
 {
 public:
-    ZServerThreadPrivate(ZServerThread *connection, int socketDescriptor);
+    ZServerConnectionPrivate(ZServerConnection *connection, int socketDescriptor);
 
-    // zserverthread.cpp
+    // zserverconnection.cpp
     void log(const QString &text) const { emit q->eventLogDefault(text); }
     void logError(const QString &text) const { emit q->eventLogError(text); }
     void logOut();
-    void finish();
 
-    // zserverthread_socket.cpp
-    bool openSocket();
-    void closeSocket();
-    bool isCongested() const;
-    void send(const QByteArray &bytes);
+    void send(const QByteArray &bytes) { link.send(bytes); }
     /// Sends an information package.
     void answer(const QString &text, const QString &tag = QString());
-    bool receive();
-    std::optional<QString> nextLine();
-    void serveInput();
-    void afterServing();
     void refuseLine();
     void loginTimedOut();
-    void inputFellSilent();
-    void socketDisconnected();
 
-    // zserverthread_dispatch.cpp
+    // zserverconnection_dispatch.cpp
     /// 0 unless \a command names a command of \a category.
     quint16 commandId(const QString &command, ZServerCommands::CommandType category) const;
     /// Whether the client may use this form of a control or calculation command.
     bool mayUse(const ZCommandLine &line) const;
 
-    // zserverthread_server.cpp
+    // zserverconnection_server.cpp
     QString commonAnswer(int id) const;
 
-    // zserverthread_information.cpp
+    // zserverconnection_information.cpp
     void handleInformation(const ZCommandLine &line);
     std::optional<QString> information(int id) const;
     void nameProfile(const QString &name);
 
-    // zserverthread_control.cpp
+    // zserverconnection_control.cpp
     void handleControl(const ZCommandLine &line);
     void followDevice();
     void readVariable(vid_t vid);
     void writeVariable(vid_t vid, float value);
     void requestFile(float fileId);
 
-    // zserverthread_calculation.cpp
+    // zserverconnection_calculation.cpp
     void handleCalculation(const ZCommandLine &line);
     /// Carries out a command and returns its answer, if it has one.
     std::optional<QString> calculate(int id, const ZCommandLine &line);
@@ -71,14 +60,14 @@ public:
     QString averageBufferSize(const ZCommandLine &line);
     QString sweepProfile(const ZCommandLine &line);
 
-    // zserverthread_streaming.cpp
+    // zserverconnection_streaming.cpp
     void followProcessor();
     bool takesMeasurements() const;
     void closeRecording();
 
-    ZServerThread *const q;
+    ZServerConnection *const q;
     const int socketId;
-    QTcpSocket *socket = nullptr;
+    ZConnectionSocket link;
     ZTcpServer *server = nullptr;
     QSettings *settings = nullptr;
     QPointer<ZMarviloxDevice> device;
@@ -88,16 +77,8 @@ public:
     ZTcpProtocols::AuthenticationState level = ZTcpProtocols::NoAuthentication;
     ZNetworkServerUser user;
 
-    ZLineFramer framer{ZServerThread::MaxLineBytes};
-    QTimer silenceTimer;
-    QTimer nextTurn; ///< Serves what is left once the others have had their turn.
     QTimer loginTimer;
     int refusedLines = 0;
-    bool serving = false;    ///< A command is under way, and may be running the event loop.
-    bool heldBack = false;   ///< Commands wait for the backlog to shrink.
-    bool overflowed = false; ///< The backlog is beyond hope, and the end is on its way.
-    bool peerClosed = false;
-    bool ended = false;
 
     int deviceIndex = -1;
     bool forwardsVariables = false; ///< From the client's first read on, it gets the values of all reads.

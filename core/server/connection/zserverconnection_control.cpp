@@ -1,6 +1,7 @@
 // The commands of the category "MARVILOX:CTRL", and the replies of the device that answer them.
 
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 #include "core/zmarviloxlogging_p.h"
 
 #include "core/server/ztcpserver.h"
@@ -35,11 +36,11 @@ QString fileErrorTemplate(int status)
 {
     switch (status) {
     case MarviloxFileStatus::NotFound:
-        return ZServerThread::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File not found)");
+        return ZServerConnection::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File not found)");
     case MarviloxFileStatus::FileSystemFull:
-        return ZServerThread::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system full error)");
+        return ZServerConnection::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system full error)");
     case MarviloxFileStatus::AccessError:
-        return ZServerThread::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system access error)");
+        return ZServerConnection::tr("Failed to read file %1 from MARVILOX! Errorcode %2 (File system access error)");
     default:
         return {};
     }
@@ -47,9 +48,9 @@ QString fileErrorTemplate(int status)
 
 } // namespace
 
-void ZServerThreadPrivate::handleControl(const ZCommandLine &line)
+void ZServerConnectionPrivate::handleControl(const ZCommandLine &line)
 {
-    log(QLatin1String("#DEBUG# Incoming MARVILOX-CONTROL-COMMAND: ") + line.command);
+    log(serverDebugLine(QLatin1String("Incoming MARVILOX-CONTROL-COMMAND: ") + line.command));
 
     // An id that is no variable must not reach the device: any error of the device shuts the server down.
     const quint16 id = commandId(line.command, ZServerCommands::MARVILOX_CONTROL);
@@ -72,23 +73,23 @@ void ZServerThreadPrivate::handleControl(const ZCommandLine &line)
     }
 }
 
-void ZServerThreadPrivate::followDevice()
+void ZServerConnectionPrivate::followDevice()
 {
     deviceConnections.clear();
-    if (!device || ended)
+    if (!device || link.hasEnded())
         return;
-    deviceConnections << QObject::connect(device, &ZMarviloxDevice::variableRead, q, &ZServerThread::variableRead)
+    deviceConnections << QObject::connect(device, &ZMarviloxDevice::variableRead, q, &ZServerConnection::variableRead)
                       << QObject::connect(device, &ZMarviloxDevice::fileReadFinished, q,
-                                          &ZServerThread::fileReadFinished);
+                                          &ZServerConnection::fileReadFinished);
 }
 
-void ZServerThreadPrivate::readVariable(vid_t vid)
+void ZServerConnectionPrivate::readVariable(vid_t vid)
 {
     forwardsVariables = true;
     device->getVariable(vid);
 }
 
-void ZServerThreadPrivate::writeVariable(vid_t vid, float value)
+void ZServerConnectionPrivate::writeVariable(vid_t vid, float value)
 {
     if (vid == SV::UsbResetSweep) {
         server->resetMaxValues();
@@ -112,7 +113,7 @@ void ZServerThreadPrivate::writeVariable(vid_t vid, float value)
     device->setVariable(vid, analogOnly ? float(ZSensor::Analog) : value);
 }
 
-void ZServerThreadPrivate::requestFile(float fileId)
+void ZServerConnectionPrivate::requestFile(float fileId)
 {
     const int id = variableToInt(fileId);
     if (id <= MarviloxFile::None || id > std::numeric_limits<quint16>::max())
@@ -121,16 +122,16 @@ void ZServerThreadPrivate::requestFile(float fileId)
     device->readFile(quint16(id));
 }
 
-void ZServerThread::variableRead(vid_t vid, float value)
+void ZServerConnection::variableRead(vid_t vid, float value)
 {
     if (!d->forwardsVariables)
         return;
     const QString package = ZTcpProtocols::variablePackage(d->device, vid, value);
-    d->log(QLatin1String("void ZServerThread::variableRead(vid_t, float)#DEBUG# ") + package);
+    d->log(serverDebugLine(QStringLiteral("void ZServerThread::variableRead(vid_t, float)"), package));
     write(package);
 }
 
-void ZServerThread::fileReadFinished(ushort fileId, const QByteArray &data, int state)
+void ZServerConnection::fileReadFinished(ushort fileId, const QByteArray &data, int state)
 {
     if (!d->requestedFiles.removeOne(fileId))
         return;

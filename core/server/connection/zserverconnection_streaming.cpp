@@ -1,42 +1,43 @@
 // What a connection does with the measurements of the server's processor: send them, and record them on request.
 
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
 
 #include "core/recording/ztdrrecorderbackend.h"
 #include "core/server/ztcpserver.h"
 
 #include <QLocale>
 
-void ZServerThreadPrivate::followProcessor()
+void ZServerConnectionPrivate::followProcessor()
 {
     processorConnections.clear();
-    if (!processor || !socket || ended)
+    if (!processor || !link.socket() || link.hasEnded())
         return;
-    processorConnections << QObject::connect(processor, &ZSweepProcessor::sweepFinished, q, &ZServerThread::sweepEnd)
-                         << QObject::connect(processor, &ZSweepProcessor::gpsData, q, &ZServerThread::gpsData)
+    processorConnections << QObject::connect(processor, &ZSweepProcessor::sweepFinished, q,
+                                             &ZServerConnection::sweepEnd)
+                         << QObject::connect(processor, &ZSweepProcessor::gpsData, q, &ZServerConnection::gpsData)
                          << QObject::connect(processor, &ZSweepProcessor::boundaryChanged, q,
-                                             &ZServerThread::boundaryChanged);
+                                             &ZServerConnection::boundaryChanged);
 }
 
-bool ZServerThreadPrivate::takesMeasurements() const
+bool ZServerConnectionPrivate::takesMeasurements() const
 {
-    return q->isLoggedIn() && !isCongested();
+    return q->isLoggedIn() && !link.isCongested();
 }
 
-void ZServerThread::sweepEnd(ZSweep & /*sweep*/)
+void ZServerConnection::sweepEnd(ZSweep & /*sweep*/)
 {
     // The server has the text of this sweep, which is the same for all clients.
     if (d->takesMeasurements())
         d->send(d->server->sweepPackage());
 }
 
-void ZServerThread::gpsData(const ZGeoData &geo)
+void ZServerConnection::gpsData(const ZGeoData &geo)
 {
     if (d->takesMeasurements())
         write(ZTcpProtocols::gpsDataPackage(indexOfSingleDevice(), geo, QLatin1String(ZTcpPackage::DataVersion)));
 }
 
-void ZServerThread::boundaryChanged()
+void ZServerConnection::boundaryChanged()
 {
     if (d->recorder.isStarted()) {
         d->closeRecording();
@@ -47,7 +48,7 @@ void ZServerThread::boundaryChanged()
 }
 
 /// Records into the working directory. Returns \a enable, whatever the outcome; a failure goes to the error log.
-bool ZServerThread::startRecording(bool enable)
+bool ZServerConnection::startRecording(bool enable)
 {
     if (!enable) {
         d->closeRecording();
@@ -61,7 +62,7 @@ bool ZServerThread::startRecording(bool enable)
     return enable;
 }
 
-void ZServerThreadPrivate::closeRecording()
+void ZServerConnectionPrivate::closeRecording()
 {
     // Unbinding stops the recorder, and without a back end it counts as stopped even if that has failed.
     recorder.setProcessor(nullptr);

@@ -1,6 +1,7 @@
 // The commands that concern the server itself: "SERVER:..." and the common commands, which begin with '*'.
 
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/network/ztcpprotocols.h"
 #include "core/server/ztcpserver.h"
@@ -35,10 +36,10 @@ QLatin1String truthText(bool value)
 
 } // namespace
 
-void ZServerThread::handleServerCommand(const QString &cmd)
+void ZServerConnection::handleServerCommand(const QString &cmd)
 {
     const QString command = cmd.trimmed().section(QLatin1Char(' '), 0, 0).trimmed();
-    d->log(QLatin1String("#DEBUG# Incoming SERVER-COMMAND: ") + command);
+    d->log(serverDebugLine(QLatin1String("Incoming SERVER-COMMAND: ") + command));
 
     // By its first four letters, the question "SHUTDOWN?" would pass for the order.
     const quint16 id = command.endsWith(ZCommandLine::ReadMarker) ? 0 : d->commandId(command, C::SERVER);
@@ -50,19 +51,19 @@ void ZServerThread::handleServerCommand(const QString &cmd)
         d->server->shutdown();
         break;
     case C::ServerConfig:
-        d->server->configurationList(d->socket);
+        d->server->configurationList(d->link.socket());
         break;
     case C::ServerClients:
-        d->server->clientsList(d->socket);
+        d->server->clientsList(d->link.socket());
         break;
     case C::ServerReconnectDevice:
         emit reconnectMarvilox();
         break;
     case C::ServerCommandList:
-        d->server->commandList(d->socket);
+        d->server->commandList(d->link.socket());
         break;
     case C::ServerDisconnectDevice:
-        d->server->disconnectDevice(d->socket);
+        d->server->disconnectDevice(d->link.socket());
         break;
     case C::ServerReloadUsers:
         d->server->reloadUsers();
@@ -72,7 +73,7 @@ void ZServerThread::handleServerCommand(const QString &cmd)
     }
 }
 
-void ZServerThread::handleProtocolSpecificCommands(const QString &cmd, int /*type*/)
+void ZServerConnection::handleProtocolSpecificCommands(const QString &cmd, int /*type*/)
 {
     QString command = cmd;
     if (command.endsWith(ZCommandLine::ReadMarker))
@@ -83,14 +84,14 @@ void ZServerThread::handleProtocolSpecificCommands(const QString &cmd, int /*typ
     if (d->level < levelForCommonCommand(id))
         return;
 
-    const QPointer<ZServerThread> alive = this;
+    const QPointer<ZServerConnection> alive = this;
     if (id == C::CommonReset)
         emit reconnectMarvilox();
     if (alive)
         d->answer(d->commonAnswer(id), command);
 }
 
-QString ZServerThreadPrivate::commonAnswer(int id) const
+QString ZServerConnectionPrivate::commonAnswer(int id) const
 {
     const bool sweeping = device && device->isSweeping();
     switch (id) {

@@ -1,6 +1,7 @@
 // The commands of the category "MARVILOX:CALC". They act on what all clients share.
 
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/server/connection/zserverprofile_p.h"
 #include "core/server/zserverconfig.h"
@@ -17,19 +18,19 @@ enum RecordingRequest { StopRecording = 0, StartRecording = 1 };
 
 } // namespace
 
-void ZServerThreadPrivate::handleCalculation(const ZCommandLine &line)
+void ZServerConnectionPrivate::handleCalculation(const ZCommandLine &line)
 {
-    log(QLatin1String("#DEBUG# Incoming MARVILOX-CALCULATION-COMMAND: ") + line.command);
+    log(serverDebugLine(QLatin1String("Incoming MARVILOX-CALCULATION-COMMAND: ") + line.command));
     if (!mayUse(line))
         return;
 
-    const QPointer<ZServerThread> alive = q;
+    const QPointer<ZServerConnection> alive = q;
     const std::optional<QString> text = calculate(commandId(line.command, C::MARVILOX_CALCULATION), line);
     if (alive && text)
         answer(*text, line.command);
 }
 
-std::optional<QString> ZServerThreadPrivate::calculate(int id, const ZCommandLine &line)
+std::optional<QString> ZServerConnectionPrivate::calculate(int id, const ZCommandLine &line)
 {
     switch (id) {
     case C::CalcPeakSuppression:
@@ -69,7 +70,7 @@ std::optional<QString> ZServerThreadPrivate::calculate(int id, const ZCommandLin
     }
 }
 
-QString ZServerThreadPrivate::peakSuppression(const ZCommandLine &line)
+QString ZServerConnectionPrivate::peakSuppression(const ZCommandLine &line)
 {
     if (!line.isRead()) {
         const std::optional<int> mode = line.wholeNumber();
@@ -84,8 +85,8 @@ QString ZServerThreadPrivate::peakSuppression(const ZCommandLine &line)
     return C::peakSuppressionString(processor->peakSuppression());
 }
 
-std::optional<QString> ZServerThreadPrivate::localRecording(ZRecordingController::REC_MODE mode,
-                                                            const ZCommandLine &line)
+std::optional<QString> ZServerConnectionPrivate::localRecording(ZRecordingController::REC_MODE mode,
+                                                                const ZCommandLine &line)
 {
     const QString started = QStringLiteral("Local recorder is started");
     const QString notStarted = QStringLiteral("Local recorder is not started");
@@ -121,7 +122,7 @@ std::optional<QString> ZServerThreadPrivate::localRecording(ZRecordingController
     }
 }
 
-QString ZServerThread::recorderRunningMode() const
+QString ZServerConnection::recorderRunningMode() const
 {
     const ZTcpServer &server = *d->server;
     switch (server.recorderMode()) {
@@ -141,7 +142,7 @@ QString ZServerThread::recorderRunningMode() const
     return {};
 }
 
-QString ZServerThreadPrivate::averageBufferSize(const ZCommandLine &line)
+QString ZServerConnectionPrivate::averageBufferSize(const ZCommandLine &line)
 {
     if (line.isRead())
         return QStringLiteral("TraceAverageBufferSize:%1").arg(processor->traceAverageBufferCurrentSize());
@@ -153,7 +154,7 @@ QString ZServerThreadPrivate::averageBufferSize(const ZCommandLine &line)
     return QStringLiteral("TraceAverageBufferSize:%1").arg(*size);
 }
 
-QString ZServerThreadPrivate::sweepProfile(const ZCommandLine &line)
+QString ZServerConnectionPrivate::sweepProfile(const ZCommandLine &line)
 {
     if (line.isRead())
         return processor->profile() ? processor->profile()->label() : QStringLiteral("Custom profile");
@@ -171,7 +172,7 @@ QString ZServerThreadPrivate::sweepProfile(const ZCommandLine &line)
     return QStringLiteral("Applied profile %1").arg(name);
 }
 
-QString ZServerThread::tracePackage(const ZSweep &sweep) const
+QString ZServerConnection::tracePackage(const ZSweep &sweep) const
 {
     return ZTcpProtocols::traceText(sweep);
 }

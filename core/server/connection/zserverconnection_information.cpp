@@ -1,6 +1,7 @@
 // The commands of the category "MARVILOX:INFO", which are open to every client that has logged in.
 
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/server/ztcpserver.h"
 
@@ -94,10 +95,11 @@ QString maxHoldText(const ZTcpServer::MaximumRecord &record, const ZMarviloxDevi
 
 } // namespace
 
-void ZServerThreadPrivate::handleInformation(const ZCommandLine &line)
+void ZServerConnectionPrivate::handleInformation(const ZCommandLine &line)
 {
     const quint16 id = commandId(line.command, C::MARVILOX_INFO);
-    log(QStringLiteral("#DEBUG# Incoming MARVILOX-INFO-COMMAND: %1 ID: %2").arg(line.command, QString::number(id)));
+    log(serverDebugLine(
+        QStringLiteral("Incoming MARVILOX-INFO-COMMAND: %1 ID: %2").arg(line.command, QString::number(id))));
 
     if (id == C::InfoSetup)
         server->triggerDeviceSetup();
@@ -110,7 +112,7 @@ void ZServerThreadPrivate::handleInformation(const ZCommandLine &line)
         answer(*text, line.command);
 }
 
-std::optional<QString> ZServerThreadPrivate::information(int id) const
+std::optional<QString> ZServerConnectionPrivate::information(int id) const
 {
     switch (id) {
     case C::InfoDescription:
@@ -138,7 +140,7 @@ std::optional<QString> ZServerThreadPrivate::information(int id) const
     }
 }
 
-void ZServerThreadPrivate::nameProfile(const QString &name)
+void ZServerConnectionPrivate::nameProfile(const QString &name)
 {
     // The name goes into everyone's setup announcement, where this character would begin another section.
     if (name.contains(QLatin1Char(ZTcpPackage::SectionSeparator)))
@@ -147,7 +149,7 @@ void ZServerThreadPrivate::nameProfile(const QString &name)
     server->triggerDeviceSetup();
 }
 
-QStringList ZServerThread::deviceFeatureList() const
+QStringList ZServerConnection::deviceFeatureList() const
 {
     if (!d->device)
         return {};

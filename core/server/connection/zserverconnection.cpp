@@ -1,4 +1,5 @@
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 
 #include "core/server/access/znetworkauthenticator.h"
 #include "core/server/ztcpserver.h"
@@ -6,50 +7,45 @@
 
 #include <QHostAddress>
 
-ZServerThreadPrivate::ZServerThreadPrivate(ZServerThread *connection, int socketDescriptor)
+ZServerConnectionPrivate::ZServerConnectionPrivate(ZServerConnection *connection, int socketDescriptor)
     : q(connection)
     , socketId(socketDescriptor)
+    , link(connection, socketDescriptor)
     , commands(std::make_unique<ZServerCommands>(MarviloxDeviceType::HF))
-    , silenceTimer(connection)
-    , nextTurn(connection)
     , loginTimer(connection)
     , recorder(connection)
 {
-    silenceTimer.setSingleShot(true);
-    QObject::connect(&silenceTimer, &QTimer::timeout, q, [this] { inputFellSilent(); });
-    nextTurn.setSingleShot(true);
-    QObject::connect(&nextTurn, &QTimer::timeout, q, [this] { serveInput(); });
     loginTimer.setObjectName(QStringLiteral("loginTimer"));
     loginTimer.setSingleShot(true);
-    loginTimer.setInterval(ZServerThread::LoginTimeoutMs);
+    loginTimer.setInterval(ZServerConnection::LoginTimeoutMs);
     QObject::connect(&loginTimer, &QTimer::timeout, q, [this] { loginTimedOut(); });
     QObject::connect(&recorder, &ZSweepRecorder::error, q, [this] {
         logError(QStringLiteral("Recording of client %1 failed: %2").arg(socketId).arg(recorder.errorString()));
     });
 }
 
-ZServerThread::ZServerThread(int socketDescriptor, QObject *parent)
+ZServerConnection::ZServerConnection(int socketDescriptor, QObject *parent)
     : QObject(parent)
-    , d(std::make_unique<ZServerThreadPrivate>(this, socketDescriptor))
+    , d(std::make_unique<ZServerConnectionPrivate>(this, socketDescriptor))
 {
 }
 
-ZServerThread::~ZServerThread()
+ZServerConnection::~ZServerConnection()
 {
-    d->closeSocket();
+    d->link.close();
 }
 
-void ZServerThread::setServer(ZTcpServer *server)
+void ZServerConnection::setServer(ZTcpServer *server)
 {
     d->server = server;
 }
 
-void ZServerThread::setSettings(QSettings *settings)
+void ZServerConnection::setSettings(QSettings *settings)
 {
     d->settings = settings;
 }
 
-void ZServerThread::setDevice(ZMarviloxDevice *device)
+void ZServerConnection::setDevice(ZMarviloxDevice *device)
 {
     if (device != d->device)
         d->requestedFiles.clear();
@@ -59,7 +55,7 @@ void ZServerThread::setDevice(ZMarviloxDevice *device)
     d->followDevice();
 }
 
-void ZServerThread::setProcessor(ZSweepProcessor *processor)
+void ZServerConnection::setProcessor(ZSweepProcessor *processor)
 {
     if (processor && processor == d->processor)
         return;
@@ -68,62 +64,62 @@ void ZServerThread::setProcessor(ZSweepProcessor *processor)
     d->followProcessor();
 }
 
-void ZServerThread::run()
+void ZServerConnection::run()
 {
-    d->log(QStringLiteral("#DEBUG# Starting thread for client with socket id: %1").arg(d->socketId));
-    if (!d->openSocket()) {
-        emit error(d->socket->error());
+    d->log(serverDebugLine(QStringLiteral("Starting thread for client with socket id: %1").arg(d->socketId)));
+    if (!d->link.open()) {
+        emit error(d->link.socket()->error());
         disconnectClient();
         return;
     }
     d->followProcessor();
     d->loginTimer.start();
     d->log(QStringLiteral("Client Connected from: %1 Socket ID: %2 Port: %3")
-               .arg(d->socket->peerAddress().toString(), QString::number(d->socketId),
-                    QString::number(d->socket->peerPort())));
+               .arg(d->link.socket()->peerAddress().toString(), QString::number(d->socketId),
+                    QString::number(d->link.socket()->peerPort())));
 }
 
-int ZServerThread::socketId() const
+int ZServerConnection::socketId() const
 {
     return d->socketId;
 }
 
-QTcpSocket *ZServerThread::socket() const
+QTcpSocket *ZServerConnection::socket() const
 {
-    return d->socket;
+    return d->link.socket();
 }
 
-ZTcpProtocols::AuthenticationState ZServerThread::level() const
+ZTcpProtocols::AuthenticationState ZServerConnection::level() const
 {
     return d->level;
 }
 
-bool ZServerThread::isLoggedIn() const
+bool ZServerConnection::isLoggedIn() const
 {
     return d->level > ZTcpProtocols::NoAuthentication;
 }
 
-const ZNetworkServerUser &ZServerThread::user() const
+const ZNetworkServerUser &ZServerConnection::user() const
 {
     return d->user;
 }
 
-bool ZServerThread::hasEnded() const
+bool ZServerConnection::hasEnded() const
 {
-    return d->ended;
+    return d->link.hasEnded();
 }
 
-int ZServerThread::connectedDevices() const
+int ZServerConnection::connectedDevices() const
 {
     return d->device ? 1 : 0;
 }
 
-int ZServerThread::indexOfSingleDevice() const
+int ZServerConnection::indexOfSingleDevice() const
 {
     return d->device ? d->device->chipinfo().index : -1;
 }
 
-void ZServerThread::authenticateClient(const QString &data)
+void ZServerConnection::authenticateClient(const QString &data)
 {
     const QLatin1String signature("void ZServerThread::authenticateClient(QString)");
 
@@ -141,22 +137,22 @@ void ZServerThread::authenticateClient(const QString &data)
         d->log(QStringLiteral("Authentication for '%1' successful\n").arg(d->user.name));
     } else {
         reply << QString::number(authenticator.lastError());
-        d->logError(signature + QLatin1String("#DEBUG# Not authenticated: ")
-                    + ZTcpProtocols::authErrorString(authenticator.lastError()));
+        d->logError(serverDebugLine(signature, QLatin1String("Not authenticated: ")
+                                                   + ZTcpProtocols::authErrorString(authenticator.lastError())));
     }
     write(reply.join(QLatin1Char(ZTcpPackage::FieldSeparator)) + QLatin1Char(ZTcpPackage::LineEnd));
 
     if (!isLoggedIn())
         disconnectClient();
-    d->logError(signature + QStringLiteral("#DEBUG# Authstate: %1").arg(d->level));
+    d->logError(serverDebugLine(signature, QStringLiteral("Authstate: %1").arg(d->level)));
 }
 
-void ZServerThreadPrivate::refuseLine()
+void ZServerConnectionPrivate::refuseLine()
 {
     const QLatin1String denial("No authentication package received, access denied for client!");
     qCDebug(lcServer) << "void ZServerThread::commandInterpreter(QString)" << denial.data();
     logError(denial);
-    if (++refusedLines < ZServerThread::MaxLinesBeforeLogin)
+    if (++refusedLines < ZServerConnection::MaxLinesBeforeLogin)
         return;
     logError(QStringLiteral("Client %1 has sent %2 lines without logging in, and is disconnected")
                  .arg(socketId)
@@ -164,33 +160,29 @@ void ZServerThreadPrivate::refuseLine()
     q->disconnectClient();
 }
 
-void ZServerThreadPrivate::loginTimedOut()
+void ZServerConnectionPrivate::loginTimedOut()
 {
     if (q->isLoggedIn())
         return;
     logError(QStringLiteral("Client %1 has not logged in within %2 s, and is disconnected")
                  .arg(socketId)
-                 .arg(ZServerThread::LoginTimeoutMs / 1000));
+                 .arg(ZServerConnection::LoginTimeoutMs / 1000));
     q->disconnectClient();
 }
 
-void ZServerThreadPrivate::logOut()
+void ZServerConnectionPrivate::logOut()
 {
     if (!user.name.isEmpty())
         server->accessManager()->logoutUser(&user);
 }
 
-void ZServerThread::disconnectClient()
+void ZServerConnection::disconnectClient()
 {
-    if (d->ended)
+    if (!d->link.end())
         return;
-    d->ended = true;
-    if (d->socket)
-        d->socket->flush();
 
     d->log(QStringLiteral("Client %1 Disconnect").arg(d->socketId));
-    for (QTimer *timer : {&d->silenceTimer, &d->nextTurn, &d->loginTimer})
-        timer->stop();
+    d->loginTimer.stop();
     d->processorConnections.clear();
     d->deviceConnections.clear();
 
@@ -201,15 +193,22 @@ void ZServerThread::disconnectClient()
     d->logOut();
     d->closeRecording();
 
-    // Under a command that runs the event loop, deleteLater() would strike before the command has returned.
-    if (!d->serving)
-        d->finish();
+    d->link.finishUnlessInTurn();
 }
 
-void ZServerThreadPrivate::finish()
+void ZServerConnection::write(const QString &data)
 {
-    emit q->finished();
-    q->deleteLater();
+    d->send(data.toLatin1());
 }
 
-#include "moc_zserverthread.cpp"
+void ZServerConnectionPrivate::answer(const QString &text, const QString &tag)
+{
+    q->write(ZTcpProtocols::informationPackage(text, tag));
+}
+
+void ZServerConnection::readyRead()
+{
+    d->link.serve();
+}
+
+#include "moc_zserverconnection.cpp"

@@ -1,21 +1,22 @@
 // From a received line to the handler of its category.
 
-#include "core/server/connection/zserverthread_p.h"
+#include "core/server/connection/zserverconnection_p.h"
+#include "core/server/zserverdebug_p.h"
 #include "core/zmarviloxlogging_p.h"
 
 #include <QDebug>
 #include <QHostAddress>
 
-void ZServerThread::commandInterpreter(const QString &data)
+void ZServerConnection::commandInterpreter(const QString &data)
 {
     const QLatin1String signature("void ZServerThread::commandInterpreter(QString)");
     const QString loggable = ZCommandLine::withoutPassword(data);
     const ZServerCommands::CommandType type = ZCommandLine::category(data);
 
     qCDebug(lcServer) << signature.data() << "Received package from client: " << loggable;
-    d->log(
-        QStringLiteral("#DEBUG# Got command from client: %1 with IP: %2 data: %3 Type: %4")
-            .arg(QString::number(d->socketId), d->socket->peerAddress().toString(), loggable, QString::number(type)));
+    d->log(serverDebugLine(QStringLiteral("Got command from client: %1 with IP: %2 data: %3 Type: %4")
+                               .arg(QString::number(d->socketId), d->link.socket()->peerAddress().toString(), loggable,
+                                    QString::number(type))));
 
     if (type != ZServerCommands::AUTHENTICATION && !isLoggedIn()) {
         d->refuseLine();
@@ -23,7 +24,8 @@ void ZServerThread::commandInterpreter(const QString &data)
     }
 
     const auto logReceived = [&](const char *what, const QString &detail = QString()) {
-        d->log(signature + QLatin1String(" #DEBUG# Received ") + QLatin1String(what) + detail);
+        d->log(
+            serverDebugLine(signature + QLatin1Char(' '), QLatin1String("Received ") + QLatin1String(what) + detail));
     };
     switch (type) {
     case ZServerCommands::AUTHENTICATION:
@@ -57,18 +59,18 @@ void ZServerThread::commandInterpreter(const QString &data)
 }
 
 /// Label, command and value; see ZCommandLine.
-QStringList ZServerThread::validateCommand(const QString &cmd) const
+QStringList ZServerConnection::validateCommand(const QString &cmd) const
 {
     const ZCommandLine line = ZCommandLine::parse(cmd);
     return {line.label, line.command, line.value};
 }
 
-void ZServerThread::handleMarviloxCommand(const QString &cmd, int type)
+void ZServerConnection::handleMarviloxCommand(const QString &cmd, int type)
 {
     QString text = cmd.trimmed();
     if (text.startsWith(QLatin1String("*IDN"), Qt::CaseInsensitive))
         text = QStringLiteral("MARVILOX:INFO:IDN ?");
-    d->log(QLatin1String("#DEBUG# Incoming MARVILOX-COMMAND: ") + text);
+    d->log(serverDebugLine(QLatin1String("Incoming MARVILOX-COMMAND: ") + text));
 
     if (connectedDevices() == 0 || !d->processor) {
         d->logError(QStringLiteral("Couldn't find a connected device"));
@@ -86,14 +88,14 @@ void ZServerThread::handleMarviloxCommand(const QString &cmd, int type)
         d->handleCalculation(line);
 }
 
-quint16 ZServerThreadPrivate::commandId(const QString &command, ZServerCommands::CommandType category) const
+quint16 ZServerConnectionPrivate::commandId(const QString &command, ZServerCommands::CommandType category) const
 {
     // The categories share their numbers, and a label can make a line seem to be of another one than its command.
     return ZServerCommands::commandType(command) == category ? commands->variableIdByCommand(command)
                                                              : ZServerCommands::NoCommand;
 }
 
-bool ZServerThreadPrivate::mayUse(const ZCommandLine &line) const
+bool ZServerConnectionPrivate::mayUse(const ZCommandLine &line) const
 {
     return level >= (line.isRead() ? ZTcpProtocols::Readonly : ZTcpProtocols::Administrator);
 }
