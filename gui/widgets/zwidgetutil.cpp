@@ -1,6 +1,8 @@
 #include "gui/widgets/zwidgetutil.h"
 
 #include <QKeyEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -11,6 +13,48 @@ void clearStyle(QWidget *widget)
     const auto descendants = widget->findChildren<QWidget *>();
     for (QWidget *descendant : descendants)
         descendant->setStyleSheet(QString());
+}
+
+namespace {
+
+QRect freeArea(const QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+int screenWidthFor(const QWidget *window)
+{
+    const QRect free = freeArea(window);
+    return free.isValid() ? free.width() - (window->frameGeometry().width() - window->width()) : QWIDGETSIZE_MAX;
+}
+
+void keepOnScreen(QWidget *window)
+{
+    // A change of a minimum size reaches the window through posted events, and it may not have grown yet.
+    QTimer::singleShot(0, window, [window] {
+        const QRect free = freeArea(window);
+        if (!free.isValid())
+            return;
+        const QSize decoration = window->frameGeometry().size() - window->size();
+        const QSize size = window->size()
+                               .expandedTo(window->minimumSizeHint())
+                               .boundedTo(free.size() - decoration)
+                               .expandedTo(window->minimumSize());
+        QRect frame(window->frameGeometry().topLeft(), size + decoration);
+        if (frame.right() > free.right())
+            frame.moveRight(free.right());
+        if (frame.bottom() > free.bottom())
+            frame.moveBottom(free.bottom());
+        if (frame.left() < free.left())
+            frame.moveLeft(free.left());
+        if (frame.top() < free.top())
+            frame.moveTop(free.top());
+        window->resize(size);
+        window->move(frame.topLeft());
+    });
 }
 
 namespace {

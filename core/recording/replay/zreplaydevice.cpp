@@ -43,6 +43,7 @@ void ZReplayDevice::createDevice(const QString &className, const QMap<QString, d
         if (m_variables.contains(it.key()))
             m_values.insert(m_variables.value(it.key()), float(it.value()));
     }
+    completeRange();
 
     m_information = information;
     m_options = options;
@@ -53,6 +54,28 @@ void ZReplayDevice::createDevice(const QString &className, const QMap<QString, d
     m_chip.serial = QStringLiteral("replay");
     // Reports name the analyser by it, so it is the recorded model alone; a recording without one leaves it empty.
     m_chip.description = information.value(MarviloxInfo::Model);
+}
+
+/// A recording may hold only two of the four values of its range; the views and panels read all four, and a missing
+/// one would read as UnknownVariableValue.
+void ZReplayDevice::completeRange()
+{
+    const auto has = [this](vid_t vid) { return m_values.contains(vid); };
+    if (has(SV::StartFrequency) && has(SV::StopFrequency)) {
+        const float start = m_values.value(SV::StartFrequency);
+        const float stop = m_values.value(SV::StopFrequency);
+        if (!has(SV::CenterFrequency))
+            m_values.insert(SV::CenterFrequency, (start + stop) / 2);
+        if (!has(SV::SpanFrequency))
+            m_values.insert(SV::SpanFrequency, stop - start);
+    } else if (has(SV::CenterFrequency) && has(SV::SpanFrequency)) {
+        const float center = m_values.value(SV::CenterFrequency);
+        const float halfSpan = m_values.value(SV::SpanFrequency) / 2;
+        if (!has(SV::StartFrequency))
+            m_values.insert(SV::StartFrequency, center - halfSpan);
+        if (!has(SV::StopFrequency))
+            m_values.insert(SV::StopFrequency, center + halfSpan);
+    }
 }
 
 void ZReplayDevice::lock()

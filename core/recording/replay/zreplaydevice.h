@@ -75,6 +75,7 @@ public:
     ZMarviloxChipInformation chipinfo() const override;
 
 private:
+    void completeRange();
     void createDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
                       const QStringList &information, const ZFrequency &calibratedMaximum);
 

@@ -141,7 +141,8 @@ void ZLimitEditorWindowPrivate::arrangeLevelColumns()
         header->swapSections(ZLimitModel::BeginValueColumn, ZLimitModel::EndFrequencyColumn);
 }
 
-/// The table has no scroll bar, so it grows until every column can be seen, if need be beyond the form's maximum.
+/// The table grows until every column can be seen, if need be beyond the form's maximum, but not so far that the window
+/// would leave the screen and take the graph with it: beyond that, the table scrolls.
 void ZLimitEditorWindowPrivate::fitLevelTable()
 {
     QTableView *table = ui.listLevels;
@@ -149,13 +150,19 @@ void ZLimitEditorWindowPrivate::fitLevelTable()
     header->resizeSections(QHeaderView::ResizeToContents);
     table->viewport()->update();
 
-    const int width = header->length() + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    const int wanted = header->length() + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    const int besideTable = q->minimumSizeHint().width() - table->minimumWidth();
+    const int possible = screenWidthFor(q) - besideTable;
+    const int width = q->isVisible() ? std::min(wanted, std::max(possible, table->minimumWidth())) : wanted;
+    table->setHorizontalScrollBarPolicy(width < wanted ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (width <= table->minimumWidth())
         return;
     table->setMaximumWidth(std::max(table->maximumWidth(), width));
     table->setMinimumWidth(width);
     for (QGroupBox *group : {ui.groupLevels, ui.groupRangeProp})
         group->setMaximumWidth(std::max(group->maximumWidth(), ui.groupLevels->minimumSizeHint().width()));
+    if (q->isVisible())
+        keepOnScreen(q);
 }
 
 void ZLimitEditorWindow::syncUnitSuffix()

@@ -48,6 +48,7 @@ public:
     // The ports.
     void removePorts();
     void build(const ZSekVorConfiguration &configuration);
+    void fitPorts();
     void buildIndicator(const QStringList &elementLabels);
     void addSector(int sector);
     void addPort(int port, const ZSekVorConfiguration &configuration);

@@ -3,9 +3,13 @@
 #include "gui/tools/antennaarray/zsekvorcontroldialog_p.h"
 
 #include "gui/tools/antennaarray/zsegmentindicator3d.h"
+#include "gui/widgets/zwidgetutil.h"
 
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 #include <utility>
 
@@ -95,6 +99,18 @@ void ZSekVorControlDialogPrivate::build(const ZSekVorConfiguration &configuratio
     ui.groupAntenna->setEnabled(!ui.checkChopperMode->isChecked());
     ui.groupControls->setEnabled(true);
     ui.buttonGetPort->click();
+
+    // The new ports count in the layout once they are shown, at the next turn of the event loop.
+    QTimer::singleShot(0, q, [this] { fitPorts(); });
+}
+
+void ZSekVorControlDialogPrivate::fitPorts()
+{
+    // The sectors scroll, so that the window fits a small screen; the columns of a sector do not.
+    QScrollArea *scroll = ui.scrollAntenna;
+    scroll->setMinimumWidth(ui.groupAntenna->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    if (q->isVisible())
+        keepOnScreen(q);
 }
 
 void ZSekVorControlDialogPrivate::buildIndicator(const QStringList &elementLabels)
@@ -186,6 +202,9 @@ void ZSekVorControlDialog::onAntennaButtonClicked()
 
 void ZSekVorControlDialog::highlightAntenna(int index)
 {
+    // A ring of many sectors is taller than a small screen, and the port that turns active has to be seen.
+    if (QRadioButton *button = d->portButtons.value(index))
+        d->ui.scrollAntenna->ensureWidgetVisible(button);
     if (d->indicator)
         d->indicator->setState(d->ports.sectorOf(index), d->ports.elementOf(index) + 1);
 }

@@ -474,6 +474,29 @@ TEST(ReplayDevice, AnswersFromTheRecordingAndItsFamily)
     EXPECT_EQ(v5.description(), "");
 }
 
+TEST(ReplayDevice, CompletesARangeThatTheRecordingGivesByItsEndsOrItsCentre)
+{
+    const struct
+    {
+        QMap<QString, double> recorded;
+        float start, stop, center, span;
+    } cases[] = {
+        {{{"StartFrequency", 900}, {"StopFrequency", 1000}}, 900, 1000, 950, 100},
+        {{{"CenterFrequency", 2450}, {"SpanFrequency", 100}}, 2400, 2500, 2450, 100},
+        // What the recording holds stays, even where it disagrees.
+        {{{"StartFrequency", 900}, {"StopFrequency", 1000}, {"SpanFrequency", 20}}, 900, 1000, 950, 20},
+        {{{"StartFrequency", 900}}, 900, UnknownVariableValue, UnknownVariableValue, UnknownVariableValue},
+    };
+    for (const auto &c : cases) {
+        const ZReplayDevice device("ZHFV4MarviloxDevice", c.recorded, 0, {}, {});
+        SCOPED_TRACE(c.center);
+        EXPECT_EQ(device.cache()->value(SV::StartFrequency), c.start);
+        EXPECT_EQ(device.cache()->value(SV::StopFrequency), c.stop);
+        EXPECT_EQ(device.cache()->value(SV::CenterFrequency), c.center);
+        EXPECT_EQ(device.cache()->value(SV::SpanFrequency), c.span);
+    }
+}
+
 TEST(ReplayDevice, LockingFreezesTheValues)
 {
     ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}}, 0, {}, {});

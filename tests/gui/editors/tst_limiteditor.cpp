@@ -16,6 +16,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableView>
@@ -190,6 +192,21 @@ TEST_F(LimitEditor, ASavedLimitIsOfferedAtOnceInTheLimitsPanel)
     ASSERT_TRUE(site);
     EXPECT_EQ(valueAt(*site, 200), 2);
     EXPECT_TRUE(window->close());
+}
+
+TEST_F(LimitEditor, PickingARangeKeepsTheWindowOnTheScreenAndTheTableScrolls)
+{
+    open();
+    const QRect screen = window->screen()->availableGeometry();
+    const int before = window->frameGeometry().width();
+    clickCell(ranges, Power);
+    pickUnit(ZUnit::DbMicroVoltPerMetre); // the widest texts
+    QApplication::processEvents();
+    EXPECT_LE(window->frameGeometry().width(), std::max(before, screen.width()));
+    EXPECT_GE(window->frameGeometry().left(), screen.left());
+    const QHeaderView *header = levels->horizontalHeader();
+    EXPECT_TRUE(header->length() <= levels->viewport()->width() || levels->horizontalScrollBar()->maximum() > 0)
+        << header->length() << " " << levels->viewport()->width();
 }
 
 TEST_F(LimitEditor, SaysInTheGraphToPickARangeUntilOneIsPicked)

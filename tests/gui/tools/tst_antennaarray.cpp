@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
@@ -444,6 +445,33 @@ TEST_F(AntennaArray, WithoutAnArrayItOffersADemoThatSendsNothing)
     ASSERT_TRUE(eventually([&] { return user.isDone(); }));
     EXPECT_EQ(user.boxes().last().title, "No Connection");
     EXPECT_EQ(portCount(), 0);
+}
+
+TEST_F(AntennaArray, TheDemoStaysOnTheScreenAndScrollsToEveryPort)
+{
+    ModalResponder user;
+    user.clicks(QMessageBox::Yes);
+    pressConnect("");
+    ASSERT_TRUE(eventually([&] { return portCount() == 64 && port(0)->isChecked(); }));
+    // The test screen is 600 pixels tall, less than the ring of 16 sectors needs.
+    const QRect screen = window->screen()->availableGeometry();
+    const auto withinHeight = [&](const QRect &area) {
+        return area.top() >= screen.top() && area.bottom() <= screen.bottom();
+    };
+    EXPECT_TRUE(withinHeight(window->frameGeometry())) << window->frameGeometry().height();
+
+    // Up from the first sector goes round to the last, at the bottom of the list.
+    port(0)->setFocus();
+    QTest::keyClick(port(0), Qt::Key_Up);
+    QRadioButton *last = port(15);
+    ASSERT_TRUE(last->isChecked());
+    const auto wholly = [](const QWidget *widget) {
+        return widget->visibleRegion().boundingRect().size() == widget->size();
+    };
+    // The sectors scroll, but each shows all its columns.
+    EXPECT_TRUE(eventually([&] { return wholly(last) && wholly(control<QCheckBox>("preamp_15")); }));
+    EXPECT_TRUE(withinHeight(QRect(last->mapToGlobal(QPoint()), last->size())));
+    EXPECT_TRUE(eventually([&] { return window->close(); }));
 }
 
 TEST_F(AntennaArray, OffersStyleSheetsInAFolderThatExistsWithAnEmptyName)
