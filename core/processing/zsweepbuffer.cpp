@@ -33,11 +33,16 @@ void ZSweepBuffer::clear()
 
 void ZSweepBuffer::trim(qint64 limitInBytes)
 {
+    // The processor trims at every value, and the buffer changes only once a sweep.
+    if (limitInBytes == m_trimmedLimit && m_changeCount == m_trimmedChangeCount)
+        return;
     while (!m_sweeps.isEmpty() && exceeds(limitInBytes)) {
         m_spare = m_sweeps.takeFirst();
         m_pointCount -= m_spare.size();
         ++m_changeCount;
     }
+    m_trimmedLimit = limitInBytes;
+    m_trimmedChangeCount = m_changeCount;
 }
 
 bool ZSweepBuffer::exceeds(qint64 limitInBytes) const

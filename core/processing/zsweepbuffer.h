@@ -34,5 +34,8 @@ private:
     QList<ZSweep> m_sweeps;
     qint64 m_pointCount = 0;
     quint64 m_changeCount = 0;
+    /// The limit of the last trim() and the changeCount() after it: the same limit finds nothing more to drop.
+    qint64 m_trimmedLimit = -1;
+    quint64 m_trimmedChangeCount = 0;
     ZSweep::Points m_spare;
 };

@@ -85,6 +85,7 @@ struct TileSums
         for (int i = tile; i < averagedEnd; ++i)
             units[size_t(i - tile)] = newest.at(i).unit;
         highestSweep.fill(-1);
+        highestLevel.fill(-std::numeric_limits<double>::infinity());
     }
 
     /// Takes in the points of all \a sweeps before \a tileEnd, from their \a levels where these are known.
@@ -93,17 +94,53 @@ struct TileSums
         for (int s = 0; s < sweeps.size(); ++s) {
             const ZSweep &sweep = *sweeps[s];
             const int end = std::min(tileEnd, sweep.size());
-            if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep)) {
-                const double *values = row->values.data();
-                const quint8 *pointUnits = row->units.data();
-                add(
-                    s, sweep, end, findHighest, [values](int i) { return values[i]; },
-                    [pointUnits](int i) { return pointUnits[i]; });
-            } else {
+            if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep))
+                addRow(s, sweep, *row, end, findHighest);
+            else
                 add(
                     s, sweep, end, findHighest, [&sweep](int i) { return sweep.at(i).value; },
                     [&sweep](int i) { return sweep.at(i).unit; });
-            }
+        }
+    }
+
+    /// Takes in the \a row of levels of \a sweep, the one at \a sweepIndex, up to \a end. A row whose units are those
+    /// of the average there is summed without a test for each point; a level that is not finite adds 0, which leaves
+    /// the sum as it was to the bit, as no sum that starts at +0 becomes -0.
+    void addRow(int sweepIndex, const ZSweep &sweep, const ZSweepLevels &row, int end, bool findHighest)
+    {
+        const double *values = row.values.data();
+        const quint8 *pointUnits = row.units.data();
+        const int summedEnd = std::min(end, averagedEnd);
+        const bool sameUnits =
+            summedEnd <= first || std::equal(pointUnits + first, pointUnits + summedEnd, units.begin());
+        if (!sameUnits) {
+            add(
+                sweepIndex, sweep, end, findHighest, [values](int i) { return values[i]; },
+                [pointUnits](int i) { return pointUnits[i]; });
+            return;
+        }
+        if (findHighest)
+            holdHighest(sweepIndex, values, end);
+        for (int i = first; i < summedEnd; ++i) {
+            const size_t slot = size_t(i - first);
+            const double value = values[i];
+            const bool finite = std::isfinite(value);
+            sums[slot] += finite ? value : 0.0;
+            counts[slot] += int(finite);
+        }
+    }
+
+    /// As add() finds the highest levels. Where no sweep has one yet, the highest level is -infinity, which any finite
+    /// level exceeds; choosing without a branch spares the mispredictions that noisy levels cause.
+    void holdHighest(int sweepIndex, const double *values, int end)
+    {
+        for (int i = first; i < end; ++i) {
+            const size_t slot = size_t(i - first);
+            const double value = values[i];
+            const double level = std::isfinite(value) ? value : -std::numeric_limits<double>::infinity();
+            const int higher = int(level > highestLevel[slot]);
+            highestLevel[slot] = std::max(highestLevel[slot], level);
+            highestSweep[slot] += higher * (sweepIndex - highestSweep[slot]);
         }
     }
 
@@ -145,7 +182,7 @@ struct TileSums
     std::array<quint8, TileSize> units = {};
     /// Of the sweep with the highest level so far at each index, -1 while none has one.
     std::array<int, TileSize> highestSweep;
-    std::array<double, TileSize> highestLevel = {};
+    std::array<double, TileSize> highestLevel;
 };
 
 } // namespace

@@ -136,7 +136,7 @@ ZMeasurementValue ZSweep::minimum() const
 
 double ZSweep::valueForFrequency(const ZFrequency &frequency) const
 {
-    if (isEmpty() || frequency < first().frequency || frequency > last().frequency)
+    if (!covers(frequency))
         return 0.0;
 
     const auto above = std::partition_point(
@@ -147,6 +147,11 @@ double ZSweep::valueForFrequency(const ZFrequency &frequency) const
     const auto below = above - 1;
     const auto share = float((frequency - below->frequency) / (above->frequency - below->frequency));
     return below->value + (above->value - below->value) * share;
+}
+
+bool ZSweep::covers(const ZFrequency &frequency) const
+{
+    return !isEmpty() && first().frequency <= frequency && frequency <= last().frequency;
 }
 
 ZSweep &ZSweep::operator+=(double number)

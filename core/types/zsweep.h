@@ -76,6 +76,9 @@ public:
     ZMeasurementValue minimum() const;
     /// The level at \a frequency, interpolated as stored; 0 outside the sweep. The points must be sorted.
     double valueForFrequency(const ZFrequency &frequency) const;
+    /// Whether \a frequency lies from the first to the last point, where valueForFrequency() gives a level of the
+    /// sweep rather than its 0.
+    bool covers(const ZFrequency &frequency) const;
 
     /// Arithmetic on the level of every point.
     ZSweep &operator+=(double number);

@@ -14,11 +14,6 @@ using Pair = ZLevelCalibrationData::CalibrationReference;
 constexpr int PairReach = 50;
 constexpr int MaxEventMsPerRow = 200;
 
-bool contains(const ZSweep &sweep, const ZFrequency &frequency)
-{
-    return !sweep.isEmpty() && sweep.first().frequency <= frequency && frequency <= sweep.last().frequency;
-}
-
 QList<Pair> pairsInDbm(QList<Pair> pairs)
 {
     for (Pair &pair : pairs) {
@@ -36,7 +31,7 @@ ZLevelMatrix::Offsets offsetsFromPairs(const QList<Pair> &pairs, const ZFrequenc
     nearest.fill(PairReach);
 
     for (const Pair &pair : pairs) {
-        if (!contains(pair.measurement, frequency) || !contains(pair.reference, frequency))
+        if (!pair.measurement.covers(frequency) || !pair.reference.covers(frequency))
             continue;
         const double measured = pair.measurement.valueForFrequency(frequency);
         const double error = pair.reference.valueForFrequency(frequency) - measured;

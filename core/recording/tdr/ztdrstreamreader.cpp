@@ -14,41 +14,6 @@ namespace {
 
 constexpr int MaxCachedValues = 1'200'000;
 
-/// An element that holds text.
-struct Leaf
-{
-    QString attribute(QLatin1String name) const { return attributes.value(name).toString(); }
-
-    QString name;
-    QXmlStreamAttributes attributes;
-    QString text;
-};
-
-/// Reads the element at whose start tag @p xml stands. An element that is cut off or damaged does not count.
-std::optional<Leaf> readLeaf(QXmlStreamReader &xml)
-{
-    Leaf leaf = {xml.name().toString(), xml.attributes(), {}};
-    leaf.text = xml.readElementText(QXmlStreamReader::SkipChildElements);
-    if (xml.hasError())
-        return std::nullopt;
-    return leaf;
-}
-
-bool advanceToChild(QXmlStreamReader &xml)
-{
-    // After a premature end the reader would go on with whatever has been appended to the file since.
-    return !xml.hasError() && xml.readNextStartElement();
-}
-
-template <typename Visitor>
-void forEachLeaf(QXmlStreamReader &xml, Visitor visit)
-{
-    while (advanceToChild(xml)) {
-        if (const std::optional<Leaf> leaf = readLeaf(xml))
-            visit(*leaf);
-    }
-}
-
 } // namespace
 
 ZTdrStreamReader::ZTdrStreamReader(QIODevice *device)
@@ -65,22 +30,19 @@ ZTdrContent ZTdrStreamReader::scan()
     const bool sequential = m_device->isSequential();
     m_input = std::make_unique<ZTdrSkimmer>(m_device, sequential ? ZTdrSkimmer::KeepLists : ZTdrSkimmer::SkimLists);
     m_xml.setDevice(m_input.get());
+    m_xml.setNamespaceProcessing(false); // As in the whole reader, a prefix is part of a name.
     while (advanceToSweep(&settings)) {
         // A sweep that the fault lies in is not complete, and does not count.
         if (sequential) {
-            m_clock.adopt(content);
-            const ZSweep sweep = readSweep();
-            if (!m_xml.hasError())
-                content.sweeps.append(sweep);
+            m_sweeps.adopt(content);
+            content.sweeps += readCurrentSweeps();
         } else {
-            m_xml.skipCurrentElement();
-            if (!m_xml.hasError())
-                ++m_sweepCount;
+            m_sweepCount += ZTdrTree::skipSweep(m_xml);
         }
     }
     settings.finish();
-    m_clock.adopt(content);
-    m_clock.rewind();
+    m_sweeps.adopt(content);
+    m_sweeps.rewind();
     content.fault = readFault(m_xml, m_input->endedAtBadEncoding());
     m_position = m_sweepCount; // So the first sweepAt() rewinds, and leaves the skimmer behind.
     return content;
@@ -96,9 +58,8 @@ ZSweep ZTdrStreamReader::sweepAt(int index)
     if (m_position > index)
         resetStream();
     while (advanceToSweep()) {
-        const ZSweep sweep = addCurrentStreamSweep();
-        if (m_position > index)
-            return sweep;
+        if (std::optional<ZSweep> sweep = addCurrentStreamSweeps(index))
+            return *sweep;
     }
     return {};
 }
@@ -109,8 +70,8 @@ bool ZTdrStreamReader::advanceToSweep(ZTdrSettingsReader *settings)
     while (!m_xml.hasError() && !m_xml.isEndDocument()) {
         if (m_xml.readNext() != QXmlStreamReader::StartElement)
             continue;
-        const bool isRoot = !std::exchange(m_foundRoot, true) || m_xml.name() == Tag::Root;
-        if (m_xml.name() == Tag::Sweep)
+        const bool isRoot = !std::exchange(m_foundRoot, true) || m_xml.qualifiedName() == Tag::Root;
+        if (m_xml.qualifiedName() == Tag::Sweep)
             return true;
         if (isRoot)
             continue;
@@ -134,11 +95,10 @@ int ZTdrStreamReader::countNestedSweeps()
         const QXmlStreamReader::TokenType token = m_xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
             --depth;
-        } else if (token == QXmlStreamReader::StartElement && m_xml.name() != Tag::Sweep) {
+        } else if (token == QXmlStreamReader::StartElement && m_xml.qualifiedName() != Tag::Sweep) {
             ++depth;
         } else if (token == QXmlStreamReader::StartElement) {
-            m_xml.skipCurrentElement();
-            count += m_xml.hasError() ? 0 : 1;
+            count += ZTdrTree::skipSweep(m_xml);
         }
     }
     return count;
@@ -146,7 +106,7 @@ int ZTdrStreamReader::countNestedSweeps()
 
 bool ZTdrStreamReader::readSettings(ZTdrSettingsReader &settings)
 {
-    if (!isSettingsSection(m_xml.name()))
+    if (!isSettingsSection(m_xml.qualifiedName()))
         return false;
     // A section is small, so the whole reader's way of reading it costs little here.
     QDomDocument tree;
@@ -163,63 +123,35 @@ void ZTdrStreamReader::resetStream()
     m_device->seek(0);
     m_input = std::make_unique<ZTdrSkimmer>(m_device, ZTdrSkimmer::KeepLists);
     m_xml.setDevice(m_input.get());
+    m_xml.setNamespaceProcessing(false);
     m_foundRoot = false;
     m_position = 0;
-    m_clock.rewind();
+    m_sweeps.rewind();
 }
 
-ZSweep ZTdrStreamReader::addCurrentStreamSweep()
+QList<ZSweep> ZTdrStreamReader::readCurrentSweeps()
 {
-    const ZSweep sweep = readSweep();
-    m_cache.insert(m_position++, new ZSweep(sweep), sweep.size());
-    return sweep;
-}
-
-ZSweep ZTdrStreamReader::readSweep()
-{
-    ZSweep sweep(ZSweep::NoGroup, ZSweep::TraceBaseLevel);
-    QVector<Levels> levels;
-    while (advanceToChild(m_xml)) {
-        if (m_xml.name() == Tag::GeoData)
-            sweep.setGeoData(readGeoData());
-        else
-            readSweepChild(sweep, levels);
+    // The whole reader's way of reading a sweep, from a small tree of its own. The document is kept for the next
+    // sweep, as making one costs more than the tree.
+    const QDomElement outer = ZTdrTree::readSection(m_xml, m_sweepTree);
+    QList<ZSweep> sweeps;
+    if (!m_xml.hasError()) {
+        sweeps.append(m_sweeps.read(outer));
+        for (const QDomElement &inner : ZDomUtil::descendants(outer, Tag::Sweep))
+            sweeps.append(m_sweeps.read(inner));
     }
-
-    // The points come last, because a sweep's own antenna gains stand after its values.
-    for (const Levels &list : qAsConst(levels))
-        m_lists.appendPoints(sweep, list.items, list.unit, 0);
-    return sweep;
+    m_sweepTree.removeChild(outer);
+    return sweeps;
 }
 
-void ZTdrStreamReader::readSweepChild(ZSweep &sweep, QVector<Levels> &levels)
+std::optional<ZSweep> ZTdrStreamReader::addCurrentStreamSweeps(int wanted)
 {
-    const std::optional<Leaf> child = readLeaf(m_xml);
-    if (!child)
-        return;
-
-    const QVector<double> items = readItems(child->text);
-    const int count = child->attribute(Attribute::Count).toInt();
-    if (count > 0 && count != items.size())
-        qCDebug(lcRecording, "count mismatch for element %s: %d != %d", qUtf8Printable(child->name), count,
-                items.size());
-    else if (child->name == Tag::Values)
-        levels.append({items, child->attribute(Attribute::Unit).toInt()});
-    else if (child->name == Tag::Frequencies)
-        m_lists.setFrequencies(items);
-    else if (child->name == Tag::AntennaGain)
-        m_lists.setAntennaGains(items);
-    else if (child->name == Tag::StartDate)
-        sweep.setStartTime(m_clock.read(child->text));
-    else if (child->name == Tag::StopDate)
-        sweep.setStopTime(m_clock.read(child->text));
-    else if (child->name == Tag::Userdata && !child->text.isEmpty())
-        sweep.setUserData(child->text);
-}
-
-ZGeoData ZTdrStreamReader::readGeoData()
-{
-    ZGeoData record;
-    forEachLeaf(m_xml, [&](const Leaf &leaf) { readGeoElement(record, leaf.name, leaf.text); });
-    return record;
+    // A sweep that is too big for the cache is not held, so the one wanted is handed back as read.
+    std::optional<ZSweep> found;
+    for (const ZSweep &sweep : readCurrentSweeps()) {
+        if (m_position == wanted)
+            found = sweep;
+        m_cache.insert(m_position++, new ZSweep(sweep), sweep.size());
+    }
+    return found;
 }

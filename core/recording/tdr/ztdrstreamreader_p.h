@@ -3,14 +3,16 @@
 #include "core/recording/tdr/ztdrcontent_p.h"
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/recording/tdr/ztdrskimmer_p.h"
-#include "core/types/zunits.h"
+#include "core/recording/tdr/ztdrsweepreader_p.h"
 
 #include <QCache>
+#include <QDomDocument>
 #include <QIODevice>
 #include <QPointer>
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <optional>
 
 class ZTdrSettingsReader;
 
@@ -37,28 +39,22 @@ public:
     ZSweep sweepAt(int index);
 
 private:
-    struct Levels
-    {
-        QVector<double> items;
-        int unit = ZUnit::Dbm;
-    };
-
     bool advanceToSweep(ZTdrSettingsReader *settings = nullptr);
     bool readSettings(ZTdrSettingsReader &settings);
     int countNestedSweeps();
     void resetStream();
-    ZSweep addCurrentStreamSweep();
-    ZSweep readSweep();
-    void readSweepChild(ZSweep &sweep, QVector<Levels> &levels);
-    ZGeoData readGeoData();
+    /// The sweep at whose start tag the stream stands, followed by the sweeps inside it; none at a fault.
+    QList<ZSweep> readCurrentSweeps();
+    /// Reads the sweeps at whose start tag the stream stands into the cache; the one at @p wanted if among them.
+    std::optional<ZSweep> addCurrentStreamSweeps(int wanted);
 
     QPointer<QIODevice> m_device;
     std::unique_ptr<ZTdrSkimmer> m_input; ///< What m_xml reads.
     QXmlStreamReader m_xml;
     QCache<int, ZSweep> m_cache;
-    ZTdrFormat::ListsInForce m_lists;
-    ZTdrFormat::SweepClock m_clock;
-    int m_position = 0; ///< The index of the next sweep in the stream.
+    ZTdrFormat::SweepReader m_sweeps;
+    QDomDocument m_sweepTree; ///< Holds the sweep being read.
+    int m_position = 0;       ///< The index of the next sweep in the stream.
     int m_sweepCount = 0;
     bool m_foundRoot = false;
 };

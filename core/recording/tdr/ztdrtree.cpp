@@ -7,6 +7,11 @@ namespace ZTdrTree {
 
 namespace {
 
+void raiseTooDeep(QXmlStreamReader &xml)
+{
+    xml.raiseError(QStringLiteral("Elements are nested too deeply."));
+}
+
 QDomElement newElement(QDomDocument &tree, const QXmlStreamReader &xml)
 {
     QDomElement element = tree.createElement(xml.qualifiedName().toString());
@@ -17,14 +22,15 @@ QDomElement newElement(QDomDocument &tree, const QXmlStreamReader &xml)
 
 /**
  * Takes out what was still open at a fault, from the innermost open element at @p depth outward: a sweep counts
- * only whole, and so does each setting, however deep its text goes. The recording and its sections stay.
+ * only whole, and so does each setting, however deep its text goes. The recording and its sections stay, and so
+ * does any other element, with the complete sweeps that damage has put inside it.
  */
 void dropIncomplete(QDomNode open, int depth)
 {
     QDomNode incomplete;
     QDomNode sectionChild;
     for (int level = depth; level >= SectionDepth; --level, open = open.parentNode()) {
-        if (open.nodeName() == ZTdrFormat::Tag::Sweep || (level == depth && level > SectionDepth))
+        if (open.nodeName() == ZTdrFormat::Tag::Sweep)
             incomplete = open;
         if (level == SectionDepth + 1)
             sectionChild = open;
@@ -47,7 +53,7 @@ void appendContent(QXmlStreamReader &xml, QDomElement parent, int depth)
         if (xml.isStartElement()) {
             open = open.appendChild(newElement(tree, xml));
             if (++depth > ZDomUtil::MaxNestingDepth)
-                xml.raiseError(QStringLiteral("Elements are nested too deeply."));
+                raiseTooDeep(xml);
         } else if (xml.isEndElement()) {
             open = open.parentNode();
             if (--depth < outside)
@@ -65,6 +71,23 @@ QDomElement readSection(QXmlStreamReader &xml, QDomDocument &tree)
     QDomElement section = tree.appendChild(newElement(tree, xml)).toElement();
     appendContent(xml, section, SectionDepth);
     return section;
+}
+
+int skipSweep(QXmlStreamReader &xml)
+{
+    // As appendContent() goes, without building anything.
+    int count = 1;
+    for (int depth = SectionDepth; depth >= SectionDepth && !xml.atEnd();) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            count += xml.qualifiedName() == ZTdrFormat::Tag::Sweep ? 1 : 0;
+            if (++depth > ZDomUtil::MaxNestingDepth)
+                raiseTooDeep(xml);
+        } else if (xml.isEndElement()) {
+            --depth;
+        }
+    }
+    return xml.hasError() ? 0 : count;
 }
 
 QVector<QDomElement> children(const QDomElement &parent, const QString &tag)

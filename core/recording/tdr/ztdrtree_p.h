@@ -15,13 +15,19 @@ constexpr int SectionDepth = 2;
 /**
  * Appends to @p parent, an element at @p depth, the elements and texts that @p xml reads, up to the end tag of
  * @p parent or the first fault. Blank text is left out. What a fault cuts short is left out too: the sweep it lies
- * in, or else the setting, or else the innermost element. Elements nested deeper than ZDomUtil::MaxNestingDepth
+ * in, or else the setting. Elements nested deeper than ZDomUtil::MaxNestingDepth
  * are a fault, because a DOM tree is walked and freed by recursion.
  */
 void appendContent(QXmlStreamReader &xml, QDomElement parent, int depth);
 
 /// The element at whose start tag @p xml stands, as a section of a recording, read into @p tree by appendContent().
 QDomElement readSection(QXmlStreamReader &xml, QDomDocument &tree);
+
+/**
+ * Passes over the "Sweep" element at whose start tag @p xml stands and returns the number of sweeps that
+ * readSection() would read from it: the sweep and those inside it, or none where @p xml meets a fault.
+ */
+int skipSweep(QXmlStreamReader &xml);
 
 /// The child elements with this tag; all of them for an empty tag.
 QVector<QDomElement> children(const QDomElement &parent, const QString &tag = {});

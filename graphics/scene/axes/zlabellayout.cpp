@@ -91,10 +91,22 @@ bool isCentreFrequency(const ZGenericRasterAxis &axis, double position)
     return qobject_cast<const ZFrequencyRasterAxis *>(&axis) && float(position) == float(axis.length() / 2);
 }
 
-/// Whether the label at \a position wins over the ones before it.
-bool takesPrecedence(const ZGenericRasterAxis &axis, double position)
+bool isAtEnd(const ZGenericRasterAxis &axis, double position)
 {
-    return axis.isMovingRaster() ? position < axis.length() / axis.items().size() : position == axis.length();
+    return position == 0.0 || position == axis.length();
+}
+
+/// Whether the label at \a position wins over the one before it, at \a previous. Otherwise the earlier one wins,
+/// but beside the plotting rectangle a label at an end of the axis gives way to its neighbour: it is moved inwards
+/// to stay within the graph, and would push out the tick beside it, which keeps the steps of the scale even.
+bool takesPrecedence(const ZGenericRasterAxis &axis, double position, double previous)
+{
+    if (axis.isMovingRaster())
+        return position < axis.length() / axis.items().size();
+    // On the ramp of a colour legend the ends are what the colours run between, and stay.
+    if (hasLabelsInside(axis))
+        return position == axis.length();
+    return isAtEnd(axis, previous) && !isAtEnd(axis, position);
 }
 
 } // namespace
@@ -247,7 +259,8 @@ bool ZLabelLayout::makeRoom(QVector<ZPlacedLabel> &kept, ZPlacedLabel &label, co
 
     while (!kept.isEmpty() && drawnText(kept.constLast()).intersects(drawnText(label))) {
         const bool wins =
-            emphasiseCentre(label) || (!emphasiseCentre(kept.last()) && takesPrecedence(axis, label.axisPosition));
+            emphasiseCentre(label)
+            || (!emphasiseCentre(kept.last()) && takesPrecedence(axis, label.axisPosition, kept.last().axisPosition));
         if (!wins)
             return false;
         kept.removeLast();

@@ -276,6 +276,9 @@ void ZGraphicsWaterfallWidget::processorChanged(ZSweepProcessor *previous, ZSwee
 {
     d->processorConnections.clear();
     if (current) {
+        // The lines of another source would stand among the new ones, with their own times.
+        if (current != previous)
+            clear();
         d->processorConnections << connect(current, &ZSweepProcessor::sweepFinished, this,
                                            &ZGraphicsWaterfallWidget::sweepFinished)
                                 << connect(current, &ZSweepProcessor::boundaryChanged, this,

@@ -13,6 +13,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <cmath>
+
 namespace {
 
 using Private = ZLevelCalibrationEditorPrivate;
@@ -21,6 +23,8 @@ enum PointColumn { FrequencyColumn, ValueColumn, DeltaColumn };
 
 /// The position of the pair in a trace cell, and the index of the point in the frequency cell of a point row.
 constexpr int IndexRole = Qt::UserRole;
+/// The delta of a point where the other trace of the pair has no level.
+constexpr char NoDelta[] = "-";
 
 struct LiveTrace
 {
@@ -166,13 +170,17 @@ void ZLevelCalibrationEditorPrivate::fillPointList()
     table->setRowCount(listedTrace.size());
     for (int row = 0; row < listedTrace.size(); ++row) {
         const ZMeasurementValue &point = listedTrace.at(row);
+        // Where the other trace has no level there is no error to show; its 0 would read as one.
+        const bool compared = reference.covers(point.frequency) && measurement.covers(point.frequency);
         const double delta =
-            reference.valueForFrequency(point.frequency) - measurement.valueForFrequency(point.frequency);
+            compared ? reference.valueForFrequency(point.frequency) - measurement.valueForFrequency(point.frequency)
+                     : qQNaN();
         auto *frequency = new QTableWidgetItem(pointUnit.text(point.frequency));
         frequency->setData(IndexRole, row);
         table->setItem(row, FrequencyColumn, frequency);
         table->setItem(row, ValueColumn, new QTableWidgetItem(ZLevelTraces::valueText(point)));
-        table->setItem(row, DeltaColumn, new QTableWidgetItem(QString::number(delta)));
+        table->setItem(row, DeltaColumn,
+                       new QTableWidgetItem(std::isfinite(delta) ? QString::number(delta) : QLatin1String(NoDelta)));
     }
 }
 

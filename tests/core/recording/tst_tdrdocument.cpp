@@ -328,8 +328,8 @@ TEST_P(TdrReaders, ReadBackWhatWasWritten)
     EXPECT_EQ(levels(second), Numbers({-175, 2469130, 2e-5}));
     EXPECT_EQ(hertz(second), Numbers({900e6, 950'000'000.5, 1e9}));
     EXPECT_EQ(collect(second, &ZMeasurementValue::antennaGain), Numbers({0, 0, 2.25}));
-    EXPECT_EQ(collect(second, &ZMeasurementValue::timestamp),
-              readsWhole() ? Numbers({300, 400, 500}) : Numbers({0, 100, 200}));
+    // The points' time stamps run on from the first sweep's.
+    EXPECT_EQ(collect(second, &ZMeasurementValue::timestamp), Numbers({300, 400, 500}));
     EXPECT_TRUE(second.geoData().isEmpty());
 
     // Unit, times, geo record and user data are all in the text of a sweep file.
@@ -520,10 +520,105 @@ TEST_P(TdrReaders, KeepEverySweepWhateverDisagreesInIt)
     EXPECT_EQ(odd.geoData().tilt.x, 0);
     EXPECT_TRUE(log.contains("value/frequency count mismatch: 4 != 3"));
 
-    EXPECT_EQ(levels(document->sweepAt(2)), readsWhole() ? Numbers({7, 8}) : Numbers());
-    EXPECT_TRUE(
-        log.contains(readsWhole() ? "value count mismatch: 2 != 3" : "count mismatch for element Values: 3 != 2"));
-    EXPECT_EQ(log.contains("no frequencies defined"), readsWhole());
+    // A count that disagrees with the items only shows the damage: the items are the list.
+    EXPECT_EQ(levels(document->sweepAt(2)), Numbers({7, 8}));
+    EXPECT_TRUE(log.contains("value count mismatch: 2 != 3"));
+    EXPECT_TRUE(log.contains("no frequencies defined"));
+}
+
+namespace {
+
+/// Each sweep of @p document as a sweep file holds it, with the points' time stamps.
+QStringList sweepsOf(ZTdrDocument &document)
+{
+    QStringList sweeps;
+    for (int i = 0; i < document.sweepCount(); ++i) {
+        QBuffer text;
+        document.sweepAt(i).serialize(&text);
+        QStringList stamps;
+        for (const double stamp : collect(document.sweepAt(i), &ZMeasurementValue::timestamp))
+            stamps << QString::number(stamp);
+        sweeps << QString::fromUtf8(text.data()) + "stamps " + stamps.join(' ');
+    }
+    return sweeps;
+}
+
+/// @p xml with one to three bytes, as @p round goes, changed to bytes of @p alphabet.
+QByteArray damaged(QByteArray xml, const QByteArray &alphabet, QRandomGenerator &random, int round)
+{
+    for (int faults = 1 + round % 3; faults > 0; --faults)
+        xml[random.bounded(xml.size())] = alphabet[random.bounded(alphabet.size())];
+    return xml;
+}
+
+} // namespace
+
+// Which reader opens a recording depends on its size alone, so it must not change the sweeps either.
+TEST_P(TdrReaders, ReadTheSameSweepsFromTheSameRecording)
+{
+    const QByteArray frequencies = "<Frequencies>10; 20; </Frequencies>";
+    const struct
+    {
+        const char *name;
+        QByteArray sweeps;
+        QList<Numbers> levels;
+        const char *userData;
+        double latitude;
+        int satellites;
+    } cases[] = {
+        {"a blank list has no items", "<Sweep>" + frequencies + "<Values>  </Values></Sweep>", {{}}, "", 0, 0},
+        {"the first of each child counts",
+         "<Sweep>" + frequencies
+             + "<Frequencies>1; 2; </Frequencies><StartDate>2024-03-01T12:00:00.000</StartDate>"
+               "<StartDate>2024-03-01T13:00:00.000</StartDate><Values>1; 2; </Values><Values>3; 4; </Values>"
+               "<Userdata>first</Userdata><Userdata>second</Userdata></Sweep>",
+         {{1, 2}},
+         "first",
+         0,
+         0},
+        {"the first geo record and the first of each of its fields, with the text inside",
+         "<Sweep><GeoData><Latitude>1<x>2</x></Latitude><Latitude>5</Latitude></GeoData>"
+         "<GeoData><Satellites>3</Satellites></GeoData></Sweep>",
+         {{}},
+         "",
+         12,
+         0},
+        {"a count beside a text that is no list",
+         "<Sweep><Userdata count=\"2\">note</Userdata></Sweep>",
+         {{}},
+         "note",
+         0,
+         0},
+        {"a sweep inside a sweep is one of its own, after it",
+         "<Sweep>" + frequencies
+             + "<Values>1; 2; </Values><Sweep><Values>3; 4; </Values></Sweep><Values>5; </Values>"
+               "</Sweep><Sweep><Values>6; 7; </Values></Sweep>",
+         {{1, 2}, {3, 4}, {6, 7}},
+         "",
+         0,
+         0},
+        {"a prefix is part of the name",
+         "<Sweep>" + frequencies + "<x:Values>1; 2; </x:Values></Sweep><Sweep/>",
+         {{}, {}},
+         "",
+         0,
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray xml = recordingOf(c.sweeps);
+        const auto document = read(xml);
+        ASSERT_TRUE(document) << ZTdrDocument::lastError();
+        EXPECT_EQ(document->readFault().kind, ZTdrDocument::ReadFault::None);
+        ASSERT_EQ(document->sweepCount(), c.levels.size());
+        for (int i = 0; i < c.levels.size(); ++i)
+            EXPECT_EQ(levels(document->sweepAt(i)), c.levels[i]) << i;
+        const ZSweep first = document->sweepAt(0);
+        EXPECT_EQ(first.userData(), c.userData);
+        EXPECT_EQ(first.geoData().latitude, c.latitude);
+        EXPECT_EQ(first.geoData().satellites, c.satellites);
+        EXPECT_EQ(sweepsOf(*document), sweepsOf(*readWith(Reader::Whole, xml)));
+    }
 }
 
 TEST_P(TdrReaders, ReadEveryFormOfANumber)
@@ -552,6 +647,9 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
     openHead.remove(openHead.indexOf("</ProcessorSettings>"), 1);
     QByteArray opened = whole;
     opened.insert(opened.indexOf("<Sweep>"), "<Sweeps>");
+    // Cut right after the last sweep that damage has put inside other elements.
+    QByteArray wrapped = whole.left(whole.lastIndexOf("</Sweep>") + 8);
+    wrapped.insert(wrapped.indexOf("<Sweep>"), "<Sweeps><Part>");
 
     const struct
     {
@@ -573,6 +671,8 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
          lineAt(openHead, openHead.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
         {"element opened", opened, GetParam() == Reader::Sequential ? 0 : 3, Fault::Damaged,
          lineAt(opened, opened.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
+        {"cut inside other elements", wrapped, GetParam() == Reader::Sequential ? 0 : 3, Fault::Unfinished,
+         lineAt(wrapped, wrapped.size()), "Premature end of document."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -711,9 +811,7 @@ TEST(TdrDamage, RandomDamageGivesAnErrorTextOrSweeps)
     const QByteArray alphabet("<>/&;\"= 09e-\0\xff", 14);
     QRandomGenerator random(1);
     for (int round = 0; round < 400; ++round) {
-        QByteArray xml = intact;
-        for (int faults = 1 + round % 3; faults > 0; --faults)
-            xml[random.bounded(xml.size())] = alphabet[random.bounded(alphabet.size())];
+        const QByteArray xml = damaged(intact, alphabet, random, round);
 
         const auto whole = readWith(Reader::Whole, xml);
         ASSERT_TRUE(whole || !ZTdrDocument::lastError().isEmpty());
@@ -726,6 +824,22 @@ TEST(TdrDamage, RandomDamageGivesAnErrorTextOrSweeps)
         ASSERT_EQ(whole->sweepCount(), stream->sweepCount()) << xml.constData();
         ASSERT_EQ(whole->readFault().kind, stream->readFault().kind) << xml.constData();
         ASSERT_EQ(whole->readFault().line, stream->readFault().line) << xml.constData();
+    }
+}
+
+TEST(TdrDamage, BothReadersMakeTheSameSweepsWhateverTheDamage)
+{
+    ZSweep other = makeSweep({-1, -2, -3, -4}, 1);
+    other.setUserData("b");
+    const QByteArray intact = record({fullSweep(), other, fullSweep()});
+    const QByteArray alphabet("<>/; 09.x:");
+    QRandomGenerator random(2);
+    for (int round = 0; round < 400; ++round) {
+        const QByteArray xml = damaged(intact, alphabet, random, round);
+        const auto whole = readWith(Reader::Whole, xml);
+        if (!whole)
+            continue;
+        ASSERT_EQ(sweepsOf(*readWith(Reader::Stream, xml)), sweepsOf(*whole)) << xml.constData();
     }
 }
 

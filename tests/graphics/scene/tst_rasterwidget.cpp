@@ -78,7 +78,11 @@ TEST_F(RasterWidget, LeavesRoomForItsLabelsAtAnySizeAndFont)
             EXPECT_EQ(graph.graphRect(),
                       QRectF(QPointF(), size)
                           .adjusted(graph.padding(Orientation::Left), 0, 0, -graph.padding(Orientation::Bottom)));
-            EXPECT_THAT(textsOf(graph), testing::IsSupersetOf({"1,000", "2,000", "MHz", "-100", "0", "dBm"}));
+            // Where there is room, the ends are labelled too; where there is not, they give way to their neighbours.
+            if (pointSize == 9 && size.width() >= 800)
+                EXPECT_THAT(textsOf(graph), testing::IsSupersetOf({"1,000", "2,000", "MHz", "-100", "0", "dBm"}));
+            else
+                EXPECT_THAT(textsOf(graph), testing::IsSupersetOf({"MHz", "dBm"}));
         }
     }
 }
@@ -329,7 +333,7 @@ TEST(RasterWidgetLabels, InsideTheGraphTakeNoRoomAndZoomVertically)
     EXPECT_EQ(graph->levelAxis->upperBoundary(), 0);
 }
 
-TEST(RasterWidgetLabels, ThatOverlapGiveWayToTheEarlierAndToTheLast)
+TEST(RasterWidgetLabels, ThatOverlapGiveWayToTheEarlierAndAtTheEndsToTheirNeighbours)
 {
     QGraphicsScene scene;
     auto *graph = new ZGraphicsRasterWidget;
@@ -340,7 +344,7 @@ TEST(RasterWidgetLabels, ThatOverlapGiveWayToTheEarlierAndToTheLast)
 
     for (const double position : {0.0, 0.01, 0.5, 0.51, 0.99, 1.0})
         axis->setItem(position, 0, QString::number(position));
-    EXPECT_THAT(textsOf(*graph), ElementsAre("0", "0.5", "1"));
+    EXPECT_THAT(textsOf(*graph), ElementsAre("0.01", "0.5", "0.99"));
 
     axis->setLabel("Caption");
     EXPECT_NEAR(shownTexts(*graph).last().rect.center().y(), 200, 0.5);
@@ -401,7 +405,8 @@ TEST(RasterWidgetLabels, GiveWayOnlyWhereTheirTextsWouldOverlap)
     } cases[] = {
         {1.5 * line + 3, all},
         {touching + line / 6, all}, // The lines overlap, the letters stay a sixth of a line apart.
-        {touching - 1, {"-110", "-90", "-80", "-70", "-60", "-50", "-40", "-30", "-20", "-10", "0", "10", "30"}},
+        // The ends give way to their neighbours, and within, the earlier label wins.
+        {touching - 1, {"-100", "-90", "-80", "-70", "-60", "-50", "-40", "-30", "-20", "-10", "0", "10", "20"}},
     };
     for (const auto &c : cases) {
         QGraphicsScene scene;

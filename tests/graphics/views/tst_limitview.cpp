@@ -366,11 +366,9 @@ TEST_F(LimitView, PercentLabelsShowTheDecimalsOfTheirStep)
                 EXPECT_NEAR(label.rect.center().x(), graph.left() + value / c.scale * graph.width(), 0.5) << value;
             }
         }
-        // A label beside an end may give way to it.
+        // An end that has no room beside its neighbour gives way to it.
         EXPECT_THAT(texts, testing::IsSubsetOf(c.labels)) << c.scale;
-        QStringList kept = c.labels.mid(2, c.labels.size() - 4);
-        kept << c.labels.first() << c.labels.last();
-        EXPECT_THAT(texts, IsSupersetOf(kept)) << c.scale;
+        EXPECT_THAT(texts, IsSupersetOf(c.labels.mid(1, c.labels.size() - 2))) << c.scale;
     }
 }
 

@@ -94,6 +94,22 @@ TEST_F(Waterfall, DrawsAReplayedDriftAsADiagonalWithTheNewestOnTop)
     EXPECT_EQ(timeLabels().size(), 1);
 }
 
+TEST_F(Waterfall, ShowsNoLineOfTheSourceBeforeAfterAnotherIsChosen)
+{
+    waterfall.setMaxDisplayLines(5);
+    drift(10, 12);
+    ZReplayDevice analyser("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"StopFrequency", 1000}}, 0, {}, {});
+    ZReplayProcessor replay(&analyser, {}, {makeSweep(carrier(70, 0), 5, 900'000'000, 1'000'000)});
+    // As a host lets go of one source before it opens the next.
+    scene.setProcessor(nullptr);
+    scene.setProcessor(&replay);
+    replay.processSweeps();
+    waterfall.forceUpdate();
+
+    EXPECT_THAT(carriers(), ElementsAre(70, -1, -1, -1, -1));
+    EXPECT_THAT(timeLabels(), ElementsAre("12:00:05"));
+}
+
 TEST_F(Waterfall, GivesATimeOnlyToTheRowsThatHoldALine)
 {
     waterfall.setMaxDisplayLines(10);

@@ -387,3 +387,22 @@ TEST_F(LevelCalibrationEditor, AFrequencyTypedWithoutAUnitIsInTheUnitOfItsColumn
     EXPECT_EQ(columnTexts(points, 0), QStringList({"500 kHz", "2437000 kHz", "2500000 kHz"}));
     editor->setProcessor(nullptr);
 }
+
+TEST_F(LevelCalibrationEditor, ListsNoDeltaWhereTheOtherTraceHasNoLevel)
+{
+    press("buttonAddDataSource");
+    pick(0, Reference);
+    for (const char *frequency : {"200 MHz", "100 MHz"})
+        addPoint(frequency, "-48");
+    pick(0, Measurement);
+    for (const char *frequency : {"150 MHz", "100 MHz"})
+        addPoint(frequency, "-50");
+
+    // -48 against -50 dBm is 2 dB. The measurement ends at 150 MHz: at 200 MHz there is nothing to compare, and -48 dBm
+    // against an implied 0 dBm would read as an error of 48 dB.
+    pick(0, Reference);
+    EXPECT_EQ(columnTexts(points, 0), QStringList({"100 MHz", "200 MHz"}));
+    EXPECT_EQ(columnTexts(points, 2), QStringList({"2", "-"}));
+    pick(0, Measurement);
+    EXPECT_EQ(columnTexts(points, 2), QStringList({"2", "2"}));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/recording/tdr/ztdrcontent_p.h"
+#include "core/recording/tdr/ztdrformat_p.h"
+#include "core/types/zsweep.h"
+
+class QDomElement;
+
+namespace ZTdrFormat {
+
+/**
+ * Makes sweeps of the "Sweep" elements of one recording, handed over in document order from its start. Both readers
+ * hand it the elements as ZTdrTree::appendContent() builds them, the whole reader from its tree and the streaming
+ * reader each in a small tree of its own, so that a recording gives the same sweeps whatever its size.
+ *
+ * Of the children with the same name the first counts, and in "GeoData" too. A list is taken as far as its items go,
+ * whatever its "count" says. A sweep without "Frequencies" or "AntennaGain" goes by the last list that was read, and
+ * the time stamps of the points lie on one running time line.
+ */
+class SweepReader
+{
+public:
+    /// Reads the times in the zone of @p content.
+    void adopt(const ZTdrContent &content) { m_clock.adopt(content); }
+    /// Begins the recording again.
+    void rewind();
+
+    /// The sweep of @p element alone: a sweep inside it is one of its own, read after it.
+    ZSweep read(const QDomElement &element);
+
+private:
+    void readLists(const QDomElement &element);
+
+    ListsInForce m_lists;
+    SweepClock m_clock;
+    quint32 m_timestamp = 0;
+};
+
+} // namespace ZTdrFormat
