@@ -11,10 +11,15 @@ void usbFrames(const QByteArray &bytes);
 void deviceFiles(const QByteArray &bytes);
 void fileIndex(const QByteArray &bytes);
 void gpsSentences(const QByteArray &bytes);
+void preampMemory(const QByteArray &bytes);
 
 // The measurement server and its client (targets_network.cpp).
 void serverCommandLines(const QByteArray &bytes);
 void clientPackages(const QByteArray &bytes);
+
+// What other hosts of the network send (targets_network.cpp).
+void discoveryReplies(const QByteArray &bytes);
+void antennaArrayStatus(const QByteArray &bytes);
 
 // Files of the measurement core and the reference data (targets_files.cpp).
 void recording(const QByteArray &bytes);
@@ -28,6 +33,8 @@ void levelComponents(const QByteArray &bytes);
 void channelXml(const QByteArray &bytes);
 void efis(const QByteArray &bytes);
 void gpx(const QByteArray &bytes);
+void limitEditor(const QByteArray &bytes);
+void replaySetUp(const QByteArray &bytes);
 
 // The programs of the analyser, the tools and the reports (targets_tools.cpp).
 void pcodeAssemble(const QByteArray &bytes);

@@ -2,11 +2,13 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/profiles/zprofile.h"
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
+#include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zcalibrationdata.h"
 #include "core/types/zsweep.h"
 #include "data/channels/zchannelinfo.h"
 #include "data/geo/zgeodataprocessor.h"
+#include "data/models/zlimitmodel.h"
 #include "fuzz/fuzztargets.h"
 #include "fuzz/tempfile.h"
 
@@ -163,4 +165,45 @@ void FuzzTargets::gpx(const QByteArray &bytes)
     InputBuffer buffer(bytes);
     ZGeoDataProcessor processor;
     processor.loadGpxDocument(&buffer);
+}
+
+// A limits file as the editor opens it. What the editor writes, it must read back as it wrote it, and the measurement
+// core must read too. The first writing may change the file: the editor lists a limit's sections before its levels,
+// and keeps a section that begins at 0 Hz as a level.
+void FuzzTargets::limitEditor(const QByteArray &bytes)
+{
+    const auto reopen = [](const QString &from, const QString &to) {
+        ZLimitModel model;
+        if (!model.loadFromFile(from))
+            return false;
+        if (!model.saveToFile(to))
+            qFatal("The limit editor cannot save");
+        return true;
+    };
+    const QString first = fuzzFolder() + QStringLiteral("/first.xml");
+    const QString second = fuzzFolder() + QStringLiteral("/second.xml");
+    const QString third = fuzzFolder() + QStringLiteral("/third.xml");
+    if (!reopen(writeFuzzFile(bytes, QStringLiteral(".xml")), first))
+        return;
+    if (!reopen(first, second) || !reopen(second, third))
+        qFatal("The limit editor cannot read what it wrote");
+    if (readFuzzFile(second) != readFuzzFile(third))
+        qFatal("The limit editor changes a file that it reads and writes again");
+
+    QList<const ZLimit *> limits;
+    ZLimit::readAll(third, limits);
+    qDeleteAll(limits);
+}
+
+// A recording as a replay takes it: its settings, calibrations and variables made those of a processor, and its
+// sweeps played through the pipeline.
+void FuzzTargets::replaySetUp(const QByteArray &bytes)
+{
+    InputBuffer buffer(bytes);
+    ZTdrDocument *document = ZTdrDocument::fromXml(&buffer);
+    if (!document)
+        return;
+    ZReplayProcessor processor(document, nullptr);
+    processor.processSweeps();
+    processor.leftOutText();
 }

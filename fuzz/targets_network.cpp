@@ -1,5 +1,7 @@
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/network/zdiscoverymanager.h"
 #include "core/network/znetworkdevice.h"
+#include "core/network/zsekvordevice.h"
 #include "core/server/connection/zserverconnection.h"
 #include "core/server/ztcpserver.h"
 #include "core/types/zmeasurementvalue.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -136,4 +139,103 @@ void FuzzTargets::clientPackages(const QByteArray &bytes)
 
     std::array<ZMeasurementValue, 64> values;
     while (device.readData(values.data(), int(values.size())) > 0) { }
+}
+
+namespace {
+
+/// The longest answer that the discovery takes, as its socket reads it.
+constexpr int LongestDiscoveryAnswer = 511;
+
+/// The web server of an antenna array on loopback: it answers every request with the page it has been given.
+class FuzzArray
+{
+public:
+    FuzzArray()
+    {
+        if (!m_listener.listen(QHostAddress::LocalHost))
+            qFatal("Cannot listen on loopback");
+        QObject::connect(&m_listener, &QTcpServer::newConnection, &m_listener, [this] { answerPending(); });
+    }
+
+    quint16 port() const { return m_listener.serverPort(); }
+    void setPage(const QByteArray &page) { m_page = page; }
+
+private:
+    void answerPending()
+    {
+        while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+                m_requests.remove(socket);
+                socket->deleteLater();
+            });
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                m_requests[socket] += socket->readAll();
+                if (!m_requests[socket].contains("\r\n\r\n"))
+                    return;
+                m_requests.remove(socket);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\nContent-Length: "
+                              + QByteArray::number(m_page.size()) + "\r\n\r\n" + m_page);
+                socket->disconnectFromHost();
+            });
+        }
+    }
+
+    QTcpServer m_listener;
+    QByteArray m_page;
+    QHash<QTcpSocket *, QByteArray> m_requests;
+};
+
+} // namespace
+
+// A datagram from any host, as the discovery's socket hands it on, and what the replies that it understands tell.
+// The manager's own socket is bound but never read, as nothing here runs the event loop.
+void FuzzTargets::discoveryReplies(const QByteArray &bytes)
+{
+    static ZDiscoveryManager manager;
+    const QHostAddress sender(QStringLiteral("192.0.2.1"));
+    QObject context;
+    QStringList told;
+    QObject::connect(&manager, &ZDiscoveryManager::deviceData, &context,
+                     [&told](const QHostAddress &, ZorvaneNetworkDeviceType type, const QString &model,
+                             const QString &serial, const QString &macAddress) {
+                         told << QString::fromLatin1(ZDiscoveryManager::nameForType(type)) << model << serial
+                              << macAddress;
+                     });
+    QObject::connect(
+        &manager, &ZDiscoveryManager::deviceUrl, &context,
+        [&told](ZorvaneDeviceUrlType, const QHostAddress &, ZorvaneNetworkDeviceType, const QString &serial,
+                const QUrl &url) { told << serial << url.toString() << url.host() << QString::number(url.port()); });
+    emit manager.packetReceived(sender, QByteArray(bytes.left(LongestDiscoveryAnswer).constData()));
+}
+
+// The status page of an antenna array, fetched over HTTP, and all that the control window asks of it.
+void FuzzTargets::antennaArrayStatus(const QByteArray &bytes)
+{
+    // The window builds no grid of more ports than this.
+    constexpr int MostPorts = 4096;
+
+    static FuzzArray array;
+    array.setPage(bytes);
+    ZSekVorDevice device(QHostAddress::LocalHost, array.port());
+    if (!device.updateStatusXml())
+        return;
+
+    for (const char *name : {SekVorStatus::Model, SekVorStatus::Serial, SekVorStatus::Options})
+        device.getObjectState(QLatin1String(name)).toString();
+    device.firmwareVersion();
+    device.getChopperMode();
+    device.getAmplifierStatus();
+    device.getCurrentSector();
+    device.getCurrentElement();
+    const int sectors = device.getSectorCount();
+    const int elements = device.getElementCount();
+    if (sectors == 0 || elements == 0 || qint64(sectors) * elements > MostPorts)
+        return;
+    for (int element = 0; element < elements; ++element) {
+        device.getElementLabel(element);
+        device.getElementLabel(element, sectors - 1);
+    }
+    device.getDisabledPorts();
+    device.isPortDisabled(sectors - 1, elements - 1);
+    device.getActivePort();
 }

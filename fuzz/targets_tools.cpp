@@ -28,19 +28,40 @@ void FuzzTargets::filesystemExport(const QByteArray &bytes)
         ZFilesystemExport::serialize(*records);
 }
 
-// The first two bytes are the file id and the lowest bit of the third the family; the rest is the file, shown as the
-// file manager shows it. The index names a few user files, with ids from the input too.
+// The first two bytes are the file id; of the third, the lowest bit is the family and the next two choose an edit.
+// The rest is the file, shown as the file manager shows it, edited as a user would, and made into bytes again. The
+// index names a few user files, with ids from the input too.
 void FuzzTargets::fileEditor(const QByteArray &bytes)
 {
     if (bytes.size() < 3)
         return;
     const quint16 fileId = qFromBigEndian<quint16>(bytes.constData());
-    const bool lowFrequency = bytes[2] & 1;
+    const auto flags = quint8(bytes[2]);
+    const bool lowFrequency = flags & 1;
     ZMarviloxFileIndex index;
     index.insert(fileId, QStringLiteral("input"));
-    const ZMarviloxFile file = ZMarviloxFile::fromDevice(fileId, bytes.mid(3), lowFrequency, index);
+    ZMarviloxFile file = ZMarviloxFile::fromDevice(fileId, bytes.mid(3), lowFrequency, index);
     file.text();
     file.serialize();
+
+    enum Edit { AppendLine, RemoveLast, ShowAsHexadecimal, ShowAsProgram };
+    switch (Edit(flags >> 1 & 3)) {
+    case AppendLine:
+        file.data += '\n';
+        break;
+    case RemoveLast:
+        file.data.chop(1);
+        break;
+    case ShowAsHexadecimal:
+        file.fileType = MarviloxFileType::Hexadecimal;
+        break;
+    case ShowAsProgram:
+        file.fileType = MarviloxFileType::PcodeSource;
+        break;
+    }
+    file.isAsRead();
+    bool ok = false;
+    file.serialize(&ok);
 }
 
 // A capture of either direction.

@@ -27,3 +27,11 @@ QString writeFuzzFile(const QByteArray &bytes, const QString &suffix)
         qFatal("Cannot write %s", qPrintable(path));
     return path;
 }
+
+QByteArray readFuzzFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Cannot read %s", qPrintable(path));
+    return file.readAll();
+}

@@ -44,7 +44,8 @@ public:
 
     /// Replaces all rows, listing each limit's sections before its levels. A failure leaves the model as it was.
     bool loadFromFile(const QString &fileName);
-    /// Creates missing folders. A failure leaves an existing file as it was.
+    /// Creates missing folders. A failure leaves an existing file as it was. Frequencies are written in whole hertz,
+    /// and a section begins at 1 Hz at least.
     bool saveToFile(const QString &fileName);
 
 signals:

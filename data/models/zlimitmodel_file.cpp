@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 using namespace ZLimitFormat;
 
 namespace {
@@ -18,6 +20,9 @@ namespace {
 using Row = QList<QStandardItem *>;
 
 constexpr ZFrequency HalfHertz(5, ZFrequency::dHz);
+
+/// A section that began below half a hertz would be written as beginning at 0 Hz, which reads back as a level.
+constexpr qint64 LowestSectionBeginHertz = 1;
 
 QString frequencyCell(const ZFrequency &frequency)
 {
@@ -101,10 +106,11 @@ public:
     QString text(int column) const { return cell(column).toString(); }
     QString value(int column) const { return QString::number(number(column)); }
     QString mode() const { return QString::number(cell(ZLimitModel::InterpolationColumn).toUInt()); }
-    QString hertz(int column) const
+    qint64 wholeHertz(int column) const
     {
-        return QString::number((ZFrequency(number(column), ZFrequency::MHz) + HalfHertz).wholeHertz());
+        return (ZFrequency(number(column), ZFrequency::MHz) + HalfHertz).wholeHertz();
     }
+    QString hertz(int column) const { return QString::number(wholeHertz(column)); }
 
 private:
     QVariant cell(int column) const { return m_row.siblingAtColumn(column).data(); }
@@ -115,7 +121,9 @@ private:
 void writeSection(QXmlStreamWriter &writer, const Cells &cells)
 {
     writer.writeEmptyElement(Tag::Section);
-    writer.writeAttribute(Attribute::BeginFrequency, cells.hertz(ZLimitModel::BeginFrequencyColumn));
+    writer.writeAttribute(
+        Attribute::BeginFrequency,
+        QString::number(std::max(cells.wholeHertz(ZLimitModel::BeginFrequencyColumn), LowestSectionBeginHertz)));
     writer.writeAttribute(Attribute::EndFrequency, cells.hertz(ZLimitModel::EndFrequencyColumn));
     writer.writeAttribute(Attribute::BeginValue, cells.value(ZLimitModel::BeginValueColumn));
     writer.writeAttribute(Attribute::EndValue, cells.value(ZLimitModel::EndValueColumn));

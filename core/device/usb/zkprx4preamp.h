@@ -28,6 +28,8 @@ public:
     /// The gain table in what init() has read. Of a damaged or cut memory it holds the complete
     /// points, which may be none.
     ZCalibrationData calTable() const;
+    /// The same for a memory image \a memory, which need not have come from a chip.
+    static ZCalibrationData calTable(const QByteArray &memory);
 
     /// The big-endian number at \a position. Bytes outside \a data count as 0.
     static quint16 readUInt16(const QByteArray &data, int position);

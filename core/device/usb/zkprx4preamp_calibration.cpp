@@ -132,7 +132,14 @@ ZCalibrationData::LevelMap readLevels(MemoryReader &reader, const QVector<Band> 
 
 ZCalibrationData ZKPRX4Preamp::calTable() const
 {
-    MemoryReader reader(m_memory);
+    qCDebug(lcUsb, "ci serial: %s, description: %s", qUtf8Printable(m_chipInfo.serial),
+            qUtf8Printable(m_chipInfo.description));
+    return calTable(m_memory);
+}
+
+ZCalibrationData ZKPRX4Preamp::calTable(const QByteArray &memory)
+{
+    MemoryReader reader(memory);
     const quint32 version = reader.number(sizeof(quint8));
     qCDebug(lcUsb, "version: %d", int(version));
     reader.skipSeparator();
@@ -150,8 +157,6 @@ ZCalibrationData ZKPRX4Preamp::calTable() const
     table.setType(ZCalibrationData::Preamplifier);
     table.setLabel(QStringLiteral("Zorvane AG KPRX4 %1-%2").arg(QString::fromLatin1(model), QString::number(serial)));
     table.setLevel(readLevels(reader, bands));
-    qCDebug(lcUsb, "ci serial: %s, description: %s", qUtf8Printable(m_chipInfo.serial),
-            qUtf8Printable(m_chipInfo.description));
     return table;
 }
 

@@ -23,8 +23,7 @@ struct ZNetworkServerUser;
 /// of the server's processor. Until the client has logged in, no command has an effect and no data is sent.
 ///
 /// It works in the slots that its socket, the processor and the device call on the server's thread, and never waits for
-/// its socket. Give it the server and the settings, then call run(). It deletes
-/// itself when it has ended.
+/// its socket. Give it the server and the settings, then call run(). It deletes itself when it has ended.
 class ZMARVILOX_EXPORT ZServerConnection : public QObject
 {
     Q_OBJECT

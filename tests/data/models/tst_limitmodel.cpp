@@ -104,6 +104,25 @@ TEST_F(LimitModel, LoadsWithDefaultsAndSavesTheSame)
     EXPECT_EQ(rows(), expected);
 }
 
+TEST_F(LimitModel, ASectionThatBeginsBelowOneHertzStaysASection)
+{
+    ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", R"(<data><limit name="L" measureunit="0">
+            <section beginFrequency="0.4" endFrequency="100" beginValue="3" endValue="5" interpolation="2"/>
+            <section beginFrequency="2.5" endFrequency="200" beginValue="7"/>
+        </limit></data>)")));
+    ASSERT_TRUE(model.saveToFile("saved.xml"));
+    const QByteArray saved = readFile("saved.xml");
+    EXPECT_TRUE(saved.contains(R"(<section beginFrequency="1" endFrequency="100" beginValue="3" endValue="5" )"
+                               R"(interpolation="2"/>)"))
+        << saved.constData();
+    EXPECT_TRUE(saved.contains(R"(<section beginFrequency="3" endFrequency="200" beginValue="7" endValue="7" )"))
+        << saved.constData();
+
+    ASSERT_TRUE(model.loadFromFile("saved.xml"));
+    ASSERT_TRUE(model.saveToFile("again.xml"));
+    EXPECT_EQ(readFile("again.xml"), saved);
+}
+
 TEST_F(LimitModel, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
 {
     ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", R"(<data><limit name="L" measureunit="0">
