@@ -44,7 +44,7 @@ QString ZGpsTestDialogPrivate::statusText() const
     case Status::LoadingFile:
         return tr("loading file");
     case Status::NotFound:
-        return tr("no GPS logger found: plug one in and press Connect Device again");
+        return tr("no GPS logger found");
     }
     Q_UNREACHABLE();
 }
