@@ -79,8 +79,9 @@ void request(ZGenericMarviloxDevice &device, quint8 kind, quint8 variable)
 // stream. The second byte counts the requests that follow, two bytes each, and the frames then take the road of every
 // reply: an event to the device, which matches it with a request and decodes it.
 //
-// The device lives on from one input to the next; each input starts with no request unanswered, nothing cached and no
-// value unread. File transfers are left out, as they keep state on timers that only an event loop ends.
+// The device lives on from one input to the next; each input starts with no request unanswered, nothing cached, no
+// value unread and, for NF, the electric field sensor. File transfers are left out, as they keep state on timers that
+// only an event loop ends.
 void FuzzTargets::usbFrames(const QByteArray &bytes)
 {
     if (bytes.size() < 2)
@@ -91,6 +92,9 @@ void FuzzTargets::usbFrames(const QByteArray &bytes)
 
     ZGenericMarviloxDevice &device = deviceOf(family);
     device.setSweeping(false);
+    // The unit of an NF device's values follows its sensor.
+    if (family == MarviloxDeviceType::NF)
+        device.setVariable(SV::Sensor, float(ZSensor::ElectricField));
     device.purge(true, false);
     device.cache()->clear();
 

@@ -250,7 +250,7 @@ TEST_F(GpsTestWindow, WithoutALoggerShowsNoReadingsAndSaysThatNoneWasFound)
     auto *connectButton = child<QPushButton>(&window, "buttonConnect");
     QTest::mouseClick(connectButton, Qt::LeftButton);
     ASSERT_TRUE(eventually([&] { return !connectButton->isChecked(); }));
-    EXPECT_EQ(textOf(&window, "labelStatus"), "no GPS logger found: plug one in and press Connect Device again");
+    EXPECT_EQ(textOf(&window, "labelStatus"), "no GPS logger found");
     expectBlank();
 
     load(SimulatedGpsLogger::exampleBlock().repeated(2));
