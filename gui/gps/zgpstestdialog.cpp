@@ -214,7 +214,9 @@ void ZGpsTestDialog::onLoadFileButtonClicked()
 
 void ZGpsTestDialog::updateData(const ZGeoData &data)
 {
-    d->setStatus(Status::Receiving);
+    // The position read once on connecting can come late, and it is no stream.
+    if (d->ui.buttonStreaming->isChecked())
+        d->setStatus(Status::Receiving);
     if (data.testFlag(ZGeoData::ReceivedFlags, ZGeoData::GpsSource)
         && !data.testFlag(ZGeoData::ChecksumFlags, ZGeoData::GpsSource))
         d->ui.labelProblem->setText(tr("wrong checksum"));

@@ -137,11 +137,13 @@ void SweepWatch::setLost(bool lost, const QString &reason)
         emit connectionChanged();
 }
 
-/// Only a measurement that should go on can fall silent.
+/// Only a measurement that a trigger has not stopped can fall silent. An analyser that stopped for another reason,
+/// such as the server connecting it again, sends no sweeps either, and the graphs must not look live.
 void SweepWatch::checkSilence()
 {
     const qint64 silence = m_clock.silenceMs();
-    if (!m_device || !m_device->isSweeping() || m_stopped || m_lost || silence == 0) {
+    const bool triggerStops = m_stopped || !m_stoppingTrigger.isEmpty();
+    if (!m_device || triggerStops || m_lost || silence == 0) {
         m_notices->withdraw(NoticeBar::Subject::Silence);
         return;
     }

@@ -26,6 +26,7 @@
 #include "host/desktop/grapharea.h"
 #include "host/desktop/mainwindow.h"
 #include "host/desktop/noticebar.h"
+#include "host/desktop/sweepclock.h"
 #include "tests/report/recordingtext.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/modalresponder.h"
@@ -43,6 +44,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLabel>
@@ -995,6 +997,22 @@ TEST_F(Desktop, SaysWhenTheServersAnalyserStopsSendingAndSoDoesARecording)
     ASSERT_EQ(other.logIn(ServerUser::SecondAdmin), "AUTHENTICATION:255");
     other.send("SERVER:DISCONNECT_DEVICE");
     ASSERT_TRUE(eventually([&] { return notice->text().contains("No sweep has come from Server"); }, 60'000))
+        << qPrintable(notice->text());
+    EXPECT_TRUE(action("actionRecord")->iconText().startsWith("No sweep for"))
+        << qPrintable(action("actionRecord")->iconText());
+
+    // The analyser that the server connects again stays stopped, as the one before it was: still no sweep comes.
+    other.send("SERVER:RECONNECT_MARVILOX");
+    ZMarviloxDevice *device = window->source()->device();
+    ASSERT_TRUE(eventually([&] { return !device->isSweeping(); }, 60'000));
+    QElapsedTimer sinceStopped;
+    sinceStopped.start();
+    EXPECT_TRUE(eventually(
+        [&] {
+            return sinceStopped.elapsed() > SweepClock::MinimumSilenceMs && notice->isVisible()
+                && notice->text().contains("No sweep has come from Server");
+        },
+        60'000))
         << qPrintable(notice->text());
     EXPECT_TRUE(action("actionRecord")->iconText().startsWith("No sweep for"))
         << qPrintable(action("actionRecord")->iconText());

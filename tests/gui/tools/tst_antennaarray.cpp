@@ -458,7 +458,8 @@ TEST_F(AntennaArray, TheDemoStaysOnTheScreenAndScrollsToEveryPort)
     const auto withinHeight = [&](const QRect &area) {
         return area.top() >= screen.top() && area.bottom() <= screen.bottom();
     };
-    EXPECT_TRUE(withinHeight(window->frameGeometry())) << window->frameGeometry().height();
+    // The window is fitted once the new ports have been laid out, a few turns of the event loop later.
+    EXPECT_TRUE(eventually([&] { return withinHeight(window->frameGeometry()); })) << window->frameGeometry().height();
 
     // Up from the first sector goes round to the last, at the bottom of the list.
     port(0)->setFocus();
