@@ -25,10 +25,11 @@ QRect freeArea(const QWidget *window)
 
 } // namespace
 
-int screenWidthFor(const QWidget *window)
+QSize screenSpaceFor(const QWidget *window)
 {
     const QRect free = freeArea(window);
-    return free.isValid() ? free.width() - (window->frameGeometry().width() - window->width()) : QWIDGETSIZE_MAX;
+    const QSize decoration = window->frameGeometry().size() - window->size();
+    return free.isValid() ? free.size() - decoration : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
 void keepOnScreen(QWidget *window)

@@ -3,6 +3,7 @@
 #include "core/types/zfrequency.h"
 #include "gui/zguiglobal.h"
 
+class QSize;
 class QWidget;
 
 /// Removes the style sheets of \a widget and of all widgets below it.
@@ -12,8 +13,8 @@ ZGUI_EXPORT void clearStyle(QWidget *widget);
 /// none of its widgets has used: an open cell editor or list still takes the key for itself.
 ZGUI_EXPORT void closeOnEscape(QWidget *window);
 
-/// The widest that the window \a window can be on the free area of its screen, without its frame.
-ZGUI_EXPORT int screenWidthFor(const QWidget *window);
+/// The largest that the window \a window can be on the free area of its screen, without its frame.
+ZGUI_EXPORT QSize screenSpaceFor(const QWidget *window);
 
 /// Keeps the window \a window on the free area of its screen: one that has grown beyond it is made smaller, down to
 /// its minimum size, and moved back onto it. For a window that is shown; it happens at the next turn of the event

@@ -152,7 +152,7 @@ void ZLimitEditorWindowPrivate::fitLevelTable()
 
     const int wanted = header->length() + 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
     const int besideTable = q->minimumSizeHint().width() - table->minimumWidth();
-    const int possible = screenWidthFor(q) - besideTable;
+    const int possible = screenSpaceFor(q).width() - besideTable;
     const int width = q->isVisible() ? std::min(wanted, std::max(possible, table->minimumWidth())) : wanted;
     table->setHorizontalScrollBarPolicy(width < wanted ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     if (width <= table->minimumWidth())

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -106,9 +107,13 @@ void ZSekVorControlDialogPrivate::build(const ZSekVorConfiguration &configuratio
 
 void ZSekVorControlDialogPrivate::fitPorts()
 {
-    // The sectors scroll, so that the window fits a small screen; the columns of a sector do not.
+    // All sectors show where the screen has room for them, and scroll where it has not; the columns always show.
     QScrollArea *scroll = ui.scrollAntenna;
-    scroll->setMinimumWidth(ui.groupAntenna->sizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    const QSize ports = ui.groupAntenna->sizeHint();
+    scroll->setMinimumWidth(ports.width() + scroll->verticalScrollBar()->sizeHint().width());
+    const int scrollHeight = std::max(scroll->minimumHeight(), scroll->minimumSizeHint().height());
+    const int besidePorts = q->minimumSizeHint().height() - scrollHeight;
+    scroll->setMinimumHeight(std::max(0, std::min(ports.height(), screenSpaceFor(q).height() - besidePorts)));
     if (q->isVisible())
         keepOnScreen(q);
 }
