@@ -172,6 +172,25 @@ TEST_F(Waterfall, LabelsRoundTimesAtEvenStepsHoweverUnevenlyTheSweepsCame)
     EXPECT_NEAR(rowsDown, 6.8 + 0.5, 1e-6);
 }
 
+TEST_F(Waterfall, LosesNoItemWhileTheSceneAdvancesAndItsTimeLabelsComeAndGo)
+{
+    waterfall.setMaxDisplayLines(10);
+    // Ten labels a second apart, then a sweep 25 s after the last makes them two, 25 s apart.
+    for (const int second : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 34}) {
+        announce(carrier(second, 0), second);
+        int destroyed = 0;
+        const QObject watch;
+        const QList<QGraphicsItem *> children = waterfall.childItems();
+        for (QGraphicsItem *child : children) {
+            if (QGraphicsObject *object = child->toGraphicsObject())
+                QObject::connect(object, &QObject::destroyed, &watch, [&] { ++destroyed; });
+        }
+        scene.advance();
+        EXPECT_EQ(destroyed, 0) << second;
+    }
+    EXPECT_THAT(timeLabels(), ElementsAre("12:00:30", "12:00:05"));
+}
+
 TEST_F(Waterfall, StaysOnTheLinesThatWereScrolledToWhileSweepsArrive)
 {
     const QGraphicsView view(&scene);
