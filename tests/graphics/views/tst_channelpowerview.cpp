@@ -96,6 +96,22 @@ protected:
 
     void play(double offset = 0.0) { device.playFinished(sweep(offset)); }
 
+    /// Has the processor measure with a profile from 900 to 1000 MHz whose plan holds one provider, "Net", from 920 to
+    /// 940 MHz.
+    bool chooseProfileWithANet()
+    {
+        ZDataManager *registry = ZDataManager::instance();
+        const QString file = writeFile("cell.profile", R"(<profile id="cell">
+            <validdevice>hf</validdevice><label>Cell</label><begin>900 MHz</begin><end>1000 MHz</end>
+            <overlaydata><Range label="Net" type="provider"><begin>920 MHz</begin><end>940 MHz</end></Range></overlaydata>
+            </profile>)");
+        if (!registry->addProfileFile(file, ZProfile::UserProfile))
+            return false;
+        registry->createChannelInfoFromProfiles();
+        processor.setProfile(registry->getProfileForId("cell"), false);
+        return true;
+    }
+
     /// In the widget's coordinates.
     QPointF at(double megahertz, double level) const
     {
@@ -347,14 +363,7 @@ TEST_F(ChannelPowerView, ChoosesTheEntriesThatGetBars)
 
 TEST_F(ChannelPowerView, TakesThePlanOfTheProfileAndLetsGoOfTheProcessor)
 {
-    ZDataManager *registry = ZDataManager::instance();
-    const QString file = writeFile("cell.profile", R"(<profile id="cell">
-        <validdevice>hf</validdevice><label>Cell</label><begin>900 MHz</begin><end>1000 MHz</end>
-        <overlaydata><Range label="Net" type="provider"><begin>920 MHz</begin><end>940 MHz</end></Range></overlaydata>
-        </profile>)");
-    ASSERT_TRUE(registry->addProfileFile(file, ZProfile::UserProfile));
-    registry->createChannelInfoFromProfiles();
-    processor.setProfile(registry->getProfileForId("cell"), false);
+    ASSERT_TRUE(chooseProfileWithANet());
     play();
     EXPECT_THAT(TextRecorder(scene).texts(), IsSupersetOf({"Net", "Average: -20.0 dBm"}));
 
@@ -501,14 +510,7 @@ TEST_F(ChannelPowerView, FitsTheLevelAnewForANewPlanOrUnitButKeepsTheUsersForAno
 
 TEST_F(ChannelPowerView, KeepsTheLevelsOfARestoredSession)
 {
-    ZDataManager *registry = ZDataManager::instance();
-    const QString file = writeFile("cell.profile", R"(<profile id="cell">
-        <validdevice>hf</validdevice><label>Cell</label><begin>900 MHz</begin><end>1000 MHz</end>
-        <overlaydata><Range label="Net" type="provider"><begin>920 MHz</begin><end>940 MHz</end></Range></overlaydata>
-        </profile>)");
-    ASSERT_TRUE(registry->addProfileFile(file, ZProfile::UserProfile));
-    registry->createChannelInfoFromProfiles();
-    processor.setProfile(registry->getProfileForId("cell"), false);
+    ASSERT_TRUE(chooseProfileWithANet());
     showLevels(-120, 50);
     QSettings session(QStringLiteral("session.ini"), QSettings::IniFormat);
     scene.saveSession(&session);
