@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <utility>
+
 namespace {
 
 ZCalibrationData slopedTable(double gainAtOneGigahertz)
@@ -30,9 +32,9 @@ ZSweep noiseSweep(const ScriptedDevice &device, int points, QRandomGenerator &ra
 void readTracesAsAView(const ZSweepProcessor &processor)
 {
     for (const ZTrace::Id id : {ZTrace::Average, ZTrace::DynamicMaximum}) {
-        const QList<ZMeasurementValue> shown = processor.trace(id);
+        QList<ZMeasurementValue> shown = processor.trace(id);
         double sum = 0;
-        for (const ZMeasurementValue &point : shown)
+        for (const ZMeasurementValue &point : std::as_const(shown))
             sum += point.value;
         benchmark::DoNotOptimize(sum);
     }
