@@ -1,10 +1,13 @@
 #include "core/processing/limits/zlimiticnirp.h"
 #include "core/processing/zsweepprocessor.h"
+#include "core/processing/ztrace.h"
 #include "tests/support/scripteddevice.h"
 
 #include <QRandomGenerator>
 
 #include <benchmark/benchmark.h>
+
+#include <utility>
 
 namespace {
 
@@ -24,8 +27,22 @@ ZSweep noiseSweep(const ScriptedDevice &device, int points, QRandomGenerator &ra
     return device.sweepOf(levels);
 }
 
-/// Steady sweeps through all traces, an antenna and a cable table, and a trigger on an exposure limit.
-void Pipeline(benchmark::State &state)
+/// Reads the average and the dynamic maximum after each sweep as a spectrum view does: it takes a copy of each and
+/// goes through its levels.
+void readTracesAsAView(const ZSweepProcessor &processor)
+{
+    for (const ZTrace::Id id : {ZTrace::Average, ZTrace::DynamicMaximum}) {
+        QList<ZMeasurementValue> shown = processor.trace(id);
+        double sum = 0;
+        for (const ZMeasurementValue &point : std::as_const(shown))
+            sum += point.value;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+/// Steady sweeps through all traces, an antenna and a cable table, and a trigger on an exposure limit; with
+/// \a readTraces, a reader of the traces after each sweep.
+void playPipeline(benchmark::State &state, bool readTraces)
 {
     const int points = int(state.range(0));
     const ZLimitIcnirpPopulation limit(ZUnit::VoltPerMetre);
@@ -41,6 +58,9 @@ void Pipeline(benchmark::State &state)
     processor.setCable(slopedTable(-1));
     processor.insertTrigger(trigger);
     processor.setTriggersEnabled(true);
+    if (readTraces)
+        QObject::connect(&processor, &ZSweepProcessor::sweepFinished, &processor,
+                         [&processor] { readTracesAsAView(processor); });
 
     QRandomGenerator random(1);
     const QList<ZSweep> sweeps = {noiseSweep(device, points, random), noiseSweep(device, points, random),
@@ -63,6 +83,18 @@ void Pipeline(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * points);
 }
 
+void Pipeline(benchmark::State &state)
+{
+    playPipeline(state, false);
+}
+
+/// As a live desktop runs it, with a view that shows the average and the dynamic maximum.
+void PipelineRead(benchmark::State &state)
+{
+    playPipeline(state, true);
+}
+
 } // namespace
 
 BENCHMARK(Pipeline)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PipelineRead)->Arg(1000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);

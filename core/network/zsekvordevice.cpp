@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QUdpSocket>
 
+#include <optional>
+
 using namespace SekVorStatus;
 
 namespace {
@@ -55,10 +57,24 @@ std::optional<StatusValues> parseStatus(const QByteArray &xml)
     return values;
 }
 
+/// QVariant::toInt() would cut a larger number to its lowest 32 bits.
+std::optional<int> numberIn(const StatusValues &status, const char *name)
+{
+    bool isNumber = false;
+    const int number = status.value(name).toString().toInt(&isNumber);
+    return isNumber ? std::optional(number) : std::nullopt;
+}
+
 int countOf(const StatusValues &status, const char *name)
 {
-    const int count = status.value(name).toInt();
+    const int count = numberIn(status, name).value_or(0);
     return count > 0 && count <= LargestCount ? count : 0;
+}
+
+/// A value that the array has never told reads 0, as the array starts at port 0; a text that is no number is none.
+std::optional<int> indexOf(const StatusValues &status, const char *name)
+{
+    return status.contains(name) ? numberIn(status, name) : 0;
 }
 
 QStringList listOf(const StatusValues &status, const char *name)
@@ -220,19 +236,22 @@ int ZSekVorDevice::getElementCount()
 
 int ZSekVorDevice::getCurrentSector()
 {
-    return getObjectState(CurrentSector).toInt();
+    return numberIn(currentStatus(), CurrentSector).value_or(0);
 }
 
 int ZSekVorDevice::getCurrentElement()
 {
-    return getObjectState(CurrentElement).toInt();
+    return numberIn(currentStatus(), CurrentElement).value_or(0);
 }
 
 int ZSekVorDevice::getActivePort()
 {
     const Status status = currentStatus();
-    const qint64 element = status.value(CurrentElement).toInt();
-    return int(element * countOf(status, Sectors) + status.value(CurrentSector).toInt());
+    const std::optional<int> sector = indexOf(status, CurrentSector);
+    const std::optional<int> element = indexOf(status, CurrentElement);
+    if (!sector || !element || !hasPort(status, *sector, *element))
+        return NoPort;
+    return *element * countOf(status, Sectors) + *sector;
 }
 
 bool ZSekVorDevice::activatePort(int port, bool amplifier)
@@ -282,8 +301,7 @@ bool ZSekVorDevice::setChopperMode(bool on)
 
 bool ZSekVorDevice::getChopperMode()
 {
-    bool isNumber = false;
-    return getObjectState(Chopper).toInt(&isNumber) != 0 || !isNumber;
+    return numberIn(currentStatus(), Chopper).value_or(1) != 0;
 }
 
 bool ZSekVorDevice::setAmplifierStatus(bool on)
@@ -293,7 +311,7 @@ bool ZSekVorDevice::setAmplifierStatus(bool on)
 
 bool ZSekVorDevice::getAmplifierStatus()
 {
-    return getObjectState(Amplifier).toInt() != 0;
+    return numberIn(currentStatus(), Amplifier).value_or(0) != 0;
 }
 
 QStringList ZSekVorDevice::getDisabledPorts()

@@ -45,6 +45,8 @@ class ZMARVILOX_EXPORT ZSekVorDevice : public QObject
 
 public:
     static constexpr quint16 DiscoveryPort = 30303;
+    /// What getActivePort() gives when the array names a port that it does not have.
+    static constexpr int NoPort = -1;
 
     /// Sends nothing yet.
     ZSekVorDevice(const QHostAddress &address, quint16 port, QObject *parent = nullptr);
@@ -75,6 +77,8 @@ public:
 
     int getCurrentSector();
     int getCurrentElement();
+    /// NoPort when the current sector or element is no number or lies outside the counts. While the array has not
+    /// told them, both read 0.
     int getActivePort();
 
     /// False, without a request, for a port that the array does not have.

@@ -167,7 +167,7 @@ void ZSweepProcessorPrivate::emitNews(Pass &pass)
         case Announcements::Hits: {
             // Each trigger is tested only once the receivers of the hits before it have returned, at the head and in
             // the traces that they left.
-            const auto traceOf = [this](int id) -> const ZSweep & { return accumulator.trace(id); };
+            const auto traceOf = [this](int id) { return accumulator.points(id); };
             for (int next = 0;
                  const auto hit = triggers.nextHit(sample.value, next, assembly.headPosition(), traceOf);) {
                 if (hit->disabledItself)

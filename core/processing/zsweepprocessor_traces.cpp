@@ -71,7 +71,7 @@ ZSweep ZSweepProcessor::calculateTraceAverageOver(unsigned count)
 {
     const ZTraceAccumulator::AverageStatus status = d->accumulator.updateAverage(count, isTimeDomainMode());
     emit traceAverageBufferStatus(status.size, status.covered);
-    return d->accumulator.traces().average;
+    return d->accumulator.traces().average.sweep();
 }
 
 void ZSweepProcessor::setEnableTraceAverage(bool enabled, QObject *consumer)

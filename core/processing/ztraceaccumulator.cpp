@@ -14,7 +14,7 @@ const ZSweep &ZTraceAccumulator::trace(int id) const
     case ZTrace::Maximum:
         return m_traces.maximum;
     case ZTrace::Average:
-        return m_traces.average;
+        return m_traces.average.sweep();
     case ZTrace::Minimum:
         return m_traces.minimum;
     case ZTrace::LastSweep:
@@ -26,9 +26,21 @@ const ZSweep &ZTraceAccumulator::trace(int id) const
     case ZTrace::AxisZ:
         return m_traces.axes[size_t(id - ZTrace::AxisX)];
     case ZTrace::DynamicMaximum:
-        return m_traces.dynamicMaximum;
+        return m_traces.dynamicMaximum.sweep();
     default:
         return m_traces.current;
+    }
+}
+
+ZTracePoints ZTraceAccumulator::points(int id) const
+{
+    switch (id) {
+    case ZTrace::Average:
+        return m_traces.average;
+    case ZTrace::DynamicMaximum:
+        return m_traces.dynamicMaximum;
+    default:
+        return trace(id);
     }
 }
 
@@ -123,13 +135,13 @@ std::optional<ZTraceAccumulator::AverageStatus> ZTraceAccumulator::place(int ind
     }
     if (index > lastIndex) {
         m_traces.setMinMaxValues(index, value, companion, dynamicMaximum);
-        m_traces.average.append(heldForm(value));
+        m_traces.average.points().push_back(heldForm(value));
         m_lastPointWritten = true;
         m_heldBefore.push_back({index, true, {}, {}, companion});
         rememberPlaced(index);
     } else {
         holdExtremes(index, value, companion);
-        m_traces.dynamicMaximum[index] = dynamicMaximum;
+        m_traces.dynamicMaximum.put(index, dynamicMaximum);
     }
     return std::nullopt;
 }
@@ -184,10 +196,10 @@ void ZTraceAccumulator::placeLastPoint(int index, const ZMeasurementValue &value
 
     m_traces.setHeadValues(index, value, companion, axes);
     holdExtremes(index, value, companion);
-    m_traces.dynamicMaximum[index] = dynamicMaximum;
+    m_traces.dynamicMaximum.put(index, dynamicMaximum);
     if (repeated) {
         const int weight = m_traces.average.size();
-        double &mean = m_traces.average.last().value;
+        double &mean = m_traces.average.points().back().value;
         mean = std::isfinite(mean) ? (weight * mean + value.value) / (weight + 1) : value.value;
     }
 }
@@ -225,13 +237,13 @@ bool ZTraceAccumulator::giveBackLevel(int index, double level)
     if (before->appended) {
         traces.setMinMaxValues(index, value, before->companion, dynamicMaximum);
         if (index < traces.average.size())
-            traces.average[index].value = heldForm(value).value;
+            traces.average.points()[size_t(index)].value = heldForm(value).value;
         return true;
     }
     traces.maximum[index] = before->maximum;
     traces.minimum[index] = before->minimum;
     traces.holdExtremes(index, value, before->companion);
-    traces.dynamicMaximum[index] = dynamicMaximum;
+    traces.dynamicMaximum.put(index, dynamicMaximum);
     return true;
 }
 
@@ -265,7 +277,8 @@ void ZTraceAccumulator::spanHeldTraces(const QDateTime &dynamicMaximumSince)
     m_traces.dynamicMaximum.setStopTime(finished.stopTime());
 }
 
-void ZTraceAccumulator::spanFromCurrent(ZSweep &trace) const
+template <typename Trace>
+void ZTraceAccumulator::spanFromCurrent(Trace &trace) const
 {
     const ZSweepRange newest = newestSweepsOfGroup(1);
     trace.setStartTime(newest.begin() != newest.end() ? newest.begin()->startTime() : m_traces.current.startTime());

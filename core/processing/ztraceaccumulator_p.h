@@ -44,6 +44,8 @@ public:
     ZSweep &startedSweep() { return m_traces.current; }
     /// The trace with this ZTrace::Id; see ZSweepProcessor::trace().
     const ZSweep &trace(int id) const;
+    /// The points of that trace, which are read without building a sweep of them.
+    ZTracePoints points(int id) const;
 
     /// Finished sweeps of all groups, oldest first.
     const QList<ZSweep> &sweeps() const { return m_buffer.sweeps(); }
@@ -117,7 +119,8 @@ private:
     ZSweepRange newestSweepsOfGroup(unsigned count) const;
     /// A held or averaged trace begins with the first sweep it holds and stops with the last: the running sweep
     /// joins it once it has finished.
-    void spanFromCurrent(ZSweep &trace) const;
+    template <typename Trace>
+    void spanFromCurrent(Trace &trace) const;
     void spanHeldTraces(const QDateTime &dynamicMaximumSince);
     /// Keeps the levels of the newest sweep, while the average is wanted, for as many sweeps as it can cover.
     void keepLevelsOfNewest();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,12 +30,12 @@ void holdLevel(ZMeasurementValue &held, const ZMeasurementValue &value, Compare 
 }
 
 /// Unlike ZSweep::minimum(), this finds levels beyond the base level, as strong low-frequency fields have them.
-template <typename Compare>
-void fillWithExtreme(ZSweep &trace, Compare isMoreExtreme)
+template <typename Points, typename Compare>
+void fillWithExtreme(Points &trace, Compare isMoreExtreme)
 {
-    if (trace.isEmpty())
+    if (trace.empty())
         return;
-    ZMeasurementValue extreme = heldForm(trace.constFirst());
+    ZMeasurementValue extreme = heldForm(std::as_const(trace).front());
     for (const ZMeasurementValue &point : std::as_const(trace)) {
         if (hasLevel(point) && (!hasLevel(extreme) || isMoreExtreme(point.value, extreme.value)))
             extreme = point;
@@ -185,7 +186,52 @@ struct TileSums
     std::array<double, TileSize> highestLevel;
 };
 
+/// Puts the points of \a points in the \a order of their indices.
+template <typename Points>
+void reorder(Points &points, const std::vector<int> &order)
+{
+    const Points unsorted = points;
+    std::transform(order.begin(), order.end(), points.begin(),
+                   [&unsorted](int index) { return *(unsorted.begin() + index); });
+}
+
 } // namespace
+
+ZContiguousTrace::ZContiguousTrace()
+    : m_sweep(emptyTrace())
+{
+}
+
+ZContiguousTrace &ZContiguousTrace::operator=(const ZSweep &sweep)
+{
+    m_points.assign(sweep.cbegin(), sweep.cend());
+    m_sweep = sweep;
+    m_changed = false;
+    return *this;
+}
+
+const ZSweep &ZContiguousTrace::sweep() const
+{
+    if (!std::exchange(m_changed, false))
+        return m_sweep;
+    ZSweep::Points &built = m_sweep;
+    const int size = this->size();
+    if (!built.isDetached()) {
+        // Another holder keeps the points built before.
+        ZSweep::Points fresh;
+        fresh.reserve(size);
+        for (const ZMeasurementValue &point : m_points)
+            fresh.append(point);
+        built = std::move(fresh);
+        return m_sweep;
+    }
+    if (built.size() > size)
+        built.erase(built.begin() + size, built.end());
+    std::copy(m_points.cbegin(), m_points.cbegin() + built.size(), built.begin());
+    for (auto point = m_points.cbegin() + built.size(); point != m_points.cend(); ++point)
+        built.append(*point);
+    return m_sweep;
+}
 
 void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> &highest)
 {
@@ -208,8 +254,10 @@ ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMea
 
 void ZTraceSet::restart(int groupId)
 {
-    for (ZSweep *trace : all())
+    for (ZSweep *trace : sweeps())
         *trace = emptyTrace(groupId);
+    dynamicMaximum = emptyTrace(groupId);
+    average = emptyTrace(groupId);
 }
 
 void ZTraceSet::setHeadValues(int index, const ZMeasurementValue &value, const ZMeasurementValue &companionValue,
@@ -229,7 +277,7 @@ void ZTraceSet::setMinMaxValues(int index, const ZMeasurementValue &highest, con
 {
     putPoint(maximum, index, heldForm(highest));
     putPoint(minimum, index, heldForm(isPresent(lowest) ? lowest : highest));
-    putPoint(dynamicMaximum, index, heldForm(dynamicHighest));
+    dynamicMaximum.put(index, heldForm(dynamicHighest));
 }
 
 void ZTraceSet::holdExtremes(int index, const ZMeasurementValue &value, const ZMeasurementValue &companionValue)
@@ -244,7 +292,7 @@ void ZTraceSet::levelExtremes()
 {
     fillWithExtreme(maximum, std::greater());
     fillWithExtreme(minimum, std::less());
-    fillWithExtreme(dynamicMaximum, std::greater());
+    fillWithExtreme(dynamicMaximum.points(), std::greater());
 }
 
 void ZSweepLevels::assign(const ZSweep &sweep)
@@ -274,14 +322,14 @@ void ZTraceSet::levelAverageOver(ZSweepRange sweeps, const ZSweepLevelRows &leve
 
     double sum = 0.0;
     int count = 0;
-    for (const ZMeasurementValue &point : std::as_const(average)) {
+    for (const ZMeasurementValue &point : average) {
         if (hasLevel(point)) {
             sum += point.value;
             ++count;
         }
     }
     const double level = count > 0 ? sum / count : std::numeric_limits<double>::quiet_NaN();
-    for (ZMeasurementValue &point : average)
+    for (ZMeasurementValue &point : average.points())
         point.value = level;
 }
 
@@ -295,17 +343,19 @@ void ZTraceSet::sort()
     std::stable_sort(order.begin(), order.end(),
                      [this](int a, int b) { return frequencyLessThan(current.at(a), current.at(b)); });
 
-    for (ZSweep *trace : all()) {
-        if (trace->size() != current.size())
-            continue;
-        const ZSweep unsorted = *trace;
-        std::transform(order.begin(), order.end(), trace->begin(), [&](int index) { return unsorted.at(index); });
+    for (ZSweep *trace : sweeps()) {
+        if (trace->size() == current.size())
+            reorder(*trace, order);
+    }
+    for (ZContiguousTrace *trace : {&dynamicMaximum, &average}) {
+        if (trace->size() == current.size())
+            reorder(trace->points(), order);
     }
 }
 
-std::array<ZSweep *, 9> ZTraceSet::all()
+std::array<ZSweep *, 7> ZTraceSet::sweeps()
 {
-    return {&current, &companion, &maximum, &minimum, &dynamicMaximum, &average, &axes[0], &axes[1], &axes[2]};
+    return {&current, &companion, &maximum, &minimum, &axes[0], &axes[1], &axes[2]};
 }
 
 /// The newest sweep gives the points their frequencies, units and gains. Within a group no older one is longer.
@@ -330,7 +380,7 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &l
             ZMeasurementValue mean = newest.at(i);
             const int count = tileSums.counts[size_t(i - tile)];
             mean.value = count > 0 ? tileSums.sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();
-            putPoint(average, i, mean);
+            average.put(i, mean);
         }
     }
 }

@@ -84,6 +84,81 @@ ZMARVILOX_EXPORT void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRow
 /// index share one frequency. They count only when it is that of \a value.
 ZMARVILOX_EXPORT ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value);
 
+/// A trace whose points lie in one block of memory, for traces that are rewritten at many points in each sweep.
+///
+/// It is handed out as a ZSweep by sweep(), which is built again only when it is asked for after a change of the
+/// points. That writes into the points of the sweep built before, unless a copy of it is still held elsewhere; so the
+/// trace needs no allocation for each sweep. The start, the stop, the group and the rest of a sweep's header are kept
+/// in that sweep at once.
+class ZMARVILOX_EXPORT ZContiguousTrace
+{
+public:
+    using Points = std::vector<ZMeasurementValue>;
+
+    /// An emptyTrace().
+    ZContiguousTrace();
+    /// Takes the points and the header of \a sweep.
+    ZContiguousTrace &operator=(const ZSweep &sweep);
+
+    int size() const { return int(m_points.size()); }
+    bool isEmpty() const { return m_points.empty(); }
+    /// \a index must lie within size().
+    const ZMeasurementValue &at(int index) const { return m_points[size_t(index)]; }
+    Points::const_iterator begin() const { return m_points.cbegin(); }
+    Points::const_iterator end() const { return m_points.cend(); }
+    /// For writing; the next sweep() takes in what was written.
+    Points &points()
+    {
+        m_changed = true;
+        return m_points;
+    }
+    /// Overwrites the point at \a index, or appends when there is no such point.
+    void put(int index, const ZMeasurementValue &value)
+    {
+        m_changed = true;
+        if (index >= 0 && size_t(index) < m_points.size())
+            m_points[size_t(index)] = value;
+        else
+            m_points.push_back(value);
+    }
+
+    int groupId() const { return m_sweep.groupId(); }
+    QDateTime startTime() const { return m_sweep.startTime(); }
+    void setStartTime(const QDateTime &time) { m_sweep.setStartTime(time); }
+    void setStopTime(const QDateTime &time) { m_sweep.setStopTime(time); }
+
+    /// The trace as a sweep. The reference is good as long as the trace; what it holds is good until the next change.
+    const ZSweep &sweep() const;
+
+private:
+    Points m_points;
+    /// The header is always that of the trace; the points are those of the last call of sweep().
+    mutable ZSweep m_sweep;
+    mutable bool m_changed = false;
+};
+
+/// Read access by index to the points of a trace, wherever they are kept. It is good while the trace is unchanged.
+class ZTracePoints
+{
+public:
+    ZTracePoints(const ZSweep &sweep)
+        : m_sweep(&sweep)
+    {
+    }
+    ZTracePoints(const ZContiguousTrace &trace)
+        : m_contiguous(&trace)
+    {
+    }
+
+    int size() const { return m_sweep ? m_sweep->size() : m_contiguous->size(); }
+    /// \a index must lie within size().
+    const ZMeasurementValue &at(int index) const { return m_sweep ? m_sweep->at(index) : m_contiguous->at(index); }
+
+private:
+    const ZSweep *m_sweep = nullptr;
+    const ZContiguousTrace *m_contiguous = nullptr;
+};
+
 /// The sweep being measured and the traces derived from it. A point has the same index in all of them.
 struct ZMARVILOX_EXPORT ZTraceSet
 {
@@ -117,14 +192,16 @@ struct ZMARVILOX_EXPORT ZTraceSet
     ZSweep companion = emptyTrace();
     ZSweep maximum = emptyTrace();
     ZSweep minimum = emptyTrace();
-    ZSweep dynamicMaximum = emptyTrace();
-    ZSweep average = emptyTrace();
+    /// These two are rewritten at every point in each sweep.
+    ZContiguousTrace dynamicMaximum;
+    ZContiguousTrace average;
     std::array<ZSweep, 3> axes = {emptyTrace(), emptyTrace(), emptyTrace()};
 
 private:
     using SweepPointers = QVarLengthArray<const ZSweep *, 32>;
 
-    std::array<ZSweep *, 9> all();
+    /// All but the contiguous traces.
+    std::array<ZSweep *, 7> sweeps();
     void setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels,
                     std::vector<ZMeasurementValue> *highest = nullptr);
 };

@@ -33,7 +33,8 @@ public:
 
     /// Tests the triggers from position \a next on, which it advances, and fires the first that matches \a value,
     /// which the traces hold at \a index: an enabled one that has not fired in this sweep, and whose watched trace
-    /// has a matching point there at the value's frequency. \a traceOf gives the trace for a ZTrace::Id.
+    /// has a matching point there at the value's frequency. \a traceOf gives the trace for a ZTrace::Id, as anything
+    /// with size() and at(int).
     ///
     /// Ask for the next hit only once the previous one has been announced: its receivers may change the triggers,
     /// the traces or the head, and the triggers after it are tested as they find them.
@@ -63,7 +64,7 @@ std::optional<ZTriggerEvaluator::Hit> ZTriggerEvaluator::nextHit(const ZMeasurem
         const ZTrigger &trigger = m_triggers.at(next++);
         if (!trigger.isEnabled() || m_fired.contains(trigger))
             continue;
-        const ZSweep &watched = traceOf(trigger.assignedTrace());
+        const auto &watched = traceOf(trigger.assignedTrace());
         if (index >= watched.size())
             continue;
         const ZMeasurementValue &point = watched.at(index);

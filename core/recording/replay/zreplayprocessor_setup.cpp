@@ -30,8 +30,9 @@ constexpr struct
 
 ZProfile *newProfile(const ZTdrDocument &document)
 {
+    // In whole hertz, which take more than 32 bits above 2.1 GHz. A text that is no whole number gives 0 Hz.
     const auto frequency = [&](QLatin1String key) {
-        return ZFrequency(document.settings().value(key).toInt(), ZFrequency::Hz);
+        return ZFrequency(document.settings().value(key).toLongLong(), ZFrequency::Hz);
     };
     auto *profile =
         new ZProfile(document.profile(), frequency(Setting::StartFrequency), frequency(Setting::StopFrequency));

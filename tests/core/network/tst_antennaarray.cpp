@@ -55,7 +55,7 @@ TEST_F(AntennaArray, APortThatItLacksIsNotRequested)
     EXPECT_FALSE(client.activatePort(8, 0, false));
     EXPECT_FALSE(client.activatePort(0, 2, false));
     EXPECT_FALSE(client.activatePort(0, -1, false));
-    for (const char *sectors : {"0", "many", "2000000000"}) {
+    for (const char *sectors : {"0", "many", "2000000000", "4294967304"}) {
         client.overwriteStatusValue("sectors", sectors);
         EXPECT_FALSE(client.activatePort(0, false)) << sectors;
         EXPECT_THAT(client.getDisabledPorts(), IsEmpty());
@@ -64,6 +64,51 @@ TEST_F(AntennaArray, APortThatItLacksIsNotRequested)
 
     EXPECT_TRUE(client.updateStatusXml());
     EXPECT_EQ(client.getSectorCount(), 8);
+}
+
+TEST_F(AntennaArray, TheActivePortIsOneThatItHas)
+{
+    constexpr int NoPort = ZSekVorDevice::NoPort;
+    // Of 8 sectors and 2 elements. Element 2^29 is port 2^32 + sector, which is the sector alone in 32 bits.
+    const struct
+    {
+        const char *sector;
+        const char *element;
+        int port;
+    } cases[] = {
+        {"5", "1", 13},
+        {"7", "1", 15},
+        {"0", "2", NoPort},
+        {"8", "0", NoPort},
+        {"3", "536870912", NoPort},
+        {"0", "2147483647", NoPort},
+        {"3", "2147483648", NoPort},
+        {"2147483648", "1", NoPort},
+        {"4294967299", "1", NoPort},
+        {"3", "-1", NoPort},
+        {"-1", "1", NoPort},
+        {"x", "1", NoPort},
+    };
+    for (const auto &c : cases) {
+        array.status.insert({{"current_sector", c.sector}, {"current_element", c.element}});
+        EXPECT_TRUE(client.updateStatusXml());
+        EXPECT_EQ(client.getActivePort(), c.port) << c.sector << "_" << c.element;
+    }
+}
+
+TEST_F(AntennaArray, ANumberPast32BitsIsNoNumber)
+{
+    // Cut to 32 bits, these would be 1, 0, 1, 1 and 2.
+    array.status.insert({{"amplifier", "4294967297"},
+                         {"chopper", "4294967296"},
+                         {"current_sector", "4294967297"},
+                         {"current_element", "-4294967295"},
+                         {"elements", "4294967298"}});
+    EXPECT_FALSE(client.getAmplifierStatus());
+    EXPECT_TRUE(client.getChopperMode());
+    EXPECT_EQ(client.getCurrentSector(), 0);
+    EXPECT_EQ(client.getCurrentElement(), 0);
+    EXPECT_EQ(client.getElementCount(), 0);
 }
 
 TEST_F(AntennaArray, LabelsAndDisabledPortsComeFromItsLists)

@@ -1,5 +1,7 @@
 #include "core/processing/ztraceset_p.h"
 
+#include <QDateTime>
+
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -61,7 +63,8 @@ ZSweepRange rangeOf(const QList<ZSweep> &sweeps)
 }
 
 /// The frequencies of \a points in MHz.
-QVector<double> megahertzOf(const QList<ZMeasurementValue> &points)
+template <typename Points>
+QVector<double> megahertzOf(const Points &points)
 {
     QVector<double> frequencies;
     for (const ZMeasurementValue &point : points)
@@ -109,8 +112,9 @@ TEST(TraceSet, WritesEachPointAtItsIndexAndHoldsTheExtremesUntilARestart)
     EXPECT_EQ(traces.maximum.at(1).timestamp, 0u);
 
     traces.restart(4);
-    for (const ZSweep *trace : {&traces.current, &traces.companion, &traces.maximum, &traces.minimum,
-                                &traces.dynamicMaximum, &traces.average, &traces.axes[0], &traces.axes[2]}) {
+    for (const ZSweep *trace : std::initializer_list<const ZSweep *>{
+             &traces.current, &traces.companion, &traces.maximum, &traces.minimum, &traces.dynamicMaximum.sweep(),
+             &traces.average.sweep(), &traces.axes[0], &traces.axes[2]}) {
         EXPECT_TRUE(trace->isEmpty());
         EXPECT_EQ(trace->groupId(), 4);
     }
@@ -231,6 +235,37 @@ TEST(TraceSet, ALevelAverageIsTheMeanOfThePointByPointMeanWithTheCurrentSweep)
     traces.current = sweepOf({NoLevel, NoLevel, NoLevel});
     traces.levelAverageOver({sweeps.cend(), sweeps.cend()}, {});
     EXPECT_THAT(levelsOf(traces.average), ElementsAre(IsNan(), IsNan(), IsNan()));
+}
+
+TEST(ContiguousTrace, HandsOutWhatWasWrittenAsASweepAndLeavesCopiesTakenBeforeAsTheyWere)
+{
+    ZSweep source = sweepOf({-1, -2, -3}, 5);
+    source.setGroupId(7);
+    ZContiguousTrace trace;
+    trace = source;
+    EXPECT_EQ(trace.sweep(), source);
+    EXPECT_EQ(trace.sweep().groupId(), 7);
+
+    // A view keeps what it was shown while the trace goes on.
+    const ZSweep shown = trace.sweep();
+    trace.put(1, dbm(-20, 200, 6));
+    trace.put(3, dbm(-40, 400, 6));
+    const QDateTime start(QDate(2024, 5, 1), QTime(12, 0), Qt::UTC);
+    trace.setStartTime(start);
+    EXPECT_THAT(levelsOf(trace.sweep()), ElementsAre(-1, -20, -3, -40));
+    EXPECT_THAT(timestampsOf(trace.sweep()), ElementsAre(5, 6, 5, 6));
+    EXPECT_EQ(trace.sweep().startTime(), start);
+    EXPECT_THAT(levelsOf(shown), ElementsAre(-1, -2, -3));
+    EXPECT_FALSE(shown.startTime().isValid());
+
+    // Built again without a copy elsewhere, the sweep takes in changes in place, and drops points that are gone.
+    trace.points().resize(2);
+    trace.put(0, dbm(-10, 100));
+    EXPECT_THAT(levelsOf(trace.sweep()), ElementsAre(-10, -20));
+    EXPECT_THAT(megahertzOf(trace.sweep()), ElementsAre(100, 200));
+    trace = emptyTrace(8);
+    EXPECT_TRUE(trace.sweep().isEmpty());
+    EXPECT_EQ(trace.sweep().groupId(), 8);
 }
 
 TEST(DynamicMaximum, IsTheHigherOfTheBufferedHighestAndTheNewValueAtOneFrequency)

@@ -442,6 +442,35 @@ TEST(Replay, AnEmptyRecordingDoesNotStartAndTheDeviceBelongsToTheParent)
     }
 }
 
+TEST(Replay, TakesTheRangeOfItsProfileFromTheRecordingInWholeHertz)
+{
+    // Older recorders wrote the range into the device settings too; nullptr leaves an end out.
+    const struct
+    {
+        const char *start;
+        const char *stop;
+        qint64 begin;
+        qint64 end;
+    } cases[] = {
+        {"2400000000", "2500000000", 2'400'000'000, 2'500'000'000},
+        {"900000000", " 4294967296 ", 900'000'000, 4'294'967'296},
+        {"2.4 GHz", "many", 0, 0},
+        {"99999999999999999999", nullptr, 0, 0},
+    };
+    for (const auto &c : cases) {
+        const auto element = [](const char *tag, const char *text) {
+            return text ? QByteArray("<") + tag + ">" + text + "</" + tag + ">" : QByteArray();
+        };
+        const QByteArray xml = "<TrqDataRecording><DeviceSettings><Class>ZHFV4MarviloxDevice</Class>"
+                             + element("StartFrequency", c.start) + element("StopFrequency", c.stop)
+                             + "</DeviceSettings></TrqDataRecording>";
+        const ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
+        ASSERT_TRUE(replay.profile()) << c.start;
+        EXPECT_EQ(replay.profile()->begin().wholeHertz(), c.begin) << c.start;
+        EXPECT_EQ(replay.profile()->end().wholeHertz(), c.end) << c.start;
+    }
+}
+
 TEST(ReplayDevice, AnswersFromTheRecordingAndItsFamily)
 {
     const auto document = openRecording(R"(<TrqDataRecording>

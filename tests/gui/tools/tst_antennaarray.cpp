@@ -231,6 +231,17 @@ TEST_F(AntennaArray, ConnectingTakesOverTheStateOfTheArray)
     EXPECT_EQ(control<QWidget>("groupAntenna")->findChildren<QLabel *>().first()->text(), "Sector 1 (330°)");
 }
 
+TEST_F(AntennaArray, AnActivePortThatTheArrayLacksIsNeitherShownNorSelected)
+{
+    // Element 2^29 of 8 sectors is port 2^32 + 3, which is port 3 in 32 bits.
+    array.status.insert({{"current_sector", "3"}, {"current_element", "536870912"}});
+    pressConnect();
+    ASSERT_TRUE(eventually([&] { return portCount() > 0; }));
+    EXPECT_EQ(commands(), QStringList{"/autorotate.cgi?automode=0"});
+    EXPECT_FALSE(port(3)->isChecked());
+    EXPECT_LT(ring()->getCurrentSegment(), 0);
+}
+
 TEST_F(AntennaArray, SaysHowToConnectWhereTheAntennasWillBeShown)
 {
     auto *hint = child<QLabel>(control<QWidget>("displayWidget"), "emptyHint");
