@@ -109,6 +109,15 @@ protected:
         awaitSweeps(sweeps);
     }
 
+    /// A server on loopback, with the accounts of writeServerFiles(), that measures with the preview analyser.
+    static bool startPreviewServer(QProcess &server, quint16 port)
+    {
+        server.start(TestEnvironment::programPath("trq-server"),
+                     {"--config", writeServerFiles(), "--address", "127.0.0.1", "--port", QString::number(port),
+                      "--device", "preview"});
+        return server.waitForReadyRead(60'000);
+    }
+
     ModalResponder user;
     std::unique_ptr<MainWindow> window;
 };
@@ -984,9 +993,7 @@ TEST_F(Desktop, SaysWhenTheServersAnalyserStopsSendingAndSoDoesARecording)
 {
     const quint16 port = freePort();
     QProcess server;
-    server.start(TestEnvironment::programPath("trq-server"), {"--config", writeServerFiles(), "--address", "127.0.0.1",
-                                                              "--port", QString::number(port), "--device", "preview"});
-    ASSERT_TRUE(server.waitForReadyRead(60'000));
+    ASSERT_TRUE(startPreviewServer(server, port));
     ASSERT_TRUE(window->useSource(
         Source::openServer({"127.0.0.1", port, ServerUser::Admin, ServerUser::password(ServerUser::Admin)})));
     record("silent.tdr", 2);
@@ -1025,9 +1032,7 @@ TEST_F(Desktop, ClaimsNoSweepOverTheGraphsWhereNoneHasComeSinceConnecting)
 {
     const quint16 port = freePort();
     QProcess server;
-    server.start(TestEnvironment::programPath("trq-server"), {"--config", writeServerFiles(), "--address", "127.0.0.1",
-                                                              "--port", QString::number(port), "--device", "preview"});
-    ASSERT_TRUE(server.waitForReadyRead(60'000));
+    ASSERT_TRUE(startPreviewServer(server, port));
     ServerClient other(port);
     ASSERT_EQ(other.logIn(ServerUser::SecondAdmin), "AUTHENTICATION:255");
     other.send("SERVER:DISCONNECT_DEVICE");
