@@ -526,3 +526,29 @@ TEST_F(ChannelPowerView, KeepsTheLevelsOfARestoredSession)
     EXPECT_EQ(restored.reference(), -120);
     EXPECT_EQ(restored.dynamic(), 50);
 }
+
+TEST_F(ChannelPowerView, FitsTheFirstBarsOfARestoredGraphThatHadNone)
+{
+    // Without a plan, the graph shows the analyser's defaults until it has bars; a restart does not make them the
+    // user's.
+    ScriptedDevice analyser;
+    ZSweepProcessor source;
+    source.setDevice(&analyser);
+    Scene opened;
+    opened.setSceneRect(scene.sceneRect());
+    opened.setProcessor(&source);
+    analyser.playFinished(sweep());
+    QSettings session(QStringLiteral("session.ini"), QSettings::IniFormat);
+    opened.saveSession(&session);
+
+    ASSERT_TRUE(chooseProfileWithANet());
+    Scene restored;
+    restored.setSceneRect(scene.sceneRect());
+    restored.restoreSession(&session);
+    restored.setProcessor(&processor);
+    play();
+    play();
+    // Net reaches -20 dBm: a single bar spans 10 dB, and a fifth of that stays free above it.
+    EXPECT_THAT(TextRecorder(restored).texts(), Contains("Net"));
+    EXPECT_EQ(restored.reference() + restored.dynamic(), -18);
+}
