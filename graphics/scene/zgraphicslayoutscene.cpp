@@ -252,4 +252,16 @@ void ZGraphicsLayoutScene::adjustLevelUsingMinMax(double min, double max, bool f
         setDynamic(*height);
 }
 
+void ZGraphicsLayoutScene::showLevels(double bottom, double top)
+{
+    const emsi_unit *prefix = nullptr;
+    if (isLinear(measureUnit()))
+        prefix = emsi_find_scale(std::max(std::abs(bottom), std::abs(top)), SmallestScaledLevel);
+    setUnitScaling(prefix);
+    const double scale = prefix ? double(prefix->scale) : 1.0;
+    setReference(wholeBelow(bottom / scale));
+    // The reference of a linear unit may have been raised to 0.
+    setDynamic(wholeAbove(top / scale) - reference());
+}
+
 #include "moc_zgraphicslayoutscene.cpp"

@@ -44,6 +44,10 @@ protected:
     /// scale and the processor on to \a widget.
     void forwardSettingsTo(ZGraphicsWidget *widget);
 
+    /// Shows the levels from \a bottom to \a top, given in the unscaled display unit, with the scaling that the
+    /// automatic level would choose for them. The ends are widened to whole numbers of the scaled unit.
+    void showLevels(double bottom, double top);
+
     /// A range without levels whose maximum starts at the noise level, or at 0 for a linear unit.
     ZLevelRange emptyLevelRange() const;
     /// Widens \a range by those of \a points that lie within the zoom, in the display unit. Levels that are below the

@@ -84,12 +84,14 @@ void ZGraphicsRasterWidgetPrivate::layOutTicks()
 }
 
 // Rich text items are costly, and an automatic level moves the labels with every sweep, so the items are reused.
+// Those left over are hidden, not deleted: a graph lays its labels out within QGraphicsScene::advance(), which goes on
+// to visit the items that it listed before.
 void ZGraphicsRasterWidgetPrivate::showLabels(QList<QGraphicsTextItem *> &items, const QVector<ZPlacedLabel> &labels)
 {
-    while (items.size() > labels.size())
-        delete items.takeLast();
     while (items.size() < labels.size())
         items.append(q->createTextItem(QString(), fontColor));
+    for (int i = labels.size(); i < items.size(); ++i)
+        items.at(i)->setVisible(false);
 
     for (int i = 0; i < labels.size(); ++i) {
         const ZPlacedLabel &label = labels.at(i);
@@ -103,6 +105,7 @@ void ZGraphicsRasterWidgetPrivate::showLabels(QList<QGraphicsTextItem *> &items,
         item->setDefaultTextColor(label.color.isValid() ? label.color : fontColor);
         item->setRotation(label.rotation);
         item->setPos(label.rect.topLeft());
+        item->setVisible(true);
     }
 }
 

@@ -168,6 +168,9 @@ signals:
 
 protected:
     void processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current) override;
+    /// Whether the next restoreDefaults() leaves the levels as they are: after restoreSession(), or while a processor
+    /// that measures in the unit of the former one's levels is bound.
+    bool keepsLevelsOnce() const;
 
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;

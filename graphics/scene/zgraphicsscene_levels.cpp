@@ -306,6 +306,11 @@ void ZGraphicsScene::processorChanged(ZSweepProcessor *previous, ZSweepProcessor
     emit processorChanged(processor());
 }
 
+bool ZGraphicsScene::keepsLevelsOnce() const
+{
+    return d->skipNextRestoreDefaults;
+}
+
 void ZGraphicsScene::restoreDefaults()
 {
     if (std::exchange(d->skipNextRestoreDefaults, false))

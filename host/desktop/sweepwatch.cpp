@@ -32,6 +32,7 @@ void SweepWatch::setProcessor(ZSweepProcessor *processor, const QString &name)
 {
     m_processorConnections.clear();
     m_stoppingTrigger.clear();
+    m_sweepCame = false;
     m_name = name;
     m_processor = qobject_cast<ZReplayProcessor *>(processor) ? nullptr : processor;
     bindDevice();
@@ -80,6 +81,7 @@ void SweepWatch::bindDevice()
 void SweepWatch::onSweepFinished()
 {
     m_clock.sweepArrived();
+    m_sweepCame = true;
     m_notices->withdraw(NoticeBar::Subject::Silence);
     if (m_stoppingTrigger.isEmpty())
         return;
@@ -124,7 +126,9 @@ void SweepWatch::setLost(bool lost, const QString &reason)
     m_lost = lost;
     m_reconnect->setEnabled(lost);
     if (lost) {
-        QString text = tr("The connection to %1 is lost. The graphs show the last sweep that came.").arg(m_name);
+        QString text = m_sweepCame
+                         ? tr("The connection to %1 is lost. The graphs show the last sweep that came.").arg(m_name)
+                         : tr("The connection to %1 is lost. No sweep came before it was lost.").arg(m_name);
         if (!reason.isEmpty())
             text += QLatin1Char(' ') + tr("Connecting again failed: %1").arg(reason);
         m_notices->post(NoticeBar::Subject::Connection, text, {m_reconnect});
@@ -147,9 +151,12 @@ void SweepWatch::checkSilence()
         m_notices->withdraw(NoticeBar::Subject::Silence);
         return;
     }
-    m_notices->post(NoticeBar::Subject::Silence,
-                    tr("No sweep has come from %1 for %2 s. The graphs show the last one that came.")
-                        .arg(m_name, QString::number(silence / MillisecondsPerSecond)));
+    const QString seconds = QString::number(silence / MillisecondsPerSecond);
+    m_notices->post(
+        NoticeBar::Subject::Silence,
+        m_sweepCame
+            ? tr("No sweep has come from %1 for %2 s. The graphs show the last one that came.").arg(m_name, seconds)
+            : tr("No sweep has come from %1 for %2 s, and none since it was chosen.").arg(m_name, seconds));
 }
 
 #include "moc_sweepwatch.cpp"

@@ -57,6 +57,8 @@ private:
     /// The label of a trigger that has fired in the running sweep and stops the device at its end.
     QString m_stoppingTrigger;
     QString m_stoppedBy;
+    /// Whether a sweep has come since the source was chosen, so that the graphs show one.
+    bool m_sweepCame = false;
     bool m_stopped = false;
     bool m_lost = false;
     SweepClock m_clock;

@@ -109,6 +109,15 @@ protected:
         awaitSweeps(sweeps);
     }
 
+    /// A server on loopback, with the accounts of writeServerFiles(), that measures with the preview analyser.
+    static bool startPreviewServer(QProcess &server, quint16 port)
+    {
+        server.start(TestEnvironment::programPath("trq-server"),
+                     {"--config", writeServerFiles(), "--address", "127.0.0.1", "--port", QString::number(port),
+                      "--device", "preview"});
+        return server.waitForReadyRead(60'000);
+    }
+
     ModalResponder user;
     std::unique_ptr<MainWindow> window;
 };
@@ -984,9 +993,7 @@ TEST_F(Desktop, SaysWhenTheServersAnalyserStopsSendingAndSoDoesARecording)
 {
     const quint16 port = freePort();
     QProcess server;
-    server.start(TestEnvironment::programPath("trq-server"), {"--config", writeServerFiles(), "--address", "127.0.0.1",
-                                                              "--port", QString::number(port), "--device", "preview"});
-    ASSERT_TRUE(server.waitForReadyRead(60'000));
+    ASSERT_TRUE(startPreviewServer(server, port));
     ASSERT_TRUE(window->useSource(
         Source::openServer({"127.0.0.1", port, ServerUser::Admin, ServerUser::password(ServerUser::Admin)})));
     record("silent.tdr", 2);
@@ -1019,6 +1026,35 @@ TEST_F(Desktop, SaysWhenTheServersAnalyserStopsSendingAndSoDoesARecording)
     action("actionRecord")->trigger();
     server.kill();
     server.waitForFinished();
+}
+
+TEST_F(Desktop, ClaimsNoSweepOverTheGraphsWhereNoneHasComeSinceConnecting)
+{
+    const quint16 port = freePort();
+    QProcess server;
+    ASSERT_TRUE(startPreviewServer(server, port));
+    ServerClient other(port);
+    ASSERT_EQ(other.logIn(ServerUser::SecondAdmin), "AUTHENTICATION:255");
+    other.send("SERVER:DISCONNECT_DEVICE");
+    other.send("SERVER:RECONNECT_MARVILOX");
+    other.sync();
+    // A read-only account cannot start the analyser that the server connected again stopped.
+    ASSERT_TRUE(window->useSource(
+        Source::openServer({"127.0.0.1", port, ServerUser::Viewer, ServerUser::password(ServerUser::Viewer)})));
+    auto *notice = child<NoticeBar>(window.get(), "noticeBar");
+    const QString name = QString("Server 127.0.0.1:%1").arg(port);
+
+    ASSERT_TRUE(eventually([&] { return notice->text().contains("No sweep has come from " + name); }, 60'000))
+        << qPrintable(notice->text());
+    EXPECT_TRUE(notice->text().contains("none since it was chosen")) << qPrintable(notice->text());
+    EXPECT_FALSE(notice->text().contains("the last one that came")) << qPrintable(notice->text());
+
+    server.kill();
+    server.waitForFinished();
+    ASSERT_TRUE(eventually([&] { return notice->text().contains("The connection to " + name + " is lost"); }))
+        << qPrintable(notice->text());
+    EXPECT_TRUE(notice->text().contains("No sweep came before")) << qPrintable(notice->text());
+    EXPECT_FALSE(notice->text().contains("the last sweep that came")) << qPrintable(notice->text());
 }
 
 TEST_F(Desktop, CarriesOutEveryKindOfTriggerAction)

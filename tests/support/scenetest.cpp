@@ -7,11 +7,14 @@
 #include <QGraphicsSceneEvent>
 #include <QGraphicsTextItem>
 #include <QListView>
+#include <QLocale>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -115,6 +118,56 @@ QStringList misplacedTexts(const QGraphicsItem &parent)
             if (!other.text.isEmpty() && text.letters.intersects(other.letters))
                 faults.append(QStringLiteral("\"%1\" overlaps \"%2\"").arg(text.text, other.text));
         }
+    }
+    return faults;
+}
+
+QStringList unevenNumbers(const QGraphicsItem &parent, const QRectF &graph, bool withEnds)
+{
+    constexpr double Tolerance = 1e-6;
+    enum Row { Above, Below, Left, Right, Inside, RowCount };
+    const auto rowOf = [&](const QRectF &letters) {
+        if (letters.top() >= graph.bottom())
+            return Below;
+        if (letters.bottom() <= graph.top())
+            return Above;
+        if (letters.right() <= graph.left())
+            return Left;
+        return letters.left() >= graph.right() ? Right : Inside;
+    };
+
+    QList<QPair<QPointF, double>> rows[RowCount];
+    for (const ShownText &text : shownTexts(parent)) {
+        bool isNumber = false;
+        const double value = QLocale().toDouble(text.text, &isNumber);
+        if (isNumber)
+            rows[rowOf(text.letters)].append({text.letters.center(), value});
+    }
+
+    QStringList faults;
+    for (QList<QPair<QPointF, double>> &row : rows) {
+        if (row.size() < 3)
+            continue;
+        QRectF spread(row.first().first, QSizeF());
+        for (const auto &number : qAsConst(row))
+            spread |= QRectF(number.first, QSizeF(Tolerance, Tolerance));
+        const bool across = spread.width() >= spread.height();
+        std::sort(row.begin(), row.end(), [&](const auto &a, const auto &b) {
+            return across ? a.first.x() < b.first.x() : a.first.y() > b.first.y();
+        });
+        QVector<double> steps;
+        QStringList numbers;
+        for (int i = 0; i < row.size(); ++i) {
+            numbers.append(QString::number(row.at(i).second));
+            const bool end = i == 0 || i == row.size() - 1;
+            if (i > 0 && (withEnds || (!end && i > 1)))
+                steps.append(row.at(i).second - row.at(i - 1).second);
+        }
+        const bool even = std::all_of(steps.begin(), steps.end(), [&](double step) {
+            return std::abs(step - steps.first()) <= Tolerance * std::abs(steps.first());
+        });
+        if (!even)
+            faults.append(numbers.join(QLatin1Char(' ')));
     }
     return faults;
 }

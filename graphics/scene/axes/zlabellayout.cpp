@@ -1,6 +1,7 @@
 #include "graphics/scene/axes/zlabellayout_p.h"
 
 #include "graphics/scene/axes/zfrequencyrasteraxis.h"
+#include "graphics/scene/axes/zrasteritem.h"
 
 #include <QFontMetricsF>
 #include <QTextBlock>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -19,6 +21,9 @@ constexpr double NarrowSidePadding = 25.0;
 constexpr double CommonSidePadding = 80.0;
 
 constexpr int MaxRememberedSizes = 1000;
+
+/// The steps of a scale that read as round numbers, times a power of ten.
+constexpr std::array<double, 4> RoundMantissas = {1.0, 2.0, 2.5, 5.0};
 
 /// Of the height of a line: so far apart the letters of two labels, one above the other, stay at least.
 constexpr double StackedGap = 0.125;
@@ -109,6 +114,72 @@ bool takesPrecedence(const ZGenericRasterAxis &axis, double position, double pre
     return isAtEnd(axis, previous) && !isAtEnd(axis, position);
 }
 
+/// A tick that is not one of the even steps of the scale: an end of a scale whose steps do not run to its ends, or
+/// the middle of a centred one.
+bool isExtraTick(const ZGenericRasterAxis &axis, double position)
+{
+    const ZGenericRasterAxis::ScalingMode mode = axis.scalingMode();
+    return (mode != ZGenericRasterAxis::LinearEqualScaling && isAtEnd(axis, position))
+        || (mode == ZGenericRasterAxis::LinearCenteredScaling && position == axis.length() / 2);
+}
+
+bool isEven(const QVector<double> &values)
+{
+    constexpr double Tolerance = 1e-9;
+    const double step = values.size() > 1 ? values.at(1) - values.at(0) : 0.0;
+    for (int i = 2; i < values.size(); ++i) {
+        if (std::abs(values.at(i) - values.at(i - 1) - step) > Tolerance * std::abs(step))
+            return false;
+    }
+    return true;
+}
+
+/// Whether \a step is 1, 2, 2.5 or 5 times a power of ten.
+bool isRoundStep(double step)
+{
+    constexpr double Tolerance = 1e-9;
+    if (!(step > 0.0))
+        return false;
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+    return std::any_of(RoundMantissas.begin(), RoundMantissas.end(), [&](double round) {
+        return std::abs(mantissa - round) < Tolerance || std::abs(mantissa - 10.0 * round) < Tolerance;
+    });
+}
+
+bool isMultipleOf(double value, double step)
+{
+    constexpr double Tolerance = 1e-6;
+    const double ratio = value / step;
+    return std::abs(ratio - std::round(ratio)) < Tolerance;
+}
+
+/// The ticks of a linear scale that lie at even steps in both place and value, in their order; empty for any other
+/// scale, where leaving labels out cannot break an even run.
+QVector<int> evenRun(const ZGenericRasterAxis &axis, const QList<ZRasterItem *> &ticks)
+{
+    constexpr int ShortestRun = 3;
+    const ZGenericRasterAxis::ScalingMode mode = axis.scalingMode();
+    const bool linear = mode == ZGenericRasterAxis::LinearEqualScaling
+                     || mode == ZGenericRasterAxis::LinearDecadeScaling
+                     || mode == ZGenericRasterAxis::LinearCenteredScaling;
+    if (!linear || axis.isMovingRaster())
+        return {};
+
+    QVector<int> run;
+    QVector<double> positions;
+    QVector<double> values;
+    for (int i = 0; i < ticks.size(); ++i) {
+        if (isExtraTick(axis, ticks.at(i)->position()))
+            continue;
+        run.append(i);
+        positions.append(ticks.at(i)->position());
+        values.append(ticks.at(i)->value());
+    }
+    if (run.size() < ShortestRun || !isEven(positions) || !isEven(values))
+        return {};
+    return run;
+}
+
 } // namespace
 
 void ZLabelLayout::setFont(const QFont &font)
@@ -183,11 +254,73 @@ QMarginsF ZLabelLayout::paddings(const QList<ZGenericRasterAxis *> &axes)
     return {widenedSidePadding(room[Left]), room[Top], widenedSidePadding(room[Right]), room[Bottom]};
 }
 
+/// Where the labels of an even run cannot all be shown, leaving out the ones that overlap would space the others
+/// unevenly, so only every second, fourth, fifth... label of the run is shown, as few as leave out none of those.
+/// Their steps stay round numbers where those of the run are, and the labels fall on their multiples. The ends and
+/// the middle of the scale stay as they are, and so the labels beside them may still give way.
 QVector<ZPlacedLabel> ZLabelLayout::tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph,
                                                const QRectF &bounds)
 {
-    QVector<ZPlacedLabel> kept;
     const QList<ZRasterItem *> ticks = axis.items();
+    const QVector<ZPlacedLabel> all = labelsOf(axis, ticks, graph, bounds);
+    const QVector<int> run = evenRun(axis, ticks);
+    if (run.isEmpty() || keepsRun(axis, ticks, all))
+        return all;
+
+    const double step = ticks.at(run.at(1))->value() - ticks.at(run.at(0))->value();
+    const bool round = isRoundStep(std::abs(step));
+    const int intervals = run.size() - 1;
+    // A run from end to end keeps both.
+    const bool endToEnd =
+        isAtEnd(axis, ticks.at(run.constFirst())->position()) && isAtEnd(axis, ticks.at(run.constLast())->position());
+    for (int stride = 2; stride <= intervals; ++stride) {
+        const double coarse = stride * step;
+        if ((round && !isRoundStep(std::abs(coarse))) || (endToEnd && intervals % stride != 0))
+            continue;
+        int phase = 0;
+        while (!endToEnd && phase < stride && !isMultipleOf(ticks.at(run.at(phase))->value(), coarse))
+            ++phase;
+        if (phase == stride)
+            phase = 0;
+
+        QList<ZRasterItem *> shown;
+        for (int i = 0, next = 0; i < ticks.size(); ++i) {
+            const bool inRun = next < run.size() && run.at(next) == i;
+            if (!inRun || next % stride == phase)
+                shown.append(ticks.at(i));
+            next += inRun;
+        }
+        QVector<ZPlacedLabel> kept = labelsOf(axis, shown, graph, bounds);
+        if (keepsRun(axis, shown, kept))
+            return kept;
+    }
+    return all;
+}
+
+/// Every label of \a ticks that is not an end or the middle of the scale, nor beside one, is among \a kept.
+bool ZLabelLayout::keepsRun(const ZGenericRasterAxis &axis, const QList<ZRasterItem *> &ticks,
+                            const QVector<ZPlacedLabel> &kept)
+{
+    const auto isExtra = [&](int i) {
+        return i >= 0 && i < ticks.size() && isExtraTick(axis, ticks.at(i)->position());
+    };
+    const auto isKept = [&](double position) {
+        return std::any_of(kept.begin(), kept.end(),
+                           [&](const ZPlacedLabel &label) { return label.axisPosition == position; });
+    };
+    for (int i = 0; i < ticks.size(); ++i) {
+        if (isExtra(i) || isExtra(i - 1) || isExtra(i + 1) || ticks.at(i)->label().isEmpty())
+            continue;
+        if (!isKept(ticks.at(i)->position()))
+            return false;
+    }
+    return true;
+}
+
+QVector<ZPlacedLabel> ZLabelLayout::labelsOf(const ZGenericRasterAxis &axis, const QList<ZRasterItem *> &ticks,
+                                             const QRectF &graph, const QRectF &bounds)
+{
+    QVector<ZPlacedLabel> kept;
     for (const ZRasterItem *tick : ticks) {
         ZPlacedLabel label;
         label.text = tick->label();

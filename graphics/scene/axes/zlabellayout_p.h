@@ -10,6 +10,7 @@
 #include <QVector>
 
 class ZGenericRasterAxis;
+class ZRasterItem;
 
 /// A text of an axis and where it goes.
 struct ZPlacedLabel
@@ -33,7 +34,8 @@ public:
     QMarginsF paddings(const QList<ZGenericRasterAxis *> &axes);
     /// The labels of the ticks, less those whose texts would overlap. A justified axis also keeps the letters of its
     /// labels within \a bounds, the graph item, where they are not empty: it moves a label along the axis to lie
-    /// within them, and leaves out one that cannot.
+    /// within them, and leaves out one that cannot. Where the labels of an even scale cannot all be shown, those that
+    /// are shown still come at even, coarser steps.
     QVector<ZPlacedLabel> tickLabels(const ZGenericRasterAxis &axis, const QRectF &graph,
                                      const QRectF &bounds = QRectF());
     ZPlacedLabel caption(const ZGenericRasterAxis &axis, const QRectF &graph, const QMarginsF &paddings);
@@ -46,6 +48,10 @@ private:
         QRectF letters; ///< Only its top and height count: the letters of its lines, in the item.
     };
 
+    QVector<ZPlacedLabel> labelsOf(const ZGenericRasterAxis &axis, const QList<ZRasterItem *> &ticks,
+                                   const QRectF &graph, const QRectF &bounds);
+    static bool keepsRun(const ZGenericRasterAxis &axis, const QList<ZRasterItem *> &ticks,
+                         const QVector<ZPlacedLabel> &kept);
     QSizeF measure(const QString &text, bool emphasised = false);
     const Measured &measured(const QString &text, bool emphasised);
     void place(ZPlacedLabel &label, const ZGenericRasterAxis &axis, const QRectF &graph);

@@ -2,6 +2,8 @@
 
 #include "graphics/views/channelpower/zgraphicschannelpowerwidget.h"
 
+#include <QPointer>
+
 ZGraphicsChannelPowerScene::ZGraphicsChannelPowerScene(QObject *parent)
     : ZGraphicsLayoutScene(parent)
     , m_widget(new ZGraphicsChannelPowerWidget)
@@ -27,6 +29,45 @@ void ZGraphicsChannelPowerScene::adjustLevel(bool force)
 void ZGraphicsChannelPowerScene::adjustLevelOnce()
 {
     setAutoAdjustOnce(true);
+}
+
+void ZGraphicsChannelPowerScene::restoreDefaults()
+{
+    // The defaults span the analyser's whole range, far from any bar.
+    if (!keepsLevelsOnce()) {
+        m_tookDefaults = true;
+        m_widget->setLevelFitPending(true);
+    }
+    ZGraphicsLayoutScene::restoreDefaults();
+}
+
+void ZGraphicsChannelPowerScene::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
+{
+    // The new processor brings its own plan and unit, but levels that the scene keeps are the user's.
+    const bool pending = m_widget->isLevelFitPending() && !keepsLevelsOnce();
+    m_tookDefaults = false;
+    const QPointer<ZGraphicsChannelPowerScene> alive(this);
+    ZGraphicsLayoutScene::processorChanged(previous, current);
+    if (!alive)
+        return;
+    m_widget->setLevelFitPending(pending || m_tookDefaults);
+    // The widget asks for an adjustment with each new processor, which would move the levels that were kept.
+    if (current && !m_tookDefaults)
+        setAutoAdjustOnce(false);
+}
+
+void ZGraphicsChannelPowerScene::sweepFinished(ZSweep &sweep)
+{
+    // The automatic level keeps any window that holds the bars, however far it reaches beyond them.
+    if (m_widget->isLevelFitPending() && !masterScene()) {
+        if (const std::optional<ZLevelRange> levels = m_widget->closeLevels()) {
+            m_widget->setLevelFitPending(false);
+            setAutoAdjustOnce(false);
+            showLevels(levels->min, levels->max);
+            return;
+        }
+    }
+    ZGraphicsLayoutScene::sweepFinished(sweep);
 }
 
 #include "moc_zgraphicschannelpowerscene.cpp"

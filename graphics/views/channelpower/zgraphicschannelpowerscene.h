@@ -7,6 +7,11 @@ class ZGraphicsChannelPowerWidget;
 /// The channel power view: one ZGraphicsChannelPowerWidget with its level scroll bar, on black.
 ///
 /// Of the widget's settings, a session keeps only the visible axes.
+///
+/// When the bars start anew, with another plan, profile or display unit, or with a processor for which the scene took
+/// its defaults, the first sweep that finds them with values fits the level axis closely to them; the automatic level
+/// takes over from there. The levels of a restored session, and those kept for another processor of the same unit,
+/// stay.
 class ZGRAPHICS_EXPORT ZGraphicsChannelPowerScene : public ZGraphicsLayoutScene
 {
     Q_OBJECT
@@ -22,7 +27,16 @@ public slots:
     void adjustLevel(bool force = true) override;
     /// Adjusts the level after the next sweep.
     virtual void adjustLevelOnce();
+    void restoreDefaults() override;
+
+protected:
+    void processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current) override;
+
+protected slots:
+    void sweepFinished(ZSweep &sweep) override;
 
 private:
     ZGraphicsChannelPowerWidget *const m_widget;
+    /// Whether restoreDefaults() changed the levels since the last change of processor began.
+    bool m_tookDefaults = false;
 };

@@ -37,6 +37,7 @@ ZGraphicsChannelPowerWidget::ZGraphicsChannelPowerWidget(QGraphicsItem *parent)
     connect(this, &ZGraphicsWidget::freqLogScalingChanged, this, &ZGraphicsChannelPowerWidget::updateChannels);
     // A bar that finds no new value must not show its old number with the new unit.
     connect(this, &ZGraphicsWidget::measureUnitChanged, this, &ZGraphicsChannelPowerWidget::updateChannels);
+    connect(this, &ZGraphicsWidget::measureUnitChanged, this, [this] { d->levelFitPending = true; });
     connect(this, &ZGraphicsWidget::referenceChanged, this, &ZGraphicsChannelPowerWidget::updateData);
     connect(this, &ZGraphicsWidget::dynamicChanged, this, &ZGraphicsChannelPowerWidget::updateData);
     connect(this, &ZGraphicsWidget::unitScalingChanged, this, &ZGraphicsChannelPowerWidget::updateData);
@@ -63,6 +64,7 @@ void ZGraphicsChannelPowerWidget::setChannelInfo(const ZChannelInfo *plan)
         return;
 
     d->stack = ZChannelStack(plan);
+    d->levelFitPending = true;
     const bool typeChanged = d->fitChannelTypeToPlan();
     // The old rows point into the old plan, so they go before any receiver runs.
     updateChannels();
@@ -72,8 +74,11 @@ void ZGraphicsChannelPowerWidget::setChannelInfo(const ZChannelInfo *plan)
 
 void ZGraphicsChannelPowerWidget::sweepProfileChanged()
 {
-    if (processor() && processor()->profile())
-        setChannelInfo(ZDataManager::instance()->getChannelInfoForProfile(processor()->profile()));
+    if (!processor() || !processor()->profile())
+        return;
+    // Another profile measures elsewhere, even with the same plan.
+    d->levelFitPending = true;
+    setChannelInfo(ZDataManager::instance()->getChannelInfoForProfile(processor()->profile()));
 }
 
 ZChannelInfo::RangeType ZGraphicsChannelPowerWidget::currentChannelType() const
@@ -165,6 +170,16 @@ void ZGraphicsChannelPowerWidget::setDynamicColors(bool enabled)
 {
     if (std::exchange(d->appearance.dynamicColors, enabled) != enabled)
         updateChannels();
+}
+
+bool ZGraphicsChannelPowerWidget::isLevelFitPending() const
+{
+    return d->levelFitPending;
+}
+
+void ZGraphicsChannelPowerWidget::setLevelFitPending(bool pending)
+{
+    d->levelFitPending = pending;
 }
 
 void ZGraphicsChannelPowerWidget::updateChannels()

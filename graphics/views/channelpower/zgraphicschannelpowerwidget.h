@@ -2,10 +2,12 @@
 
 #include "data/channels/zchannelinfo.h"
 #include "graphics/scene/zgraphicsrasterwidget.h"
+#include "graphics/scene/zlevelrange.h"
 
 #include <QColor>
 
 #include <memory>
+#include <optional>
 
 class ZGraphicsChannelPowerWidgetPrivate;
 
@@ -51,6 +53,16 @@ public:
     QColor limitLineColor() const;
     /// Whether a plan without any colour of its own gets generated ones in place of blue.
     bool dynamicColors() const;
+
+    /// Whether the bars started anew, with another plan, profile or display unit, and the level axis has not been
+    /// fitted closely to them since. ZGraphicsChannelPowerScene fits it after the first sweep that finds them with
+    /// values, and decides what a change of processor means.
+    bool isLevelFitPending() const;
+    void setLevelFitPending(bool pending);
+    /// The levels from the foot of the axis to its top that show the enabled bars closely: the highest a margin
+    /// below the top, the lowest a margin above the rows. In the unscaled display unit; none while no enabled bar
+    /// has a value.
+    std::optional<ZLevelRange> closeLevels() const;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 

@@ -34,6 +34,13 @@ constexpr double TraceNameAboveWidth = 150.0;
 constexpr double UnitAboveWidth = 80.0;
 constexpr int LabelDecimals = 1;
 
+// A close fit leaves a fifth of the bars' spread free above the highest and below the lowest, as the automatic level
+// does below its data. Bars of one value span a few decibels, or reach down to 0 in a linear unit.
+constexpr double CloseMarginFraction = 0.2;
+constexpr double LeastDecibelSpread = 10.0;
+/// Rows that fill more of the graph leave the bars too little room to be fitted above them.
+constexpr double MostRowsShare = 0.75;
+
 bool comparePowerLevel(const Bar &a, const Bar &b)
 {
     return a.value.value > b.value.value;
@@ -175,27 +182,56 @@ QString ZGraphicsChannelPowerWidgetPrivate::barText(const Bar &bar, const QStrin
     return bar.rect.width() > UnitAboveWidth ? QStringLiteral("%1 %2").arg(number, unit) : number;
 }
 
+ZLevelRange ZGraphicsChannelPowerWidgetPrivate::barLevels() const
+{
+    ZLevelRange range;
+    for (const Bar &bar : bars) {
+        if (bar.enabled && !bar.value.isUnset())
+            range.include(bar.value.value);
+    }
+    return range;
+}
+
+double ZGraphicsChannelPowerWidgetPrivate::rowsShare() const
+{
+    const QRectF graph = q->graphRect();
+    if (rows.empty() || graph.height() <= 0.0)
+        return 0.0;
+    double rowsTop = graph.bottom();
+    for (const auto &row : rows)
+        rowsTop = std::min(rowsTop, row.rect.top());
+    return (graph.bottom() - rowsTop) / graph.height();
+}
+
 void ZGraphicsChannelPowerWidget::adjustLevel(bool force)
 {
     auto *powerScene = qobject_cast<ZGraphicsChannelPowerScene *>(scene());
     if (!powerScene)
         return;
 
-    ZLevelRange range;
-    for (const Bar &bar : d->bars) {
-        if (bar.enabled && !bar.value.isUnset())
-            range.include(bar.value.value);
-    }
+    const ZLevelRange range = d->barLevels();
     if (range.min >= range.max) {
         emit triggerAutoAjustOnce(true);
         return;
     }
 
     // The rows cover the foot of the level axis, so the lowest bar needs more room below it.
-    const QRectF graph = graphRect();
-    double rowsTop = graph.bottom();
-    for (const auto &row : d->rows)
-        rowsTop = std::min(rowsTop, row.rect.top());
-    const double margin = dynamic() / 2 * (graph.bottom() - rowsTop) / graph.height() * scalingFactor(*this);
+    const double margin = dynamic() / 2 * d->rowsShare() * scalingFactor(*this);
     powerScene->adjustLevelUsingMinMax(range.min - margin, range.max, force);
+}
+
+std::optional<ZLevelRange> ZGraphicsChannelPowerWidget::closeLevels() const
+{
+    const ZLevelRange bars = d->barLevels();
+    if (bars.min > bars.max)
+        return std::nullopt;
+
+    const bool linear = measureUnit() && measureUnit()->isLinear();
+    const double spread = std::max(bars.max - bars.min, linear ? std::abs(bars.max) : LeastDecibelSpread);
+    const double margin = spread * CloseMarginFraction;
+    const double top = bars.max + margin;
+    const double lowestShown = bars.max - spread - margin;
+    // The rows take their share of whatever window is chosen, and the bars stand on top of them.
+    const double share = std::min(d->rowsShare(), MostRowsShare);
+    return ZLevelRange{top - (top - lowestShown) / (1.0 - share), top};
 }

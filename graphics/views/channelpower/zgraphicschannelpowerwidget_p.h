@@ -52,6 +52,10 @@ public:
     void updateBars(int traceId);
     ZChannelMeter::Result measure(const ZChannelMeter &meter, const ZChannelPowerDisplay &bar) const;
     void sortBars();
+    /// The values of the enabled bars that have one.
+    ZLevelRange barLevels() const;
+    /// The part of the graph's height that the rows cover.
+    double rowsShare() const;
     /// The value of \a bar on the level axis.
     double scaledValue(const ZChannelPowerDisplay &bar) const;
     QString barText(const ZChannelPowerDisplay &bar, const QString &traceName, const QString &unit) const;
@@ -71,4 +75,5 @@ public:
     ZGraphicsChannelPowerWidget::ValueMode mode = ZGraphicsChannelPowerWidget::AbsolutePeaks;
     ZChannelAppearance appearance;
     bool dirty = true;
+    bool levelFitPending = false;
 };

@@ -11,14 +11,62 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
 namespace {
 
+constexpr qint64 SecondsPerDay = 24 * 60 * 60;
+
+/// The steps of the time labels, in seconds: round numbers of seconds, minutes and hours.
+constexpr std::array<qint64, 18> TimeSteps = {1,   2,   5,    10,   15,   30,    60,    120,   300,
+                                              600, 900, 1800, 3600, 7200, 10800, 21600, 43200, SecondsPerDay};
+
 QString timeOfDay(const QDateTime &time)
 {
     return time.toLocalTime().time().toString(Qt::ISODate);
+}
+
+/// Seconds since 1970 on the local clock, so that round steps fall on round times of day.
+double localSeconds(const QDateTime &time)
+{
+    constexpr double MillisecondsPerSecond = 1000.0;
+    return double(time.toMSecsSinceEpoch()) / MillisecondsPerSecond + time.toLocalTime().offsetFromUtc();
+}
+
+struct TimeTick
+{
+    double row; ///< From the middle of the top row down, in rows.
+    QString label;
+};
+
+/// Labels at round times, \a intervals or fewer over the rows, whose start times run from \a times' first, the
+/// newest, down to its last. A time lies between the two rows that it falls between, so the labels come at even steps
+/// however unevenly the sweeps came; where the times jump by more than a step, the first time after the jump is
+/// labelled. From the oldest row up.
+QVector<TimeTick> roundTimeTicks(const QVector<double> &times, int intervals)
+{
+    const double span = times.constFirst() - times.constLast();
+    const auto fits = [&](qint64 step) { return double(step) * std::max(intervals, 1) >= span; };
+    const qint64 step = *std::find_if(TimeSteps.begin(), TimeSteps.end() - 1, fits);
+    const auto label = [](double time) {
+        const qint64 second = (qint64(time) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
+        return QTime(0, 0).addSecs(int(second)).toString(Qt::ISODate);
+    };
+
+    QVector<TimeTick> ticks;
+    const int oldest = times.size() - 1;
+    if (std::fmod(times.at(oldest), double(step)) == 0.0)
+        ticks.append({double(oldest), label(times.at(oldest))});
+    for (int row = oldest - 1; row >= 0; --row) {
+        const double newer = times.at(row);
+        const double older = times.at(row + 1);
+        const double time = std::floor(newer / double(step)) * double(step);
+        if (time > older)
+            ticks.append({row + (newer - time) / (newer - older), label(time)});
+    }
+    return ticks;
 }
 
 } // namespace
@@ -66,6 +114,24 @@ void ZGraphicsWaterfallWidgetPrivate::placeTimeTicks() const
 
     // A row that holds no line yet gets no time: that of the oldest line would stand beside it.
     const int intervals = timeAxis->rasterCount();
+    const double height = std::max(q->graphRect().height(), 0.0);
+    const double lineWidth = q->lineWidth();
+    QVector<double> times;
+    for (int row = 0; row < lines && row * lineWidth < height; ++row)
+        times.append(localSeconds(cache.visibleLine(row).sweep.startTime()));
+    if (times.size() > 1 && height > 0.0) {
+        const QVector<TimeTick> ticks = roundTimeTicks(times, intervals);
+        if (ticks.size() > 1) {
+            for (const TimeTick &tick : ticks) {
+                const double y = (tick.row + 0.5) * lineWidth;
+                if (y <= height)
+                    timeAxis->setItem(1.0 - y / height, tick.row, tick.label);
+            }
+            return;
+        }
+    }
+
+    // Rows that span too short a time for two round ones get the times of some of them.
     const double linesBottom = double(lines) * q->lineWidth();
     for (int i = 0; i <= intervals; ++i) {
         const double y = std::max(q->graphRect().height(), 0.0) * (intervals - i) / intervals;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTextDocumentFragment>
 
@@ -71,24 +72,44 @@ protected:
         processor.setDevice(&device);
         scene.setSceneRect(0, 0, 1100, 600);
         scene.setProcessor(&processor);
-        showLevels(-100, 100);
         widget->setChannelInfo(&plan);
+        showLevels(-100, 100);
     }
 
+    /// As a user sets them, after which nothing adjusts them unasked.
     void showLevels(double reference, double dynamic)
     {
         scene.setAutoAdjustOnce(false);
+        widget->setLevelFitPending(false);
         scene.setReference(reference);
         scene.setDynamic(dynamic);
     }
 
     /// North has -60, -30, -20, -40 and -70 dBm, South -50 and -80 dBm.
-    void play(double offset = 0.0)
+    static ScriptedDevice::Levels sweep(double offset = 0.0)
     {
         ScriptedDevice::Levels levels = {-90, -60, -30, -20, -40, -70, -50, -80, -90, -90, -90};
         for (double &level : levels)
             level += offset;
-        device.playFinished(levels);
+        return levels;
+    }
+
+    void play(double offset = 0.0) { device.playFinished(sweep(offset)); }
+
+    /// Has the processor measure with a profile from 900 to 1000 MHz whose plan holds one provider, "Net", from 920 to
+    /// 940 MHz.
+    bool chooseProfileWithANet()
+    {
+        ZDataManager *registry = ZDataManager::instance();
+        const QString file = writeFile("cell.profile", R"(<profile id="cell">
+            <validdevice>hf</validdevice><label>Cell</label><begin>900 MHz</begin><end>1000 MHz</end>
+            <overlaydata><Range label="Net" type="provider"><begin>920 MHz</begin><end>940 MHz</end></Range></overlaydata>
+            </profile>)");
+        if (!registry->addProfileFile(file, ZProfile::UserProfile))
+            return false;
+        registry->createChannelInfoFromProfiles();
+        processor.setProfile(registry->getProfileForId("cell"), false);
+        return true;
     }
 
     /// In the widget's coordinates.
@@ -128,9 +149,11 @@ protected:
     }
 
     /// The level at which \a count rows end.
-    double topOfRows(int count) const
+    double topOfRows(int count) const { return topOfRows(scene, count); }
+
+    static double topOfRows(const Scene &scene, int count)
     {
-        return scene.reference() + scene.dynamic() * count * RowHeight / widget->graphRect().height();
+        return scene.reference() + scene.dynamic() * count * RowHeight / scene.widget()->graphRect().height();
     }
 
     ScriptedDevice device;
@@ -340,14 +363,7 @@ TEST_F(ChannelPowerView, ChoosesTheEntriesThatGetBars)
 
 TEST_F(ChannelPowerView, TakesThePlanOfTheProfileAndLetsGoOfTheProcessor)
 {
-    ZDataManager *registry = ZDataManager::instance();
-    const QString file = writeFile("cell.profile", R"(<profile id="cell">
-        <validdevice>hf</validdevice><label>Cell</label><begin>900 MHz</begin><end>1000 MHz</end>
-        <overlaydata><Range label="Net" type="provider"><begin>920 MHz</begin><end>940 MHz</end></Range></overlaydata>
-        </profile>)");
-    ASSERT_TRUE(registry->addProfileFile(file, ZProfile::UserProfile));
-    registry->createChannelInfoFromProfiles();
-    processor.setProfile(registry->getProfileForId("cell"), false);
+    ASSERT_TRUE(chooseProfileWithANet());
     play();
     EXPECT_THAT(TextRecorder(scene).texts(), IsSupersetOf({"Net", "Average: -20.0 dBm"}));
 
@@ -426,4 +442,87 @@ TEST_F(ChannelPowerView, FollowsTheScrollBarAndTheFrequencyScale)
     scene.setFrequencyScalingLogarithmic(true);
     EXPECT_EQ(tipAt(inRow(949, 0)), "") << "just left of the middle";
     EXPECT_NE(tipAt(inRow(951, 0)), "");
+}
+
+TEST_F(ChannelPowerView, FitsTheLevelCloselyToTheFirstBarsOfAPlan)
+{
+    // North and South reach -20 and -50 dBm: a fifth of the 30 dB between them stays free above the highest bar, and
+    // as much between the lowest and the top of the three rows.
+    const struct
+    {
+        const char *name;
+        int sweepsBeforeThePlan;
+    } cases[] = {{"plan from the start", 0}, {"sweeps before the plan", 3}};
+    for (const auto &c : cases) {
+        ScriptedDevice analyser;
+        ZSweepProcessor source;
+        source.setDevice(&analyser);
+        Scene opened;
+        opened.setSceneRect(scene.sceneRect());
+        opened.setProcessor(&source);
+        for (int i = 0; i < c.sweepsBeforeThePlan; ++i)
+            analyser.playFinished(sweep());
+        opened.widget()->setChannelInfo(&plan);
+        analyser.playFinished(sweep());
+        analyser.playFinished(sweep());
+        EXPECT_EQ(opened.reference() + opened.dynamic(), -14) << c.name;
+        EXPECT_NEAR(topOfRows(opened, 3), -56.5, 0.5) << c.name;
+
+        // Then the window stays, as it does for any other graph without automatic level.
+        analyser.playFinished(sweep(5));
+        EXPECT_EQ(opened.reference() + opened.dynamic(), -14) << c.name;
+    }
+}
+
+TEST_F(ChannelPowerView, FitsTheLevelAnewForANewPlanOrUnitButKeepsTheUsersForAnotherAnalyser)
+{
+    play();
+    showLevels(-120, 50);
+
+    // Another analyser in the same unit keeps the levels that the user set, and so does a sweep well above them.
+    ScriptedDevice otherDevice;
+    ZSweepProcessor other;
+    other.setDevice(&otherDevice);
+    scene.setProcessor(nullptr);
+    scene.setProcessor(&other);
+    for (int i = 0; i < 2; ++i)
+        otherDevice.playFinished(sweep());
+    EXPECT_EQ(scene.reference(), -120);
+    EXPECT_EQ(scene.dynamic(), 50);
+
+    // Two providers of -60 and -40 dBm on two rows.
+    ZChannelInfo pair(nullptr, ZChannelInfo::Generic, mhz(900), mhz(1000), "Pair", true);
+    addRange(&pair, ZChannelInfo::Provider, 905, 915, "Low");
+    addRange(&pair, ZChannelInfo::Provider, 935, 945, "High");
+    scene.setProcessor(&processor);
+    widget->setChannelInfo(&pair);
+    play();
+    play();
+    EXPECT_EQ(scene.reference() + scene.dynamic(), -36);
+    EXPECT_NEAR(topOfRows(2), -64.5, 0.5);
+
+    // In dBuV on 50 ohm, 107 more.
+    scene.setMeasureUnitById(ZUnit::DbMicroVolt);
+    play();
+    EXPECT_EQ(scene.reference() + scene.dynamic(), 71);
+    EXPECT_NEAR(topOfRows(2), 42.5, 0.5);
+}
+
+TEST_F(ChannelPowerView, KeepsTheLevelsOfARestoredSession)
+{
+    ASSERT_TRUE(chooseProfileWithANet());
+    showLevels(-120, 50);
+    QSettings session(QStringLiteral("session.ini"), QSettings::IniFormat);
+    scene.saveSession(&session);
+
+    // As the program starts: the view is restored first, then it gets the analyser and with it the profile's plan.
+    Scene restored;
+    restored.setSceneRect(scene.sceneRect());
+    restored.restoreSession(&session);
+    restored.setProcessor(&processor);
+    play();
+    play();
+    EXPECT_THAT(TextRecorder(restored).texts(), Contains("Net"));
+    EXPECT_EQ(restored.reference(), -120);
+    EXPECT_EQ(restored.dynamic(), 50);
 }

@@ -183,6 +183,9 @@ TEST(ColorLegend, KeepsEachLabelOnTheRampAtAnyWidth)
         {1000, -1, 0, 5000, {"0", "5,000"}},
         {300, -1, 0, 5000, {"0", "5,000"}},
         {300, -1, 0, 100, {"0", "100"}},
+        {478, -1, 0, 5000, {"0", "5,000"}},
+        {1030, -1, 0, 20000, {"0", "20,000"}},
+        {1000, -1, 0, 100, {"0", "50", "100"}},
     };
     // The scenes are reused, so each row also lays the labels out again after a resize or a change of the range.
     ZGraphicsWaterfallScene waterfall(nullptr, false);
@@ -211,5 +214,7 @@ TEST(ColorLegend, KeepsEachLabelOnTheRampAtAnyWidth)
         EXPECT_THAT(texts, testing::IsSupersetOf(c.ends)) << range;
         EXPECT_EQ(misplacedLegendTexts(*legend), QStringList()) << range;
         EXPECT_EQ(misplacedTexts(*legend), QStringList()) << range;
+        // The counts of a histogram divide the ramp equally, from end to end.
+        EXPECT_EQ(unevenNumbers(*legend, legend->graphRect(), c.unit < 0), QStringList()) << range;
     }
 }

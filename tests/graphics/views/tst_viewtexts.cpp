@@ -46,6 +46,8 @@ TYPED_TEST(ViewTexts, NoTextCoversAnotherOrIsCutOffAtTheSizesThatTheProgramsAndR
             for (const QGraphicsItem *item : items) {
                 if (const auto *graph = qobject_cast<const ZGraphicsRasterWidget *>(item->toGraphicsObject())) {
                     EXPECT_EQ(misplacedTexts(*graph), QStringList()) << row << ", " << graph->metaObject()->className();
+                    EXPECT_EQ(unevenNumbers(*graph, graph->graphRect()), QStringList())
+                        << row << ", " << graph->metaObject()->className();
                 }
             }
         }

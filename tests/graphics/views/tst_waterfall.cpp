@@ -138,6 +138,59 @@ TEST_F(Waterfall, GivesATimeOnlyToTheRowsThatHoldALine)
     }
 }
 
+TEST_F(Waterfall, LabelsRoundTimesAtEvenStepsHoweverUnevenlyTheSweepsCame)
+{
+    const struct
+    {
+        QVector<int> seconds; ///< After noon, oldest first: one row each.
+        QStringList labels;
+    } cases[] = {
+        {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18},
+         {"12:00:18", "12:00:16", "12:00:14", "12:00:12", "12:00:10", "12:00:08", "12:00:06", "12:00:04", "12:00:02",
+          "12:00:00"}},
+        // 25 s over the ten intervals of the axis take steps of 5 s. Each time lies between the rows around it.
+        {{0, 3, 4, 9, 11, 12, 17, 20, 24, 25},
+         {"12:00:25", "12:00:20", "12:00:15", "12:00:10", "12:00:05", "12:00:00"}},
+    };
+    waterfall.setMaxDisplayLines(10);
+    for (const auto &c : cases) {
+        scene.reset();
+        for (const int second : c.seconds)
+            announce(carrier(second, 0), second);
+        waterfall.forceUpdate();
+        EXPECT_EQ(timeLabels(), c.labels);
+        EXPECT_THAT(misplacedTexts(waterfall), IsEmpty());
+    }
+
+    // 12:00:05 lies four fifths of the way from the row of 12:00:09 down to that of 12:00:04, the rows 6 and 7 from
+    // the top, and a tick stands at the middle of its row.
+    const QList<ZRasterItem *> ticks = timeTicks();
+    const auto five =
+        std::find_if(ticks.begin(), ticks.end(), [](const ZRasterItem *tick) { return tick->label() == "12:00:05"; });
+    ASSERT_NE(five, ticks.end());
+    const double rowsDown = (1.0 - (*five)->position()) * waterfall.graphRect().height() / waterfall.lineWidth();
+    EXPECT_NEAR(rowsDown, 6.8 + 0.5, 1e-6);
+}
+
+TEST_F(Waterfall, LosesNoItemWhileTheSceneAdvancesAndItsTimeLabelsComeAndGo)
+{
+    waterfall.setMaxDisplayLines(10);
+    // Ten labels a second apart, then a sweep 25 s after the last makes them two, 25 s apart.
+    for (const int second : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 34}) {
+        announce(carrier(second, 0), second);
+        int destroyed = 0;
+        const QObject watch;
+        const QList<QGraphicsItem *> children = waterfall.childItems();
+        for (QGraphicsItem *child : children) {
+            if (QGraphicsObject *object = child->toGraphicsObject())
+                QObject::connect(object, &QObject::destroyed, &watch, [&] { ++destroyed; });
+        }
+        scene.advance();
+        EXPECT_EQ(destroyed, 0) << second;
+    }
+    EXPECT_THAT(timeLabels(), ElementsAre("12:00:30", "12:00:05"));
+}
+
 TEST_F(Waterfall, StaysOnTheLinesThatWereScrolledToWhileSweepsArrive)
 {
     const QGraphicsView view(&scene);

@@ -57,7 +57,9 @@ protected:
     void prepare(ChannelPower &scene) override
     {
         scene.widget()->setChannelInfo(&plan);
+        // The levels stay as they were set.
         scene.setAutoAdjustOnce(false);
+        scene.widget()->setLevelFitPending(false);
     }
 
     void measure() override
