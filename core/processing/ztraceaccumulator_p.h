@@ -117,7 +117,7 @@ private:
     void forgetHeldBefore();
     void restartHeldBefore(ZMeasurementValue HeldBefore::*held);
 
-    // These two are asked at every value.
+    // Inline, as the dynamic maximum asks them at every value.
     ZSweepRange newestSweepsOfGroup(unsigned count) const
     {
         const QList<ZSweep> &sweeps = m_buffer.sweeps();
