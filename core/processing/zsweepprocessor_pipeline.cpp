@@ -181,7 +181,9 @@ void ZSweepProcessorPrivate::emitNews(Pass &pass)
             break;
         }
     }
-    news.pending.clear();
+    // Unlike clear(), which reallocates the array in Qt 5, this costs nothing at each value.
+    while (!news.pending.isEmpty())
+        news.pending.removeLast();
 }
 
 /// The settings are read after this, so a receiver that changes them changes them for this value.

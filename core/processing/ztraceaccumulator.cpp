@@ -63,13 +63,6 @@ void ZTraceAccumulator::startSweep()
     forgetHeldBefore();
 }
 
-ZSweepRange ZTraceAccumulator::newestSweepsOfGroup(unsigned count) const
-{
-    const QList<ZSweep> &sweeps = m_buffer.sweeps();
-    const unsigned available = unsigned(std::min(m_sweepCount, sweeps.size()));
-    return {sweeps.end() - int(std::min(count, available)), sweeps.end()};
-}
-
 void ZTraceAccumulator::keepLevelsOfNewest()
 {
     if (!isAverageWanted()) {
@@ -95,11 +88,6 @@ ZSweepLevelRows ZTraceAccumulator::levelsOf(ZSweepRange newest) const
     for (size_t i = 0; i < count; ++i)
         rows.append(i + m_levels.size() >= count ? &m_levels[i + m_levels.size() - count] : nullptr);
     return rows;
-}
-
-std::array<quint64, 2> ZTraceAccumulator::windowOf(ZSweepRange sweeps) const
-{
-    return {m_archivedCount, quint64(sweeps.end() - sweeps.begin())};
 }
 
 /// The highest point of the newest averageSize sweeps of the group at \a index, with a NaN level if there is none.

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <vector>
@@ -116,7 +117,13 @@ private:
     void forgetHeldBefore();
     void restartHeldBefore(ZMeasurementValue HeldBefore::*held);
 
-    ZSweepRange newestSweepsOfGroup(unsigned count) const;
+    // Inline, as the dynamic maximum asks them at every value.
+    ZSweepRange newestSweepsOfGroup(unsigned count) const
+    {
+        const QList<ZSweep> &sweeps = m_buffer.sweeps();
+        const unsigned available = unsigned(std::min(m_sweepCount, sweeps.size()));
+        return {sweeps.end() - int(std::min(count, available)), sweeps.end()};
+    }
     /// A held or averaged trace begins with the first sweep it holds and stops with the last: the running sweep
     /// joins it once it has finished.
     template <typename Trace>
@@ -125,7 +132,10 @@ private:
     /// Keeps the levels of the newest sweep, while the average is wanted, for as many sweeps as it can cover.
     void keepLevelsOfNewest();
     ZSweepLevelRows levelsOf(ZSweepRange newest) const;
-    std::array<quint64, 2> windowOf(ZSweepRange sweeps) const;
+    std::array<quint64, 2> windowOf(ZSweepRange sweeps) const
+    {
+        return {m_archivedCount, quint64(sweeps.end() - sweeps.begin())};
+    }
     const ZMeasurementValue &bufferedHighestAt(int index);
     void placeLastPoint(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
                         const ZMeasurementValue &dynamicMaximum, const ZAxisValues *axes);

@@ -246,12 +246,6 @@ void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::v
     }
 }
 
-ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value)
-{
-    const bool isHigher = hasLevel(highest) && (!hasLevel(value) || highest.value > value.value);
-    return isHigher && highest.frequency == value.frequency ? highest : heldForm(value);
-}
-
 void ZTraceSet::restart(int groupId)
 {
     for (ZSweep *trace : sweeps())

@@ -82,7 +82,11 @@ ZMARVILOX_EXPORT void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRow
 /// The higher of \a value and \a highest, which findHighestPoints() gave for the index of \a value; \a value wins a
 /// tie, and any level wins over none. The result is in heldForm(). The sweeps are of one group, so their points at an
 /// index share one frequency. They count only when it is that of \a value.
-ZMARVILOX_EXPORT ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value);
+inline ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value)
+{
+    const bool isHigher = hasLevel(highest) && (!hasLevel(value) || highest.value > value.value);
+    return isHigher && highest.frequency == value.frequency ? highest : heldForm(value);
+}
 
 /// A trace whose points lie in one block of memory, for traces that are rewritten at many points in each sweep.
 ///
