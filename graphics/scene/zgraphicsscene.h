@@ -106,7 +106,8 @@ public:
     QMap<QString, QList<QObject *>> sessionObjects();
     /// Writes one array for each class into the open group of \a settings. Emits sessionAboutToBeSaved() first.
     void saveSession(QSettings *settings);
-    /// What \a settings lack stays as it is. The next binding of a processor keeps the restored levels.
+    /// What \a settings lack stays as it is. The next binding of a processor keeps the restored levels. Emits
+    /// sessionRestored() last.
     void restoreSession(QSettings *settings);
     /// Sets every declared property of the scene and its widgets that \a settings hold in a group named after the
     /// object's class.
@@ -163,6 +164,9 @@ signals:
     void processorChanged(ZSweepProcessor *processor);
     /// A property of the session may name what is stored elsewhere, such as a marker setup: its owner stores it now.
     void sessionAboutToBeSaved();
+    /// restoreSession() has written the session's values. The scene's own setters emitted their signals; the items'
+    /// properties may have changed without one, so whatever shows them reads them again.
+    void sessionRestored();
     /// The \a title of a locked scene ends with the name of its master.
     void sceneTitleChanged(const QString &title);
 

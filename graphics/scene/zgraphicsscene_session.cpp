@@ -136,6 +136,7 @@ void ZGraphicsScene::restoreSession(QSettings *settings)
     d->skipNextRestoreDefaults = true;
     d->autoAdjustOnce = false;
     d->unitOfKeptLevels = d->levels.measureUnit;
+    emit sessionRestored();
 }
 
 void ZGraphicsScene::applyProperties(QSettings *settings)

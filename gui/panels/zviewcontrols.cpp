@@ -2,6 +2,8 @@
 
 #include "graphics/scene/zgraphicsrasterwidget.h"
 
+#include <algorithm>
+
 void ZPanel::setAxesVisible(ZGraphicsRasterWidget *graph, bool visible, const AxisFilter &filter)
 {
     if (!graph)
@@ -11,4 +13,10 @@ void ZPanel::setAxesVisible(ZGraphicsRasterWidget *graph, bool visible, const Ax
         if (filter(axis))
             graph->setRasterAxisVisible(axis, visible);
     }
+}
+
+bool ZPanel::areAxesVisible(const ZGraphicsRasterWidget *graph, const AxisFilter &filter)
+{
+    const QList<ZGenericRasterAxis *> hidden = graph->rasterAxes(false);
+    return std::none_of(hidden.begin(), hidden.end(), filter);
 }

@@ -23,6 +23,14 @@ ZGraphicsHistogramScene::ZGraphicsHistogramScene(QObject *parent)
 
     for (const char *property : {"raise", "drain", "bufferSize", "gaussRadius", "displayMode", "visibleAxes"})
         registerSessionProperty(QStringLiteral("ZGraphicsHistogramWidget"), QLatin1String(property));
+    // A session writes these into the widget, past the setters.
+    connect(this, &ZGraphicsScene::sessionRestored, this, [this] {
+        emit raiseChanged(raise());
+        emit drainChanged(drain());
+        emit bufferSizeChanged(bufferSize());
+        emit gaussRadiusChanged(gaussRadius());
+        emit displayModeChanged(displayMode());
+    });
 }
 
 void ZGraphicsHistogramScene::addLegend()

@@ -7,7 +7,7 @@ class ZGraphicsHistogramWidget;
 /// The histogram view: a ZGraphicsHistogramWidget, which explains the settings, below the legend of its colours.
 ///
 /// A setter does nothing for the value that the widget has. Its signal repeats the argument, which the widget may
-/// have rounded. Restoring a session emits none of them.
+/// have rounded. Restoring a session emits the signals of the values that it keeps, changed or not.
 class ZGRAPHICS_EXPORT ZGraphicsHistogramScene : public ZGraphicsLayoutScene
 {
     Q_OBJECT

@@ -23,6 +23,8 @@ ZGraphicsWaterfallScene::ZGraphicsWaterfallScene(QObject *parent, bool embedded)
 
     for (const char *property : {"gaussRadius", "visibleAxes"})
         registerSessionProperty(QStringLiteral("ZGraphicsWaterfallWidget"), QLatin1String(property));
+    // A session writes the radius into the widget, past the setter.
+    connect(this, &ZGraphicsScene::sessionRestored, this, [this] { emit gaussRadiusChanged(gaussRadius()); });
 }
 
 void ZGraphicsWaterfallScene::addLegend()

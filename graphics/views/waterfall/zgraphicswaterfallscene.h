@@ -23,7 +23,7 @@ public slots:
     void reset();
 
 signals:
-    /// Not emitted for a radius that a session restores.
+    /// Also emitted after a session is restored, changed or not.
     void gaussRadiusChanged(int radius);
 
 private:

@@ -46,7 +46,11 @@ void ZSpectrumControlWidgetPrivate::bindDrawing()
     scene.linkUndoably<SetTraceAverageBufferSize>(widget, &Graph::traceAverageBufferSize,
                                                   &Graph::averageBufferSizeChanged, ui.spinAverageSweeps);
 
+    scene.mirror(widget, &Graph::isChannelInfoEnabled, &Graph::channelInfoEnabled, ui.groupBoxChannels);
+
     ZPanel::bindFrequencyScaling(scene, ui.radioButtonFreqLinear, ui.radioButtonFreqLog10);
+    ZPanel::mirrorAxesVisible<ZFrequencyRasterAxis>(scene, widget, ui.checkBoxFreqAxis);
+    ZPanel::mirrorAxesVisible<ZMeasurementRasterAxis>(scene, widget, ui.checkBoxValueAxis);
 }
 
 void ZSpectrumControlWidgetPrivate::bindOverlays()

@@ -54,6 +54,8 @@ bool ZChannelPowerControlWidget::setTarget(QObject *object)
         bindChannelType();
         bindTraces();
         bindMode();
+        ZPanel::mirrorAxesVisible<ZFrequencyRasterAxis>(m_scene, scene->widget(), m_ui->checkBoxFreqAxis);
+        ZPanel::mirrorAxesVisible<ZMeasurementRasterAxis>(m_scene, scene->widget(), m_ui->checkBoxValueAxis);
     }
     m_ui->levelControls->setSpectrogram(scene, true);
     return scene;

@@ -66,6 +66,8 @@ bool ZDaylogControlWidget::setTarget(QObject *object)
     if (scene) {
         ZPanel::setSilently(m_ui->timespan, indexOfSpan(scene->seconds()));
         m_scene.link(scene, &Scene::filledGraph, &Scene::filledGraphChanged, &Scene::setFilledGraph, m_ui->checkFilled);
+        ZPanel::mirrorAxesVisible<ZTimeRasterAxis>(m_scene, scene->daylogWidget(), m_ui->checkBoxTimeAxis);
+        ZPanel::mirrorAxesVisible<ZMeasurementRasterAxis>(m_scene, scene->daylogWidget(), m_ui->checkBoxValueAxis);
     }
     m_ui->levelControl->setSpectrogram(scene, true);
     setEnabled(scene);

@@ -91,6 +91,8 @@ void ZHistogramControlWidget::bindDrawing()
     m_scene.track(scene, &Scene::resolutionChanged, [this] { setResolution(m_scene->resolution()); });
     m_scene.onEdit([this](int index) { resolutionChanged(index); }, m_ui->comboBoxResolution);
     ZPanel::bindFrequencyScaling(m_scene, m_ui->radioButtonFreqLinear, m_ui->radioButtonFreqLog10);
+    ZPanel::mirrorAxesVisible<ZFrequencyRasterAxis>(m_scene, scene->histogramWidget(), m_ui->checkBoxFreqAxis);
+    ZPanel::mirrorAxesVisible<ZMeasurementRasterAxis>(m_scene, scene->histogramWidget(), m_ui->checkBoxValueAxis);
 }
 
 void ZHistogramControlWidget::setResolution(int factor)

@@ -76,6 +76,8 @@ bool ZLimitsControlWidget::setTarget(QObject *object)
         bindEvaluation();
         bindBars();
         bindCountDown();
+        ZPanel::mirrorAxesVisible(m_scene, scene->widget(), m_ui->checkBoxValue1Axis, isPercentAxis);
+        ZPanel::mirrorAxesVisible(m_scene, scene->widget(), m_ui->checkBoxValue2Axis, isBarNameAxis);
     }
     setEnabled(scene);
     return true;

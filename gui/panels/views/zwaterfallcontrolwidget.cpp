@@ -90,6 +90,8 @@ void ZWaterfallControlWidget::bindDrawing()
     m_scene.link(m_scene->waterfall(), &Graph::maxDisplayLines, &Graph::lineCountChanged, &Graph::setMaxDisplayLines,
                  m_ui->spinBoxLineCount, m_ui->sliderLineCount);
     ZPanel::bindFrequencyScaling(m_scene, m_ui->radioButtonFreqLinear, m_ui->radioButtonFreqLog10);
+    ZPanel::mirrorAxesVisible<ZFrequencyRasterAxis>(m_scene, m_scene->waterfall(), m_ui->checkBoxFreqAxis);
+    ZPanel::mirrorAxesVisible<ZManualRasterAxis>(m_scene, m_scene->waterfall(), m_ui->checkBoxTimeAxis);
 }
 
 void ZWaterfallControlWidget::bindCache()

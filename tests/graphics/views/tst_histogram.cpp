@@ -230,7 +230,12 @@ TEST_F(Histogram, TakesAnySettingsAndRestoresThemWithItsLegend)
 
     scene.setBufferSize(2000);
     ZGraphicsHistogramScene restored;
+    // Whatever shows the settings learns the restored ones.
+    const QSignalSpy sizes(&restored, &ZGraphicsHistogramScene::bufferSizeChanged);
+    const QSignalSpy modes(&restored, &ZGraphicsHistogramScene::displayModeChanged);
     restoreInto(&restored);
+    EXPECT_THAT(sizes, ElementsAre(QVariantList{2000}));
+    EXPECT_THAT(modes, ElementsAre(QVariantList{Widget::FilledMode}));
     EXPECT_EQ(restored.raise(), INT_MAX);
     EXPECT_EQ(restored.displayMode(), Widget::FilledMode);
     EXPECT_EQ(widgetIn<ZGraphicsHistogramLegendWidget>(restored)->rasterAxes().first()->upperBoundary(), 2000);

@@ -79,6 +79,16 @@ TEST_F(LimitsPanel, ChangesOnlyTheBoundView)
     EXPECT_EQ(offered("comboBoxLimit"), "[No limit selected] Home Work");
 }
 
+TEST_F(LimitsPanel, ShowsTheAxesThatARestoredSessionHid)
+{
+    const auto percentAxes = [](const Scene &scene) { return visibleAxes(scene, Qt::AlignBottom); };
+    const auto nameAxes = [](const Scene &scene) { return visibleAxes(scene, Qt::AlignLeft); };
+    expectARestoredSessionToShow({
+        {"checkBoxValue1Axis", [](Scene &scene) { hideAxes(scene, Qt::AlignBottom); }, percentAxes, 0},
+        {"checkBoxValue2Axis", [](Scene &scene) { hideAxes(scene, Qt::AlignLeft); }, nameAxes, 0},
+    });
+}
+
 TEST_F(LimitsPanel, ShowsTheSettingsOfItsView)
 {
     other->setLimitByName("Work");

@@ -115,6 +115,31 @@ TEST_F(SpectrumPanel, SetsTheAverageTheChannelsAndTheAxes)
     EXPECT_EQ(graph()->rasterAxes().size(), axes - 1);
 }
 
+TEST_F(SpectrumPanel, ShowsTheChannelsAndAxesOfARestoredSession)
+{
+    const bool channels = graph()->isChannelInfoEnabled();
+    ZGraphicsSpectrumScene saved;
+    saved.spectrumWidget()->setChannelInfoEnabled(!channels);
+    for (ZGenericRasterAxis *axis : saved.spectrumWidget()->rasterAxes())
+        saved.spectrumWidget()->setRasterAxisVisible(axis, false);
+    {
+        QSettings session("session.ini", QSettings::IniFormat);
+        saved.saveSession(&session);
+    }
+    QSettings session("session.ini", QSettings::IniFormat);
+    scene->restoreSession(&session);
+    ASSERT_TRUE(graph()->rasterAxes().isEmpty());
+
+    EXPECT_EQ(control<QGroupBox>("groupBoxChannels")->isChecked(), !channels);
+    EXPECT_FALSE(isChecked("checkBoxFreqAxis") || isChecked("checkBoxValueAxis"));
+    EXPECT_EQ(history->count(), 0);
+    press("checkBoxFreqAxis");
+    press("checkBoxValueAxis");
+    EXPECT_EQ(graph()->rasterAxes(false).size(), 0);
+    control<QGroupBox>("groupBoxChannels")->setChecked(channels);
+    EXPECT_EQ(graph()->isChannelInfoEnabled(), channels);
+}
+
 TEST_F(SpectrumPanel, FollowsTheProcessorOfItsScene)
 {
     press("radioMouseMarkers");

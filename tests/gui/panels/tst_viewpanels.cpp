@@ -197,6 +197,9 @@ TEST_F(DaylogPanel, ChangesOnlyTheBoundView)
         {"checkBoxValueAxis", Click, verticalAxes, 0},
         {"spinBoxDynamic", 150, &Daylog::dynamic, 150, Undoable},
     });
+    // The last views are new, and the box shows their axis again.
+    operate("checkBoxValueAxis");
+    EXPECT_EQ(verticalAxes(*bound), 0);
     operate("checkBoxValueAxis");
     EXPECT_EQ(verticalAxes(*bound), 1);
     operate("buttonReset");
@@ -205,6 +208,14 @@ TEST_F(DaylogPanel, ChangesOnlyTheBoundView)
 
     expectALanguageChangeToChangeOnlyTexts();
     EXPECT_EQ(bound->seconds(), 3600);
+}
+
+TEST_F(DaylogPanel, ShowsTheAxesThatARestoredSessionHid)
+{
+    expectARestoredSessionToShow({
+        {"checkBoxTimeAxis", hideHorizontalAxes, horizontalAxes, 0},
+        {"checkBoxValueAxis", hideVerticalAxes, verticalAxes, 0},
+    });
 }
 
 TEST_F(DaylogPanel, ShowsTheSpanOfItsViewWithoutChangingIt)
@@ -275,6 +286,29 @@ TEST_F(HistogramPanel, FollowsItsViewAndEndsTheBlurForAFinerGrid)
     EXPECT_EQ(other->displayMode(), ZGraphicsHistogramWidget::LinesMode);
     operate("radioButtonFreqLinear");
     EXPECT_FALSE(other->isFrequencyScalingLogarithmic());
+}
+
+TEST_F(HistogramPanel, ShowsWhatARestoredSessionSet)
+{
+    expectARestoredSessionToShow({
+        {"spinBoxBufferSize", [](Histogram &scene) { scene.setBufferSize(47); }, &Histogram::bufferSize, 47},
+        {"spinBoxRaise", [](Histogram &scene) { scene.setRaise(900); }, &Histogram::raise, 900},
+        {"spinBoxDrain", [](Histogram &scene) { scene.setDrain(400); }, &Histogram::drain, 400},
+        {"spinBoxGaussRadius", [](Histogram &scene) { scene.setGaussRadius(4); }, &Histogram::gaussRadius, 4},
+        {"radioButtonFilledMode", [](Histogram &scene) { scene.setDisplayMode(ZGraphicsHistogramWidget::FilledMode); },
+         &Histogram::displayMode, 1, "radioButtonPointMode"},
+        {"checkBoxFreqAxis", hideHorizontalAxes, horizontalAxes, 0},
+        {"checkBoxValueAxis", hideVerticalAxes, verticalAxes, 0},
+    });
+}
+
+TEST_F(WaterfallPanel, ShowsWhatARestoredSessionSet)
+{
+    expectARestoredSessionToShow({
+        {"spinBoxGaussRadius", [](Waterfall &scene) { scene.setGaussRadius(12); }, &Waterfall::gaussRadius, 12},
+        {"checkBoxFreqAxis", hideHorizontalAxes, horizontalAxes, 0},
+        {"checkBoxTimeAxis", hideVerticalAxes, verticalAxes, 0},
+    });
 }
 
 TEST_F(WaterfallPanel, ChangesOnlyTheBoundView)
@@ -360,6 +394,14 @@ TEST_F(ChannelPowerPanel, ChangesOnlyTheBoundView)
     });
     EXPECT_FALSE(control<QLabel>("label")->pixmap(Qt::ReturnByValue).isNull());
     expectALanguageChangeToChangeOnlyTexts();
+}
+
+TEST_F(ChannelPowerPanel, ShowsTheAxesThatARestoredSessionHid)
+{
+    expectARestoredSessionToShow({
+        {"checkBoxFreqAxis", hideHorizontalAxes, horizontalAxes, 0},
+        {"checkBoxValueAxis", hideVerticalAxes, verticalAxes, 0},
+    });
 }
 
 TEST_F(ChannelPowerPanel, RestartsOnlyTheTraceOfTheButtonsRow)

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QSettings>
 #include <QTranslator>
 
 /// While it lives, every text is translated by putting it in brackets.
@@ -103,6 +104,17 @@ protected:
     static double horizontalAxes(const Scene &scene) { return visibleAxes(scene, Qt::AlignTop | Qt::AlignBottom); }
     static double verticalAxes(const Scene &scene) { return visibleAxes(scene, Qt::AlignLeft | Qt::AlignRight); }
 
+    static void hideAxes(Scene &scene, Qt::Alignment sides)
+    {
+        ZGraphicsRasterWidget *graph = scene.rasterWidget();
+        for (ZGenericRasterAxis *axis : graph->rasterAxes()) {
+            if (axis->alignment() & sides)
+                graph->setRasterAxisVisible(axis, false);
+        }
+    }
+    static void hideHorizontalAxes(Scene &scene) { hideAxes(scene, Qt::AlignTop | Qt::AlignBottom); }
+    static void hideVerticalAxes(Scene &scene) { hideAxes(scene, Qt::AlignLeft | Qt::AlignRight); }
+
     void operate(const char *name, double value = Click)
     {
         QWidget *widget = child(&panel, name);
@@ -148,6 +160,46 @@ protected:
             EXPECT_EQ(history->count(), move.undo == Undoable ? 1 : 0);
             history->setIndex(0);
             EXPECT_EQ(move.property(*bound), move.undo == Undoable ? before : move.expected);
+        }
+    }
+
+    /// A setting that a session keeps: the panel shows it once the session is restored, and takes the former value
+    /// again.
+    struct Restored
+    {
+        const char *control;
+        std::function<void(Scene &)> change; ///< Of the view that saves the session.
+        std::function<double(const Scene &)> property;
+        double shown;               ///< The control's value; for a button 1 if it is checked, else 0.
+        const char *back = nullptr; ///< The button that brings the former value back, if not the control itself.
+    };
+
+    /// Each session is saved by a new `other` view, which `change` has set apart, and restored into `bound` while the
+    /// panel is bound to it, as at the start of the program.
+    void expectARestoredSessionToShow(std::initializer_list<Restored> settings)
+    {
+        for (const Restored &setting : settings) {
+            SCOPED_TRACE(setting.control);
+            openViews();
+            const double former = setting.property(*bound);
+            setting.change(*other);
+            ASSERT_NE(setting.property(*other), former);
+            {
+                QSettings session("session.ini", QSettings::IniFormat);
+                other->saveSession(&session);
+            }
+            QSettings session("session.ini", QSettings::IniFormat);
+            bound->restoreSession(&session);
+            ASSERT_EQ(setting.property(*bound), setting.property(*other));
+
+            const auto *button = qobject_cast<const QAbstractButton *>(child(&panel, setting.control));
+            EXPECT_EQ(button ? double(button->isChecked()) : valueOf(setting.control), setting.shown);
+            EXPECT_EQ(history->count(), 0);
+            if (button)
+                operate(setting.back ? setting.back : setting.control);
+            else
+                operate(setting.control, former);
+            EXPECT_EQ(setting.property(*bound), former);
         }
     }
 
