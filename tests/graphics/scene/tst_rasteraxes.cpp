@@ -45,6 +45,7 @@ TEST(RasterAxis, LaysOutTheTicksOfEachMode)
         double lower, upper;
         int intervals;
         std::vector<double> ticks;
+        double smallestStep = 0.0;
     } cases[] = {
         {Axis::LinearEqualScaling, -170, 0, 5, {-170, -136, -102, -68, -34, 0}},
         {Axis::LinearDecadeScaling, 0, 100, 9, {0, 0, 20, 40, 60, 80, 100}},
@@ -54,6 +55,12 @@ TEST(RasterAxis, LaysOutTheTicksOfEachMode)
         {Axis::LinearDecadeScaling, 0, 0.001, 2, {0, 0, 0.0005, 0.001}},
         {Axis::LinearDecadeScaling, 9e9, 9e9 + 7, 5, {9e9, 9e9, 9e9 + 2, 9e9 + 4, 9e9 + 6, 9e9 + 7}},
         {Axis::LinearDecadeScaling, 7, 7, 10, {7}},
+        // Counts step at whole numbers: 2.5 is no count, and steps finer than 1 would repeat them.
+        {Axis::LinearDecadeScaling, 0, 11, 5, {0, 0, 5, 10, 11}, 1},
+        {Axis::LinearDecadeScaling, 0, 45, 20, {0, 0, 5, 10, 15, 20, 25, 30, 35, 40, 45}, 1},
+        {Axis::LinearDecadeScaling, 0, 5, 30, {0, 0, 1, 2, 3, 4, 5}, 1},
+        {Axis::LinearDecadeScaling, 0, 1, 10, {0, 0, 1}, 1},
+        {Axis::LinearCenteredScaling, -5, 5, 40, {-5, -4, -3, -2, -1, 0, 0, 1, 2, 3, 4, 5}, 1},
         {Axis::LinearCenteredScaling, -50, 50, 10, {-40, -20, 0, 0, 20, 40}},
         {Axis::LinearCenteredScaling, 9e9, 9e9 + 7, 5, {9e9, 9e9 + 2, 9e9 + 3.5, 9e9 + 4, 9e9 + 6}},
         {Axis::LogEqualScaling, 1, 1e4, 4, {1, 10, 100, 1e3, 1e4}},
@@ -68,6 +75,7 @@ TEST(RasterAxis, LaysOutTheTicksOfEachMode)
         Axis axis(Qt::AlignBottom);
         axis.setScalingMode(c.mode);
         axis.setPrecision(c.intervals);
+        axis.setSmallestStep(c.smallestStep);
         axis.setBoundaries(c.lower, c.upper);
         EXPECT_THAT(values(axis), Pointwise(DoubleNear(1e-6), c.ticks)) << c.lower << ".." << c.upper;
     }
