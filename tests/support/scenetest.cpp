@@ -122,7 +122,7 @@ QStringList misplacedTexts(const QGraphicsItem &parent)
     return faults;
 }
 
-QStringList unevenNumbers(const QGraphicsItem &parent, const QRectF &graph, bool withEnds)
+QStringList unevenNumbers(const QGraphicsItem &parent, const QRectF &graph)
 {
     constexpr double Tolerance = 1e-6;
     enum Row { Above, Below, Left, Right, Inside, RowCount };
@@ -159,8 +159,7 @@ QStringList unevenNumbers(const QGraphicsItem &parent, const QRectF &graph, bool
         QStringList numbers;
         for (int i = 0; i < row.size(); ++i) {
             numbers.append(QString::number(row.at(i).second));
-            const bool end = i == 0 || i == row.size() - 1;
-            if (i > 0 && (withEnds || (!end && i > 1)))
+            if (i > 1 && i < row.size() - 1)
                 steps.append(row.at(i).second - row.at(i - 1).second);
         }
         const bool even = std::all_of(steps.begin(), steps.end(), [&](double step) {

@@ -34,8 +34,8 @@ QList<ShownText> shownTexts(const QGraphicsItem &parent);
 QStringList misplacedTexts(const QGraphicsItem &parent);
 
 /// Describes each row of the numbers among the texts of \a parent, beside a side of \a graph or within it, whose steps
-/// differ. The first and the last step of a row count only with \a withEnds, as the ends of a scale may stand apart.
-QStringList unevenNumbers(const QGraphicsItem &parent, const QRectF &graph, bool withEnds = false);
+/// differ. The first and the last step of a row do not count, as the ends of a scale may stand apart.
+QStringList unevenNumbers(const QGraphicsItem &parent, const QRectF &graph);
 
 /// The texts that a rendering of \a scene draws, with the rectangles of their letters in scene coordinates. The rows of
 /// the lists that the scene shows through proxies, and the text items, count as texts too, though they are drawn

@@ -48,6 +48,14 @@ void ZGenericRasterAxis::setScalingMode(ScalingMode mode)
         updateItems();
 }
 
+void ZGenericRasterAxis::setSmallestStep(double step)
+{
+    if (!std::isfinite(step) || step < 0.0 || step == m_smallestStep)
+        return;
+    m_smallestStep = step;
+    updateItems();
+}
+
 void ZGenericRasterAxis::setLabel(const QString &label)
 {
     // An empty text equals the null one, and must be stored all the same.

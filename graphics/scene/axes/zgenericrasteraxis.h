@@ -53,6 +53,12 @@ public:
     ScalingMode scalingMode() const { return m_scalingMode; }
     virtual void setScalingMode(ScalingMode mode);
 
+    /// The finest step of the modes that step at round numbers, whose steps are also whole multiples of it; 0, the
+    /// default, sets none. An axis of counts sets 1, as a count has no fraction that its labels could show.
+    double smallestStep() const { return m_smallestStep; }
+    /// Ignores what is negative or not finite.
+    virtual void setSmallestStep(double step);
+
     /// The caption, as rich text. It is null until one is set; an empty one says that the axis wants none.
     QString label() const { return m_label; }
     virtual void setLabel(const QString &label);
@@ -114,6 +120,7 @@ private:
     ScalingMode m_scalingMode = LinearEqualScaling;
     QString m_label;
     int m_displayPrecision = ZRasterItem::DefaultDisplayPrecision;
+    double m_smallestStep = 0.0;
     bool m_displayRasterLines = true;
     QPen m_rasterLinePen = QPen(Qt::darkGray);
     QColor m_rasterItemColor = Qt::gray;

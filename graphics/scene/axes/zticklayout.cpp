@@ -14,21 +14,29 @@ constexpr int CentredBit = 0x10000;
 
 constexpr double Decade = 10.0;
 
-/// The first of 1, 2, 2.5 and 5 times a power of ten that divides \a span into fewer than \a intervals.
-double roundStep(double span, int intervals)
+/// The first of 1, 2, 2.5 and 5 times a power of ten that divides \a span into fewer than \a intervals and is a whole
+/// multiple of \a smallest, where that is above 0.
+double roundStep(double span, int intervals, double smallest)
 {
     constexpr double SmallestPower = 0.001;
+    constexpr double Tolerance = 1e-9;
 
+    const auto isMultipleOfSmallest = [&](double step) {
+        if (smallest <= 0.0)
+            return true;
+        const double ratio = step / smallest;
+        return ratio >= 1.0 - Tolerance && std::abs(ratio - std::round(ratio)) < Tolerance * ratio;
+    };
     const double exactStep = span / intervals;
     double power = SmallestPower;
     while (power < span) {
         for (const double mantissa : {1.0, 2.0, 2.5, 5.0}) {
-            if (mantissa * power > exactStep)
-                return mantissa * power;
+            if (const double step = mantissa * power; step > exactStep && isMultipleOfSmallest(step))
+                return step;
         }
         power *= Decade;
     }
-    return exactStep;
+    return smallest > 0.0 ? std::max(std::ceil(exactStep / smallest) * smallest, smallest) : exactStep;
 }
 
 /// Where the ticks of one decade lie when it has room for so many. In ascending order.
@@ -110,7 +118,7 @@ private:
 
     QVector<ZTick> stepsFromLowerBoundary() const
     {
-        const double step = roundStep(span(), m_intervals);
+        const double step = roundStep(span(), m_intervals, m_axis.smallestStep());
         const double first = std::trunc(m_lower / step) * step;
         QVector<ZTick> ticks;
         for (int i = 0; i <= m_axis.rasterCount() && first + i * step < m_upper; ++i)
@@ -120,7 +128,7 @@ private:
 
     QVector<ZTick> stepsFromCentre() const
     {
-        const double step = roundStep(span(), m_intervals);
+        const double step = roundStep(span(), m_intervals, m_axis.smallestStep());
         const double nearCentre = std::trunc(centre().value / step) * step;
         QVector<ZTick> ticks = {centre()};
         for (int i = 0; i < m_axis.rasterCount() / 2; ++i) {

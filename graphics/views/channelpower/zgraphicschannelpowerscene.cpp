@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 ZGraphicsChannelPowerScene::ZGraphicsChannelPowerScene(QObject *parent)
     : ZGraphicsLayoutScene(parent)
     , m_widget(new ZGraphicsChannelPowerWidget)
@@ -17,6 +19,19 @@ ZGraphicsChannelPowerScene::ZGraphicsChannelPowerScene(QObject *parent)
     m_widget->setScrollBarEnabled(true);
     setBackgroundBrush(Qt::black);
     registerSessionProperty(QStringLiteral("ZGraphicsChannelPowerWidget"), QStringLiteral("visibleAxes"));
+    // Read after the unit, whose change would ask for a fit.
+    registerSessionProperty(QLatin1String(SessionClassName), QStringLiteral("levelFitPending"));
+}
+
+bool ZGraphicsChannelPowerScene::isLevelFitPending() const
+{
+    return m_widget->isLevelFitPending();
+}
+
+void ZGraphicsChannelPowerScene::setLevelFitPending(bool pending)
+{
+    m_widget->setLevelFitPending(pending);
+    m_restoredFitPending = pending;
 }
 
 void ZGraphicsChannelPowerScene::adjustLevel(bool force)
@@ -43,8 +58,9 @@ void ZGraphicsChannelPowerScene::restoreDefaults()
 
 void ZGraphicsChannelPowerScene::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
 {
-    // The new processor brings its own plan and unit, but levels that the scene keeps are the user's.
-    const bool pending = m_widget->isLevelFitPending() && !keepsLevelsOnce();
+    // The new processor brings its own plan and unit, but levels that the scene keeps are the user's. Those of a
+    // restored session are, unless it was still waiting for its first bars; sessions of older versions do not say.
+    const bool pending = keepsLevelsOnce() ? std::exchange(m_restoredFitPending, false) : m_widget->isLevelFitPending();
     m_tookDefaults = false;
     const QPointer<ZGraphicsChannelPowerScene> alive(this);
     ZGraphicsLayoutScene::processorChanged(previous, current);

@@ -45,6 +45,7 @@ TEST(RasterAxis, LaysOutTheTicksOfEachMode)
         double lower, upper;
         int intervals;
         std::vector<double> ticks;
+        double smallestStep = 0.0;
     } cases[] = {
         {Axis::LinearEqualScaling, -170, 0, 5, {-170, -136, -102, -68, -34, 0}},
         {Axis::LinearDecadeScaling, 0, 100, 9, {0, 0, 20, 40, 60, 80, 100}},
@@ -54,6 +55,12 @@ TEST(RasterAxis, LaysOutTheTicksOfEachMode)
         {Axis::LinearDecadeScaling, 0, 0.001, 2, {0, 0, 0.0005, 0.001}},
         {Axis::LinearDecadeScaling, 9e9, 9e9 + 7, 5, {9e9, 9e9, 9e9 + 2, 9e9 + 4, 9e9 + 6, 9e9 + 7}},
         {Axis::LinearDecadeScaling, 7, 7, 10, {7}},
+        // Counts step at whole numbers: 2.5 is no count, and steps finer than 1 would repeat them.
+        {Axis::LinearDecadeScaling, 0, 11, 5, {0, 0, 5, 10, 11}, 1},
+        {Axis::LinearDecadeScaling, 0, 45, 20, {0, 0, 5, 10, 15, 20, 25, 30, 35, 40, 45}, 1},
+        {Axis::LinearDecadeScaling, 0, 5, 30, {0, 0, 1, 2, 3, 4, 5}, 1},
+        {Axis::LinearDecadeScaling, 0, 1, 10, {0, 0, 1}, 1},
+        {Axis::LinearCenteredScaling, -5, 5, 40, {-5, -4, -3, -2, -1, 0, 0, 1, 2, 3, 4, 5}, 1},
         {Axis::LinearCenteredScaling, -50, 50, 10, {-40, -20, 0, 0, 20, 40}},
         {Axis::LinearCenteredScaling, 9e9, 9e9 + 7, 5, {9e9, 9e9 + 2, 9e9 + 3.5, 9e9 + 4, 9e9 + 6}},
         {Axis::LogEqualScaling, 1, 1e4, 4, {1, 10, 100, 1e3, 1e4}},
@@ -68,6 +75,7 @@ TEST(RasterAxis, LaysOutTheTicksOfEachMode)
         Axis axis(Qt::AlignBottom);
         axis.setScalingMode(c.mode);
         axis.setPrecision(c.intervals);
+        axis.setSmallestStep(c.smallestStep);
         axis.setBoundaries(c.lower, c.upper);
         EXPECT_THAT(values(axis), Pointwise(DoubleNear(1e-6), c.ticks)) << c.lower << ".." << c.upper;
     }
@@ -124,18 +132,53 @@ TEST(RasterAxis, LabelsItsTicksInTheUsersLocale)
     EXPECT_THAT(labels(axis), ElementsAre("0,0", "1.250,5", "2.501,0"));
 }
 
-TEST(FrequencyAxis, GivesItsEndsTheDecimalsTheyNeed)
+TEST(FrequencyAxis, GivesItsEndsTheDecimalsOfItsStepsOrMoreWhereTheyNeedThem)
 {
-    ZFrequencyRasterAxis axis(Qt::AlignBottom);
-    axis.setScalingMode(Axis::LinearDecadeScaling);
-    axis.setPrecision(4);
-    axis.setDisplayPrecision(0);
-    const QSignalSpy changed(&axis, &Axis::rasterChanged);
+    const struct
+    {
+        Axis::ScalingMode mode;
+        int intervals;
+        int decimals;
+        double lower;
+        double upper;
+        std::vector<QString> labels;
+    } cases[] = {
+        {Axis::LinearDecadeScaling, 4, 0, 20.5, 83.125, {"20.5", "20", "40", "60", "80", "83.125"}},
+        // Ends on the steps read as steps.
+        {Axis::LinearDecadeScaling, 4, 2, 2400, 2410, {"2,400.00", "2,400.00", "2,405.00", "2,410.00"}},
+        {Axis::LinearDecadeScaling,
+         11,
+         1,
+         1880,
+         1900,
+         {"1,880.0", "1,880.0", "1,882.0", "1,884.0", "1,886.0", "1,888.0", "1,890.0", "1,892.0", "1,894.0", "1,896.0",
+          "1,898.0", "1,900.0"}},
+        {Axis::LinearDecadeScaling,
+         4,
+         1,
+         1880.25,
+         1899.75,
+         {"1,880.25", "1,880.0", "1,885.0", "1,890.0", "1,895.0", "1,899.75"}},
+        {Axis::LogDecadeScaling, 9, 1, 1, 2.75, {"1.0", "1.5", "2.0", "2.5", "2.75"}},
+    };
+    for (const auto &c : cases) {
+        ZFrequencyRasterAxis axis(Qt::AlignBottom);
+        axis.setScalingMode(c.mode);
+        axis.setPrecision(c.intervals);
+        axis.setDisplayPrecision(c.decimals);
+        const QSignalSpy changed(&axis, &Axis::rasterChanged);
+        axis.setBoundaries(c.lower, c.upper);
+        EXPECT_EQ(labels(axis), c.labels) << c.lower << " to " << c.upper;
+        EXPECT_EQ(changed.count(), 1);
 
-    axis.setBoundaries(20.5, 83.125);
-
-    EXPECT_THAT(labels(axis), ElementsAre("20.5", "20", "40", "60", "80", "83.125"));
-    EXPECT_EQ(changed.count(), 1);
+        // A graph sets the decimals after the boundaries, as they depend on the span.
+        ZFrequencyRasterAxis later(Qt::AlignBottom);
+        later.setScalingMode(c.mode);
+        later.setPrecision(c.intervals);
+        later.setBoundaries(c.lower, c.upper);
+        later.setDisplayPrecision(c.decimals);
+        EXPECT_EQ(labels(later), c.labels) << c.lower << " to " << c.upper;
+    }
 }
 
 TEST(FrequencyAxis, LabelsItsDecadesExactlyDownToOneHertz)

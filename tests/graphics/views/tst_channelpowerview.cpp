@@ -57,6 +57,21 @@ struct Scene : ZGraphicsChannelPowerScene
 };
 
 /// An analyser with a point every 10 MHz from 900 to 1000 MHz, shown from -100 to 0 dBm, and a plan of two providers.
+/// A view just opened on an analyser of its own, which measures without a profile.
+struct OpenedView
+{
+    explicit OpenedView(const QRectF &rect)
+    {
+        source.setDevice(&analyser);
+        scene.setSceneRect(rect);
+        scene.setProcessor(&source);
+    }
+
+    ScriptedDevice analyser;
+    ZSweepProcessor source;
+    Scene scene;
+};
+
 class ChannelPowerView : public testing::Test
 {
 protected:
@@ -110,6 +125,17 @@ protected:
         registry->createChannelInfoFromProfiles();
         processor.setProfile(registry->getProfileForId("cell"), false);
         return true;
+    }
+
+    /// As the program starts: \a restored is restored from \a session first, then it gets the analyser and with it
+    /// the profile's plan, and two sweeps follow.
+    void restoreAndPlay(Scene &restored, QSettings &session)
+    {
+        restored.setSceneRect(scene.sceneRect());
+        restored.restoreSession(&session);
+        restored.setProcessor(&processor);
+        play();
+        play();
     }
 
     /// In the widget's coordinates.
@@ -454,23 +480,19 @@ TEST_F(ChannelPowerView, FitsTheLevelCloselyToTheFirstBarsOfAPlan)
         int sweepsBeforeThePlan;
     } cases[] = {{"plan from the start", 0}, {"sweeps before the plan", 3}};
     for (const auto &c : cases) {
-        ScriptedDevice analyser;
-        ZSweepProcessor source;
-        source.setDevice(&analyser);
-        Scene opened;
-        opened.setSceneRect(scene.sceneRect());
-        opened.setProcessor(&source);
+        OpenedView opened(scene.sceneRect());
+        ScriptedDevice &analyser = opened.analyser;
         for (int i = 0; i < c.sweepsBeforeThePlan; ++i)
             analyser.playFinished(sweep());
-        opened.widget()->setChannelInfo(&plan);
+        opened.scene.widget()->setChannelInfo(&plan);
         analyser.playFinished(sweep());
         analyser.playFinished(sweep());
-        EXPECT_EQ(opened.reference() + opened.dynamic(), -14) << c.name;
-        EXPECT_NEAR(topOfRows(opened, 3), -56.5, 0.5) << c.name;
+        EXPECT_EQ(opened.scene.reference() + opened.scene.dynamic(), -14) << c.name;
+        EXPECT_NEAR(topOfRows(opened.scene, 3), -56.5, 0.5) << c.name;
 
         // Then the window stays, as it does for any other graph without automatic level.
         analyser.playFinished(sweep(5));
-        EXPECT_EQ(opened.reference() + opened.dynamic(), -14) << c.name;
+        EXPECT_EQ(opened.scene.reference() + opened.scene.dynamic(), -14) << c.name;
     }
 }
 
@@ -515,14 +537,26 @@ TEST_F(ChannelPowerView, KeepsTheLevelsOfARestoredSession)
     QSettings session(QStringLiteral("session.ini"), QSettings::IniFormat);
     scene.saveSession(&session);
 
-    // As the program starts: the view is restored first, then it gets the analyser and with it the profile's plan.
     Scene restored;
-    restored.setSceneRect(scene.sceneRect());
-    restored.restoreSession(&session);
-    restored.setProcessor(&processor);
-    play();
-    play();
+    restoreAndPlay(restored, session);
     EXPECT_THAT(TextRecorder(restored).texts(), Contains("Net"));
     EXPECT_EQ(restored.reference(), -120);
     EXPECT_EQ(restored.dynamic(), 50);
+}
+
+TEST_F(ChannelPowerView, FitsTheFirstBarsOfARestoredGraphThatHadNone)
+{
+    // Without a plan, the graph shows the analyser's defaults until it has bars; a restart does not make them the
+    // user's.
+    OpenedView opened(scene.sceneRect());
+    opened.analyser.playFinished(sweep());
+    QSettings session(QStringLiteral("session.ini"), QSettings::IniFormat);
+    opened.scene.saveSession(&session);
+
+    ASSERT_TRUE(chooseProfileWithANet());
+    Scene restored;
+    restoreAndPlay(restored, session);
+    // Net reaches -20 dBm: a single bar spans 10 dB, and a fifth of that stays free above it.
+    EXPECT_THAT(TextRecorder(restored).texts(), Contains("Net"));
+    EXPECT_EQ(restored.reference() + restored.dynamic(), -18);
 }

@@ -16,6 +16,8 @@
 #include <QHash>
 #include <QTextDocument>
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 
 using testing::ElementsAre;
@@ -214,7 +216,46 @@ TEST(ColorLegend, KeepsEachLabelOnTheRampAtAnyWidth)
         EXPECT_THAT(texts, testing::IsSupersetOf(c.ends)) << range;
         EXPECT_EQ(misplacedLegendTexts(*legend), QStringList()) << range;
         EXPECT_EQ(misplacedTexts(*legend), QStringList()) << range;
-        // The counts of a histogram divide the ramp equally, from end to end.
-        EXPECT_EQ(unevenNumbers(*legend, legend->graphRect(), c.unit < 0), QStringList()) << range;
+        EXPECT_EQ(unevenNumbers(*legend, legend->graphRect()), QStringList()) << range;
+    }
+}
+
+TEST(ColorLegend, CountsTheHistogramsHitsInWholeRoundStepsFromZero)
+{
+    // The legend aims at one tick for each 50 pixels, in 2, 5, 10, 20 or 30 intervals.
+    const struct
+    {
+        int width;
+        int bufferSize;
+        QStringList labels;
+    } cases[] = {
+        // 20 intervals of 2.5 hits: steps of 2.5, which no count has, would read 3, 5, 8.
+        {1000, 50, {"0", "5", "10", "15", "20", "25", "30", "35", "40", "45", "50"}},
+        {1000, 45, {"0", "5", "10", "15", "20", "25", "30", "35", "40", "45"}},
+        // Steps below one hit would show each count several times.
+        {1000, 7, {"0", "1", "2", "3", "4", "5", "6", "7"}},
+        {1920, 5, {"0", "1", "2", "3", "4", "5"}},
+        // 30 intervals of 3.3 hits.
+        {1920, 100, {"0",  "5",  "10", "15", "20", "25", "30", "35", "40", "45", "50",
+                     "55", "60", "65", "70", "75", "80", "85", "90", "95", "100"}},
+        {1366, 5000, {"0", "500", "1,000", "1,500", "2,000", "2,500", "3,000", "3,500", "4,000", "4,500", "5,000"}},
+    };
+    ZGraphicsHistogramScene histogram;
+    for (const auto &c : cases) {
+        histogram.setSceneRect(0, 0, c.width, 400);
+        histogram.setBufferSize(c.bufferSize);
+        histogram.advance();
+        const auto *legend = widgetIn<ZGraphicsHistogramLegendWidget>(histogram);
+        ASSERT_TRUE(legend);
+
+        QList<ShownText> shown = shownTexts(*legend);
+        std::sort(shown.begin(), shown.end(), [](const ShownText &a, const ShownText &b) {
+            return a.letters.center().x() < b.letters.center().x();
+        });
+        QStringList texts;
+        for (const ShownText &text : qAsConst(shown))
+            texts.append(text.text);
+        EXPECT_EQ(texts, c.labels) << c.width << " px, " << c.bufferSize;
+        EXPECT_EQ(misplacedTexts(*legend), QStringList()) << c.width << " px, " << c.bufferSize;
     }
 }
