@@ -181,7 +181,7 @@ void ZSweepProcessorPrivate::emitNews(Pass &pass)
             break;
         }
     }
-    // Unlike clear(), which reallocates the array in Qt 5, this costs nothing at each value.
+    // clear() keeps the array's memory too, but through a call that is not inline in Qt 5; this is.
     while (!news.pending.isEmpty())
         news.pending.removeLast();
 }

@@ -99,8 +99,9 @@ void ZFrequencyRasterAxis::fitTickDecimals()
         return;
     const QList<ZRasterItem *> ticks = items();
     for (ZRasterItem *tick : ticks) {
+        // An end that lies on the steps of the scale reads as one of them; one between them shows where it lies.
         if (tick->value() == lowerBoundary() || tick->value() == upperBoundary())
-            tick->setDisplayPrecision(neededDecimals(tick->value()));
+            tick->setDisplayPrecision(std::max(displayPrecision(), neededDecimals(tick->value())));
         else if (scalingMode() == LogDecadeScaling)
             tick->setDisplayPrecision(std::max(displayPrecision(), decadeTickDecimals(tick->value())));
     }

@@ -5,8 +5,9 @@
 
 class ZSweepProcessor;
 
-/// An axis of frequencies in one unit, which is its caption. The ticks at its ends show up to three decimals, as many
-/// as they need. Its logarithmic scale is that of ZFrequencyMapping, with decades down to 1 Hz in any unit.
+/// An axis of frequencies in one unit, which is its caption. The ticks at its ends show the decimals of the axis, or up
+/// to three where their values need more. Its logarithmic scale is that of ZFrequencyMapping, with decades down to 1 Hz
+/// in any unit.
 class ZGRAPHICS_EXPORT ZFrequencyRasterAxis : public ZGenericRasterAxis
 {
     Q_OBJECT

@@ -11,15 +11,17 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
 
 namespace {
 
 /// Every level of every trace as the processor gave it, with the hits of the triggers, in a text whose digest changes
-/// with any bit of them.
+/// with any bit of them. With \a readEvery, also the average and the dynamic maximum as a view reads them at every so
+/// many values during a sweep, and the copies that it took at the read before.
 class PipelineRecord
 {
 public:
-    PipelineRecord(int points, int sweeps, int bufferMebibytes, quint32 seed)
+    PipelineRecord(int points, int sweeps, int bufferMebibytes, quint32 seed, int readEvery = 0)
     {
         device.setRange({100, ZFrequency::MHz}, {3000, ZFrequency::MHz});
         processor.setDevice(&device);
@@ -35,6 +37,12 @@ public:
                              record("hit %s at %d: ", qPrintable(trigger.label()), processor.currentHeadPos());
                              recordPoint(point);
                          });
+        if (readEvery > 0)
+            QObject::connect(&processor, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData), &processor,
+                             [this, readEvery] {
+                                 if (++m_values % readEvery == 0)
+                                     recordRunningTraces();
+                             });
 
         QRandomGenerator random(seed);
         for (int sweep = 0; sweep < sweeps; ++sweep) {
@@ -136,11 +144,29 @@ private:
         }
     }
 
+    void recordRunningTraces()
+    {
+        for (const ZSweep &shown : std::as_const(m_shown)) {
+            record("shown %d points\n", shown.size());
+            for (const ZMeasurementValue &point : shown)
+                recordPoint(point);
+        }
+        m_shown.clear();
+        for (const ZTrace::Id id : {ZTrace::DynamicMaximum, ZTrace::Average}) {
+            m_shown.append(processor.trace(id));
+            record("running %d of %d points\n", int(id), m_shown.constLast().size());
+            for (const ZMeasurementValue &point : m_shown.constLast())
+                recordPoint(point);
+        }
+    }
+
     const ZLimitIcnirpPopulation m_limit{ZUnit::VoltPerMetre};
     QList<ZTrigger> m_triggers;
     ScriptedDevice device;
     ZSweepProcessor processor;
     QByteArray m_text;
+    int m_values = 0;
+    QList<ZSweep> m_shown;
 };
 
 /// A fixed signal through the correction, the traces, the average, the dynamic maximum and the triggers gives the
@@ -154,14 +180,17 @@ TEST(PipelineRecord, AFixedSignalGivesTheTracesAndHitsToTheBit)
         int sweeps;
         int bufferMebibytes;
         const char *digest;
+        int readEvery = 0;
     } cases[] = {
         // Sweeps across the tiles of the average, and the buffer holds more than the average covers.
         {257, 30, 32, "bfe2b96dd67fccdb17e4ed6d5ed726550730a95b4aa911697aa0132973b248d1"},
         // The buffer holds fewer sweeps than the average covers, so its window shrinks as sweeps leave it.
         {9000, 8, 1, "2414ccfc7ea6d636a1b592623cf0a8099fcb75f65db9124d5602f885740e0494"},
+        // What a view reads while the sweeps run, and the copies it keeps meanwhile.
+        {300, 12, 32, "48038556f98b1fa3dc09469402f93fcb850ed4f07aaf3a384d589a1f2b3883ab", 23},
     };
     for (const auto &c : cases) {
-        const PipelineRecord record(c.points, c.sweeps, c.bufferMebibytes, 7);
+        const PipelineRecord record(c.points, c.sweeps, c.bufferMebibytes, 7, c.readEvery);
         EXPECT_GT(record.hits(), 0) << c.points;
         EXPECT_EQ(record.traces(), 6 * c.sweeps) << c.points;
         EXPECT_EQ(record.digest().toStdString(), c.digest) << c.points << " points, " << record.hits() << " hits";

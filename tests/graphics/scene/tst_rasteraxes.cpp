@@ -132,18 +132,53 @@ TEST(RasterAxis, LabelsItsTicksInTheUsersLocale)
     EXPECT_THAT(labels(axis), ElementsAre("0,0", "1.250,5", "2.501,0"));
 }
 
-TEST(FrequencyAxis, GivesItsEndsTheDecimalsTheyNeed)
+TEST(FrequencyAxis, GivesItsEndsTheDecimalsOfItsStepsOrMoreWhereTheyNeedThem)
 {
-    ZFrequencyRasterAxis axis(Qt::AlignBottom);
-    axis.setScalingMode(Axis::LinearDecadeScaling);
-    axis.setPrecision(4);
-    axis.setDisplayPrecision(0);
-    const QSignalSpy changed(&axis, &Axis::rasterChanged);
+    const struct
+    {
+        Axis::ScalingMode mode;
+        int intervals;
+        int decimals;
+        double lower;
+        double upper;
+        std::vector<QString> labels;
+    } cases[] = {
+        {Axis::LinearDecadeScaling, 4, 0, 20.5, 83.125, {"20.5", "20", "40", "60", "80", "83.125"}},
+        // Ends on the steps read as steps.
+        {Axis::LinearDecadeScaling, 4, 2, 2400, 2410, {"2,400.00", "2,400.00", "2,405.00", "2,410.00"}},
+        {Axis::LinearDecadeScaling,
+         11,
+         1,
+         1880,
+         1900,
+         {"1,880.0", "1,880.0", "1,882.0", "1,884.0", "1,886.0", "1,888.0", "1,890.0", "1,892.0", "1,894.0", "1,896.0",
+          "1,898.0", "1,900.0"}},
+        {Axis::LinearDecadeScaling,
+         4,
+         1,
+         1880.25,
+         1899.75,
+         {"1,880.25", "1,880.0", "1,885.0", "1,890.0", "1,895.0", "1,899.75"}},
+        {Axis::LogDecadeScaling, 9, 1, 1, 2.75, {"1.0", "1.5", "2.0", "2.5", "2.75"}},
+    };
+    for (const auto &c : cases) {
+        ZFrequencyRasterAxis axis(Qt::AlignBottom);
+        axis.setScalingMode(c.mode);
+        axis.setPrecision(c.intervals);
+        axis.setDisplayPrecision(c.decimals);
+        const QSignalSpy changed(&axis, &Axis::rasterChanged);
+        axis.setBoundaries(c.lower, c.upper);
+        EXPECT_EQ(labels(axis), c.labels) << c.lower << " to " << c.upper;
+        EXPECT_EQ(changed.count(), 1);
 
-    axis.setBoundaries(20.5, 83.125);
-
-    EXPECT_THAT(labels(axis), ElementsAre("20.5", "20", "40", "60", "80", "83.125"));
-    EXPECT_EQ(changed.count(), 1);
+        // A graph sets the decimals after the boundaries, as they depend on the span.
+        ZFrequencyRasterAxis later(Qt::AlignBottom);
+        later.setScalingMode(c.mode);
+        later.setPrecision(c.intervals);
+        later.setBoundaries(c.lower, c.upper);
+        later.setDisplayPrecision(c.decimals);
+        EXPECT_EQ(labels(later), c.labels) << c.lower << " to " << c.upper;
+    }
 }
 
 TEST(FrequencyAxis, LabelsItsDecadesExactlyDownToOneHertz)

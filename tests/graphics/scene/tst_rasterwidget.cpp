@@ -111,6 +111,40 @@ TEST_F(RasterWidget, ChoosesTickCountsAndDecimalsThatSuitIt)
     }
 }
 
+TEST_F(RasterWidget, LabelsTheFrequenciesOfOneScaleWithTheSameDecimals)
+{
+    const auto decimalsOf = [](const QString &text) {
+        const int point = text.indexOf(QLocale().decimalPoint());
+        return point < 0 ? 0 : int(text.size()) - point - 1;
+    };
+    const struct
+    {
+        const char *start;
+        const char *stop;
+        double width;
+        int decimals;
+    } cases[] = {
+        {"1880 MHz", "1900 MHz", 520, 1},  // Steps of 2.5 MHz, of which every second is shown.
+        {"1880 MHz", "1900 MHz", 1000, 1}, // Steps of 2 MHz.
+        {"1880 MHz", "1900 MHz", 1600, 1},
+        {"2400 MHz", "2410 MHz", 1600, 2},
+    };
+    for (const auto &c : cases) {
+        ScriptedSource range{ZFrequency(c.start), ZFrequency(c.stop)};
+        scene.setProcessor(&range.processor);
+        scene.setSceneRect(0, 0, c.width, 400);
+
+        QStringList frequencies;
+        for (const ShownText &label : shownTexts(graph)) {
+            if (label.rect.top() >= graph.graphRect().bottom() && label.text != "MHz")
+                frequencies.append(label.text);
+        }
+        ASSERT_GE(frequencies.size(), 5) << c.start << ", " << c.width;
+        for (const QString &text : qAsConst(frequencies))
+            EXPECT_EQ(decimalsOf(text), c.decimals) << text << " of " << frequencies.join(' ');
+    }
+}
+
 TEST_F(RasterWidget, ZoomsItsAxesAndMappingsAlike)
 {
     const QRectF area = graph.graphRect();
