@@ -171,6 +171,11 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                                         &ZSweepProcessor::gpsDeviceChanged)
                              // The values in hand then belong to no device.
                              << connect(current, &QObject::destroyed, this, [this] { d->assembly.replaceDevice(); });
+        // A sweep from a server ends only with the first value of the next, which after a lost connection comes
+        // only once it is made again: the sweep would seem to have lasted through the outage.
+        if (const auto *client = qobject_cast<const ZNetworkDevice *>(current))
+            d->deviceConnections << connect(client, &ZNetworkDevice::connectionLost, this,
+                                            &ZSweepProcessor::finishRunningSweep);
         // A switch that moves to another analyser is bound again, as a new device is.
         if (const auto *proxy = qobject_cast<const ZSwitchDevice *>(current))
             d->deviceConnections << connect(proxy, &ZSwitchDevice::masterChanged, this, [this] {

@@ -12,7 +12,13 @@ ZGraphicsDaylogScene::ZGraphicsDaylogScene(QObject *parent)
     m_daylog->setScrollBarEnabled(true);
     forwardSettingsTo(m_daylog);
     setBackgroundBrush(Qt::black);
-    registerSessionProperty(QStringLiteral("ZGraphicsDaylogWidget"), QStringLiteral("visibleAxes"));
+    for (const char *property : {"visibleAxes", "seconds", "filledGraph"})
+        registerSessionProperty(QStringLiteral("ZGraphicsDaylogWidget"), QLatin1String(property));
+    // A session writes these into the widget, past the setters.
+    connect(this, &ZGraphicsScene::sessionRestored, this, [this] {
+        emit secondsChanged(seconds());
+        emit filledGraphChanged(filledGraph());
+    });
 }
 
 int ZGraphicsDaylogScene::seconds() const

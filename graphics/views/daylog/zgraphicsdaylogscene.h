@@ -5,6 +5,7 @@
 class ZGraphicsDaylogWidget;
 
 /// The day log view: a ZGraphicsDaylogWidget on black. A setter does nothing for the value that the widget has.
+/// Restoring a session emits the signals of the values that it keeps, changed or not.
 class ZGRAPHICS_EXPORT ZGraphicsDaylogScene : public ZGraphicsLayoutScene
 {
     Q_OBJECT

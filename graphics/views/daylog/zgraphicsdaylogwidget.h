@@ -14,6 +14,8 @@ class ZGRAPHICS_EXPORT ZGraphicsDaylogWidget : public ZGraphicsRasterWidget
 {
     Q_OBJECT
     Q_PROPERTY(QPen dataPen READ dataPen WRITE setDataPen)
+    Q_PROPERTY(int seconds READ seconds WRITE setSeconds)
+    Q_PROPERTY(bool filledGraph READ filledGraph WRITE setFilledGraph)
 
 public:
     explicit ZGraphicsDaylogWidget(QGraphicsItem *parent = nullptr);

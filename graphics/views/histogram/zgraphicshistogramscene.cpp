@@ -21,7 +21,8 @@ ZGraphicsHistogramScene::ZGraphicsHistogramScene(QObject *parent)
     m_histogram->setScrollBarEnabled(true);
     forwardSettingsTo(m_histogram);
 
-    for (const char *property : {"raise", "drain", "bufferSize", "gaussRadius", "displayMode", "visibleAxes"})
+    for (const char *property : {"raise", "drain", "bufferSize", "gaussRadius", "displayMode", "visibleAxes",
+                                 "resolutionFactor", "fadeoutMaxtime"})
         registerSessionProperty(QStringLiteral("ZGraphicsHistogramWidget"), QLatin1String(property));
     // A session writes these into the widget, past the setters.
     connect(this, &ZGraphicsScene::sessionRestored, this, [this] {
@@ -30,6 +31,8 @@ ZGraphicsHistogramScene::ZGraphicsHistogramScene(QObject *parent)
         emit bufferSizeChanged(bufferSize());
         emit gaussRadiusChanged(gaussRadius());
         emit displayModeChanged(displayMode());
+        emit resolutionChanged(resolution());
+        emit fadeoutMaxtimeChanged(fadeoutMaxtime());
     });
 }
 

@@ -21,7 +21,8 @@ ZGraphicsWaterfallScene::ZGraphicsWaterfallScene(QObject *parent, bool embedded)
     m_waterfall->setScrollBarEnabled(!embedded);
     forwardSettingsTo(m_waterfall);
 
-    for (const char *property : {"gaussRadius", "visibleAxes"})
+    // A session restores the properties in this order, and the line count is held to the cache size.
+    for (const char *property : {"gaussRadius", "visibleAxes", "cacheSize", "maxDisplayLines"})
         registerSessionProperty(QStringLiteral("ZGraphicsWaterfallWidget"), QLatin1String(property));
     // A session writes the radius into the widget, past the setter.
     connect(this, &ZGraphicsScene::sessionRestored, this, [this] { emit gaussRadiusChanged(gaussRadius()); });

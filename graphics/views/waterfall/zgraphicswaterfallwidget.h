@@ -16,6 +16,8 @@ class ZGRAPHICS_EXPORT ZGraphicsWaterfallWidget : public ZGraphicsRasterWidget
 {
     Q_OBJECT
     Q_PROPERTY(int gaussRadius READ gaussRadius WRITE setGaussRadius)
+    Q_PROPERTY(int cacheSize READ cacheSize WRITE setCacheSize)
+    Q_PROPERTY(int maxDisplayLines READ maxDisplayLines WRITE setMaxDisplayLines NOTIFY lineCountChanged)
 
 public:
     /// An \a embedded waterfall has no axes.

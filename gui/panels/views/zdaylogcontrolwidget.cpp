@@ -64,7 +64,8 @@ bool ZDaylogControlWidget::setTarget(QObject *object)
 
     m_scene.reset(scene);
     if (scene) {
-        ZPanel::setSilently(m_ui->timespan, indexOfSpan(scene->seconds()));
+        m_scene.track(scene, &Scene::secondsChanged,
+                      [this] { ZPanel::setSilently(m_ui->timespan, indexOfSpan(m_scene->seconds())); });
         m_scene.link(scene, &Scene::filledGraph, &Scene::filledGraphChanged, &Scene::setFilledGraph, m_ui->checkFilled);
         ZPanel::mirrorAxesVisible<ZTimeRasterAxis>(m_scene, scene->daylogWidget(), m_ui->checkBoxTimeAxis);
         ZPanel::mirrorAxesVisible<ZMeasurementRasterAxis>(m_scene, scene->daylogWidget(), m_ui->checkBoxValueAxis);

@@ -97,7 +97,11 @@ void ZWaterfallControlWidget::bindDrawing()
 void ZWaterfallControlWidget::bindCache()
 {
     Graph *graph = m_scene->waterfall();
-    ZPanel::setSilently(m_ui->editCacheSize, graph->cacheSize());
+    // The size has no signal of its own, and a session writes it.
+    m_scene.track(m_scene.get(), &ZGraphicsScene::sessionRestored, [this] {
+        ZPanel::setSilently(m_ui->editCacheSize, m_scene->waterfall()->cacheSize());
+        updateCacheData();
+    });
     m_scene.onEdit(
         [this](int size) {
             m_scene->waterfall()->setCacheSize(size);

@@ -85,6 +85,33 @@ TEST_F(NetworkClient, TellsThatTheServerHasGoneButNotThatItWasLeft)
     EXPECT_EQ(lost.size(), 1);
 }
 
+// A sweep from a server ends only with the first value of the next. The last one before a lost connection must not
+// wait for the reconnection, or it would seem to have lasted through the whole outage.
+TEST_F(NetworkClient, ALostConnectionEndsTheSweepThatCameLast)
+{
+    logIn();
+    processor.setDevice(&client);
+    const QSignalSpy lost(&client, &ZNetworkDevice::connectionLost);
+    receive(sweepOf({-80, -40, -70}) + sweepOf({-81, -41, -71}));
+    ASSERT_EQ(sweeps.size(), 1);
+
+    server.hangUp({});
+    ASSERT_TRUE(eventually([&] { return !lost.isEmpty(); }));
+    const QDateTime lostAt = QDateTime::currentDateTime();
+    ASSERT_EQ(sweeps.size(), 2);
+    EXPECT_EQ(levelsOf(sweeps[1]), Levels({-81, -41, -71}));
+    EXPECT_LE(sweeps[1].stopTime(), lostAt);
+
+    ASSERT_TRUE(eventually([&] { return QDateTime::currentDateTime() > lostAt; }));
+    logIn();
+    const QDateTime reconnectedAt = QDateTime::currentDateTime();
+    receive(sweepOf({-82, -42, -72}) + sweepOf({-83, -43, -73}));
+    ASSERT_EQ(sweeps.size(), 3);
+    EXPECT_EQ(levelsOf(sweeps[2]), Levels({-82, -42, -72}));
+    EXPECT_GE(sweeps[2].startTime(), lostAt);
+    EXPECT_LE(sweeps[2].startTime(), reconnectedAt.addSecs(1));
+}
+
 TEST_F(NetworkClient, SomeRequestsNeverReachTheServer)
 {
     logIn(ThreeAxisSetup);

@@ -394,6 +394,26 @@ TEST_F(Waterfall, HoldsItsSizesToWhatMakesSense)
     EXPECT_EQ(restored.gaussRadius(), 8);
 }
 
+TEST_F(Waterfall, RestoresTheCacheSizeBeforeTheLineCountThatItHolds)
+{
+    // Above the sizes of a new waterfall, and below them.
+    const struct
+    {
+        int cacheSize, lineCount;
+    } cases[] = {{3000, 2000}, {40, 30}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cacheSize);
+        waterfall.setCacheSize(c.cacheSize);
+        waterfall.setMaxDisplayLines(c.lineCount);
+        ZGraphicsWaterfallScene restored;
+        const QSignalSpy lineCounts(restored.waterfall(), &ZGraphicsWaterfallWidget::lineCountChanged);
+        restoreInto(&restored);
+        EXPECT_EQ(restored.waterfall()->cacheSize(), c.cacheSize);
+        EXPECT_EQ(restored.waterfall()->maxDisplayLines(), c.lineCount);
+        EXPECT_THAT(lineCounts, ElementsAre(QVariantList{c.lineCount}));
+    }
+}
+
 TEST_F(Waterfall, HasALegendAndAxesUnlessEmbedded)
 {
     const auto *legend = widgetIn<ZGraphicsWaterfallLegendWidget>(scene);

@@ -210,12 +210,28 @@ TEST_F(DaylogPanel, ChangesOnlyTheBoundView)
     EXPECT_EQ(bound->seconds(), 3600);
 }
 
-TEST_F(DaylogPanel, ShowsTheAxesThatARestoredSessionHid)
+TEST_F(DaylogPanel, ShowsWhatARestoredSessionSet)
 {
     expectARestoredSessionToShow({
         {"checkBoxTimeAxis", hideHorizontalAxes, horizontalAxes, 0},
         {"checkBoxValueAxis", hideVerticalAxes, verticalAxes, 0},
+        // The entry "6 Hours".
+        {"timespan", [](Daylog &scene) { scene.setSeconds(21'600); }, &Daylog::seconds, 7},
+        {"checkFilled", [](Daylog &scene) { scene.setFilledGraph(false); }, &Daylog::filledGraph, 0},
     });
+}
+
+TEST_F(DaylogPanel, TakesASessionWithoutSpanAndShadingAsBefore)
+{
+    other->setSeconds(21'600);
+    other->setFilledGraph(false);
+    hideVerticalAxes(*other);
+    restoreASessionWithout("ZGraphicsDaylogWidget", {"seconds", "filledGraph"});
+    EXPECT_EQ(verticalAxes(*bound), 0);
+    EXPECT_EQ(bound->seconds(), 3600);
+    EXPECT_TRUE(bound->filledGraph());
+    EXPECT_EQ(chosen("timespan"), "1 Hour");
+    EXPECT_TRUE(isChecked("checkFilled"));
 }
 
 TEST_F(DaylogPanel, ShowsTheSpanOfItsViewWithoutChangingIt)
@@ -299,16 +315,49 @@ TEST_F(HistogramPanel, ShowsWhatARestoredSessionSet)
          &Histogram::displayMode, 1, "radioButtonPointMode"},
         {"checkBoxFreqAxis", hideHorizontalAxes, horizontalAxes, 0},
         {"checkBoxValueAxis", hideVerticalAxes, verticalAxes, 0},
+        // The entry "10%".
+        {"comboBoxResolution", [](Histogram &scene) { scene.setResolution(10); }, &Histogram::resolution, 3},
+        {"spinBoxFadingTime", [](Histogram &scene) { scene.setFadeoutMaxtime(7); }, &Histogram::fadeoutMaxtime, 7},
     });
+}
+
+TEST_F(HistogramPanel, TakesASessionWithoutResolutionAndFadingAsBefore)
+{
+    other->setRaise(900);
+    other->setResolution(10);
+    other->setFadeoutMaxtime(7);
+    restoreASessionWithout("ZGraphicsHistogramWidget", {"resolutionFactor", "fadeoutMaxtime"});
+    EXPECT_EQ(bound->raise(), 900);
+    EXPECT_EQ(bound->resolution(), 2);
+    EXPECT_EQ(bound->fadeoutMaxtime(), 3);
+    EXPECT_EQ(chosen("comboBoxResolution"), "50%");
+    EXPECT_EQ(valueOf("spinBoxFadingTime"), 3);
 }
 
 TEST_F(WaterfallPanel, ShowsWhatARestoredSessionSet)
 {
+    const auto lines = [](const Waterfall &scene) { return scene.waterfall()->maxDisplayLines(); };
+    const auto cache = [](const Waterfall &scene) { return scene.waterfall()->cacheSize(); };
     expectARestoredSessionToShow({
         {"spinBoxGaussRadius", [](Waterfall &scene) { scene.setGaussRadius(12); }, &Waterfall::gaussRadius, 12},
         {"checkBoxFreqAxis", hideHorizontalAxes, horizontalAxes, 0},
         {"checkBoxTimeAxis", hideVerticalAxes, verticalAxes, 0},
+        {"spinBoxLineCount", [](Waterfall &scene) { scene.waterfall()->setMaxDisplayLines(250); }, lines, 250},
+        {"editCacheSize", [](Waterfall &scene) { scene.waterfall()->setCacheSize(300); }, cache, 300},
     });
+}
+
+TEST_F(WaterfallPanel, TakesASessionWithoutLineCountAndCacheSizeAsBefore)
+{
+    other->setGaussRadius(12);
+    other->waterfall()->setCacheSize(300);
+    other->waterfall()->setMaxDisplayLines(250);
+    restoreASessionWithout("ZGraphicsWaterfallWidget", {"cacheSize", "maxDisplayLines"});
+    EXPECT_EQ(bound->gaussRadius(), 12);
+    EXPECT_EQ(bound->waterfall()->cacheSize(), 1000);
+    EXPECT_EQ(bound->waterfall()->maxDisplayLines(), 100);
+    EXPECT_EQ(valueOf("editCacheSize"), 1000);
+    EXPECT_EQ(valueOf("spinBoxLineCount"), 100);
 }
 
 TEST_F(WaterfallPanel, ChangesOnlyTheBoundView)

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QSettings>
 #include <QTranslator>
 
@@ -170,7 +171,7 @@ protected:
         const char *control;
         std::function<void(Scene &)> change; ///< Of the view that saves the session.
         std::function<double(const Scene &)> property;
-        double shown;               ///< The control's value; for a button 1 if it is checked, else 0.
+        double shown; ///< The control's value; for a button 1 if it is checked, else 0; for a list the entry's index.
         const char *back = nullptr; ///< The button that brings the former value back, if not the control itself.
     };
 
@@ -182,6 +183,8 @@ protected:
             SCOPED_TRACE(setting.control);
             openViews();
             const double former = setting.property(*bound);
+            const auto *list = qobject_cast<const QComboBox *>(child(&panel, setting.control));
+            const int formerEntry = list ? list->currentIndex() : -1;
             setting.change(*other);
             ASSERT_NE(setting.property(*other), former);
             {
@@ -193,14 +196,37 @@ protected:
             ASSERT_EQ(setting.property(*bound), setting.property(*other));
 
             const auto *button = qobject_cast<const QAbstractButton *>(child(&panel, setting.control));
-            EXPECT_EQ(button ? double(button->isChecked()) : valueOf(setting.control), setting.shown);
+            EXPECT_EQ(button ? double(button->isChecked())
+                      : list ? list->currentIndex()
+                             : valueOf(setting.control),
+                      setting.shown);
             EXPECT_EQ(history->count(), 0);
             if (button)
                 operate(setting.back ? setting.back : setting.control);
+            else if (list)
+                operate(setting.control, formerEntry);
             else
                 operate(setting.control, former);
             EXPECT_EQ(setting.property(*bound), former);
         }
+    }
+
+    /// Saves the session of `other` without the \a keys of its array \a group, as earlier versions wrote it, and
+    /// restores it into `bound`.
+    void restoreASessionWithout(const QString &group, const QStringList &keys)
+    {
+        {
+            QSettings session("session.ini", QSettings::IniFormat);
+            other->saveSession(&session);
+            ASSERT_EQ(session.value(group + "/size").toInt(), 1);
+            for (const QString &key : keys) {
+                ASSERT_TRUE(session.contains(group + "/1/" + key)) << qPrintable(key);
+                session.remove(group + "/1/" + key);
+            }
+        }
+        QSettings session("session.ini", QSettings::IniFormat);
+        bound->restoreSession(&session);
+        EXPECT_EQ(history->count(), 0);
     }
 
     /// The numbers, selections and check marks of all controls.
