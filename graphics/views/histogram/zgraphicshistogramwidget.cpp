@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <array>
@@ -62,6 +63,10 @@ public:
     int resolutionFactor = 2;
     int fadeoutMaxtime = 3;
     bool updated = true;
+    /// Whether a view has drawn the picture since the last reset.
+    bool drawnInView = false;
+    /// While reset() lays out the axes, which can move the plotting rectangle.
+    bool resetting = false;
 };
 
 ZGraphicsHistogramWidgetPrivate::ZGraphicsHistogramWidgetPrivate(ZGraphicsHistogramWidget *q)
@@ -132,6 +137,12 @@ ZGraphicsHistogramWidget::ZGraphicsHistogramWidget(QGraphicsItem *parent)
     connect(this, &ZGraphicsWidget::measureUnitChanged, this, &ZGraphicsHistogramWidget::measureUnitChanged);
     connect(this, &ZGraphicsWidget::unitScalingChanged, this, &ZGraphicsHistogramWidget::measureUnitChanged);
     connect(this, &ZGraphicsWidget::freqLogScalingChanged, this, &ZGraphicsHistogramWidget::reset);
+    // A graph restored behind another one is reset before its view lays it out. Until a view has shown its picture, it
+    // takes the size of the graph; a picture that has been seen keeps its hits.
+    connect(this, &ZGraphicsRasterWidget::graphRectChanged, this, [this] {
+        if (!d->resetting && !d->drawnInView && hasView(*this) && isProcessorReady() && d->grid.size() != d->gridSize())
+            reset();
+    });
 
     ZGenericRasterAxis *frequencyAxis = new ZFrequencyRasterAxis(Qt::AlignBottom | Qt::AlignJustify);
     ZGenericRasterAxis *levelAxis = new ZMeasurementRasterAxis(Qt::AlignLeft | Qt::AlignJustify);
@@ -240,7 +251,11 @@ void ZGraphicsHistogramWidget::reset()
         return;
 
     // First, because new labels can move the plotting rectangle.
-    syncFrequencyAxis();
+    {
+        const QScopedValueRollback<bool> resetting(d->resetting, true);
+        syncFrequencyAxis();
+    }
+    d->drawnInView = false;
     d->grid.reset(d->gridSize(), backgroundBrushGraph());
     d->blurredPicture = d->grid.picture();
     d->unblurred = QRect();
@@ -307,6 +322,8 @@ void ZGraphicsHistogramWidget::paint(QPainter *painter, const QStyleOptionGraphi
     const QRectF inside = graphRect().adjusted(1, 1, -1, -1);
     if (picture.isNull() || inside.isEmpty())
         return;
+    // Reports render without a widget.
+    d->drawnInView = d->drawnInView || widget;
 
     const QPainter::CompositionMode mode = painter->compositionMode();
     painter->setCompositionMode(QPainter::CompositionMode_Source);

@@ -9,7 +9,8 @@ class ZGraphicsHistogramWidgetPrivate;
 /// passes through and drains all a little. Few hits are blue and many red, and a cell that has run empty fades out.
 ///
 /// Whatever changes the meaning of a cell resets the counters: the levels, the unit, the frequency range and scale,
-/// the processor and, in PointsMode, the number of values in a sweep. A resize only stretches the picture.
+/// the processor and, in PointsMode, the number of values in a sweep. A resize only stretches the picture, but in a
+/// scene with a view that has not drawn it yet the counters start anew at the new size of the graph.
 ///
 /// In a scene without a view, only advance() colours the picture, and nothing fades.
 class ZGRAPHICS_EXPORT ZGraphicsHistogramWidget : public ZGraphicsRasterWidget

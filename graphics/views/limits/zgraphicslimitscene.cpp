@@ -22,7 +22,12 @@ ZGraphicsLimitScene::ZGraphicsLimitScene(QObject *parent)
     connect(d->widget, &ZGraphicsLimitWidget::scaleChanged, this, &ZGraphicsLimitScene::scaleChanged);
     connect(d->widget, &ZGraphicsLimitWidget::countDownTick, this, &ZGraphicsLimitScene::countDownTick);
 
-    registerSessionProperty(QLatin1String(SessionClassName), QStringLiteral("limitName"));
+    // A session sets them in this order, after the automatic level of the scene. The scale comes last, so that a
+    // manual one stays as it was saved, and an automatic one follows the restored bars from the next sweep.
+    for (const char *property :
+         {"limitName", "timeFrame", "peakCount", "enabledCurrent", "enabledAverage", "enabledMaximum",
+          "enabledMaximumAverage", "enabledMaximumAbsolute", "logarithmicScaling", "scale"})
+        registerSessionProperty(QLatin1String(SessionClassName), QLatin1String(property));
     registerSessionProperty(QStringLiteral("ZGraphicsLimitWidget"), QStringLiteral("visibleAxes"));
 }
 

@@ -13,12 +13,25 @@ class ZGraphicsLimitWidget;
 /// The exposure-limit view. It passes its calls on to one ZGraphicsLimitWidget, which documents them.
 ///
 /// Unlike the widget, a setter emits its signal after every call, with the value in effect; only scaleChanged() needs a
-/// change. While the level is adjusted automatically, the scale follows the bars. Of the widget's settings, a session
-/// keeps the name of the limit and the visible axes.
+/// change. While the level is adjusted automatically, the scale follows the bars. A session keeps the name of the
+/// limit, the visible axes and every setting of the properties below; restoring one emits the setters' signals. The
+/// countdown and the evaluation start anew.
 class ZGRAPHICS_EXPORT ZGraphicsLimitScene : public ZGraphicsLayoutScene
 {
     Q_OBJECT
     Q_PROPERTY(QString limitName READ limitName WRITE setLimitByName)
+    Q_PROPERTY(int timeFrame READ timeFrame WRITE setTimeFrame NOTIFY timeFrameChanged)
+    Q_PROPERTY(int peakCount READ peakCount WRITE setPeakCount NOTIFY peakCountChanged)
+    Q_PROPERTY(bool enabledCurrent READ isEnabledCurrent WRITE setEnableCurrent NOTIFY currentEnabled)
+    Q_PROPERTY(bool enabledAverage READ isEnabledAverage WRITE setEnableAverage NOTIFY averageEnabled)
+    Q_PROPERTY(bool enabledMaximum READ isEnabledMaximum WRITE setEnableMaximum NOTIFY maximumEnabled)
+    Q_PROPERTY(bool enabledMaximumAverage READ isEnabledMaximumAverage WRITE setEnableMaximumAverage NOTIFY
+                   maximumAverageEnabled)
+    Q_PROPERTY(bool enabledMaximumAbsolute READ isEnabledMaximumAbsolute WRITE setEnableMaximumAbsolute NOTIFY
+                   maximumAbsoluteEnabled)
+    Q_PROPERTY(bool logarithmicScaling READ isLogarithmicScalingEnabled WRITE setEnableLogarithmicScaling NOTIFY
+                   logarithmicScalingEnabled)
+    Q_PROPERTY(double scale READ scale WRITE setScale NOTIFY scaleChanged)
 
 public:
     explicit ZGraphicsLimitScene(QObject *parent = nullptr);

@@ -191,6 +191,27 @@ TEST_F(Histogram, StartsAnewOnlyWhenItsCellsChangeTheirMeaning)
     }
 }
 
+TEST_F(Histogram, TakesTheSizeOfItsGraphUntilAViewHasShownIt)
+{
+    // A graph behind another tab: its view is not shown, and nothing has laid the scene out yet.
+    QGraphicsView view(&scene);
+    scene.setSceneRect(0, 0, 160, 120);
+    scene.reset();
+    announce({-50, -50});
+    scene.setSceneRect(0, 0, 800, 500);
+    announce({-50, -50});
+    // One row of cells of four pixels, counted once.
+    const QRect row = boundsOf(580);
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_LE(row.height(), 5);
+
+    // Once the view has drawn it, a resize keeps the hits, and the second sweep counts on.
+    view.grab();
+    scene.setSceneRect(0, 0, 700, 400);
+    announce({-50, -50});
+    EXPECT_FALSE(boundsOf(968).isEmpty());
+}
+
 TEST_F(Histogram, BlursWhatItHasCountedWithoutAnotherSweep)
 {
     announce({-50, -50});

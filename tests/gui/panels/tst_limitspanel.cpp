@@ -79,14 +79,80 @@ TEST_F(LimitsPanel, ChangesOnlyTheBoundView)
     EXPECT_EQ(offered("comboBoxLimit"), "[No limit selected] Home Work");
 }
 
-TEST_F(LimitsPanel, ShowsTheAxesThatARestoredSessionHid)
+TEST_F(LimitsPanel, ShowsWhatARestoredSessionSet)
 {
     const auto percentAxes = [](const Scene &scene) { return visibleAxes(scene, Qt::AlignBottom); };
     const auto nameAxes = [](const Scene &scene) { return visibleAxes(scene, Qt::AlignLeft); };
     expectARestoredSessionToShow({
         {"checkBoxValue1Axis", [](Scene &scene) { hideAxes(scene, Qt::AlignBottom); }, percentAxes, 0},
         {"checkBoxValue2Axis", [](Scene &scene) { hideAxes(scene, Qt::AlignLeft); }, nameAxes, 0},
+        {"spinBoxTimeFrame", [](Scene &scene) { scene.setTimeFrame(45); }, &Scene::timeFrame, 45},
+        {"spinBoxNumMarker", [](Scene &scene) { scene.setPeakCount(4); }, &Scene::peakCount, 4},
+        {"checkBoxCurrent", [](Scene &scene) { scene.setEnableCurrent(false); }, &Scene::isEnabledCurrent, 0},
+        {"checkBoxAverage", [](Scene &scene) { scene.setEnableAverage(false); }, &Scene::isEnabledAverage, 0},
+        {"checkBoxMaximum", [](Scene &scene) { scene.setEnableMaximum(false); }, &Scene::isEnabledMaximum, 0},
+        {"checkBoxMaximumAverage", [](Scene &scene) { scene.setEnableMaximumAverage(false); },
+         &Scene::isEnabledMaximumAverage, 0},
+        {"checkBoxMaximumAbsolute", [](Scene &scene) { scene.setEnableMaximumAbsolute(false); },
+         &Scene::isEnabledMaximumAbsolute, 0},
+        {"spinBoxLinearScale", [](Scene &scene) { scene.setScale(2.5); }, &Scene::scale, 2.5},
+        {"checkBoxLogScaling", [](Scene &scene) { scene.setEnableLogarithmicScaling(true); },
+         &Scene::isLogarithmicScalingEnabled, 1},
     });
+}
+
+TEST_F(LimitsPanel, TakesASessionWithoutItsSettingsAsBefore)
+{
+    other->setLimitByName("Work");
+    hideAxes(*other, Qt::AlignLeft);
+    other->setTimeFrame(45);
+    other->setPeakCount(4);
+    other->setEnableAverage(false);
+    other->setEnableMaximumAbsolute(false);
+    other->setEnableLogarithmicScaling(true);
+    other->setScale(2.5);
+    restoreASessionWithout(ZGraphicsScene::SessionClassName,
+                           {"timeFrame", "peakCount", "enabledCurrent", "enabledAverage", "enabledMaximum",
+                            "enabledMaximumAverage", "enabledMaximumAbsolute", "logarithmicScaling", "scale"});
+    EXPECT_EQ(bound->limitName(), "Work");
+    EXPECT_EQ(visibleAxes(*bound, Qt::AlignLeft), 0);
+    EXPECT_EQ(bound->timeFrame(), 360);
+    EXPECT_EQ(bound->peakCount(), 1);
+    EXPECT_EQ(bound->enabledBars(), 5);
+    EXPECT_FALSE(bound->isLogarithmicScalingEnabled());
+    EXPECT_EQ(bound->scale(), 100);
+    EXPECT_EQ(valueOf("spinBoxTimeFrame"), 360);
+    EXPECT_EQ(valueOf("spinBoxLinearScale"), 100);
+    EXPECT_TRUE(isChecked("checkBoxAverage") && !isChecked("checkBoxLogScaling"));
+}
+
+TEST_F(LimitsPanel, ARestoredManualScaleStaysAndAnAutomaticOneFollowsTheBars)
+{
+    // The carrier rates 68.90 % against "Home", which an automatic scale rounds up to 70 %.
+    const struct
+    {
+        bool automatic;
+        double expected;
+    } cases[] = {{false, 2.5}, {true, 70}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.automatic);
+        openViews();
+        other->setAutoAdjustLevel(c.automatic);
+        other->setScale(2.5);
+        bound->setAutoAdjustLevel(!c.automatic);
+        {
+            QSettings session("session.ini", QSettings::IniFormat);
+            other->saveSession(&session);
+        }
+        QSettings session("session.ini", QSettings::IniFormat);
+        bound->restoreSession(&session);
+        EXPECT_EQ(bound->scale(), 2.5);
+        playCarrier();
+        EXPECT_NEAR(current(*bound), 68.90, 0.01);
+        EXPECT_EQ(bound->scale(), c.expected);
+        EXPECT_EQ(valueOf("spinBoxLinearScale"), c.expected);
+        EXPECT_EQ(history->count(), 0);
+    }
 }
 
 TEST_F(LimitsPanel, ShowsTheSettingsOfItsView)
