@@ -61,7 +61,13 @@ MainWindow::MainWindow()
     m_graphs = std::make_unique<Graphs>(m_ui->graphArea, m_panels);
     m_recorder = std::make_unique<Recorder>(m_ui->actionRecord, this);
     connect(m_recorder.get(), &Recorder::continuedIn, this, [this](const QString &path) {
-        statusBar()->showMessage(tr("The range has changed, so the recording goes on in %1").arg(path));
+        m_continuation = tr("The range has changed, so the recording goes on in %1").arg(path);
+        statusBar()->showMessage(m_continuation);
+    });
+    connect(m_recorder.get(), &Recorder::stopped, this, [this] {
+        if (!m_continuation.isEmpty() && statusBar()->currentMessage() == m_continuation)
+            statusBar()->clearMessage();
+        m_continuation.clear();
     });
     m_triggerActions = std::make_unique<TriggerActions>(m_graphs.get(), m_recorder.get(), this);
     m_sweepWatch = std::make_unique<SweepWatch>(m_ui->noticeBar, m_ui->actionStartMeasurement, m_ui->actionReconnect);

@@ -87,6 +87,8 @@ private:
     std::unique_ptr<Source> m_source;
     std::unique_ptr<Graphs> m_graphs;
     std::unique_ptr<Recorder> m_recorder;
+    /// The status line that says in which file the recording goes on, while it does.
+    QString m_continuation;
     std::unique_ptr<TriggerActions> m_triggerActions;
     std::unique_ptr<SweepWatch> m_sweepWatch;
     std::unique_ptr<QTranslator> m_translator;

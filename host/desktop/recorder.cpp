@@ -95,6 +95,7 @@ void Recorder::stop()
     // This ends the recording also when stop() has failed.
     m_recorder.setBackend(nullptr);
     updateAction();
+    emit stopped();
 }
 
 void Recorder::toggle()

@@ -37,6 +37,8 @@ public:
 signals:
     /// The range has changed, and the sweeps from now on go into \a path.
     void continuedIn(const QString &path);
+    /// The recording has ended, by the user, a trigger or a failure.
+    void stopped();
 
 private:
     void toggle();

@@ -695,6 +695,8 @@ TEST_F(Desktop, GoesOnInANewFileWhenTheRangeChanges)
     awaitSweeps(2);
     action("actionRecord")->trigger();
     ASSERT_FALSE(action("actionRecord")->isChecked());
+    // Nothing says any longer that the recording goes on.
+    EXPECT_FALSE(window->statusBar()->currentMessage().contains("survey-2.tdr"));
 
     // Each file replays all its sweeps.
     for (const auto &[path, startMHz] : {std::pair("survey.tdr", 2400), std::pair("survey-2.tdr", 2430)}) {
