@@ -18,7 +18,8 @@ ZGraphicsChannelPowerScene::ZGraphicsChannelPowerScene(QObject *parent)
     setup(m_widget);
     m_widget->setScrollBarEnabled(true);
     setBackgroundBrush(Qt::black);
-    registerSessionProperty(QStringLiteral("ZGraphicsChannelPowerWidget"), QStringLiteral("visibleAxes"));
+    for (const char *property : {"visibleAxes", "channelTypeId", "traceSwitches", "modeId"})
+        registerSessionProperty(QStringLiteral("ZGraphicsChannelPowerWidget"), QLatin1String(property));
     // Read after the unit, whose change would ask for a fit.
     registerSessionProperty(QLatin1String(SessionClassName), QStringLiteral("levelFitPending"));
 }

@@ -6,7 +6,8 @@ class ZGraphicsChannelPowerWidget;
 
 /// The channel power view: one ZGraphicsChannelPowerWidget with its level scroll bar, on black.
 ///
-/// Of the widget's settings, a session keeps only the visible axes.
+/// Of the widget's settings, a session keeps the visible axes, the channel type, the switches of the traces and the
+/// mode; the widget's setters announce what they change, but the trace switches have no signal.
 ///
 /// When the bars start anew, with another plan, profile or display unit, or with a processor for which the scene took
 /// its defaults, the first sweep that finds them with values fits the level axis closely to them; the automatic level

@@ -94,6 +94,17 @@ void ZGraphicsChannelPowerWidget::selectChannelType(ZChannelInfo::RangeType type
     updateChannels();
 }
 
+int ZGraphicsChannelPowerWidget::channelTypeId() const
+{
+    return d->channelType;
+}
+
+void ZGraphicsChannelPowerWidget::selectChannelTypeById(int type)
+{
+    if (type == ZChannelInfo::Provider || type == ZChannelInfo::ExpandedChannel)
+        selectChannelType(ZChannelInfo::RangeType(type));
+}
+
 ZGraphicsChannelPowerWidget::ValueMode ZGraphicsChannelPowerWidget::mode() const
 {
     return d->mode;
@@ -105,6 +116,17 @@ void ZGraphicsChannelPowerWidget::setMode(ValueMode mode)
         return;
     updateChannels();
     emit modeChanged(mode);
+}
+
+int ZGraphicsChannelPowerWidget::modeId() const
+{
+    return d->mode;
+}
+
+void ZGraphicsChannelPowerWidget::setModeById(int mode)
+{
+    if (mode >= AbsolutePeaks && mode <= ChannelPower)
+        setMode(ValueMode(mode));
 }
 
 bool ZGraphicsChannelPowerWidget::isTraceEnabled(int traceId) const
@@ -131,6 +153,28 @@ void ZGraphicsChannelPowerWidget::setTraceEnabled(int traceId, bool barsEnabled,
     if (traceId == ZTrace::Average && processor())
         processor()->setEnableTraceAverage(barsEnabled || lineEnabled, this);
     updateData();
+}
+
+int ZGraphicsChannelPowerWidget::traceSwitches() const
+{
+    int switches = 0;
+    for (int id = 0; id < ZTrace::Count; ++id) {
+        if (isTraceEnabled(id))
+            switches |= 1 << id;
+        if (isTraceLineEnabled(id))
+            switches |= 1 << (TraceLineBits + id);
+    }
+    return switches;
+}
+
+void ZGraphicsChannelPowerWidget::setTraceSwitches(int switches)
+{
+    for (int id = 0; id < ZTrace::Count; ++id) {
+        const bool bars = switches & (1 << id);
+        const bool line = switches & (1 << (TraceLineBits + id));
+        if (bars != isTraceEnabled(id) || line != isTraceLineEnabled(id))
+            setTraceEnabled(id, bars, line);
+    }
 }
 
 void ZGraphicsChannelPowerWidget::resetTrace(int traceId)

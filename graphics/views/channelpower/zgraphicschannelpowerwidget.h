@@ -22,6 +22,10 @@ class ZGRAPHICS_EXPORT ZGraphicsChannelPowerWidget : public ZGraphicsRasterWidge
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor)
     Q_PROPERTY(QColor limitLineColor READ limitLineColor WRITE setLimitLineColor)
     Q_PROPERTY(bool dynamicColors READ dynamicColors WRITE setDynamicColors)
+    // The numbers of the enumerations, which settings files keep as they are.
+    Q_PROPERTY(int channelTypeId READ channelTypeId WRITE selectChannelTypeById)
+    Q_PROPERTY(int traceSwitches READ traceSwitches WRITE setTraceSwitches)
+    Q_PROPERTY(int modeId READ modeId WRITE setModeById)
 
 public:
     /// How the points of a channel become the value of its bar; see ZChannelMeter. Report templates hold the numbers.
@@ -47,6 +51,14 @@ public:
     bool isTraceEnabled(int traceId) const;
     /// Whether the trace is drawn as a line over the bars.
     bool isTraceLineEnabled(int traceId) const;
+    /// Bit n stands for isTraceEnabled(n), bit TraceLineBits + n for isTraceLineEnabled(n).
+    int traceSwitches() const;
+    static constexpr int TraceLineBits = 16;
+
+    /// currentChannelType() as a number.
+    int channelTypeId() const;
+    /// mode() as a number.
+    int modeId() const;
 
     QColor textColor() const;
     /// A translucent shade of the colour of the outlines.
@@ -84,9 +96,16 @@ public slots:
     void setMode(ZGraphicsChannelPowerWidget::ValueMode mode);
     /// Switching the line of a maximum, the minimum or the average on restarts that trace of the processor.
     void setTraceEnabled(int traceId, bool barsEnabled, bool lineEnabled);
+    /// Calls setTraceEnabled() for each offered trace whose switches differ from those in \a switches; see
+    /// traceSwitches().
+    void setTraceSwitches(int switches);
     /// Restarts the processor's trace.
     void resetTrace(int traceId);
     void selectChannelType(ZChannelInfo::RangeType type);
+    /// Ignores what is neither ZChannelInfo::Provider nor ZChannelInfo::ExpandedChannel.
+    void selectChannelTypeById(int type);
+    /// Ignores what is not a ValueMode.
+    void setModeById(int mode);
 
 signals:
     void modeChanged(ZGraphicsChannelPowerWidget::ValueMode mode);

@@ -93,8 +93,11 @@ void ZChannelPowerControlWidget::bindTrace(int traceId, QAbstractButton *bars, Q
                                            QAbstractButton *reset)
 {
     Graph *graph = m_scene->widget();
-    ZPanel::setSilently(bars, graph->isTraceEnabled(traceId));
-    ZPanel::setSilently(line, graph->isTraceLineEnabled(traceId));
+    // The switches have no signal, and a session sets them.
+    m_scene.track(m_scene.get(), &ZGraphicsScene::sessionRestored, [=] {
+        ZPanel::setSilently(bars, graph->isTraceEnabled(traceId));
+        ZPanel::setSilently(line, graph->isTraceLineEnabled(traceId));
+    });
     m_scene.onEdit([=] { graph->setTraceEnabled(traceId, bars->isChecked(), line->isChecked()); }, bars, line);
     if (reset)
         m_scene << connect(reset, &QAbstractButton::clicked, graph, [=] { graph->resetTrace(traceId); });

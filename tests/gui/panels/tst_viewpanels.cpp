@@ -445,12 +445,45 @@ TEST_F(ChannelPowerPanel, ChangesOnlyTheBoundView)
     expectALanguageChangeToChangeOnlyTexts();
 }
 
-TEST_F(ChannelPowerPanel, ShowsTheAxesThatARestoredSessionHid)
+TEST_F(ChannelPowerPanel, ShowsWhatARestoredSessionSet)
 {
+    const auto bars = [](int id) { return [id](auto &scene) { return scene.widget()->isTraceEnabled(id); }; };
+    const auto line = [](int id) { return [id](auto &scene) { return scene.widget()->isTraceLineEnabled(id); }; };
+    const auto mode = [](auto &scene) { return int(scene.widget()->mode()); };
+    const auto type = [](auto &scene) { return int(scene.widget()->currentChannelType()); };
+    const auto switchTrace = [](int id, bool barsEnabled, bool lineEnabled) {
+        return [=](ChannelPower &scene) { scene.widget()->setTraceEnabled(id, barsEnabled, lineEnabled); };
+    };
     expectARestoredSessionToShow({
         {"checkBoxFreqAxis", hideHorizontalAxes, horizontalAxes, 0},
         {"checkBoxValueAxis", hideVerticalAxes, verticalAxes, 0},
+        {"radioDisplayChannels",
+         [](ChannelPower &scene) { scene.widget()->selectChannelType(ZChannelInfo::ExpandedChannel); }, type, 1,
+         "radioDisplayProviders"},
+        {"checkTraceMax", switchTrace(ZTrace::Maximum, false, false), bars(ZTrace::Maximum), 0},
+        {"checkTraceCurrent", switchTrace(ZTrace::Current, true, false), bars(ZTrace::Current), 1},
+        {"checkBackgroundAverage", switchTrace(ZTrace::Average, true, true), line(ZTrace::Average), 1},
+        {"checkBackgroundMin", switchTrace(ZTrace::Minimum, false, true), line(ZTrace::Minimum), 1},
+        {"radioModeWeighted", [](ChannelPower &scene) { scene.widget()->setMode(ChannelGraph::WeightedAverage); }, mode,
+         1, "radioModePeaks"},
     });
+}
+
+TEST_F(ChannelPowerPanel, TakesASessionWithoutChannelTypeTracesAndModeAsBefore)
+{
+    hideVerticalAxes(*other);
+    other->widget()->selectChannelType(ZChannelInfo::ExpandedChannel);
+    other->widget()->setTraceEnabled(ZTrace::Current, true, true);
+    other->widget()->setMode(ChannelGraph::ChannelPower);
+    restoreASessionWithout("ZGraphicsChannelPowerWidget", {"channelTypeId", "traceSwitches", "modeId"});
+    const ChannelGraph *graph = bound->widget();
+    EXPECT_EQ(verticalAxes(*bound), 0);
+    EXPECT_EQ(graph->currentChannelType(), ZChannelInfo::Provider);
+    EXPECT_EQ(graph->mode(), ChannelGraph::AbsolutePeaks);
+    EXPECT_FALSE(graph->isTraceEnabled(ZTrace::Current) || graph->isTraceLineEnabled(ZTrace::Current));
+    EXPECT_TRUE(graph->isTraceEnabled(ZTrace::Maximum) && graph->isTraceEnabled(ZTrace::Average));
+    EXPECT_TRUE(isChecked("radioDisplayProviders") && isChecked("radioModePeaks"));
+    EXPECT_FALSE(isChecked("checkTraceCurrent") || isChecked("checkBackgroundCurrent"));
 }
 
 TEST_F(ChannelPowerPanel, RestartsOnlyTheTraceOfTheButtonsRow)
