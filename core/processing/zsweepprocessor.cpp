@@ -180,8 +180,11 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                                             [this] { d->finishServedSweep(); })
                                  << connect(
                                         client, &ZMarviloxDevice::sweeping, this,
-                                        [this](bool sweeping) {
-                                            if (!sweeping)
+                                        [this, client](bool sweeping) {
+                                            // A stop that sweeping has resumed from since ends nothing. The base
+                                            // holds the last state announced; the client's own isSweeping() waits
+                                            // for the server to confirm a stop that this client asked for.
+                                            if (!sweeping && !client->ZMarviloxDevice::isSweeping())
                                                 d->finishServedSweep();
                                         },
                                         Qt::QueuedConnection);

@@ -134,6 +134,26 @@ TEST_F(NetworkClient, AnAnalyserStoppedOnTheServerEndsTheSweepThatCameLast)
     EXPECT_GE(sweeps[2].startTime(), stoppedAt);
 }
 
+// A stop that the analyser has resumed from by the time the client takes it in ends no sweep: the sweep that came
+// after the stop lasts until the next one, as any other.
+TEST_F(NetworkClient, AStopThatSweepingHasResumedFromEndsNoSweep)
+{
+    logIn();
+    processor.setDevice(&client);
+    receive(sweepOf({-80, -40, -70}) + sweepOf({-81, -41, -71}));
+    receive("ZCMD:1.1:0001:0004:0032:0\nZCMD:1.1:0001:0004:0032:1\n" + sweepOf({-82, -42, -72}));
+    ASSERT_TRUE(client.isSweeping());
+    const QDateTime resumedAt = QDateTime::currentDateTime();
+    ASSERT_TRUE(eventually([&] { return QDateTime::currentDateTime() > resumedAt; }));
+
+    const QDateTime beforeNext = QDateTime::currentDateTime();
+    ASSERT_TRUE(eventually([&] { return QDateTime::currentDateTime() > beforeNext; }));
+    receive(sweepOf({-83, -43, -73}));
+    ASSERT_EQ(sweeps.size(), 3);
+    EXPECT_EQ(levelsOf(sweeps[2]), Levels({-82, -42, -72}));
+    EXPECT_GT(sweeps[2].stopTime(), beforeNext);
+}
+
 TEST_F(NetworkClient, SomeRequestsNeverReachTheServer)
 {
     logIn(ThreeAxisSetup);
