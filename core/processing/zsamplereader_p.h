@@ -26,6 +26,8 @@ public:
     void read(ReadRound readRound);
     /// Asks for one more round, as when a round did not take all there was.
     void expectMore() { m_moreToRead = true; }
+    /// Whether a round runs, as when a receiver of its values runs the event loop.
+    bool isReading() const { return m_reading; }
 
     /// Begins the first interval of the rate, unless one has begun.
     void startCounting();

@@ -171,11 +171,21 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
                                         &ZSweepProcessor::gpsDeviceChanged)
                              // The values in hand then belong to no device.
                              << connect(current, &QObject::destroyed, this, [this] { d->assembly.replaceDevice(); });
-        // A sweep from a server ends only with the first value of the next, which after a lost connection comes
-        // only once it is made again: the sweep would seem to have lasted through the outage.
-        if (const auto *client = qobject_cast<const ZNetworkDevice *>(current))
+        // A sweep from a server ends only with the first value of the next, which after a lost connection or a
+        // stop of the analyser comes only once it is made again or sweeps: the sweep would seem to have lasted all
+        // the while. A server sends whole sweeps, so the running one is complete. The stop is followed once the
+        // values in hand have been taken, as it may be announced in the middle of them.
+        if (const auto *client = qobject_cast<const ZNetworkDevice *>(current)) {
             d->deviceConnections << connect(client, &ZNetworkDevice::connectionLost, this,
-                                            &ZSweepProcessor::finishRunningSweep);
+                                            [this] { d->finishServedSweep(); })
+                                 << connect(
+                                        client, &ZMarviloxDevice::sweeping, this,
+                                        [this](bool sweeping) {
+                                            if (!sweeping)
+                                                d->finishServedSweep();
+                                        },
+                                        Qt::QueuedConnection);
+        }
         // A switch that moves to another analyser is bound again, as a new device is.
         if (const auto *proxy = qobject_cast<const ZSwitchDevice *>(current))
             d->deviceConnections << connect(proxy, &ZSwitchDevice::masterChanged, this, [this] {

@@ -110,6 +110,12 @@ void ZSweepProcessorPrivate::abandonSweep()
     triggers.abandonSweep();
 }
 
+void ZSweepProcessorPrivate::finishServedSweep()
+{
+    if (!reader.isReading())
+        q->finishRunningSweep();
+}
+
 void ZSweepProcessorPrivate::dropUncoveredImageReference()
 {
     const ZSweep reference = corrections.imageReference();

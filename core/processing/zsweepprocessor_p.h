@@ -81,6 +81,9 @@ public:
 
     // zsweepprocessor_groups.cpp
     void abandonSweep();
+    /// Ends the running sweep of a server that sends no more for now. Values taken in the middle of a sweep keep
+    /// it running, as the rest of it is still to be read.
+    void finishServedSweep();
     void restartForNewSettings();
     void sensorChanged(float previous, float current);
     void dropUncoveredImageReference();

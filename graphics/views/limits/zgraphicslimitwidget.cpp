@@ -88,6 +88,8 @@ ZGraphicsLimitWidget::ZGraphicsLimitWidget(QGraphicsItem *parent, Qt::WindowFlag
     });
     connect(this, &ZGraphicsWidget::measureUnitChanged, this, &ZGraphicsLimitWidget::updateSceneTitle);
     d->addAxes();
+    // A graph that is never given a limit names that too, as one whose limit was taken away does.
+    d->showLimitName();
     d->updateRasterLabels();
 }
 

@@ -112,6 +112,28 @@ TEST_F(NetworkClient, ALostConnectionEndsTheSweepThatCameLast)
     EXPECT_LE(sweeps[2].startTime(), reconnectedAt.addSecs(1));
 }
 
+// Likewise when another client stops the server's analyser: the sweep before ends then, not when sweeping resumes.
+TEST_F(NetworkClient, AnAnalyserStoppedOnTheServerEndsTheSweepThatCameLast)
+{
+    logIn();
+    processor.setDevice(&client);
+    receive(sweepOf({-80, -40, -70}) + sweepOf({-81, -41, -71}));
+    ASSERT_EQ(sweeps.size(), 1);
+
+    receive("ZCMD:1.1:0001:0004:0032:0\n");
+    EXPECT_FALSE(client.isSweeping());
+    ASSERT_TRUE(eventually([&] { return sweeps.size() == 2; }));
+    const QDateTime stoppedAt = QDateTime::currentDateTime();
+    EXPECT_EQ(levelsOf(sweeps[1]), Levels({-81, -41, -71}));
+    EXPECT_LE(sweeps[1].stopTime(), stoppedAt);
+
+    ASSERT_TRUE(eventually([&] { return QDateTime::currentDateTime() > stoppedAt; }));
+    receive("ZCMD:1.1:0001:0004:0032:1\n" + sweepOf({-82, -42, -72}) + sweepOf({-83, -43, -73}));
+    ASSERT_EQ(sweeps.size(), 3);
+    EXPECT_EQ(levelsOf(sweeps[2]), Levels({-82, -42, -72}));
+    EXPECT_GE(sweeps[2].startTime(), stoppedAt);
+}
+
 TEST_F(NetworkClient, SomeRequestsNeverReachTheServer)
 {
     logIn(ThreeAxisSetup);

@@ -295,6 +295,18 @@ TEST_F(LimitView, NoTextOverTheGraphCoversAnotherAtTheSizesThatTheProgramsAndRep
     }
 }
 
+TEST(LimitViewWithoutLimit, SaysSoFromTheStart)
+{
+    // A graph that was never given a limit, as a new one in the desktop program.
+    ZGraphicsLimitScene scene;
+    scene.setSceneRect(0, 0, 478, 627);
+    QStringList titles;
+    for (const ShownText &shown : shownTexts(*scene.widget()))
+        titles.append(shown.text);
+    EXPECT_THAT(titles, Contains("no limit selected"));
+    EXPECT_TRUE(TextRecorder(scene).texts().join(' ').contains(NoLimit));
+}
+
 TEST_F(LimitView, PeaksKeepTheResolutionBandwidthApart)
 {
     scene.setPeakCount(2);

@@ -1,6 +1,7 @@
 #include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
 #include "graphics/views/daylog/zgraphicsdaylogscene.h"
 #include "graphics/views/histogram/zgraphicshistogramscene.h"
+#include "graphics/views/limits/zgraphicslimitscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfallscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
 #include "tests/graphics/views/viewfixture.h"
@@ -14,8 +15,9 @@ class ViewTexts : public ViewFixture<Scene>
 {
 };
 
-using Scenes =
-    testing::Types<ZGraphicsWaterfallScene, ZGraphicsHistogramScene, ZGraphicsDaylogScene, ZGraphicsChannelPowerScene>;
+// The limit view is given no limit, so its message stands among the texts of its bars.
+using Scenes = testing::Types<ZGraphicsWaterfallScene, ZGraphicsHistogramScene, ZGraphicsDaylogScene,
+                              ZGraphicsChannelPowerScene, ZGraphicsLimitScene>;
 TYPED_TEST_SUITE(ViewTexts, Scenes);
 
 } // namespace
