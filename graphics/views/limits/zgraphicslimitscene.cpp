@@ -4,6 +4,8 @@
 #include "data/registry/zdatamanager.h"
 #include "graphics/views/limits/zgraphicslimitwidget.h"
 
+#include <algorithm>
+
 class ZGraphicsLimitScenePrivate
 {
 public:
@@ -29,6 +31,12 @@ ZGraphicsLimitScene::ZGraphicsLimitScene(QObject *parent)
           "enabledMaximumAverage", "enabledMaximumAbsolute", "logarithmicScaling", "scale"})
         registerSessionProperty(QLatin1String(SessionClassName), QLatin1String(property));
     registerSessionProperty(QStringLiteral("ZGraphicsLimitWidget"), QStringLiteral("visibleAxes"));
+    // A hand-edited file can hold what the setters take but the panel cannot show.
+    connect(this, &ZGraphicsScene::sessionRestored, this, [this] {
+        setTimeFrame(std::clamp(timeFrame(), MinimumTimeFrame, MaximumTimeFrame));
+        setPeakCount(std::min(peakCount(), MaximumPeakCount));
+        setScale(std::clamp(scale(), MinimumScale, MaximumScale));
+    });
 }
 
 ZGraphicsLimitScene::~ZGraphicsLimitScene() = default;

@@ -14,8 +14,9 @@ class ZGraphicsLimitWidget;
 ///
 /// Unlike the widget, a setter emits its signal after every call, with the value in effect; only scaleChanged() needs a
 /// change. While the level is adjusted automatically, the scale follows the bars. A session keeps the name of the
-/// limit, the visible axes and every setting of the properties below; restoring one emits the setters' signals. The
-/// countdown and the evaluation start anew.
+/// limit, the visible axes and every setting of the properties below; restoring one emits the setters' signals. A
+/// restored time frame, peak count or scale is brought into the range that the limits panel offers, so that the panel
+/// shows what the view evaluates. The countdown and the evaluation start anew.
 class ZGRAPHICS_EXPORT ZGraphicsLimitScene : public ZGraphicsLayoutScene
 {
     Q_OBJECT
@@ -36,6 +37,13 @@ class ZGRAPHICS_EXPORT ZGraphicsLimitScene : public ZGraphicsLayoutScene
 public:
     explicit ZGraphicsLimitScene(QObject *parent = nullptr);
     ~ZGraphicsLimitScene() override;
+
+    /// The settings that a user can choose, in seconds, peaks and per cent of the limit.
+    static constexpr int MinimumTimeFrame = 1;
+    static constexpr int MaximumTimeFrame = 3600;
+    static constexpr int MaximumPeakCount = 300;
+    static constexpr double MinimumScale = 0.01;
+    static constexpr double MaximumScale = 1000.0;
 
     /// Owned by the scene.
     ZGraphicsLimitWidget *widget() const;

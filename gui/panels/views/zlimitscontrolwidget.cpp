@@ -43,6 +43,9 @@ ZLimitsControlWidget::ZLimitsControlWidget(QWidget *parent)
     , m_ui(std::make_unique<Ui::ZLimitsControlWidget>())
 {
     m_ui->setupUi(this);
+    m_ui->spinBoxTimeFrame->setRange(Scene::MinimumTimeFrame, Scene::MaximumTimeFrame);
+    m_ui->spinBoxNumMarker->setRange(1, Scene::MaximumPeakCount);
+    m_ui->spinBoxLinearScale->setRange(Scene::MinimumScale, Scene::MaximumScale);
     ZPanel::matchSlider(m_ui->sliderTimeFrame, m_ui->spinBoxTimeFrame);
     ZPanel::matchSlider(m_ui->sliderLinearScale, m_ui->spinBoxLinearScale);
 

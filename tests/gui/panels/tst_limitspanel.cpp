@@ -155,6 +155,44 @@ TEST_F(LimitsPanel, ARestoredManualScaleStaysAndAnAutomaticOneFollowsTheBars)
     }
 }
 
+TEST_F(LimitsPanel, BringsAHandEditedSessionIntoTheRangeItShows)
+{
+    const struct
+    {
+        const char *key;
+        const char *stored;
+        double (*property)(const Scene &);
+        const char *control;
+        double expected;
+    } cases[] = {
+        {"timeFrame", "0", [](const Scene &s) { return double(s.timeFrame()); }, "spinBoxTimeFrame", 1},
+        {"timeFrame", "-5", [](const Scene &s) { return double(s.timeFrame()); }, "spinBoxTimeFrame", 1},
+        {"timeFrame", "99999", [](const Scene &s) { return double(s.timeFrame()); }, "spinBoxTimeFrame", 3600},
+        {"peakCount", "999999", [](const Scene &s) { return double(s.peakCount()); }, "spinBoxNumMarker", 300},
+        {"peakCount", "0", [](const Scene &s) { return double(s.peakCount()); }, "spinBoxNumMarker", 1},
+        {"scale", "1e308", [](const Scene &s) { return s.scale(); }, "spinBoxLinearScale", 1000},
+        {"scale", "1e-300", [](const Scene &s) { return s.scale(); }, "spinBoxLinearScale", 0.01},
+        {"scale", "nan", [](const Scene &s) { return s.scale(); }, "spinBoxLinearScale", 100},
+        {"scale", "-1", [](const Scene &s) { return s.scale(); }, "spinBoxLinearScale", 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.stored);
+        openViews();
+        bound->setAutoAdjustLevel(false);
+        {
+            QSettings session("session.ini", QSettings::IniFormat);
+            other->setAutoAdjustLevel(false);
+            other->saveSession(&session);
+            session.setValue(QString(ZGraphicsScene::SessionClassName) + "/1/" + c.key, QString(c.stored));
+        }
+        QSettings session("session.ini", QSettings::IniFormat);
+        bound->restoreSession(&session);
+        EXPECT_EQ(c.property(*bound), c.expected);
+        EXPECT_EQ(valueOf(c.control), c.expected);
+        EXPECT_EQ(history->count(), 0);
+    }
+}
+
 TEST_F(LimitsPanel, ShowsTheSettingsOfItsView)
 {
     other->setLimitByName("Work");
