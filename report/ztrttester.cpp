@@ -37,8 +37,8 @@ ZTrtTester::~ZTrtTester()
 bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordingFileName)
 {
     const ZTdrDocument *recording = nullptr;
-    ZReplayProcessor *processor =
-        openRecording(recordingFileName.isEmpty() ? recordingFor(fileName) : recordingFileName, &recording);
+    const QString recordingFile = recordingFileName.isEmpty() ? recordingFor(fileName) : recordingFileName;
+    ZReplayProcessor *processor = openRecording(recordingFile, &recording);
     if (!processor)
         return false;
 
@@ -54,10 +54,12 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
     m_progressDialog->setValue(0);
 
     // What the replay has left out is told before the report, which is written only if some sweep was played.
-    connect(document, &ZTrtDocument::processingFinished, this, [this, processor] {
+    connect(document, &ZTrtDocument::processingFinished, this, [this, processor, recording, recordingFile] {
         m_playedNone = processor->leftOutSweepCount() == processor->recordedSweepCount();
         if (const QString leftOut = processor->leftOutText(); !leftOut.isEmpty())
             emit error(leftOut);
+        if (const QString damage = recording->readDamageText(recordingFile); !damage.isEmpty())
+            emit error(damage);
     });
     connect(document, &ZTrtDocument::processingFinished, this, &ZTrtTester::writeReport);
     connect(document, &ZTrtDocument::processedSweep, this, &ZTrtTester::printProcessStatus);

@@ -36,7 +36,9 @@ struct Peak
 /// Calls \a found(Peak) for each peak of the \a count levels that \a levelAt(index) gives, in their order. A run of
 /// equal levels that is higher than the levels on both sides of it is one peak, at its first point, however long the
 /// run: an analyser that clips on a strong carrier, or a carrier as wide as several points, gives such a flat top. NaN
-/// stands for no level; it is never a peak, nor is a run beside it, which may or may not stand out from it.
+/// stands for no level and is never a peak. Nothing is known beyond it, as nothing is beyond an end that can be a peak:
+/// a run beside a NaN is a peak when it is higher than the neighbour it has, and a run with a NaN, or such an end, on
+/// both sides is one. A damaged point beside a carrier must not hide the carrier.
 ///
 /// \a found may return the level below which it wants no more peaks; those are then passed over on sight.
 template <typename LevelAt, typename Found>
@@ -46,7 +48,7 @@ void forEachPeak(std::size_t count, LevelAt &&levelAt, Ends ends, Found &&found)
     double before = 0.0; // The level of the point before, where there is one.
     for (std::size_t first = 0; first < count; ++first) {
         const double level = levelAt(first);
-        const bool rises = first == 0 ? ends == Ends::CanBePeaks : before < level;
+        const bool rises = first == 0 ? ends == Ends::CanBePeaks : !(before >= level);
         before = level;
         if (!(level >= floor && rises))
             continue;
@@ -55,7 +57,7 @@ void forEachPeak(std::size_t count, LevelAt &&levelAt, Ends ends, Found &&found)
         double after = 0.0;
         while (last + 1 < count && (after = levelAt(last + 1)) == level)
             ++last;
-        const bool lowerAfter = last + 1 == count ? ends == Ends::CanBePeaks : after < level;
+        const bool lowerAfter = last + 1 == count ? ends == Ends::CanBePeaks : !(after >= level);
         if (lowerAfter) {
             if constexpr (std::is_void_v<std::invoke_result_t<Found, Peak>>)
                 found(Peak{level, first});

@@ -38,7 +38,10 @@ RecordingFile RecordingFile::open(const QString &path)
     } else if (std::unique_ptr<ZTdrDocument> document{ZTdrDocument::fromXml(file)}; !document) {
         reason = ZTdrDocument::lastError();
     } else if (document->sweepCount() > 0) {
-        result.warning = document->readFaultText(path);
+        // A recording that is held whole has been read through; the damage in a large one is told as it is played.
+        QStringList warnings = {document->readFaultText(path), document->readDamageText(path)};
+        warnings.removeAll(QString());
+        result.warning = warnings.join(QLatin1Char('\n'));
         result.document = std::move(document);
         return result;
     } else if (const QString fault = document->readFaultText(path); !fault.isEmpty()) {

@@ -85,6 +85,7 @@ struct RecordingFile
     /// Null after a failure. A recording without sweeps is one.
     std::unique_ptr<ZTdrDocument> document;
     QString failure;
-    /// Where and why reading stopped short, for a document that holds only the sweeps before a fault.
+    /// Where and why reading stopped short, for a document that holds only the sweeps before a fault, and what was
+    /// found damaged in its sweeps.
     QString warning;
 };

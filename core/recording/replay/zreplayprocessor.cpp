@@ -348,12 +348,13 @@ bool ZReplayProcessor::fitsGroup(const ZSweep &recorded)
     });
 }
 
-/// A sweep ends when the next begins; where the next is not played, the last point of this one ends it.
+/**
+ * A sweep ends when the next begins; where the next is not played, the last point of this one ends it. A recorded
+ * sweep is played whole, so it ends there even where it is shorter than the sweeps before it, or is the only one.
+ */
 void ZReplayProcessor::finishWholeSweep()
 {
-    const int sweepLength = isTimeDomainMode() ? TimeDomainSweepLength : trace(ZTrace::Current).size();
-    if (currentHeadPos() + 1 >= sweepLength)
-        finishRunningSweep();
+    finishRunningSweep();
 }
 
 void ZReplayProcessor::finishPlayback()

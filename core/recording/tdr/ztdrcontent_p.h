@@ -25,6 +25,7 @@ struct ZTdrContent
 
     QList<ZSweep> sweeps;
     ZTdrDocument::ReadFault fault;
+    ZTdrDocument::ReadDamage damage; ///< Of the sweeps above.
     QMap<QString, QString> metadata;
     QString startText;
     QString stopText;

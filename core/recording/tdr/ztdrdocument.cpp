@@ -137,6 +137,31 @@ QString ZTdrDocument::readFaultText(const QString &fileName) const
     return {};
 }
 
+ZTdrDocument::ReadDamage ZTdrDocument::readDamage() const
+{
+    return d->stream ? d->stream->damage() : d->content.damage;
+}
+
+QString ZTdrDocument::readDamageText(const QString &fileName) const
+{
+    const ReadDamage damage = readDamage();
+    QStringList parts;
+    const auto count = [&parts](int n, const QString &one, const QString &many) {
+        if (n > 0)
+            parts << (n == 1 ? one : many.arg(n));
+    };
+    count(damage.leftOutSweeps, tr("1 sweep whose levels do not fit its frequencies was left out"),
+          tr("%1 sweeps whose levels do not fit their frequencies were left out"));
+    count(damage.shortSweeps, tr("1 sweep cut short was read over the points it has"),
+          tr("%1 sweeps cut short were read over the points they have"));
+    count(damage.unreadableItems, tr("1 level that is no number was read as no level"),
+          tr("%1 levels that are no number were read as no level"));
+    if (parts.isEmpty())
+        return {};
+    //: %1 is a file name, %2 a list such as "2 sweeps ... were left out; 3 levels ... as no level".
+    return tr("The recording %1 is damaged: %2.").arg(fileName, parts.join(QStringLiteral("; ")));
+}
+
 int ZTdrDocument::sweepCount() const
 {
     return d->readsOnDemand() ? d->stream->sweepCount() : d->content.sweeps.size();

@@ -51,6 +51,16 @@ public:
         QString reason;  ///< What the XML reader found there, in English.
     };
 
+    /// What was wrong with the sweeps that have been read. Each sweep counts once, however often it is read.
+    struct ReadDamage
+    {
+        int leftOutSweeps = 0;   ///< Sweeps whose levels could not be paired with their frequencies, and were dropped.
+        int shortSweeps = 0;     ///< Sweeps cut at their end, read over the points they have.
+        int unreadableItems = 0; ///< Levels that were no number, and were read as no level.
+
+        bool isEmpty() const { return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0; }
+    };
+
     /// An empty document for writing.
     ZTdrDocument();
     /// Reads a whole recording from its root element.
@@ -85,6 +95,13 @@ public:
      * sweeps read; empty for a recording that is whole.
      */
     QString readFaultText(const QString &fileName) const;
+    /**
+     * What was damaged in the sweeps read so far. A recording that is held whole has been read through; one read as a
+     * stream tells of the sweeps that sweepAt() has reached.
+     */
+    ReadDamage readDamage() const;
+    /// A sentence for the user on readDamage() that names @p fileName; empty where nothing was damaged.
+    QString readDamageText(const QString &fileName) const;
 
     /**
      * Registers the tables that the labels in a recording are resolved against, by type name:

@@ -27,5 +27,6 @@ ZTdrContent readTdrElement(const QDomElement &recording)
     reader.adopt(content);
     for (const QDomElement &element : descendants(recording, Tag::Sweep))
         content.sweeps.append(reader.read(element));
+    content.damage = reader.damage();
     return content;
 }

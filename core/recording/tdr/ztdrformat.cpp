@@ -82,11 +82,6 @@ bool hasSweepTimeShape(QStringView text)
     });
 }
 
-bool startsWithSeparator(QStringView text)
-{
-    return text.size() >= ItemSeparator.size() && text[0] == ItemSeparator[0] && text[1] == ItemSeparator[1];
-}
-
 /**
  * The short cut for nearly every item: reads a number like "-87.5" from the start of @p text and returns its length,
  * or 0. A double holds up to 15 digits and their power of ten exactly, so the quotient is rounded correctly.
@@ -233,24 +228,37 @@ ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncodin
     return {Fault::Unfinished, xml.lineNumber(), xml.errorString()};
 }
 
-QVector<double> readItems(QStringView text)
+QVector<double> readItems(QStringView text, int *unreadable)
 {
     constexpr int TypicalItemLength = 8;
     QVector<double> items;
     items.reserve(int(text.size() / TypicalItemLength));
 
-    while (!text.isEmpty()) {
+    int unreadableCount = 0;
+    qsizetype position = 0;
+    while (true) {
+        while (position < text.size() && text[position].isSpace())
+            ++position;
+        if (position == text.size())
+            break;
+        const qsizetype separator = text.indexOf(ItemSeparator[0], position);
+        const qsizetype end = separator < 0 ? text.size() : separator;
+        const QStringView item = text.mid(position, end - position).trimmed();
+
         double number = 0.0;
-        qsizetype length = readPlainDecimal(text, number);
-        if (length == 0 || !startsWithSeparator(text.mid(length))) {
-            const qsizetype separator = text.indexOf(ItemSeparator);
-            length = separator < 0 ? text.size() : separator;
-            number = ZNumberText::toDouble(text.left(length)).value_or(0.0);
+        if (item.isEmpty() || readPlainDecimal(item, number) != item.size()) {
+            const std::optional<double> read = item.isEmpty() ? std::nullopt : ZNumberText::toDouble(item);
+            if (!read)
+                ++unreadableCount;
+            number = read.value_or(qQNaN());
         }
-        if (length > 0)
-            items.append(number);
-        text = text.mid(std::min<qsizetype>(length + ItemSeparator.size(), text.size()));
+        items.append(number);
+        position = end + 1;
+        if (separator < 0)
+            break;
     }
+    if (unreadable)
+        *unreadable = unreadableCount;
     return items;
 }
 
@@ -297,13 +305,36 @@ void ListsInForce::setFrequencies(const QVector<double> &hertz)
     m_frequencies.resize(hertz.size());
     std::transform(hertz.begin(), hertz.end(), m_frequencies.begin(),
                    [](double value) { return ZFrequency(value, ZFrequency::Hz); });
+    m_frequenciesDamaged = false;
+}
+
+void ListsInForce::setFrequenciesDamaged()
+{
+    m_frequencies.clear();
+    m_frequenciesDamaged = true;
+}
+
+void ListsInForce::setAntennaGains(const QVector<double> &gains)
+{
+    m_antennaGains = gains;
+    m_antennaGainsDamaged = false;
+}
+
+void ListsInForce::setAntennaGainsDamaged()
+{
+    m_antennaGains.clear();
+    m_antennaGainsDamaged = true;
+}
+
+SweepDamage::Kind ListsInForce::fit(int levelCount) const
+{
+    if (m_frequenciesDamaged || m_antennaGainsDamaged || levelCount == 0 || levelCount > m_frequencies.size())
+        return SweepDamage::LeftOut;
+    return levelCount < m_frequencies.size() ? SweepDamage::Short : SweepDamage::Whole;
 }
 
 quint32 ListsInForce::appendPoints(ZSweep &sweep, const QVector<double> &levels, int unit, quint32 timestamp) const
 {
-    if (levels.size() != m_frequencies.size())
-        qCDebug(lcRecording, "value/frequency count mismatch: %d != %d", levels.size(), m_frequencies.size());
-
     const quint32 step = timeStep(sweep, levels.size());
     const int count = std::min(levels.size(), m_frequencies.size());
     sweep.reserve(sweep.size() + count);

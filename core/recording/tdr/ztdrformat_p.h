@@ -123,8 +123,11 @@ private:
     std::optional<qint64> m_latestMs;
 };
 
-/// The numbers of an item list. An item that is no number counts as 0.
-QVector<double> readItems(QStringView text);
+/**
+ * The numbers of an item list. Items are separated by ';', white space around them means nothing, and an item that is
+ * no number is NaN: a level that is not known, never one of 0. @p unreadable, where given, is set to their number.
+ */
+QVector<double> readItems(QStringView text, int *unreadable = nullptr);
 
 /// The names and texts of the children of "GeoData", in order.
 QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);
@@ -137,14 +140,37 @@ void readGeoElement(ZGeoData &record, const QString &name, const QString &text);
  */
 ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding);
 
+/// What a recorded sweep lacked.
+struct SweepDamage
+{
+    enum Kind : quint8 {
+        Whole,
+        /// Cut at its end: it has fewer levels than frequencies, and as many as its own count says. It is read over
+        /// the points it has, paired from the first frequency.
+        Short,
+        /// Its levels could not be paired with their frequencies: a list disagrees with its own count, there are more
+        /// levels than frequencies, the frequencies in force are damaged, or there are none. Its points are dropped.
+        LeftOut,
+    };
+
+    Kind kind = Whole;
+    int unreadableItems = 0; ///< Levels that were no number, and are NaN.
+};
+
 /// A sweep without "Frequencies" or "AntennaGain" goes by the last list that was read.
 class ListsInForce
 {
 public:
     void setFrequencies(const QVector<double> &hertz);
-    void setAntennaGains(const QVector<double> &gains) { m_antennaGains = gains; }
+    /// A list that cannot be trusted: the sweeps that go by it are left out until the next list.
+    void setFrequenciesDamaged();
+    void setAntennaGains(const QVector<double> &gains);
+    void setAntennaGainsDamaged();
     bool hasFrequencies() const { return !m_frequencies.isEmpty(); }
     bool hasAntennaGains() const { return !m_antennaGains.isEmpty(); }
+
+    /// Whether @p levelCount levels, read as a list that agrees with its count, can be paired with the lists.
+    SweepDamage::Kind fit(int levelCount) const;
 
     /**
      * Appends a point for each level that has a frequency. The time stamps start at @p timestamp and share the
@@ -155,6 +181,8 @@ public:
 private:
     QVector<ZFrequency> m_frequencies;
     QVector<double> m_antennaGains;
+    bool m_frequenciesDamaged = false;
+    bool m_antennaGainsDamaged = false;
 };
 
 } // namespace ZTdrFormat

@@ -37,6 +37,8 @@ public:
 
     int sweepCount() const { return m_sweepCount; }
     ZSweep sweepAt(int index);
+    /// Of the sweeps read so far.
+    ZTdrDocument::ReadDamage damage() const { return m_sweeps.damage(); }
 
 private:
     bool advanceToSweep(ZTdrSettingsReader *settings = nullptr);

@@ -25,14 +25,25 @@ ZGeoData readGeoData(const QDomElement &element)
     return record;
 }
 
-// The count only shows damage: the items that are there make the list.
-QVector<double> readList(const QDomElement &element, const char *what)
+struct List
 {
-    const QVector<double> items = readItems(element.text());
-    if (element.hasAttribute(Attribute::Count) && element.attribute(Attribute::Count).toInt() != items.size())
-        qCDebug(lcRecording, "%s count mismatch: %d != %d", what, items.size(),
-                element.attribute(Attribute::Count).toInt());
-    return items;
+    QVector<double> items;
+    int unreadableItems = 0;
+    bool agreesWithCount = true; ///< Or has none.
+};
+
+List readList(const QDomElement &element, const char *what)
+{
+    List list;
+    list.items = readItems(element.text(), &list.unreadableItems);
+    if (element.hasAttribute(Attribute::Count)) {
+        bool isNumber = false;
+        const int count = element.attribute(Attribute::Count).toInt(&isNumber);
+        list.agreesWithCount = isNumber && count == list.items.size();
+        if (!list.agreesWithCount)
+            qCDebug(lcRecording, "%s count mismatch: %d != %d", what, list.items.size(), count);
+    }
+    return list;
 }
 
 } // namespace
@@ -42,6 +53,7 @@ void SweepReader::rewind()
     m_lists = {};
     m_clock.rewind();
     m_timestamp = 0;
+    m_index = 0;
 }
 
 ZSweep SweepReader::read(const QDomElement &element)
@@ -54,24 +66,61 @@ ZSweep SweepReader::read(const QDomElement &element)
     sweep.setGeoData(readGeoData(element.firstChildElement(Tag::GeoData)));
     sweep.setUserData(childText(element, Tag::Userdata));
 
+    SweepDamage damage{SweepDamage::LeftOut};
     if (const QDomElement values = element.firstChildElement(Tag::Values); !values.isNull()) {
-        const int unit = values.attribute(Attribute::Unit).toInt();
-        m_timestamp = m_lists.appendPoints(sweep, readList(values, "value"), unit, m_timestamp);
+        const List levels = readList(values, "value");
+        damage.kind = levels.agreesWithCount ? m_lists.fit(levels.items.size()) : SweepDamage::LeftOut;
+        if (damage.kind != SweepDamage::LeftOut) {
+            damage.unreadableItems = levels.unreadableItems;
+            const int unit = values.attribute(Attribute::Unit).toInt();
+            m_timestamp = m_lists.appendPoints(sweep, levels.items, unit, m_timestamp);
+        }
     }
+    note(damage);
     return sweep;
 }
 
+ZTdrDocument::ReadDamage SweepReader::damage() const
+{
+    ZTdrDocument::ReadDamage total;
+    for (const SweepDamage &sweep : m_damaged) {
+        total.leftOutSweeps += sweep.kind == SweepDamage::LeftOut ? 1 : 0;
+        total.shortSweeps += sweep.kind == SweepDamage::Short ? 1 : 0;
+        total.unreadableItems += sweep.unreadableItems;
+    }
+    return total;
+}
+
+void SweepReader::note(const SweepDamage &damage)
+{
+    if (damage.kind != SweepDamage::Whole || damage.unreadableItems > 0)
+        m_damaged.insert(m_index, damage);
+    ++m_index;
+}
+
+// A frequency that is no number would put every level after it at another frequency, and so would a list with items
+// missing; a gain that is no number would be one of 0 dB.
 void SweepReader::readLists(const QDomElement &element)
 {
-    if (const QDomElement list = element.firstChildElement(Tag::Frequencies); !list.isNull())
-        m_lists.setFrequencies(readList(list, "frequency"));
-    else if (!m_lists.hasFrequencies())
+    if (const QDomElement child = element.firstChildElement(Tag::Frequencies); !child.isNull()) {
+        const List list = readList(child, "frequency");
+        if (list.agreesWithCount && list.unreadableItems == 0)
+            m_lists.setFrequencies(list.items);
+        else
+            m_lists.setFrequenciesDamaged();
+    } else if (!m_lists.hasFrequencies()) {
         qCDebug(lcRecording, "no frequencies defined");
+    }
 
-    if (const QDomElement list = element.firstChildElement(Tag::AntennaGain); !list.isNull())
-        m_lists.setAntennaGains(readList(list, "antenna gain values"));
-    else if (!m_lists.hasAntennaGains())
+    if (const QDomElement child = element.firstChildElement(Tag::AntennaGain); !child.isNull()) {
+        const List list = readList(child, "antenna gain values");
+        if (list.agreesWithCount && list.unreadableItems == 0)
+            m_lists.setAntennaGains(list.items);
+        else
+            m_lists.setAntennaGainsDamaged();
+    } else if (!m_lists.hasAntennaGains()) {
         qCDebug(lcRecording, "no antenna gain values defined");
+    }
 }
 
 } // namespace ZTdrFormat

@@ -4,6 +4,8 @@
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/types/zsweep.h"
 
+#include <QMap>
+
 class QDomElement;
 
 namespace ZTdrFormat {
@@ -13,9 +15,9 @@ namespace ZTdrFormat {
  * hand it the elements as ZTdrTree::appendContent() builds them, the whole reader from its tree and the streaming
  * reader each in a small tree of its own, so that a recording gives the same sweeps whatever its size.
  *
- * Of the children with the same name the first counts, and in "GeoData" too. A list is taken as far as its items go,
- * whatever its "count" says. A sweep without "Frequencies" or "AntennaGain" goes by the last list that was read, and
- * the time stamps of the points lie on one running time line.
+ * Of the children with the same name the first counts, and in "GeoData" too. A list that disagrees with its own
+ * "count" cannot be trusted, so no level is paired with a frequency by it. A sweep without "Frequencies" or
+ * "AntennaGain" goes by the last list that was read, and the time stamps of the points lie on one running time line.
  */
 class SweepReader
 {
@@ -28,12 +30,18 @@ public:
     /// The sweep of @p element alone: a sweep inside it is one of its own, read after it.
     ZSweep read(const QDomElement &element);
 
+    /// Of the sweeps read since the first, each counted once however often the recording was begun again.
+    ZTdrDocument::ReadDamage damage() const;
+
 private:
     void readLists(const QDomElement &element);
+    void note(const SweepDamage &damage);
 
     ListsInForce m_lists;
     SweepClock m_clock;
     quint32 m_timestamp = 0;
+    int m_index = 0;                  ///< Of the next sweep in the recording.
+    QMap<int, SweepDamage> m_damaged; ///< By index; only the sweeps that were not whole.
 };
 
 } // namespace ZTdrFormat

@@ -106,10 +106,9 @@ bool ZExposure::unitMatches(const ZMeasurementValue &point, const ZLimit &limit)
 
 void ZExposureEvaluation::addSweep(const QVector<ZRatedPoint> &peaks, const QDateTime &stopTime)
 {
-    if (peaks.isEmpty()) {
-        clear();
+    // A sweep with no point that could be rated measured nothing, and wipes nothing.
+    if (peaks.isEmpty())
         return;
-    }
 
     const qint64 now = stopTime.toSecsSinceEpoch();
     const bool ofPower = peaks.first().ofPower;

@@ -82,7 +82,7 @@ public:
     /// The six minutes over which the ICNIRP guidelines average.
     static constexpr int DefaultTimeFrame = 360;
 
-    /// Takes in the \a peaks of a sweep that ended at \a stopTime. A sweep without any clears the evaluation.
+    /// Takes in the \a peaks of a sweep that ended at \a stopTime. A sweep without any counts as no sweep.
     void addSweep(const QVector<ZRatedPoint> &peaks, const QDateTime &stopTime);
     /// Forgets all sweeps; the settings stay.
     void clear();

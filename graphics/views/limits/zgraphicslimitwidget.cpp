@@ -57,10 +57,12 @@ void ZGraphicsLimitWidgetPrivate::evaluate(const ZSweep &sweep)
     const ZFrequency bandwidth = q->processor()->cache()->frequency(SV::ResolutionBandwidth);
     const QVector<ZRatedPoint> peaks = ZExposure::findPeaks(sweep, *limit, peakCount, bandwidth);
     if (peaks.isEmpty()) {
-        // Every point in range had a level that could not be rated.
+        // Every point in range had a level that could not be rated. Such a sweep measured nothing, so it takes away
+        // nothing that the sweeps before it measured.
         if (rating == Rating::Possible)
             rating = Rating::NoLevel;
-        q->reset();
+        updateRasterLabels();
+        q->update();
         return;
     }
 

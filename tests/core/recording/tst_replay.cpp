@@ -373,7 +373,7 @@ TEST(Replay, PausesSeeksAndLoops)
     EXPECT_EQ(numbersOf(replay->processSweeps(10, -1)), Numbers());
 }
 
-TEST(Replay, PlaysAListAndNeverFinishesAnIncompleteSweep)
+TEST(Replay, PlaysAListAndFinishesEveryRecordedSweepTheLastOneCutShortToo)
 {
     ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"StopFrequency", 1000}}, 0, {}, {});
     const QList<ZSweep> sweeps = {at(4800, makeSweep({0, -50, -60})), makeSweep({-1, -50, -60}, 7), makeSweep({-2}, 9)};
@@ -388,10 +388,26 @@ TEST(Replay, PlaysAListAndNeverFinishesAnIncompleteSweep)
     EXPECT_EQ(replay.cable().label(), "");
     EXPECT_EQ(replay.playbackDuration(), 9);
 
+    // The last sweep was cut after its first point, and is finished like any other: the points it lacks keep the
+    // group's levels, as those of a live sweep that lost values do.
     const QList<ZSweep> played = replay.processSweeps();
-    ASSERT_EQ(numbersOf(played), Numbers({0, 1}));
+    ASSERT_EQ(numbersOf(played), Numbers({0, 1, 2}));
     EXPECT_EQ(played[1].stopTime(), afterNoon(7300));
     EXPECT_EQ(played[1].geoData().latitude, 4800);
+    EXPECT_EQ(levels(played[2]), Numbers({-2, -50, -60}));
+
+    // Older recorders wrote no range into the head; a recording of one sweep is played too.
+    using Head = QMap<QString, double>;
+    for (const Head &head : {Head(), Head{{"StartFrequency", 900}, {"StopFrequency", 1000}}}) {
+        ZReplayDevice older("ZHFMarviloxDevice", head, 0, {}, {});
+        ZReplayProcessor single(&older, {}, {makeSweep({0, -50, -60})}, nullptr);
+        EXPECT_EQ(numbersOf(single.processSweeps()), Numbers({0})) << head.size();
+        ZReplayDevice twice("ZHFMarviloxDevice", head, 0, {}, {});
+        ZReplayProcessor cut(&twice, {}, {makeSweep({0, -50, -60}), makeSweep({-1, -40}, 1)}, nullptr);
+        const QList<ZSweep> both = cut.processSweeps();
+        ASSERT_EQ(numbersOf(both), Numbers({0, 1})) << head.size();
+        EXPECT_EQ(both[1].first().value, -1) << head.size();
+    }
 }
 
 TEST(Replay, SavedTracesCarryTheTimesOfTheRecordedSweepsTheyHold)

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <cmath>
 
 using Numbers = QVector<double>;
 
@@ -493,7 +494,7 @@ TEST_P(TdrReaders, ReadTheSameHeadFromTheSameRecording)
     EXPECT_EQ(nested->calibration("cable").label(), "5 m");
 }
 
-TEST_P(TdrReaders, KeepEverySweepWhateverDisagreesInIt)
+TEST_P(TdrReaders, KeepEverySweepWhateverElseIsOddInIt)
 {
     const LogCapture log;
     const auto document = read(recordingOf(R"(
@@ -501,29 +502,121 @@ TEST_P(TdrReaders, KeepEverySweepWhateverDisagreesInIt)
         <Sweep>
             <StartDate>2024-03-01T12:00:00</StartDate><StopDate>2024-03-01T12:00:01.000</StopDate>
             <Frequencies count="3">10; 20; 30; </Frequencies><AntennaGain count="1">5</AntennaGain>
-            <Values count="4" unit="257">1; 2;3; ; 4; 5</Values>
+            <Values count="3" unit="257">1; ; 4</Values>
             <Unknown><Nested/></Unknown>
             <GeoData><Latitude>1</Latitude><Satellites>300</Satellites><Tilt_XYZ>1; 2</Tilt_XYZ></GeoData>
-        </Sweep>
-        <Sweep><Values count="3">7; 8; </Values></Sweep>)"));
+        </Sweep>)"));
     ASSERT_TRUE(document);
-    ASSERT_EQ(document->sweepCount(), 3);
+    ASSERT_EQ(document->sweepCount(), 2);
     EXPECT_TRUE(document->sweepAt(0).isEmpty());
+    EXPECT_TRUE(log.contains("no frequencies defined"));
 
     const ZSweep odd = document->sweepAt(1);
-    EXPECT_EQ(levels(odd), Numbers({1, 0, 4}));
+    ASSERT_EQ(odd.size(), 3);
+    EXPECT_TRUE(std::isnan(odd.at(1).value));
     EXPECT_EQ(collect(odd, &ZMeasurementValue::antennaGain), Numbers({5, 0, 0}));
     EXPECT_EQ(collect(odd, &ZMeasurementValue::unit), Numbers({1, 1, 1}));
     EXPECT_FALSE(odd.startTime().isValid());
     EXPECT_EQ(collect(odd, &ZMeasurementValue::timestamp), Numbers({0, 0, 0}));
     EXPECT_EQ(odd.geoData().satellites, 44);
     EXPECT_EQ(odd.geoData().tilt.x, 0);
-    EXPECT_TRUE(log.contains("value/frequency count mismatch: 4 != 3"));
+}
 
-    // A count that disagrees with the items only shows the damage: the items are the list.
-    EXPECT_EQ(levels(document->sweepAt(2)), Numbers({7, 8}));
-    EXPECT_TRUE(log.contains("value count mismatch: 2 != 3"));
-    EXPECT_TRUE(log.contains("no frequencies defined"));
+namespace {
+
+/// The levels of each sweep, "nan" for a level that is no number.
+QStringList levelTexts(ZTdrDocument &document)
+{
+    QStringList sweeps;
+    for (int i = 0; i < document.sweepCount(); ++i) {
+        QStringList levels;
+        for (const ZMeasurementValue &point : document.sweepAt(i))
+            levels << (std::isnan(point.value) ? QStringLiteral("nan") : QString::number(point.value));
+        sweeps << levels.join(' ');
+    }
+    return sweeps;
+}
+
+} // namespace
+
+// A level read at the wrong frequency, or read as 0 dBm where it is no number, is a wrong figure that nobody sees.
+TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
+{
+    const QByteArray three = R"(<Frequencies count="3">10; 20; 30; </Frequencies>)";
+    const QByteArray first = "<Sweep>" + three + R"(<Values count="3">1; 2; 3; </Values></Sweep>)";
+    const auto sweep = [](const QByteArray &content) { return "<Sweep>" + content + "</Sweep>"; };
+    const struct
+    {
+        const char *what;
+        QByteArray sweeps;
+        QStringList levels; // Of each sweep.
+        int leftOut;
+        int cutShort;
+        int unreadable;
+    } cases[] = {
+        {"whole", first, {"1 2 3"}, 0, 0, 0},
+        {"white space around the items",
+         sweep(three + R"(<Values count="3"> -86 ; -40.5 ;-89.25</Values>)"),
+         {"-86 -40.5 -89.25"},
+         0,
+         0,
+         0},
+        {"items that are no number",
+         sweep(three + R"(<Values count="3">-8x.5; abc;3; </Values>)"),
+         {"nan nan 3"},
+         0,
+         0,
+         2},
+        {"written as no number", sweep(three + R"(<Values count="3">nan; 2; 3; </Values>)"), {"nan 2 3"}, 0, 0, 0},
+        {"cut at its end", first + sweep(R"(<Values count="2">4; 5; </Values>)"), {"1 2 3", "4 5"}, 0, 1, 0},
+        {"levels short of their count", first + sweep(R"(<Values count="3">7; 8; </Values>)"), {"1 2 3", ""}, 1, 0, 0},
+        {"a count that is no number", first + sweep(R"(<Values count="x">7; 8; 9; </Values>)"), {"1 2 3", ""}, 1, 0, 0},
+        {"more levels than frequencies",
+         first + sweep(R"(<Values count="4">1; 2; 3; 4; </Values>)"),
+         {"1 2 3", ""},
+         1,
+         0,
+         0},
+        {"frequencies short of their count",
+         sweep(R"(<Frequencies count="4">10; 20; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)")
+             + sweep(R"(<Values count="3">4; 5; 6; </Values>)") + first,
+         {"", "", "1 2 3"},
+         2,
+         0,
+         0},
+        {"a frequency that is no number",
+         sweep(R"(<Frequencies count="3">10; 2O; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)"),
+         {""},
+         1,
+         0,
+         0},
+        {"gains short of their count",
+         sweep(three + R"(<AntennaGain count="3">1; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)"),
+         {""},
+         1,
+         0,
+         0},
+        {"no frequencies", sweep(R"(<Values count="1">1; </Values>)") + first, {"", "1 2 3"}, 1, 0, 0},
+    };
+    for (const auto &c : cases) {
+        const auto document = read(recordingOf(c.sweeps));
+        ASSERT_TRUE(document) << c.what;
+        EXPECT_EQ(levelTexts(*document), c.levels) << c.what;
+        // Read again from the start: each sweep still counts once.
+        levelTexts(*document);
+        const ZTdrDocument::ReadDamage damage = document->readDamage();
+        EXPECT_EQ(damage.leftOutSweeps, c.leftOut) << c.what;
+        EXPECT_EQ(damage.shortSweeps, c.cutShort) << c.what;
+        EXPECT_EQ(damage.unreadableItems, c.unreadable) << c.what;
+        EXPECT_EQ(document->readDamageText("x.tdr").isEmpty(), damage.isEmpty()) << c.what;
+    }
+
+    const auto document = read(recordingOf(first + sweep(R"(<Values count="2">4; abc; </Values>)")
+                                           + sweep(R"(<Values count="4">1; 2; 3; 4; </Values>)")));
+    levelTexts(*document);
+    EXPECT_EQ(document->readDamageText("roof.tdr"),
+              "The recording roof.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; "
+              "1 sweep cut short was read over the points it has; 1 level that is no number was read as no level.");
 }
 
 namespace {
@@ -626,8 +719,12 @@ TEST_P(TdrReaders, ReadEveryFormOfANumber)
     const QByteArray items = "-87.1234; 0.3; .5; 5.; +7;  8 ; 1e-05; 0.12345678901234567890123; -; .; 1.2.3; 9";
     const auto document = read(recordingOf("<Sweep><Frequencies>" + QByteArray("1; ").repeated(12)
                                            + "</Frequencies><Values>" + items + "</Values></Sweep>"));
-    EXPECT_EQ(levels(document->sweepAt(0)),
-              Numbers({-87.1234, 0.3, 0.5, 5, 7, 8, 1e-5, 0.12345678901234567890123, 0, 0, 0, 9}));
+    const Numbers read = levels(document->sweepAt(0));
+    ASSERT_EQ(read.size(), 12);
+    EXPECT_EQ(read.mid(0, 8), Numbers({-87.1234, 0.3, 0.5, 5, 7, 8, 1e-5, 0.12345678901234567890123}));
+    // What is no number is no level at all.
+    EXPECT_TRUE(std::all_of(read.begin() + 8, read.end() - 1, [](double level) { return std::isnan(level); }));
+    EXPECT_EQ(read.last(), 9);
 }
 
 TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)

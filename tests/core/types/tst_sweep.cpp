@@ -236,8 +236,10 @@ TEST(Peaks, AreRunsThatStandOutFromBothNeighbours)
         {"a step is no peak", {0, 1, 3, 3, 5, 2}, 0, {5}, {}},
         {"exactly the spacing apart", {0, 0, 4, 1, 5, 0}, 2, {5, 4}, {1}},
         {"closer than the spacing", {0, 0, 4, 1, 5, 0}, 3, {5}, {1}},
-        {"failed conversions", {0, 0, qQNaN(), 0, 5, 0}, 0, {5}, {}},
-        {"infinite levels", {0, 0, qInf(), 0, 0, 5, 0, -qInf(), 0}, 0, {5}, {}},
+        {"failed conversions", {0, 0, qQNaN(), 0, 5, 0}, 0, {5}, {0}},
+        {"infinite levels", {0, 0, qInf(), 0, 0, 5, 0, -qInf(), 0}, 0, {5}, {0, 0}},
+        {"a carrier beside a failed conversion", {-10, 20, qQNaN(), 10, -20}, 0, {20, 10}, {}},
+        {"between two failed conversions", {0, qQNaN(), 7, qQNaN(), 0}, 0, {7}, {7}},
     };
     for (const auto &c : cases) {
         const auto [peaks, dips] = ZSweep::extractPeaks2(sweepOf(c.levels), 0, 99, 5, 5, Dbm, mhz(c.spacing));

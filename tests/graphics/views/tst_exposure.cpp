@@ -140,11 +140,45 @@ TEST(Exposure, ALevelThatIsNoNumberGivesNoRatioAndNoPeak)
         EXPECT_TRUE(std::isnan(rated.ratio)) << level << ": " << rated.ratio;
         EXPECT_TRUE(std::isnan(rated.level)) << level << ": " << rated.level;
     }
-    // 4 V/m is 40 %, as in the test below.
-    std::vector<double> found;
-    for (const ZRatedPoint &rated : ZExposure::findPeaks(field({1, qInf(), 1, 4, 1, qQNaN(), 1}), limit, 5, {}))
-        found.push_back(rated.point.value);
-    EXPECT_THAT(found, ElementsAre(4));
+}
+
+TEST(Exposure, ADamagedPointHidesNoCarrierBesideIt)
+{
+    // Nothing is known beyond a level that is no number, as nothing lies beyond an end of the limit's range: a point
+    // beside it is a peak when it is higher than its other neighbour, and one with no number on both sides is one.
+    const SteppedLimit limit;
+    const struct
+    {
+        const char *sweep;
+        std::vector<double> voltsPerMetre; // At 100, 200 ... MHz; 1 V/m is 10 % below 500 MHz.
+        std::vector<double> peaks;         // Highest first, and of equal ones the higher frequency.
+    } cases[] = {
+        {"beside no number", {1, 5, qQNaN(), 2, 1}, {5, 2}},
+        {"beside an infinite level", {1, qInf(), 1, 4, 1}, {4, 1}},
+        {"beside the end and no number", {3, qQNaN(), 1, 2, 1}, {3, 2}},
+        {"no number on both sides", {qQNaN(), 3, qQNaN(), 1, 2}, {3, 2}},
+        {"lower than its other neighbour", {1, 4, 2, qQNaN(), 1}, {4, 1}},
+        {"a flat top beside no number", {1, 3, 3, qQNaN(), 1}, {3, 1}},
+        {"no level at all", {qQNaN(), qQNaN(), qInf()}, {}},
+    };
+    for (const auto &c : cases) {
+        std::vector<double> found;
+        for (const ZRatedPoint &rated : ZExposure::findPeaks(field(c.voltsPerMetre), limit, 5, {}))
+            found.push_back(rated.point.value);
+        EXPECT_EQ(found, c.peaks) << c.sweep;
+    }
+
+    // -10 dBm at 925 MHz without an antenna are 67.087 V/m / sqrt(1000) = 2.1215 V/m, and the public limit there is
+    // 1.375 * sqrt(925) = 41.819 V/m: 5.073 %.
+    const ZLimitIcnirpPopulation publicE(ZUnit::VoltPerMetre);
+    ZSweep::Points recorded;
+    for (const auto &[level, megahertz] : {std::pair{-60.0, 900}, {-10.0, 925}, {qQNaN(), 950}, {-40.0, 975}})
+        recorded.append({level, ZUnit::Dbm, mhz(megahertz)});
+    recorded.append({-70, ZUnit::Dbm, mhz(1000)});
+    const QVector<ZRatedPoint> peaks = ZExposure::findPeaks(recorded, publicE, 1, {});
+    ASSERT_EQ(peaks.size(), 1);
+    EXPECT_EQ(peaks.first().point.frequency, mhz(925));
+    EXPECT_NEAR(peaks.first().percent(), 5.073, 1e-3);
 }
 
 TEST(Exposure, NothingIsRatedInAGapBetweenTheSectionsOfALimit)
@@ -258,7 +292,14 @@ TEST(Exposure, BarsFollowTheSweepsWithinTheTimeFrame)
     evaluation.addSweep({peak(1)}, second(10));
     EXPECT_THAT(evaluation, hasBars({10, 15.811, 20, 60.553, 90}));
 
+    // A sweep in which nothing could be rated measured nothing: it takes nothing away, and counts in no average.
     evaluation.addSweep({}, second(12));
+    EXPECT_THAT(evaluation, hasBars({10, 15.811, 20, 60.553, 90}));
+    EXPECT_EQ(evaluation.time(Bar::Current), second(10));
+    evaluation.addSweep({peak(1)}, second(12));
+    EXPECT_THAT(evaluation, hasBars({10, 14.142, 20, 60.553, 90})); // sqrt((20^2 + 10^2 + 10^2) / 3)
+
+    evaluation.clear();
     EXPECT_THAT(evaluation, hasBars({0, 0, 0, 0, 0}));
     EXPECT_FALSE(evaluation.time(Bar::Current).isValid());
 }

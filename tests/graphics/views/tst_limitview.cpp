@@ -491,7 +491,8 @@ TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
         {"same time frame", [&] { scene.setTimeFrame(60); }, false},
         {"peak count below 1", [&] { scene.setPeakCount(-3); }, false},
         {"boundaries", [&] { emit processor.boundaryChanged(); }, true},
-        {"no peak", [&] { playCounts(); }, true},
+        // A sweep in which nothing can be rated measured nothing, and takes nothing away.
+        {"nothing rated", [&] { playCounts(); }, false},
         {"scale", [&] { scene.setScale(50); }, false},
         {"bars", [&] { scene.setEnableCurrent(false); }, false},
         {"colour", [&] { scene.setFontColor(Qt::red); }, false},
