@@ -97,6 +97,8 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName, const ZTdrD
     *recordingRead = recording;
     auto *processor = new ZReplayProcessor(recording, this, true);
     processor->setMaxSweepBufferSize(SweepBufferMebibytes);
+    for (const QString &notice : processor->calibrationNotices())
+        emit error(notice);
     return processor;
 }
 

@@ -91,8 +91,11 @@ void ZCorrectionChain::correct(ZMeasurementValue &value, ZMeasurementValue &comp
     const SignalPath &path = signalPathAt(index, frequency, throughReceiverInput);
     const emu_entry *unit = emu_find(value.unit);
     const bool useMatrix = !lowFrequency && levelCalibrationEnabled();
+    const bool keepsGain =
+        m_keepsDeliveredGain && m_tables[Antenna].level().isEmpty() && m_tables[Probe].level().isEmpty();
     const auto apply = [&](ZMeasurementValue &corrected) {
-        corrected.antennaGain = path.gain;
+        if (!keepsGain)
+            corrected.antennaGain = path.gain;
         if (unit)
             corrected.value = amplified(corrected.value, *unit, path.decibels);
         if (useMatrix)

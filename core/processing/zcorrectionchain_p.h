@@ -29,6 +29,11 @@ public:
     explicit ZCorrectionChain(ZSweepProcessor *processor);
 
     const ZCalibrationData &table(Table table) const { return m_tables[table]; }
+    /**
+     * Whether a value keeps the antenna gain it was delivered with where neither an antenna nor a probe table gives
+     * one: a recording whose antenna table is missing carries the gains it was measured through.
+     */
+    void setKeepsDeliveredGain(bool keeps) { m_keepsDeliveredGain = keeps; }
     void setTable(Table table, const ZCalibrationData &data);
     /// In dB.
     double manualCalibration() const { return m_manualCalibration; }
@@ -103,6 +108,7 @@ private:
 
     std::array<ZCalibrationData, 5> m_tables;
     double m_manualCalibration = 0.0;
+    bool m_keepsDeliveredGain = false;
     std::vector<SignalPath> m_signalPaths;
     SignalPath m_unplaced;
 

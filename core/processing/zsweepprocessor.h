@@ -259,6 +259,8 @@ protected:
     void finishRunningSweep();
     /// Drops a pending boundaryChanged(), and resumes the sweeping that was paused for it.
     void cancelBoundaryChange();
+    /// Whether values keep the antenna gain they carry where neither an antenna nor a probe table is set; off at first.
+    void setKeepsDeliveredAntennaGain(bool keeps);
 
 protected slots:
     /// Reads and processes the values that the device has buffered.

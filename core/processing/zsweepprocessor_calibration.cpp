@@ -17,6 +17,11 @@ const ZCalibrationData &ZSweepProcessor::antenna() const
     return d->corrections.table(ZCorrectionChain::Antenna);
 }
 
+void ZSweepProcessor::setKeepsDeliveredAntennaGain(bool keeps)
+{
+    d->corrections.setKeepsDeliveredGain(keeps);
+}
+
 void ZSweepProcessor::setAntenna(const ZCalibrationData &data)
 {
     d->corrections.setTable(ZCorrectionChain::Antenna, data);

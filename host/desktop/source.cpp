@@ -130,8 +130,11 @@ Source::Result Source::openRecording(const QString &path)
     source->m_name = tr("Recording %1").arg(QFileInfo(path).fileName());
     source->m_fileOwner = std::move(file.fileOwner);
     source->m_recording = file.document.get();
-    source->m_warning = file.warning;
-    source->m_processor = std::make_unique<ZReplayProcessor>(file.document.release(), nullptr);
+    auto replay = std::make_unique<ZReplayProcessor>(file.document.release(), nullptr);
+    QStringList warnings = QStringList(file.warning) + replay->calibrationNotices();
+    warnings.removeAll(QString());
+    source->m_warning = warnings.join(QLatin1Char('\n'));
+    source->m_processor = std::move(replay);
     return {std::move(source), {}};
 }
 

@@ -92,6 +92,11 @@ QString ZReplayProcessor::leftOutText() const
                  + stop.formatString(QStringLiteral("%L1 %2"), unit));
 }
 
+QStringList ZReplayProcessor::calibrationNotices() const
+{
+    return d->calibrationNotices;
+}
+
 int ZReplayProcessor::playbackPosition() const
 {
     return d->position;

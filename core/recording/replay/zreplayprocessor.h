@@ -66,6 +66,12 @@ public:
     /// A sentence for the user on leftOutSweepCount(), with the number of recorded sweeps and the range; empty while
     /// no sweep has been left out.
     QString leftOutText() const;
+    /**
+     * A sentence for the user on each correction that the recording names and that cannot be applied here, as a
+     * table that is not installed; empty for a recording that is replayed as it was measured. Where the antenna table
+     * is missing and the sweeps carry the antenna gains they were measured through, those gains stand in for it.
+     */
+    QStringList calibrationNotices() const;
 
     /// The index of the recorded sweep that is played next.
     int playbackPosition() const;
@@ -116,6 +122,8 @@ private:
     explicit ZReplayProcessor(QObject *parent);
 
     void adoptSettings(const ZTdrDocument &document);
+    void adoptMissingCalibrations(ZTdrDocument &document);
+    bool carriesAntennaGains(ZTdrDocument &document) const;
     void setCalibration(const QString &key, const ZCalibrationData &table);
     void settleDevice();
     bool prepareRun(bool loop, int start, int stop);

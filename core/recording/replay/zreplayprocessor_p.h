@@ -35,6 +35,7 @@ public:
 
     std::vector<bool> leftOut; ///< By index: a recorded sweep that lies outside the range.
     int leftOutCount = 0;
+    QStringList calibrationNotices;
     /// The frequencies of the sweeps of the group that the pipeline assembles, in ascending order.
     QVector<ZFrequency> groupFrequencies;
     int frequenciesGroup = ZSweep::NoGroup; ///< The group that groupFrequencies belong to.

@@ -7,7 +7,9 @@
 #include "core/recording/replay/zreplayprocessor_p.h"
 #include "core/recording/tdr/ztdrformat_p.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace ZTdrFormat;
 
@@ -64,6 +66,7 @@ ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool
     auto *replayDevice = new ZReplayDevice(document, parent ? parent : this);
     setDevice(replayDevice);
     adoptSettings(*document);
+    adoptMissingCalibrations(*document);
 
     if (const ZSweep first = document->sweepAt(0); !first.isEmpty() && !isTimeDomainMode()) {
         undoRounding(*replayDevice, SV::StartFrequency, first.first().frequency);
@@ -98,6 +101,48 @@ void ZReplayProcessor::adoptSettings(const ZTdrDocument &document)
         setCalibration(type, document.calibration(type));
     setManualCalibration(document.manualCalibrationOffset());
     setPeakSuppression(PeakSuppressionMode(document.suppressionMode()));
+}
+
+/// Tells of each table that the recording names and this computer lacks; the antenna's recorded gains stand in.
+void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
+{
+    d->calibrationNotices.clear();
+    for (const auto &[type, name] : {std::pair{CalibrationType::Antenna, tr("antenna")},
+                                     {CalibrationType::Cable, tr("cable")},
+                                     {CalibrationType::Preamplifier, tr("preamplifier")},
+                                     {CalibrationType::Attenuator, tr("attenuator")}}) {
+        const QString label = document.calibrationLabel(type);
+        if (label.isEmpty() || !document.calibration(type).label().isEmpty())
+            continue;
+        if (type != CalibrationType::Antenna) {
+            //: %1 is a kind of table, such as "cable", %2 its label.
+            d->calibrationNotices << tr("The %1 table \"%2\" that the recording names is not installed here: its "
+                                        "levels are shown without that correction.")
+                                         .arg(name, label);
+        } else if (carriesAntennaGains(document)) {
+            setKeepsDeliveredAntennaGain(true);
+            d->calibrationNotices << tr("The antenna table \"%1\" that the recording names is not installed here: "
+                                        "the antenna gains recorded with its sweeps stand in for it.")
+                                         .arg(label);
+        } else {
+            d->calibrationNotices << tr("The antenna table \"%1\" that the recording names is not installed here, "
+                                        "and its sweeps carry no antenna gains: its levels are shown as if "
+                                        "measured without an antenna.")
+                                         .arg(label);
+        }
+    }
+}
+
+/// A fourth-generation analyser with its min/max detector delivers the distance to the minimum where others
+/// deliver the gain, and a gain of 0 dB everywhere is none.
+bool ZReplayProcessor::carriesAntennaGains(ZTdrDocument &document) const
+{
+    if (device() && device()->isDeviceType(MarviloxDeviceType::HFV4) && cache()->value(SV::DetectorMode) > 0)
+        return false;
+    const ZSweep first = document.sweepAt(0);
+    return std::any_of(first.begin(), first.end(), [](const ZMeasurementValue &point) {
+        return point.antennaGain != 0.0 && std::isfinite(point.antennaGain);
+    });
 }
 
 void ZReplayProcessor::setCalibration(const QString &key, const ZCalibrationData &table)

@@ -14,6 +14,8 @@ QMap<QString, QList<ZCalibrationData>> &ZTdrContent::calibrationDatabases()
 
 void ZTdrContent::resolveCalibration(const QString &type, const QString &label)
 {
+    if (!label.isEmpty())
+        calibrationLabels.insert(type, label);
     const QList<ZCalibrationData> tables = calibrationDatabases().value(type);
     for (const ZCalibrationData &table : tables) {
         if (table.label() == label)

@@ -39,6 +39,7 @@ struct ZTdrContent
     QMap<QString, double> variables;
 
     QMap<QString, ZCalibrationData> calibrations;
+    QMap<QString, QString> calibrationLabels; ///< As recorded, whether or not a table of that label is registered.
     double manualCalibrationOffset = 0.0;
     QString profile;
     int suppressionMode = NoSuppression;

@@ -70,6 +70,11 @@ ZCalibrationData ZTdrDocument::calibration(const QString &type) const
     return d->content.calibrations.value(type);
 }
 
+QString ZTdrDocument::calibrationLabel(const QString &type) const
+{
+    return d->content.calibrationLabels.value(type);
+}
+
 double ZTdrDocument::manualCalibrationOffset() const
 {
     return d->content.manualCalibrationOffset;

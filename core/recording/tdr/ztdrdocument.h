@@ -113,6 +113,8 @@ public:
     QString profile() const;
     /// The table of a type; empty if none was recorded or its label is not registered.
     ZCalibrationData calibration(const QString &type) const;
+    /// The label of the table of a type that the recording names, whether or not it is registered; empty for none.
+    QString calibrationLabel(const QString &type) const;
     /// In dB.
     double manualCalibrationOffset() const;
     /// The number of a ZSweepProcessor::PeakSuppressionMode. A file can hold any number here.

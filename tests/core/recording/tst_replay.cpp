@@ -175,6 +175,64 @@ TEST(Replay, GivesBackTheLiveSweepsOfThePreviewDevice)
     }
 }
 
+// The antenna's gain changes every field strength: a missing table must neither vanish without a word nor turn the
+// field behind a 10 dB antenna into one three times as strong.
+TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIsTold)
+{
+    const auto recording = [](const QByteArray &gains, const QByteArray &tables) {
+        return R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+            </DeviceSettings><ProcessorSettings>)"
+             + tables + R"(<SuppressionMode>4</SuppressionMode></ProcessorSettings><Sweep>
+            <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">20; 10; </Values>
+            <AntennaGain count="2">)"
+             + gains + "</AntennaGain></Sweep></TrqDataRecording>";
+    };
+    const QByteArray missingAntenna = R"(<CalibrationData type="antenna">Horn</CalibrationData>)";
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Installed", 3)}}});
+
+    const struct
+    {
+        const char *what;
+        QByteArray xml;
+        double gain; // Of the played points.
+        QStringList notices;
+    } cases[] = {
+        {"recorded gains",
+         recording("10; 10; ", missingAntenna),
+         10,
+         {"The antenna table \"Horn\" that the recording names is not installed here: the antenna gains recorded "
+          "with its sweeps stand in for it."}},
+        {"no recorded gains",
+         recording("0; 0; ", missingAntenna),
+         0,
+         {"The antenna table \"Horn\" that the recording names is not installed here, and its sweeps carry no "
+          "antenna gains: its levels are shown as if measured without an antenna."}},
+        {"an installed table",
+         recording("10; 10; ", R"(<CalibrationData type="antenna">Installed</CalibrationData>)"),
+         3,
+         {}},
+        {"no table named", recording("10; 10; ", ""), 0, {}},
+        {"a missing cable",
+         recording("0; 0; ", R"(<CalibrationData type="cable">5 m</CalibrationData>)"),
+         0,
+         {"The cable table \"5 m\" that the recording names is not installed here: its levels are shown without "
+          "that correction."}},
+    };
+    for (const auto &c : cases) {
+        ZReplayProcessor replay(openRecording(c.xml).release(), nullptr, true);
+        EXPECT_EQ(replay.calibrationNotices(), c.notices) << c.what;
+        const QList<ZSweep> played = replay.processSweeps();
+        ASSERT_EQ(played.size(), 1) << c.what;
+        for (const ZMeasurementValue &point : played.first())
+            EXPECT_EQ(point.antennaGain, c.gain) << c.what;
+    }
+    // 20 dBm at 925 MHz behind 10 dB: 67.087 V/m / sqrt(10) = 21.215 V/m.
+    ZReplayProcessor replay(openRecording(cases[0].xml).release(), nullptr, true);
+    EXPECT_NEAR(replay.processSweeps().first().first().convertTo(ZUnit::VoltPerMetre).value, 21.215, 1e-3);
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}});
+}
+
 TEST(Replay, GivesBackThreeAxesAndTheTimeDomain)
 {
     const ZFrequency centre(950, ZFrequency::kHz);
