@@ -26,9 +26,6 @@ namespace {
 constexpr const char *TypeNames[] = {"pMax", "pMin", "Max", "Min", "fMax", "fMin", "Std", "Cal"};
 constexpr int ValueDecimals = 2;
 constexpr int FrequencyDecimals = 3;
-/// A ratio of powers is 10 log10 of their quotient in dB, one of fields, voltages or currents 20 log10.
-constexpr double PowerDecibels = 10.0;
-constexpr double FieldDecibels = 20.0;
 
 QString noValueText()
 {
@@ -52,19 +49,6 @@ QString levelText(const ZMeasurementValue &value, const emu_entry *unit, const e
     const ZScaledValue scaled = emsi_apply_scale(shown.value, emu_find(shown.unit), scale);
     const QString number = QLocale().toString(scaled.value, 'f', ValueDecimals);
     return withUnit ? number + QLatin1Char(' ') + scaled.unitText : number;
-}
-
-/// The ratio of \a value to \a reference in dB, taken in the unit in which \a value was measured, so that it is the
-/// same whichever decibel unit the two are shown in: -40 dBm over -43 dBm is 3 dB, and so are the two levels in dBµV/m
-/// at frequencies where the antenna turns them into fields of different ratio.
-double decibelRatio(const ZMeasurementValue &value, const ZMeasurementValue &reference)
-{
-    const double level = reference.convertTo(value.unit).value;
-    const emu_entry *unit = emu_find(value.unit);
-    if (unit && !unit->isLinear())
-        return value.value - level;
-    const double factor = emu_is_power(value.unit) ? PowerDecibels : FieldDecibels;
-    return factor * std::log10(value.value / level);
 }
 
 /// Where the marker sits, or where it is going to read when it has no value.
@@ -268,7 +252,9 @@ QString ZSpectrumMarker::deltaAsString(const emu_entry *unit, const emsi_unit *s
         return withPlusSign(levelText(difference, unit, scale, withUnit), difference.value > 0.0);
     }
 
-    const double ratio = decibelRatio(d->value, d->referenceMarker->value());
+    // Each level as the unit shows it: the field of a marker behind another antenna gain, or at another frequency,
+    // is not the one its input level would give at the reference's.
+    const double ratio = own.unit == reference.unit ? own.value - reference.value : qQNaN();
     if (!std::isfinite(ratio))
         return noValueText();
     const QString number = QLocale().toString(ratio, 'f', ValueDecimals);

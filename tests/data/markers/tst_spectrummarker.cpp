@@ -9,6 +9,12 @@ ZMeasurementValue reading(double level, double megahertz, quint8 unit = ZUnit::D
     return {level, unit, ZFrequency(megahertz, ZFrequency::MHz)};
 }
 
+ZMeasurementValue behind(double antennaGain, ZMeasurementValue value)
+{
+    value.antennaGain = antennaGain;
+    return value;
+}
+
 const emu_entry *dbm()
 {
     return emu_find(ZUnit::Dbm);
@@ -109,9 +115,11 @@ TEST(SpectrumMarker, LabelsItselfAloneAndAgainstAReference)
     EXPECT_EQ(log.warnings().filter("converting to null-pointer unit is undefined").size(), 2);
 }
 
-TEST(SpectrumMarker, ADifferenceInADecibelUnitIsTheRatioAsMeasured)
+TEST(SpectrumMarker, ADifferenceInADecibelUnitIsThatOfTheLevelsAsShown)
 {
-    // 950 and 930 MHz: the same input levels are fields whose ratio differs by 20 log10(950 / 930) = 0.18 dB.
+    // 940 and 920 MHz: the same input levels are fields whose ratio differs by 20 log10(940 / 920) = 0.187 dB, and an
+    // antenna gain of 6 dB takes 6 dB off the field. So -43 dBm at 950 MHz behind 6 dB are 87.76 dBµV/m, and -40 dBm
+    // at 930 MHz behind none 96.58 dBµV/m: 8.82 dB less.
     const auto delta = [](const ZMeasurementValue &own, const ZMeasurementValue &other, const emu_entry *unit) {
         ZSpectrumMarker marker(ZSpectrumMarker::Max);
         ZSpectrumMarker reference(ZSpectrumMarker::Max);
@@ -128,7 +136,9 @@ TEST(SpectrumMarker, ADifferenceInADecibelUnitIsTheRatioAsMeasured)
         const char *text;
     } cases[] = {
         {reading(-43, 950), reading(-40, 930), ZUnit::Dbm, "-3.00 dB"},
-        {reading(-43, 950), reading(-40, 930), ZUnit::DbMicroVoltPerMetre, "-3.00 dB"},
+        {reading(-43, 940), reading(-40, 920), ZUnit::DbMicroVoltPerMetre, "-2.81 dB"},
+        {behind(6, reading(-43, 950)), reading(-40, 930), ZUnit::DbMicroVoltPerMetre, "-8.82 dB"},
+        {behind(6, reading(-43, 950)), reading(-40, 930), ZUnit::Dbm, "-3.00 dB"},
         {reading(-43, 950), reading(-40, 930), ZUnit::DbVolt, "-3.00 dB"},
         // Fields measured as such: twice the field is 6.02 dB, twice the power 3.01 dB.
         {reading(2, 950, ZUnit::VoltPerMetre), reading(1, 930, ZUnit::VoltPerMetre), ZUnit::DbMicroVoltPerMetre,
