@@ -228,6 +228,11 @@ signals:
     void manualCalibrationChanged();
     /// Accompanies each of the six signals above.
     void calibrationChanged();
+    /**
+     * The correction of the levels has changed: another table or manual offset was set, and the traces have
+     * restarted. Setting what is set already changes nothing, and is not announced here.
+     */
+    void correctionChanged();
     void sweepProfileChanged();
     /// \a value is the point of the watched trace that matched. Carrying out the actions is up to the receiver.
     void trigger(const ZTrigger &trigger, const ZMeasurementValue &value);

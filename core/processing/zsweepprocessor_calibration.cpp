@@ -12,6 +12,17 @@ void ZSweepProcessorPrivate::restartTraces()
     q->resetMinimum();
 }
 
+// A table of the same label may hold other gains, and equality compares labels only.
+void ZSweepProcessorPrivate::replaceTable(ZCorrectionChain::Table table, const ZCalibrationData &data)
+{
+    const ZCalibrationData &present = corrections.table(table);
+    if (present.label() == data.label() && present.level() == data.level())
+        return;
+    corrections.setTable(table, data);
+    restartTraces();
+    emit q->correctionChanged();
+}
+
 const ZCalibrationData &ZSweepProcessor::antenna() const
 {
     return d->corrections.table(ZCorrectionChain::Antenna);
@@ -24,8 +35,7 @@ void ZSweepProcessor::setKeepsDeliveredAntennaGain(bool keeps)
 
 void ZSweepProcessor::setAntenna(const ZCalibrationData &data)
 {
-    d->corrections.setTable(ZCorrectionChain::Antenna, data);
-    d->restartTraces();
+    d->replaceTable(ZCorrectionChain::Antenna, data);
     emit antennaChanged();
 }
 
@@ -36,8 +46,7 @@ const ZCalibrationData &ZSweepProcessor::probe() const
 
 void ZSweepProcessor::setProbe(const ZCalibrationData &data)
 {
-    d->corrections.setTable(ZCorrectionChain::Probe, data);
-    d->restartTraces();
+    d->replaceTable(ZCorrectionChain::Probe, data);
     emit probeChanged();
 }
 
@@ -48,8 +57,7 @@ const ZCalibrationData &ZSweepProcessor::cable() const
 
 void ZSweepProcessor::setCable(const ZCalibrationData &data)
 {
-    d->corrections.setTable(ZCorrectionChain::Cable, data);
-    d->restartTraces();
+    d->replaceTable(ZCorrectionChain::Cable, data);
     emit cableChanged();
 }
 
@@ -60,8 +68,7 @@ const ZCalibrationData &ZSweepProcessor::preamlifier() const
 
 void ZSweepProcessor::setPreamplifier(const ZCalibrationData &data)
 {
-    d->corrections.setTable(ZCorrectionChain::Preamplifier, data);
-    d->restartTraces();
+    d->replaceTable(ZCorrectionChain::Preamplifier, data);
     emit preamplifierChanged();
 }
 
@@ -72,8 +79,7 @@ const ZCalibrationData &ZSweepProcessor::attenuator() const
 
 void ZSweepProcessor::setAttenuator(const ZCalibrationData &data)
 {
-    d->corrections.setTable(ZCorrectionChain::Attenuator, data);
-    d->restartTraces();
+    d->replaceTable(ZCorrectionChain::Attenuator, data);
     emit attenuatorChanged();
 }
 
@@ -84,8 +90,11 @@ double ZSweepProcessor::manualCalibration() const
 
 void ZSweepProcessor::setManualCalibration(double db)
 {
-    d->corrections.setManualCalibration(db);
-    d->restartTraces();
+    if (db != d->corrections.manualCalibration()) {
+        d->corrections.setManualCalibration(db);
+        d->restartTraces();
+        emit correctionChanged();
+    }
     emit manualCalibrationChanged();
 }
 

@@ -131,6 +131,8 @@ public:
 
     // zsweepprocessor_calibration.cpp
     void restartTraces();
+    /// Sets the table, and restarts the traces where it differs from the one set.
+    void replaceTable(ZCorrectionChain::Table table, const ZCalibrationData &data);
     void showUnitOf(const ZMarviloxDevice &device);
 
     // zsweepprocessor_suppression.cpp

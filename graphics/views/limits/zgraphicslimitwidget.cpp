@@ -293,6 +293,8 @@ void ZGraphicsLimitWidget::processorChanged(ZSweepProcessor *previous, ZSweepPro
         d->processorConnections
             << connect(current, &ZSweepProcessor::sweepFinished, this, &ZGraphicsLimitWidget::sweepFinished)
             << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsLimitWidget::reset)
+            // A figure measured under another correction is not one of the field that is there now.
+            << connect(current, &ZSweepProcessor::correctionChanged, this, &ZGraphicsLimitWidget::reset)
             << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsLimitWidget::updateSceneTitle);
     }
     updateSceneTitle();

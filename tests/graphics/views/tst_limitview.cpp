@@ -511,6 +511,49 @@ TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
     EXPECT_EQ(percent(Bar::Current), 0);
 }
 
+TEST_F(LimitView, StartsAnewWhenTheCorrectionChangesAndNotWhenTheSameIsSetAgain)
+{
+    const auto flat = [](const QString &label, double gain) {
+        ZCalibrationData table;
+        table.setLabel(label);
+        table.setType(ZCalibrationData::Antenna);
+        table.addLevel(ZFrequency(1, ZFrequency::MHz), gain);
+        table.addLevel(ZFrequency(6, ZFrequency::GHz), gain);
+        return table;
+    };
+    playCarrier(0);
+    ASSERT_NEAR(percent(Bar::AbsoluteMaximum), 15.824, 1e-3);
+
+    // Behind 6 dB more of antenna gain the field is 10^(-6/20) of that: 15.824 % * 0.50119 = 7.931 %. What was
+    // measured without the antenna is no figure of the field that is there.
+    processor.setAntenna(flat("Horn", 6));
+    EXPECT_EQ(percent(Bar::AbsoluteMaximum), 0);
+    playCarrier(0);
+    for (const Bar::LimitBarType bar : {Bar::Current, Bar::Average, Bar::Maximum, Bar::AbsoluteMaximum})
+        EXPECT_NEAR(percent(bar), 7.931, 1e-3) << bar;
+
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+        bool clears;
+    } cases[] = {
+        {"the same antenna", [&] { processor.setAntenna(flat("Horn", 6)); }, false},
+        {"another table of that name", [&] { processor.setAntenna(flat("Horn", 3)); }, true},
+        {"a cable", [&] { processor.setCable(flat("5 m", -2)); }, true},
+        {"the same cable", [&] { processor.setCable(flat("5 m", -2)); }, false},
+        {"a manual offset", [&] { processor.setManualCalibration(1.5); }, true},
+        {"the same offset", [&] { processor.setManualCalibration(1.5); }, false},
+        {"no antenna", [&] { processor.setAntenna({}); }, true},
+    };
+    for (const auto &c : cases) {
+        playCarrier(0);
+        const double before = percent(Bar::AbsoluteMaximum);
+        c.apply();
+        EXPECT_EQ(percent(Bar::AbsoluteMaximum), c.clears ? 0 : before) << c.change;
+    }
+}
+
 TEST_F(LimitView, TheAutomaticScaleFollowsTheLongestBar)
 {
     QSignalSpy changes(&scene, &ZGraphicsLimitScene::scaleChanged);
