@@ -99,6 +99,9 @@ bool ZTrtHistogramPage::createTemplateFromScene(ZGraphicsScene *scene, QDomEleme
 void ZTrtHistogramPage::setupScene()
 {
     ZTrtScenePage::setupScene();
+    // The histogram counts into cells of the size that its graph has while the sweeps come. On the larger square of
+    // the replay a line one cell high would be lost where the picture is drawn smaller.
+    m_histogramScene->setSceneRect(QRectF(QPointF(), imageSize()));
     m_histogramScene->setBufferSize(m_options.bufferSize);
     m_histogramScene->setDrain(m_options.drain);
     m_histogramScene->setRaise(m_options.raise);

@@ -39,6 +39,8 @@ protected:
     void setScene(ZGraphicsScene *scene);
     /// True unless the template fixes both the reference level and the dynamic.
     bool hasAutomaticLevel() const;
+    /// The size of the picture, before a landscape turn.
+    QSize imageSize() const;
 
     /// Called when the scene has the size of the picture. Adjusts an automatic level, and advances the scene.
     virtual void prepareSceneRender();
@@ -63,7 +65,6 @@ private:
         std::optional<double> scale;
     };
 
-    QSize imageSize() const;
     void applyLevels();
 
     ZTrtHtmlContent *const m_content;

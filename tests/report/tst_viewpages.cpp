@@ -253,6 +253,37 @@ TEST_F(ViewPages, HistogramSurvivesALevelThatIsOnlyPartlyFixed)
     }
 }
 
+// A quiet floor and a steady tone give lines one cell high in the points and the lines mode. The histogram counts at
+// the size at which its picture is drawn, so that none is lost.
+TEST_F(ViewPages, HistogramShowsTheFloorAndTheToneInEveryMode)
+{
+    for (const char *mode : {"points", "lines", "filled"}) {
+        const QImage picture = pictureOf(QByteArray("<histogrampage width='1000' height='500'>"
+                                                    "<scaling reflevel='-100' dynamic='100'/><options mode='")
+                                             + mode + "' gauss='1'/></histogrampage>",
+                                         20, -30);
+        const QRect area = graphArea(scene<ZGraphicsHistogramScene>()->histogramWidget()).adjusted(3, 3, -3, -3);
+        const QRgb background = picture.pixel(area.topLeft());
+        const auto columnOf = [&](double megahertz) {
+            return area.left() + int((megahertz - 900) / 100 * area.width());
+        };
+        const auto rowOf = [&](double dbm) { return area.top() + int(-dbm / 100 * area.height()); };
+        const auto lit = [&](double fromMegahertz, double toMegahertz, double fromDbm, double toDbm) {
+            for (int x = columnOf(fromMegahertz); x <= columnOf(toMegahertz); ++x) {
+                for (int y = rowOf(toDbm); y <= rowOf(fromDbm); ++y) {
+                    if (picture.pixel(x, y) != background)
+                        return true;
+                }
+            }
+            return false;
+        };
+        EXPECT_TRUE(lit(915, 916, -93, -87)) << mode << ": the floor";
+        EXPECT_TRUE(lit(940, 941, -93, -87)) << mode << ": the floor";
+        EXPECT_TRUE(lit(968.5, 970.5, -32, -28)) << mode << ": the tone";
+        EXPECT_FALSE(lit(915, 916, -50, -10)) << mode << ": nothing above the floor";
+    }
+}
+
 TEST_F(ViewPages, WaterfallIsColouredForItsAutomaticLevel)
 {
     const QByteArray options = "<options lines='5' gauss='2'/></waterfallpage>";
