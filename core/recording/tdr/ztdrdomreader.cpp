@@ -14,10 +14,8 @@ using ZTdrTree::children;
 
 ZTdrContent readTdrElement(const QDomElement &recording)
 {
+    // A recording without a suppression mode was made without suppression, as a new document is.
     ZTdrContent content;
-    // A recording without a suppression mode has always read as mode 0 when read whole, and as none when read as a
-    // stream; replays of either kind stay as they were.
-    content.suppressionMode = 0;
     ZTdrSettingsReader settings(content);
     for (const QDomElement &section : children(recording))
         settings.read(section);

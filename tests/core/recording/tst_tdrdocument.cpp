@@ -1,3 +1,4 @@
+#include "core/processing/zsweepprocessor.h"
 #include "tests/core/recording/recordingfixtures.h"
 #include "tests/support/logcapture.h"
 
@@ -431,7 +432,8 @@ TEST_P(TdrReaders, ReadTheHeadAndResolveItsCalibrations)
     EXPECT_EQ(document->calibration("cable").label(), "");
     EXPECT_EQ(document->manualCalibrationOffset(), -1.5);
     EXPECT_EQ(document->profile(), "gsm");
-    EXPECT_EQ(document->suppressionMode(), readsWhole() ? 0 : 4);
+    // Mode 0 would switch the suppression of 10 MHz spurs on for every old file that never had it, whatever its size.
+    EXPECT_EQ(document->suppressionMode(), ZSweepProcessor::SuppressionDisabled);
     EXPECT_EQ(document->recordingStartDate().timeSpec(), Qt::UTC);
     EXPECT_FALSE(document->recordingStopDate().isValid());
     EXPECT_EQ(document->sweepCount(), 0);
