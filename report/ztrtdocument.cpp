@@ -84,6 +84,7 @@ ZTrtDocument::ZTrtDocument(QObject *parent)
     connect(&d->progressTimer, &QTimer::timeout, this, &ZTrtDocument::emitProgress);
     d->emptyReplayTimer.setSingleShot(true);
     connect(&d->emptyReplayTimer, &QTimer::timeout, this, [this] { processorFinished(true); });
+    connect(this, &ZTrtObject::unresolved, this, [this](const QString &name) { d->unresolved.append(name); });
 }
 
 ZTrtDocument::~ZTrtDocument()
@@ -96,6 +97,7 @@ void ZTrtDocument::reset()
     cancelProcessing();
     ZTrtObject::reset();
     d->templateDocument = QDomDocument();
+    d->unresolved.clear();
     qDeleteAll(std::exchange(d->pages, {}));
     qDeleteAll(std::exchange(d->variables, {}));
 }
@@ -219,6 +221,7 @@ QList<ZTrtPage *> ZTrtDocument::setupPages(const QDomElement &root)
                 emit error(tr("No page handler registered for tag %1").arg(tag));
         } else if (ZTrtPage *page = build(this)) {
             connect(page, &ZTrtObject::error, this, &ZTrtObject::error);
+            connect(page, &ZTrtObject::unresolved, this, &ZTrtObject::unresolved);
             page->setTemplate(element);
             page->setHeader(d->header);
             page->setFooter(d->footer);

@@ -74,6 +74,23 @@ public:
     /// The XHTML report from what the pages hold now. Adds to \a images; see ZTrtAssembly.
     QDomDocument result(QMap<QString, QImage> &images);
 
+    /**
+     * Sentences for the report's reader on what the report could not do: sweeps of the recording that it did not use
+     * and why, tables and limits that it could not find. They stand where the template places %RECORDING_NOTES%, and
+     * at the head of the first page where it places none. Replaces the earlier ones.
+     */
+    void setNotices(const QStringList &notices);
+    QStringList notices() const;
+    /// The recorded sweeps that the last processData() played through the pages; -1 before the first.
+    int usedSweepCount() const;
+    /// What the template names and is not known here, such as a limit; each one has been told by error().
+    QStringList unresolvedNames() const;
+
+    /// What %RECORDING_RECORD_COUNT% reads as until the report is made, when it becomes usedSweepCount().
+    static QString usedSweepCountMark(int recordedSweeps);
+    /// What %RECORDING_NOTES% reads as until the report is made, when it becomes the notices.
+    static QString noticesMark();
+
     // The page classes of all documents
 
     /// Does nothing when "spectrumpage" is registered already.

@@ -37,5 +37,8 @@ public:
     QTimer emptyReplayTimer; ///< Ends the report of a recording without sweeps, which never starts playing.
     QPointer<ZReplayProcessor> processor;
     bool deleteProcessor = false;
+    int usedSweeps = -1;
+    QStringList notices;
+    QStringList unresolved; ///< Since the template was loaded.
     ZConnectionGroup processorConnections;
 };

@@ -7,7 +7,10 @@
 #include "report/ztrtdocument_p.h"
 #include "report/ztrtmarkup_p.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -78,6 +81,105 @@ QStringList dropLinksToMissingPictures(QDomElement html, QMap<QString, QImage> &
     return names;
 }
 
+/// Around what the report fills in once it is made: noncharacters, which no template or recording holds.
+constexpr QChar MarkBegin(0xFDD0);
+constexpr QChar MarkEnd(0xFDD1);
+constexpr const char *NoticesMarkName = "notices";
+
+const QRegularExpression &usedSweepCountMarks()
+{
+    static const QRegularExpression marks(QString(MarkBegin) + QStringLiteral("([0-9]+)") + QString(MarkEnd));
+    return marks;
+}
+
+/// Calls \a visit for each text node and each attribute below \a node.
+template <typename Visit>
+void forEachText(const QDomNode &node, Visit &&visit)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isText()) {
+            QDomText text = child.toText();
+            visit(text);
+            continue;
+        }
+        if (child.isElement()) {
+            const QDomNamedNodeMap attributes = child.attributes();
+            for (int i = 0; i < attributes.count(); ++i) {
+                QDomAttr attribute = attributes.item(i).toAttr();
+                visit(attribute);
+            }
+            forEachText(child, visit);
+        }
+    }
+}
+
+/// The recorded number stands until a report has been made.
+void fillUsedSweepCounts(const QDomElement &html, int usedSweeps)
+{
+    forEachText(html, [usedSweeps](auto &node) {
+        QString value = node.nodeValue();
+        if (!value.contains(MarkBegin))
+            return;
+        QRegularExpressionMatch match;
+        while ((match = usedSweepCountMarks().match(value)).hasMatch())
+            value.replace(match.capturedStart(), match.capturedLength(),
+                          usedSweeps >= 0 ? QString::number(usedSweeps) : match.captured(1));
+        node.setNodeValue(value);
+    });
+}
+
+/**
+ * Puts @p notices where the template has placed their mark: in a text as a line each, in an attribute as one text.
+ * Where it has placed none, they stand in a block of their own below the title of the first page.
+ */
+void placeNotices(const QDomElement &body, const QStringList &notices)
+{
+    const QString mark = ZTrtDocument::noticesMark();
+    QList<QDomText> texts;
+    forEachText(body, [&](auto &node) {
+        if (!node.nodeValue().contains(mark))
+            return;
+        if constexpr (std::is_same_v<std::decay_t<decltype(node)>, QDomText>)
+            texts.append(node);
+        else
+            node.setNodeValue(QString(node.nodeValue()).replace(mark, notices.join(QLatin1Char(' '))));
+    });
+
+    for (QDomText &text : texts) {
+        const QStringList parts = text.data().split(mark);
+        QDomNode parent = text.parentNode();
+        QDomDocument document = text.ownerDocument();
+        for (int i = 0; i < parts.size(); ++i) {
+            parent.insertBefore(document.createTextNode(parts.at(i)), text);
+            if (i + 1 == parts.size())
+                break;
+            for (int n = 0; n < notices.size(); ++n) {
+                if (n > 0)
+                    parent.insertBefore(document.createElement(QStringLiteral("br")), text);
+                QDomElement line = document.createElement(QStringLiteral("span"));
+                line.setAttribute(QStringLiteral("class"), QStringLiteral("report-notice"));
+                line.appendChild(document.createTextNode(notices.at(n)));
+                parent.insertBefore(line, text);
+            }
+        }
+        parent.removeChild(text);
+    }
+
+    const QDomElement firstPage = body.firstChildElement(QStringLiteral("div"));
+    if (!texts.isEmpty() || notices.isEmpty() || firstPage.isNull())
+        return;
+    QDomElement block = body.ownerDocument().createElement(QStringLiteral("div"));
+    block.setAttribute(QStringLiteral("class"), QStringLiteral("block report-notices"));
+    for (const QString &notice : notices)
+        ZDomUtil::appendText(block, QStringLiteral("p"), notice);
+    QDomElement title = firstPage.firstChildElement(QStringLiteral("h1"));
+    QDomElement page = firstPage;
+    if (title.isNull())
+        page.insertBefore(block, page.firstChild());
+    else
+        page.insertAfter(block, title);
+}
+
 } // namespace
 
 void ZTrtDocumentPrivate::releaseProcessor()
@@ -105,7 +207,9 @@ bool ZTrtDocument::processData(ZReplayProcessor *processor, bool deleteProcessor
     for (ZTrtPage *page : std::as_const(d->pages))
         page->setProcessor(processor);
 
-    d->processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, &ZTrtDocument::processedSweep)
+    d->usedSweeps = 0;
+    d->processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] { ++d->usedSweeps; })
+                            << connect(processor, &ZSweepProcessor::sweepFinished, this, &ZTrtDocument::processedSweep)
                             << connect(processor, &ZReplayProcessor::playbackStopped, this,
                                        &ZTrtDocument::processorFinished);
     d->progressTimer.start();
@@ -163,6 +267,38 @@ QDomDocument ZTrtDocument::result(QMap<QString, QImage> &images)
                       "no picture of that name. The reference is left out.")
                        .arg(name));
     }
+    placeNotices(body, d->notices);
+    fillUsedSweepCounts(html, d->usedSweeps);
     forceEndTags(html);
     return report;
+}
+
+void ZTrtDocument::setNotices(const QStringList &notices)
+{
+    d->notices = notices;
+}
+
+QStringList ZTrtDocument::notices() const
+{
+    return d->notices;
+}
+
+int ZTrtDocument::usedSweepCount() const
+{
+    return d->usedSweeps;
+}
+
+QStringList ZTrtDocument::unresolvedNames() const
+{
+    return d->unresolved;
+}
+
+QString ZTrtDocument::usedSweepCountMark(int recordedSweeps)
+{
+    return QString(MarkBegin) + QString::number(recordedSweeps) + QString(MarkEnd);
+}
+
+QString ZTrtDocument::noticesMark()
+{
+    return QString(MarkBegin) + QLatin1String(NoticesMarkName) + QString(MarkEnd);
 }

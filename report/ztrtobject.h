@@ -81,6 +81,8 @@ public:
 signals:
     /// \a msg is meant for the user.
     void error(const QString &msg);
+    /// The template names something, such as a limit, that is not known here; error() has told it.
+    void unresolved(const QString &name);
 
 protected:
     /// Creates a child element whose errors become this object's.
@@ -89,6 +91,7 @@ protected:
     {
         auto *child = new Element(this);
         connect(child, &ZTrtObject::error, this, &ZTrtObject::error);
+        connect(child, &ZTrtObject::unresolved, this, &ZTrtObject::unresolved);
         return child;
     }
 

@@ -56,10 +56,10 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
     // What the replay has left out is told before the report, which is written only if some sweep was played.
     connect(document, &ZTrtDocument::processingFinished, this, [this, processor, recording, recordingFile] {
         m_playedNone = processor->leftOutSweepCount() == processor->recordedSweepCount();
-        if (const QString leftOut = processor->leftOutText(); !leftOut.isEmpty())
-            emit error(leftOut);
-        if (const QString damage = recording->readDamageText(recordingFile); !damage.isEmpty())
-            emit error(damage);
+        for (const QString &notice : {processor->leftOutText(), recording->readDamageText(recordingFile)}) {
+            if (!notice.isEmpty())
+                tell(notice);
+        }
     });
     connect(document, &ZTrtDocument::processingFinished, this, &ZTrtTester::writeReport);
     connect(document, &ZTrtDocument::processedSweep, this, &ZTrtTester::printProcessStatus);
@@ -83,9 +83,10 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName, const ZTdrD
         return nullptr;
     }
     // A recording cut short makes a report of the sweeps before the fault, unless there are none.
+    m_notices.clear();
     const QString fault = recording->readFaultText(fileName);
     if (!fault.isEmpty())
-        emit error(fault);
+        tell(fault);
     if (recording->sweepCount() == 0) {
         if (fault.isEmpty())
             emit error(tr("The recording %1 holds no sweep.").arg(fileName));
@@ -98,7 +99,7 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName, const ZTdrD
     auto *processor = new ZReplayProcessor(recording, this, true);
     processor->setMaxSweepBufferSize(SweepBufferMebibytes);
     for (const QString &notice : processor->calibrationNotices())
-        emit error(notice);
+        tell(notice);
     return processor;
 }
 
@@ -109,6 +110,12 @@ bool ZTrtTester::testSceneSetup(const QList<ZGraphicsScene *> &scenes)
         return true;
     emit error(failure);
     return false;
+}
+
+void ZTrtTester::tell(const QString &notice)
+{
+    m_notices.append(notice);
+    emit error(notice);
 }
 
 void ZTrtTester::print(const QString &msg)
@@ -133,12 +140,14 @@ void ZTrtTester::writeReport()
         return;
     }
 
+    document->setNotices(m_notices);
     QString failure;
     const bool written = ZTrtFiles::saveReport(*document, outputPath(), &failure);
     if (!written)
         emit error(failure);
     qCDebug(lcReport, "duration: %d", int(m_clock.elapsed()));
-    emit finished(written);
+    // A report without what its template names is written, for what it is worth, but it did not succeed.
+    emit finished(written && document->unresolvedNames().isEmpty());
 }
 
 QString ZTrtTester::outputPath() const

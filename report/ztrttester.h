@@ -64,8 +64,11 @@ private:
     /// \a recordingRead is set to the recording, which belongs to the processor.
     ZReplayProcessor *openRecording(const QString &fileName, const ZTdrDocument **recordingRead);
     QString outputPath() const;
+    /// Says \a notice on error(), and in the report.
+    void tell(const QString &notice);
 
     QString m_outputFolder = QStringLiteral(".");
+    QStringList m_notices; ///< For the report's reader.
     std::unique_ptr<QProgressDialog> m_progressDialog;
     QElapsedTimer m_clock;
     bool m_playedNone = false; ///< Every sweep of the replay was left out.

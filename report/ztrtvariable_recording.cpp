@@ -1,6 +1,7 @@
 // The variables that begin with "RECORDING_".
 
 #include "core/recording/tdr/ztdrdocument.h"
+#include "report/ztrtdocument.h"
 #include "report/ztrtvariable.h"
 
 #include <QLocale>
@@ -39,9 +40,16 @@ QString dateText(const QDateTime &date)
 const QStringList &ZTrtVariable::docVariableNames()
 {
     static const QStringList names = {
-        QStringLiteral("TITLE"),         QStringLiteral("LOCATION"),     QStringLiteral("COMMENT"),
-        QStringLiteral("RECORD_COUNT"),  QStringLiteral("DATE_STARTED"), QStringLiteral("DATE_STOPPED"),
+        QStringLiteral("TITLE"),
+        QStringLiteral("LOCATION"),
+        QStringLiteral("COMMENT"),
+        QStringLiteral("RECORD_COUNT"),
+        QStringLiteral("DATE_STARTED"),
+        QStringLiteral("DATE_STOPPED"),
         QStringLiteral("RECORD_COUNT#"),
+        QStringLiteral("RECORD_COUNT_IN_FILE"),
+        QStringLiteral("RECORD_COUNT_IN_FILE#"),
+        QStringLiteral("NOTES"),
     };
     return names;
 }
@@ -91,8 +99,14 @@ bool ZTrtVariable::setValueFromDocument(const ZTdrDocument *document)
         m_value.replace(QLatin1Char('\n'), QLatin1String("<br/>"));
         return true;
     }
-    if (subject == QLatin1String("RECORD") && detail == QLatin1String("COUNT"))
+    if (words.mid(1)
+        == QStringList{QStringLiteral("RECORD"), QStringLiteral("COUNT"), QStringLiteral("IN"), QStringLiteral("FILE")})
         return setText(QString::number(document->sweepCount()));
+    // The sweeps that the report uses are known once it is made.
+    if (subject == QLatin1String("RECORD") && detail == QLatin1String("COUNT"))
+        return setText(ZTrtDocument::usedSweepCountMark(document->sweepCount()));
+    if (subject == QLatin1String("NOTES") && words.size() == 2)
+        return setText(ZTrtDocument::noticesMark());
     if (subject == QLatin1String("DATE") && detail == QLatin1String("STARTED"))
         return setUnlessEmpty(dateText(document->recordingStartDate()));
     if (subject == QLatin1String("DATE") && detail == QLatin1String("STOPPED"))

@@ -129,6 +129,16 @@ void Exports::makeReport(QWidget *window)
         || !waitForReplay(window, tr("Making the report ..."), source->replay()))
         return;
 
+    // What the report did not use is said in the report itself, as trq-report says it.
+    QStringList notices = source->warning().split(u'\n', Qt::SkipEmptyParts);
+    for (const QString &notice :
+         {source->replay()->leftOutText(), source->recording()->readDamageText(recordingPath)}) {
+        if (!notice.isEmpty() && !notices.contains(notice)) {
+            notices << notice;
+            problems << notice;
+        }
+    }
+    document.setNotices(notices);
     if (QString failure; !ZTrtFiles::saveReport(document, path, &failure))
         return Dialogs::showFailure(window, failure);
     if (!problems.isEmpty())

@@ -3,6 +3,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
+#include "data/registry/zdatamanager.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
 #include "report/pages/ztrtlimitbar.h"
 #include "report/pages/ztrtpage.h"
@@ -177,6 +178,21 @@ void ZTrtLimit::setTemplate(const QDomElement &element)
     m_bars = readChildren<ZTrtLimitBar>(element, CheckTag);
     rememberTokens(element);
     setupScene();
+    if (isUnknown()) {
+        const QStringList known = ZDataManager::instance()->getLimitNames();
+        const QString knownText = known.isEmpty()
+                                    ? tr("No limit is known here.")
+                                    : tr("The limits known here: %1.").arg(known.join(QStringLiteral("; ")));
+        //: %1 is the name in the template, %2 the sentence on the limits that are known.
+        emit error(tr("The limit \"%1\" that the template names is not known, so no exposure is rated against it. %2")
+                       .arg(m_options.limitName, knownText));
+        emit unresolved(m_options.limitName);
+    }
+}
+
+bool ZTrtLimit::isUnknown() const
+{
+    return !m_options.limitName.isEmpty() && !m_scene->limit();
 }
 
 QDomNode ZTrtLimit::rewriteTemplateNode(QDomElement element)
@@ -244,6 +260,11 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
 
     ZDomUtil::appendText(container, QStringLiteral("h2"), m_options.limitName)
         .setAttribute(QStringLiteral("class"), QStringLiteral("limit-caption"));
+    if (isUnknown()) {
+        ZDomUtil::appendText(container, QStringLiteral("p"),
+                             tr("This limit is not known here: no exposure was rated against it."))
+            .setAttribute(QStringLiteral("class"), QStringLiteral("limit-unknown"));
+    }
     ZTrtMarkup::appendSceneGraphic(container, name, m_options.limitName);
     appendPeakTable(container);
 }

@@ -32,6 +32,8 @@ public:
     void setProcessor(ZSweepProcessor *processor);
     /// Applies the template to the scene, which loses its values.
     void setupScene();
+    /// Whether the template names a limit that is not known here.
+    bool isUnknown() const;
     /// Appends caption, picture and table to \a container, and enters the picture into \a images as "limit_N.png".
     void updateContent(QDomElement &container, QMap<QString, QImage> &images);
 

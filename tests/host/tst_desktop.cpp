@@ -349,7 +349,10 @@ TEST_F(Desktop, MakesAReportBesideAnotherThatKeepsItsPicturesAndFillsInTheRecord
         .clicks();
     action("actionMakeReport")->trigger();
     ASSERT_EQ(browser.urls.size(), 1);
-    EXPECT_TRUE(user.boxes().last().text.endsWith("is incomplete: could not find channel: GSM 900"))
+    // The test's own program has no limits either.
+    EXPECT_TRUE(user.boxes().last().text.endsWith(
+        "is incomplete: The limit \"ICNIRP 2010 Population E-Field\" that the template names is not known, so no "
+        "exposure is rated against it. No limit is known here.\ncould not find channel: GSM 900"))
         << user.boxes().last().text;
 
     EXPECT_EQ(picturesOf("site/test.html"), first);

@@ -150,6 +150,9 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
     const QByteArray killed = whole.left(whole.lastIndexOf("<Sweep>"));
     const QByteArray unswept = whole.left(whole.indexOf("<Sweep>"));
     const QByteArray empty = unswept + "</TrqDataRecording>";
+    // The first sweep lacks a level of its count, and the second's carrier is no number.
+    QByteArray damaged = QByteArray(whole).replace("-30; ", "-3O; ");
+    damaged.remove(damaged.indexOf("-90; ", damaged.indexOf("<Values")), 5);
 
     const struct
     {
@@ -157,38 +160,87 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
         QByteArray xml;
         int exitCode;
         const char *strongest; ///< The level of the strongest signal in the report, in dBm.
+        const char *used;      ///< Of the sweeps in the file.
         QString complaint;
     } cases[] = {
-        {"whole", whole, 0, "-20.000", ""},
-        {"changed", changed, 0, "-40.000",
+        {"whole", whole, 0, "-20.000", "3 of 3", ""},
+        {"changed", changed, 0, "-40.000", "1 of 1",
          QString("The recording changed.tdr is damaged at line %1 (Encountered incorrectly encoded content.) and was "
                  "read only up to there. Sweeps read: 1.")
              .arg(lineAt(changed, changedAt))},
-        {"killed", killed, 0, "-30.000",
+        {"killed", killed, 0, "-30.000", "2 of 2",
          QString("The recording killed.tdr was never closed; it ends at line %1. Sweeps read: 2.")
              .arg(lineAt(killed, killed.size()))},
-        {"unswept", unswept, 1, nullptr,
+        {"unswept", unswept, 1, nullptr, nullptr,
          QString("The recording unswept.tdr was never closed; it ends at line %1. Sweeps read: 0.")
              .arg(lineAt(unswept, unswept.size()))},
-        {"empty", empty, 1, nullptr, "The recording empty.tdr holds no sweep."},
-        {"moved", withCentreMoved(whole, 2), 0, "-30.000", "1 of 3 sweeps lie outside 900–1000 MHz and were left out."},
-        {"elsewhere", withCentreMoved(whole, 0), 1, nullptr,
+        {"empty", empty, 1, nullptr, nullptr, "The recording empty.tdr holds no sweep."},
+        {"moved", withCentreMoved(whole, 2), 0, "-30.000", "2 of 3",
+         "1 of 3 sweeps lie outside 900–1000 MHz and were left out."},
+        {"elsewhere", withCentreMoved(whole, 0), 1, nullptr, nullptr,
          "3 of 3 sweeps lie outside 900–1000 MHz and were left out."},
+        {"damaged", damaged, 0, "-20.000", "2 of 3",
+         "The recording damaged.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; 1 level "
+         "that is no number was read as no level."},
     };
     for (const auto &c : cases) {
         const QString name = c.name;
         writeFile(name + ".tdr", c.xml);
-        writeFile(name + ".trt", R"(<trt><spectrumpage width="400" height="300"><trace type="max"/>
+        writeFile(name + ".trt", R"(<trt><spectrumpage width="400" height="300">
+            <title>%RECORDING_RECORD_COUNT% of %RECORDING_RECORD_COUNT_IN_FILE%</title><trace type="max"/>
             <markerpage><marker>Strongest</marker></markerpage></spectrumpage></trt>)");
         const Outcome outcome = runReportProgram({name + ".trt", "--output", name});
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
-        EXPECT_EQ(outcome.complaints,
-                  c.complaint.isEmpty() ? QStringList() : QStringList("trq-report: " + c.complaint));
-        if (c.strongest)
-            EXPECT_THAT(readFile(name + "/test.html").toStdString(), testing::HasSubstr(c.strongest)) << c.name;
-        else
+        EXPECT_EQ(outcome.complaints, c.complaint.isEmpty() ? QStringList() : QStringList("trq-report: " + c.complaint))
+            << c.name;
+        if (!c.strongest) {
             EXPECT_FALSE(QFile::exists(name + "/test.html"));
+            continue;
+        }
+        // The report itself says what it did not use, below its first title.
+        const std::string report = readFile(name + "/test.html").toStdString();
+        EXPECT_THAT(report, testing::HasSubstr(c.strongest)) << c.name;
+        EXPECT_THAT(report, testing::HasSubstr(QString(">%1<").arg(c.used).toStdString())) << c.name;
+        if (!c.complaint.isEmpty()) {
+            const size_t block = report.find("<div class=\"block report-notices\">");
+            ASSERT_NE(block, std::string::npos) << c.name;
+            const std::string notices = report.substr(block);
+            EXPECT_THAT(notices.substr(0, notices.find("</div>")),
+                        testing::HasSubstr(("<p>" + c.complaint.toHtmlEscaped() + "</p>").toStdString()))
+                << c.name;
+        }
     }
+}
+
+TEST(ReportProgram, SaysInTheReportWhatItCouldNotFindAndFailsOnALimitThatIsNotKnown)
+{
+    writeFile("roof.tdr", recordingText({sweepWith({{950, -20}})})
+                              .replace("<ProcessorSettings>",
+                                       "<ProcessorSettings><CalibrationData type='cable'>5 m</CalibrationData>"));
+    writeFile("roof.trt", R"(<trt><titlepage><title>Roof</title><content><p>Notes: %RECORDING_NOTES%</p></content>
+        </titlepage><limitpage><limit src="ICNIRP 2010 Population E-Feld"/></limitpage></trt>)");
+
+    const Outcome outcome = runReportProgram({"roof.trt"});
+    EXPECT_EQ(outcome.exitCode, 1);
+    const QString cable = "The cable table \"5 m\" that the recording names is not installed here: its levels are "
+                          "shown without that correction.";
+    ASSERT_EQ(outcome.complaints.size(), 2);
+    EXPECT_EQ(outcome.complaints.first(), "trq-report: " + cable);
+    EXPECT_THAT(outcome.complaints.last().toStdString(),
+                testing::StartsWith("trq-report: The limit \"ICNIRP 2010 Population E-Feld\" that the template names "
+                                    "is not known, so no exposure is rated against it. The limits known here: "
+                                    "ICNIRP 2010 Population E-Field;"));
+
+    // Where the template placed the notes, and nowhere else; the page of the limit says that it rated nothing.
+    const std::string report = readFile("test.html").toStdString();
+    EXPECT_THAT(report,
+                testing::HasSubstr(("<p>Notes: <span class=\"report-notice\">" + cable + "</span></p>").toStdString()));
+    EXPECT_THAT(report, testing::Not(testing::HasSubstr("report-notices")));
+    EXPECT_THAT(report, testing::HasSubstr("This limit is not known here: no exposure was rated against it."));
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--valid", "--nonet", "--noout", "test.html"});
+    ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
+    EXPECT_EQ(xmllint.readAllStandardError(), "");
 }
 
 TEST(ReportProgram, ReportsOnTheRecordingNamedOrElseOnTheOneBesideTheTemplate)

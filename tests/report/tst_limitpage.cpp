@@ -135,9 +135,12 @@ TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
                      : part.tagName() == "h2" ? part.text()
                                               : part.tagName());
     }
-    EXPECT_EQ(parts, QStringList({"Watts", "1000x178", "table", "Decibels", "800x250", "R&D", "8192x50"}));
+    // A limit that is not known is told, and its page says that it rated nothing.
+    EXPECT_EQ(parts, QStringList({"Watts", "1000x178", "table", "Decibels", "800x250", "R&D", "p", "8192x50"}));
     EXPECT_EQ(images.size(), 3);
-    EXPECT_EQ(errors, QStringList());
+    EXPECT_EQ(errors,
+              QStringList("The limit \"R&D\" that the template names is not known, so no exposure is rated "
+                          "against it. The limits known here: ICNIRP 2010 Population E-Field; Decibels; Watts."));
 }
 
 TEST_F(LimitPage, ForgetsThePeaksOfTheRecordingBefore)

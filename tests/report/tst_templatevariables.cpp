@@ -1,5 +1,6 @@
 #include "core/recording/replay/zreplaydevice.h"
 #include "core/recording/tdr/ztdrdocument.h"
+#include "report/ztrtdocument.h"
 #include "tests/report/reportfixtures.h"
 
 namespace {
@@ -101,8 +102,12 @@ TEST(TemplateVariable, DescribesARecording)
         {"TITLE", "?"},
         {"LOCATION", "?"},
         {"COMMENT", "a<br/>b"},
-        {"RECORD_COUNT", "2"},
-        {"RECORD_COUNT#", "2"},
+        // Until the report is made, when it is the number of sweeps that it used.
+        {"RECORD_COUNT", ZTrtDocument::usedSweepCountMark(2)},
+        {"RECORD_COUNT#", ZTrtDocument::usedSweepCountMark(2)},
+        {"RECORD_COUNT_IN_FILE", "2"},
+        {"RECORD_COUNT_IN_FILE#", "2"},
+        {"NOTES", ZTrtDocument::noticesMark()},
         {"DATE_STARTED", "Friday, March 1, 2024 12:00:00 PM UTC"},
         {"DATE_STOPPED", "Friday, March 1, 2024 12:00:02 PM UTC"},
         {"USERDATA_COMMENT", "a\nb"},
