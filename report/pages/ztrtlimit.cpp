@@ -296,14 +296,28 @@ void ZTrtLimit::appendPeakTable(const QDomElement &container) const
         return;
 
     const ZLimit &limit = *m_scene->limit();
+    const QList<double> sweepPercents = m_scene->listReportSweepPercents();
 
+    // A row alone could read as within the limit where the carriers of its sweep together are not.
+    const QString note =
+        m_options.peaksPerSweep == 1
+            ? tr("Each row is a single carrier. Beside it stands the exposure of its sweep, which the Current bar "
+                 "rates by its strongest peak.")
+            : tr("Each row is a single carrier. Beside it stands the exposure of its sweep: its %1 strongest peaks "
+                 "together, as the Current bar sums them.")
+                  .arg(m_options.peaksPerSweep);
+    ZDomUtil::appendText(container, QStringLiteral("p"), note)
+        .setAttribute(QStringLiteral("class"), QStringLiteral("limit-table-note"));
     const QDomElement table = ZDomUtil::appendElement(container, QStringLiteral("table"));
-    ZTrtMarkup::appendHeaderRow(table, {tr("Index"), tr("Date"), tr("Frequency"), tr("Value (normal)"),
-                                        tr("Value (converted)"), tr("Limit Value"), tr("Limit Ratio")});
+    ZTrtMarkup::appendHeaderRow(table,
+                                {tr("Index"), tr("Date"), tr("Frequency"), tr("Value (normal)"),
+                                 tr("Value (converted)"), tr("Limit Value"), tr("Limit Ratio"), tr("Sweep Ratio")});
     for (int i = 0; i < peaks.size(); ++i) {
         const QDomElement row = ZDomUtil::appendElement(table, QStringLiteral("tr"));
         appendCell(row, QString::number(i + 1));
         appendPeakCells(row, peaks.at(i), limit);
+        const float sweepRatio = float(sweepPercents.value(i, qQNaN()) / Percent);
+        appendRatedCell(row, ratioText(sweepRatio), sweepRatio);
     }
 }
 

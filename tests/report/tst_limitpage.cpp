@@ -4,6 +4,8 @@
 #include "tests/report/reportfixtures.h"
 #include "tests/support/scenetest.h"
 
+#include <gmock/gmock.h>
+
 namespace {
 
 class LimitPage : public ReportTest
@@ -64,10 +66,13 @@ TEST_F(LimitPage, ListsTheFirstAndTheLastSweepAsUnsafeAndTheMarkersAgree)
 
     // 0.1 W at an isotropic antenna is sqrt(376.73 * 0.1 * 4 pi) * megahertz / 300 V/m.
     // The limit is 1.375 * sqrt(megahertz). Each sweep ends a second after it began.
-    const QString unsafe = "%1|3/1/24 %2 PM|%3 MHz|20.0 dBm|%4 V/m [limit-unsafe]|%5 V/m|%6 % [limit-unsafe]";
+    // With one peak a sweep, the exposure of its sweep beside each row is that of the row.
+    const QString unsafe =
+        "%1|3/1/24 %2 PM|%3 MHz|20.0 dBm|%4 V/m [limit-unsafe]|%5 V/m|%6 % [limit-unsafe]|%6 % [limit-unsafe]";
     EXPECT_EQ(rows.at(0), unsafe.arg("1", "12:05:00", "980", "71.1", "43.0", "165.1"));
     EXPECT_EQ(rows.at(1), unsafe.arg("2", "12:00:01", "920", "66.7", "41.7", "160.0"));
-    EXPECT_EQ(rows.at(2).section('|', 2), "950 MHz|-20.0 dBm|689.0 mV/m [limit-safe]|42.4 V/m|1.6 % [limit-safe]");
+    EXPECT_EQ(rows.at(2).section('|', 2),
+              "950 MHz|-20.0 dBm|689.0 mV/m [limit-safe]|42.4 V/m|1.6 % [limit-safe]|1.6 % [limit-safe]");
 
     for (const int peak : {0, 1}) {
         const auto number = [&](int row, int cell) {
@@ -90,19 +95,42 @@ TEST_F(LimitPage, WritesTheCellsOfAPeak)
         double dbm;
         const char *cells;
     } cases[] = {
-        {"Decibels", 950, 5, "1|950 MHz|5.0 dBm|5.0 dBm [limit-unsafe]|5.0 dBm|100.0 % [limit-unsafe]"},
-        {"Decibels", 950, 0, "1|950 MHz|0.0 dBm|0.0 dBm [limit-safe]|5.0 dBm|31.6 % [limit-safe]"},
-        {"Decibels", 950, 4.99826, "1|950 MHz|5.0 dBm|5.0 dBm [limit-safe]|5.0 dBm|99.96 % [limit-safe]"},
-        {"Decibels", 950, 5.00001, "1|950 MHz|5.0 dBm|5.0 dBm [limit-unsafe]|5.0 dBm|100.0002 % [limit-unsafe]"},
-        {"Watts", 950, 30, "1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]"},
+        {"Decibels", 950, 5,
+         "1|950 MHz|5.0 dBm|5.0 dBm [limit-unsafe]|5.0 dBm|100.0 % [limit-unsafe]|100.0 % [limit-unsafe]"},
+        {"Decibels", 950, 0, "1|950 MHz|0.0 dBm|0.0 dBm [limit-safe]|5.0 dBm|31.6 % [limit-safe]|31.6 % [limit-safe]"},
+        {"Decibels", 950, 4.99826,
+         "1|950 MHz|5.0 dBm|5.0 dBm [limit-safe]|5.0 dBm|99.96 % [limit-safe]|99.96 % [limit-safe]"},
+        {"Decibels", 950, 5.00001,
+         "1|950 MHz|5.0 dBm|5.0 dBm [limit-unsafe]|5.0 dBm|100.0002 % [limit-unsafe]|100.0002 % [limit-unsafe]"},
+        {"Watts", 950, 30,
+         "1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]|50.0 % [limit-safe]"},
         {"ICNIRP 2010 Population E-Field", 920, -50,
-         "1|920 MHz|-50.0 dBm|21.1 mV/m [limit-safe]|41.7 V/m|0.051 % [limit-safe]"},
+         "1|920 MHz|-50.0 dBm|21.1 mV/m [limit-safe]|41.7 V/m|0.051 % [limit-safe]|0.051 % [limit-safe]"},
     };
     for (const auto &c : cases) {
         const QByteArray limit = QByteArray("<limit src='") + c.limit + "'><list peaks='1'/></limit>";
         const QList<SweepLevels> sweeps = {sweepWith({{c.megahertz, c.dbm}}), sweepWith({{930, -70}})};
         EXPECT_EQ(peakRows(processLimits(limit, sweeps)), QStringList(c.cells)) << c.dbm;
     }
+}
+
+// Two carriers at 71 % of a limit of the field reach it together: the table must not read as within the limit.
+TEST_F(LimitPage, ShowsBesideEachCarrierTheExposureOfItsSweep)
+{
+    // Against the power limit "Decibels" of 5 dBm, two carriers of 3.6 dBm are 10^(-1.4 / 10) = 72.4 % each, and
+    // 144.9 % together. Of equal carriers the higher frequency comes first.
+    const QByteArray limit = "<limit src='Decibels'><list peaks='5'/><options peaks='2'/></limit>";
+    const QStringList rows =
+        peakRows(processLimits(limit, {sweepWith({{920, 3.6}, {970, 3.6}}), sweepWith({{950, 0}})}));
+    EXPECT_EQ(rows,
+              QStringList({"1|970 MHz|3.6 dBm|3.6 dBm [limit-safe]|5.0 dBm|72.4 % [limit-safe]|144.9 % "
+                           "[limit-unsafe]",
+                           "2|920 MHz|3.6 dBm|3.6 dBm [limit-safe]|5.0 dBm|72.4 % [limit-safe]|144.9 % "
+                           "[limit-unsafe]",
+                           "3|950 MHz|0.0 dBm|0.0 dBm [limit-safe]|5.0 dBm|31.6 % [limit-safe]|31.6 % [limit-safe]"}));
+    EXPECT_THAT(processLimits(limit, {sweepWith({{920, 3.6}})}).text().toStdString(),
+                testing::HasSubstr("Each row is a single carrier. Beside it stands the exposure of its sweep: its 2 "
+                                   "strongest peaks together, as the Current bar sums them."));
 }
 
 TEST_F(LimitPage, WritesItsNumbersAndTimesInTheUsersLocale)
@@ -114,10 +142,14 @@ TEST_F(LimitPage, WritesItsNumbersAndTimesInTheUsersLocale)
     const QString watt = "|950 MHz|30,0 dBm|";
     // -70 dBm at 930 MHz is 67.45 V/m / 10^4.5 (see above).
     EXPECT_EQ(tableRows(processLimits(limits, {sweepWith({{950, 30}}), sweepWith({{930, -70}})})),
-              QStringList({"1|01.03.24 12:00:01" + watt + "1000,0 mW [limit-safe]|2000,0 mW|50,0 % [limit-safe]",
-                           "1|01.03.24 12:00:01" + watt + "217,9 V/m [limit-unsafe]|42,4 V/m|514,1 % [limit-unsafe]",
+              QStringList({"1|01.03.24 12:00:01" + watt
+                               + "1000,0 mW [limit-safe]|2000,0 mW|50,0 % [limit-safe]|50,0 % "
+                                 "[limit-safe]",
+                           "1|01.03.24 12:00:01" + watt
+                               + "217,9 V/m [limit-unsafe]|42,4 V/m|514,1 % [limit-unsafe]|514,1 % "
+                                 "[limit-unsafe]",
                            "2|01.03.24 12:00:02|930 MHz|-70,0 dBm|2133,0 μV/m [limit-safe]|41,9 V/m|0,0051 % "
-                           "[limit-safe]"}));
+                           "[limit-safe]|0,0051 % [limit-safe]"}));
 }
 
 TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
@@ -136,7 +168,7 @@ TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
                                               : part.tagName());
     }
     // A limit that is not known is told, and its page says that it rated nothing.
-    EXPECT_EQ(parts, QStringList({"Watts", "1000x178", "table", "Decibels", "800x250", "R&D", "p", "8192x50"}));
+    EXPECT_EQ(parts, QStringList({"Watts", "1000x178", "p", "table", "Decibels", "800x250", "R&D", "p", "8192x50"}));
     EXPECT_EQ(images.size(), 3);
     EXPECT_EQ(errors,
               QStringList("The limit \"R&D\" that the template names is not known, so no exposure is rated "
@@ -154,8 +186,9 @@ TEST_F(LimitPage, ForgetsThePeaksOfTheRecordingBefore)
     processLimits(limit, {sweepWith({{930, 40}})});
     EXPECT_GE(scene()->scale(), 500);
 
-    EXPECT_EQ(peakRows(process({sweepWith({{950, 30}})})),
-              QStringList("1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]"));
+    EXPECT_EQ(
+        peakRows(process({sweepWith({{950, 30}})})),
+        QStringList("1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]|50.0 % [limit-safe]"));
     EXPECT_EQ(images.first(), fresh);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -120,8 +121,8 @@ void ZExposureEvaluation::addSweep(const QVector<ZRatedPoint> &peaks, const QDat
     m_bars[Maximum] = maximumValue().highest;
 
     for (const ZRatedPoint &peak : peaks)
-        addReportPeak(peak, now);
-    std::stable_sort(m_reportPeaks.begin(), m_reportPeaks.end(), compareReportPeaks);
+        addReportPeak(peak, now, current.percent);
+    sortReportPeaks();
     trimReportPeaks();
 }
 
@@ -130,6 +131,7 @@ void ZExposureEvaluation::clear()
     m_bars.fill({});
     m_timeBuffer.clear();
     m_reportPeaks.clear();
+    m_reportSweepPercents.clear();
 }
 
 void ZExposureEvaluation::setTimeFrame(int seconds)
@@ -202,7 +204,7 @@ void ZExposureEvaluation::setAndHold(LimitBarType bar, LimitBarType holder, cons
         m_bars[holder] = value;
 }
 
-void ZExposureEvaluation::addReportPeak(const ZRatedPoint &peak, qint64 now)
+void ZExposureEvaluation::addReportPeak(const ZRatedPoint &peak, qint64 now, double sweepPercent)
 {
     if (m_uniqueReportPeaks) {
         const auto listed = std::find_if(m_reportPeaks.begin(), m_reportPeaks.end(), [&](const ZReportPeak &other) {
@@ -211,6 +213,7 @@ void ZExposureEvaluation::addReportPeak(const ZRatedPoint &peak, qint64 now)
         if (listed != m_reportPeaks.end()) {
             if (peak.point.value <= listed->first.value)
                 return;
+            m_reportSweepPercents.removeAt(int(listed - m_reportPeaks.begin()));
             m_reportPeaks.erase(listed);
         }
     }
@@ -218,10 +221,30 @@ void ZExposureEvaluation::addReportPeak(const ZRatedPoint &peak, qint64 now)
     ZMeasurementValue stamped = peak.point;
     stamped.timestamp = quint32(now);
     m_reportPeaks.append({stamped, float(peak.ratio)});
+    m_reportSweepPercents.append(sweepPercent);
+}
+
+/// The largest ratio first, and of equal ones the earlier; each sweep's exposure stays beside its peak.
+void ZExposureEvaluation::sortReportPeaks()
+{
+    std::vector<int> order(size_t(m_reportPeaks.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int a, int b) { return compareReportPeaks(m_reportPeaks.at(a), m_reportPeaks.at(b)); });
+    QList<ZReportPeak> peaks;
+    QList<double> percents;
+    for (const int index : order) {
+        peaks.append(m_reportPeaks.at(index));
+        percents.append(m_reportSweepPercents.at(index));
+    }
+    m_reportPeaks = peaks;
+    m_reportSweepPercents = percents;
 }
 
 void ZExposureEvaluation::trimReportPeaks()
 {
-    while (m_reportPeaks.size() > m_peakReportCount)
+    while (m_reportPeaks.size() > m_peakReportCount) {
         m_reportPeaks.removeLast();
+        m_reportSweepPercents.removeLast();
+    }
 }

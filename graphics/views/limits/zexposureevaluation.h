@@ -97,8 +97,11 @@ public:
     /// Clears the evaluation. Less than 0 counts as 0.
     void setTimeFrame(int seconds);
 
-    /// The largest ratio first.
+    /// The largest ratio first. Each is a single carrier: the sweep it came from may hold others.
     const QList<ZReportPeak> &reportPeaks() const { return m_reportPeaks; }
+    /// For each of reportPeaks(), in per cent, the exposure of the sweep it came from: all its peaks together, as
+    /// Current sums them. Two carriers at 71 % of a limit of the field are 100.4 % together.
+    const QList<double> &reportSweepPercents() const { return m_reportSweepPercents; }
     /// Keeps at most \a count report peaks, which is none at first. With \a unique, a frequency is listed once, with
     /// its highest level.
     void setPeakReportCount(int count, bool unique);
@@ -125,12 +128,14 @@ private:
     double calculateAverage(bool ofPower) const;
     const Second &maximumValue() const;
     void setAndHold(LimitBarType bar, LimitBarType holder, const Bar &value);
-    void addReportPeak(const ZRatedPoint &peak, qint64 now);
+    void addReportPeak(const ZRatedPoint &peak, qint64 now, double sweepPercent);
+    void sortReportPeaks();
     void trimReportPeaks();
 
     std::array<Bar, BarCount> m_bars;
     std::deque<Second> m_timeBuffer; // Oldest first.
     QList<ZReportPeak> m_reportPeaks;
+    QList<double> m_reportSweepPercents; ///< Beside m_reportPeaks.
     int m_timeFrame = DefaultTimeFrame;
     int m_peakReportCount = 0;
     bool m_uniqueReportPeaks = true;

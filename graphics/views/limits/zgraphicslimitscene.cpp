@@ -190,6 +190,11 @@ QList<ZReportPeak> ZGraphicsLimitScene::listReportPeaks() const
     return d->widget->listReportPeaks();
 }
 
+QList<double> ZGraphicsLimitScene::listReportSweepPercents() const
+{
+    return d->widget->listReportSweepPercents();
+}
+
 void ZGraphicsLimitScene::setPeakReportCount(int count, bool unique)
 {
     d->widget->setPeakReportCount(count, unique);

@@ -68,6 +68,8 @@ public:
 
     /// The largest ratio first.
     QList<ZReportPeak> listReportPeaks() const;
+    /// Beside each report peak, the exposure in per cent of the sweep it came from, as the Current bar sums it.
+    QList<double> listReportSweepPercents() const;
 
 public slots:
     void setLimit(const ZLimit *limit);

@@ -247,6 +247,11 @@ const QList<ZReportPeak> &ZGraphicsLimitWidget::listReportPeaks() const
     return d->evaluation.reportPeaks();
 }
 
+const QList<double> &ZGraphicsLimitWidget::listReportSweepPercents() const
+{
+    return d->evaluation.reportSweepPercents();
+}
+
 void ZGraphicsLimitWidget::setPeakReportCount(int count, bool unique)
 {
     d->evaluation.setPeakReportCount(count, unique);

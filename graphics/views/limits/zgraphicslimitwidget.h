@@ -48,6 +48,8 @@ public:
     const ZExposureEvaluation &evaluation() const;
     /// The largest ratio first.
     const QList<ZReportPeak> &listReportPeaks() const;
+    /// Beside each report peak, the exposure in per cent of the sweep it came from, as the Current bar sums it.
+    const QList<double> &listReportSweepPercents() const;
 
     /// The length of the bar for \a value per cent, from 0 to the width of the plotting rectangle.
     double calculateValueXPosition(double value) const;
