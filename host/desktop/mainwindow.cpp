@@ -116,17 +116,23 @@ bool MainWindow::useSource(Source::Result result)
     m_panels->offer(processor);
     m_triggerActions->setProcessor(processor);
     m_sweepWatch->setProcessor(processor, m_source->name());
+    // A recording brings its own tables.
+    QString calibrationNotice;
     if (ZReplayProcessor *replay = m_source->replay()) {
+        m_calibrations.follow(nullptr, {});
         connect(replay, &ZReplayProcessor::sweepsLeftOut, this,
                 [this, replay] { statusBar()->showMessage(replay->leftOutText()); });
         m_replayBar->setReplay(replay);
     } else {
+        calibrationNotice = m_calibrations.follow(processor, m_source->device()->label());
         m_recorder->setProcessor(processor);
         m_source->device()->setSweeping(true);
     }
     updateActions();
-    if (const QString warning = m_source->warning(); !warning.isEmpty())
-        Dialogs::showFailure(this, warning);
+    QStringList warnings = {m_source->warning(), calibrationNotice};
+    warnings.removeAll(QString());
+    if (!warnings.isEmpty())
+        Dialogs::showFailure(this, warnings.join(u'\n'));
     return true;
 }
 
@@ -155,6 +161,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     ZSettings::setValue(GeometryKey, saveGeometry());
     ZSettings::setValue(StateKey, saveState());
     m_graphs->save(ZSettings::applicationSettings());
+    // What happens to the tables while the program ends is none of the user's choosing.
+    m_calibrations.follow(nullptr, {});
     ZSettings::sync();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/desktop/calibrationmemory.h"
 #include "host/desktop/source.h"
 
 #include <QMainWindow>
@@ -85,6 +86,7 @@ private:
     ReplayBar *m_replayBar = nullptr;
     QLabel *m_sourceLabel = nullptr;
     std::unique_ptr<Source> m_source;
+    CalibrationMemory m_calibrations;
     std::unique_ptr<Graphs> m_graphs;
     std::unique_ptr<Recorder> m_recorder;
     /// The status line that says in which file the recording goes on, while it does.

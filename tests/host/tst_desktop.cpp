@@ -290,6 +290,57 @@ TEST_F(Desktop, ScrollsGraphColumnsRatherThanShrinkTheirGraphsOnASmallScreen)
     expectEveryGraphUsable(3);
 }
 
+// A correction that is gone unseen after a restart changes every figure that the window shows.
+TEST_F(Desktop, KeepsTheChosenCalibrationOverARestartAndSaysWhenItIsGone)
+{
+    const auto flat = [](const QString &label, ZCalibrationData::CalibrationType type, double gain) {
+        ZCalibrationData table;
+        table.setLabel(label);
+        table.setType(type);
+        table.addLevel(ZFrequency(1, ZFrequency::MHz), gain);
+        table.addLevel(ZFrequency(6, ZFrequency::GHz), gain);
+        return table;
+    };
+    ZDataManager *registry = ZDataManager::instance();
+    ASSERT_TRUE(registry->addCalibrationData(flat("Horn", ZCalibrationData::Antenna, 6), "-"));
+    ASSERT_TRUE(registry->addCalibrationData(flat("5 m", ZCalibrationData::Cable, -2), "-"));
+    ZSweepProcessor *processor = window->source()->processor();
+    processor->setAntenna(registry->getCalibrationForName("Horn", ZCalibrationData::Antenna));
+    processor->setCable(registry->getCalibrationForName("5 m", ZCalibrationData::Cable));
+    processor->setManualCalibration(1.5);
+    ASSERT_TRUE(window->close());
+
+    start();
+    processor = window->source()->processor();
+    EXPECT_EQ(processor->antenna().label(), "Horn");
+    EXPECT_EQ(processor->antenna().valueAt(ZFrequency(900, ZFrequency::MHz)), 6);
+    EXPECT_EQ(processor->cable().label(), "5 m");
+    EXPECT_EQ(processor->manualCalibration(), 1.5);
+    EXPECT_TRUE(user.boxes().isEmpty());
+
+    // The antenna has been deleted since: the start says so, and the analyser measures without it.
+    ASSERT_TRUE(window->close());
+    registry->clearCalibrationData(ZCalibrationData::Antenna);
+    user.clicks();
+    start();
+    processor = window->source()->processor();
+    EXPECT_EQ(processor->antenna().label(), "");
+    EXPECT_EQ(processor->cable().label(), "5 m");
+    ASSERT_FALSE(user.boxes().isEmpty());
+    EXPECT_TRUE(user.boxes().last().text.contains("is not installed any more, so it is not applied: Horn"))
+        << user.boxes().last().text;
+
+    // The antenna is told once: at the next start only the cable that has gone since.
+    ASSERT_TRUE(window->close());
+    registry->clearCalibrationData(ZCalibrationData::AnyType);
+    user.clicks();
+    start();
+    EXPECT_EQ(window->source()->processor()->cable().label(), "");
+    ASSERT_EQ(user.boxes().size(), 2);
+    EXPECT_TRUE(user.boxes().last().text.endsWith("not applied: 5 m. Choose another in the Calibration panel."))
+        << user.boxes().last().text;
+}
+
 TEST_F(Desktop, QuittingCompletesARecordingThatReplaysAndGivesAReport)
 {
     record("survey", 3);
