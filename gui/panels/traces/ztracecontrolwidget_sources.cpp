@@ -44,17 +44,18 @@ ZSpectrumTrace *createReferenceTrace(const ZSweep &sweep, const QString &fileNam
     return trace;
 }
 
-/// A single-shot trigger for values beyond \a trace. A hold is also the trace that it watches.
+/**
+ * A single-shot trigger for sweeps that go beyond a copy of \a trace: above it, or below a Min Hold. It watches the
+ * current sweep, since a hold never falls below its own copy and would fire at once and never again.
+ */
 std::optional<ZTrigger> triggerFrom(const ZSpectrumTrace &trace)
 {
     if (!ZTraceControlWidgetPrivate::givesTrigger(&trace))
         return std::nullopt;
     ZTrigger trigger;
-    if (const auto *processorTrace = qobject_cast<const ZSpectrumProcessorTrace *>(&trace)) {
-        const int id = processorTrace->traceId();
-        trigger.assignTrace(id);
-        trigger.setMatchLessThan(id == ZTrace::Minimum);
-    }
+    trigger.assignTrace(ZTrace::Current);
+    if (const auto *processorTrace = qobject_cast<const ZSpectrumProcessorTrace *>(&trace))
+        trigger.setMatchLessThan(processorTrace->traceId() == ZTrace::Minimum);
     trigger.setReference(trace.sweepData());
     trigger.setLabel(trace.text());
     return trigger;

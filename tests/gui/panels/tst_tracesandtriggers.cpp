@@ -246,8 +246,9 @@ TEST_F(TracePanel, ATriggerFromASnapshotFiresOnceWhenTheSignalRises)
     }
 }
 
-TEST_F(TracePanel, OfTheLiveTracesOnlyTheHoldsGiveATriggerThatWatchesThem)
+TEST_F(TracePanel, OfTheLiveTracesOnlyTheHoldsGiveATriggerThatWatchesTheSweepAgainstTheirCopy)
 {
+    const QSignalSpy fired(&processor, &ZSweepProcessor::trigger);
     device.playFinished({-80, -40, -80});
     for (const char *live : {"Clear Write", "Average", "Dyn. Max Hold"}) {
         select(live);
@@ -260,13 +261,15 @@ TEST_F(TracePanel, OfTheLiveTracesOnlyTheHoldsGiveATriggerThatWatchesThem)
     press("buttonAddTrigger");
     EXPECT_TRUE(processor.triggers().isEmpty());
 
-    // The editor opens on the trace chosen, in the words of the legend, and keeps the trace's id.
+    // A hold never falls below its own copy: watched itself, it would fire at once and, being single-shot, never
+    // again. So the trigger watches the current sweep, in the words of the legend, against the hold's copy.
     const struct
     {
         const char *trace;
-        int id;
         const char *direction;
-    } holds[] = {{"Min Hold", ZTrace::Minimum, "below"}, {"Max Hold", ZTrace::Maximum, "above"}};
+        ScriptedDevice::Levels within, beyond;
+    } holds[] = {{"Max Hold", "above", {-85, -45, -85}, {-85, -30, -85}},
+                 {"Min Hold", "below", {-80, -40, -80}, {-90, -40, -80}}};
     for (const auto &hold : holds) {
         select(hold.trace);
         QString shown, offeredTraces, direction;
@@ -278,13 +281,23 @@ TEST_F(TracePanel, OfTheLiveTracesOnlyTheHoldsGiveATriggerThatWatchesThem)
             direction = child<QComboBox>(editor, "comboTriggerType")->currentText();
         });
         press("buttonAddTrigger");
-        EXPECT_EQ(shown, hold.trace);
+        EXPECT_EQ(shown, "Clear Write");
         EXPECT_EQ(offeredTraces, "Clear Write, Max Hold, Average, Min Hold");
         EXPECT_EQ(direction, hold.direction);
         const ZTrigger made = processor.triggers().last();
-        EXPECT_EQ(made.assignedTrace(), hold.id);
-        EXPECT_EQ(made.isMatchLessThan(), hold.id == ZTrace::Minimum);
+        EXPECT_EQ(made.assignedTrace(), ZTrace::Current);
+        EXPECT_EQ(made.isMatchLessThan(), QString(hold.trace) == "Min Hold");
         EXPECT_TRUE(isListed(QString("Trigger %1 (%2)").arg(hold.trace, hold.direction))) << hold.trace;
+
+        const int before = fired.size();
+        device.playFinished(hold.within);
+        device.playFinished(hold.within);
+        EXPECT_EQ(fired.size(), before) << hold.trace << ": no hit while the sweep stays within the copy";
+        device.playFinished(hold.beyond);
+        device.playFinished(hold.beyond);
+        EXPECT_EQ(fired.size(), before + 1) << hold.trace;
+        processor.setTriggersEnabled(false);
+        processor.removeTrigger(processor.triggers().last());
     }
 }
 
