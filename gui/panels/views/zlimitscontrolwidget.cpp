@@ -110,6 +110,8 @@ void ZLimitsControlWidget::bindEvaluation()
     Scene *scene = m_scene.get();
     m_scene.track(scene, &Scene::limitChanged, [this] { showLimit(); });
     m_scene.mirror(scene, &Scene::peakCount, &Scene::peakCountChanged, m_ui->spinBoxNumMarker);
+    // What the box shows is what the view sums, from the click on: as the time frame beside it.
+    m_scene.onEdit([scene](double count) { ZPanel::push<SetPeakCount>(scene, int(count)); }, m_ui->spinBoxNumMarker);
     m_scene.mirror(scene, &Scene::timeFrame, &Scene::timeFrameChanged, m_ui->spinBoxTimeFrame, m_ui->sliderTimeFrame);
     m_scene.onEdit([scene](double seconds) { ZPanel::push<SetTimeFrame>(scene, int(seconds)); }, m_ui->spinBoxTimeFrame,
                    m_ui->sliderTimeFrame);
@@ -185,12 +187,6 @@ void ZLimitsControlWidget::on_buttonExecuteLimitEditor_clicked()
     auto *editor = new ZLimitEditorWindow;
     connect(editor, &ZLimitEditorWindow::closed, editor, &QObject::deleteLater);
     editor->show();
-}
-
-void ZLimitsControlWidget::on_spinBoxNumMarker_editingFinished()
-{
-    if (m_scene)
-        ZPanel::push<SetPeakCount>(m_scene.get(), int(m_ui->spinBoxNumMarker->value()));
 }
 
 void ZLimitsControlWidget::on_checkBoxValue1Axis_toggled(bool checked)

@@ -36,7 +36,6 @@ protected:
 private slots:
     void on_comboBoxLimit_currentIndexChanged(int index);
     void on_buttonExecuteLimitEditor_clicked();
-    void on_spinBoxNumMarker_editingFinished();
     void on_checkBoxValue1Axis_toggled(bool checked);
     void on_checkBoxValue2Axis_toggled(bool checked);
     void on_checkBoxEnableCountDown_toggled(bool checked);

@@ -6,6 +6,7 @@
 #include "tests/gui/panels/viewpanelfixture.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimeEdit>
 
 namespace {
@@ -223,6 +224,19 @@ TEST_F(LimitsPanel, SliderStepsAddUpToTheNextRoundValue)
     for (int i = 0; i < 20; ++i)
         control<QSlider>("sliderTimeFrame")->triggerAction(QSlider::SliderPageStepSub);
     EXPECT_EQ(bound->timeFrame(), 340);
+}
+
+// What a box shows is what the view uses: two arrow clicks give three peaks at once, as the time frame beside it.
+TEST_F(LimitsPanel, TheNumberOfPeaksAppliesAtTheClick)
+{
+    QWidget *box = child(&panel, "spinBoxNumMarker");
+    showActive(&panel);
+    box->setFocus();
+    for (int click = 0; click < 2; ++click)
+        QTest::keyClick(box, Qt::Key_Up);
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(bound->peakCount(), 3);
+    EXPECT_EQ(other->peakCount(), 1);
 }
 
 TEST_F(LimitsPanel, CountsDownFromTheTimeEntered)
