@@ -198,12 +198,19 @@ void ZGraphicsScene::setMeasureUnit(const emu_entry *unit)
     if (isProcessorReady() && previous && unit && previous->scale != unit->scale)
         setNoise(processor()->displayZeroLevel());
     d->change(d->levels.measureUnit, unit, &ZGraphicsScene::measureUnitChanged, &ZGraphicsScene::setMeasureUnit);
-    // Until the next sweep adjusts it, the axis shows the same levels in the new unit.
-    if (converted && d->levels.measureUnit == unit) {
-        if (unit->isLinear() != previous->isLinear())
-            setUnitScaling(nullptr);
+    if (d->levels.measureUnit != unit || !previous || !unit || !isProcessorReady())
+        return;
+    if (unit->isLinear() != previous->isLinear())
+        setUnitScaling(nullptr);
+    // Until the next sweep adjusts it, the axis shows the same levels in the new unit. A window that has no such
+    // levels, as one from 0 V/m has none in decibels, is taken from the traces held: the axis is in the unit that it
+    // names at once, also while no sweep comes.
+    if (converted) {
         setReference(converted->bottom);
         setDynamic(converted->top - d->levels.reference);
+    } else {
+        adjustLevel(true);
+        d->autoAdjustOnce = true;
     }
 }
 

@@ -132,4 +132,21 @@ TEST(AutoLevel, AChangeOfUnitConvertsTheAxisUntilTheNextSweep)
         EXPECT_NEAR(scene.reference() + scene.dynamic(), step.top, step.topTolerance);
         EXPECT_EQ(scene.graph->reference(), scene.reference());
     }
+
+    // An axis from 0 V/m has no bottom in decibels: the traces held give the axis, still before the next sweep.
+    source.device.playFinished({-60, -40, -60});
+    source.processor.setDisplayUnit(emu_find(ZUnit::VoltPerMetre));
+    scene.setUnitScaling(emsi_find_scale(1e-3, 1));
+    scene.setReference(0);
+    scene.setDynamic(845);
+    for (const int unit : {ZUnit::Dbm, ZUnit::DbMicroVoltPerMetre}) {
+        SCOPED_TRACE(unit);
+        source.processor.setDisplayUnit(emu_find(unit));
+        const double peak = ZMeasurementValue(-40, ZUnit::Dbm, ZFrequency(950, ZFrequency::MHz)).convertTo(unit).value;
+        EXPECT_LT(scene.reference(), peak);
+        EXPECT_GT(scene.reference() + scene.dynamic(), peak);
+        EXPECT_LT(scene.dynamic(), 400);
+        source.processor.setDisplayUnit(emu_find(ZUnit::VoltPerMetre));
+        scene.setReference(0);
+    }
 }
