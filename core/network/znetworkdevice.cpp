@@ -42,8 +42,10 @@ ZNetworkDevice::ZNetworkDevice(QObject *parent)
             displayError(socketError);
     });
     connect(&d->socket, &QTcpSocket::disconnected, this, [this] {
-        if (!d->closing)
-            emit connectionLost();
+        if (d->closing)
+            return;
+        emit connectionLost();
+        emit accessChanged();
     });
 }
 

@@ -114,6 +114,8 @@ signals:
     void profileChanged(const QString &profile_id);
     /// A connection that was up has ended: the server closed it, or it broke. Not for close().
     void connectionLost();
+    /// isConnected() or the level of the login may have changed: the connection was lost, or a login was answered.
+    void accessChanged();
 
 private slots:
     void createDevice(const QString &templateClass, const QStringList &variables, ushort features,

@@ -211,6 +211,11 @@ void ZNetworkDevice::setVariable(vid_t vid, float value)
     }
     if (!d->checkVariable(vid, Q_FUNC_INFO) || !d->mayWrite() || vid == SV::DisableDisplay || vid == SV::SpeakerVolume)
         return;
+    // Nothing would reach the analyser, and the setting shown would not be the one that it measures with.
+    if (!isConnected()) {
+        emit statusMessage(tr("The connection to the server is lost, so its analyser was not changed."));
+        return;
+    }
 
     if (cache()->hasValue(vid) && cache()->value(vid) == value)
         emitVariableWritten(vid, value);

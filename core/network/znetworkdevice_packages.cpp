@@ -216,6 +216,7 @@ void ZNetworkDevicePrivate::handleLoginReply(const QString &line)
     if (hasState || authentication < state)
         authentication = state;
     ++loginReplies;
+    emit q->accessChanged();
 
     if (state > ZTcpProtocols::NoAuthentication)
         q->write(QStringLiteral("MARV:INFO:SETUP\n"));

@@ -48,7 +48,13 @@ void pushSpanFrequency(ZMarviloxDevice *device, const ZFrequency &span, const QS
 QString settingsLockedReason(const ZMarviloxDevice *device)
 {
     const auto *client = qobject_cast<const ZNetworkDevice *>(device);
-    if (!client || !client->isReadOnly())
+    if (!client)
+        return {};
+    if (!client->isConnected()) {
+        return QCoreApplication::translate("ZPanel", "The connection to the server is lost: reconnect to change the "
+                                                     "settings of its analyser.");
+    }
+    if (!client->isReadOnly())
         return {};
     return QCoreApplication::translate("ZPanel", "The account that is logged in to the server may only read the "
                                                  "settings of its analyser, not change them.");

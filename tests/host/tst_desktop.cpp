@@ -1,4 +1,5 @@
 #include "core/device/zmarviloxdevice.h"
+#include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/recording/replay/zreplayprocessor.h"
@@ -11,6 +12,7 @@
 #include "gui/editors/levelcalibration/zlevelcalibrationeditor.h"
 #include "gui/editors/markers/zmarkerdialog.h"
 #include "gui/panels/spectrum/zspectrumcontrolwidget.h"
+#include "gui/panels/sweep/zsweepcontrolwidget.h"
 #include "gui/panels/views/zchannelpowercontrolwidget.h"
 #include "gui/panels/views/zdaylogcontrolwidget.h"
 #include "gui/panels/views/zhistogramcontrolwidget.h"
@@ -1010,6 +1012,17 @@ TEST_F(Desktop, ShowsAServersSweepsSaysWhenTheServerIsLostAndConnectsAgainWithEv
     const QRegularExpression farewell("closed the connection|error occurred");
     EXPECT_TRUE(eventually([&] { return window->statusBar()->currentMessage().contains(farewell); }));
 
+    // Nothing can be set on the lost analyser: the settings say why, and a change by other means is refused.
+    auto *sweep = child(window->findChild<ZSweepControlWidget *>(), "groupBoxSweep");
+    EXPECT_FALSE(sweep->isEnabled());
+    EXPECT_EQ(sweep->toolTip(),
+              "The connection to the server is lost: reconnect to change the settings of its analyser.");
+    const float sweepTime = processor->cache()->value(SV::SweepTime);
+    processor->device()->setVariable(SV::SweepTime, sweepTime + 400);
+    EXPECT_EQ(processor->cache()->value(SV::SweepTime), sweepTime);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              name + ": The connection to the server is lost, so its analyser was not changed.");
+
     // Connecting again while the server is still away says why it failed, and offers it once more.
     QToolButton *button = notice->findChild<QToolButton *>();
     ASSERT_TRUE(button);
@@ -1025,6 +1038,8 @@ TEST_F(Desktop, ShowsAServersSweepsSaysWhenTheServerIsLostAndConnectsAgainWithEv
     awaitSweeps(2);
     EXPECT_EQ(window->source()->processor(), processor);
     EXPECT_EQ(processor->triggers().size(), 1);
+    EXPECT_TRUE(sweep->isEnabled());
+    EXPECT_EQ(sweep->toolTip(), "");
 
     for (const QString &message : qAsConst(shown))
         EXPECT_FALSE(message.contains("ZCMD") || message.contains("ZINFO") || message.contains("PACKAGE"))

@@ -1,6 +1,7 @@
 #include "gui/panels/sweep/zsweepcontrolwidget_p.h"
 
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/network/znetworkdevice.h"
 #include "data/registry/zdatamanager.h"
 #include "gui/panels/zdevicecontrols.h"
 
@@ -75,6 +76,13 @@ void ZSweepControlWidgetPrivate::switchDevice()
     if (!device())
         return;
 
+    // While the connection to a server is lost nothing can be set there, and once it is back its values count.
+    if (auto *client = qobject_cast<ZNetworkDevice *>(device())) {
+        binding << QObject::connect(client, &ZNetworkDevice::accessChanged, q, [this] {
+            showAccess();
+            q->displayMarviloxValues();
+        });
+    }
     binding << QObject::connect(device()->cache(), &ZMarviloxVariablesCache::variableChanged, q,
                                 &ZSweepControlWidget::displayMarviloxValues)
             << QObject::connect(device(), &ZMarviloxDevice::variableWritten, q,
