@@ -48,14 +48,15 @@ void ZSweepControlWidgetPrivate::bind()
     ZSweepProcessor *processor = q->processor();
     binding.reset(processor);
     if (processor) {
-        binding << QObject::connect(processor, &ZSweepProcessor::sweepProfileChanged, q, [this] {
-            sweepProfileChanged();
-        }) << QObject::connect(processor, &ZSweepProcessor::displayUnitChanged, q, [this](const emu_entry *unit) {
-            onMeasureUnitChanged(unit);
-        }) << QObject::connect(processor, &ZSweepProcessor::sweepFinished, q, [this] {
-            if (intVariable(SV::SweepFrequencyPoints) <= 0)
-                setSampleCount(0);
-        });
+        binding << QObject::connect(processor, &ZSweepProcessor::sweepProfileChanged, q,
+                                    [this] { sweepProfileChanged(); })
+                << QObject::connect(processor, &ZSweepProcessor::boundaryChanged, q, [this] { markProfileInForce(); })
+                << QObject::connect(processor, &ZSweepProcessor::displayUnitChanged, q,
+                                    [this](const emu_entry *unit) { onMeasureUnitChanged(unit); })
+                << QObject::connect(processor, &ZSweepProcessor::sweepFinished, q, [this] {
+                       if (intVariable(SV::SweepFrequencyPoints) <= 0)
+                           setSampleCount(0);
+                   });
     }
     switchDevice();
     sweepProfileChanged();

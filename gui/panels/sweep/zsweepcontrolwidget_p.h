@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+class ZProfile;
 class ZSweepControlWidgetPrivate
 {
 public:
@@ -63,6 +64,8 @@ public:
 
     // zsweepcontrolwidget_profiles.cpp
     void sweepProfileChanged();
+    bool sweepsRangeOf(const ZProfile &profile) const;
+    void markProfileInForce();
     void onProfileEntrySelected(const QTreeWidgetItem *entry);
     void onEditorClosed();
 

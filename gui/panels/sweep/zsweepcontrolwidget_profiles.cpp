@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -70,16 +71,39 @@ void ZSweepControlWidget::updateProfiles(MarviloxDeviceType family)
     d->ui.profileWidget->reloadProfiles(ZDataManager::instance());
 }
 
-void ZSweepControlWidgetPrivate::sweepProfileChanged()
+/// Whether the analyser sweeps the range of \a profile, to the nearest of its own units.
+bool ZSweepControlWidgetPrivate::sweepsRangeOf(const ZProfile &profile) const
+{
+    if (!device())
+        return false;
+    const ZMarviloxVariablesCache *cache = device()->cache();
+    const auto matches = [&](vid_t bound, const ZFrequency &edge) {
+        return !cache->hasValue(bound) || qRound(device()->hzToDevice(edge)) == qRound(cache->value(bound));
+    };
+    return matches(SV::StartFrequency, profile.begin()) && matches(SV::StopFrequency, profile.end());
+}
+
+/// The list marks the profile in force, or none: one that was chosen before the range changed, or that another
+/// analyser had, is not.
+void ZSweepControlWidgetPrivate::markProfileInForce()
 {
     ZProfile *profile = binding ? binding->profile() : nullptr;
-    if (!profile || !profile->isValid())
-        return;
-
     // The tree by itself would settle for an id that only contains this one.
     const Qt::MatchFlags exactly = Qt::MatchExactly | Qt::MatchRecursive;
-    if (!ui.profileWidget->findItems(profile->id(), exactly, ZProfileTreeWidget::IdColumn).isEmpty())
+    const bool inForce = profile && profile->isValid() && sweepsRangeOf(*profile)
+                      && !ui.profileWidget->findItems(profile->id(), exactly, ZProfileTreeWidget::IdColumn).isEmpty();
+    if (inForce) {
         ui.profileWidget->setCurrentProfile(profile, true);
+    } else {
+        // Marking none chooses none.
+        const QSignalBlocker quiet(ui.profileWidget);
+        ui.profileWidget->setCurrentProfile(nullptr, false);
+    }
+}
+
+void ZSweepControlWidgetPrivate::sweepProfileChanged()
+{
+    markProfileInForce();
     q->displayMarviloxValues();
 }
 

@@ -108,6 +108,33 @@ protected:
     ZSweepProcessor processor;
 };
 
+// The list is no record of what was chosen last: it marks the profile that the analyser sweeps, or none.
+TEST_F(SweepPanel, MarksTheProfileInForceOrNone)
+{
+    addProfile("gsm", "GSM 900", 880, 960);
+    addProfile("wlan", "WLAN 2.4 GHz", 2400, 2500);
+    ScriptedDevice &device = bindScripted(Family::HFV4);
+    processor.setProfile(registry->getProfileForId("gsm"), true);
+    ASSERT_TRUE(eventually([&] { return device.cache()->value(SV::StartFrequency) == 880; }));
+    ASSERT_TRUE(tree->selectedProfile());
+    EXPECT_EQ(tree->selectedProfile()->id(), "gsm");
+
+    // The range is set by other means, as a server's is: the profile that was chosen is no longer in force.
+    device.setVariable(SV::StartFrequency, 2400);
+    device.setVariable(SV::StopFrequency, 2500);
+    emit processor.boundaryChanged();
+    EXPECT_EQ(tree->selectedProfile(), nullptr);
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+    EXPECT_EQ(processor.profileId(), "gsm");
+    EXPECT_EQ(history->count(), 0);
+
+    // Another analyser that has a profile of another range marks none either.
+    processor.setProfile(registry->getProfileForId("gsm"), false);
+    bindScripted(Family::HFV4).setVariable(SV::StartFrequency, 100);
+    emit processor.boundaryChanged();
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+}
+
 TEST_F(SweepPanel, UndoesAndRedoesEverySettingOfASlowDevice)
 {
     addProfile("gsm", "GSM", 880, 960);
