@@ -83,4 +83,5 @@ public:
     bool preamplifierResetSent = false;
     /// The device sweeps again only once the last of them has closed.
     int openProfileEditors = 0;
+    bool pausedForEditor = false; ///< The analyser was stopped while the profile editors are open.
 };

@@ -8,12 +8,15 @@
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/undo/zmarviloxcommands.h"
 #include "gui/editors/profiles/zsimpleprofileeditorwindow.h"
+#include "gui/panels/zdevicecontrols.h"
 #include "gui/panels/zpanelfiles.h"
 
 #include <QDir>
 #include <QInputDialog>
 #include <QRegularExpression>
+
 #include <QSignalBlocker>
+#include <utility>
 
 namespace {
 
@@ -117,8 +120,11 @@ void ZSweepControlWidgetPrivate::onProfileEntrySelected(const QTreeWidgetItem *e
 
 void ZSweepControlWidget::on_buttonEditor_clicked()
 {
-    if (d->device())
+    // An account that may not change the analyser edits the profiles on this computer only, and measures meanwhile.
+    if (d->device() && d->openProfileEditors == 0 && ZPanel::settingsLockedReason(d->device()).isEmpty()) {
         d->device()->setSweeping(false);
+        d->pausedForEditor = true;
+    }
 
     auto *editor = new ZSimpleProfileEditorWindow;
     ++d->openProfileEditors;
@@ -132,6 +138,13 @@ void ZSweepControlWidget::on_buttonEditor_clicked()
 void ZSweepControlWidgetPrivate::onEditorClosed()
 {
     if (--openProfileEditors > 0)
+        return;
+    const bool paused = std::exchange(pausedForEditor, false);
+    if (const QString locked = ZPanel::settingsLockedReason(device()); !locked.isEmpty()) {
+        ZPanel::tellInStatusBar(q, locked);
+        return;
+    }
+    if (!paused)
         return;
     onProfileEntrySelected(ui.profileWidget->currentItem());
     if (device())

@@ -463,6 +463,7 @@ TEST_F(SweepPanel, TheWheelChangesAFieldOnlyOnceTheUserHasChosenIt)
 
 TEST_F(SweepPanel, ShowsAReadOnlyAccountWhyItMayNotChangeTheServersAnalyser)
 {
+    addProfile("gsm", "GSM 900", 880, 960);
     const char *const settings[] = {
         "profileWidget", "start",           "stop",       "center",      "span", "comboBoxSampleTime",
         "resolution",    "videoresolution", "attenuator", "detectorType"};
@@ -490,6 +491,28 @@ TEST_F(SweepPanel, ShowsAReadOnlyAccountWhyItMayNotChangeTheServersAnalyser)
             click(control("span"));
             QTest::keyClicks(control("span"), "60");
             EXPECT_EQ(control<ZFrequencyWidget>("span")->frequency(), ZFrequency(20, ZFrequency::MHz));
+            EXPECT_EQ(history->count(), 0);
+
+            // The profile editor edits the profiles of this computer: it neither stops the server's analyser nor
+            // sets the highlighted profile there when it closes.
+            const auto gsm =
+                tree->findItems("gsm", Qt::MatchExactly | Qt::MatchRecursive, ZProfileTreeWidget::IdColumn);
+            ASSERT_EQ(gsm.size(), 1);
+            {
+                const QSignalBlocker quiet(tree);
+                tree->setCurrentItem(gsm.first());
+            }
+            const bool sweeping = client.isSweeping();
+            click(control("buttonEditor"));
+            QWidget *editor = nullptr;
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (qobject_cast<ZSimpleProfileEditorWindow *>(window))
+                    editor = window;
+            }
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(client.isSweeping(), sweeping);
+            editor->close();
+            EXPECT_EQ(client.isSweeping(), sweeping);
             EXPECT_EQ(history->count(), 0);
         }
         panel.setTarget(nullptr);
