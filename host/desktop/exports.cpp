@@ -16,7 +16,9 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QImageWriter>
+#include <QMainWindow>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QTimer>
 #include <QUrl>
 
@@ -143,7 +145,12 @@ void Exports::makeReport(QWidget *window)
         return Dialogs::showFailure(window, failure);
     if (!problems.isEmpty())
         Dialogs::showFailure(window, tr("The report %1 is incomplete: %2").arg(path, problems.join(u'\n')));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (auto *mainWindow = qobject_cast<QMainWindow *>(window))
+        mainWindow->statusBar()->showMessage(tr("The report was written to %1").arg(path));
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        Dialogs::showFailure(window, tr("The report was written to %1, but no program here opens it: open it in a "
+                                        "web browser.")
+                                         .arg(path));
 }
 
 void Exports::exportKml(QWidget *window)

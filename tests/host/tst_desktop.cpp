@@ -364,6 +364,8 @@ TEST_F(Desktop, QuittingCompletesARecordingThatReplaysAndGivesAReport)
     EXPECT_TRUE(readFile("report.html").contains("<img"));
     EXPECT_EQ(QDir().entryList({"*.png"}).size(), 1);
     EXPECT_EQ(browser.urls.size(), 1);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "The report was written to " + QDir().absoluteFilePath("report.html"));
 }
 
 /// A digest of each picture that the report at \a path shows, by name; empty for a missing file.
