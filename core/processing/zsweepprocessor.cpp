@@ -176,6 +176,7 @@ void ZSweepProcessor::deviceChanged(ZMarviloxDevice *, ZMarviloxDevice *current)
         // the while. A server sends whole sweeps, so the running one is complete. The stop is followed once the
         // values in hand have been taken, as it may be announced in the middle of them.
         if (const auto *client = qobject_cast<const ZNetworkDevice *>(current)) {
+            d->watchServedSweeps(*client);
             d->deviceConnections << connect(client, &ZNetworkDevice::connectionLost, this,
                                             [this] { d->finishServedSweep(); })
                                  << connect(

@@ -234,6 +234,11 @@ signals:
      */
     void correctionChanged();
     void sweepProfileChanged();
+    /**
+     * The values of a sweep from a server stopped coming for clearly longer than a sweep takes, so the sweep was left
+     * out: it would have spanned the silence. \a count is the number left out since the processor was made.
+     */
+    void sweepAbandoned(int count);
     /// \a value is the point of the watched trace that matched. Carrying out the actions is up to the receiver.
     void trigger(const ZTrigger &trigger, const ZMeasurementValue &value);
     /// The list of triggers has changed, or a single-shot trigger has disabled itself.

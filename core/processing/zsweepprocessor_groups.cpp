@@ -3,10 +3,14 @@
 #include "core/processing/zsweepprocessor_p.h"
 
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/network/znetworkdevice.h"
 
 #include <algorithm>
 
 namespace {
+
+/// A served sweep may pause this long without being left out, however fast the sweeps come.
+constexpr qint64 MinimumServedSilenceMs = 1000;
 
 bool affectsSweep(vid_t vid, bool lowFrequency)
 {
@@ -114,6 +118,35 @@ void ZSweepProcessorPrivate::finishServedSweep()
 {
     if (!reader.isReading())
         q->finishRunningSweep();
+}
+
+/**
+ * A server that stops sending for a while, and sends again, would make the sweep that ran before the silence last
+ * all through it: a sweep of ten seconds among sweeps of a tenth, which a recording started meanwhile would begin with.
+ * A served sweep whose values stop for clearly longer than a sweep takes, the time of one more sweep and at least
+ * MinimumServedSilenceMs, is left out and counted.
+ */
+void ZSweepProcessorPrivate::watchServedSweeps(const ZNetworkDevice &client)
+{
+    silenceGuard.setSingleShot(true);
+    silenceGuard.stop();
+    lastSweepMs = 0;
+    deviceConnections << QObject::connect(&silenceGuard, &QTimer::timeout, q, [this] {
+        abandonSilentSweep();
+    }) << QObject::connect(&client, &ZMarviloxDevice::measurementData, q, [this] {
+        silenceGuard.start(int(std::max<qint64>(MinimumServedSilenceMs, 2 * lastSweepMs)));
+    }) << QObject::connect(q, &ZSweepProcessor::sweepFinished, q, [this](const ZSweep &sweep) {
+        if (sweep.startTime().isValid() && sweep.stopTime().isValid())
+            lastSweepMs = std::max<qint64>(sweep.startTime().msecsTo(sweep.stopTime()), 0);
+    }) << QObject::connect(&client, &QObject::destroyed, q, [this] { silenceGuard.stop(); });
+}
+
+void ZSweepProcessorPrivate::abandonSilentSweep()
+{
+    if (!assembly.isSweepRunning() || reader.isReading())
+        return;
+    abandonSweep();
+    emit q->sweepAbandoned(++abandonedSweeps);
 }
 
 void ZSweepProcessorPrivate::dropUncoveredImageReference()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTimer>
+
 #include "core/processing/zboundarychange_p.h"
 #include "core/processing/zcorrectionchain_p.h"
 #include "core/processing/zsamplereader_p.h"
@@ -14,6 +16,8 @@
 #include <QVarLengthArray>
 
 #include <optional>
+
+class ZNetworkDevice;
 
 class ZSweepProcessorPrivate
 {
@@ -84,6 +88,8 @@ public:
     /// Ends the running sweep of a server that sends no more for now. Values taken in the middle of a sweep keep
     /// it running, as the rest of it is still to be read.
     void finishServedSweep();
+    void watchServedSweeps(const ZNetworkDevice &client);
+    void abandonSilentSweep();
     void restartForNewSettings();
     void sensorChanged(float previous, float current);
     void dropUncoveredImageReference();
@@ -141,6 +147,10 @@ public:
 
     ZSweepProcessor *const q;
     ZConnectionGroup deviceConnections;
+    /// Ends a served sweep whose values have stopped coming; see watchServedSweeps().
+    QTimer silenceGuard;
+    qint64 lastSweepMs = 0; ///< How long the last finished sweep took.
+    int abandonedSweeps = 0;
     ZConnectionGroup gpsConnections;
 
     ZBoundaryChange boundary;

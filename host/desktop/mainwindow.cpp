@@ -125,6 +125,11 @@ bool MainWindow::useSource(Source::Result result)
         m_replayBar->setReplay(replay);
     } else {
         calibrationNotice = m_calibrations.follow(processor, m_source->device()->label());
+        connect(processor, &ZSweepProcessor::sweepAbandoned, this, [this](int count) {
+            statusBar()->showMessage(tr("The analyser stopped sending in the middle of a sweep for longer than a sweep "
+                                        "takes, so that sweep was left out (%1 so far).")
+                                         .arg(count));
+        });
         m_recorder->setProcessor(processor);
         m_source->device()->setSweeping(true);
     }

@@ -53,6 +53,8 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QSignalSpy>
+
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -69,6 +71,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUndoStack>
+#include <csignal>
 
 namespace {
 
@@ -972,6 +975,45 @@ TEST_F(Desktop, TracksThePositionOfAnAttachedLogger)
     action("actionGpsTracking")->trigger();
     EXPECT_FALSE(action("actionGpsTracking")->isChecked());
     EXPECT_FALSE(window->source()->device()->gpsDevice());
+}
+
+// A server that stops sending and goes on again would have its last sweep span the silence, and a recording begun
+// meanwhile start with a sweep of many seconds.
+TEST_F(Desktop, LeavesOutTheSweepThatASilentServerWouldStretchOverItsSilence)
+{
+    QProcess server;
+    const quint16 port = freePort();
+    ASSERT_TRUE(startPreviewServer(server, port));
+    ASSERT_TRUE(window->useSource(
+        Source::openServer({"127.0.0.1", port, ServerUser::Admin, ServerUser::password(ServerUser::Admin)})));
+    awaitSweeps(3);
+    ZSweepProcessor *processor = window->source()->processor();
+    qint64 longest = 0;
+    bool frozen = false;
+    qint64 longestAfter = 0;
+    QObject::connect(processor, &ZSweepProcessor::sweepFinished, window.get(), [&](ZSweep &sweep) {
+        qint64 &held = frozen ? longestAfter : longest;
+        held = std::max(held, sweep.startTime().msecsTo(sweep.stopTime()));
+    });
+    awaitSweeps(3);
+    const QSignalSpy abandoned(processor, &ZSweepProcessor::sweepAbandoned);
+
+    frozen = true;
+    ASSERT_EQ(::kill(pid_t(server.processId()), SIGSTOP), 0);
+    EXPECT_TRUE(eventually([&] { return abandoned.size() == 1; }, 20'000));
+    // Silent for long enough that the window says so, which takes five sweep times and at least five seconds.
+    auto *notice = child<NoticeBar>(window.get(), "noticeBar");
+    EXPECT_TRUE(eventually([&] { return notice->isVisible() && notice->text().contains("No sweep"); }, 20'000))
+        << qPrintable(notice->text());
+    ASSERT_EQ(::kill(pid_t(server.processId()), SIGCONT), 0);
+    awaitSweeps(3);
+    EXPECT_EQ(abandoned.size(), 1);
+    // No sweep lasts the silence: at most the two sweep times, or the second, after which one is left out.
+    EXPECT_LE(longestAfter, std::max<qint64>(1000, 2 * longest) + 500) << longest;
+    EXPECT_TRUE(window->statusBar()->currentMessage().contains("so that sweep was left out (1 so far)"))
+        << qPrintable(window->statusBar()->currentMessage());
+    server.kill();
+    server.waitForFinished();
 }
 
 TEST_F(Desktop, ShowsAServersSweepsSaysWhenTheServerIsLostAndConnectsAgainWithEverythingKept)
