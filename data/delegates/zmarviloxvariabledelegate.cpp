@@ -3,10 +3,12 @@
 #include "core/device/zbandwidthtables.h"
 #include "data/delegates/controlpainting_p.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 namespace {
 
@@ -186,6 +188,44 @@ QMap<float, QString> ZMarviloxVariableDelegate::parseEnumValues(const Variable *
     return labels;
 }
 
+bool ZMarviloxVariableDelegate::isListCell(const QModelIndex &index) const
+{
+    if (index.column() == m_nameColumn)
+        return true;
+    const Variable *variable = variableOfValue(index);
+    return variable && hasChoices(*variable);
+}
+
+void ZMarviloxVariableDelegate::openList(QAbstractItemView *view, const QModelIndex &index) const
+{
+    if (!view || !isListCell(index) || !(index.flags() & Qt::ItemIsEditable))
+        return;
+    // After the event that asks for it, which the view is still handling.
+    const QPersistentModelIndex cell(index);
+    QMetaObject::invokeMethod(
+        view,
+        [this, view, cell] {
+            if (!cell.isValid())
+                return;
+            m_showsListOfNextEditor = true;
+            view->setCurrentIndex(cell);
+            view->edit(cell);
+            m_showsListOfNextEditor = false;
+        },
+        Qt::QueuedConnection);
+}
+
+bool ZMarviloxVariableDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                            const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    const auto *mouse = event->type() == QEvent::MouseButtonRelease ? static_cast<QMouseEvent *>(event) : nullptr;
+    if (mouse && mouse->button() == Qt::LeftButton && isListCell(index)) {
+        openList(qobject_cast<QAbstractItemView *>(const_cast<QWidget *>(option.widget)), index);
+        return true;
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
 void ZMarviloxVariableDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                       const QModelIndex &index) const
 {
@@ -217,6 +257,8 @@ QWidget *ZMarviloxVariableDelegate::createEditor(QWidget *parent, const QStyleOp
 
     setEditorData(editor, index);
     editor->setFocusPolicy(Qt::StrongFocus);
+    if (auto *list = qobject_cast<QComboBox *>(editor); list && m_showsListOfNextEditor)
+        QMetaObject::invokeMethod(list, &QComboBox::showPopup, Qt::QueuedConnection);
     return editor;
 }
 

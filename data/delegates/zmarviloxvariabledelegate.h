@@ -12,6 +12,8 @@
 ///
 /// The variable is chosen from the settings of a device family. The value gets the editor that suits the variable of
 /// its row, and is painted like it: a list for bandwidths and enumerations, a check box for switches, else a spin box.
+class QAbstractItemView;
+
 class ZDATA_EXPORT ZMarviloxVariableDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -40,7 +42,15 @@ public:
     /// The labels of an enumerated variable, by value.
     QMap<float, QString> parseEnumValues(const device_variable_desc *variable) const;
 
+    /// Whether the cell is drawn as a drop-down list: a name, or a value of a variable with choices.
+    bool isListCell(const QModelIndex &index) const;
+    /// Opens the editor of a list cell of \a view with its list shown, as a click on a drop-down does. A click does
+    /// that by itself; a view calls this for F4 and Alt+Down.
+    void openList(QAbstractItemView *view, const QModelIndex &index) const;
+
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
@@ -66,4 +76,5 @@ private:
     QStringList m_blacklist;
     int m_nameColumn = 0;
     int m_valueColumn = 1;
+    mutable bool m_showsListOfNextEditor = false;
 };

@@ -4,8 +4,10 @@
 #include "core/processing/profiles/zprofile.h"
 #include "core/types/zsettings.h"
 #include "data/delegates/zmarviloxvariabledelegate.h"
+
 #include "gui/editors/profiles/zprofilefamily_p.h"
 #include "gui/editors/zitemviewutil_p.h"
+#include <QKeyEvent>
 
 #include <QEvent>
 
@@ -51,6 +53,25 @@ ZProfileSettingsDialog::ZProfileSettingsDialog(QWidget *parent)
     table->setHeader(NameColumn, tr("Setting"));
     table->setHeader(ValueColumn, tr("Value"));
     table->sortByColumn(NameColumn, Qt::AscendingOrder);
+    table->installEventFilter(this);
+}
+
+// F4 and Alt+Down open a drop-down list, and so they do in the cells drawn as one.
+bool ZProfileSettingsDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *table = m_ui->tableSettings;
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool opensList =
+            key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && key->modifiers() & Qt::AltModifier);
+        const QModelIndex cell = table->currentIndex();
+        const auto *delegate = qobject_cast<ZMarviloxVariableDelegate *>(table->itemDelegateForColumn(cell.column()));
+        if (opensList && delegate && delegate->isListCell(cell)) {
+            delegate->openList(table, cell);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 ZProfileSettingsDialog::~ZProfileSettingsDialog() = default;

@@ -6,11 +6,14 @@
 #include "tests/gui/editors/cellediting.h"
 #include "tests/support/modalresponder.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -94,6 +97,40 @@ TEST_F(ProfileSettingsDialog, NamesItselfAndItsColumnsAndCountsInWholeNumbers)
     ASSERT_TRUE(points);
     EXPECT_EQ(points->decimals(), 0);
     EXPECT_EQ(points->text(), "301");
+}
+
+// A cell drawn as a drop-down list opens as one: at a click, and with F4 or Alt+Down.
+TEST_F(ProfileSettingsDialog, OpensTheListOfACellDrawnAsADropDown)
+{
+    profile.setValidDevice(MarviloxDeviceType::HF);
+    profile.updateSetting("ResolutionBandwidth", 4);
+    dialog.setProfile(&profile);
+    showActive(&dialog);
+    const QModelIndex value = table->model()->index(0, 1);
+    const auto shownList = [&] { return qobject_cast<QComboBox *>(table->indexWidget(value)); };
+    const auto listIsOpen = [&] {
+        const QComboBox *list = shownList();
+        return list && list->view()->isVisible();
+    };
+    const auto closeList = [&] {
+        shownList()->hidePopup();
+        QTest::keyClick(shownList(), Qt::Key_Escape);
+    };
+
+    clickCell(table, value);
+    ASSERT_TRUE(eventually(listIsOpen));
+    EXPECT_EQ(shownList()->currentText(), "100 kHz");
+    closeList();
+    ASSERT_TRUE(eventually([&] { return !shownList(); }));
+
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_F4, Qt::NoModifier}, {Qt::Key_Down, Qt::AltModifier}}) {
+        table->setFocus();
+        table->setCurrentIndex(value);
+        QTest::keyClick(table, key, modifiers);
+        ASSERT_TRUE(eventually(listIsOpen)) << key;
+        closeList();
+        ASSERT_TRUE(eventually([&] { return !shownList(); })) << key;
+    }
 }
 
 TEST(ChannelGroupDialog, FillsInDefaultsAndReturnsWhatWasTyped)
