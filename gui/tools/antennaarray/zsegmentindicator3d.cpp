@@ -32,6 +32,8 @@ constexpr int TopLabelGap = 5;
 constexpr int ThinLine = 1;
 constexpr int LabelledTickLine = 3;
 constexpr int FirstSegmentLine = 4;
+/// Around the text of a state label, in pixels.
+constexpr double LabelPadding = 3.0;
 
 bool isLit(int state)
 {
@@ -222,9 +224,14 @@ void ZSegmentIndicator3D::paintEvent(QPaintEvent * /*event*/)
     painter.translate(center);
     painter.setRenderHint(QPainter::Antialiasing);
     drawScale(painter, radius, labelSize);
+    painter.save();
     painter.rotate(m_displayRotation);
     for (int segment = 0; segment < segmentCount(); ++segment)
         drawSegment(segment, &painter, QRect(-radius, -radius, 2 * radius, 2 * radius));
+    painter.restore();
+    // Upright whatever the rotation, and over the lines of the ring.
+    if (m_displayStateLabels && getMaxState() > 0)
+        drawStateLabels(&painter, float(radius) / float(getMaxState()));
 }
 
 void ZSegmentIndicator3D::drawSegment(int segment, QPainter *painter, const QRect &ring)
@@ -246,8 +253,6 @@ void ZSegmentIndicator3D::drawSegment(int segment, QPainter *painter, const QRec
 
     for (int band = 0; band < bands; ++band)
         painter->drawPie(circle(band), int(startAngle * ArcUnitsPerDegree), int(span * ArcUnitsPerDegree));
-    if (segment == 0 && m_displayStateLabels)
-        drawStateLabels(painter, bandWidth);
 
     if (const int state = m_states.value(segment); state != Off && state <= bands) {
         QBrush brush = m_brushes.value(state, m_brushes.value(Off));
@@ -259,13 +264,27 @@ void ZSegmentIndicator3D::drawSegment(int segment, QPainter *painter, const QRec
     painter->restore();
 }
 
+/// In the middle of each band of the first segment, as it is turned, each on a box of its own that hides the lines of
+/// the ring behind it.
 void ZSegmentIndicator3D::drawStateLabels(QPainter *painter, float bandWidth) const
 {
     const int bands = getMaxState();
+    const QFontMetricsF metrics(font());
+    QTransform turn;
+    turn.rotate(m_displayRotation);
+    painter->save();
     for (int band = 0; band < qMin(bands, m_stateLabels.size()); ++band) {
-        const QPointF middle(0, -(bands - band - 0.5) * bandWidth);
-        painter->drawText(QRectF(middle, QSizeF(0, 0)), Qt::AlignCenter | Qt::TextDontClip, m_stateLabels.at(band));
+        const QPointF middle = turn.map(QPointF(0, -(bands - band - 0.5) * bandWidth));
+        const QString &text = m_stateLabels.at(band);
+        QRectF box(QPointF(), metrics.size(Qt::TextSingleLine, text) + QSizeF(2 * LabelPadding, LabelPadding));
+        box.moveCenter(middle);
+        painter->setPen(QPen(lineColor(), ThinLine));
+        painter->setBrush(palette().color(QPalette::Base));
+        painter->drawRoundedRect(box, LabelPadding, LabelPadding);
+        painter->setPen(palette().color(QPalette::Text));
+        painter->drawText(box, Qt::AlignCenter, text);
     }
+    painter->restore();
 }
 
 #include "moc_zsegmentindicator3d.cpp"

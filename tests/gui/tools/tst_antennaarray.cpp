@@ -209,6 +209,44 @@ TEST(SegmentIndicator, LightsTheBandOfTheStateInTheDirectionOfTheSegment)
     EXPECT_EQ(blank.pixelColor(0, 0), unlit);
 }
 
+// The names of the bands stand upright on boxes of their own over the lines of the ring, in the first segment as
+// the ring is turned.
+TEST(SegmentIndicator, NamesTheBandsClearOfTheRing)
+{
+    ZSegmentIndicator3D ring(4);
+    ring.resize(600, 600);
+    ring.setMaxState(4);
+    ring.setStateLabels({"Antenna A", "Antenna B", "Antenna C", "Antenna D"});
+    ring.setDisplayStateLabels(true);
+    const QColor box = ring.palette().color(QPalette::Base);
+    ASSERT_NE(box, ring.palette().color(QPalette::Window));
+    const auto boxes = [&] {
+        const QImage image = ring.grab().toImage();
+        QRect found;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelColor(x, y) == box)
+                    found |= QRect(x, y, 1, 1);
+            }
+        }
+        return found;
+    };
+
+    const QRect upwards = boxes();
+    ASSERT_FALSE(upwards.isEmpty());
+    EXPECT_LT(upwards.center().y(), 200);
+    EXPECT_NEAR(upwards.center().x(), 300, 3);
+    // Wide enough for the text, which a ring line no longer crosses: the boxes are as wide as the widest name.
+    EXPECT_GE(upwards.width(), QFontMetrics(ring.font()).horizontalAdvance("Antenna D"));
+
+    ring.setDisplayRotation(90);
+    const QRect rightwards = boxes();
+    EXPECT_GT(rightwards.center().x(), 400);
+    EXPECT_NEAR(rightwards.center().y(), 300, 3);
+    // Upright: the text does not turn with the ring.
+    EXPECT_LT(rightwards.height(), upwards.height());
+}
+
 TEST_F(AntennaArray, ConnectingTakesOverTheStateOfTheArray)
 {
     array.status.insert({{"current_sector", "5"}, {"current_element", "2"}, {"amplifier", "1"}});
