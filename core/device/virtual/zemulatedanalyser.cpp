@@ -21,6 +21,7 @@ constexpr char CalibrationWord[] = "\x78\xEC"; // -50 dB
 constexpr char DeviceInformation[] = "EMULATOR;1;1;-;0.1;18.06.2013;00001;;;";
 
 constexpr float DefaultSweepTimeMs = 100;
+constexpr float RmsDetector = 0.0F;
 constexpr int MinSweepTimeMs = 50;
 constexpr int MinSweepPoints = 51;
 constexpr int MaxAutomaticSweepPoints = 1000;
@@ -61,8 +62,16 @@ quint32 toFrameFrequency(double megahertz)
 } // namespace
 
 ZEmulatedAnalyser::ZEmulatedAnalyser()
-    : m_variables{{SV::StartFrequency, 100.0F}, {SV::StopFrequency, 500.0F},     {SV::CenterFrequency, 300.0F},
-                  {SV::SpanFrequency, 400.0F},  {SV::ResolutionBandwidth, 1.0F}, {SV::VideoBandwidth, 1.0F}}
+    : m_variables{{SV::StartFrequency, 100.0F},
+                  {SV::StopFrequency, 500.0F},
+                  {SV::CenterFrequency, 300.0F},
+                  {SV::SpanFrequency, 400.0F},
+                  {SV::ResolutionBandwidth, 1.0F},
+                  {SV::VideoBandwidth, 1.0F},
+                  // What it measures with is reported as set, as an analyser does.
+                  {SV::SweepTime, DefaultSweepTimeMs},
+                  {SV::AttenuationFactor, float(AutomaticAttenuation)},
+                  {SV::DetectorMode, RmsDetector}}
 {
     const QByteArray noFeatures(WordSize, '\0');
     m_files.insert(MarviloxFile::Calibration, QByteArray(CalibrationWord).repeated(CalibrationWords));

@@ -1,4 +1,5 @@
 #include "core/device/virtual/zpreviewmarviloxdevice.h"
+#include "core/device/zbandwidthtables.h"
 
 #include "core/device/virtual/zsimulatedsettings_p.h"
 #include "core/device/zgenericmarviloxdevice.h"
@@ -18,12 +19,20 @@ using namespace ZSimulatedSettings;
 
 namespace {
 
+constexpr int DefaultSweepTimeMs = 100;
+constexpr float RmsDetector = 0.0F;
+
+/// What an analyser reports from the start: a setting that it measures with is no unknown.
 constexpr std::pair<vid_t, float> StartValues[] = {
-    {SV::StartFrequency, 900.0F},  {SV::StopFrequency, 1000.0F},    {SV::SpanFrequency, 100.0F},
-    {SV::CenterFrequency, 950.0F}, {SV::ResolutionBandwidth, 1.0F},
+    {SV::StartFrequency, 900.0F},
+    {SV::StopFrequency, 1000.0F},
+    {SV::SpanFrequency, 100.0F},
+    {SV::CenterFrequency, 950.0F},
+    {SV::ResolutionBandwidth, 1.0F},
+    {SV::SweepTime, float(DefaultSweepTimeMs)},
+    {SV::AttenuationFactor, float(AutomaticAttenuation)},
 };
 
-constexpr int DefaultSweepTimeMs = 100;
 constexpr int MinSweepTimeMs = 20;
 constexpr int MinSweepSteps = 50;
 constexpr int MaxSweepSteps = MaxSweepPoints - 1;
@@ -148,6 +157,8 @@ ZPreviewMarviloxDevice::ZPreviewMarviloxDevice(MarviloxDeviceType type, QObject 
 {
     for (const auto &[vid, value] : StartValues)
         ZPreviewMarviloxDevice::setVariable(vid, value);
+    if (type == MarviloxDeviceType::HFV4)
+        ZPreviewMarviloxDevice::setVariable(SV::DetectorMode, RmsDetector);
     connect(d->timer, &QTimer::timeout, this, &ZPreviewMarviloxDevice::generateData);
 }
 

@@ -5,12 +5,14 @@
 #include "core/processing/zsweepprocessor.h"
 #include "core/recording/tdr/ztdrdocument_p.h"
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
 using namespace ZTdrFormat;
 
 static_assert(ZTdrContent::NoSuppression == ZSweepProcessor::SuppressionDisabled);
+
 
 namespace {
 
@@ -59,13 +61,39 @@ void addDevice(ZTdrContent &content, const ZMarviloxDevice &device)
     content.deviceInformation += information;
 }
 
+/**
+ * Whether \a variable can be set to UnknownVariableValue, which the cache also holds for a value that the analyser did
+ * not give. A frequency, a time, a bandwidth's position, a file or a switch is never -1, nor is a choice that its list
+ * lacks: such a -1 is a setting the analyser lacks, and a replay would take it for one.
+ */
+bool mayBeUnknownValue(const device_variable_desc &variable)
+{
+    using Desc = device_variable_desc;
+    for (const Desc::Flag never :
+         {Desc::Frequency, Desc::Bandwidth, Desc::Switch, Desc::FileId, Desc::Milliseconds, Desc::Seconds}) {
+        if (variable.hasFlag(never))
+            return false;
+    }
+    if (!variable.hasFlag(Desc::Enumerated))
+        return true;
+    const QString unknown = QString::number(double(UnknownVariableValue)) + QLatin1Char(':');
+    const QStringList choices = QString::fromLatin1(variable.enumValues).split(QLatin1Char(';'));
+    return std::any_of(choices.begin(), choices.end(),
+                       [&](const QString &choice) { return choice.startsWith(unknown); });
+}
+
 void addVariables(ZTdrContent &content, const ZMarviloxDevice &device)
 {
     const ZMarviloxVariablesCache &cache = *device.cache();
     const QMap<QString, vid_t> &variables = device.variables();
     for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (cache.hasValue(it.value()))
-            content.variables.insert(it.key(), cache.value(it.value()));
+        if (!cache.hasValue(it.value()))
+            continue;
+        const float value = cache.value(it.value());
+        const device_variable_desc *variable = find_vardesc(qUtf8Printable(it.key()));
+        if (value == UnknownVariableValue && variable && !mayBeUnknownValue(*variable))
+            continue;
+        content.variables.insert(it.key(), value);
     }
 
     // A network client delivers one value for each point even from a three-axis sensor, and must be replayed so.

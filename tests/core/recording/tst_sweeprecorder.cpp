@@ -198,6 +198,16 @@ TEST(TdrHead, NamesADeviceThatReplayCanRebuild)
     for (const auto &[device, className] : cases)
         EXPECT_EQ(headOf(device)->settings().value("Class"), className) << device->metaObject()->className();
 
+    // A setting that the analyser did not give is not one of -1.
+    ScriptedDevice withoutDetector(Type::HFV4);
+    withoutDetector.setVariable(SV::SweepTime, UnknownVariableValue);
+    withoutDetector.setVariable(SV::DetectorMode, UnknownVariableValue);
+    withoutDetector.setVariable(SV::ReferenceLevel, UnknownVariableValue);
+    const QMap<QString, double> recorded = headOf(&withoutDetector)->variables();
+    EXPECT_FALSE(recorded.contains("SweepTime"));
+    EXPECT_FALSE(recorded.contains("DetectorMode"));
+    EXPECT_EQ(recorded.value("ReferenceLevel"), -1);
+
     ScriptedDevice threeAxes(Type::NF);
     threeAxes.setVariable(SV::Dimension, 2);
     EXPECT_EQ(headOf(&threeAxes)->variables().value("Dimension"), 2);

@@ -367,7 +367,8 @@ TEST_F(SweepPanel, TakesEachTypedEntryOnce)
 
 TEST_F(SweepPanel, DisablesAListThatTheDeviceGivesNoValueFor)
 {
-    // The simulated analyser of the desktop program reports neither the video bandwidth nor the detector.
+    // The simulated analyser of the desktop program reports no video bandwidth. It measures with the RMS detector, and
+    // says so.
     ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);
     processor.setDevice(&device);
     ASSERT_TRUE(panel.setTarget(&processor));
@@ -378,7 +379,7 @@ TEST_F(SweepPanel, DisablesAListThatTheDeviceGivesNoValueFor)
     const QString notOffered = "|disabled|The analyser does not offer this setting";
     ASSERT_TRUE(eventually([&] { return !chosen("resolution").isEmpty(); }));
     EXPECT_EQ(shown("videoresolution"), notOffered);
-    EXPECT_EQ(shown("detectorType"), notOffered);
+    EXPECT_EQ(shown("detectorType"), "RMS|enabled|");
 
     // Once the device has a value, the list shows it and takes a choice again.
     device.setVariable(SV::VideoBandwidth, 4);

@@ -63,7 +63,9 @@ TEST_F(FtdiEmulator, KeepsVariablesUntilItIsClosed)
 {
     EXPECT_TRUE(chip.setBaudRate(921'600));
     EXPECT_EQ(ask(identificationCommand() + '\0' + logoutRequest(), 5), identificationReply());
-    EXPECT_EQ(get(SV::SweepTime), -1);
+    // What it measures with is known from the start, and what it lacks is not.
+    EXPECT_EQ(get(SV::SweepTime), 100);
+    EXPECT_EQ(get(SV::ReferenceLevel), -1);
 
     set(SV::StartFrequency, 200);
     EXPECT_EQ(get(SV::CenterFrequency), 350);

@@ -87,14 +87,14 @@ TEST(SwitchDevice, EachProxyKeepsWhatWasSetThroughIt)
 {
     ZPreviewMarviloxDevice master(MarviloxDeviceType::HFV4);
     ZSwitchDevice *proxy = new ZSwitchDevice(&master);
-    EXPECT_EQ(proxy->cache()->value(SV::SweepTime), UnknownVariableValue);
-    master.setVariable(SV::SweepTime, 300);
+    EXPECT_EQ(proxy->cache()->value(SV::ReferenceLevel), UnknownVariableValue);
+    master.setVariable(SV::ReferenceLevel, 300);
 
     Writes writes(&master);
     proxy->setActive(true);
     EXPECT_TRUE(proxy->isActive());
     EXPECT_THAT(writes.take(), IsEmpty());
-    EXPECT_EQ(proxy->cache()->value(SV::SweepTime), 300) << "an unknown value comes from the master";
+    EXPECT_EQ(proxy->cache()->value(SV::ReferenceLevel), 300) << "an unknown value comes from the master";
 
     proxy->setVariable(SV::AttenuationFactor, 10);
     master.setVariable(SV::ResolutionBandwidth, 3);
@@ -125,7 +125,7 @@ TEST(SwitchDevice, IsActiveOnlyWhenTheMasterHasConfirmed)
     ASSERT_TRUE(eventually([&] { return proxy->isActive(); }));
     EXPECT_THAT(reported.take(), ElementsAre(Pair(SV::StopFrequency, 300)));
     EXPECT_EQ(master.getVariable(SV::SpanFrequency, 20'000), 100);
-    EXPECT_EQ(master.getVariable(SV::SweepTime, 20'000), UnknownVariableValue);
+    EXPECT_EQ(master.getVariable(SV::SweepTime, 20'000), 100) << "the emulator's own, not that of the proxy";
     proxy->setActive(false);
     EXPECT_EQ(proxy->getVariable(SV::StartFrequency, 0), 200);
     EXPECT_EQ(proxy->getVariable(SV::VideoBandwidth, 0), 1);
