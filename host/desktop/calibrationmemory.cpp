@@ -7,7 +7,7 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QStringList>
-#include <QUrl>
+#include <QRegularExpression>
 
 namespace {
 
@@ -45,8 +45,9 @@ QString CalibrationMemory::follow(ZSweepProcessor *processor, const QString &ana
     m_processor = processor;
     if (!processor)
         return {};
-    // A label holds slashes and colons, which a settings key cannot.
-    m_group = QLatin1String(GroupPrefix) + QString::fromLatin1(QUrl::toPercentEncoding(analyser));
+    // A label holds slashes, blanks and colons, which a settings key cannot.
+    static const QRegularExpression notInKey(QStringLiteral("[^A-Za-z0-9]+"));
+    m_group = QLatin1String(GroupPrefix) + QString(analyser).replace(notInKey, QStringLiteral("_"));
 
     QSettings *settings = ZSettings::applicationSettings();
     settings->beginGroup(m_group);
