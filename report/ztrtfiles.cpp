@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 namespace {
@@ -70,14 +71,26 @@ bool ZTrtFiles::saveReport(ZTrtDocument &document, const QString &path, QString 
     QMap<QString, QImage> rendered;
     const QDomDocument report = document.result(rendered);
     const QMap<QString, QImage> images = nameAfterReport(report, rendered, path);
-    if (!saveDocument(report, path, failure))
-        return false;
 
+    // The page comes last, so that no page is left that shows pictures which are not there. What a failed report
+    // wrote goes again, and so does an earlier page of the same name, whose pictures it may have replaced.
     const QDir folder = QFileInfo(path).dir();
+    QStringList written;
+    const auto fail = [&] {
+        for (const QString &file : std::as_const(written))
+            QFile::remove(file);
+        if (!written.isEmpty())
+            QFile::remove(path);
+        return false;
+    };
     for (auto it = images.cbegin(); it != images.cend(); ++it) {
         // A null image stands for a file of the template's author.
-        if (!it.value().isNull() && !saveImage(it.value(), folder.filePath(it.key()), failure))
-            return false;
+        if (it.value().isNull())
+            continue;
+        const QString file = folder.filePath(it.key());
+        if (!saveImage(it.value(), file, failure))
+            return fail();
+        written << file;
     }
-    return true;
+    return saveDocument(report, path, failure) || fail();
 }

@@ -51,7 +51,8 @@ namespace ZFileUtil {
 
 bool saveAtomically(const QString &path, const QByteArray &content, QString *errorText)
 {
-    const auto writeContent = [&content](QIODevice &file) { return file.write(content) == content.size(); };
+    // A write cut short, as at a file-size limit, says why only when the rest is tried.
+    const auto writeContent = [&content](QIODevice &file) { return writeAll(file, content); };
     return saveAtomically(path, writeContent, errorText);
 }
 

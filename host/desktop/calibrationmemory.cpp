@@ -5,9 +5,9 @@
 #include "data/registry/zdatamanager.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
-#include <QRegularExpression>
 
 namespace {
 

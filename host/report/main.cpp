@@ -2,6 +2,7 @@
 // display. See docs/reports.md.
 
 #include "data/registry/zdatamanager.h"
+#include "host/common/filesizelimit.h"
 #include "host/common/startup.h"
 #include "report/ztrttester.h"
 
@@ -70,6 +71,8 @@ private:
     const QCommandLineOption m_output{QStringLiteral("output"),
                                       tr("The folder for the report and its pictures (the working directory)."),
                                       QStringLiteral("DIR"), QStringLiteral(".")};
+    const QCommandLineOption m_force{QStringLiteral("force"),
+                                     tr("Replace a report that is in the folder already, with its pictures.")};
     QCommandLineParser m_parser;
     TerminalProgress m_progress;
     ZTrtTester m_driver;
@@ -81,6 +84,7 @@ Program::Program()
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOption(m_output);
+    m_parser.addOption(m_force);
     m_parser.addPositionalArgument(QStringLiteral("TEMPLATE.trt"), tr("The template."));
     m_parser.addPositionalArgument(QStringLiteral("RECORDING.tdr"),
                                    tr("The recording; by default TEMPLATE.tdr, beside the template."),
@@ -125,6 +129,11 @@ QString Program::checkArguments() const
     const QString folder = m_parser.value(m_output);
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
         return tr("Could not write to the folder %1").arg(folder);
+    // Another report of the same name would be lost, page and pictures, and would not even fail.
+    const QString page = QDir(folder).filePath(QLatin1String(ZTrtTester::OutputFileName));
+    if (QFileInfo(page).isFile() && !m_parser.isSet(m_force))
+        return tr("There is a report in %1 already: %2. Give another --output, or --force to replace it.")
+            .arg(folder, page);
     return {};
 }
 
@@ -143,6 +152,7 @@ int main(int argc, char **argv)
     QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
     qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    failWritesBeyondFileSizeLimit();
     const QApplication application(argc, argv);
     // The driver's progress dialog is the only window, and goes before the report is written.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -107,7 +107,7 @@ TEST(Diagnostics, NoProgramShowsDebugLinesUnlessTheyAreSwitchedOn)
         Use use;
         QByteArray debugLine;
     } cases[] = {
-        {"trq-report", {survey + ".trt"}, awaitTheEnd, profileChange},
+        {"trq-report", {survey + ".trt", "--force"}, awaitTheEnd, profileChange},
         {"trq-server",
          {"--config", writeServerFiles(), "--address", "127.0.0.1", "--port", QString::number(port), "--device",
           "preview"},

@@ -282,7 +282,7 @@ TEST(ReportProgram, ShowsTheReplaysPositionOnATerminalAndNowhereElse)
     // The last line is written over, and the terminal is left as it was.
     EXPECT_EQ(shown.mid(shown.lastIndexOf('\r', shown.size() - 2)).trimmed(), "");
 
-    const Outcome piped = runReportProgram({"long.trt"});
+    const Outcome piped = runReportProgram({"long.trt", "--output", "piped"});
     EXPECT_EQ(piped.exitCode, 0);
     EXPECT_EQ(piped.complaints, QStringList());
 }
@@ -310,8 +310,8 @@ TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
     writeFile("site/scene_9.png", first.value("test_scene_1.png"));
     ASSERT_EQ(runReportProgram({"alone/second.trt", "--output", "alone"}).exitCode, 0);
 
-    // The second report goes into the same folder, and its header shows the pictures of its own pages.
-    const Outcome outcome = runReportProgram({"second.trt", "--output", "site"});
+    // The second report replaces the first in the same folder, and its header shows the pictures of its own pages.
+    const Outcome outcome = runReportProgram({"second.trt", "--output", "site", "--force"});
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_EQ(outcome.complaints, QStringList("trq-report: The template refers to scene_9.png, a name that the report "
                                               "gives its own pictures, but this report has no picture of that name. "
@@ -331,6 +331,39 @@ TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
     xmllint.start("xmllint", {"--valid", "--nonet", "--noout", "site/test.html"});
     ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
     EXPECT_EQ(xmllint.readAllStandardError(), "");
+}
+
+// A second report into one folder would replace the first, page and pictures, without a word.
+TEST(ReportProgram, KeepsAReportThatIsThereUnlessToldToReplaceItAndLeavesNoHalfReport)
+{
+    writeFile("roof.tdr", recordingText({sweepWith({{950, -20}})}));
+    writeFile("roof.trt", R"(<trt><spectrumpage width="400" height="300"><title>First</title></spectrumpage></trt>)");
+    ASSERT_EQ(runReportProgram({"roof.trt", "--output", "site"}).exitCode, 0);
+    const QByteArray first = readFile("site/test.html");
+    const QByteArray picture = readFile("site/test_scene_1.png");
+
+    writeFile("roof.trt", R"(<trt><spectrumpage width="300" height="200"><title>Second</title></spectrumpage></trt>)");
+    const Outcome refused = runReportProgram({"roof.trt", "--output", "site"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.complaints,
+              QStringList("trq-report: There is a report in site already: site/test.html. Give another --output, or "
+                          "--force to replace it."));
+    EXPECT_EQ(readFile("site/test.html"), first);
+    EXPECT_EQ(readFile("site/test_scene_1.png"), picture);
+
+    EXPECT_EQ(runReportProgram({"roof.trt", "--output", "site", "--force"}).exitCode, 0);
+    EXPECT_TRUE(readFile("site/test.html").contains("Second"));
+
+    // Beyond a file-size limit the report fails as on a full disk, with a word, and leaves neither page nor picture.
+    QProcess limited;
+    limited.start(
+        "bash", {"-c", "ulimit -f 8; exec \"$0\" roof.trt --output small", TestEnvironment::programPath("trq-report")});
+    ASSERT_TRUE(limited.waitForFinished(60'000));
+    EXPECT_EQ(limited.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(limited.exitCode(), 1);
+    EXPECT_THAT(QString(limited.readAllStandardError()).toStdString(),
+                testing::StartsWith("trq-report: Could not write small/test_scene_1.png: "));
+    EXPECT_EQ(QDir("small").entryList(QDir::Files), QStringList());
 }
 
 TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)

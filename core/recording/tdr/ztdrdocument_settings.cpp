@@ -13,7 +13,6 @@ using namespace ZTdrFormat;
 
 static_assert(ZTdrContent::NoSuppression == ZSweepProcessor::SuppressionDisabled);
 
-
 namespace {
 
 // In the order in which a device is tested. A fifth-generation device also answers to the fourth, and both to HF.
