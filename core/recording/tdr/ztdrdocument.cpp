@@ -112,10 +112,13 @@ QDateTime ZTdrDocument::recordingStartDate() const
     return clock.readIso(d->content.startText);
 }
 
+// Where summer time ends during the recording, the hour of local times that comes twice is read in the order of the
+// file: the stop is the first of its instants that does not lie before the start.
 QDateTime ZTdrDocument::recordingStopDate() const
 {
     ZTdrFormat::SweepClock clock;
     clock.adopt(d->content);
+    clock.readIso(d->content.startText);
     return clock.readIso(d->content.stopText);
 }
 

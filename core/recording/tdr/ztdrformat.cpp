@@ -178,7 +178,11 @@ void SweepClock::adopt(const ZTdrContent &content)
 
 QDateTime SweepClock::read(QStringView text)
 {
-    const QDateTime local = readSweepTime(text);
+    return inOrder(readSweepTime(text));
+}
+
+QDateTime SweepClock::inOrder(const QDateTime &local)
+{
     if (!m_zone.isValid() || !local.isValid())
         return local;
 
@@ -203,12 +207,12 @@ QDateTime SweepClock::read(QStringView text)
     return QDateTime::fromMSecsSinceEpoch(instant);
 }
 
-QDateTime SweepClock::readIso(const QString &text) const
+QDateTime SweepClock::readIso(const QString &text)
 {
     const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
     if (!m_zone.isValid() || !time.isValid() || time.timeSpec() != Qt::LocalTime)
         return time;
-    return QDateTime(time.date(), time.time(), m_zone).toLocalTime();
+    return inOrder(time);
 }
 
 QDateTime readSweepTime(QStringView text)

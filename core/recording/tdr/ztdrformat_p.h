@@ -115,9 +115,11 @@ public:
     /// A sweep time, or a time of the head, as local time of this computer; invalid if it is no such time.
     QDateTime read(QStringView text);
     /// The same for a time in ISO form, which may name its own zone.
-    QDateTime readIso(const QString &text) const;
+    QDateTime readIso(const QString &text);
 
 private:
+    QDateTime inOrder(const QDateTime &local);
+
     QTimeZone m_zone;                                                ///< Invalid for a recording without one.
     std::optional<std::pair<QString, std::optional<int>>> m_adopted; ///< The zone and offset that m_zone was made of.
     std::optional<qint64> m_latestMs;

@@ -379,6 +379,20 @@ TEST_P(TdrReaders, TakeSweepTimesForInstantsInTheZoneWhereTheRecordingWasMade)
         }
     }
 
+    // The head's start and stop in the hour that comes twice: from 02:58 summer time to 02:01 winter time, 63 minutes.
+    const QByteArray acrossTheEnd =
+        recordingOf(R"(<DocumentSettings><RecordingStarted>2026-10-25T02:58:00</RecordingStarted>
+        <TimeZone offset="+02:00">Europe/Berlin</TimeZone></DocumentSettings>
+        <Sweep><StartDate>2026-10-25T02:59:00.000</StartDate></Sweep>
+        <DocumentSettings><RecordingStopped>2026-10-25T02:01:00</RecordingStopped></DocumentSettings>)");
+    for (const char *zone : {"UTC", "Asia/Tokyo", "Europe/Berlin"}) {
+        const ScopedTimeZone reading(zone);
+        SCOPED_TRACE(zone);
+        const auto document = read(acrossTheEnd);
+        EXPECT_EQ(document->recordingStartDate(), QDateTime({2026, 10, 25}, {0, 58}, Qt::UTC));
+        EXPECT_EQ(document->recordingStopDate(), QDateTime({2026, 10, 25}, {1, 1}, Qt::UTC));
+    }
+
     // A zone that this computer does not know goes by its offset; a recording without a zone is in local time.
     const struct
     {
