@@ -47,9 +47,11 @@ std::optional<unsigned> ZCommandLine::count() const
     return ok ? std::optional<unsigned>(result) : std::nullopt;
 }
 
-QString ZCommandLine::refusal() const
+QString ZCommandLine::refusal(const QString &range) const
 {
-    return QStringLiteral("Error: \"%1\" is not a number that the command takes").arg(value);
+    if (range.isEmpty())
+        return QStringLiteral("Error: \"%1\" is not a number that the command takes").arg(value);
+    return QStringLiteral("Error: \"%1\" is not a value that the command takes, which is %2").arg(value, range);
 }
 
 ZServerCommands::CommandType ZCommandLine::category(const QString &line)

@@ -32,8 +32,9 @@ struct ZCommandLine
     std::optional<int> wholeNumber() const;
     /// Like wholeNumber(), without a sign.
     std::optional<unsigned> count() const;
-    /// The answer to a write whose value the command does not take. Nothing has been changed.
-    QString refusal() const;
+    /// The answer to a write whose value the command does not take: one that is no number, or with \a range one
+    /// outside that range. Nothing has been changed.
+    QString refusal(const QString &range = {}) const;
 
     QString label;   ///< "0" for a line without one.
     QString command; ///< As it was written; it tags the answer.

@@ -4,6 +4,7 @@
 #include "core/server/zserverdebug_p.h"
 #include "core/zmarviloxlogging_p.h"
 
+#include "core/device/zsettingbounds.h"
 #include "core/server/ztcpserver.h"
 
 #include <QDebug>
@@ -64,8 +65,12 @@ void ZServerConnectionPrivate::handleControl(const ZCommandLine &line)
     } else if (const std::optional<float> value = variableValue(line)) {
         qCDebug(lcServer) << "void ZServerThread::handleMarviloxCommand(QString, int)"
                           << "Variable ID: " << id << " Value: " << QString::number(double(*value), 'f', 3);
+        // A slip of a digit must not make the analyser sweep far beyond what it can, and record that.
+        QString range;
         if (isFileRequest)
             requestFile(*value);
+        else if (!ZSettingBounds::allowed(*device, id, double(*value), &range))
+            answer(line.refusal(range), line.command);
         else
             writeVariable(id, *value);
     } else {

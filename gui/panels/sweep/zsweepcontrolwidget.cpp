@@ -1,6 +1,7 @@
 #include "gui/panels/sweep/zsweepcontrolwidget_p.h"
 
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/device/zsettingbounds.h"
 #include "core/network/znetworkdevice.h"
 #include "data/registry/zdatamanager.h"
 #include "gui/panels/zdevicecontrols.h"
@@ -15,8 +16,8 @@ constexpr int RefreshRetryIntervalMs = 100;
 constexpr int RangeDigits = 11;
 constexpr int RangeDecimals = 3;
 constexpr ZFrequency UnboundRangeMaximum(30, ZFrequency::GHz);
-constexpr ZFrequency HighFrequencyMaximum(10, ZFrequency::GHz);
-constexpr ZFrequency LowFrequencyMaximum(30, ZFrequency::MHz);
+using ZSettingBounds::HighFrequencyMaximum;
+using ZSettingBounds::LowFrequencyMaximum;
 
 void limitRangeFields(const Ui_ZSweepControlWidget &ui, const ZFrequency &maximum, ZFrequency::Unit unit)
 {

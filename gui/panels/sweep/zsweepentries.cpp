@@ -1,5 +1,6 @@
 #include "gui/panels/sweep/zsweepentries_p.h"
 
+#include "core/device/zsettingbounds.h"
 #include "core/util/znumbertext.h"
 
 #include <algorithm>
@@ -8,13 +9,11 @@ namespace ZSweepEntries {
 
 std::optional<float> sampleTime(QString text)
 {
-    constexpr double MaximumMilliseconds = 65535;
-
     text.remove(QLatin1String("ms")).replace(QLatin1Char(','), QLatin1Char('.'));
     const std::optional<double> milliseconds = ZNumberText::toFinite(text);
     if (!milliseconds || *milliseconds <= 0)
         return std::nullopt;
-    return float(std::min(*milliseconds, MaximumMilliseconds));
+    return float(std::min(*milliseconds, ZSettingBounds::MaximumSweepTimeMs));
 }
 
 QString sampleTimeText(float milliseconds)

@@ -272,6 +272,47 @@ TEST_F(Commands, WritesReachTheDeviceOnlyWhenTheyMakeSense)
     EXPECT_THAT(writesOf("MARV:CTRL:SENS 6"), ElementsAre(Write(SV::Sensor, 7)));
 }
 
+// A slip of a digit, STOPFRQ 25000 for 2500, would sweep 25 GHz on an analyser that goes to 10, and record it.
+TEST_F(Commands, AValueBeyondWhatTheAnalyserCanDoChangesNothingAndNamesTheRange)
+{
+    device->forgetCalls();
+    const struct
+    {
+        const char *line;
+        const char *range; // Empty: taken.
+    } cases[] = {
+        {"MARV:CTRL:STOPFRQ 25000", "0 to 10000 MHz"},
+        {"MARV:CTRL:STARTFRQ -2400", "0 to 10000 MHz"},
+        {"MARV:CTRL:STARTFRQ 1e23", "0 to 10000 MHz"},
+        {"MARV:CTRL:SPAN 100000", "above 0 to 10000 MHz"},
+        {"MARV:CTRL:SPAN 0", "above 0 to 10000 MHz"},
+        {"MARV:CTRL:RBW -1", "0 to 14"}, // The 15 bandwidths of the family.
+        {"MARV:CTRL:RBW 2.5", "0 to 14"},
+        {"MARV:CTRL:SWTIME -2.1e9", "above 0 to 65535 ms"},
+        {"MARV:CTRL:DETECTOR 1e23", "one of 0, 1"},
+        {"MARV:CTRL:DETECTOR 0.5", "one of 0, 1"},
+        {"MARV:CTRL:SWEEPFREQUENCYPOINTS 4.3e9", "0 to 100000"},
+        {"MARV:CTRL:STOPFRQ 2500", ""},
+        {"MARV:CTRL:SWTIME 500", ""},
+        {"MARV:CTRL:DETECTOR 1", ""},
+    };
+    for (const auto &c : cases) {
+        const QString command = QString(c.line).section(' ', 0, 0);
+        const QString value = QString(c.line).section(' ', 1);
+        const QStringList answers = answersTo(admin, c.line);
+        if (*c.range) {
+            EXPECT_THAT(answers, ElementsAre(QString("%1:Error: \"%2\" is not a value that the command takes, which "
+                                                     "is %3")
+                                                 .arg(command, value, c.range)))
+                << c.line;
+            EXPECT_THAT(device->writes(), IsEmpty()) << c.line;
+        } else {
+            EXPECT_THAT(device->writes(), testing::Not(IsEmpty())) << c.line;
+        }
+        device->forgetCalls();
+    }
+}
+
 TEST_F(Commands, AValueThatIsNoNumberChangesNothingAndIsAnsweredWithAnError)
 {
     writeFile("config/peaks.xml", "<Spurs><DeviceConfig><Resolution frequency='1 MHz'/></DeviceConfig></Spurs>");
