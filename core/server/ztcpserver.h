@@ -144,6 +144,8 @@ public:
     QString batchProfilename() const;
     /// Why the local recording has stopped, while it is not started since; see ZRecordingController::failure().
     QString recorderFailure() const;
+    /// The tasks of the last batch read that do not run, each with its name and why.
+    QStringList refusedRecordingTasks() const;
     int delayInterval() const;
     QDateTime delayStartTime() const;
 

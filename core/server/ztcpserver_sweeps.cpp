@@ -99,6 +99,11 @@ QString ZTcpServer::recorderFailure() const
     return d->recording.controller().failure();
 }
 
+QStringList ZTcpServer::refusedRecordingTasks() const
+{
+    return d->recording.controller().refusedTasks();
+}
+
 QString ZTcpServer::batchProfilename() const
 {
     return d->recording.controller().batchProfilename();

@@ -191,6 +191,17 @@ bool ZRecordingControllerPrivate::readSchedule()
 {
     schedule = ZRecordingSchedule::read(
         ZServerConfig::pathIn(*settings, ZServerConfig::TaskFolder, QLatin1String(TaskFileName)));
+    // A profile that cannot be read would record the band of the task before under this task's name.
+    for (int i = schedule.tasks.size() - 1; i >= 0; --i) {
+        const ZRecordingSchedule::Task task = schedule.tasks.at(i);
+        if (task.name == QLatin1String(PauseTaskName) || task.file.isEmpty() || !isReady()
+            || ZServerProfile::load(*settings, task.file, *device))
+            continue;
+        schedule.tasks.removeAt(i);
+        schedule.refuseTask(task, QStringLiteral("its profile %1 cannot be read").arg(task.file));
+    }
+    for (const QString &refusal : std::as_const(schedule.refused))
+        logError(QStringLiteral("Local recorder refuses %1 of %2").arg(refusal, schedule.path));
     const QString defect = schedule.defect();
     if (!defect.isEmpty())
         refuse(defect);
@@ -340,6 +351,11 @@ ZRecordingController::REC_MODE ZRecordingController::mode() const
 QString ZRecordingController::failure() const
 {
     return d->failure;
+}
+
+QStringList ZRecordingController::refusedTasks() const
+{
+    return d->schedule.refused;
 }
 
 QString ZRecordingController::batchProfilename() const

@@ -43,6 +43,9 @@ public:
     };
 
     explicit ZRecordingController(QObject *parent = nullptr);
+
+    /// The tasks of the last batch that was read and that do not run, each with its name and why.
+    QStringList refusedTasks() const;
     /// Finishes the running file.
     ~ZRecordingController() override;
 

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -16,15 +18,22 @@ namespace {
 
 constexpr char ControlGroup[] = "control";
 
+/// The units that a task's duration takes; a task without one counts minutes.
+constexpr std::pair<const char *, std::chrono::milliseconds> Units[] = {
+    {"seconds", 1s}, {"minutes", 1min}, {"hours", 1h}, {"days", 24h}, {"", 1min}};
+
+std::optional<std::chrono::milliseconds> unitLength(const QString &unit)
+{
+    for (const auto &[name, length] : Units) {
+        if (unit.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return length;
+    }
+    return std::nullopt;
+}
+
 std::chrono::milliseconds lengthOf(const QString &unit)
 {
-    if (unit == QLatin1String("seconds"))
-        return 1s;
-    if (unit == QLatin1String("hours"))
-        return 1h;
-    if (unit == QLatin1String("days"))
-        return 24h;
-    return 1min;
+    return unitLength(unit).value_or(1min);
 }
 
 int clampedToInt(qint64 value)
@@ -52,10 +61,23 @@ QDateTime firstMomentAt(const QDate &date, const QTime &time)
     return first.isValid() ? first.toLocalTime() : QDateTime(date, time);
 }
 
-ZRecordingSchedule::Task readTask(const QSettings &file)
+/// A slip in a task would record the wrong band or length under the task's own name: such a task is refused, with
+/// the reason in \a refusal.
+ZRecordingSchedule::Task readTask(const QSettings &file, QString *refusal)
 {
     const auto text = [&file](const char *key) { return ZServerConfig::text(file, key); };
-    return {file.group(), text("Name"), text("file"), clampedToInt(text("Duration").toLongLong()), text("unit")};
+    const ZRecordingSchedule::Task task{file.group(), text("Name"), text("file"), 0, text("unit")};
+    bool isNumber = false;
+    const qint64 duration = text("Duration").toLongLong(&isNumber);
+    if (!isNumber || duration < 0)
+        *refusal = QStringLiteral("its Duration \"%1\" is no whole number of 0 or more").arg(text("Duration"));
+    else if (!unitLength(task.unit))
+        *refusal = QStringLiteral("its unit \"%1\" is none of seconds, minutes, hours and days").arg(task.unit);
+    else if (duration * lengthOf(task.unit).count() > std::numeric_limits<int>::max())
+        *refusal = QStringLiteral("its Duration of %1 %2 is longer than a task can be").arg(duration).arg(task.unit);
+    ZRecordingSchedule::Task read = task;
+    read.duration = clampedToInt(duration);
+    return read;
 }
 
 } // namespace
@@ -74,11 +96,21 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
             schedule.loop = file.value(QStringLiteral("loop")).toBool();
             schedule.start = ZServerConfig::text(file, "start");
         } else {
-            schedule.tasks << readTask(file);
+            QString refusal;
+            const Task task = readTask(file, &refusal);
+            if (refusal.isEmpty())
+                schedule.tasks << task;
+            else
+                schedule.refuseTask(task, refusal);
         }
         file.endGroup();
     }
     return schedule;
+}
+
+void ZRecordingSchedule::refuseTask(const Task &task, const QString &reason)
+{
+    refused << QStringLiteral("task \"%1\" [%2]: %3").arg(task.name, task.group, reason);
 }
 
 int ZRecordingSchedule::duration_To_msec(int duration, const QString &unit)

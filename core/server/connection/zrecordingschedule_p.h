@@ -25,9 +25,14 @@ struct ZMARVILOX_EXPORT ZRecordingSchedule
 
     /// Drops the first task. Unless the schedule loops it is deleted from the file too; false when that fails.
     bool finishTask();
+    /// Takes \a task out of the tasks that run, and says why in refused.
+    void refuseTask(const Task &task, const QString &reason);
 
     QString path;
     QList<Task> tasks; ///< In the order of their group names, by character code.
+    /// The tasks that are not run, each with its name, its group and why: an unknown unit, a duration that is no
+    /// number or out of range, a profile that cannot be read.
+    QStringList refused;
     QString start;
     bool loop = false;
 };

@@ -113,10 +113,15 @@ std::optional<QString> ZServerConnectionPrivate::localRecording(ZRecordingContro
     case StopRecording:
         server->stopLocalRecording();
         return QStringLiteral("Local recorder is stopped");
-    case StartRecording:
+    case StartRecording: {
         if (server->recorderIsStarted())
             return QString(QLatin1String("Local recorder is already started") + q->recorderRunningMode());
-        return server->startLocalRecording(mode) ? started : notStartedBecause();
+        const QString answer = server->startLocalRecording(mode) ? started : notStartedBecause();
+        const QStringList refused =
+            mode == ZRecordingController::BatchRecording ? server->refusedRecordingTasks() : QStringList();
+        return refused.isEmpty() ? answer
+                                 : QStringLiteral("%1; refused: %2").arg(answer, refused.join(QStringLiteral("; ")));
+    }
     default:
         return std::nullopt;
     }

@@ -154,7 +154,7 @@ TEST_F(LocalRecording, AStartThatFailsSaysWhyAndLeavesNoFile)
     expectRefusal("BREC 1", "cannot run recording-tasks.ini: it has no tasks) ", Unreadable);
     writeFile(TaskFile, "[control]\nstart=25:00\n" + task("a", "Low"));
     expectRefusal("BREC 1", "cannot run recording-tasks.ini: its start time is invalid) ", Unreadable);
-    writeFile(TaskFile, "[control]\nloop=1\n" + task("a", "Low", "-5") + task("b", "Idle", "soon"));
+    writeFile(TaskFile, "[control]\nloop=1\n" + task("a", "Low", "0") + task("b", "Idle", "0"));
     expectRefusal("BREC 1", "cannot run recording-tasks.ini: its loop takes no time) ", Unreadable);
 
     ASSERT_TRUE(QDir("recordings").removeRecursively());
@@ -175,6 +175,29 @@ TEST_F(LocalRecording, AStartThatFailsSaysWhyAndLeavesNoFile)
     EXPECT_THAT(serverRecordings(), IsEmpty());
     EXPECT_EQ(calculate("RECORD 0"), "Local recorder is stopped");
     EXPECT_EQ(calculate("RECORD ?"), "Local recorder is not started");
+}
+
+// A slip in a task would record the wrong length, or the band of the task before, under the task's own name.
+TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
+{
+    writeFile(TaskFile, task("a", "Low", "1", "second") + task("b", "Low", "abc") + task("c", "Broken")
+                            + task("d", "High", "2", "hours") + task("e", "Low", "-5"));
+    const size_t logSize = errorLog().size();
+    const QString answer = calculate("BREC 1");
+    const QStringList refusals = {
+        R"(task "Low" [a]: its unit "second" is none of seconds, minutes, hours and days)",
+        R"(task "Low" [b]: its Duration "abc" is no whole number of 0 or more)",
+        R"(task "Low" [e]: its Duration "-5" is no whole number of 0 or more)",
+        R"(task "Broken" [c]: its profile Broken.profile cannot be read)",
+    };
+    EXPECT_EQ(answer, "Local recorder is started; refused: " + refusals.join("; "));
+    for (const QString &refusal : refusals)
+        EXPECT_THAT(errorLog().substr(logSize), HasSubstr(refusal.toStdString()));
+    EXPECT_EQ(calculate("BREC ?"), "Local recorder is started (batch, Profile: High) ");
+    measure(2);
+    server.stopLocalRecording();
+    ASSERT_EQ(serverRecordings().size(), 1);
+    expectHead(serverRecordings().first(), "High", 2400, 2500);
 }
 
 TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfRangeOrResolution)
@@ -361,7 +384,7 @@ TEST_F(LocalRecording, EachTaskRecordsItsOwnRangeFromAnAnalyserThatAnswersLate)
     EXPECT_GE(replayedSweepCount(files[1]), 2);
 }
 
-TEST_F(LocalRecording, TasksRunInTheOrderOfTheirGroupsForTheirClampedDurations)
+TEST_F(LocalRecording, TasksRunInTheOrderOfTheirGroupsForTheirDurations)
 {
     const struct
     {
@@ -373,13 +396,13 @@ TEST_F(LocalRecording, TasksRunInTheOrderOfTheirGroupsForTheirClampedDurations)
         {"Task10", "90", "Minutes", 5'400'000},
         {"Task2", "2", "hours", 7'200'000},
         {"a", "24", "days", 2'073'600'000},
-        {"b", "25", "days", 2'147'483'647},
-        {"c", "4294967297", "seconds", 2'147'483'647},
-        {"d", "-1", "", 0},
+        {"d", "0", "", 0},
     };
     QByteArray tasks;
     for (const auto &c : cases)
         tasks.prepend(task(c.group, "Idle", c.duration, c.unit));
+    // Longer than a task can run, or less than nothing: refused, not cut to what fits.
+    tasks += task("b", "Idle", "25", "days") + task("c", "Idle", "4294967297", "seconds") + task("e", "Idle", "-1");
     writeFile(TaskFile, tasks);
 
     ASSERT_TRUE(server.startLocalRecording(Batch));
@@ -396,7 +419,7 @@ TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
 {
     const QByteArray start = QTime::currentTime().addSecs(-3600).toString("hh:mm").toLatin1();
     const QByteArray control = "[control]\nloop=true\nstart=" + start + '\n';
-    writeFile(TaskFile, control + task("a", "Low") + task("b", "Idle") + task("c", "../x", "30", "minutes"));
+    writeFile(TaskFile, control + task("a", "Low") + task("b", "Idle") + task("c", "High", "30", "minutes"));
 
     ASSERT_TRUE(server.startLocalRecording(Batch));
     EXPECT_EQ(calculate("RECORD"), "Local recorder is started (batch, starts at: " + start + ") ");
@@ -418,7 +441,7 @@ TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
     EXPECT_FALSE(timer("batchPartTimer")->isActive());
 
     expire("durationTimer");
-    EXPECT_EQ(server.processor()->profile(), nullptr);
+    EXPECT_EQ(server.processor()->profileId(), "High");
     EXPECT_FALSE(timer("batchPartTimer")->isActive()) << "a task of one part would end with an empty second one";
     EXPECT_THAT(groupsOfTaskFile(), SizeIs(4));
 
@@ -430,7 +453,7 @@ TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
 
     EXPECT_EQ(server.recorderMode(), None);
     EXPECT_THAT(recordingNames(), UnorderedElementsAre("Low-recording_part_0.tdr", "Low-recording_part_1.tdr",
-                                                       ".._x-recording_part_0.tdr", "High-recording_part_1.tdr"));
+                                                       "High-recording_part_0.tdr", "High-recording_part_1.tdr"));
 }
 
 TEST(RecordingSchedule, StartsAtTheFirstMomentTheClockShowsTheStartTime)
