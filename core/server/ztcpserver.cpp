@@ -127,6 +127,11 @@ ZNetworkServerAccessManager *ZTcpServer::accessManager() const
     return d->connections.users();
 }
 
+ZLoginThrottle &ZTcpServer::loginThrottle() const
+{
+    return d->loginThrottle;
+}
+
 bool ZTcpServer::reloadUsers()
 {
     d->logs.eventLog().log(QStringLiteral("Reloading user database"));

@@ -16,6 +16,7 @@
 #include <memory>
 
 class ZMarviloxDevice;
+class ZLoginThrottle;
 class ZNetworkServerAccessManager;
 class ZServerEventLog;
 class ZSweepProcessor;
@@ -80,6 +81,8 @@ public:
 
     /// Replaced by loadConfigFile() and reloadUsers(), so do not keep it. Never null.
     ZNetworkServerAccessManager *accessManager() const;
+    /// The failed logins of every address that has tried, for all connections.
+    ZLoginThrottle &loginThrottle() const;
     /// Reads the users file anew. Clients keep the role they logged in with. Always true.
     bool reloadUsers();
     ZServerEventLog *eventLog() const;

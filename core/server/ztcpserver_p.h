@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/server/access/zloginthrottle.h"
+
 #include "core/server/connection/zserverconnection.h"
 #include "core/server/zservedsweeps_p.h"
 #include "core/server/zserverconnections_p.h"
@@ -39,6 +41,7 @@ public:
     std::unique_ptr<QSettings> configuration;
 
     ZServerConnections connections;
+    ZLoginThrottle loginThrottle;
     bool shuttingDown = false;
 
     ZServerDeviceBinding binding;

@@ -47,6 +47,22 @@ std::optional<unsigned> ZCommandLine::count() const
     return ok ? std::optional<unsigned>(result) : std::nullopt;
 }
 
+QString ZCommandLine::loggableName(const QString &loginLine)
+{
+    // Only what withoutPassword() keeps can be a name: of a malformed line it may be the digest.
+    QString name = withoutPassword(loginLine).section(QLatin1Char(ZTcpPackage::FieldSeparator), 1);
+    const bool cut = name.size() > MaxLoggedNameLength;
+    name.truncate(MaxLoggedNameLength);
+    QString loggable;
+    for (const QChar c : std::as_const(name)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\'))
+            loggable += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            loggable += c;
+    }
+    return cut ? loggable + QStringLiteral("...") : loggable;
+}
+
 QString ZCommandLine::refusal(const QString &range) const
 {
     if (range.isEmpty())

@@ -32,6 +32,11 @@ struct ZCommandLine
     std::optional<int> wholeNumber() const;
     /// Like wholeNumber(), without a sign.
     std::optional<unsigned> count() const;
+    /// The name that a login line tries, fit for a log: cut to MaxLoggedNameLength, and each control character written
+    /// as "\xNN", so that no name can begin a line of its own. Never any of the password or its digest.
+    static QString loggableName(const QString &loginLine);
+    static constexpr int MaxLoggedNameLength = 64;
+
     /// The answer to a write whose value the command does not take: one that is no number, or with \a range one
     /// outside that range. Nothing has been changed.
     QString refusal(const QString &range = {}) const;

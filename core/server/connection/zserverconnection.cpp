@@ -1,11 +1,14 @@
 #include "core/server/connection/zserverconnection_p.h"
 #include "core/server/zserverdebug_p.h"
 
+#include "core/server/access/zloginthrottle.h"
 #include "core/server/access/znetworkauthenticator.h"
 #include "core/server/ztcpserver.h"
 #include "core/zmarviloxlogging_p.h"
 
 #include <QHostAddress>
+#include <QPointer>
+#include <QTimer>
 
 ZServerConnectionPrivate::ZServerConnectionPrivate(ZServerConnection *connection, int socketDescriptor)
     : q(connection)
@@ -119,32 +122,62 @@ int ZServerConnection::indexOfSingleDevice() const
     return d->device ? d->device->chipinfo().index : -1;
 }
 
+/// An address that has failed to log in waits before its next login is answered, the longer the more often it failed.
 void ZServerConnection::authenticateClient(const QString &data)
+{
+    const int delay = d->server->loginThrottle().delayMs(d->peerText());
+    if (delay <= 0) {
+        d->authenticate(data);
+        return;
+    }
+    const QPointer<ZServerConnection> self = this;
+    QTimer::singleShot(delay, this, [self, data] {
+        if (self && !self->d->link.hasEnded())
+            self->d->authenticate(data);
+    });
+}
+
+void ZServerConnectionPrivate::authenticate(const QString &data)
 {
     const QLatin1String signature("void ZServerThread::authenticateClient(QString)");
 
-    d->logOut();
-    d->user = {};
+    logOut();
+    user = {};
 
     ZNetworkAuthenticator authenticator;
-    authenticator.setAccessManager(d->server->accessManager());
-    d->level = authenticator.authenticate(data, d->settings);
+    authenticator.setAccessManager(server->accessManager());
+    level = authenticator.authenticate(data, settings);
 
-    QStringList reply = {QLatin1String(ZTcpPackage::Authentication), QString::number(d->level)};
-    if (isLoggedIn()) {
-        d->loginTimer.stop();
-        d->user = *authenticator.user();
-        d->log(QStringLiteral("Authentication for '%1' successful\n").arg(d->user.name));
+    QStringList reply = {QLatin1String(ZTcpPackage::Authentication), QString::number(level)};
+    if (q->isLoggedIn()) {
+        loginTimer.stop();
+        user = *authenticator.user();
+        server->loginThrottle().succeeded(peerText());
+        log(QStringLiteral("Authentication for '%1' successful\n").arg(user.name));
     } else {
         reply << QString::number(authenticator.lastError());
-        d->logError(serverDebugLine(signature, QLatin1String("Not authenticated: ")
-                                                   + ZTcpProtocols::authErrorString(authenticator.lastError())));
+        server->loginThrottle().failed(peerText());
+        // The name that was tried and who tried it, never what was given as the password.
+        logError(QStringLiteral("Login failed for \"%1\" from %2: %3")
+                     .arg(ZCommandLine::loggableName(data), peerText(),
+                          ZTcpProtocols::authErrorString(authenticator.lastError())));
+        logError(serverDebugLine(signature, QLatin1String("Not authenticated: ")
+                                                + ZTcpProtocols::authErrorString(authenticator.lastError())));
     }
-    write(reply.join(QLatin1Char(ZTcpPackage::FieldSeparator)) + QLatin1Char(ZTcpPackage::LineEnd));
+    q->write(reply.join(QLatin1Char(ZTcpPackage::FieldSeparator)) + QLatin1Char(ZTcpPackage::LineEnd));
 
-    if (!isLoggedIn())
-        disconnectClient();
-    d->logError(serverDebugLine(signature, QStringLiteral("Authstate: %1").arg(d->level)));
+    if (!q->isLoggedIn())
+        q->disconnectClient();
+    logError(serverDebugLine(signature, QStringLiteral("Authstate: %1").arg(level)));
+}
+
+QString ZServerConnectionPrivate::peerText() const
+{
+    // A socket that listens on both protocols shows an IPv4 peer as "::ffff:127.0.0.1".
+    const QHostAddress address = link.socket() ? link.socket()->peerAddress() : QHostAddress();
+    bool isIPv4 = false;
+    const quint32 number = address.toIPv4Address(&isIPv4);
+    return (isIPv4 ? QHostAddress(number) : address).toString();
 }
 
 void ZServerConnectionPrivate::refuseLine()

@@ -23,6 +23,10 @@ public:
     void log(const QString &text) const { emit q->eventLogDefault(text); }
     void logError(const QString &text) const { emit q->eventLogError(text); }
     void logOut();
+    /// Answers a login, and logs one that fails with the name tried and the peer.
+    void authenticate(const QString &data);
+    /// The peer's address, an IPv4 one in its own form.
+    QString peerText() const;
 
     void send(const QByteArray &bytes) { link.send(bytes); }
     /// Sends an information package.

@@ -1,3 +1,4 @@
+#include "core/server/access/zloginthrottle.h"
 #include "core/server/connection/zserverconnection.h"
 #include "tests/core/server/serverfixture.h"
 #include "tests/support/logcapture.h"
@@ -134,6 +135,51 @@ TEST_F(Connection, ARefusedLoginEndsItWithWhateverFollows)
         EXPECT_THAT(client.lines(), ElementsAre(c.reply));
     }
     EXPECT_EQ(connectClient().logIn(Admin), "AUTHENTICATION:255");
+}
+
+// Passwords must not be tried at the speed of the network, and a failed login must leave a trace a reader can trust.
+TEST_F(Connection, LogsEachFailedLoginAndSlowsTheNextFromThatAddressButNoOtherClient)
+{
+    ServerClient &other = logIn(Viewer);
+    const size_t logged = errorLog().size();
+    // A control character in a name must not let it forge a line of the log.
+    const QByteArray forged = "admin\x01Login accepted for \"root\"";
+    for (const QByteArray &name : {QByteArray("admin"), forged, QByteArray(300, 'x'), QByteArray("admin")}) {
+        ServerClient &stranger = connectClient();
+        stranger.send("AUTHENTICATION:" + name + "&AD4&" + digest("wrong"));
+        // The wait before the answer holds up no one else.
+        EXPECT_EQ(other.ask("*WAI"), "ZINFO:*WAI:Nothing to wait for (NOOP on server)");
+        EXPECT_TRUE(stranger.awaitClose());
+        ASSERT_EQ(stranger.lines().size(), 1);
+        EXPECT_TRUE(stranger.lines().first().startsWith("AUTHENTICATION:0:")) << qPrintable(stranger.lines().first());
+    }
+    EXPECT_EQ(server.loginThrottle().failures("127.0.0.1"), 4);
+    EXPECT_EQ(server.loginThrottle().delayMs("127.0.0.1"), 800);
+
+    const std::string log = errorLog().substr(logged);
+    EXPECT_THAT(log, HasSubstr("Login failed for \"admin\" from 127.0.0.1: "));
+    EXPECT_THAT(log, HasSubstr("Login failed for \"admin\\x01Login accepted for \"root\"\" from 127.0.0.1: "));
+    EXPECT_THAT(log, HasSubstr("Login failed for \"" + std::string(64, 'x') + "...\" from 127.0.0.1: "));
+    EXPECT_THAT(log, Not(HasSubstr(digest("wrong").toStdString())));
+
+    // A right login still gets in, once its wait has passed, and forgets the failures.
+    EXPECT_EQ(connectClient().logIn(Admin), "AUTHENTICATION:255");
+    EXPECT_EQ(server.loginThrottle().failures("127.0.0.1"), 0);
+}
+
+TEST(LoginThrottle, DoublesTheWaitUpToItsMostAndForgetsASuccess)
+{
+    ZLoginThrottle throttle;
+    EXPECT_EQ(throttle.delayMs("10.0.0.1"), 0);
+    std::vector<int> delays;
+    for (int i = 0; i < 10; ++i) {
+        throttle.failed("10.0.0.1");
+        delays.push_back(throttle.delayMs("10.0.0.1"));
+    }
+    EXPECT_EQ(delays, std::vector<int>({100, 200, 400, 800, 1600, 3200, 6400, 10'000, 10'000, 10'000}));
+    EXPECT_EQ(throttle.delayMs("10.0.0.2"), 0);
+    throttle.succeeded("10.0.0.1");
+    EXPECT_EQ(throttle.delayMs("10.0.0.1"), 0);
 }
 
 TEST_F(Connection, AFurtherLoginReplacesTheFirst)
