@@ -84,7 +84,7 @@ bool ZConnectionSocket::receive()
         return false;
     const QByteArray bytes = m_socket->readAll();
     m_framer.append(bytes);
-    emit m_connection->inputData(QString::fromUtf8(bytes)); // The conversion, too, ends at a NUL.
+    emit m_connection->inputData(QString::fromLatin1(bytes)); // The conversion, too, ends at a NUL.
     return true;
 }
 

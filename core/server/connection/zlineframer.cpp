@@ -38,7 +38,8 @@ std::optional<QString> ZLineFramer::takeLine()
     if (length > m_maxLineBytes || m_position + length == m_buffer.size())
         return std::nullopt;
 
-    const QString line = QString::fromUtf8(m_buffer.constData() + m_position, length);
+    // The protocol is Latin-1 both ways: every byte is a character.
+    const QString line = QString::fromLatin1(m_buffer.constData() + m_position, length);
     m_position += length + 1;
     return line;
 }

@@ -182,6 +182,15 @@ TEST(LoginThrottle, DoublesTheWaitUpToItsMostAndForgetsASuccess)
     EXPECT_EQ(throttle.delayMs("10.0.0.1"), 0);
 }
 
+// The protocol is Latin-1 both ways: "äöü" comes back as the bytes E4 F6 FC that it went as, not as "???".
+TEST_F(Connection, TakesAndAnswersLatin1)
+{
+    ServerClient &client = logIn(Admin);
+    client.sendBytes("FOO:\xE4\xF6\xFC\n");
+    EXPECT_EQ(client.awaitLine("ZINFO:Received UNKNOWN"),
+              QString::fromLatin1("ZINFO:Received UNKNOWN command: FOO:\xE4\xF6\xFC"));
+}
+
 TEST_F(Connection, AFurtherLoginReplacesTheFirst)
 {
     ServerClient &client = logIn(Admin);
@@ -250,8 +259,10 @@ TEST_F(Connection, CutsTheStreamIntoLines)
     client.awaitLine(unknown + "no");
     client.sync();
     EXPECT_THAT(client.lines().mid(1),
-                ElementsAre(unknown + "one", "", unknown + "two\r", "", unknown + "\r", "", unknown + "grün ?", "",
-                            unknown + "three", "", unknown + "no line feed", "", _));
+                // Latin-1 both ways: the bytes of UTF-8 text come back as they went.
+                ElementsAre(unknown + "one", "", unknown + "two\r", "", unknown + "\r", "",
+                            unknown + QString::fromLatin1("gr\xC3\xBCn \xE2\x82\xAC"), "", unknown + "three", "",
+                            unknown + "no line feed", "", _));
 
     const QByteArray longest(ZServerConnection::MaxLineBytes, 'x');
     EXPECT_EQ(client.ask(longest).size(), unknown.size() + longest.size());
