@@ -1,5 +1,6 @@
 #include "core/server/connection/zconnectionsocket_p.h"
 
+#include "core/network/ztcpprotocols.h"
 #include "core/server/connection/zcommandline_p.h"
 #include "core/server/connection/zserverconnection.h"
 
@@ -85,6 +86,12 @@ bool ZConnectionSocket::receive()
     const QByteArray bytes = m_socket->readAll();
     m_framer.append(bytes);
     emit m_connection->inputData(QString::fromLatin1(bytes)); // The conversion, too, ends at a NUL.
+    // What the framer drops is not passed over in silence. Before a login nothing is answered.
+    if (bytes.contains('\0') && m_connection->isLoggedIn()) {
+        m_connection->write(ZTcpProtocols::informationPackage(
+            QStringLiteral("Error: a NUL byte ended the line, and what followed it in the same read was dropped"),
+            QString()));
+    }
     return true;
 }
 

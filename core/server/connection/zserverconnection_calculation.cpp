@@ -123,7 +123,7 @@ std::optional<QString> ZServerConnectionPrivate::localRecording(ZRecordingContro
                                  : QStringLiteral("%1; refused: %2").arg(answer, refused.join(QStringLiteral("; ")));
     }
     default:
-        return std::nullopt;
+        return line.refusal(QStringLiteral("one of %1 and %2").arg(StopRecording).arg(StartRecording));
     }
 }
 

@@ -105,8 +105,14 @@ void ZServerConnectionPrivate::handleInformation(const ZCommandLine &line)
         server->triggerDeviceSetup();
     else if (id == C::InfoResetMaxHold)
         server->resetMaxValues();
-    else if (id == C::InfoProfile && !line.isRead())
-        nameProfile(line.value);
+    else if (id == C::InfoProfile && !line.isRead() && !nameProfile(line.value)) {
+        answer(QStringLiteral("Error: \"%1\" holds \"%2\" or \"%3\", which the setup announcement takes for the start "
+                              "of another part")
+                   .arg(line.value, QString(QLatin1Char(ZTcpPackage::SectionSeparator)),
+                        QString(QLatin1Char(ZTcpPackage::ItemSeparator))),
+               line.command);
+        return;
+    }
 
     if (const std::optional<QString> text = information(id))
         answer(*text, line.command);
@@ -140,13 +146,15 @@ std::optional<QString> ZServerConnectionPrivate::information(int id) const
     }
 }
 
-void ZServerConnectionPrivate::nameProfile(const QString &name)
+bool ZServerConnectionPrivate::nameProfile(const QString &name)
 {
-    // The name goes into everyone's setup announcement, where this character would begin another section.
-    if (name.contains(QLatin1Char(ZTcpPackage::SectionSeparator)))
-        return;
+    // The name goes into everyone's setup announcement, where these characters begin another section or item.
+    if (name.contains(QLatin1Char(ZTcpPackage::SectionSeparator))
+        || name.contains(QLatin1Char(ZTcpPackage::ItemSeparator)))
+        return false;
     server->setProfileName(name);
     server->triggerDeviceSetup();
+    return true;
 }
 
 QStringList ZServerConnection::deviceFeatureList() const

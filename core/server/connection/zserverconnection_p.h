@@ -46,7 +46,8 @@ public:
     // zserverconnection_information.cpp
     void handleInformation(const ZCommandLine &line);
     std::optional<QString> information(int id) const;
-    void nameProfile(const QString &name);
+    /// False for a name that the setup announcement cannot carry.
+    bool nameProfile(const QString &name);
 
     // zserverconnection_control.cpp
     void handleControl(const ZCommandLine &line);

@@ -41,10 +41,20 @@ void ZServerConnection::handleServerCommand(const QString &cmd)
     const QString command = cmd.trimmed().section(QLatin1Char(' '), 0, 0).trimmed();
     d->log(serverDebugLine(QLatin1String("Incoming SERVER-COMMAND: ") + command));
 
-    // By its first four letters, the question "SHUTDOWN?" would pass for the order.
-    const quint16 id = command.endsWith(ZCommandLine::ReadMarker) ? 0 : d->commandId(command, C::SERVER);
+    // By its first four letters, the question "SHUTDOWN?" would pass for the order: a question may only read a list.
+    const bool asks = command.endsWith(ZCommandLine::ReadMarker);
+    const QString name = asks ? command.chopped(1).trimmed() : command;
+    const quint16 id = d->commandId(name, C::SERVER);
+    const bool lists = id == C::ServerConfig || id == C::ServerClients || id == C::ServerCommandList;
     if (d->level < levelForServerCommand(id))
         return;
+    if (id == C::NoCommand || (asks && !lists)) {
+        d->answer(asks && id != C::NoCommand
+                      ? QStringLiteral("Error: %1 is an order, and has nothing to read").arg(name)
+                      : QStringLiteral("Error: %1 is no command of the server").arg(name),
+                  command);
+        return;
+    }
 
     switch (id) {
     case C::ServerShutdown:

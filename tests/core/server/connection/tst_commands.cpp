@@ -151,12 +151,13 @@ TEST_F(Commands, ServerAndCommonCommands)
                    });
     EXPECT_THAT(viewer->ask("SERVER:COMMANDS").toStdString(), StartsWith("ZINFO:SERVER:COMMANDS:Server commands:"));
 
-    expect(admin, {
-                      {"serv:cfg ?\r", {QString("SERVER:CON:Using port: %1").arg(port)}},
-                      {"SERVER:RESTART", {}},
-                      {"SERVER:SHUTDOWN?", {}},
-                      {"SERVER:NOSUCH", {}},
-                  });
+    expect(admin,
+           {
+               {"serv:cfg ?\r", {QString("SERVER:CON:Using port: %1").arg(port)}},
+               {"SERVER:RESTART", {}},
+               {"SERVER:SHUTDOWN?", {"SERVER:SHUTDOWN?:Error: SERVER:SHUTDOWN is an order, and has nothing to read"}},
+               {"SERVER:NOSUCH", {"SERVER:NOSUCH:Error: SERVER:NOSUCH is no command of the server"}},
+           });
     admin->ask("*TST");
     admin->sync();
     EXPECT_THAT(admin->lines().join('\n').toStdString(),
@@ -208,7 +209,9 @@ TEST_F(Commands, TheProfileNameReachesEveryoneUnlessItWouldBreakTheSetup)
 {
     expect(viewer, {
                        {"MARV:INFO:PROFILE Outdoor", {"MARV:INFO:PROFILE:Outdoor"}},
-                       {"MARV:INFO:PROFILE x$1:5", {"MARV:INFO:PROFILE:Outdoor"}},
+                       {"MARV:INFO:PROFILE x$1:5",
+                        {R"(MARV:INFO:PROFILE:Error: "x$1:5" holds "$" or "#", which the setup announcement takes for )"
+                         "the start of another part"}},
                        {"MARV:INFO:PROFILE ?", {"MARV:INFO:PROFILE:Outdoor"}},
                    });
     EXPECT_THAT(admin->awaitLine("DEVICE_SETUP").toStdString(), HasSubstr("$profile:Outdoor$1:900#"));
@@ -487,3 +490,35 @@ TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
 }
 
 } // namespace
+
+// A command that the server cannot carry out says so: none goes unanswered.
+TEST_F(Commands, EachCommandThatCannotBeCarriedOutGetsAnError)
+{
+    const struct
+    {
+        QByteArray line;
+        const char *answer;
+    } cases[] = {
+        {"MARV:CALC:RECORD 2",
+         R"(MARV:CALC:RECORD:Error: "2" is not a value that the command takes, which is one of 0 and 1)"},
+        {"MARV:INFO:PROFILE a$b",
+         R"(MARV:INFO:PROFILE:Error: "a$b" holds "$" or "#", which the setup announcement takes for the start of another part)"},
+        {"MARV:INFO:PROFILE a#b",
+         R"(MARV:INFO:PROFILE:Error: "a#b" holds "$" or "#", which the setup announcement takes for the start of another part)"},
+        {"SERVER:SHUTDOWN?", "SERVER:SHUTDOWN?:Error: SERVER:SHUTDOWN is an order, and has nothing to read"},
+        {"SERVER:NOSUCH", "SERVER:NOSUCH:Error: SERVER:NOSUCH is no command of the server"},
+    };
+    for (const auto &c : cases)
+        EXPECT_THAT(answersTo(admin, c.line), ElementsAre(c.answer)) << c.line.constData();
+    EXPECT_EQ(server.recorderMode(), ZRecordingController::NoRecording);
+
+    // A question mark without a blank asks as one with it.
+    EXPECT_EQ(answersTo(admin, "SERVER:CONFIG?"), answersTo(admin, "SERVER:CONFIG ?"));
+    EXPECT_FALSE(answersTo(admin, "SERVER:CONFIG?").isEmpty());
+
+    // A NUL byte cuts its line, and what follows it in the same read: that is said.
+    admin->send(QByteArray("\0MARV:CALC:RECORD ?", 19));
+    EXPECT_EQ(admin->awaitLine("ZINFO:Error: a NUL"),
+              "ZINFO:Error: a NUL byte ended the line, and what followed it in the same read was dropped");
+    admin->sync();
+}

@@ -261,8 +261,9 @@ TEST_F(Connection, CutsTheStreamIntoLines)
     EXPECT_THAT(client.lines().mid(1),
                 // Latin-1 both ways: the bytes of UTF-8 text come back as they went.
                 ElementsAre(unknown + "one", "", unknown + "two\r", "", unknown + "\r", "",
-                            unknown + QString::fromLatin1("gr\xC3\xBCn \xE2\x82\xAC"), "", unknown + "three", "",
-                            unknown + "no line feed", "", _));
+                            unknown + QString::fromLatin1("gr\xC3\xBCn \xE2\x82\xAC"), "",
+                            "ZINFO:Error: a NUL byte ended the line, and what followed it in the same read was dropped",
+                            unknown + "three", "", unknown + "no line feed", "", _));
 
     const QByteArray longest(ZServerConnection::MaxLineBytes, 'x');
     EXPECT_EQ(client.ask(longest).size(), unknown.size() + longest.size());

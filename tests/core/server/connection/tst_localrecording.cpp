@@ -114,7 +114,8 @@ TEST_F(LocalRecording, RunsUntilItIsStoppedInPartsOfHalfAnHour)
 {
     device->setSweeping(false);
     EXPECT_EQ(calculate("RECORD"), "Local recorder is not started");
-    EXPECT_EQ(calculate("RECORD 2\nMARV:CALC:RECORD 1"), "Local recorder is started");
+    EXPECT_EQ(calculate("RECORD 2"), R"(Error: "2" is not a value that the command takes, which is one of 0 and 1)");
+    EXPECT_EQ(calculate("RECORD 1"), "Local recorder is started");
     EXPECT_TRUE(device->isSweeping());
     measure(3);
     EXPECT_EQ(calculate("BREC 1"), "Local recorder is already started (manual) ");
