@@ -28,9 +28,14 @@ void ZServerRecording::stop()
     m_controller->stopRecording();
 }
 
-void ZServerRecording::release()
+void ZServerRecording::release(const QString &reason)
 {
-    m_controller->stopRecording();
+    // A recording that has stopped keeps saying why.
+    const bool running = m_controller->mode() != ZRecordingController::NoRecording || m_controller->isStarted();
+    if (!reason.isEmpty())
+        m_controller->stopBecause(reason);
+    else if (running)
+        m_controller->stopRecording();
     m_controller->setProcessor(nullptr);
     m_controller->setDevice(nullptr);
 }

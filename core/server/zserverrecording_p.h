@@ -21,8 +21,9 @@ public:
     bool start(ZRecordingController::REC_MODE mode, ZSweepProcessor *processor, ZMarviloxDevice *device,
                QSettings *settings, StopNotice stopped, ContinueNotice continued);
     void stop();
-    /// Stops the recording and lets go of the device and its processor.
-    void release();
+    /// Stops the recording and lets go of the device and its processor. With a \a reason a running recording stops
+    /// with that said to every client, as it cannot go on without them.
+    void release(const QString &reason = {});
     void setSettings(QSettings *settings);
 
     const ZRecordingController &controller() const { return *m_controller; }

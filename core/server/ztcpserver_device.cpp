@@ -33,10 +33,10 @@ void ZTcpServerPrivate::wireDevice()
     binding.keep(QObject::connect(device, &ZMarviloxDevice::initializationError, q, &ZTcpServer::marviloxInitError));
 }
 
-void ZTcpServerPrivate::releaseDevice()
+void ZTcpServerPrivate::releaseDevice(const QString &reason)
 {
     binding.withdrawReconnect();
-    recording.release();
+    recording.release(reason);
     const std::shared_ptr<const ZServedDevice> old = binding.release();
     if (!old)
         return;
@@ -172,7 +172,8 @@ void ZTcpServer::reconnectMarvilox()
         request.clientId = client->socketId();
     request.sweeping = device() && device()->isSweeping();
 
-    d->releaseDevice();
+    // The recording holds the analyser that goes: it ends, and nobody may think it goes on.
+    d->releaseDevice(QStringLiteral("the analyser was reconnected"));
     d->logs.eventLog().log(QStringLiteral("Reconnect Marvilox device"));
     if (d->binding.requestReconnect(request))
         return;

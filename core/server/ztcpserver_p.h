@@ -29,7 +29,8 @@ public:
     void announce(const QString &tag, const QString &text);
 
     void wireDevice();
-    void releaseDevice();
+    /// With a \a reason, a running recording is told to have stopped for it.
+    void releaseDevice(const QString &reason = {});
     void reopenDevice();
     /// Logs, mails and broadcasts \a message, for the analyser has failed with \a failure, and shuts down.
     void failDevice(const QString &failure, const QString &message);

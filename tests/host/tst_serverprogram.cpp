@@ -99,10 +99,18 @@ TEST_P(ServerProgramRun, ReconnectsItsSimulatedDeviceAsAFreshOne)
     ASSERT_EQ(admin.logIn(ServerUser::Admin), "AUTHENTICATION:255");
     admin.awaitLine("ZSWEEP");
     for (const char *request : {"*RST", "SERVER:RECONNECT_MARVILOX"}) {
+        // A recording ends with the analyser that it holds, and says so to every client and to whoever asks.
+        EXPECT_EQ(admin.ask("MARV:CALC:RECORD 1"), "ZINFO:MARV:CALC:RECORD:Local recorder is started") << request;
         admin.send(request);
+        EXPECT_EQ(admin.awaitLine("ZINFO:Local recorder has stopped"),
+                  "ZINFO:Local recorder has stopped: the analyser was reconnected")
+            << request;
         EXPECT_THAT(admin.awaitLine("ZINFO:SERVER:RECONNECT_MARVILOX:").toStdString(),
                     testing::HasSubstr(" has reconnected device: "));
         admin.awaitLine("DEVICE_SETUP");
+        EXPECT_EQ(admin.ask("MARV:CALC:RECORD ?", "ZINFO:MARV:CALC:RECORD"),
+                  "ZINFO:MARV:CALC:RECORD:Local recorder is not started (failed: the analyser was reconnected) ")
+            << request;
         const int before = admin.lines("ZSWEEP").size();
         admin.send("MARV:CTRL:SWEEPING 1");
         EXPECT_TRUE(eventually([&] { return admin.lines("ZSWEEP").size() > before + 1; }, ProgramTimeoutMs)) << request;

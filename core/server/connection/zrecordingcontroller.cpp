@@ -282,7 +282,9 @@ ZRecordingController::~ZRecordingController() = default;
 
 void ZRecordingController::setProcessor(ZSweepProcessor *processor)
 {
-    if (!processor || processor != d->processor)
+    // A recording that has stopped already keeps the reason why.
+    const bool running = d->mode != NoRecording || isStarted();
+    if ((!processor || processor != d->processor) && running)
         stopRecording();
     d->processor = processor;
     d->parts.setProcessor(processor);
@@ -336,6 +338,16 @@ void ZRecordingController::stopRecording()
     d->partNumber = 0;
     d->recorder.close();
     d->failure.clear();
+}
+
+void ZRecordingController::stopBecause(const QString &reason)
+{
+    const bool running = d->mode != NoRecording || isStarted();
+    stopRecording();
+    if (!running)
+        return;
+    d->failure = reason;
+    emit failed(reason);
 }
 
 bool ZRecordingController::isStarted() const

@@ -46,6 +46,8 @@ public:
 
     /// The tasks of the last batch that was read and that do not run, each with its name and why.
     QStringList refusedTasks() const;
+    /// Stops a running or waiting recording that cannot go on, and tells why through failed() and failure().
+    void stopBecause(const QString &reason);
     /// Finishes the running file.
     ~ZRecordingController() override;
 

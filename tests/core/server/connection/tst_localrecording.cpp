@@ -201,6 +201,21 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
     expectHead(serverRecordings().first(), "High", 2400, 2500);
 }
 
+// A reset or a reconnect takes the analyser that the recording holds: it ends, and every client is told so.
+TEST_F(LocalRecording, AReconnectThatEndsTheRecordingIsToldToEveryClient)
+{
+    ServerClient &viewer = logIn(Viewer);
+    EXPECT_EQ(calculate("RECORD 1"), "Local recorder is started");
+    measure(2);
+    admin->send("*RST");
+    for (ServerClient *client : {admin, &viewer}) {
+        EXPECT_EQ(client->awaitLine("ZINFO:Local recorder has stopped"),
+                  "ZINFO:Local recorder has stopped: the analyser was reconnected");
+    }
+    EXPECT_FALSE(server.recorderIsStarted());
+    EXPECT_EQ(replayedSweepCount(serverRecordings().value(0)), 2);
+}
+
 TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfRangeOrResolution)
 {
     ServerClient &viewer = logIn(Viewer);
