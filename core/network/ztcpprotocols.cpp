@@ -1,5 +1,7 @@
 #include "core/network/ztcpprotocols.h"
 
+#include <QHostAddress>
+
 #include "core/device/zmarviloxdevice.h"
 #include "core/network/zgpspackage_p.h"
 #include "core/types/zsweep.h"
@@ -180,3 +182,10 @@ QString ZTcpProtocols::authStateString(AuthenticationState state)
 }
 
 #include "moc_ztcpprotocols.cpp"
+
+QString ZTcpProtocols::addressText(const QHostAddress &address)
+{
+    bool isIPv4 = false;
+    const quint32 number = address.toIPv4Address(&isIPv4);
+    return (isIPv4 ? QHostAddress(number) : address).toString();
+}

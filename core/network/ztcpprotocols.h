@@ -51,6 +51,8 @@ constexpr int SweepPartSize = 30'000;
 
 /// Builds the packages of the measurement server, each with its line feed. All functions are reentrant and format
 /// whatever they are given: a text that holds a separator or a line feed is written as it is.
+class QHostAddress;
+
 class ZMARVILOX_EXPORT ZTcpProtocols : public QObject
 {
     Q_OBJECT
@@ -76,6 +78,10 @@ public:
 
     /// \a tag names the command that \a message answers, and may be empty.
     static QString informationPackage(const QString &message, const QString &tag = QString());
+
+    /// A peer's address as a reader knows it: a socket that listens on both protocols shows an IPv4 peer as
+    /// "::ffff:127.0.0.1", which this gives as "127.0.0.1".
+    static QString addressText(const QHostAddress &address);
 
     /// \a command is a ZTcpPackage::CommandNumber.
     static QString commandPackage(int device, int command, const QString &key, const QString &value,

@@ -9,20 +9,12 @@
 
 namespace {
 
-/// A socket that listens on both protocols shows an IPv4 peer as "::ffff:127.0.0.1".
-QString addressText(const QHostAddress &address)
-{
-    bool isIPv4 = false;
-    const quint32 number = address.toIPv4Address(&isIPv4);
-    return (isIPv4 ? QHostAddress(number) : address).toString();
-}
-
 QString clientEntry(const ZServerConnection &client, const QTcpSocket &asker)
 {
     const QTcpSocket &socket = *client.socket();
     const ZNetworkServerUser &user = client.user();
     QString entry = QStringLiteral("client:%1|port:%2|id:%3|User:%4|plevel:%5|comment:%6 ")
-                        .arg(addressText(socket.peerAddress()), QString::number(socket.peerPort()),
+                        .arg(ZTcpProtocols::addressText(socket.peerAddress()), QString::number(socket.peerPort()),
                              QString::number(client.socketId()), user.name, ZTcpProtocols::authStateString(user.role),
                              user.comment);
     if (client.socketId() == asker.socketDescriptor())

@@ -102,25 +102,21 @@ void SweepReader::note(const SweepDamage &damage)
 // missing; a gain that is no number would be one of 0 dB.
 void SweepReader::readLists(const QDomElement &element)
 {
-    if (const QDomElement child = element.firstChildElement(Tag::Frequencies); !child.isNull()) {
-        const List list = readList(child, "frequency");
-        if (list.agreesWithCount && list.unreadableItems == 0)
-            m_lists.setFrequencies(list.items);
-        else
-            m_lists.setFrequenciesDamaged();
-    } else if (!m_lists.hasFrequencies()) {
-        qCDebug(lcRecording, "no frequencies defined");
-    }
-
-    if (const QDomElement child = element.firstChildElement(Tag::AntennaGain); !child.isNull()) {
-        const List list = readList(child, "antenna gain values");
-        if (list.agreesWithCount && list.unreadableItems == 0)
-            m_lists.setAntennaGains(list.items);
-        else
-            m_lists.setAntennaGainsDamaged();
-    } else if (!m_lists.hasAntennaGains()) {
-        qCDebug(lcRecording, "no antenna gain values defined");
-    }
+    const auto readInForce = [&](QLatin1String tag, const char *what, auto set, auto setDamaged, auto has) {
+        if (const QDomElement child = element.firstChildElement(tag); !child.isNull()) {
+            const List list = readList(child, what);
+            if (list.agreesWithCount && list.unreadableItems == 0)
+                (m_lists.*set)(list.items);
+            else
+                (m_lists.*setDamaged)();
+        } else if (!(m_lists.*has)()) {
+            qCDebug(lcRecording, "no %s defined", what);
+        }
+    };
+    readInForce(Tag::Frequencies, "frequencies", &ListsInForce::setFrequencies, &ListsInForce::setFrequenciesDamaged,
+                &ListsInForce::hasFrequencies);
+    readInForce(Tag::AntennaGain, "antenna gain values", &ListsInForce::setAntennaGains,
+                &ListsInForce::setAntennaGainsDamaged, &ListsInForce::hasAntennaGains);
 }
 
 } // namespace ZTdrFormat

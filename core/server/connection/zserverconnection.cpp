@@ -173,11 +173,7 @@ void ZServerConnectionPrivate::authenticate(const QString &data)
 
 QString ZServerConnectionPrivate::peerText() const
 {
-    // A socket that listens on both protocols shows an IPv4 peer as "::ffff:127.0.0.1".
-    const QHostAddress address = link.socket() ? link.socket()->peerAddress() : QHostAddress();
-    bool isIPv4 = false;
-    const quint32 number = address.toIPv4Address(&isIPv4);
-    return (isIPv4 ? QHostAddress(number) : address).toString();
+    return ZTcpProtocols::addressText(link.socket() ? link.socket()->peerAddress() : QHostAddress());
 }
 
 void ZServerConnectionPrivate::refuseLine()
