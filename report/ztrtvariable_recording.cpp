@@ -75,6 +75,17 @@ QMap<QString, ZTrtVariable *> ZTrtVariable::createReportVariables(ZMarviloxDevic
 {
     QMap<QString, ZTrtVariable *> variables = createDeviceVariables(device, parent);
     variables.insert(createRecordingVariables(recording, parent));
+    // An analyser that chose the number of points itself did not report it: the recording's sweeps tell it, as the
+    // desktop's panel shows it.
+    const ZSweep first = recording ? const_cast<ZTdrDocument *>(recording)->sweepAt(0) : ZSweep();
+    for (const QString &name :
+         {QStringLiteral("MARVILOX_SETTING_SAMPLEPOINTS"), QStringLiteral("MARVILOX_SETTING_SAMPLEPOINTS#")}) {
+        if (variables.contains(name) || first.isEmpty())
+            continue;
+        ZTrtVariable *variable = createVariable(name, parent);
+        variable->setText(QString::number(first.size()));
+        variables.insert(variable->tokenName(), variable);
+    }
     return variables;
 }
 

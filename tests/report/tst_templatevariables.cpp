@@ -127,6 +127,25 @@ TEST(TemplateVariable, DescribesARecording)
         EXPECT_FALSE(ZTrtVariable(name).setValueFromDocument(&empty)) << name;
 }
 
+TEST(TemplateVariable, TakesTheNumberOfPointsFromTheSweepsWhereTheAnalyserChoseIt)
+{
+    QByteArray text = recordingText({sweepWith({}), sweepWith({})});
+    const std::unique_ptr<ZTdrDocument> recording(ZTdrDocument::fromXml(&text));
+    const auto points = [&recording](const QMap<QString, double> &variables) {
+        ZReplayDevice device("ZHFV4MarviloxDevice", variables, 0, {}, {});
+        const Values values =
+            ZTrtVariable::valuesOf(ZTrtVariable::createReportVariables(&device, recording.get(), &device));
+        return values.value("MARVILOX_SETTING_SAMPLEPOINTS", "?") + " / "
+             + values.value("MARVILOX_SETTING_SAMPLEPOINTS#", "?");
+    };
+    EXPECT_EQ(points({}), "11 / 11");
+    EXPECT_EQ(points({{"SweepFrequencyPoints", 500}}), "500 (min) / 500");
+
+    const ZTdrDocument empty;
+    ZReplayDevice device("ZHFV4MarviloxDevice", {}, 0, {}, {});
+    EXPECT_FALSE(ZTrtVariable::valuesOf(ZTrtVariable::createReportVariables(&device, &empty, &device))
+                     .contains("MARVILOX_SETTING_SAMPLEPOINTS"));
+}
 using RecordingTexts = ReportTest;
 
 TEST_F(RecordingTexts, AppearAsTextInTheReport)
