@@ -72,14 +72,17 @@ void ZServerConnection::handleMarviloxCommand(const QString &cmd, int type)
         text = QStringLiteral("MARVILOX:INFO:IDN ?");
     d->log(serverDebugLine(QLatin1String("Incoming MARVILOX-COMMAND: ") + text));
 
+    const QStringList parts = validateCommand(text);
+    const ZCommandLine line = {parts.at(0), parts.at(1), parts.at(2)};
     if (connectedDevices() == 0 || !d->processor) {
         d->logError(QStringLiteral("Couldn't find a connected device"));
+        // Told to whoever may use the command, so that a client waiting for an answer is not left guessing.
+        if (d->mayUse(line))
+            d->answer(QStringLiteral("Error: no analyser is connected"), line.command);
         return;
     }
     d->deviceIndex = indexOfSingleDevice();
 
-    const QStringList parts = validateCommand(text);
-    const ZCommandLine line = {parts.at(0), parts.at(1), parts.at(2)};
     if (type == ZServerCommands::MARVILOX_INFO)
         d->handleInformation(line);
     else if (type == ZServerCommands::MARVILOX_CONTROL)

@@ -514,7 +514,11 @@ TEST_F(LocalRecording, ReleasingTheDeviceCompletesTheFileAndLeavesAWorkingServer
     admin->awaitLine("ZINFO:*TST:Marvilox connected:false");
     admin->awaitLine("Marvilox is sweeping:false");
     admin->sync();
-    EXPECT_THAT(admin->lines("ZINFO:MARV"), SizeIs(1));
+    // Each command that needs the analyser is answered that there is none.
+    EXPECT_EQ(admin->lines("ZINFO:MARV"), QStringList({"ZINFO:MARV:CALC:BREC:Local recorder is started",
+                                                       "ZINFO:MARV:CTRL:NOSUCH:Error: no analyser is connected",
+                                                       "ZINFO:MARV:CALC:RECORD:Error: no analyser is connected",
+                                                       "ZINFO:MARV:INFO:SER:Error: no analyser is connected"}));
     EXPECT_THAT(errorLog(), HasSubstr("Couldn't find a connected device"));
     EXPECT_EQ(logIn(Viewer).ask("*OPC"), "ZINFO:*OPC:Ready for new operations");
 
