@@ -105,6 +105,11 @@ std::optional<QString> ZConnectionSocket::nextLine()
 
         if (m_framer.isOverlong()) {
             logError(QStringLiteral("Client %1 has sent an overlong line").arg(m_descriptor));
+            // Told before or after a login alike: the connection ends either way.
+            m_connection->write(ZTcpProtocols::informationPackage(
+                QStringLiteral("Error: a line was longer than %1 bytes, and the connection is closed")
+                    .arg(ZServerConnection::MaxLineBytes),
+                QString()));
             m_connection->disconnectClient();
         } else if (!receive()) {
             if (!isDraining(m_state) || m_framer.isEmpty())

@@ -270,6 +270,14 @@ TEST_F(Connection, CutsTheStreamIntoLines)
     client.sendBytes(longest + 'x');
     EXPECT_TRUE(client.awaitClose());
     EXPECT_THAT(client.lines(unknown + 'x'), SizeIs(1));
+    const QString tooLong = "ZINFO:Error: a line was longer than 65536 bytes, and the connection is closed";
+    EXPECT_EQ(client.lines().last(), tooLong);
+
+    // A login with a name that long is told so, too.
+    ServerClient &stranger = connectClient();
+    stranger.sendBytes("AUTHENTICATION:" + QByteArray(100'000, 'n') + ":secret\n");
+    EXPECT_TRUE(stranger.awaitClose());
+    EXPECT_EQ(stranger.lines(), QStringList({tooLong}));
 }
 
 TEST_F(Connection, ServesAScriptThatHangsUpAfterItsLastCommand)
