@@ -22,6 +22,12 @@ constexpr int PartDurationMs = 30 * 60 * 1000;
 constexpr char TaskFileName[] = "recording-tasks.ini";
 constexpr char PauseTaskName[] = "Idle";
 
+/// A file as the answers to the clients name it: with its folder, so that it can be found.
+QString wholePath(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
 QString runTagOf(const QTime &time)
 {
     return QLocale::c().toString(time, QStringLiteral("hh-mm-ss_zzz"));
@@ -90,7 +96,7 @@ ZRecordingControllerPrivate::ZRecordingControllerPrivate(ZRecordingController *c
     batchPartTimer->setInterval(PartDurationMs);
     QObject::connect(&recorder, &ZPartRecorder::failed, q, [this](const QString &path, const QString &reason) {
         logError(QStringLiteral("Local recorder cannot write %1: %2").arg(path, reason));
-        failure = QStringLiteral("cannot write %1: %2").arg(QFileInfo(path).fileName(), reason);
+        failure = QStringLiteral("cannot write %1: %2").arg(wholePath(path), reason);
         // A start that fails is answered as such.
         if (!starting)
             emit q->failed(failure);
@@ -184,7 +190,7 @@ void ZRecordingControllerPrivate::continueAfterChange(bool partHasSweeps)
 void ZRecordingControllerPrivate::refuse(const QString &reason)
 {
     logError(QStringLiteral("Local recorder cannot run %1: %2").arg(schedule.path, reason));
-    failure = QStringLiteral("cannot run %1: %2").arg(QLatin1String(TaskFileName), reason);
+    failure = QStringLiteral("cannot run %1: %2").arg(wholePath(schedule.path), reason);
 }
 
 bool ZRecordingControllerPrivate::readSchedule()

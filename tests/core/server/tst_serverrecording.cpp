@@ -74,7 +74,8 @@ TEST_F(ServerRecording, EachStartHasAControllerOfItsOwnThatTellsItsFailureOnce)
     }
     EXPECT_FALSE(recording.controller().isStarted());
     ASSERT_THAT(notices, SizeIs(1));
-    EXPECT_THAT(notices[0].toStdString(), StartsWith("cannot write " + QFileInfo(files[1]).fileName().toStdString()));
+    EXPECT_THAT(notices[0].toStdString(),
+                StartsWith("cannot write " + QFileInfo(files[1]).absoluteFilePath().toStdString()));
     EXPECT_EQ(recording.controller().failure(), notices[0]);
 }
 

@@ -149,19 +149,22 @@ TEST_F(LocalRecording, AStartThatFailsSaysWhyAndLeavesNoFile)
         EXPECT_THAT(errorLog().substr(logSize), HasSubstr(logged)) << reason;
     };
 
+    // The answer names the file with its folder.
     constexpr char Unreadable[] = "cannot run tasks/recording-tasks.ini: ";
-    expectRefusal("BREC 1", "cannot run recording-tasks.ini: it does not exist) ", Unreadable);
+    const std::string taskFile = "cannot run " + QDir::current().absoluteFilePath(TaskFile).toStdString();
+    expectRefusal("BREC 1", taskFile + ": it does not exist) ", Unreadable);
     writeFile(TaskFile, "[control]\nloop=true\n");
-    expectRefusal("BREC 1", "cannot run recording-tasks.ini: it has no tasks) ", Unreadable);
+    expectRefusal("BREC 1", taskFile + ": it has no tasks) ", Unreadable);
     writeFile(TaskFile, "[control]\nstart=25:00\n" + task("a", "Low"));
-    expectRefusal("BREC 1", "cannot run recording-tasks.ini: its start time is invalid) ", Unreadable);
+    expectRefusal("BREC 1", taskFile + ": its start time is invalid) ", Unreadable);
     writeFile(TaskFile, "[control]\nloop=1\n" + task("a", "Low", "0") + task("b", "Idle", "0"));
-    expectRefusal("BREC 1", "cannot run recording-tasks.ini: its loop takes no time) ", Unreadable);
+    expectRefusal("BREC 1", taskFile + ": its loop takes no time) ", Unreadable);
 
     ASSERT_TRUE(QDir("recordings").removeRecursively());
     writeFile(TaskFile, task("a", "Low"));
-    expectRefusal("RECORD 1", "cannot write ", "cannot write recordings/");
-    expectRefusal("BREC 1", "cannot write ", "cannot write recordings/");
+    const std::string recordingFolder = "cannot write " + QDir::current().absoluteFilePath("recordings/").toStdString();
+    expectRefusal("RECORD 1", recordingFolder, "cannot write recordings/");
+    expectRefusal("BREC 1", recordingFolder, "cannot write recordings/");
     EXPECT_THAT(groupsOfTaskFile(), ElementsAre("a"));
 
     // A disk that is full when the head is to be written.
@@ -322,7 +325,7 @@ TEST_F(LocalRecording, AFileThatFailsStopsThereAndIsToldToEveryClient)
     const qint64 size = QFileInfo(path).size();
     measure(2);
 
-    const std::string reason = "cannot write " + QFileInfo(path).fileName().toStdString() + ": ";
+    const std::string reason = "cannot write " + QFileInfo(path).absoluteFilePath().toStdString() + ": ";
     for (ServerClient *client : {admin, &viewer}) {
         EXPECT_THAT(client->awaitLine("ZINFO:Local recorder has stopped").toStdString(),
                     StartsWith("ZINFO:Local recorder has stopped: " + reason));
