@@ -11,7 +11,7 @@ class ZMARVILOX_EXPORT ZServerRecording
 {
 public:
     using StopNotice = std::function<void(const QString &reason)>;
-    using ContinueNotice = std::function<void(const QString &fileName)>;
+    using ContinueNotice = std::function<void(const QString &fileName, const QString &reason)>;
 
     /// Until the first start the controller records nothing.
     explicit ZServerRecording(ZTcpServer *server);

@@ -71,9 +71,9 @@ bool ZTcpServer::startLocalRecording(ZRecordingController::REC_MODE mode)
     const auto stopped = [this](const QString &reason) {
         broadCast(ZTcpProtocols::informationPackage(QLatin1String("Local recorder has stopped: ") + reason));
     };
-    const auto continued = [this](const QString &fileName) {
+    const auto continued = [this](const QString &fileName, const QString &reason) {
         broadCast(ZTcpProtocols::informationPackage(
-            QStringLiteral("Local recorder continues in %1: the range or the resolution has changed").arg(fileName)));
+            QStringLiteral("Local recorder continues in %1: %2").arg(fileName, reason)));
     };
     return d->recording.start(mode, processor(), device(), d->configuration.get(), stopped, continued);
 }

@@ -34,6 +34,8 @@ bool ZPartRecorder::open(const QString &path, ZSweepProcessor *processor)
 
     m_recorder.setBackend(new ZTdrRecorderBackend(path));
     m_recorder.setProcessor(processor);
+    // After the recorder's own connection, so that the sweep has been written when the file is looked for.
+    m_sweepConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, &ZPartRecorder::checkStillThere);
 
     // Queued, because one reply can make the cache drop other values, and the device may answer inside a request.
     for (const auto reply : {&ZMarviloxDevice::variableRead, &ZMarviloxDevice::variableWritten}) {
@@ -60,6 +62,7 @@ bool ZPartRecorder::reopen()
 void ZPartRecorder::close()
 {
     stopWaiting();
+    m_sweepConnections.clear();
     m_recorder.stop();
     m_recorder.setBackend(nullptr);
     m_recorder.setProcessor(nullptr);
@@ -101,6 +104,14 @@ void ZPartRecorder::stopWaiting()
 {
     m_deadline.stop();
     m_deviceConnections.clear();
+}
+
+void ZPartRecorder::checkStillThere()
+{
+    if (!m_begun || m_failed || QFile::exists(m_path))
+        return;
+    m_sweepConnections.clear();
+    emit deleted(m_path);
 }
 
 void ZPartRecorder::fail(const QString &reason)

@@ -37,6 +37,9 @@ signals:
     void begun();
     /// At most once for each file, which is then stopped.
     void failed(const QString &path, const QString &reason);
+    /// The file has been deleted since it was begun: what goes on being written to it would be lost. Told after the
+    /// first sweep that went into it unseen, at most once for each file.
+    void deleted(const QString &path);
 
 private:
     bool checkCreatable();
@@ -44,10 +47,12 @@ private:
     void begin();
     void stopWaiting();
     void fail(const QString &reason);
+    void checkStillThere();
 
     ZSweepRecorder m_recorder;
     QTimer m_deadline;
     ZConnectionGroup m_deviceConnections;
+    ZConnectionGroup m_sweepConnections;
     QString m_path;
     bool m_begun = false; ///< The head has been written.
     bool m_failed = false;

@@ -49,6 +49,8 @@ public:
     bool openFile(const QString &fileName);
     bool initSingleModeRecording();
     void continueAfterChange(bool partHasSweeps);
+    void continueAfterDeletion(const QString &path);
+    void continueInNextPart(const QString &reason);
     void refuse(const QString &reason);
 
     bool readSchedule();
@@ -101,6 +103,8 @@ ZRecordingControllerPrivate::ZRecordingControllerPrivate(ZRecordingController *c
         if (!starting)
             emit q->failed(failure);
     });
+    QObject::connect(&recorder, &ZPartRecorder::deleted, q,
+                     [this](const QString &path) { continueAfterDeletion(path); });
     QObject::connect(&recorder, &ZPartRecorder::begun, &parts, &ZRecordingParts::beginPart);
     QObject::connect(&parts, &ZRecordingParts::settingsChanged, q,
                      [this](bool partHasSweeps) { continueAfterChange(partHasSweeps); });
@@ -179,11 +183,23 @@ void ZRecordingControllerPrivate::continueAfterChange(bool partHasSweeps)
         return;
     }
 
+    continueInNextPart(QStringLiteral("the range or the resolution has changed"));
+}
+
+/// What went on into a deleted file is lost, so the recording goes on in a file of its own, as it would at a change.
+void ZRecordingControllerPrivate::continueAfterDeletion(const QString &path)
+{
+    logError(QStringLiteral("Local recorder's file %1 has been deleted").arg(path));
+    continueInNextPart(QStringLiteral("%1 has been deleted").arg(wholePath(path)));
+}
+
+void ZRecordingControllerPrivate::continueInNextPart(const QString &reason)
+{
     ++partNumber;
     const bool opened = mode == ZRecordingController::SingleRecording ? initSingleModeRecording()
                                                                       : initRecorderForBatchMode(runningTaskName);
     if (opened)
-        emit q->continued(QFileInfo(recorder.path()).fileName());
+        emit q->continued(QFileInfo(recorder.path()).fileName(), reason);
 }
 
 /// A start that fails says why, to the error log and through failure().

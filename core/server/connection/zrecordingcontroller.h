@@ -86,9 +86,9 @@ signals:
     /// A file of a recording that has started could not be written, and has stopped there. \a reason names it and says
     /// why; see failure().
     void failed(const QString &reason);
-    /// The range or the resolution has changed, and the recording goes on in the file \a fileName, whose head names
-    /// the new settings.
-    void continued(const QString &fileName);
+    /// The recording goes on in the file \a fileName, because \a reason: the range or the resolution has changed, and
+    /// its head names the new settings, or the file before it has been deleted.
+    void continued(const QString &fileName, const QString &reason);
 
 private slots:
     void partTimerTimeout();

@@ -31,7 +31,7 @@ protected:
     bool start()
     {
         const auto notice = [this](const QString &reason) { notices.append(reason); };
-        const auto continuation = [this](const QString &fileName) { continuations.append(fileName); };
+        const auto continuation = [this](const QString &fileName, const QString &) { continuations.append(fileName); };
         return recording.start(Single, &processor, &device, &settings, notice, continuation);
     }
 

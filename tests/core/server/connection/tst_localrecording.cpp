@@ -219,6 +219,28 @@ TEST_F(LocalRecording, AReconnectThatEndsTheRecordingIsToldToEveryClient)
     EXPECT_EQ(replayedSweepCount(serverRecordings().value(0)), 2);
 }
 
+TEST_F(LocalRecording, GoesOnInANewFileWhenItsFileHasBeenDeleted)
+{
+    ServerClient &viewer = logIn(Viewer);
+    EXPECT_EQ(calculate("RECORD 1"), "Local recorder is started");
+    measure(2);
+    const QString deleted = serverRecordings().value(0);
+    ASSERT_TRUE(QFile::remove(deleted));
+    // The sweep that went into the deleted file is lost with it; the next ones are kept.
+    measure(3);
+    server.stopLocalRecording();
+
+    const QStringList files = serverRecordings();
+    ASSERT_THAT(recordingNames(), ElementsAre("recording_part_1.tdr"));
+    EXPECT_EQ(replayedSweepCount(files[0]), 2);
+    const QString notice = "ZINFO:Local recorder continues in " + QFileInfo(files[0]).fileName() + ": "
+                         + QFileInfo(deleted).absoluteFilePath() + " has been deleted";
+    for (ServerClient *client : {admin, &viewer})
+        EXPECT_EQ(client->awaitLine("ZINFO:Local recorder continues"), notice);
+    EXPECT_THAT(admin->lines("ZINFO:Local recorder continues"), SizeIs(1));
+    EXPECT_THAT(errorLog(), HasSubstr("Local recorder's file " + deleted.toStdString() + " has been deleted"));
+}
+
 TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfRangeOrResolution)
 {
     ServerClient &viewer = logIn(Viewer);
