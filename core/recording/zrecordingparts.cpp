@@ -1,5 +1,6 @@
 #include "core/recording/zrecordingparts.h"
 
+#include "core/device/zmarviloxdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/zsweepprocessor.h"
 
@@ -23,12 +24,41 @@ void ZRecordingParts::setProcessor(ZSweepProcessor *processor)
     m_processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] {
         ++m_partSweeps;
     }) << connect(processor, &ZSweepProcessor::boundaryChanged, this, &ZRecordingParts::checkSettings);
+    if (processor->device()) {
+        m_processorConnections << connect(processor->device(), &ZMarviloxDevice::variableWritten, this,
+                                          &ZRecordingParts::checkWritten);
+    }
 }
 
 void ZRecordingParts::beginPart()
 {
     m_partSweeps = 0;
     m_partSettings = currentSettings();
+    m_partValues.clear();
+    const ZMarviloxDevice *device = m_processor ? m_processor->device() : nullptr;
+    if (!device || !device->cache())
+        return;
+    for (const vid_t vid : device->variables()) {
+        if (device->cache()->hasValue(vid))
+            m_partValues.insert(vid, device->cache()->value(vid));
+    }
+}
+
+void ZRecordingParts::checkWritten(vid_t vid, float value)
+{
+    // The settings that shape what is measured. The range and the resolution are told by the processor, once the
+    // range is whole again; the others, such as the display's, leave the sweeps as they are.
+    const vid_t measuring[] = {SV::VideoBandwidth, SV::SweepTime, SV::AttenuationFactor, SV::DetectorMode,
+                               SV::AntennaType,    SV::CableType, SV::Preamplifier,      SV::SweepFrequencyPoints};
+    if (std::find(std::begin(measuring), std::end(measuring), vid) == std::end(measuring))
+        return;
+    const auto head = m_partValues.constFind(vid);
+    if (head != m_partValues.constEnd() && *head == value)
+        return;
+    const ZMarviloxDevice *device = m_processor ? m_processor->device() : nullptr;
+    if (!device || !device->variables().values().contains(vid))
+        return;
+    emit settingsChanged(m_partSweeps > 0, device->variables().key(vid));
 }
 
 /// What a file's head names of the settings that shape its sweeps; unknown ones are empty.

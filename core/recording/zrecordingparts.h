@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/device/zvariables.h"
 #include "core/util/zconnectiongroup.h"
 #include "core/zmarviloxglobal.h"
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 
@@ -46,16 +48,21 @@ signals:
     /// The range or the resolution differs from that of the file, and the device is paused before the first sweep
     /// under the new settings. \a partHasSweeps tells whether the file is to be followed by another (true) or begun
     /// again.
-    void settingsChanged(bool partHasSweeps);
+    ///
+    /// So, too, when another setting that the head names is written to a value other than the head's, as a command
+    /// does: \a written then names it. What the analyser changes by itself begins no file.
+    void settingsChanged(bool partHasSweeps, const QString &written = QString());
 
 private:
     using Settings = std::array<std::optional<float>, 3>;
 
     Settings currentSettings() const;
     void checkSettings();
+    void checkWritten(vid_t vid, float value);
 
     QPointer<ZSweepProcessor> m_processor;
     ZConnectionGroup m_processorConnections;
     Settings m_partSettings;
+    QMap<vid_t, float> m_partValues; ///< What the head names of the other settings.
     int m_partSweeps = 0;
 };

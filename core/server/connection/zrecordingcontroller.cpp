@@ -48,7 +48,7 @@ public:
 
     bool openFile(const QString &fileName);
     bool initSingleModeRecording();
-    void continueAfterChange(bool partHasSweeps);
+    void continueAfterChange(bool partHasSweeps, const QString &written);
     void continueAfterDeletion(const QString &path);
     void continueInNextPart(const QString &reason);
     void refuse(const QString &reason);
@@ -106,8 +106,9 @@ ZRecordingControllerPrivate::ZRecordingControllerPrivate(ZRecordingController *c
     QObject::connect(&recorder, &ZPartRecorder::deleted, q,
                      [this](const QString &path) { continueAfterDeletion(path); });
     QObject::connect(&recorder, &ZPartRecorder::begun, &parts, &ZRecordingParts::beginPart);
-    QObject::connect(&parts, &ZRecordingParts::settingsChanged, q,
-                     [this](bool partHasSweeps) { continueAfterChange(partHasSweeps); });
+    QObject::connect(&parts, &ZRecordingParts::settingsChanged, q, [this](bool partHasSweeps, const QString &written) {
+        continueAfterChange(partHasSweeps, written);
+    });
 }
 
 QTimer *ZRecordingControllerPrivate::makeTimer(const char *name, void (ZRecordingController::*timeout)())
@@ -172,7 +173,7 @@ bool ZRecordingControllerPrivate::initSingleModeRecording()
 }
 
 /// A file holds one range and one resolution, so a change of either ends it, and the recording goes on in the next.
-void ZRecordingControllerPrivate::continueAfterChange(bool partHasSweeps)
+void ZRecordingControllerPrivate::continueAfterChange(bool partHasSweeps, const QString &written)
 {
     // A file that has failed, or a pause, is followed by a file under the new settings anyway.
     if (!recorder.isOpen())
@@ -183,7 +184,8 @@ void ZRecordingControllerPrivate::continueAfterChange(bool partHasSweeps)
         return;
     }
 
-    continueInNextPart(QStringLiteral("the range or the resolution has changed"));
+    continueInNextPart(written.isEmpty() ? QStringLiteral("the range or the resolution has changed")
+                                         : QStringLiteral("%1 has changed").arg(written));
 }
 
 /// What went on into a deleted file is lost, so the recording goes on in a file of its own, as it would at a change.

@@ -241,7 +241,7 @@ TEST_F(LocalRecording, GoesOnInANewFileWhenItsFileHasBeenDeleted)
     EXPECT_THAT(errorLog(), HasSubstr("Local recorder's file " + deleted.toStdString() + " has been deleted"));
 }
 
-TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfRangeOrResolution)
+TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfASettingThatTheHeadNames)
 {
     ServerClient &viewer = logIn(Viewer);
     int boundaryChanges = 0;
@@ -257,8 +257,10 @@ TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfRangeOrResolution)
     measure(2);
     change("CENTFRQ 1000");
     measure(3);
-    // Only the range and the resolution make a new file.
+    // A setting written by a command makes a new file, too; what the analyser changes by itself does not.
     change("ATTEN 10");
+    measure(1);
+    emit device->variableRead(SV::SweepTime, 250);
     measure(1);
     change("RBW 3");
     // The file has no sweep yet, so it is begun again under the new range.
@@ -267,12 +269,13 @@ TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfRangeOrResolution)
     server.stopLocalRecording();
 
     const QStringList files = serverRecordings();
-    ASSERT_THAT(recordingNames(), ElementsAre("recording_part_0.tdr", "recording_part_1.tdr", "recording_part_2.tdr"));
+    ASSERT_THAT(recordingNames(), ElementsAre("recording_part_0.tdr", "recording_part_1.tdr", "recording_part_2.tdr",
+                                              "recording_part_3.tdr"));
     const struct
     {
         double start, stop, resolution;
         int sweeps;
-    } expected[] = {{900, 1000, 2, 2}, {950, 1050, 2, 4}, {1150, 1250, 3, 2}};
+    } expected[] = {{900, 1000, 2, 2}, {950, 1050, 2, 3}, {950, 1050, 2, 2}, {1150, 1250, 3, 2}};
     for (int i = 0; i < files.size(); ++i) {
         const auto recording = openRecording(readFile(files[i]));
         ASSERT_TRUE(recording) << i;
@@ -298,13 +301,15 @@ TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfRangeOrResolution)
         line = line.section(':', 5).section('$', 0, 0);
     EXPECT_EQ(liveStarts, recordedStarts);
 
-    const auto continuedIn = [](const QString &path) {
-        return "ZINFO:Local recorder continues in " + QFileInfo(path).fileName()
-             + ": the range or the resolution has changed";
+    const auto continuedIn = [](const QString &path, const QString &reason = "the range or the resolution") {
+        return "ZINFO:Local recorder continues in " + QFileInfo(path).fileName() + ": " + reason + " has changed";
     };
     for (ServerClient *client : {admin, &viewer}) {
-        EXPECT_THAT(client->lines("ZINFO:Local recorder"), ElementsAre(continuedIn(files[1]), continuedIn(files[2])));
+        EXPECT_THAT(
+            client->lines("ZINFO:Local recorder"),
+            ElementsAre(continuedIn(files[1]), continuedIn(files[2], "AttenuationFactor"), continuedIn(files[3])));
     }
+    EXPECT_EQ(openRecording(readFile(files[2]))->variables().value("AttenuationFactor"), 10);
 }
 
 TEST_F(LocalRecording, AFileThatFailsIsLoggedOnceAndTheNextOneIsTried)
