@@ -153,7 +153,7 @@ void ZServerConnectionPrivate::authenticate(const QString &data)
         loginTimer.stop();
         user = *authenticator.user();
         server->loginThrottle().succeeded(peerText());
-        log(QStringLiteral("Authentication for '%1' successful\n").arg(user.name));
+        log(QStringLiteral("Authentication for '%1' successful").arg(user.name));
     } else {
         reply << QString::number(authenticator.lastError());
         server->loginThrottle().failed(peerText());

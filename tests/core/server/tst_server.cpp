@@ -183,6 +183,9 @@ TEST_F(Server, SaysItsDebugLinesThroughItsLoggingCategoryAndKeepsThemOutOfItsLog
     const std::string logs = defaultLog() + errorLog();
     EXPECT_THAT(logs, HasSubstr("Authentication for 'admin' successful"));
     EXPECT_THAT(logs, Not(HasSubstr("DEBUG")));
+    // Each line of the default log ends in CR alone, each of the error log in CR LF.
+    EXPECT_THAT(defaultLog(), AllOf(HasSubstr("successful\r"), Not(HasSubstr("\n"))));
+    EXPECT_THAT(errorLog(), Not(testing::ContainsRegex("[^\r]\n|\r[^\n]")));
 }
 
 TEST_F(Server, StrangersCannotFillItsLogs)
