@@ -28,6 +28,7 @@ constexpr Target Targets[] = {
     {"gps-sentences", FuzzTargets::gpsSentences},
     {"preamp-memory", FuzzTargets::preampMemory},
     {"server-commands", FuzzTargets::serverCommandLines},
+    {"server-strangers", FuzzTargets::serverStrangerLines},
     {"client-packages", FuzzTargets::clientPackages},
     {"discovery-replies", FuzzTargets::discoveryReplies},
     {"antenna-array-status", FuzzTargets::antennaArrayStatus},

@@ -15,6 +15,7 @@ void preampMemory(const QByteArray &bytes);
 
 // The measurement server and its client (targets_network.cpp).
 void serverCommandLines(const QByteArray &bytes);
+void serverStrangerLines(const QByteArray &bytes);
 void clientPackages(const QByteArray &bytes);
 
 // What other hosts of the network send (targets_network.cpp).

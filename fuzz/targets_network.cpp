@@ -97,7 +97,10 @@ private:
 
 // The input as the lines of a client that has logged in as an administrator, and then closes the connection. The
 // server carries out what it has received, and ends the connection.
-void FuzzTargets::serverCommandLines(const QByteArray &bytes)
+namespace {
+
+/// Sends \a bytes to the server as one client, after a login where \a loggedIn, and waits until it has done with them.
+void sendToServer(const QByteArray &bytes, bool loggedIn)
 {
     static FuzzServer server;
     server.restore();
@@ -106,7 +109,7 @@ void FuzzTargets::serverCommandLines(const QByteArray &bytes)
     client.connectToHost(QHostAddress::LocalHost, server.port());
     if (!client.waitForConnected(ExchangeTimeoutMs))
         qFatal("Cannot connect to the server");
-    client.write(server.loginLine() + bytes);
+    client.write(loggedIn ? server.loginLine() + bytes : bytes);
     client.disconnectFromHost();
 
     QElapsedTimer waited;
@@ -114,6 +117,19 @@ void FuzzTargets::serverCommandLines(const QByteArray &bytes)
     do
         ZWait::pause(PollIntervalMs);
     while (server.hasClients() && waited.elapsed() < ExchangeTimeoutMs);
+}
+
+} // namespace
+
+void FuzzTargets::serverCommandLines(const QByteArray &bytes)
+{
+    sendToServer(bytes, true);
+}
+
+// The input as a stranger sends it, before any login: logins of its own among other lines.
+void FuzzTargets::serverStrangerLines(const QByteArray &bytes)
+{
+    sendToServer(bytes, false);
 }
 
 // The input as the packages of a server, to a client that has connected.
