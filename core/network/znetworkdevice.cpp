@@ -108,6 +108,7 @@ void ZNetworkDevice::write(const QString &cmd)
 void ZNetworkDevice::read()
 {
     const QPointer<ZNetworkDevice> self = this;
+    emit bytesArrived();
     while (self) {
         if (const std::optional<QString> line = d->received.takeLine())
             d->dispatch(*line);

@@ -116,6 +116,8 @@ signals:
     void connectionLost();
     /// isConnected() or the level of the login may have changed: the connection was lost, or a login was answered.
     void accessChanged();
+    /// Bytes have come from the server, whole lines or not.
+    void bytesArrived();
 
 private slots:
     void createDevice(const QString &templateClass, const QStringList &variables, ushort features,

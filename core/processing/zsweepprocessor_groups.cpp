@@ -135,6 +135,10 @@ void ZSweepProcessorPrivate::watchServedSweeps(const ZNetworkDevice &client)
         abandonSilentSweep();
     }) << QObject::connect(&client, &ZMarviloxDevice::measurementData, q, [this] {
         silenceGuard.start(int(std::max<qint64>(MinimumServedSilenceMs, 2 * lastSweepMs)));
+    }) << QObject::connect(&client, &ZNetworkDevice::bytesArrived, q, [this] {
+        // A long sweep that comes slowly is no silence: its values are handed on once its lines are whole.
+        if (silenceGuard.isActive())
+            silenceGuard.start();
     }) << QObject::connect(q, &ZSweepProcessor::sweepFinished, q, [this](const ZSweep &sweep) {
         if (sweep.startTime().isValid() && sweep.stopTime().isValid())
             lastSweepMs = std::max<qint64>(sweep.startTime().msecsTo(sweep.stopTime()), 0);

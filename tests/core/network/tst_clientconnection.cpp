@@ -2,6 +2,7 @@
 #include "tests/core/network/clientfixture.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -138,9 +139,16 @@ TEST_F(NetworkClient, LongSweepsReachTheProcessorHoweverTheBytesAreSplit)
         server.send(bytes.mid(offset, 7));
         QCoreApplication::processEvents();
     }
+    // Lines that come slowly, for longer than a served sweep may pause, are no silence: no sweep is left out.
+    const int piece = bytes.size() / 6 + 1;
+    for (int offset = 0; offset < bytes.size(); offset += piece) {
+        server.send(bytes.mid(offset, piece));
+        QTest::qWait(250);
+    }
     receive(sweepOf(first));
 
-    ASSERT_EQ(sweeps.size(), 2);
+    ASSERT_EQ(sweeps.size(), 3);
+    EXPECT_EQ(levelsOf(sweeps[2]), second);
     EXPECT_EQ(levelsOf(sweeps[0]), first);
     EXPECT_EQ(levelsOf(sweeps[1]), second);
     EXPECT_EQ(sweeps[1].first().frequency, ZFrequency(900, ZFrequency::MHz));
