@@ -1,6 +1,8 @@
 // The variables that begin with "RECORDING_".
 
 #include "core/recording/tdr/ztdrdocument.h"
+#include "core/util/zdisplaytext.h"
+#include "core/util/zzoneclock.h"
 #include "report/ztrtdocument.h"
 #include "report/ztrtvariable.h"
 
@@ -29,10 +31,11 @@ std::optional<QString> findUserData(const QMap<QString, QString> &entries, const
     return hasUsualKey ? std::optional(entries.value(usualKey)) : std::nullopt;
 }
 
-/// Empty for an invalid date.
-QString dateText(const QDateTime &date)
+/// In the zone of the recording, with its offset from UTC; empty for an invalid date.
+QString dateText(const QDateTime &date, const QTimeZone &zone)
 {
-    return date.isValid() ? QLocale().toString(date, QLocale::LongFormat) : QString();
+    ZZoneClock clock(zone);
+    return date.isValid() ? ZDisplayText::zonedDateTime(clock.shown(date), QLocale::LongFormat) : QString();
 }
 
 } // namespace
@@ -119,9 +122,9 @@ bool ZTrtVariable::setValueFromDocument(const ZTdrDocument *document)
     if (subject == QLatin1String("NOTES") && words.size() == 2)
         return setText(ZTrtDocument::noticesMark());
     if (subject == QLatin1String("DATE") && detail == QLatin1String("STARTED"))
-        return setUnlessEmpty(dateText(document->recordingStartDate()));
+        return setUnlessEmpty(dateText(document->recordingStartDate(), document->timeZone()));
     if (subject == QLatin1String("DATE") && detail == QLatin1String("STOPPED"))
-        return setUnlessEmpty(dateText(document->recordingStopDate()));
+        return setUnlessEmpty(dateText(document->recordingStopDate(), document->timeZone()));
     if (subject == QLatin1String("USERDATA") && words.size() > 2) {
         const std::optional<QString> text = findUserData(entries, words.mid(2));
         return text && setText(*text);

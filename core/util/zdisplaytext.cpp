@@ -38,3 +38,11 @@ QString ZDisplayText::dateTime(const QDateTime &time)
     return shown.toString(time,
                           shown.dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') + timeFormatWithSeconds(shown));
 }
+
+QString ZDisplayText::zonedDateTime(const QDateTime &time, QLocale::FormatType format)
+{
+    const QLocale shown = locale();
+    const QString text =
+        shown.toString(time, shown.dateFormat(format) + QLatin1Char(' ') + timeFormatWithSeconds(shown));
+    return text + QLatin1Char(' ') + time.timeZoneAbbreviation();
+}

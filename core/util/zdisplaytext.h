@@ -22,4 +22,8 @@ ZMARVILOX_EXPORT QString number(double value, int decimals);
 /// "01.03.24 12:00:01".
 ZMARVILOX_EXPORT QString dateTime(const QDateTime &time);
 
+/// \a time in the locale's date of \a format and its time to the second, followed by the zone of \a time's clock:
+/// "3/1/24 1:00:01 PM UTC+01:00". Give it the time as ZZoneClock shows it, so that its zone is an offset from UTC.
+ZMARVILOX_EXPORT QString zonedDateTime(const QDateTime &time, QLocale::FormatType format = QLocale::ShortFormat);
+
 } // namespace ZDisplayText

@@ -70,6 +70,13 @@ std::optional<int> ZTrtDaylogPage::timeFrameFor(int duration)
     return std::nullopt;
 }
 
+void ZTrtDaylogPage::setProcessor(ZReplayProcessor *processor)
+{
+    ZTrtScenePage::setProcessor(processor);
+    // The times of the axis are those of the recording's clocks, as are the report's other times.
+    m_daylogScene->daylogWidget()->setTimeZone(processor ? processor->recordingTimeZone() : QTimeZone());
+}
+
 void ZTrtDaylogPage::setupScene()
 {
     ZTrtScenePage::setupScene();

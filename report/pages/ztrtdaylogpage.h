@@ -25,6 +25,8 @@ public:
     /// False, with \a element untouched, unless \a scene is a day log view.
     static bool createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element);
 
+    void setProcessor(ZReplayProcessor *processor) override;
+
 protected:
     void prepareSceneRender() override;
 

@@ -3,8 +3,10 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
+#include "core/util/zzoneclock.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
+#include "graphics/views/limits/zgraphicslimitwidget.h"
 #include "report/pages/ztrtlimitbar.h"
 #include "report/pages/ztrtpage.h"
 #include "report/ztrtmarkup_p.h"
@@ -90,14 +92,14 @@ void appendRatedCell(const QDomElement &row, const QString &text, float ratio)
         ZTrtMarkup::setLimitClass(cell, ratio >= 1.0f);
 }
 
-void appendPeakCells(const QDomElement &row, const ZReportPeak &peak, const ZLimit &limit)
+void appendPeakCells(const QDomElement &row, const ZReportPeak &peak, const ZLimit &limit, ZZoneClock &clock)
 {
     const auto &[point, ratio] = peak;
     const emu_entry *limitUnit = emu_find(limit.measureUnit());
     // Without a unit of the limit the level stays in its own.
     const ZMeasurementValue converted = point.convertTo(limitUnit);
 
-    appendCell(row, ZDisplayText::dateTime(QDateTime::fromSecsSinceEpoch(point.timestamp)));
+    appendCell(row, ZDisplayText::zonedDateTime(clock.shown(QDateTime::fromSecsSinceEpoch(point.timestamp))));
     appendCell(row, point.frequency.formatString());
     appendCell(row, levelText(point.value, emu_find(point.unit)));
     appendRatedCell(row, levelText(converted.value, emu_find(converted.unit)), ratio);
@@ -231,8 +233,10 @@ void ZTrtLimit::createTemplateFromScene(ZGraphicsLimitScene *scene, QDomElement 
     options.appendList(element);
 }
 
-void ZTrtLimit::setProcessor(ZSweepProcessor *processor)
+void ZTrtLimit::setProcessor(ZSweepProcessor *processor, const QTimeZone &zone)
 {
+    m_zone = zone;
+    m_scene->widget()->setTimeZone(zone);
     m_scene->setProcessor(processor);
     // The scene would carry the peaks of one recording over into the report of the next.
     if (processor)
@@ -312,10 +316,11 @@ void ZTrtLimit::appendPeakTable(const QDomElement &container) const
     ZTrtMarkup::appendHeaderRow(table,
                                 {tr("Index"), tr("Date"), tr("Frequency"), tr("Value (normal)"),
                                  tr("Value (converted)"), tr("Limit Value"), tr("Limit Ratio"), tr("Sweep Ratio")});
+    ZZoneClock clock(m_zone);
     for (int i = 0; i < peaks.size(); ++i) {
         const QDomElement row = ZDomUtil::appendElement(table, QStringLiteral("tr"));
         appendCell(row, QString::number(i + 1));
-        appendPeakCells(row, peaks.at(i), limit);
+        appendPeakCells(row, peaks.at(i), limit, clock);
         const float sweepRatio = float(sweepPercents.value(i, qQNaN()) / Percent);
         appendRatedCell(row, ratioText(sweepRatio), sweepRatio);
     }

@@ -4,6 +4,7 @@
 #include "report/ztrtobject.h"
 
 #include <QImage>
+#include <QTimeZone>
 
 class ZGraphicsLimitScene;
 class ZSweepProcessor;
@@ -28,8 +29,9 @@ public:
     void setTemplate(const QDomElement &element) override;
     QDomNode rewriteTemplateNode(QDomElement element) override;
 
-    /// \a processor is borrowed, and begins a new evaluation. Null unbinds the scene.
-    void setProcessor(ZSweepProcessor *processor);
+    /// \a processor is borrowed, and begins a new evaluation. Null unbinds the scene. The table's times are shown in
+    /// \a zone, and an invalid one stands for this computer's.
+    void setProcessor(ZSweepProcessor *processor, const QTimeZone &zone = QTimeZone());
     /// Applies the template to the scene, which loses its values.
     void setupScene();
     /// Whether the template names a limit that is not known here.
@@ -69,4 +71,5 @@ private:
     ZGraphicsLimitScene *const m_scene;
     QList<ZTrtLimitBar *> m_bars;
     Options m_options;
+    QTimeZone m_zone;
 };

@@ -62,7 +62,7 @@ bool ZTrtLimitPage::createTemplateFromScene(ZGraphicsScene *scene, QDomElement &
 void ZTrtLimitPage::setProcessor(ZReplayProcessor *processor)
 {
     for (ZTrtLimit *limit : std::as_const(m_limits))
-        limit->setProcessor(processor);
+        limit->setProcessor(processor, processor ? processor->recordingTimeZone() : QTimeZone());
 }
 
 void ZTrtLimitPage::updateContent()

@@ -1,5 +1,6 @@
 #include "report/pages/ztrtwaterfallpage.h"
 
+#include "core/recording/replay/zreplayprocessor.h"
 #include "core/util/zdomutil.h"
 #include "graphics/views/waterfall/zgraphicswaterfallscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
@@ -69,6 +70,8 @@ bool ZTrtWaterfallPage::createTemplateFromScene(ZGraphicsScene *scene, QDomEleme
 void ZTrtWaterfallPage::setProcessor(ZReplayProcessor *processor)
 {
     ZTrtScenePage::setProcessor(processor);
+    // The times beside the lines are those of the recording's clocks, as are the report's other times.
+    m_waterfallScene->waterfall()->setTimeZone(processor ? processor->recordingTimeZone() : QTimeZone());
     if (processor)
         m_advanceTimer->start();
     else

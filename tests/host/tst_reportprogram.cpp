@@ -113,8 +113,8 @@ TEST(ReportProgram, WritesEveryNumberOfTheExampleWithTheDecimalSeparatorOfTheLoc
     QDomDocument report;
     ASSERT_TRUE(report.setContent(readFile("test.html")));
 
-    // Dates have their points, and times their seconds.
-    static const QRegularExpression shortDateTime(R"(^\d\d\.\d\d\.\d\d \d\d:\d\d:\d\d$)");
+    // Dates have their points, and times their seconds and their zone, which the example does not name.
+    static const QRegularExpression shortDateTime(R"(^\d\d\.\d\d\.\d\d \d\d:\d\d:\d\d UTC$)");
     static const QRegularExpression decimalPoint(R"(\d\.\d)");
     static const QRegularExpression decimalComma(R"(\d,\d)");
     QStringList dates;

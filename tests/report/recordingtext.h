@@ -16,8 +16,10 @@ inline SweepLevels sweepWith(const QMap<int, double> &tones)
     return levels;
 }
 
-/// The file of a recording by an HF V4 analyser: one sweep a second from noon on 1 March 2024.
-inline QByteArray recordingText(const QList<SweepLevels> &sweeps, const QMap<QString, QString> &userData = {})
+/// The file of a recording by an HF V4 analyser: one sweep a second from noon on 1 March 2024, on the clocks of the
+/// \a timeZone that its head names, or of the zone that reads it where it names none.
+inline QByteArray recordingText(const QList<SweepLevels> &sweeps, const QMap<QString, QString> &userData = {},
+                                const QString &timeZone = {})
 {
     const auto time = [](const char *tag, int second) {
         const QDateTime date = QDateTime(QDate(2024, 3, 1), QTime(12, 0)).addSecs(second);
@@ -27,6 +29,8 @@ inline QByteArray recordingText(const QList<SweepLevels> &sweeps, const QMap<QSt
     QString xml = "<TrqDataRecording><DocumentSettings>";
     for (auto it = userData.begin(); it != userData.end(); ++it)
         xml += QString("<Userdata name='%1'>%2</Userdata>").arg(it.key(), it.value().toHtmlEscaped());
+    if (!timeZone.isEmpty())
+        xml += QString("<TimeZone>%1</TimeZone>").arg(timeZone);
     xml += time("RecordingStarted", 0) + R"(</DocumentSettings>
         <DeviceSettings>
             <Class>ZHFV4MarviloxDevice</Class>

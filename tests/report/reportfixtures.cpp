@@ -76,9 +76,9 @@ QString validityErrors(const QDomDocument &report)
                                                        : errors;
 }
 
-std::unique_ptr<ZReplayProcessor> replayOf(const QList<SweepLevels> &sweeps)
+std::unique_ptr<ZReplayProcessor> replayOf(const QList<SweepLevels> &sweeps, const QString &timeZone)
 {
-    QByteArray text = recordingText(sweeps);
+    QByteArray text = recordingText(sweeps, {}, timeZone);
     return std::make_unique<ZReplayProcessor>(ZTdrDocument::fromXml(&text), nullptr);
 }
 
@@ -122,7 +122,7 @@ int ReportTest::awaitFinish()
 
 QDomElement ReportTest::process(const QList<SweepLevels> &sweeps)
 {
-    std::unique_ptr<ZReplayProcessor> next = replayOf(sweeps);
+    std::unique_ptr<ZReplayProcessor> next = replayOf(sweeps, timeZone);
     EXPECT_TRUE(document->processData(next.get()));
     processor = std::move(next);
     EXPECT_EQ(awaitFinish(), sweeps.size());

@@ -27,7 +27,7 @@ QStringList tableRows(const QDomElement &element);
 /// definition comes from the system's XML catalog, never from the network.
 QString validityErrors(const QDomDocument &report);
 
-std::unique_ptr<ZReplayProcessor> replayOf(const QList<SweepLevels> &sweeps);
+std::unique_ptr<ZReplayProcessor> replayOf(const QList<SweepLevels> &sweeps, const QString &timeZone = {});
 
 /// A document, with all that it has reported.
 class ReportTest : public testing::Test
@@ -50,6 +50,7 @@ protected:
     QDomElement render();
 
     std::unique_ptr<ZReplayProcessor> processor; ///< That of process(). It outlives the document.
+    QString timeZone;                            ///< That which the recordings of process() name; none if empty.
     std::unique_ptr<ZTrtDocument> document = std::make_unique<ZTrtDocument>();
     QStringList errors;
     QList<int> finishes;

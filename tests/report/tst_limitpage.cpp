@@ -68,7 +68,7 @@ TEST_F(LimitPage, ListsTheFirstAndTheLastSweepAsUnsafeAndTheMarkersAgree)
     // The limit is 1.375 * sqrt(megahertz). Each sweep ends a second after it began.
     // With one peak a sweep, the exposure of its sweep beside each row is that of the row.
     const QString unsafe =
-        "%1|3/1/24 %2 PM|%3 MHz|20.0 dBm|%4 V/m [limit-unsafe]|%5 V/m|%6 % [limit-unsafe]|%6 % [limit-unsafe]";
+        "%1|3/1/24 %2 PM UTC|%3 MHz|20.0 dBm|%4 V/m [limit-unsafe]|%5 V/m|%6 % [limit-unsafe]|%6 % [limit-unsafe]";
     EXPECT_EQ(rows.at(0), unsafe.arg("1", "12:05:00", "980", "71.1", "43.0", "165.1"));
     EXPECT_EQ(rows.at(1), unsafe.arg("2", "12:00:01", "920", "66.7", "41.7", "160.0"));
     EXPECT_EQ(rows.at(2).section('|', 2),
@@ -142,14 +142,40 @@ TEST_F(LimitPage, WritesItsNumbersAndTimesInTheUsersLocale)
     const QString watt = "|950 MHz|30,0 dBm|";
     // -70 dBm at 930 MHz is 67.45 V/m / 10^4.5 (see above).
     EXPECT_EQ(tableRows(processLimits(limits, {sweepWith({{950, 30}}), sweepWith({{930, -70}})})),
-              QStringList({"1|01.03.24 12:00:01" + watt
+              QStringList({"1|01.03.24 12:00:01 UTC" + watt
                                + "1000,0 mW [limit-safe]|2000,0 mW|50,0 % [limit-safe]|50,0 % "
                                  "[limit-safe]",
-                           "1|01.03.24 12:00:01" + watt
+                           "1|01.03.24 12:00:01 UTC" + watt
                                + "217,9 V/m [limit-unsafe]|42,4 V/m|514,1 % [limit-unsafe]|514,1 % "
                                  "[limit-unsafe]",
-                           "2|01.03.24 12:00:02|930 MHz|-70,0 dBm|2133,0 μV/m [limit-safe]|41,9 V/m|0,0051 % "
+                           "2|01.03.24 12:00:02 UTC|930 MHz|-70,0 dBm|2133,0 μV/m [limit-safe]|41,9 V/m|0,0051 % "
                            "[limit-safe]|0,0051 % [limit-safe]"}));
+}
+
+// A report read in another zone than the recording's shows the same instants, on the clocks where it was made.
+TEST_F(LimitPage, ShowsItsTimesOnTheClocksOfTheRecordingWithTheirZone)
+{
+    const QByteArray limit = "<limit src='Watts'><list peaks='1'/></limit>";
+    const struct
+    {
+        const char *recordingZone;
+        const char *readingZone;
+        const char *date;
+    } cases[] = {
+        // Noon of 1 March in Berlin is 11:00 UTC.
+        {"Europe/Berlin", "UTC", "3/1/24 12:00:01 PM UTC+01:00"},
+        {"Europe/Berlin", "Asia/Tokyo", "3/1/24 12:00:01 PM UTC+01:00"},
+        // A recording that names no zone was made on the clocks of the computer that reads it.
+        {"", "Asia/Tokyo", "3/1/24 12:00:01 PM UTC+09:00"},
+        {"", "UTC", "3/1/24 12:00:01 PM UTC"},
+    };
+    for (const auto &c : cases) {
+        const ScopedTimeZone reading(c.readingZone);
+        timeZone = c.recordingZone;
+        const QStringList rows = tableRows(processLimits(limit, {sweepWith({{950, 30}})}));
+        ASSERT_EQ(rows.size(), 1) << c.readingZone;
+        EXPECT_EQ(rows.at(0).section('|', 1, 1), c.date) << c.recordingZone << " read in " << c.readingZone;
+    }
 }
 
 TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)

@@ -127,6 +127,27 @@ TEST(TemplateVariable, DescribesARecording)
         EXPECT_FALSE(ZTrtVariable(name).setValueFromDocument(&empty)) << name;
 }
 
+// Summer time ends in Berlin at 01:00Z on 25 October 2026, when 03:00 becomes 02:00 again: a recording from 02:58
+// summer time to 02:01 winter time lasts 63 minutes, and reads so wherever it is read.
+TEST(TemplateVariable, GivesTheRecordingsStartAndStopOnItsOwnClocksWithTheirZone)
+{
+    const QByteArray text = R"(<TrqDataRecording><DocumentSettings>
+        <RecordingStarted>2026-10-25T02:58:00</RecordingStarted>
+        <TimeZone offset="+02:00">Europe/Berlin</TimeZone></DocumentSettings>
+        <Sweep><StartDate>2026-10-25T02:59:00.000</StartDate></Sweep>
+        <DocumentSettings><RecordingStopped>2026-10-25T02:01:00</RecordingStopped></DocumentSettings>
+        </TrqDataRecording>)";
+    for (const char *zone : {"UTC", "Asia/Tokyo", "Europe/Berlin"}) {
+        const ScopedTimeZone reading(zone);
+        QByteArray copy = text;
+        const std::unique_ptr<ZTdrDocument> recording(ZTdrDocument::fromXml(&copy));
+        QObject parent;
+        const Values values = ZTrtVariable::valuesOf(ZTrtVariable::createRecordingVariables(recording.get(), &parent));
+        EXPECT_EQ(values.value("RECORDING_DATE_STARTED"), "Sunday, October 25, 2026 2:58:00 AM UTC+02:00") << zone;
+        EXPECT_EQ(values.value("RECORDING_DATE_STOPPED"), "Sunday, October 25, 2026 2:01:00 AM UTC+01:00") << zone;
+    }
+}
+
 TEST(TemplateVariable, TakesTheNumberOfPointsFromTheSweepsWhereTheAnalyserChoseIt)
 {
     QByteArray text = recordingText({sweepWith({}), sweepWith({})});

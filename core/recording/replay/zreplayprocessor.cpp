@@ -53,6 +53,11 @@ int ZReplayProcessor::recordedSweepCount() const
     return d->document ? d->document->sweepCount() : d->recordedSweeps.size();
 }
 
+QTimeZone ZReplayProcessor::recordingTimeZone() const
+{
+    return d->document ? d->document->timeZone() : QTimeZone();
+}
+
 ZSweep ZReplayProcessor::recordedSweepAt(int index)
 {
     ZSweep sweep = d->document ? d->document->sweepAt(index) : d->recordedSweeps.value(index);

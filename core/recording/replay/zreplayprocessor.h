@@ -3,6 +3,7 @@
 #include "core/processing/zsweepprocessor.h"
 
 #include <QMap>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -44,6 +45,8 @@ public:
     ~ZReplayProcessor() override;
 
     int recordedSweepCount() const;
+    /// The time zone that the recording names; invalid for one that names none, or for sweeps without a recording.
+    QTimeZone recordingTimeZone() const;
     /// The sweep as recorded, with the sensor code of a low-frequency device; empty if @p index is out of range.
     ZSweep recordedSweepAt(int index);
 

@@ -122,6 +122,11 @@ QDateTime ZTdrDocument::recordingStopDate() const
     return clock.readIso(d->content.stopText);
 }
 
+QTimeZone ZTdrDocument::timeZone() const
+{
+    return ZTdrFormat::recordingZone(d->content);
+}
+
 ZTdrDocument::ReadFault ZTdrDocument::readFault() const
 {
     return d->content.fault;

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -128,6 +129,9 @@ public:
     QDateTime recordingStartDate() const;
     /// Invalid for a recording that was never finished.
     QDateTime recordingStopDate() const;
+    /// The time zone of the computer that made the recording, as its head names it; invalid for one that names none,
+    /// whose times are read as local times of this computer.
+    QTimeZone timeZone() const;
 
     /// A writing document counts only the last 11 sweeps, which are all it keeps.
     int sweepCount() const;

@@ -162,6 +162,16 @@ std::optional<int> readOffsetText(QStringView text)
     return text[0] == u'-' ? -seconds : seconds;
 }
 
+QTimeZone recordingZone(const ZTdrContent &content)
+{
+    QTimeZone zone;
+    if (!content.timeZoneId.isEmpty())
+        zone = QTimeZone(content.timeZoneId.toLatin1());
+    if (!zone.isValid() && content.timeZoneOffset)
+        zone = QTimeZone(*content.timeZoneOffset);
+    return zone;
+}
+
 void SweepClock::adopt(const ZTdrContent &content)
 {
     // Making a zone reads its rules from the disk.
@@ -169,11 +179,7 @@ void SweepClock::adopt(const ZTdrContent &content)
     if (m_adopted == named)
         return;
     m_adopted = named;
-    m_zone = QTimeZone();
-    if (!content.timeZoneId.isEmpty())
-        m_zone = QTimeZone(content.timeZoneId.toLatin1());
-    if (!m_zone.isValid() && content.timeZoneOffset)
-        m_zone = QTimeZone(*content.timeZoneOffset);
+    m_zone = recordingZone(content);
 }
 
 QDateTime SweepClock::read(QStringView text)

@@ -99,6 +99,10 @@ QString offsetText(int seconds);
 /// Reads that form; nothing for another.
 std::optional<int> readOffsetText(QStringView text);
 
+/// The zone that the head of @p content names, if this computer knows it, or else its offset at the start; invalid
+/// for a recording that names none.
+QTimeZone recordingZone(const ZTdrContent &content);
+
 /**
  * Turns the local times of a recording into instants. A recording names the time zone of the computer that made it;
  * one that does not is read in the local time of this computer, as it always was. Where summer time ends, an hour of

@@ -1,5 +1,7 @@
 #include "graphics/scene/axes/ztimerasteraxis.h"
 
+#include "core/util/zzoneclock.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -12,16 +14,18 @@ constexpr int InitialSeconds = 360;
 
 } // namespace
 
-ZTimeRasterItem::ZTimeRasterItem(const QString &dateFormat, QObject *parent)
+ZTimeRasterItem::ZTimeRasterItem(const QString &dateFormat, QObject *parent, const QTimeZone &zone)
     : ZRasterItem(parent)
     , m_dateFormat(dateFormat)
+    , m_zone(zone)
 {
     ZTimeRasterItem::updateLabelFromValue();
 }
 
 void ZTimeRasterItem::updateLabelFromValue()
 {
-    setLabel(QLocale().toString(QDateTime::fromSecsSinceEpoch(qint64(value())), m_dateFormat));
+    ZZoneClock clock(m_zone);
+    setLabel(QLocale().toString(clock.shown(QDateTime::fromSecsSinceEpoch(qint64(value()))), m_dateFormat));
 }
 
 ZTimeRasterAxis::ZTimeRasterAxis(Qt::Alignment alignment, QObject *parent)
@@ -35,6 +39,12 @@ ZTimeRasterAxis::ZTimeRasterAxis(Qt::Alignment alignment, QObject *parent)
 void ZTimeRasterAxis::setDateFormat(const QString &format)
 {
     if (std::exchange(m_dateFormat, format) != format)
+        updateItems();
+}
+
+void ZTimeRasterAxis::setTimeZone(const QTimeZone &zone)
+{
+    if (std::exchange(m_zone, zone) != zone)
         updateItems();
 }
 
@@ -75,7 +85,7 @@ void ZTimeRasterAxis::updateItems()
 
 ZRasterItem *ZTimeRasterAxis::createRasterItem(double position, double value)
 {
-    auto *item = new ZTimeRasterItem(m_dateFormat, this);
+    auto *item = new ZTimeRasterItem(m_dateFormat, this, m_zone);
     item->setPosition(position);
     item->setValue(value);
     return item;

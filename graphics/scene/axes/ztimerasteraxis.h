@@ -3,18 +3,20 @@
 #include "graphics/scene/axes/zgenericrasteraxis.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 /// A tick whose value is a time, in seconds since 1970.
 class ZGRAPHICS_EXPORT ZTimeRasterItem : public ZRasterItem
 {
 public:
-    /// \a dateFormat is one of QLocale.
-    explicit ZTimeRasterItem(const QString &dateFormat, QObject *parent = nullptr);
+    /// \a dateFormat is one of QLocale; the label shows the clocks of \a zone, or this computer's if it is invalid.
+    explicit ZTimeRasterItem(const QString &dateFormat, QObject *parent = nullptr, const QTimeZone &zone = {});
 
     void updateLabelFromValue() override;
 
 private:
     QString m_dateFormat;
+    QTimeZone m_zone;
 };
 
 /// An axis between two points in time; at first the six minutes from now. Its values are seconds since 1970.
@@ -31,6 +33,8 @@ public:
     /// The QLocale format of the labels; "hh:mm:ss" at first.
     QString dateFormat() const { return m_dateFormat; }
     void setDateFormat(const QString &format);
+    /// The zone whose clocks the labels show; this computer's at first, and where \a zone is invalid.
+    void setTimeZone(const QTimeZone &zone);
 
     QDateTime firstDate() const { return m_firstDate; }
     QDateTime lastDate() const { return m_lastDate; }
@@ -49,6 +53,7 @@ protected:
 
 private:
     QString m_dateFormat;
+    QTimeZone m_zone;
     QDateTime m_firstDate;
     QDateTime m_lastDate;
 };

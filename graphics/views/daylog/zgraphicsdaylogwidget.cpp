@@ -158,6 +158,11 @@ int ZGraphicsDaylogWidget::seconds() const
     return d->seconds;
 }
 
+void ZGraphicsDaylogWidget::setTimeZone(const QTimeZone &zone)
+{
+    d->timeAxis->setTimeZone(zone);
+}
+
 void ZGraphicsDaylogWidget::setSeconds(int seconds)
 {
     d->seconds = std::max(seconds, 1);

@@ -3,6 +3,8 @@
 #include "graphics/scene/zgraphicsrasterwidget.h"
 #include "graphics/scene/zlevelrange.h"
 
+#include <QTimeZone>
+
 class ZGraphicsDaylogWidgetPrivate;
 
 /// Logs the maximum of each finished sweep, at most one for each second, and draws these levels over time, below a
@@ -34,6 +36,9 @@ public:
     ZLevelRange levelRange(double noise) const;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
+
+    /// The zone whose clocks the time axis shows; this computer's at first, and where \a zone is invalid.
+    void setTimeZone(const QTimeZone &zone);
 
 public slots:
     /// At least 1. Also for the present length, the newest point goes to the right edge.

@@ -116,6 +116,12 @@ int ZGraphicsLimitWidget::timeFrame() const
     return d->evaluation.timeFrame();
 }
 
+void ZGraphicsLimitWidget::setTimeZone(const QTimeZone &zone)
+{
+    d->zone = zone;
+    d->updateRasterLabels();
+}
+
 void ZGraphicsLimitWidget::setTimeFrame(int seconds)
 {
     if (std::max(seconds, 0) == timeFrame())

@@ -4,6 +4,7 @@
 #include "graphics/views/limits/zexposureevaluation.h"
 
 #include <QTime>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -57,6 +58,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
     /// Repaints after a sweep, if the scene has a view.
     void advance(int phase) override;
+
+    /// The zone whose clocks the times of the bars show; this computer's at first, and where \a zone is invalid.
+    void setTimeZone(const QTimeZone &zone);
 
 public slots:
     /// Borrows \a limit, which may be null; see limitReplaced().

@@ -2,6 +2,7 @@
 
 #include "core/processing/limits/zlimit.h"
 #include "core/util/zdisplaytext.h"
+#include "core/util/zzoneclock.h"
 #include "graphics/scene/axes/zmanualrasteraxis.h"
 #include "graphics/views/limits/zgraphicslimitwidget_p.h"
 #include "graphics/views/limits/zpercentrasteraxis_p.h"
@@ -193,8 +194,9 @@ QString ZGraphicsLimitWidgetPrivate::description(LimitBarType bar) const
 {
     const QString value = valueText(bar);
     const QString seconds = QString::number(evaluation.timeFrame());
-    const auto withTime = [time = evaluation.time(bar)](const QString &text) {
-        return time.isValid() ? text + QStringLiteral(" (%1)").arg(ZDisplayText::dateTime(time)) : text;
+    const auto withTime = [this, time = evaluation.time(bar)](const QString &text) {
+        ZZoneClock clock(zone);
+        return time.isValid() ? text + QStringLiteral(" (%1)").arg(ZDisplayText::dateTime(clock.shown(time))) : text;
     };
 
     switch (bar) {

@@ -58,6 +58,7 @@ public:
     ZConnectionGroup processorConnections;
 
     ZExposureEvaluation evaluation;
+    QTimeZone zone; ///< Of the times of the bars; invalid for this computer's.
     Rating rating = Rating::Possible;
     int peakCount = 1;
     QTime countDown;

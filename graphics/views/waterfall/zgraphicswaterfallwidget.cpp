@@ -1,6 +1,7 @@
 #include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
 
 #include "core/util/zconnectiongroup.h"
+#include "core/util/zzoneclock.h"
 #include "graphics/scene/axes/zfrequencyrasteraxis.h"
 #include "graphics/scene/axes/zmanualrasteraxis.h"
 #include "graphics/views/colors/zheatcolors_p.h"
@@ -23,16 +24,17 @@ constexpr qint64 SecondsPerDay = 24 * 60 * 60;
 constexpr std::array<qint64, 18> TimeSteps = {1,   2,   5,    10,   15,   30,    60,    120,   300,
                                               600, 900, 1800, 3600, 7200, 10800, 21600, 43200, SecondsPerDay};
 
-QString timeOfDay(const QDateTime &time)
+QString timeOfDay(const QDateTime &time, ZZoneClock &clock)
 {
-    return time.toLocalTime().time().toString(Qt::ISODate);
+    return clock.shown(time).time().toString(Qt::ISODate);
 }
 
-/// Seconds since 1970 on the local clock, so that round steps fall on round times of day.
-double localSeconds(const QDateTime &time)
+/// Seconds since 1970 on the clock of the labels, so that round steps fall on round times of day.
+double clockSeconds(const QDateTime &time, ZZoneClock &clock)
 {
     constexpr double MillisecondsPerSecond = 1000.0;
-    return double(time.toMSecsSinceEpoch()) / MillisecondsPerSecond + time.toLocalTime().offsetFromUtc();
+    const qint64 ms = time.toMSecsSinceEpoch();
+    return double(ms) / MillisecondsPerSecond + clock.offsetAt(ms);
 }
 
 struct TimeTick
@@ -90,6 +92,8 @@ public:
     int cacheSize = 1000;
     qint64 cacheMemoryLimit = ZGraphicsWaterfallWidget::DefaultCacheMemoryLimit;
     bool dirty = true;
+    /// Of the time labels. It keeps the zone's offset, which would otherwise be looked up for every row drawn.
+    mutable ZZoneClock clock;
 };
 
 ZGraphicsWaterfallWidgetPrivate::ZGraphicsWaterfallWidgetPrivate(ZGraphicsWaterfallWidget *q)
@@ -108,7 +112,8 @@ void ZGraphicsWaterfallWidgetPrivate::placeTimeTicks() const
     const int lines = cache.visibleCount();
     if (lines == 0) {
         const ZSweep &current = q->processor()->trace(ZTrace::Current);
-        timeAxis->setItem(0.0, 0.0, timeOfDay(current.isEmpty() ? QDateTime::currentDateTime() : current.startTime()));
+        timeAxis->setItem(0.0, 0.0,
+                          timeOfDay(current.isEmpty() ? QDateTime::currentDateTime() : current.startTime(), clock));
         return;
     }
 
@@ -118,7 +123,7 @@ void ZGraphicsWaterfallWidgetPrivate::placeTimeTicks() const
     const double lineWidth = q->lineWidth();
     QVector<double> times;
     for (int row = 0; row < lines && row * lineWidth < height; ++row)
-        times.append(localSeconds(cache.visibleLine(row).sweep.startTime()));
+        times.append(clockSeconds(cache.visibleLine(row).sweep.startTime(), clock));
     if (times.size() > 1 && height > 0.0) {
         const QVector<TimeTick> ticks = roundTimeTicks(times, intervals);
         if (ticks.size() > 1) {
@@ -138,7 +143,7 @@ void ZGraphicsWaterfallWidgetPrivate::placeTimeTicks() const
         if (y > linesBottom)
             continue;
         const int row = std::min(int(y) / q->lineWidth(), lines - 1);
-        timeAxis->setItem(double(i) / intervals, row, timeOfDay(cache.visibleLine(row).sweep.startTime()));
+        timeAxis->setItem(double(i) / intervals, row, timeOfDay(cache.visibleLine(row).sweep.startTime(), clock));
     }
 }
 
@@ -182,7 +187,7 @@ ZGraphicsWaterfallWidget::ZGraphicsWaterfallWidget(bool embedded, QGraphicsItem 
         d->timeAxis = new ZManualRasterAxis(Qt::AlignLeft | Qt::AlignJustify);
         d->timeAxis->setDisplayRasterLines(false);
         d->timeAxis->setBoundaries(0, maxDisplayLines());
-        d->timeAxis->setItem(1.0, maxDisplayLines(), timeOfDay(QDateTime::currentDateTime()));
+        d->timeAxis->setItem(1.0, maxDisplayLines(), timeOfDay(QDateTime::currentDateTime(), d->clock));
         addRasterAxis(d->timeAxis);
     }
 
@@ -212,6 +217,13 @@ ZColorLookupTable *ZGraphicsWaterfallWidget::colorLookupTable() const
 int ZGraphicsWaterfallWidget::gaussRadius() const
 {
     return d->blur.radius();
+}
+
+void ZGraphicsWaterfallWidget::setTimeZone(const QTimeZone &zone)
+{
+    d->clock = ZZoneClock(zone);
+    d->dirty = true;
+    update();
 }
 
 void ZGraphicsWaterfallWidget::setGaussRadius(int radius)

@@ -3,6 +3,7 @@
 #include "graphics/scene/zgraphicsrasterwidget.h"
 
 #include <QImage>
+#include <QTimeZone>
 
 class ZColorLookupTable;
 class ZGraphicsWaterfallWidgetPrivate;
@@ -50,6 +51,9 @@ public:
     int lineWidth() const;
     /// How many lines are newer than the top one. At 0 the view follows the sweeps; otherwise it stays on its lines.
     int offset() const;
+
+    /// The zone whose clocks the time labels show; this computer's at first, and where \a zone is invalid.
+    void setTimeZone(const QTimeZone &zone);
 
     /// Brings the colours, the labels and the cache up to date. Call it before rendering a scene that has no view.
     void forceUpdate();

@@ -4,6 +4,7 @@
 #include "core/util/zfileutil.h"
 #include "core/util/znumbertext.h"
 #include "core/util/zwait.h"
+#include "core/util/zzoneclock.h"
 #include "tests/support/testutil.h"
 
 #include <QBuffer>
@@ -145,6 +146,50 @@ TEST(DisplayText, FollowsTheLocaleWithoutGroupsAndGivesSeconds)
         EXPECT_EQ(ZDisplayText::number(-1250.5, 2), QString::fromUtf8(c.number)) << c.locale.name();
         EXPECT_EQ(ZDisplayText::dateTime(time), c.dateTime) << c.locale.name();
     }
+}
+
+// Summer time in Berlin runs from 01:00Z on 29 March to 01:00Z on 25 October 2026.
+TEST(ZoneClock, ShowsInstantsOnTheClocksOfItsZoneAcrossItsTransitions)
+{
+    const QDateTime springForward({2026, 3, 29}, {1, 0}, Qt::UTC);
+    const QDateTime fallBack({2026, 10, 25}, {1, 0}, Qt::UTC);
+    const struct
+    {
+        QDateTime instant;
+        const char *shown; ///< On the clocks of Berlin, with their offset from UTC.
+    } cases[] = {
+        {fallBack.addSecs(-1), "2026-10-25T02:59:59+02:00"},
+        {fallBack, "2026-10-25T02:00:00+01:00"},
+        {springForward.addSecs(-1), "2026-03-29T01:59:59+01:00"},
+        {springForward, "2026-03-29T03:00:00+02:00"},
+        {fallBack.addDays(1), "2026-10-26T02:00:00+01:00"},
+        {fallBack.addSecs(-1), "2026-10-25T02:59:59+02:00"},
+        {QDateTime({1990, 7, 1}, {12, 0}, Qt::UTC), "1990-07-01T14:00:00+02:00"},
+    };
+    // One clock for all, in this order, so that each offset kept from the instant before must give way.
+    ZZoneClock berlin(QTimeZone("Europe/Berlin"));
+    for (const auto &c : cases) {
+        EXPECT_EQ(berlin.shown(c.instant).toString(Qt::ISODate), c.shown) << c.instant.toString(Qt::ISODate);
+        EXPECT_EQ(berlin.shown(c.instant), c.instant);
+    }
+    EXPECT_FALSE(berlin.shown(QDateTime()).isValid());
+
+    ZZoneClock fixed(QTimeZone(5 * 3600 + 1800));
+    EXPECT_EQ(fixed.shown(fallBack).toString(Qt::ISODate), "2026-10-25T06:30:00+05:30");
+    // An invalid zone is this computer's.
+    const ScopedTimeZone tokyo("Asia/Tokyo");
+    EXPECT_EQ(ZZoneClock().offsetAt(fallBack.toMSecsSinceEpoch()), 9 * 3600);
+}
+
+TEST(DisplayText, NamesTheZoneOfAShownTime)
+{
+    const QDateTime noon({2024, 3, 1}, {11, 0, 1}, Qt::UTC);
+    ZZoneClock berlin(QTimeZone("Europe/Berlin"));
+    EXPECT_EQ(ZDisplayText::zonedDateTime(berlin.shown(noon)), "3/1/24 12:00:01 PM UTC+01:00");
+    EXPECT_EQ(ZDisplayText::zonedDateTime(noon.toOffsetFromUtc(0), QLocale::LongFormat),
+              "Friday, March 1, 2024 11:00:01 AM UTC");
+    const ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ZDisplayText::zonedDateTime(berlin.shown(noon)), "01.03.24 12:00:01 UTC+01:00");
 }
 
 TEST(NumberText, WritesAsQtDoes)

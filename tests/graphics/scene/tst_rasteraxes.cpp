@@ -3,6 +3,7 @@
 #include "tests/graphics/scene/plainscene.h"
 
 #include <QSignalSpy>
+#include <QTimeZone>
 
 #include <gmock/gmock.h>
 
@@ -260,6 +261,11 @@ TEST(TimeAxis, PutsItsInnerTicksAtMultiplesOfTheGranularity)
     axis.setReferenceDateOffset(start, 3600);
     EXPECT_THAT(labels(axis), ElementsAre("12:03:20", "12:10:00", "12:30:00", "12:40:00", "13:00:00", "13:03:20"));
     EXPECT_DOUBLE_EQ(axis.items().at(1)->position(), 400.0 / 3600);
+    // On the clocks of a zone five and a half hours ahead, the same instants.
+    axis.setTimeZone(QTimeZone("Asia/Kolkata"));
+    EXPECT_THAT(labels(axis), ElementsAre("17:33:20", "17:40:00", "18:00:00", "18:10:00", "18:30:00", "18:33:20"));
+    axis.setTimeZone(QTimeZone());
+    EXPECT_EQ(labels(axis).front(), "12:03:20");
 
     axis.setReferenceDates(start, start.addSecs(-1));
     axis.setDisplayPrecision(0);

@@ -10,8 +10,10 @@
 #include "tests/support/textrecorder.h"
 
 #include <QGraphicsView>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QUndoStack>
 
 #include <gmock/gmock.h>
@@ -136,6 +138,21 @@ TEST_F(LimitView, WritesItsPercentsAndTimesInTheUsersLocale)
     EXPECT_THAT(texts, testing::Contains(testing::MatchesRegex(
                            R"(Current: 15,824 % \([0-9]{2}\.[0-9]{2}\.[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\))")));
     EXPECT_THAT(texts, testing::Contains("158,240 %"));
+
+    // A report shows the time of the sweep on the clocks of the recording: five and a half hours on, in Kolkata.
+    const auto currentTime = [this] {
+        static const QRegularExpression time(R"(^Current: .*\((.*)\)$)");
+        for (const ShownText &shown : shownTexts(*widget)) {
+            const QRegularExpressionMatch match = time.match(shown.text);
+            if (match.hasMatch())
+                return QDateTime::fromString(match.captured(1), "dd.MM.yy HH:mm:ss");
+        }
+        return QDateTime();
+    };
+    const QDateTime utc = currentTime();
+    ASSERT_TRUE(utc.isValid());
+    widget->setTimeZone(QTimeZone("Asia/Kolkata"));
+    EXPECT_EQ(currentTime(), utc.addSecs(5 * 3600 + 1800));
 }
 
 TEST_F(LimitView, RatesAKnownFieldAgainstIcnirp)

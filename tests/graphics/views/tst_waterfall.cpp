@@ -172,6 +172,25 @@ TEST_F(Waterfall, LabelsRoundTimesAtEvenStepsHoweverUnevenlyTheSweepsCame)
     EXPECT_NEAR(rowsDown, 6.8 + 0.5, 1e-6);
 }
 
+// A report shows the times on the clocks of the recording, which may lie half an hour off those of the computer.
+TEST_F(Waterfall, LabelsTheTimesOnTheClocksOfItsZone)
+{
+    waterfall.setMaxDisplayLines(10);
+    for (int second = 0; second <= 18; second += 2)
+        announce(carrier(second, 0), second);
+    const QStringList noon = {"12:00:18", "12:00:16", "12:00:14", "12:00:12", "12:00:10",
+                              "12:00:08", "12:00:06", "12:00:04", "12:00:02", "12:00:00"};
+    QStringList kolkata = noon;
+    kolkata.replaceInStrings("12:00:", "17:30:");
+
+    waterfall.setTimeZone(QTimeZone("Asia/Kolkata"));
+    waterfall.forceUpdate();
+    EXPECT_EQ(timeLabels(), kolkata);
+    waterfall.setTimeZone(QTimeZone());
+    waterfall.forceUpdate();
+    EXPECT_EQ(timeLabels(), noon);
+}
+
 TEST_F(Waterfall, LosesNoItemWhileTheSceneAdvancesAndItsTimeLabelsComeAndGo)
 {
     waterfall.setMaxDisplayLines(10);
