@@ -28,12 +28,18 @@ enum class ZConnectionEvent {
     End,
 };
 
+/// Whether a turn is under way: one of the client's lines may be running the event loop.
+constexpr bool isInTurn(ZConnectionState state)
+{
+    return state == ZConnectionState::Serving || state == ZConnectionState::DrainingServing
+        || state == ZConnectionState::OverflowedServing || state == ZConnectionState::Ending;
+}
+
 /// The state that \a event leads to from \a state. An event that does not apply there leaves the state as it is.
 constexpr ZConnectionState nextConnectionState(ZConnectionState state, ZConnectionEvent event)
 {
     using S = ZConnectionState;
     using E = ZConnectionEvent;
-    const bool inTurn = state == S::Serving || state == S::DrainingServing || state == S::OverflowedServing;
     switch (event) {
     case E::Opened:
         return state == S::Unopened ? S::Waiting : state;
@@ -82,15 +88,9 @@ constexpr ZConnectionState nextConnectionState(ZConnectionState state, ZConnecti
     case E::End:
         if (state == S::Ending || state == S::Ended)
             return state;
-        return inTurn ? S::Ending : S::Ended;
+        return isInTurn(state) ? S::Ending : S::Ended;
     }
     return state;
-}
-
-constexpr bool isInTurn(ZConnectionState state)
-{
-    return state == ZConnectionState::Serving || state == ZConnectionState::DrainingServing
-        || state == ZConnectionState::OverflowedServing || state == ZConnectionState::Ending;
 }
 
 constexpr bool isEnded(ZConnectionState state)
