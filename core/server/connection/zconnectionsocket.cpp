@@ -5,35 +5,33 @@
 #include "core/server/connection/zserverconnection.h"
 
 #include <QPointer>
+#include <QTcpSocket>
 
 namespace {
-
-/// Some clients omit the line feed. After this long, what they have sent counts as a line.
-constexpr int SilenceMs = 500;
 
 /// Broadcasts go on even when sweeps are skipped, so there has to be a last limit.
 constexpr qint64 FatalBacklogBytes = 2 * ZServerConnection::MaxBacklogBytes;
 
 } // namespace
 
-ZConnectionSocket::ZConnectionSocket(ZServerConnection *connection, int descriptor)
-    : m_connection(connection)
+ZConnectionSocket::ZConnectionSocket(int descriptor, QObject *parent)
+    : QObject(parent)
     , m_descriptor(descriptor)
     , m_framer(ZServerConnection::MaxLineBytes)
-    , m_silenceTimer(connection)
-    , m_nextTurn(connection)
+    , m_silenceTimer(this)
+    , m_nextTurn(this)
 {
     m_silenceTimer.setSingleShot(true);
-    QObject::connect(&m_silenceTimer, &QTimer::timeout, connection, [this] { inputFellSilent(); });
+    connect(&m_silenceTimer, &QTimer::timeout, this, &ZConnectionSocket::inputFellSilent);
     m_nextTurn.setSingleShot(true);
-    QObject::connect(&m_nextTurn, &QTimer::timeout, connection, [this] { serve(); });
+    connect(&m_nextTurn, &QTimer::timeout, this, &ZConnectionSocket::serve);
 }
 
 void ZConnectionSocket::close()
 {
     if (!m_socket)
         return;
-    m_socket->disconnect(m_connection);
+    m_socket->disconnect(this);
     m_socket->close();
     // The socket is still emitting the signal that brought the command; serve() disposes of it.
     if (isInTurn(m_state))
@@ -42,16 +40,16 @@ void ZConnectionSocket::close()
 
 bool ZConnectionSocket::open()
 {
-    m_socket = new QTcpSocket(m_connection);
+    m_socket = new QTcpSocket(this);
     if (!m_socket->setSocketDescriptor(m_descriptor))
         return false;
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     // While its commands wait, TCP then holds the client back.
     m_socket->setReadBufferSize(ZServerConnection::MaxLineBytes);
 
-    QObject::connect(m_socket, &QTcpSocket::readyRead, m_connection, &ZServerConnection::readyRead);
-    QObject::connect(m_socket, &QTcpSocket::disconnected, m_connection, [this] { peerDisconnected(); });
-    QObject::connect(m_socket, &QTcpSocket::bytesWritten, m_connection, [this] { resumeIfRelieved(); });
+    connect(m_socket, &QTcpSocket::readyRead, this, &ZConnectionSocket::serve);
+    connect(m_socket, &QTcpSocket::disconnected, this, &ZConnectionSocket::peerDisconnected);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &ZConnectionSocket::resumeIfRelieved);
     advance(ZConnectionEvent::Opened);
     return true;
 }
@@ -72,7 +70,7 @@ void ZConnectionSocket::send(const QByteArray &bytes)
     } else if (m_socket->bytesToWrite() > FatalBacklogBytes) {
         advance(ZConnectionEvent::Overflowed);
         logError(QStringLiteral("Client %1 does not read its data").arg(m_descriptor));
-        QMetaObject::invokeMethod(m_connection, &ZServerConnection::disconnectClient, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ZConnectionSocket::endNeeded, Qt::QueuedConnection);
     } else {
         m_socket->write(bytes);
     }
@@ -85,13 +83,9 @@ bool ZConnectionSocket::receive()
         return false;
     const QByteArray bytes = m_socket->readAll();
     m_framer.append(bytes);
-    emit m_connection->inputData(QString::fromLatin1(bytes)); // The conversion, too, ends at a NUL.
-    // What the framer drops is not passed over in silence. Before a login nothing is answered.
-    if (bytes.contains('\0') && m_connection->isLoggedIn()) {
-        m_connection->write(ZTcpProtocols::informationPackage(
-            QStringLiteral("Error: a NUL byte ended the line, and what followed it in the same read was dropped"),
-            QString()));
-    }
+    emit bytesReceived(QString::fromLatin1(bytes)); // The conversion, too, ends at a NUL.
+    if (bytes.contains('\0'))
+        emit bytesDropped();
     return true;
 }
 
@@ -106,11 +100,12 @@ std::optional<QString> ZConnectionSocket::nextLine()
         if (m_framer.isOverlong()) {
             logError(QStringLiteral("Client %1 has sent an overlong line").arg(m_descriptor));
             // Told before or after a login alike: the connection ends either way.
-            m_connection->write(ZTcpProtocols::informationPackage(
-                QStringLiteral("Error: a line was longer than %1 bytes, and the connection is closed")
-                    .arg(ZServerConnection::MaxLineBytes),
-                QString()));
-            m_connection->disconnectClient();
+            send(ZTcpProtocols::informationPackage(
+                     QStringLiteral("Error: a line was longer than %1 bytes, and the connection is closed")
+                         .arg(ZServerConnection::MaxLineBytes),
+                     QString())
+                     .toLatin1());
+            emit endNeeded();
         } else if (!receive()) {
             if (!isDraining(m_state) || m_framer.isEmpty())
                 break;
@@ -126,10 +121,11 @@ void ZConnectionSocket::serve()
         return;
     advance(ZConnectionEvent::TurnBegan);
     m_silenceTimer.stop();
+    m_silence = Silence::None;
     m_nextTurn.stop();
 
     // A command may destroy the connection, and this part with it.
-    const QPointer<ZServerConnection> alive = m_connection;
+    const QPointer<ZConnectionSocket> alive = this;
     QTcpSocket *const emitter = m_socket;
     int served = 0;
     bool heldBack = false;
@@ -139,7 +135,7 @@ void ZConnectionSocket::serve()
             heldBack = isCongested();
             break;
         }
-        m_connection->commandInterpreter(*line);
+        emit lineReceived(*line);
         if (!alive) {
             emitter->deleteLater();
             return;
@@ -161,11 +157,11 @@ void ZConnectionSocket::afterTurn()
     if (m_state == ZConnectionState::Ended)
         finish();
     else if (isDraining(m_state))
-        m_connection->disconnectClient();
+        emit endNeeded();
     else if (m_state == ZConnectionState::HeldBack)
         resumeIfRelieved(); // The flush may have taken the backlog below the bound.
     else if (!m_framer.isEmpty())
-        m_silenceTimer.start(SilenceMs);
+        awaitSilence();
 }
 
 void ZConnectionSocket::resumeIfRelieved()
@@ -173,16 +169,24 @@ void ZConnectionSocket::resumeIfRelieved()
     if (m_state != ZConnectionState::HeldBack || isCongested())
         return;
     advance(ZConnectionEvent::Relieved);
-    QMetaObject::invokeMethod(m_connection, &ZServerConnection::readyRead, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ZConnectionSocket::serve, Qt::QueuedConnection);
+}
+
+void ZConnectionSocket::awaitSilence()
+{
+    m_silence = Silence::Awaited;
+    m_silenceTimer.start(SilenceMs);
 }
 
 void ZConnectionSocket::inputFellSilent()
 {
     // It may be the server that was held up. One more round of the event loop brings what has arrived meanwhile.
-    if (m_silenceTimer.interval() > 0) {
+    if (m_silence == Silence::Awaited) {
+        m_silence = Silence::Confirming;
         m_silenceTimer.start(0);
         return;
     }
+    m_silence = Silence::None;
     m_framer.endLine();
     serve();
 }
@@ -195,7 +199,7 @@ void ZConnectionSocket::peerDisconnected()
         advance(ZConnectionEvent::PeerClosed);
         serve();
     } else {
-        m_connection->disconnectClient();
+        emit endNeeded();
     }
 }
 
@@ -207,6 +211,7 @@ bool ZConnectionSocket::end()
     if (m_socket)
         m_socket->flush();
     m_silenceTimer.stop();
+    m_silence = Silence::None;
     m_nextTurn.stop();
     return true;
 }
@@ -220,11 +225,12 @@ void ZConnectionSocket::finishUnlessInTurn()
 
 void ZConnectionSocket::finish()
 {
-    emit m_connection->finished();
-    m_connection->deleteLater();
+    emit finished();
 }
 
-void ZConnectionSocket::logError(const QString &text) const
+void ZConnectionSocket::logError(const QString &text)
 {
-    emit m_connection->eventLogError(text);
+    emit errorLogged(text);
 }
+
+#include "moc_zconnectionsocket_p.cpp"

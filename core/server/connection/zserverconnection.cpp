@@ -13,7 +13,7 @@
 ZServerConnectionPrivate::ZServerConnectionPrivate(ZServerConnection *connection, int socketDescriptor)
     : q(connection)
     , socketId(socketDescriptor)
-    , link(connection, socketDescriptor)
+    , link(socketDescriptor)
     , commands(std::make_unique<ZServerCommands>(MarviloxDeviceType::HF))
     , loginTimer(connection)
     , recorder(connection)
@@ -22,6 +22,21 @@ ZServerConnectionPrivate::ZServerConnectionPrivate(ZServerConnection *connection
     loginTimer.setSingleShot(true);
     loginTimer.setInterval(ZServerConnection::LoginTimeoutMs);
     QObject::connect(&loginTimer, &QTimer::timeout, q, [this] { loginTimedOut(); });
+
+    QObject::connect(&link, &ZConnectionSocket::lineReceived, q, &ZServerConnection::commandInterpreter);
+    QObject::connect(&link, &ZConnectionSocket::bytesReceived, q, &ZServerConnection::inputData);
+    // What the socket drops is not passed over in silence. Before a login nothing is answered.
+    QObject::connect(&link, &ZConnectionSocket::bytesDropped, q, [this] {
+        if (q->isLoggedIn())
+            answer(
+                QStringLiteral("Error: a NUL byte ended the line, and what followed it in the same read was dropped"));
+    });
+    QObject::connect(&link, &ZConnectionSocket::endNeeded, q, &ZServerConnection::disconnectClient);
+    QObject::connect(&link, &ZConnectionSocket::errorLogged, q, &ZServerConnection::eventLogError);
+    QObject::connect(&link, &ZConnectionSocket::finished, q, [this] {
+        emit q->finished();
+        q->deleteLater();
+    });
     QObject::connect(&recorder, &ZSweepRecorder::error, q, [this] {
         logError(QStringLiteral("Recording of client %1 failed: %2").arg(socketId).arg(recorder.errorString()));
     });
@@ -233,11 +248,6 @@ void ZServerConnection::write(const QString &data)
 void ZServerConnectionPrivate::answer(const QString &text, const QString &tag)
 {
     q->write(ZTcpProtocols::informationPackage(text, tag));
-}
-
-void ZServerConnection::readyRead()
-{
-    d->link.serve();
 }
 
 #include "moc_zserverconnection.cpp"

@@ -89,7 +89,6 @@ signals:
     void finished();
 
 private slots:
-    void readyRead();
     void commandInterpreter(const QString &data);
     int connectedDevices() const;
     int indexOfSingleDevice() const;
@@ -114,7 +113,6 @@ private slots:
 
 private:
     friend class ZServerConnectionPrivate;
-    friend class ZConnectionSocket;
 
     const std::unique_ptr<ZServerConnectionPrivate> d;
 };
