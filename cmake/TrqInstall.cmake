@@ -16,6 +16,7 @@ set(moved_headers
     graphics/scene/undo/zspectogramcommands.h graphics/scene/zspectogramcommands.h
     gui/panels/zdevicecommands.h graphics/scene/undo/zdevicecommands.h
     core/server/connection/zserverthread.h core/server/connection/zserverconnection.h
+    core/server/connection/zrecordingcontroller.h core/server/recording/zrecordingcontroller.h
 )
 while(moved_headers)
     list(POP_FRONT moved_headers old_path new_path)

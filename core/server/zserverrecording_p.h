@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/server/connection/zrecordingcontroller.h"
+#include "core/server/recording/zrecordingcontroller.h"
 #include "core/zmarviloxglobal.h"
 
 #include <functional>
@@ -27,6 +27,7 @@ public:
     void setSettings(QSettings *settings);
 
     const ZRecordingController &controller() const { return *m_controller; }
+    ZRecordingController &controller() { return *m_controller; }
 
 private:
     ZTcpServer *const m_server;

@@ -3,7 +3,7 @@
 #include "core/device/zvariables.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/processing/ztrace.h"
-#include "core/server/connection/zrecordingcontroller.h"
+#include "core/server/recording/zrecordingcontroller.h"
 #include "core/types/zsweep.h"
 #include "core/zmarviloxglobal.h"
 
@@ -141,6 +141,8 @@ public:
     /// resolution, are told to the clients.
     bool startLocalRecording(ZRecordingController::REC_MODE mode);
     void stopLocalRecording();
+    /// The controller of the local recording, replaced at each start: its state and what it waits for.
+    ZRecordingController &localRecorder();
     /// The state of the local recording; see ZRecordingController.
     bool recorderIsStarted() const;
     ZRecordingController::REC_MODE recorderMode() const;

@@ -84,6 +84,11 @@ void ZTcpServer::stopLocalRecording()
     d->recording.stop();
 }
 
+ZRecordingController &ZTcpServer::localRecorder()
+{
+    return d->recording.controller();
+}
+
 bool ZTcpServer::recorderIsStarted() const
 {
     return d->recording.controller().isStarted();

@@ -18,7 +18,6 @@ ZServerConnectionPrivate::ZServerConnectionPrivate(ZServerConnection *connection
     , loginTimer(connection)
     , recorder(connection)
 {
-    loginTimer.setObjectName(QStringLiteral("loginTimer"));
     loginTimer.setSingleShot(true);
     loginTimer.setInterval(ZServerConnection::LoginTimeoutMs);
     QObject::connect(&loginTimer, &QTimer::timeout, q, [this] { loginTimedOut(); });
@@ -125,6 +124,20 @@ const ZNetworkServerUser &ZServerConnection::user() const
 bool ZServerConnection::hasEnded() const
 {
     return d->link.hasEnded();
+}
+
+std::optional<int> ZServerConnection::loginWait() const
+{
+    return d->loginTimer.isActive() ? std::optional(d->loginTimer.interval()) : std::nullopt;
+}
+
+bool ZServerConnection::reachLoginDeadline()
+{
+    if (!d->loginTimer.isActive())
+        return false;
+    d->loginTimer.stop();
+    d->loginTimedOut();
+    return true;
 }
 
 int ZServerConnection::connectedDevices() const

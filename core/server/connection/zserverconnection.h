@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 class ZGeoData;
@@ -68,6 +69,11 @@ public:
     const ZNetworkServerUser &user() const;
     /// True from the end notice on. Any other inputData() is the client's own text, whatever it says.
     bool hasEnded() const;
+    /// How long the client was given to log in, in milliseconds, while it has not; nothing after a login or the end.
+    std::optional<int> loginWait() const;
+    /// Lets the time for a login run out now, as it would after loginWait(). False, and nothing happens, while none is
+    /// awaited.
+    bool reachLoginDeadline();
 
 public slots:
     /// Sends \a data as Latin-1 and adds nothing. A client that has stopped reading is disconnected once twice

@@ -3,8 +3,8 @@
 #include "core/server/connection/zserverconnection_p.h"
 #include "core/server/zserverdebug_p.h"
 
-#include "core/server/connection/zserverprofile_p.h"
 #include "core/server/zserverconfig.h"
+#include "core/server/zserverprofile_p.h"
 #include "core/server/ztcpserver.h"
 
 #include <QLocale>

@@ -5,8 +5,8 @@
 #include "core/server/access/znetworkserveruser.h"
 #include "core/server/connection/zcommandline_p.h"
 #include "core/server/connection/zconnectionsocket_p.h"
-#include "core/server/connection/zrecordingcontroller.h"
 #include "core/server/connection/zserverconnection.h"
+#include "core/server/recording/zrecordingcontroller.h"
 #include "core/util/zconnectiongroup.h"
 
 #include <QPointer>

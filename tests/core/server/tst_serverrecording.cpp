@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTime>
-#include <QTimer>
 
 #include <gmock/gmock.h>
 
@@ -116,10 +115,7 @@ TEST_F(ServerRecording, ItsNextFileFollowsNewSettingsUntilItIsReleased)
     ASSERT_TRUE(start());
     measure(1);
     recording.setSettings(&moved);
-    QTimer *part = recording.controller().findChild<QTimer *>("partTimer");
-    ASSERT_TRUE(part && part->isActive());
-    part->stop();
-    QMetaObject::invokeMethod(part, "timeout");
+    ASSERT_TRUE(recording.controller().reach(ZRecordingController::Deadline::NextPart));
     measure(2);
 
     recording.release();

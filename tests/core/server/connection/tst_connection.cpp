@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTimer>
 
 #include <sys/socket.h>
 
@@ -75,13 +74,10 @@ TEST_F(Connection, AStrangerHasSoManyLinesAndSoLongToLogIn)
     EXPECT_THAT(errorLog(), HasSubstr(" has sent 16 lines without logging in, and is disconnected"));
 
     ServerClient &idle = connectClient();
-    for (ServerClient *client : {&patient, &idle}) {
-        auto *timer = connectionOf(*client)->findChild<QTimer *>("loginTimer");
-        ASSERT_TRUE(timer);
-        EXPECT_EQ(timer->interval(), ZServerConnection::LoginTimeoutMs);
-        EXPECT_EQ(timer->isActive(), client == &idle);
-        timer->start(0);
-    }
+    EXPECT_EQ(connectionOf(patient)->loginWait(), std::nullopt);
+    EXPECT_FALSE(connectionOf(patient)->reachLoginDeadline());
+    EXPECT_EQ(connectionOf(idle)->loginWait(), ZServerConnection::LoginTimeoutMs);
+    EXPECT_TRUE(connectionOf(idle)->reachLoginDeadline());
     EXPECT_TRUE(idle.awaitClose());
     EXPECT_THAT(errorLog(), HasSubstr(" has not logged in within 30 s, and is disconnected"));
     patient.sync();

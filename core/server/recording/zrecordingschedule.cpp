@@ -1,4 +1,4 @@
-#include "core/server/connection/zrecordingschedule_p.h"
+#include "core/server/recording/zrecordingschedule_p.h"
 
 #include "core/server/zserverconfig.h"
 

@@ -1,12 +1,12 @@
-#include "core/server/connection/zrecordingcontroller.h"
+#include "core/server/recording/zrecordingcontroller.h"
 
 #include "core/processing/zsweepprocessor.h"
 #include "core/recording/zrecordingparts.h"
-#include "core/server/connection/zpartrecorder_p.h"
-#include "core/server/connection/zrecordingschedule_p.h"
-#include "core/server/connection/zserverprofile_p.h"
+#include "core/server/recording/zpartrecorder_p.h"
+#include "core/server/recording/zrecordingschedule_p.h"
 #include "core/server/zserverconfig.h"
 #include "core/server/zservereventlog.h"
+#include "core/server/zserverprofile_p.h"
 #include "core/server/ztcpserver.h"
 #include "core/util/zfileutil.h"
 
@@ -38,9 +38,15 @@ QString runTagOf(const QTime &time)
 class ZRecordingControllerPrivate
 {
 public:
+    using State = ZRecordingController::State;
+    using Deadline = ZRecordingController::Deadline;
+
     explicit ZRecordingControllerPrivate(ZRecordingController *controller);
 
-    QTimer *makeTimer(const char *name, void (ZRecordingController::*timeout)());
+    QTimer &timer(Deadline deadline);
+    void arrive(Deadline deadline);
+    void beginNextPart();
+    void endTask();
     void logError(const QString &text) const;
     bool isReady() const;
     QString todaysFolder() const;
@@ -68,12 +74,13 @@ public:
 
     ZPartRecorder recorder;
     ZRecordingParts parts;
-    QTimer *const partTimer;
-    QTimer *const batchPartTimer;
-    QTimer *const durationTimer;
-    QTimer *const delayTimer;
+    /// Each single shot; one runs for each deadline that is awaited.
+    QTimer nextPart;
+    QTimer taskEnd;
+    QTimer batchStart;
 
     ZRecordingController::REC_MODE mode = ZRecordingController::NoRecording;
+    State state = State::Stopped;
     QString runTag; ///< The time that the names of the files begin with.
     int partNumber = 0;
 
@@ -89,13 +96,14 @@ ZRecordingControllerPrivate::ZRecordingControllerPrivate(ZRecordingController *c
     : q(controller)
     , recorder(controller)
     , parts(controller)
-    , partTimer(makeTimer("partTimer", &ZRecordingController::partTimerTimeout))
-    , batchPartTimer(makeTimer("batchPartTimer", &ZRecordingController::batchPartTimerTimeout))
-    , durationTimer(makeTimer("durationTimer", &ZRecordingController::durationTimerTimeout))
-    , delayTimer(makeTimer("delayTimer", &ZRecordingController::delayTimerTimeout))
 {
-    partTimer->setInterval(PartDurationMs);
-    batchPartTimer->setInterval(PartDurationMs);
+    for (const Deadline deadline : {Deadline::NextPart, Deadline::TaskEnd, Deadline::BatchStart}) {
+        QTimer &waiting = timer(deadline);
+        waiting.setSingleShot(true);
+        waiting.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&waiting, &QTimer::timeout, q, [this, deadline] { arrive(deadline); });
+    }
+    nextPart.setInterval(PartDurationMs);
     QObject::connect(&recorder, &ZPartRecorder::failed, q, [this](const QString &path, const QString &reason) {
         logError(QStringLiteral("Local recorder cannot write %1: %2").arg(path, reason));
         failure = QStringLiteral("cannot write %1: %2").arg(wholePath(path), reason);
@@ -111,14 +119,60 @@ ZRecordingControllerPrivate::ZRecordingControllerPrivate(ZRecordingController *c
     });
 }
 
-QTimer *ZRecordingControllerPrivate::makeTimer(const char *name, void (ZRecordingController::*timeout)())
+QTimer &ZRecordingControllerPrivate::timer(Deadline deadline)
 {
-    auto *timer = new QTimer(q);
-    timer->setObjectName(QLatin1String(name));
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer, &QTimer::timeout, q, timeout);
-    return timer;
+    switch (deadline) {
+    case Deadline::NextPart:
+        return nextPart;
+    case Deadline::TaskEnd:
+        return taskEnd;
+    case Deadline::BatchStart:
+        break;
+    }
+    return batchStart;
+}
+
+void ZRecordingControllerPrivate::arrive(Deadline deadline)
+{
+    switch (deadline) {
+    case Deadline::NextPart:
+        beginNextPart();
+        break;
+    case Deadline::TaskEnd:
+        endTask();
+        break;
+    case Deadline::BatchStart:
+        delayInterval = 0;
+        initBatchModeRecording();
+        break;
+    }
+}
+
+void ZRecordingControllerPrivate::beginNextPart()
+{
+    ++partNumber;
+    if (mode == ZRecordingController::SingleRecording)
+        initSingleModeRecording();
+    else
+        initRecorderForBatchMode(runningTaskName);
+}
+
+void ZRecordingControllerPrivate::endTask()
+{
+    nextPart.stop();
+    recorder.close();
+    if (!schedule.finishTask())
+        logError(QStringLiteral("Local recorder cannot remove the finished task from %1").arg(schedule.path));
+
+    runTag = unusedRunTag();
+    if (!schedule.tasks.isEmpty()) {
+        partNumber = 0;
+        initBatchModeRecording();
+    } else if (schedule.loop) {
+        startNextPass();
+    } else {
+        q->stopRecording();
+    }
 }
 
 void ZRecordingControllerPrivate::logError(const QString &text) const
@@ -168,7 +222,8 @@ bool ZRecordingControllerPrivate::openFile(const QString &fileName)
 /// Begins a file of a single recording.
 bool ZRecordingControllerPrivate::initSingleModeRecording()
 {
-    partTimer->start();
+    state = State::Recording;
+    nextPart.start();
     return openFile(QStringLiteral("%1-recording_part_%2.tdr").arg(runTag).arg(partNumber));
 }
 
@@ -247,7 +302,8 @@ bool ZRecordingControllerPrivate::startBatch()
     delayInterval = int(qMax<qint64>(0, now.msecsTo(delayStartTime)));
     if (delayInterval == 0)
         return initBatchModeRecording();
-    delayTimer->start(delayInterval);
+    state = State::AwaitingBatch;
+    batchStart.start(delayInterval);
     return true;
 }
 
@@ -265,9 +321,12 @@ void ZRecordingControllerPrivate::startNextPass()
 bool ZRecordingControllerPrivate::initBatchModeRecording()
 {
     const ZRecordingSchedule::Task task = schedule.tasks.constFirst();
-    durationTimer->start(ZRecordingSchedule::duration_To_msec(task.duration, task.unit));
-    if (task.name == QLatin1String(PauseTaskName))
+    taskEnd.start(ZRecordingSchedule::duration_To_msec(task.duration, task.unit));
+    if (task.name == QLatin1String(PauseTaskName)) {
+        state = State::Pausing;
         return true;
+    }
+    state = State::Recording;
 
     applyProfile(task.file);
     // A device that fails under the profile makes the server stop the recording.
@@ -290,8 +349,8 @@ bool ZRecordingControllerPrivate::initRecorderForBatchMode(const QString &name)
 {
     runningTaskName = name;
     // Otherwise a task of a whole number of parts would end with an empty file.
-    if (durationTimer->remainingTime() > batchPartTimer->interval())
-        batchPartTimer->start();
+    if (taskEnd.remainingTime() > nextPart.interval())
+        nextPart.start();
     server->resetMaxValues();
     return openFile(QStringLiteral("%1-%2-recording_part_%3.tdr").arg(runTag, name, QString::number(partNumber)));
 }
@@ -356,8 +415,9 @@ bool ZRecordingController::startRecording(ZRecordingController::REC_MODE mode)
 void ZRecordingController::stopRecording()
 {
     d->mode = NoRecording;
-    for (QTimer *timer : {d->delayTimer, d->durationTimer, d->batchPartTimer, d->partTimer})
-        timer->stop();
+    d->state = State::Stopped;
+    for (const Deadline deadline : {Deadline::NextPart, Deadline::TaskEnd, Deadline::BatchStart})
+        d->timer(deadline).stop();
     d->delayInterval = 0;
     d->partNumber = 0;
     d->recorder.close();
@@ -384,6 +444,27 @@ ZRecordingController::REC_MODE ZRecordingController::mode() const
     return d->mode;
 }
 
+ZRecordingController::State ZRecordingController::state() const
+{
+    return d->state;
+}
+
+std::optional<int> ZRecordingController::waitFor(Deadline deadline) const
+{
+    const QTimer &waiting = d->timer(deadline);
+    return waiting.isActive() ? std::optional(waiting.interval()) : std::nullopt;
+}
+
+bool ZRecordingController::reach(Deadline deadline)
+{
+    QTimer &waiting = d->timer(deadline);
+    if (!waiting.isActive())
+        return false;
+    waiting.stop();
+    d->arrive(deadline);
+    return true;
+}
+
 QString ZRecordingController::failure() const
 {
     return d->failure;
@@ -407,42 +488,6 @@ int ZRecordingController::delayInterval() const
 QDateTime ZRecordingController::delayStartTime() const
 {
     return d->delayStartTime;
-}
-
-void ZRecordingController::partTimerTimeout()
-{
-    ++d->partNumber;
-    d->initSingleModeRecording();
-}
-
-void ZRecordingController::batchPartTimerTimeout()
-{
-    ++d->partNumber;
-    d->initRecorderForBatchMode(d->runningTaskName);
-}
-
-void ZRecordingController::durationTimerTimeout()
-{
-    d->batchPartTimer->stop();
-    d->recorder.close();
-    if (!d->schedule.finishTask())
-        d->logError(QStringLiteral("Local recorder cannot remove the finished task from %1").arg(d->schedule.path));
-
-    d->runTag = d->unusedRunTag();
-    if (!d->schedule.tasks.isEmpty()) {
-        d->partNumber = 0;
-        d->initBatchModeRecording();
-    } else if (d->schedule.loop) {
-        d->startNextPass();
-    } else {
-        stopRecording();
-    }
-}
-
-void ZRecordingController::delayTimerTimeout()
-{
-    d->delayInterval = 0;
-    d->initBatchModeRecording();
 }
 
 #include "moc_zrecordingcontroller.cpp"

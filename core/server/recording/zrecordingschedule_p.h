@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/server/connection/zrecordingcontroller.h"
+#include "core/server/recording/zrecordingcontroller.h"
 
 #include <QList>
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 class ZMarviloxDevice;
@@ -31,6 +32,23 @@ public:
         BatchRecording = 2,
     };
     Q_ENUM(REC_MODE)
+
+    /// Where a recording stands. Only the controller changes it.
+    enum class State {
+        Stopped,       ///< Nothing is recorded, nor waited for.
+        AwaitingBatch, ///< A batch waits for its start time.
+        Recording,     ///< A file is recorded, or a file that has failed waits for the next part.
+        Pausing,       ///< A batch is in an "Idle" task.
+    };
+    Q_ENUM(State)
+
+    /// The times that a recording waits for.
+    enum class Deadline {
+        NextPart,   ///< The running file has lasted half an hour, and the next begins; not at the end of a task.
+        TaskEnd,    ///< The running task of a batch, or its pause, is over.
+        BatchStart, ///< The first task of a batch is due.
+    };
+    Q_ENUM(Deadline)
 
     /// One group of the task file.
     struct tasks
@@ -70,6 +88,13 @@ public:
     /// a second for the device to report its settings, and counts as started meanwhile.
     bool isStarted() const;
     REC_MODE mode() const;
+    State state() const;
+
+    /// How long the wait for \a deadline was when it began, in milliseconds; nothing while it is not awaited.
+    std::optional<int> waitFor(Deadline deadline) const;
+    /// Lets the time up to \a deadline pass at once: what is due then happens now, as it would have then. False, and
+    /// nothing happens, while it is not awaited. It lets a test run half an hour, or a day of tasks, in a moment.
+    bool reach(Deadline deadline);
 
     /// Why the last start has failed, or why the last file has stopped, for as long as no other is recorded and no
     /// stop or start is asked for; otherwise empty. After a failed start mode() is NoRecording.
@@ -89,12 +114,6 @@ signals:
     /// The recording goes on in the file \a fileName, because \a reason: the range or the resolution has changed, and
     /// its head names the new settings, or the file before it has been deleted.
     void continued(const QString &fileName, const QString &reason);
-
-private slots:
-    void partTimerTimeout();
-    void batchPartTimerTimeout();
-    void durationTimerTimeout();
-    void delayTimerTimeout();
 
 private:
     friend class ZRecordingControllerPrivate;

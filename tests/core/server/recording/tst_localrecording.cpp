@@ -1,6 +1,6 @@
 #include "core/device/zmarviloxfactory.h"
 #include "core/device/zmarviloxvariablescache.h"
-#include "core/server/connection/zrecordingschedule_p.h"
+#include "core/server/recording/zrecordingschedule_p.h"
 #include "tests/core/recording/recordingfixtures.h"
 #include "tests/core/server/serverfixture.h"
 #include "tests/support/usb/simulatedanalyser.h"
@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTimer>
 
 using namespace ServerUser;
 using namespace testing;
@@ -90,15 +89,16 @@ protected:
     /// The text of the answer to a calculation command.
     QString calculate(const QByteArray &command) { return admin->ask("MARV:CALC:" + command).section(':', 4); }
 
-    QTimer *timer(const char *name) const { return server.findChild<QTimer *>(name); }
+    using Deadline = ZRecordingController::Deadline;
+    using State = ZRecordingController::State;
 
-    /// Lets the time of a running timer pass.
-    void expire(const char *name) const
-    {
-        ASSERT_TRUE(timer(name)->isActive()) << name;
-        timer(name)->stop();
-        QMetaObject::invokeMethod(timer(name), "timeout");
-    }
+    State state() { return server.localRecorder().state(); }
+
+    /// How long the recorder waits for \a deadline; nothing if it does not.
+    std::optional<int> waitFor(Deadline deadline) { return server.localRecorder().waitFor(deadline); }
+
+    /// Lets the time up to a deadline that the recorder waits for pass.
+    void expire(Deadline deadline) { ASSERT_TRUE(server.localRecorder().reach(deadline)) << int(deadline); }
 
     void measure(int sweeps) const
     {
@@ -120,10 +120,10 @@ TEST_F(LocalRecording, RunsUntilItIsStoppedInPartsOfHalfAnHour)
     measure(3);
     EXPECT_EQ(calculate("BREC 1"), "Local recorder is already started (manual) ");
 
-    EXPECT_EQ(timer("partTimer")->interval(), HalfAnHourMs);
-    expire("partTimer");
+    EXPECT_EQ(waitFor(Deadline::NextPart), HalfAnHourMs);
+    expire(Deadline::NextPart);
     measure(2);
-    EXPECT_TRUE(timer("partTimer")->isActive());
+    EXPECT_TRUE(waitFor(Deadline::NextPart));
     EXPECT_EQ(calculate("BREC ?"), "Local recorder is started (manual) ");
     EXPECT_EQ(calculate("RECORD 0"), "Local recorder is stopped");
     measure(1);
@@ -323,12 +323,12 @@ TEST_F(LocalRecording, AFileThatFailsIsLoggedOnceAndTheNextOneIsTried)
     EXPECT_FALSE(server.recorderIsStarted());
 
     ASSERT_TRUE(QDir().rename("recordings", "away"));
-    expire("partTimer");
+    expire(Deadline::NextPart);
     EXPECT_FALSE(server.recorderIsStarted());
     EXPECT_EQ(QByteArray::fromStdString(errorLog()).count("Local recorder cannot write"), 2);
 
     ASSERT_TRUE(QDir().mkdir("recordings"));
-    expire("partTimer");
+    expire(Deadline::NextPart);
     measure(2);
     server.stopLocalRecording();
     ASSERT_THAT(recordingNames(), ElementsAre("recording_part_2.tdr"));
@@ -418,7 +418,7 @@ TEST_F(LocalRecording, EachTaskRecordsItsOwnRangeFromAnAnalyserThatAnswersLate)
     EXPECT_EQ(calculate("BREC 1"), "Local recorder is started");
     for (const char *firstPoint : {"$2400.000000 MHz", "$100.000000 MHz"}) {
         ASSERT_TRUE(eventually([&] { return admin->lines("ZSWEEP").filter(firstPoint).size() >= 2; }));
-        expire("durationTimer");
+        expire(Deadline::TaskEnd);
     }
     server.disconnectDevice(nullptr);
 
@@ -453,8 +453,8 @@ TEST_F(LocalRecording, TasksRunInTheOrderOfTheirGroupsForTheirDurations)
 
     ASSERT_TRUE(server.startLocalRecording(Batch));
     for (const auto &c : cases) {
-        EXPECT_EQ(timer("durationTimer")->interval(), c.ms) << c.group;
-        expire("durationTimer");
+        EXPECT_EQ(waitFor(Deadline::TaskEnd), c.ms) << c.group;
+        expire(Deadline::TaskEnd);
         EXPECT_THAT(groupsOfTaskFile(), Not(Contains(c.group)));
     }
     EXPECT_EQ(server.recorderMode(), None);
@@ -468,36 +468,42 @@ TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
     writeFile(TaskFile, control + task("a", "Low") + task("b", "Idle") + task("c", "High", "30", "minutes"));
 
     ASSERT_TRUE(server.startLocalRecording(Batch));
+    EXPECT_EQ(state(), State::AwaitingBatch);
     EXPECT_EQ(calculate("RECORD"), "Local recorder is started (batch, starts at: " + start + ") ");
     EXPECT_NEAR(server.delayInterval() / 3'600'000.0, 23, 1.1);
     EXPECT_EQ(calculate("BREC 0"), "Local recorder is stopped");
     EXPECT_EQ(calculate("RECORD"), "Local recorder is not started");
-    EXPECT_FALSE(timer("delayTimer")->isActive());
+    EXPECT_FALSE(waitFor(Deadline::BatchStart));
+    EXPECT_EQ(state(), State::Stopped);
 
     ASSERT_TRUE(server.startLocalRecording(Batch));
-    expire("delayTimer");
+    expire(Deadline::BatchStart);
+    EXPECT_EQ(state(), State::Recording);
     EXPECT_EQ(calculate("RECORD"), "Local recorder is started (batch, Profile: Low) ");
     measure(1);
     EXPECT_EQ(server.maximumRecord().level, -40);
-    expire("batchPartTimer");
+    expire(Deadline::NextPart);
     EXPECT_FALSE(server.maximumRecord().time.isValid());
 
-    expire("durationTimer");
+    expire(Deadline::TaskEnd);
     EXPECT_EQ(calculate("RECORD"), "Local recorder is not started");
-    EXPECT_FALSE(timer("batchPartTimer")->isActive());
+    EXPECT_EQ(state(), State::Pausing);
+    EXPECT_FALSE(waitFor(Deadline::NextPart));
+    EXPECT_FALSE(server.localRecorder().reach(Deadline::NextPart));
 
-    expire("durationTimer");
+    expire(Deadline::TaskEnd);
     EXPECT_EQ(server.processor()->profileId(), "High");
-    EXPECT_FALSE(timer("batchPartTimer")->isActive()) << "a task of one part would end with an empty second one";
+    EXPECT_FALSE(waitFor(Deadline::NextPart)) << "a task of one part would end with an empty second one";
     EXPECT_THAT(groupsOfTaskFile(), SizeIs(4));
 
     writeFile(TaskFile, control + task("a", "High"));
-    expire("durationTimer");
+    expire(Deadline::TaskEnd);
     EXPECT_EQ(calculate("RECORD"), "Local recorder is started (batch, Profile: High) ");
     QFile::remove(TaskFile);
-    expire("durationTimer");
+    expire(Deadline::TaskEnd);
 
     EXPECT_EQ(server.recorderMode(), None);
+    EXPECT_EQ(state(), State::Stopped);
     EXPECT_THAT(recordingNames(), UnorderedElementsAre("Low-recording_part_0.tdr", "Low-recording_part_1.tdr",
                                                        "High-recording_part_0.tdr", "High-recording_part_1.tdr"));
 }
@@ -553,7 +559,7 @@ TEST_F(LocalRecording, ReleasingTheDeviceCompletesTheFileAndLeavesAWorkingServer
     EXPECT_EQ(logIn(Viewer).ask("*OPC"), "ZINFO:*OPC:Ready for new operations");
 
     EXPECT_EQ(server.recorderMode(), None);
-    EXPECT_FALSE(timer("durationTimer")->isActive());
+    EXPECT_FALSE(waitFor(Deadline::TaskEnd));
     EXPECT_THAT(groupsOfTaskFile(), ElementsAre("a", "b"));
     ASSERT_THAT(serverRecordings(), SizeIs(1));
     EXPECT_EQ(replayedSweepCount(serverRecordings()[0]), 2);

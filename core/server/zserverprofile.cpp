@@ -1,4 +1,4 @@
-#include "core/server/connection/zserverprofile_p.h"
+#include "core/server/zserverprofile_p.h"
 
 #include "core/processing/zsweepprocessor.h"
 #include "core/server/zserverconfig.h"

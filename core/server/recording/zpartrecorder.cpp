@@ -1,4 +1,4 @@
-#include "core/server/connection/zpartrecorder_p.h"
+#include "core/server/recording/zpartrecorder_p.h"
 
 #include "core/processing/zsweepprocessor.h"
 #include "core/recording/zrecordingparts.h"
