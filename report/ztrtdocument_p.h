@@ -24,6 +24,8 @@ public:
 
     bool isProcessing() const { return progressTimer.isActive(); }
     /// Takes the pages from the processor, and deletes that if it was handed over.
+    /// Gives the processor back the pace that it had before the report, if the report took it.
+    void restorePace();
     void releaseProcessor();
 
     QDomDocument templateDocument;
@@ -37,6 +39,7 @@ public:
     QTimer emptyReplayTimer; ///< Ends the report of a recording without sweeps, which never starts playing.
     QPointer<ZReplayProcessor> processor;
     bool deleteProcessor = false;
+    bool unpaced = false; ///< Whether the processor plays without a delay of its own, until the report lets go of it.
     int usedSweeps = -1;
     QStringList notices;
     QStringList unresolved; ///< Since the template was loaded.

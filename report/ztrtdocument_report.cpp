@@ -182,11 +182,18 @@ void placeNotices(const QDomElement &body, const QStringList &notices)
 
 } // namespace
 
+void ZTrtDocumentPrivate::restorePace()
+{
+    if (processor && std::exchange(unpaced, false))
+        processor->resetPlaybackDelay();
+}
+
 void ZTrtDocumentPrivate::releaseProcessor()
 {
     processorConnections.clear();
     for (ZTrtPage *page : std::as_const(pages))
         page->setProcessor(nullptr);
+    restorePace();
     if (processor && deleteProcessor)
         processor->deleteLater();
     processor.clear();
@@ -215,7 +222,12 @@ bool ZTrtDocument::processData(ZReplayProcessor *processor, bool deleteProcessor
     d->progressTimer.start();
     if (processor->recordedSweepCount() == 0)
         d->emptyReplayTimer.start();
-    processor->startPlayback();
+    // Nobody watches a report being made: it plays as fast as it can, still in the order of the recording, unless
+    // someone has chosen a pace for the processor. Its first pace is given back with it.
+    d->unpaced = !processor->isPlaybackDelayChosen();
+    processor->startPlayback(d->unpaced ? 0 : -1);
+    // The progress begins at the first sweep, also where the report is made before the next progress is due.
+    emitProgress();
     return true;
 }
 
@@ -241,6 +253,7 @@ void ZTrtDocument::processorFinished(bool status)
 {
     d->progressTimer.stop();
     d->emptyReplayTimer.stop();
+    d->restorePace();
     for (ZTrtPage *page : std::as_const(d->pages))
         page->updateContent();
 

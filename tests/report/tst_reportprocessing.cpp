@@ -119,6 +119,28 @@ TEST_F(ReportProcessing, ReportsProgressAndRefusesASecondRun)
     EXPECT_EQ(awaitFinish(), ZTrtDocument::Cancelled);
 }
 
+// Nobody watches a report being made, so it waits for no timer between its sweeps. A pace that someone has chosen
+// is kept, and the processor has its own pace back when the report is done.
+TEST_F(ReportProcessing, PlaysWithoutAPaceOfItsOwnAndGivesThePaceBack)
+{
+    processor = replayOf(risingTone(3));
+    QList<int> delays;
+    QObject::connect(processor.get(), &ZSweepProcessor::sweepFinished, [&] { delays << processor->playbackDelay(); });
+    ASSERT_TRUE(document->processData(processor.get()));
+    EXPECT_EQ(awaitFinish(), 3);
+    EXPECT_EQ(delays, QList<int>({0, 0, 0}));
+    EXPECT_EQ(processor->playbackDelay(), 1);
+    EXPECT_FALSE(processor->isPlaybackDelayChosen());
+    EXPECT_EQ(renderPeak(), "-58.000 dBm");
+
+    delays.clear();
+    processor->setPlaybackDelay(5);
+    ASSERT_TRUE(document->processData(processor.get()));
+    EXPECT_EQ(awaitFinish(), 3);
+    EXPECT_EQ(delays, QList<int>({5, 5, 5}));
+    EXPECT_EQ(processor->playbackDelay(), 5);
+}
+
 TEST_F(ReportProcessing, ReportsAScenePageWithoutAScene)
 {
     ZTrtDocument::registerPageClass<ZTrtScenePage>("barepage");

@@ -149,11 +149,29 @@ void ZReplayProcessor::setPlaybackPosition(int pos)
     d->position = pos;
 }
 
+int ZReplayProcessor::playbackDelay() const
+{
+    return d->playbackTimer.interval();
+}
+
+void ZReplayProcessor::resetPlaybackDelay()
+{
+    d->playbackTimer.setInterval(DefaultDelayMs);
+    d->delayChosen = false;
+}
+
+bool ZReplayProcessor::isPlaybackDelayChosen() const
+{
+    return d->delayChosen;
+}
+
 void ZReplayProcessor::setPlaybackDelay(int delay)
 {
     // A timer refuses to run with a negative interval.
-    if (delay >= 0)
-        d->playbackTimer.setInterval(delay);
+    if (delay < 0)
+        return;
+    d->playbackTimer.setInterval(delay);
+    d->delayChosen = true;
 }
 
 void ZReplayProcessor::setLoopEnabled(bool state)

@@ -83,6 +83,10 @@ public:
     int playbackLoopCount() const;
     /// The length of the recording in seconds; -1 if it is not known.
     int playbackDuration() const;
+    /// The milliseconds between two ticks of a playback; 1 at first. At 0 it plays as fast as the event loop turns.
+    int playbackDelay() const;
+    /// Whether a delay has been set, by setPlaybackDelay() or startPlayback(), rather than left as it was at first.
+    bool isPlaybackDelayChosen() const;
     /// Milliseconds from the start of the playback to its latest tick, pauses included.
     qint64 elapsedPlaybackTime() const;
     /// Ticks per second, over the last ten seconds of playing.
@@ -100,6 +104,8 @@ public slots:
     /// The next tick takes a position outside the range for the end.
     void setPlaybackPosition(int pos);
     void setPlaybackDelay(int delay);
+    /// Back to the delay at first, as if none had been chosen.
+    void resetPlaybackDelay();
     /// Also restarts playbackLoopCount().
     void setLoopEnabled(bool state);
 

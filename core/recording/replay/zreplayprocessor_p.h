@@ -31,7 +31,8 @@ public:
     int startIndex = 0;
     int stopIndex = -1;
     int position = 0;
-    int loopCount = -1; ///< Negative while looping is off.
+    bool delayChosen = false; ///< Whether the delay has been set, rather than left as it was at first.
+    int loopCount = -1;       ///< Negative while looping is off.
 
     std::vector<bool> leftOut; ///< By index: a recorded sweep that lies outside the range.
     int leftOutCount = 0;
