@@ -367,13 +367,29 @@ bool ZReplayProcessor::fitsGroup(const ZSweep &recorded)
         d->groupFrequencies.reserve(recorded.size());
         for (const ZMeasurementValue &point : recorded)
             d->groupFrequencies.append(point.frequency);
+        d->fittingFrequencies = d->groupFrequencies;
         std::sort(d->groupFrequencies.begin(), d->groupFrequencies.end());
         return true;
     }
+
+    // The frequencies in force are checked once; a sweep at the same ones, in the same order, fits as its forerunner.
+    const QVector<ZFrequency> &last = d->fittingFrequencies;
+    const auto sameFrequency = [](const ZMeasurementValue &point, const ZFrequency &frequency) {
+        return point.frequency == frequency;
+    };
+    if (recorded.size() == last.size() && std::equal(recorded.begin(), recorded.end(), last.begin(), sameFrequency))
+        return true;
+
     const QVector<ZFrequency> &known = d->groupFrequencies;
-    return std::all_of(recorded.begin(), recorded.end(), [&known](const ZMeasurementValue &point) {
+    const bool fits = std::all_of(recorded.begin(), recorded.end(), [&known](const ZMeasurementValue &point) {
         return std::binary_search(known.begin(), known.end(), point.frequency);
     });
+    if (fits) {
+        d->fittingFrequencies.resize(recorded.size());
+        std::transform(recorded.begin(), recorded.end(), d->fittingFrequencies.begin(),
+                       [](const ZMeasurementValue &point) { return point.frequency; });
+    }
+    return fits;
 }
 
 /**

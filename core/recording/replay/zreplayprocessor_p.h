@@ -40,6 +40,8 @@ public:
     /// The frequencies of the sweeps of the group that the pipeline assembles, in ascending order.
     QVector<ZFrequency> groupFrequencies;
     int frequenciesGroup = ZSweep::NoGroup; ///< The group that groupFrequencies belong to.
+    /// Those of the last sweep that fitted the group, in their order: the next sweep has the same, as a rule.
+    QVector<ZFrequency> fittingFrequencies;
 
     ZGeoData lastGeoRecord;
     QDateTime startTime; ///< For a sweep that starts now.
