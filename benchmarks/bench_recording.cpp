@@ -1,3 +1,4 @@
+#include "benchmarks/numberscan.h"
 #include "core/recording/replay/zreplaydevice.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
@@ -158,13 +159,27 @@ void play(benchmark::State &state)
     QObject owner;
     QFile file("play.tdr", &owner);
     writeRecording(file, state.range(0) * Megabyte);
+    const qint64 bytes = file.size();
 
     for ([[maybe_unused]] auto iteration : state) {
         ZReplayProcessor replay(ZTdrDocument::fromXml(&file, false), nullptr, true);
         replay.processSweeps();
         state.SetItemsProcessed(qint64(replay.currentSweepGroupCount()) * PointCount);
     }
+    state.SetBytesProcessed(bytes * qint64(state.iterations()));
     state.counters["peak_bytes"] = peakMemory();
+    file.remove();
+}
+
+/// The yardstick for reading a recording: the same bytes as TdrPlay, each number read with std::from_chars.
+void scanNumbers(benchmark::State &state)
+{
+    QObject owner;
+    QFile file("scan.tdr", &owner);
+    writeRecording(file, state.range(0) * Megabyte);
+    for ([[maybe_unused]] auto iteration : state)
+        state.counters["numbers"] = double(NumberScan::sum(file, state).numbers);
+    state.SetBytesProcessed(file.size() * qint64(state.iterations()));
     file.remove();
 }
 
@@ -176,3 +191,4 @@ BENCHMARK(splitAndConvert)->Name("TdrRead/SplitToDouble");
 BENCHMARK(readThrough)->Name("TdrRead/Whole")->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(readThrough)->Name("TdrRead/Stream")->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(play)->Name("TdrPlay")->Arg(playedMegabytes())->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(scanNumbers)->Name("TdrPlay/FromCharsScan")->Arg(playedMegabytes())->Iterations(1)->Unit(benchmark::kSecond);

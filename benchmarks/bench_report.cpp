@@ -1,3 +1,4 @@
+#include "benchmarks/numberscan.h"
 #include "core/processing/limits/zlimiticnirp.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <benchmark/benchmark.h>
 
@@ -120,7 +122,85 @@ void report(benchmark::State &state)
     }
 }
 
+/// examples/survey.tdr made long: its sweeps of 450 points over and over, ten a second, as a recorder writes them.
+void writeLongSurvey(QFile &file, int sweeps)
+{
+    QFile example(TestEnvironment::sourcePath("examples/survey.tdr"));
+    if (!example.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    const QString text = QString::fromUtf8(example.readAll());
+    const int firstSweep = text.indexOf(QLatin1String("    <Sweep>"));
+    const int afterLast = text.lastIndexOf(QLatin1String("</Sweep>")) + int(strlen("</Sweep>\n"));
+    static const QRegularExpression sweepPattern(QStringLiteral("    <Sweep>.*?</Sweep>\n"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression startPattern(QStringLiteral("<StartDate>[^<]*</StartDate>"));
+    static const QRegularExpression stopPattern(QStringLiteral("<StopDate>[^<]*</StopDate>"));
+    QStringList recorded;
+    for (auto match = sweepPattern.globalMatch(text.mid(firstSweep, afterLast - firstSweep)); match.hasNext();)
+        recorded << match.next().captured();
+
+    const QDateTime start(QDate(2026, 12, 26), QTime(15, 4, 40));
+    const auto stamp = [](const QDateTime &time) { return time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); };
+    file.write(text.left(firstSweep).toUtf8());
+    for (int i = 0; i < sweeps; ++i) {
+        const QDateTime begun = start.addMSecs(100LL * i);
+        QString sweep = recorded.at(i % recorded.size());
+        sweep.replace(startPattern, QStringLiteral("<StartDate>%1</StartDate>").arg(stamp(begun)));
+        sweep.replace(stopPattern, QStringLiteral("<StopDate>%1</StopDate>").arg(stamp(begun.addMSecs(100))));
+        file.write(sweep.toUtf8());
+    }
+    file.write(text.mid(afterLast).toUtf8());
+    file.close();
+}
+
+constexpr int LongSurveySweeps = 10'000;
+
+/// The report of examples/survey.trt, every page of it, over 10 000 sweeps of 450 points: what trq-report does
+/// between reading its arguments and writing the report.
+void surveyReport(benchmark::State &state)
+{
+    ZDataManager *registry = ZDataManager::instance();
+    registry->addInternalLimit(new ZLimitIcnirpPopulation(ZUnit::VoltPerMetre));
+    registry->addProfilePath(TestEnvironment::sourcePath("host/data/profiles"), ZProfile::StandardProfile);
+    registry->createChannelInfoFromProfiles();
+
+    QObject owner;
+    QFile recording(QStringLiteral("survey-long.tdr"), &owner);
+    writeLongSurvey(recording, LongSurveySweeps);
+    for ([[maybe_unused]] auto iteration : state) {
+        ZReplayProcessor replay(ZTdrDocument::fromXml(&recording), nullptr);
+        ZTrtDocument document;
+        QEventLoop loop;
+        QObject::connect(&document, &ZTrtDocument::processingFinished, &loop, &QEventLoop::quit);
+        QFile templateFile(TestEnvironment::sourcePath("examples/survey.trt"));
+        document.loadTemplateDocument(&templateFile);
+        document.processData(&replay);
+        loop.exec();
+
+        QMap<QString, QImage> images;
+        benchmark::DoNotOptimize(document.result(images));
+        recording.close();
+    }
+    state.SetItemsProcessed(qint64(LongSurveySweeps) * qint64(state.iterations()));
+    state.SetBytesProcessed(recording.size() * qint64(state.iterations()));
+    recording.remove();
+}
+
+/// Its yardstick: the numbers of the same bytes, each read with std::from_chars.
+void surveyScan(benchmark::State &state)
+{
+    QObject owner;
+    QFile recording(QStringLiteral("survey-scan.tdr"), &owner);
+    writeLongSurvey(recording, LongSurveySweeps);
+    for ([[maybe_unused]] auto iteration : state)
+        state.counters["numbers"] = double(NumberScan::sum(recording, state).numbers);
+    state.SetBytesProcessed(recording.size() * qint64(state.iterations()));
+    recording.remove();
+}
+
 } // namespace
 
 BENCHMARK(bareReplay)->Name("Report/BareReplay")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(report)->Name("Report/AllPages")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(surveyReport)->Name("Report/Survey10000")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(surveyScan)->Name("Report/Survey10000/FromCharsScan")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

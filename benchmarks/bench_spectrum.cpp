@@ -23,14 +23,13 @@ struct Spectrum
     FrameRig rig;
 };
 
-/// With a new sweep in the processor: advance the scene and repaint the whole view.
+/// A whole frame, as the peers' frames are timed: the processor takes in a sweep, which the view then takes over as
+/// its data, and the scene advances and repaints the whole view.
 void SpectrumFrame(benchmark::State &state)
 {
     Spectrum spectrum(int(state.range(0)));
     for (auto _ : state) {
-        state.PauseTiming();
         spectrum.rig.playSweep();
-        state.ResumeTiming();
         spectrum.rig.drawFrame();
     }
 }
