@@ -118,7 +118,6 @@ ZGpsFileDialog::ZGpsFileDialog(QWidget *parent)
     connect(this, &ZGpsFileDialog::fileListFinished, this, &ZGpsFileDialog::updateFilelistWidget);
 
     d->endTimer = new QTimer(this);
-    d->endTimer->setObjectName(QStringLiteral("endTimer"));
     d->endTimer->setInterval(SilenceAtEndMs);
     connect(d->endTimer, &QTimer::timeout, this, &ZGpsFileDialog::fileEndReached);
 
@@ -407,6 +406,19 @@ bool ZGpsFileDialog::beginTransfer(const GpsFileInfo &file, const QString &path)
     d->statsConnection.clear();
     setEnabled(false);
     d->endTimer->start();
+    return true;
+}
+
+bool ZGpsFileDialog::isAwaitingSilence() const
+{
+    return d->endTimer->isActive();
+}
+
+bool ZGpsFileDialog::endSilence()
+{
+    if (!d->endTimer->isActive())
+        return false;
+    d->endTimer->start(0);
     return true;
 }
 

@@ -33,6 +33,12 @@ public:
 
     GpsFileInfo currentFile() const;
 
+    /// A transfer ends when the logger has sent nothing for 5 s. Whether it waits for that now.
+    bool isAwaitingSilence() const;
+    /// Lets those seconds pass: the transfer ends at the next turn of the event loop, as it would after them. False,
+    /// and nothing happens, while no transfer is under way.
+    bool endSilence();
+
 public slots:
     void reloadFileList();
     /// Asks for a file name; one that ends in ".csv" gives CSV. The transfer goes on after the call has returned.

@@ -22,10 +22,8 @@ ZNFStaticRecalPrivate::ZNFStaticRecalPrivate(ZNFStaticRecal *window)
     , guardTimer(window)
     , loggingTimer(window)
 {
-    guardTimer.setObjectName(QStringLiteral("guardTimer"));
     guardTimer.setSingleShot(true);
     guardTimer.setInterval(GuardTimeMs);
-    loggingTimer.setObjectName(QStringLiteral("loggingTimer"));
     loggingTimer.setInterval(LoggingRunMs);
 
     connect(&machine, &QStateMachine::started, this, &ZNFStaticRecalPrivate::startIfReady);
@@ -157,6 +155,48 @@ bool ZNFStaticRecal::setDevice(ZMarviloxDevice *device)
 ZMarviloxDevice *ZNFStaticRecal::device() const
 {
     return d->device;
+}
+
+bool ZNFStaticRecal::isWaiting(Wait wait) const
+{
+    switch (wait) {
+    case Wait::LoggingRun:
+        return d->loggingTimer.isActive();
+    case Wait::Answer:
+        return d->guardTimer.isActive();
+    case Wait::Restore:
+        break;
+    }
+    return d->offsetFile.isRestoring();
+}
+
+bool ZNFStaticRecal::reach(Wait wait)
+{
+    if (!isWaiting(wait))
+        return false;
+    switch (wait) {
+    case Wait::LoggingRun:
+        // It runs on: each of its times ends a run.
+        storeMax();
+        break;
+    case Wait::Answer:
+        // The steps follow its time-out.
+        d->guardTimer.stop();
+        QMetaObject::invokeMethod(&d->guardTimer, "timeout");
+        break;
+    case Wait::Restore:
+        d->offsetFile.reachRestoreTimeout();
+        break;
+    }
+    return true;
+}
+
+void ZNFStaticRecal::setWaitLength(Wait wait, std::chrono::milliseconds length)
+{
+    if (wait == Wait::LoggingRun)
+        d->loggingTimer.setInterval(length);
+    else if (wait == Wait::Answer)
+        d->guardTimer.setInterval(length);
 }
 
 void ZNFStaticRecal::startCalibration()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "core/device/zvariables.h"
 #include "core/types/zsweep.h"
 #include "gui/zguiglobal.h"
@@ -36,6 +38,21 @@ public:
 
     /// Clicks the start button.
     void startCalibration();
+
+    /// What a run waits for.
+    enum class Wait {
+        LoggingRun, ///< The end of a run of logging on one axis; the next run follows.
+        Answer,     ///< The analyser's answer to a setting; without it the run starts again.
+        Restore,    ///< The analyser's answer that the old offsets are back.
+    };
+    /// Whether a run waits for \a wait now.
+    bool isWaiting(Wait wait) const;
+    /// Lets the time of \a wait pass now, and what is due then happens. False, and nothing happens, while it is not
+    /// awaited.
+    bool reach(Wait wait);
+    /// How long \a wait lasts from its next start on; a test that reaches its waits itself makes them long. The
+    /// restore's wait keeps its length.
+    void setWaitLength(Wait wait, std::chrono::milliseconds length);
 
     /// The mean of the elements 1 to 10 of the eleven \a runs. The first, in which the sensor settles, is left out.
     static double calcAverage(const double *runs);

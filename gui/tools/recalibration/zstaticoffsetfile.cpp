@@ -41,7 +41,6 @@ ZStaticOffsetFile::ZStaticOffsetFile(QObject *parent)
     : QObject(parent)
     , m_restoreTimer(this)
 {
-    m_restoreTimer.setObjectName(QStringLiteral("restoreTimer"));
     m_restoreTimer.setSingleShot(true);
     m_restoreTimer.setInterval(RestoreTimeoutMs);
     connect(&m_restoreTimer, &QTimer::timeout, this, [this] { emit restoreFinished(false); });
@@ -83,6 +82,15 @@ void ZStaticOffsetFile::write(const Offsets &offsets)
     m_content = Content::Other;
     if (m_device)
         m_device->writeFile(FileId, encode(offsets));
+}
+
+bool ZStaticOffsetFile::reachRestoreTimeout()
+{
+    if (!m_restoreTimer.isActive())
+        return false;
+    m_restoreTimer.stop();
+    emit restoreFinished(false);
+    return true;
 }
 
 void ZStaticOffsetFile::restore()

@@ -44,6 +44,8 @@ public:
     /// Puts the backup in place of whatever the file holds. Answered by restoreFinished().
     void restore();
     bool isRestoring() const { return m_restoreTimer.isActive(); }
+    /// Lets the time for the restore run out now. False while there is none.
+    bool reachRestoreTimeout();
 
 signals:
     /// With a MarviloxFileStatus::Code. Answers that arrive after restore() are not passed on.

@@ -164,7 +164,6 @@ ZMarviloxVirtualServerArray::ZMarviloxVirtualServerArray(QWidget *parent)
 {
     d->ui.setupUi(this);
     d->stepTimer.setParent(this);
-    d->stepTimer.setObjectName(QStringLiteral("stepTimer"));
     d->stepTimer.setInterval(StepIntervalMs);
     connect(&d->stepTimer, &QTimer::timeout, this, &ZMarviloxVirtualServerArray::switchActiveMarvilox);
 }
@@ -246,6 +245,16 @@ void ZMarviloxVirtualServerArray::on_buttonStart_clicked()
     if (d->signalPlaced)
         setMarviloxSignal(d->activeCell.x(), d->activeCell.y(), d->settings.signalLevel);
     d->stepTimer.start();
+}
+
+void ZMarviloxVirtualServerArray::setStepInterval(std::chrono::milliseconds interval)
+{
+    d->stepTimer.setInterval(interval);
+}
+
+void ZMarviloxVirtualServerArray::stepNow()
+{
+    switchActiveMarvilox();
 }
 
 void ZMarviloxVirtualServerArray::on_buttonStop_clicked()

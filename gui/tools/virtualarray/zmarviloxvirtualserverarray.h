@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 #include "gui/zguiglobal.h"
 
 #include <QMainWindow>
@@ -25,6 +27,11 @@ public:
     void setAccountName(const QString &name);
     /// Only its digest is kept. An empty password means no account.
     void setAccountPassword(const QString &password);
+
+    /// How long the signal stays at one analyser of a running array before it moves on; 1.5 s at first.
+    void setStepInterval(std::chrono::milliseconds interval);
+    /// Moves the signal on to the next analyser now, as each step does.
+    void stepNow();
 
 private slots:
     void on_editSizeHorizontal_valueChanged(int width);

@@ -113,7 +113,7 @@ protected:
         return user.boxes().last();
     }
 
-    void endSilence() { child<QTimer>(&dialog, "endTimer")->start(0); }
+    void endSilence() { EXPECT_TRUE(dialog.endSilence()); }
 
     ModalResponder user;
     ZGpsFileDialog dialog;

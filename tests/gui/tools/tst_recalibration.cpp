@@ -88,18 +88,19 @@ protected:
     {
         window = std::make_unique<ZNFStaticRecal>();
         // The tests decide when these run out.
-        for (const char *name : {"loggingTimer", "guardTimer"})
-            child<QTimer>(window.get(), name)->setInterval(std::chrono::hours(1));
+        for (const Wait wait : {Wait::LoggingRun, Wait::Answer})
+            window->setWaitLength(wait, std::chrono::hours(1));
     }
 
-    void expire(const char *timer) { QMetaObject::invokeMethod(child<QTimer>(window.get(), timer), "timeout"); }
+    using Wait = ZNFStaticRecal::Wait;
+    void expire(Wait wait) { EXPECT_TRUE(window->reach(wait)) << int(wait); }
     void pressQuit() { child<QPushButton>(window.get(), "buttonQuit")->click(); }
     QString status() const { return child<QLineEdit>(window.get(), "lineEdit")->text(); }
     QString statusBar() const { return window->statusBar()->currentMessage(); }
     bool hasColor(const char *name) const { return child(window.get(), "lineEdit")->styleSheet().contains(name); }
     int progress() const { return child<QProgressBar>(window.get(), "progressBar")->value(); }
     bool isIdle() const { return child(window.get(), "buttonStart")->isEnabled(); }
-    bool isLogging() const { return child<QTimer>(window.get(), "loggingTimer")->isActive(); }
+    bool isLogging() const { return window->isWaiting(Wait::LoggingRun); }
 
     std::unique_ptr<ZNFStaticRecal> window;
 };
@@ -123,7 +124,7 @@ protected:
         ScriptedDevice::Levels levels(2 * ZSweepProcessor::TimeDomainSweepLength + 1, -100);
         levels[7] = maximum;
         device->play(levels);
-        expire("loggingTimer");
+        expire(Wait::LoggingRun);
     }
 
     /// The maxima are 1000, then \a base + 1 to \a base + 10.
@@ -161,7 +162,7 @@ protected:
         for (int run = 0; run < RunsPerAxis; ++run) {
             const LogCapture log;
             ASSERT_TRUE(eventually([&] { return log.contains("recording sweep"); }));
-            expire("loggingTimer");
+            expire(Wait::LoggingRun);
         }
     }
 
@@ -214,7 +215,7 @@ TEST_F(Recalibration, EveryWayOutOfARunPutsTheOldOffsetsBack)
         {"", [&] { pressQuit(); }},
         {"", [&] { window->QWidget::close(); }},
         {"", [&] { openWindow(); }},
-        {"no measurement values recorded for logrun 1", [&] { expire("loggingTimer"); }},
+        {"no measurement values recorded for logrun 1", [&] { expire(Wait::LoggingRun); }},
         {"wrong sensor setting: 6 (expected 4)", [&] { device->setVariable(SV::Sensor, 6); }},
         {"could not write the new calibration (status 2)",
          [&] {
@@ -308,8 +309,7 @@ TEST_F(Recalibration, ShowsTheOffsetsThatItCouldNotRestore)
         [&] {
             device->holdingBack = true;
             pressQuit();
-            expire("restoreTimer");
-            child<QTimer>(window.get(), "restoreTimer")->stop();
+            expire(Wait::Restore);
         },
         [&] { device.reset(); },
     };
@@ -417,7 +417,7 @@ TEST_F(UsbRecalibration, StartsOverWhenTheAnalyserDoesNotTakeItsSettings)
     window->startCalibration();
     ASSERT_TRUE(eventually([&] { return status() == "Setting Calibration Parameters"; }));
 
-    expire("guardTimer");
+    expire(Wait::Answer);
     EXPECT_TRUE(eventually([&] { return connected.size() == 2; }));
     EXPECT_EQ(ZMarviloxFactory::openDevices().size(), 1);
     EXPECT_EQ(analyser->file(OffsetFile), OldOffsets);

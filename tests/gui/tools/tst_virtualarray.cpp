@@ -52,11 +52,11 @@ QString logIn(quint16 port, const QByteArray &name, const QByteArray &password)
 class VirtualArray : public testing::Test
 {
 protected:
-    VirtualArray() { child<QTimer>(&window, "stepTimer")->setInterval(std::chrono::hours(1)); }
+    VirtualArray() { window.setStepInterval(std::chrono::hours(1)); }
 
     void set(const char *field, int value) { child<QSpinBox>(&window, field)->setValue(value); }
     void press(const char *button) { click(child(&window, button)); }
-    void step() { QMetaObject::invokeMethod(child<QTimer>(&window, "stepTimer"), "timeout"); }
+    void step() { window.stepNow(); }
 
     void build(int width, int height)
     {
