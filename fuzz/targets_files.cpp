@@ -1,4 +1,5 @@
 #include "core/processing/levelcalibration/zlevelcalibrationdata.h"
+#include "core/processing/levelcalibration/zlevelmatrix_p.h"
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/profiles/zprofile.h"
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
@@ -131,10 +132,37 @@ void FuzzTargets::suppression(const QByteArray &bytes)
     ZPeakSuppressionCustom suppression(nullptr, &buffer);
 }
 
+// A level matrix as the calibration panel loads it from its cache, and the offsets that it then gives. The input is
+// read as it stands, and once more as a whole matrix: its head, and then the bytes after the head over and over, so
+// that a short input reaches what follows a good head too. A matrix that was read is written again with its cells as
+// they were read.
 void FuzzTargets::levelMatrix(const QByteArray &bytes)
 {
-    static ZLevelCalibrationData data;
+    static ZLevelCalibrationData data; // A matrix takes megabytes.
     data.unserializeMatrix(writeFuzzFile(bytes, QStringLiteral(".matrix")), true);
+
+    constexpr int HeadBytes = 66; // What QDataStream makes of the head: its floats are written as doubles.
+    constexpr qint64 WholeBytes = HeadBytes + ZLevelMatrix::RowCount * ZLevelMatrix::ColumnCount;
+    const QByteArray cells = bytes.mid(HeadBytes);
+    if (cells.isEmpty())
+        return;
+    QByteArray whole = bytes.left(HeadBytes);
+    whole.reserve(int(WholeBytes + cells.size()));
+    while (whole.size() < WholeBytes)
+        whole += cells;
+    whole.truncate(int(WholeBytes));
+    if (!data.unserializeMatrix(writeFuzzFile(whole, QStringLiteral(".matrix")), true))
+        return;
+
+    // The head is written as it should be: its floats are read as floats, and a double near one reads as it.
+    const QString copy = fuzzFolder() + QStringLiteral("/copy.matrix");
+    if (!data.serializeMatrix(copy) || readFuzzFile(copy).mid(HeadBytes) != whole.mid(HeadBytes))
+        qFatal("A level matrix is not written as it was read");
+    for (const double megahertz : {-1.0, 0.0, 0.5, 900.0, 9'999.0, 10'000.0, 1e9})
+        for (const double level : {-1e9, -200.0, -120.25, 0.0, 99.5, 1e9, qQNaN()})
+            data.offset(ZFrequency(megahertz, ZFrequency::MHz), level);
+    data.fillDown(0, ZLevelCalibrationData::MAX_FREQ_INDEX);
+    data.fillUp(0, ZLevelCalibrationData::MAX_FREQ_INDEX);
 }
 
 void FuzzTargets::levelComponents(const QByteArray &bytes)

@@ -22,10 +22,19 @@ void FuzzTargets::pcodeDisassemble(const QByteArray &bytes)
     ZPcodeScript::disassemble(bytes).assemble();
 }
 
+// An export as the file manager imports it: each record becomes a raw file to be written to the analyser. What is
+// read, written again, reads back the same.
 void FuzzTargets::filesystemExport(const QByteArray &bytes)
 {
-    if (const auto records = ZFilesystemExport::parse(bytes))
-        ZFilesystemExport::serialize(*records);
+    const auto records = ZFilesystemExport::parse(bytes);
+    if (!records)
+        return;
+    for (const auto &[fileId, content] : *records) {
+        const ZMarviloxFile file = {fileId, QStringLiteral("import"), content, MarviloxFileType::RawData};
+        file.serialize();
+    }
+    if (ZFilesystemExport::parse(ZFilesystemExport::serialize(*records)) != records)
+        qFatal("An export does not read back as it was written");
 }
 
 // The first two bytes are the file id; of the third, the lowest bit is the family and the next two choose an edit.
@@ -68,9 +77,12 @@ void FuzzTargets::fileEditor(const QByteArray &bytes)
 void FuzzTargets::usbCapture(const QByteArray &bytes)
 {
     for (const ZUsbCapture::Table *table : {&ZUsbCapture::_commands, &ZUsbCapture::_replies}) {
+        // As the protocol viewer opens a file: it asks first whether it is a capture of that direction at all.
+        ZUsbCapture::whyNoCapture(bytes, *table);
         for (const ZUsbCapture::Frame &frame : ZUsbCapture::split(bytes, *table))
             ZUsbCapture::fieldText(frame);
         ZUsbCapture::toHtml(bytes, *table);
+        ZUsbCapture::toHtml(bytes, *table, /*includeData=*/false);
     }
 }
 
