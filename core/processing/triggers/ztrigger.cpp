@@ -107,6 +107,9 @@ class ZTriggerData : public QSharedData
 {
 public:
     std::optional<Threshold> thresholdAt(const ZFrequency &frequency) const;
+    /// The same for the value at \a index of its sweep. A limit's threshold is kept for each place of the sweep, as
+    /// the frequencies repeat from sweep to sweep and the limit's curve does not change.
+    std::optional<Threshold> thresholdAt(const ZFrequency &frequency, int index);
     /// Whether \a value reaches \a threshold, as reaches() tells, or nothing where only converting it can tell.
     /// \a index is the value's place in its sweep.
     std::optional<bool> reachesQuickly(const ZMeasurementValue &value, const Threshold &threshold, int index);
@@ -140,6 +143,15 @@ public:
         std::optional<double> level;
     };
     std::vector<QuickThreshold> quickThresholds;
+
+    /// The threshold of the limit at one place of the sweep, for its frequency.
+    struct LimitThreshold
+    {
+        ZFrequency frequency;
+        const ZLimit *limit = nullptr;
+        std::optional<Threshold> threshold;
+    };
+    std::vector<LimitThreshold> limitThresholds; ///< Emptied when another limit is set.
 };
 
 std::optional<Threshold> ZTriggerData::thresholdAt(const ZFrequency &frequency) const
@@ -149,6 +161,18 @@ std::optional<Threshold> ZTriggerData::thresholdAt(const ZFrequency &frequency) 
     if (!reference.isEmpty())
         return referenceThreshold(reference, frequency);
     return Threshold{value, unit};
+}
+
+std::optional<Threshold> ZTriggerData::thresholdAt(const ZFrequency &frequency, int index)
+{
+    if (!usesLimit || !limit || index < 0)
+        return thresholdAt(frequency);
+    if (size_t(index) >= limitThresholds.size())
+        limitThresholds.resize(size_t(index) + 1);
+    LimitThreshold &kept = limitThresholds[size_t(index)];
+    if (kept.limit != limit || kept.frequency != frequency)
+        kept = {frequency, limit, limitThreshold(*limit, frequency)};
+    return kept.threshold;
 }
 
 ZTrigger::ZTrigger()
@@ -199,6 +223,8 @@ void ZTrigger::setLimit(const ZLimit *limit)
 {
     d->limit = limit;
     d->usesLimit = limit != nullptr;
+    // A new limit may lie where one that was deleted lay.
+    d->limitThresholds.clear();
 }
 
 ZSweep ZTrigger::reference() const
@@ -353,7 +379,7 @@ bool ZTrigger::matchValue(const ZMeasurementValue &value, int index) const
         return false;
     if (d->matchFrequency && (value.frequency < d->startFrequency || value.frequency > d->stopFrequency))
         return false;
-    const std::optional<Threshold> threshold = d->thresholdAt(value.frequency);
+    const std::optional<Threshold> threshold = d->thresholdAt(value.frequency, index);
     if (!threshold)
         return false;
 

@@ -366,6 +366,34 @@ TEST(TriggerSetup, LeavesOutWhatCannotComeBackRight)
 /// into that unit, where that gives the same answer: it must match exactly where converting each value does. The
 /// levels lie at the threshold, a few steps of rounding beside it, at the edges of the margin and far from it, for
 /// every pair of units, a few gains and frequencies, and both directions.
+// A limit's threshold is kept for each place of the sweep: it must follow that place to another frequency, and the
+// trigger to another limit.
+TEST_F(Triggers, KeepALimitsThresholdThatFollowsTheFrequencyOfItsPlaceAndTheLimit)
+{
+    ZLimitUserdefined steps("Steps", {}, mhz(100), mhz(300), ZUnit::Dbm);
+    steps.addSection(mhz(100), mhz(200), -30, -30, ZLimitUserdefined::LinearInterpolation);
+    steps.addSection(mhz(200), mhz(300), -60, -60, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined flat("Flat", {}, mhz(100), mhz(300), ZUnit::Dbm);
+    flat.addSection(mhz(100), mhz(300), -50, -50, ZLimitUserdefined::LinearInterpolation);
+
+    ZTrigger onLimit;
+    const struct
+    {
+        const ZLimit *limit;
+        int megahertz;
+        bool matches; ///< For -40 dBm at place 3.
+    } cases[] = {
+        {&steps, 150, false}, {&steps, 150, false}, {&steps, 250, true}, {&steps, 150, false},
+        {&flat, 150, true},   {&flat, 250, true},   {&steps, 250, true}, {&steps, 150, false},
+    };
+    for (const auto &c : cases) {
+        if (onLimit.limit() != c.limit)
+            onLimit.setLimit(c.limit);
+        EXPECT_EQ(onLimit.matchValue(dbm(-40, c.megahertz), 3), c.matches) << &c - cases;
+        EXPECT_EQ(onLimit.matchValue(dbm(-40, c.megahertz)), c.matches) << &c - cases;
+    }
+}
+
 TEST(TriggerThresholds, AValueComparedInItsOwnUnitMatchesAsItsConversionDoes)
 {
     const int decibelUnits[] = {ZUnit::Dbm,
