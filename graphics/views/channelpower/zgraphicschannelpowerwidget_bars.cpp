@@ -5,6 +5,7 @@
 #include "graphics/views/channelpower/zgraphicschannelpowerwidget_p.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -126,8 +127,6 @@ void ZGraphicsChannelPowerWidgetPrivate::updateBars(int traceId)
         return;
 
     const ZChannelMeter meter(points, q->measureUnit() ? q->measureUnit()->id : ZUnit::Invalid);
-    const QString traceName = ZSpectrumProcessorTrace::traceName(traceId);
-    const QString unit = q->unitLabel();
     const double graphTop = q->graphRect().top();
     for (Bar &bar : bars) {
         if (bar.traceId != traceId)
@@ -139,7 +138,16 @@ void ZGraphicsChannelPowerWidgetPrivate::updateBars(int traceId)
         const double top = std::min(graphTop + std::max(q->getLevelPosition(scaledValue(bar)), 0.0), bar.base);
         bar.rect.setTop(top);
         bar.rect.setBottom(bar.base);
-        bar.text = barText(bar, traceName, unit);
+        bar.textStale = true;
+    }
+}
+
+void ZGraphicsChannelPowerWidgetPrivate::updateBarTexts()
+{
+    const QString unit = q->unitLabel();
+    for (Bar &bar : bars) {
+        if (std::exchange(bar.textStale, false))
+            bar.text = barText(bar, ZSpectrumProcessorTrace::traceName(bar.traceId), unit);
     }
 }
 

@@ -159,6 +159,7 @@ void ZGraphicsChannelPowerWidget::paint(QPainter *painter, const QStyleOptionGra
 {
     ZGraphicsRasterWidget::paint(painter, option, widget);
 
+    d->updateBarTexts();
     const ZDeviceClip clip(painter);
     painter->save();
     // A part of a number would read as another number.

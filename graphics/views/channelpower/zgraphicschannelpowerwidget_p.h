@@ -28,7 +28,8 @@ public:
     {
         ZMeasurementValue value; ///< In the display unit; unset until the trace has had a point in the channel.
         int traceId = ZTrace::Current;
-        double base = 0.0; ///< The top of the row.
+        double base = 0.0;      ///< The top of the row.
+        bool textStale = false; ///< Its value has changed since its text was written.
     };
 
     /// What the widget has for each trace that it offers.
@@ -59,6 +60,9 @@ public:
     /// The value of \a bar on the level axis.
     double scaledValue(const ZChannelPowerDisplay &bar) const;
     QString barText(const ZChannelPowerDisplay &bar, const QString &traceName, const QString &unit) const;
+    /// Writes the texts of the bars whose values have changed. A long replay changes them with every sweep, and they
+    /// are read only when the view is painted.
+    void updateBarTexts();
 
     // The drawing.
     void drawLines(QPainter *painter) const;
