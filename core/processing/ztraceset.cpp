@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 /// The sweeps are gone through in tiles of this many indices. All sweeps at each index would miss the cache for nearly
@@ -85,7 +89,7 @@ struct TileSums
     {
         for (int i = tile; i < averagedEnd; ++i)
             units[size_t(i - tile)] = newest.at(i).unit;
-        highestSweep.fill(-1);
+        highestSweep.fill(-1.0);
         highestLevel.fill(-std::numeric_limits<double>::infinity());
     }
 
@@ -122,26 +126,66 @@ struct TileSums
         }
         if (findHighest)
             holdHighest(sweepIndex, values, end);
-        for (int i = first; i < summedEnd; ++i) {
+        int i = first;
+#if defined(__SSE2__)
+        // Two indices at a time, each added as below: the sums stay the same to the bit.
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d one = _mm_set1_pd(1.0);
+        for (; i + 2 <= summedEnd; i += 2) {
+            const size_t slot = size_t(i - first);
+            const __m128d value = _mm_loadu_pd(values + i);
+            const __m128d finite = finiteLanes(value, zero);
+            _mm_storeu_pd(&sums[slot], _mm_add_pd(_mm_loadu_pd(&sums[slot]), _mm_and_pd(value, finite)));
+            _mm_storeu_pd(&counts[slot], _mm_add_pd(_mm_loadu_pd(&counts[slot]), _mm_and_pd(one, finite)));
+        }
+#endif
+        for (; i < summedEnd; ++i) {
             const size_t slot = size_t(i - first);
             const double value = values[i];
             const bool finite = std::isfinite(value);
             sums[slot] += finite ? value : 0.0;
-            counts[slot] += int(finite);
+            counts[slot] += finite ? 1.0 : 0.0;
         }
     }
 
+#if defined(__SSE2__)
+    /// All bits set in the lanes of \a value that are finite: only there is the value less itself 0.
+    static __m128d finiteLanes(__m128d value, __m128d zero)
+    {
+        return _mm_cmpeq_pd(_mm_sub_pd(value, value), zero);
+    }
+#endif
+
     /// As add() finds the highest levels. Where no sweep has one yet, the highest level is -infinity, which any finite
-    /// level exceeds; choosing without a branch spares the mispredictions that noisy levels cause.
+    /// level exceeds. Two indices are taken at a time, choosing without a branch: that spares the mispredictions that
+    /// noisy levels cause.
     void holdHighest(int sweepIndex, const double *values, int end)
     {
-        for (int i = first; i < end; ++i) {
+        constexpr double None = -std::numeric_limits<double>::infinity();
+        int i = first;
+#if defined(__SSE2__)
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d none = _mm_set1_pd(None);
+        const __m128d index = _mm_set1_pd(double(sweepIndex));
+        for (; i + 2 <= end; i += 2) {
+            const size_t slot = size_t(i - first);
+            const __m128d value = _mm_loadu_pd(values + i);
+            const __m128d finite = finiteLanes(value, zero);
+            const __m128d level = _mm_or_pd(_mm_and_pd(finite, value), _mm_andnot_pd(finite, none));
+            const __m128d held = _mm_loadu_pd(&highestLevel[slot]);
+            const __m128d higher = _mm_cmpgt_pd(level, held);
+            _mm_storeu_pd(&highestLevel[slot], _mm_max_pd(level, held));
+            const __m128d sweep = _mm_loadu_pd(&highestSweep[slot]);
+            _mm_storeu_pd(&highestSweep[slot], _mm_or_pd(_mm_and_pd(higher, index), _mm_andnot_pd(higher, sweep)));
+        }
+#endif
+        for (; i < end; ++i) {
             const size_t slot = size_t(i - first);
             const double value = values[i];
-            const double level = std::isfinite(value) ? value : -std::numeric_limits<double>::infinity();
-            const int higher = int(level > highestLevel[slot]);
+            const double level = std::isfinite(value) ? value : None;
+            if (level > highestLevel[slot])
+                highestSweep[slot] = sweepIndex;
             highestLevel[slot] = std::max(highestLevel[slot], level);
-            highestSweep[slot] += higher * (sweepIndex - highestSweep[slot]);
         }
     }
 
@@ -149,7 +193,7 @@ struct TileSums
     void takeHighest(const SweepPointers &sweeps, int tileEnd, std::vector<ZMeasurementValue> &highest) const
     {
         for (int i = first; i < tileEnd; ++i) {
-            if (const int s = highestSweep[size_t(i - first)]; s >= 0)
+            if (const int s = int(highestSweep[size_t(i - first)]); s >= 0)
                 highest[size_t(i)] = sweeps[s]->at(i);
         }
     }
@@ -171,7 +215,7 @@ struct TileSums
             const double level = unitAt(i) == units[slot] ? value : sweep.at(i).convertTo(units[slot]).value;
             if (std::isfinite(level)) {
                 sums[slot] += level;
-                ++counts[slot];
+                counts[slot] += 1.0;
             }
         }
     }
@@ -179,10 +223,10 @@ struct TileSums
     const int first;
     const int averagedEnd;
     std::array<double, TileSize> sums = {};
-    std::array<int, TileSize> counts = {};
+    std::array<double, TileSize> counts = {}; ///< Whole numbers, kept as doubles to be added beside the sums.
     std::array<quint8, TileSize> units = {};
-    /// Of the sweep with the highest level so far at each index, -1 while none has one.
-    std::array<int, TileSize> highestSweep;
+    /// Of the sweep with the highest level so far at each index, -1 while none has one; whole numbers, as doubles.
+    std::array<double, TileSize> highestSweep;
     std::array<double, TileSize> highestLevel;
 };
 
@@ -372,7 +416,7 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &l
             tileSums.takeHighest(sweeps, tileEnd, *highest);
         for (int i = tile; i < tileSums.averagedEnd; ++i) {
             ZMeasurementValue mean = newest.at(i);
-            const int count = tileSums.counts[size_t(i - tile)];
+            const double count = tileSums.counts[size_t(i - tile)];
             mean.value = count > 0 ? tileSums.sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();
             average.put(i, mean);
         }
