@@ -17,52 +17,69 @@ ZChannelMeter::ZChannelMeter(const ZSweep::Points &trace, int unit)
     m_points.reserve(size_t(trace.size()));
     std::copy_if(trace.begin(), trace.end(), std::back_inserter(m_points),
                  [](const ZMeasurementValue &point) { return !point.isUnset(); });
+    m_levels.reserve(m_points.size());
+    for (const ZMeasurementValue &point : m_points)
+        m_levels.push_back(point.convertTo(m_unit).value);
+}
+
+std::pair<size_t, size_t> ZChannelMeter::indicesOf(const ZFrequency &begin, const ZFrequency &end) const
+{
+    const auto first = std::partition_point(m_points.begin(), m_points.end(),
+                                            [&](const ZMeasurementValue &p) { return p.frequency < begin; });
+    const auto last =
+        std::partition_point(first, m_points.end(), [&](const ZMeasurementValue &p) { return p.frequency <= end; });
+    return {size_t(first - m_points.begin()), size_t(last - m_points.begin())};
 }
 
 template <typename Visitor>
 void ZChannelMeter::forEachPoint(const ZFrequency &begin, const ZFrequency &end, Visitor visit) const
 {
-    auto point = std::partition_point(m_points.begin(), m_points.end(),
-                                      [&](const ZMeasurementValue &p) { return p.frequency < begin; });
-    for (; point != m_points.end() && point->frequency <= end; ++point)
-        visit(*point);
+    const auto [first, last] = indicesOf(begin, end);
+    for (size_t i = first; i < last; ++i)
+        visit(m_points[i]);
 }
 
 template <typename Visitor>
 void ZChannelMeter::forEachLevel(const ZFrequency &begin, const ZFrequency &end, Visitor visit) const
 {
-    forEachPoint(begin, end, [&](const ZMeasurementValue &point) {
-        if (const ZMeasurementValue level = point.convertTo(m_unit); std::isfinite(level.value))
-            visit(level);
-    });
+    const auto [first, last] = indicesOf(begin, end);
+    for (size_t i = first; i < last; ++i) {
+        if (std::isfinite(m_levels[i]))
+            visit(i, m_levels[i]);
+    }
 }
 
 template <typename Comparison>
 ZChannelMeter::Result ZChannelMeter::extreme(const ZFrequency &begin, const ZFrequency &end, Comparison exceeds) const
 {
-    Result result;
-    forEachLevel(begin, end, [&](const ZMeasurementValue &level) {
-        if (!result || exceeds(level.value, result->value))
-            result = level;
+    std::optional<size_t> found;
+    double extremeLevel = 0.0;
+    forEachLevel(begin, end, [&](size_t index, double level) {
+        if (!found || exceeds(level, extremeLevel)) {
+            found = index;
+            extremeLevel = level;
+        }
     });
-    return result;
+    return found ? Result(m_points[*found].convertTo(m_unit)) : std::nullopt;
 }
 
 template <typename Weight>
 ZChannelMeter::Result ZChannelMeter::mean(const ZFrequency &begin, const ZFrequency &end, Weight weightAt) const
 {
-    Result result;
+    std::optional<size_t> first;
     double sum = 0.0;
     double weights = 0.0;
-    forEachLevel(begin, end, [&](const ZMeasurementValue &level) {
-        if (!result)
-            result = level;
-        const double weight = weightAt(level.frequency);
-        sum += weight * level.value;
+    forEachLevel(begin, end, [&](size_t index, double level) {
+        if (!first)
+            first = index;
+        const double weight = weightAt(m_points[index].frequency);
+        sum += weight * level;
         weights += weight;
     });
-    if (result)
-        result->value = sum / weights;
+    if (!first)
+        return std::nullopt;
+    ZMeasurementValue result = m_points[*first].convertTo(m_unit);
+    result.value = sum / weights;
     return result;
 }
 

@@ -4,6 +4,7 @@
 #include "graphics/zgraphicsglobal.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 /// Reduces the points of a trace that lie in a channel to one level.
@@ -31,10 +32,12 @@ public:
     Result meanPower(const ZFrequency &begin, const ZFrequency &end) const;
 
 private:
+    /// The indices of the points of the channel.
+    std::pair<size_t, size_t> indicesOf(const ZFrequency &begin, const ZFrequency &end) const;
     /// Calls \a visit with each point of the channel, as it was measured.
     template <typename Visitor>
     void forEachPoint(const ZFrequency &begin, const ZFrequency &end, Visitor visit) const;
-    /// The same with the points converted, and without those whose level is not finite then.
+    /// Calls \a visit with the index and the converted level of each point of the channel whose level is finite then.
     template <typename Visitor>
     void forEachLevel(const ZFrequency &begin, const ZFrequency &end, Visitor visit) const;
     template <typename Comparison>
@@ -43,5 +46,8 @@ private:
     Result mean(const ZFrequency &begin, const ZFrequency &end, Weight weightAt) const;
 
     std::vector<ZMeasurementValue> m_points;
+    /// The level of each point in the meter's unit. A view asks for many channels, which may overlap, after every
+    /// sweep, so each point is converted once.
+    std::vector<double> m_levels;
     int m_unit;
 };
