@@ -223,7 +223,21 @@ QDateTime SweepClock::readIso(const QString &text)
 
 QDateTime readSweepTime(QStringView text)
 {
-    return hasSweepTimeShape(text) ? QDateTime::fromString(text.toString(), Qt::ISODateWithMs) : QDateTime();
+    if (!hasSweepTimeShape(text))
+        return {};
+    const auto number = [text](int first, int length) {
+        int value = 0;
+        for (const QChar digit : text.mid(first, length))
+            value = value * 10 + (digit.unicode() - '0');
+        return value;
+    };
+    // Every sweep has two times, and Qt's reading of them took a tenth of the reading of a sweep. It stands in for
+    // what is no plain date and time, such as 24:00:00.000 for the end of a day.
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), number(20, 3));
+    if (date.isValid() && time.isValid())
+        return QDateTime(date, time);
+    return QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
 }
 
 ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding)

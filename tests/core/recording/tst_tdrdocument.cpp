@@ -510,6 +510,36 @@ TEST_P(TdrReaders, ReadTheSameHeadFromTheSameRecording)
     EXPECT_EQ(nested->calibration("cable").label(), "5 m");
 }
 
+// A time that is no time of day is no sweep time, and the end of a day is the start of the next.
+TEST_P(TdrReaders, ReadASweepTimeOnlyWhereItIsAClockTime)
+{
+    const struct
+    {
+        const char *text;
+        QDateTime time;
+    } cases[] = {
+        {"2024-03-01T12:00:00.000", QDateTime({2024, 3, 1}, {12, 0})},
+        {"2024-12-31T23:59:59.999", QDateTime({2024, 12, 31}, {23, 59, 59, 999})},
+        {"2024-02-29T00:00:00.001", QDateTime({2024, 2, 29}, {0, 0, 0, 1})},
+        {"2023-02-29T12:00:00.000", QDateTime()},
+        {"2024-13-01T12:00:00.000", QDateTime()},
+        {"2024-03-01T12:60:00.000", QDateTime()},
+        {"2024-03-01T12:00:61.000", QDateTime()},
+        {"2024-03-01T24:00:00.000", QDateTime({2024, 3, 2}, {0, 0})},
+        {"2024-03-01T24:00:00.001", QDateTime()},
+        {"0000-03-01T12:00:00.000", QDateTime()},
+        {"2024-03-01 12:00:00.000", QDateTime()},
+        {"2024-03-01T12:00:00", QDateTime()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto document = read(recordingOf(QByteArray("<Sweep><StartDate>") + c.text + "</StartDate></Sweep>"));
+        ASSERT_EQ(document->sweepCount(), 1);
+        EXPECT_EQ(document->sweepAt(0).startTime(), c.time);
+        EXPECT_EQ(document->sweepAt(0).startTime().isValid(), c.time.isValid());
+    }
+}
+
 TEST_P(TdrReaders, KeepEverySweepWhateverElseIsOddInIt)
 {
     const LogCapture log;
