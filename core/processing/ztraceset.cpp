@@ -83,12 +83,17 @@ SweepPointers pointersTo(ZSweepRange sweeps)
 /// average takes the units of \a newest, and covers the indices before \a averagedEnd.
 struct TileSums
 {
-    TileSums(const ZSweep &newest, int tile, int averagedEnd)
+    /// \a newestRow holds the levels of \a newest, or is null.
+    TileSums(const ZSweep &newest, const ZSweepLevels *newestRow, int tile, int averagedEnd)
         : first(tile)
         , averagedEnd(averagedEnd)
     {
-        for (int i = tile; i < averagedEnd; ++i)
-            units[size_t(i - tile)] = newest.at(i).unit;
+        // The row lies in one block; the points of the sweep lie scattered.
+        if (newestRow && newestRow->fits(newest))
+            std::copy(newestRow->units.begin() + tile, newestRow->units.begin() + averagedEnd, units.begin());
+        else
+            for (int i = tile; i < averagedEnd; ++i)
+                units[size_t(i - tile)] = newest.at(i).unit;
         highestSweep.fill(-1.0);
         highestLevel.fill(-std::numeric_limits<double>::infinity());
     }
@@ -284,7 +289,7 @@ void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::v
     const int size = int(highest.size());
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
-        TileSums tileSums(*pointers.last(), tile, tile);
+        TileSums tileSums(*pointers.last(), nullptr, tile, tile);
         tileSums.addAll(pointers, levels, tileEnd, true);
         tileSums.takeHighest(pointers, tileEnd, highest);
     }
@@ -403,6 +408,7 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &l
                            std::vector<ZMeasurementValue> *highest)
 {
     const ZSweep &newest = *sweeps.last();
+    const ZSweepLevels *newestRow = levels.size() == sweeps.size() ? levels.last() : nullptr;
     int size = newest.size();
     if (highest) {
         clearHighest(sweeps, *highest);
@@ -410,7 +416,7 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &l
     }
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
-        TileSums tileSums(newest, tile, std::min(tileEnd, newest.size()));
+        TileSums tileSums(newest, newestRow, tile, std::min(tileEnd, newest.size()));
         tileSums.addAll(sweeps, levels, tileEnd, highest != nullptr);
         if (highest)
             tileSums.takeHighest(sweeps, tileEnd, *highest);
