@@ -12,23 +12,53 @@ constexpr double EdgeWeightLoss = 0.99;
 } // namespace
 
 ZChannelMeter::ZChannelMeter(const ZSweep::Points &trace, int unit)
-    : m_unit(unit)
 {
+    take(trace, unit);
+}
+
+void ZChannelMeter::take(const ZSweep::Points &trace, int unit)
+{
+    m_unit = unit;
+    m_points.clear();
     m_points.reserve(size_t(trace.size()));
     std::copy_if(trace.begin(), trace.end(), std::back_inserter(m_points),
                  [](const ZMeasurementValue &point) { return !point.isUnset(); });
+    m_levels.clear();
     m_levels.reserve(m_points.size());
     for (const ZMeasurementValue &point : m_points)
         m_levels.push_back(point.convertTo(m_unit).value);
+    m_asked = 0;
+}
+
+bool ZChannelMeter::stillHolds(const Span &span, const ZFrequency &begin, const ZFrequency &end) const
+{
+    const size_t count = m_points.size();
+    if (!(span.begin == begin) || !(span.end == end) || span.first > span.last || span.last > count)
+        return false;
+    // The points are sorted, so the borders of the span alone tell whether it is the channel's.
+    const bool firstHolds = (span.first == 0 || m_points[span.first - 1].frequency < begin)
+                         && (span.first == count || !(m_points[span.first].frequency < begin));
+    const bool lastHolds = (span.last == span.first || m_points[span.last - 1].frequency <= end)
+                        && (span.last == count || !(m_points[span.last].frequency <= end));
+    return firstHolds && lastHolds;
 }
 
 std::pair<size_t, size_t> ZChannelMeter::indicesOf(const ZFrequency &begin, const ZFrequency &end) const
 {
+    const size_t asked = m_asked++;
+    if (asked < m_spans.size() && stillHolds(m_spans[asked], begin, end))
+        return {m_spans[asked].first, m_spans[asked].last};
+
     const auto first = std::partition_point(m_points.begin(), m_points.end(),
                                             [&](const ZMeasurementValue &p) { return p.frequency < begin; });
     const auto last =
         std::partition_point(first, m_points.end(), [&](const ZMeasurementValue &p) { return p.frequency <= end; });
-    return {size_t(first - m_points.begin()), size_t(last - m_points.begin())};
+    const Span span{begin, end, size_t(first - m_points.begin()), size_t(last - m_points.begin())};
+    if (asked < m_spans.size())
+        m_spans[asked] = span;
+    else if (asked == m_spans.size())
+        m_spans.push_back(span);
+    return {span.first, span.last};
 }
 
 template <typename Visitor>

@@ -16,9 +16,15 @@ class ZGRAPHICS_EXPORT ZChannelMeter
 public:
     using Result = std::optional<ZMeasurementValue>;
 
+    /// A meter without points, until it takes a trace.
+    ZChannelMeter() = default;
     /// \a trace must be sorted by frequency, but for points that were never measured. With a \a unit of ZUnit::Invalid
     /// the levels are not converted.
     ZChannelMeter(const ZSweep::Points &trace, int unit);
+
+    /// Measures \a trace from now on. A view measures the same channels in the same order after every sweep, and the
+    /// points of each are found again at once where they lie where they lay in the trace before.
+    void take(const ZSweep::Points &trace, int unit);
 
     /// The first of the highest points.
     Result highest(const ZFrequency &begin, const ZFrequency &end) const;
@@ -45,9 +51,24 @@ private:
     template <typename Weight>
     Result mean(const ZFrequency &begin, const ZFrequency &end, Weight weightAt) const;
 
+    /// Where the points of a channel were found, with the points before \a first lower than \a begin and those from
+    /// \a last on higher than \a end.
+    struct Span
+    {
+        ZFrequency begin;
+        ZFrequency end;
+        size_t first = 0;
+        size_t last = 0;
+    };
+    bool stillHolds(const Span &span, const ZFrequency &begin, const ZFrequency &end) const;
+
     std::vector<ZMeasurementValue> m_points;
     /// The level of each point in the meter's unit. A view asks for many channels, which may overlap, after every
     /// sweep, so each point is converted once.
     std::vector<double> m_levels;
-    int m_unit;
+    int m_unit = ZUnit::Invalid;
+    /// The channels in the order they were asked for, and the number asked for since the trace was taken. Finding
+    /// them leaves the results as they are, so the const functions keep them.
+    mutable std::vector<Span> m_spans;
+    mutable size_t m_asked = 0;
 };

@@ -126,7 +126,8 @@ void ZGraphicsChannelPowerWidgetPrivate::updateBars(int traceId)
     if (bars.empty() || points.isEmpty())
         return;
 
-    const ZChannelMeter meter(points, q->measureUnit() ? q->measureUnit()->id : ZUnit::Invalid);
+    ZChannelMeter &meter = meters[size_t(traceId)];
+    meter.take(points, q->measureUnit() ? q->measureUnit()->id : ZUnit::Invalid);
     const double graphTop = q->graphRect().top();
     for (Bar &bar : bars) {
         if (bar.traceId != traceId)

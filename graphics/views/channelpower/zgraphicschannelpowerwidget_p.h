@@ -75,6 +75,7 @@ public:
     std::vector<ZChannelInfoDisplay> rows;
     std::vector<ZChannelPowerDisplay> bars; ///< Those of one entry follow each other, the highest first.
     std::array<Trace, ZTrace::Count> traces;
+    std::array<ZChannelMeter, ZTrace::Count> meters; ///< Each measures its trace after every sweep.
     ZChannelInfo::RangeType channelType = ZChannelInfo::Provider;
     ZGraphicsChannelPowerWidget::ValueMode mode = ZGraphicsChannelPowerWidget::AbsolutePeaks;
     ZChannelAppearance appearance;

@@ -91,3 +91,38 @@ TEST(ChannelMeter, FieldStrengthsKeepTheGainOfTheAntennaOrProbe)
             EXPECT_NEAR((meter.*measure)(mhz(250), mhz(350)).value().value, c.voltsPerMetre, 1e-5) << c.gain;
     }
 }
+
+// A view keeps its meter and measures its channels again after every sweep; a trace whose points lie elsewhere, or
+// channels asked for in another order, must give what a meter of its own gives.
+TEST(ChannelMeter, MeasuresEachTraceItTakesAsAMeterOfItsOwn)
+{
+    ZSweep::Points shifted = trace({-30, -10, -40, -20, -50, -60});
+    for (ZMeasurementValue &point : shifted)
+        point.frequency += mhz(50);
+    ZSweep::Points longer = trace({-30, -10, -40, -20, -50, -60, -5, -70});
+    ZSweep::Points holes = longer;
+    holes[1] = {};
+    holes[4].value = qQNaN();
+    const std::vector<std::pair<int, int>> channels = {{100, 300}, {250, 450}, {400, 400}, {650, 800}, {0, 50}};
+    std::vector<std::pair<int, int>> reversed(channels.rbegin(), channels.rend());
+
+    ZChannelMeter kept;
+    for (const auto &[points, order] :
+         {std::pair{trace({-30, -10, -40, -20, -50, -60}), channels}, std::pair{shifted, channels},
+          std::pair{longer, channels}, std::pair{longer, reversed}, std::pair{holes, channels}}) {
+        for (const Measure measure : Measures) {
+            kept.take(points, ZUnit::Dbm);
+            const ZChannelMeter fresh(points, ZUnit::Dbm);
+            for (const auto &[begin, end] : order) {
+                SCOPED_TRACE(QString("%1 to %2 MHz of %3 points").arg(begin).arg(end).arg(points.size()).toStdString());
+                const ZChannelMeter::Result expected = (fresh.*measure)(mhz(begin), mhz(end));
+                const ZChannelMeter::Result measured = (kept.*measure)(mhz(begin), mhz(end));
+                ASSERT_EQ(measured.has_value(), expected.has_value());
+                if (expected) {
+                    EXPECT_EQ(measured->value, expected->value);
+                    EXPECT_EQ(measured->frequency, expected->frequency);
+                }
+            }
+        }
+    }
+}
