@@ -124,13 +124,16 @@ void ZHitGrid::drain(const Rates &rates)
     for (size_t y = 0; y < m_countedColumns.size(); ++y) {
         CountedColumns &counted = m_countedColumns[y];
         int *const row = m_counts.data() + qsizetype(y) * width;
-        CountedColumns left;
-        for (int x = counted.first; x < counted.end; ++x) {
+        // A loop without a branch for each cell, and the counted columns then found from both ends.
+        for (int x = counted.first; x < counted.end; ++x)
             row[x] = std::max(row[x] - drain, 0);
-            if (row[x] > 0)
-                left.widen(x, x);
-        }
-        counted = left;
+        int first = counted.first;
+        while (first < counted.end && row[first] == 0)
+            ++first;
+        int end = counted.end;
+        while (end > first && row[end - 1] == 0)
+            --end;
+        counted = first < end ? CountedColumns{first, end} : CountedColumns{};
     }
 }
 
