@@ -125,12 +125,13 @@ void ZHitGrid::drain(const Rates &rates)
         CountedColumns &counted = m_countedColumns[y];
         int *const row = m_counts.data() + qsizetype(y) * width;
         // A loop without a branch for each cell, and the counted columns then found from both ends.
-        for (int x = counted.first; x < counted.end; ++x)
+        const auto [from, to] = counted; // The cells could be taken to overlap the bounds.
+        for (int x = from; x < to; ++x)
             row[x] = std::max(row[x] - drain, 0);
-        int first = counted.first;
-        while (first < counted.end && row[first] == 0)
+        int first = from;
+        while (first < to && row[first] == 0)
             ++first;
-        int end = counted.end;
+        int end = to;
         while (end > first && row[end - 1] == 0)
             --end;
         counted = first < end ? CountedColumns{first, end} : CountedColumns{};

@@ -48,8 +48,20 @@ ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
     return rateAgainst(point, limit, limit.value(point.frequency));
 }
 
+double ZExposure::LimitValues::at(const ZLimit &limit, int index, const ZFrequency &frequency)
+{
+    if (index < 0)
+        return limit.value(frequency);
+    if (size_t(index) >= m_kept.size())
+        m_kept.resize(size_t(index) + 1);
+    Kept &kept = m_kept[size_t(index)];
+    if (kept.limit != &limit || !(kept.frequency == frequency))
+        kept = {frequency, &limit, limit.value(frequency)};
+    return kept.value;
+}
+
 QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
-                                          const ZFrequency &spacing)
+                                          const ZFrequency &spacing, LimitValues *kept)
 {
     QVector<ZRatedPoint> peaks;
     if (points.isEmpty() || count < 1)
@@ -66,7 +78,9 @@ QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZL
     for (auto point = rangeBegin; point != rangeEnd; ++point) {
         // A gap of the limit is as good as outside its range: the ratio that rises to its edge has its maximum there.
         const bool inRange = point->frequency >= begin && point->frequency <= end;
-        const double allowed = inRange ? limit.value(point->frequency) : qQNaN();
+        const int index = int(point - points.begin());
+        const double allowed =
+            !inRange ? qQNaN() : (kept ? kept->at(limit, index, point->frequency) : limit.value(point->frequency));
         ratios.push_back(std::isnan(allowed) ? RatioOutOfRange : rateAgainst(*point, limit, allowed).ratio);
     }
 

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <deque>
+#include <vector>
 
 class ZLimit;
 
@@ -43,13 +44,34 @@ namespace ZExposure {
 /// where the limit is 0.
 ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &limit);
 
+/// The values of limits at the points of a sweep, kept for the sweeps after it, which have the same frequencies in a
+/// recording or a measurement. A limit is asked again where the frequency at a place of the sweep, or the limit,
+/// differs. Limits do not change once made; one that is deleted must be forgotten before another may take its address.
+class ZGRAPHICS_EXPORT LimitValues
+{
+public:
+    /// limit.value(frequency), for the point at \a index of the sweep.
+    double at(const ZLimit &limit, int index, const ZFrequency &frequency);
+    void forget() { m_kept.clear(); }
+
+private:
+    struct Kept
+    {
+        ZFrequency frequency;
+        const ZLimit *limit = nullptr;
+        double value = 0.0;
+    };
+    std::vector<Kept> m_kept;
+};
+
 /// The \a count highest local maxima of the ratio within the range of \a limit, highest first (of equal ones the
 /// higher frequency) and \a spacing apart, the spacing capped as ZSweep::extractPeaks() caps it. As there, a flat top
 /// is one maximum, at its first point (ZPeakRule); unlike there, a ratio that rises to an end of the range, or to a gap
 /// between the sections of the limit, has its maximum at that end. There may be fewer: none when no point lies in the
-/// range where the limit has a value, or none converts into the limit's unit.
+/// range where the limit has a value, or none converts into the limit's unit. \a kept, where given, holds the values of
+/// the limit for the sweeps after this one.
 ZGRAPHICS_EXPORT QVector<ZRatedPoint> findPeaks(const ZSweep::Points &points, const ZLimit &limit, int count,
-                                                const ZFrequency &spacing);
+                                                const ZFrequency &spacing, LimitValues *kept = nullptr);
 
 /// Whether any of \a points lies within the range of \a limit.
 ZGRAPHICS_EXPORT bool isInRange(const ZSweep::Points &points, const ZLimit &limit);

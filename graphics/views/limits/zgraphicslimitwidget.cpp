@@ -32,6 +32,7 @@ ZGraphicsLimitWidgetPrivate::ZGraphicsLimitWidgetPrivate(ZGraphicsLimitWidget *w
 void ZGraphicsLimitWidgetPrivate::useLimit(const ZLimit *newLimit)
 {
     limit = newLimit;
+    limitValues.forget();
     rating = Rating::Possible;
     showLimitName();
     q->reset();
@@ -55,7 +56,7 @@ void ZGraphicsLimitWidgetPrivate::evaluate(const ZSweep &sweep)
         rating = ZExposure::unitMatches(sweep.first(), *limit) ? Rating::Possible : Rating::WrongUnit;
 
     const ZFrequency bandwidth = q->processor()->cache()->frequency(SV::ResolutionBandwidth);
-    const QVector<ZRatedPoint> peaks = ZExposure::findPeaks(sweep, *limit, peakCount, bandwidth);
+    const QVector<ZRatedPoint> peaks = ZExposure::findPeaks(sweep, *limit, peakCount, bandwidth, &limitValues);
     if (peaks.isEmpty()) {
         // Every point in range had a level that could not be rated. Such a sweep measured nothing, so it takes away
         // nothing that the sweeps before it measured.

@@ -58,7 +58,8 @@ public:
     ZConnectionGroup processorConnections;
 
     ZExposureEvaluation evaluation;
-    QTimeZone zone; ///< Of the times of the bars; invalid for this computer's.
+    ZExposure::LimitValues limitValues; ///< Of the limit in use.
+    QTimeZone zone;                     ///< Of the times of the bars; invalid for this computer's.
     Rating rating = Rating::Possible;
     int peakCount = 1;
     QTime countDown;

@@ -234,6 +234,39 @@ TEST(Exposure, PeaksAreThoseOfTheRatioWithinTheLimitsRange)
     EXPECT_THAT(ZExposure::findPeaks(counted, limit, 1, {}), IsEmpty()) << "a unit that does not convert";
 }
 
+// A view keeps the values of its limit from sweep to sweep. Where the frequencies move, a point falls out of the
+// range, or another limit is used, the peaks are those that the limit itself gives.
+TEST(Exposure, PeaksWithTheLimitsValuesKeptAreThoseOfTheLimit)
+{
+    const SteppedLimit stepped;
+    ZLimitUserdefined halved("Halved", {}, mhz(100), mhz(1000), ZUnit::VoltPerMetre);
+    halved.addSection(mhz(100), mhz(1000), 5, 5, ZLimitUserdefined::LinearInterpolation);
+    const ZSweep::Points points = field({1, 1, 4, 1, 1, 1, 30, 1, 20, 1, 1, 500, 1, 1});
+    ZSweep::Points moved = points;
+    for (ZMeasurementValue &point : moved)
+        point.frequency += mhz(250);
+    const ZSweep::Points shorter = points.mid(2);
+
+    const auto peaksOf = [](const QVector<ZRatedPoint> &rated) {
+        std::vector<std::pair<double, double>> found;
+        for (const ZRatedPoint &peak : rated)
+            found.emplace_back(peak.point.frequency.floatValue(), peak.ratio);
+        return found;
+    };
+    ZExposure::LimitValues kept;
+    int sweep = 0;
+    for (const auto &[sweepPoints, limit] : {std::pair<const ZSweep::Points &, const ZLimit &>{points, stepped},
+                                             {points, stepped},
+                                             {moved, stepped},
+                                             {shorter, stepped},
+                                             {points, halved},
+                                             {points, stepped}}) {
+        SCOPED_TRACE(sweep++);
+        EXPECT_EQ(peaksOf(ZExposure::findPeaks(sweepPoints, limit, 3, {}, &kept)),
+                  peaksOf(ZExposure::findPeaks(sweepPoints, limit, 3, {})));
+    }
+}
+
 TEST(Exposure, AFlatTopOrARiseToAnEndOfTheRangeIsAPeak)
 {
     // 10 V/m from 100 to 800 MHz, so that a percentage is ten times the field strength. The sweeps run on to 900 MHz.
