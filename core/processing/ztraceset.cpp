@@ -89,11 +89,12 @@ struct TileSums
         , averagedEnd(averagedEnd)
     {
         // The row lies in one block; the points of the sweep lie scattered.
-        if (newestRow && newestRow->fits(newest))
+        if (newestRow && newestRow->fits(newest)) {
             std::copy(newestRow->units.begin() + tile, newestRow->units.begin() + averagedEnd, units.begin());
-        else
+        } else {
             for (int i = tile; i < averagedEnd; ++i)
                 units[size_t(i - tile)] = newest.at(i).unit;
+        }
         highestSweep.fill(-1.0);
         highestLevel.fill(-std::numeric_limits<double>::infinity());
     }

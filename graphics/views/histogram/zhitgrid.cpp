@@ -125,7 +125,7 @@ void ZHitGrid::drain(const Rates &rates)
         CountedColumns &counted = m_countedColumns[y];
         int *const row = m_counts.data() + qsizetype(y) * width;
         // A loop without a branch for each cell, and the counted columns then found from both ends.
-        const auto [from, to] = counted; // The cells could be taken to overlap the bounds.
+        const auto [from, to] = counted; // Copied: a write to a cell could otherwise be one to the bounds.
         for (int x = from; x < to; ++x)
             row[x] = std::max(row[x] - drain, 0);
         int first = from;
