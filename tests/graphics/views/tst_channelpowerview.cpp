@@ -266,6 +266,32 @@ TEST_F(ChannelPowerView, StacksTheBarsOfAChannelAndLabelsWhatFits)
     EXPECT_THAT(TextRecorder(scene).texts().filter("-50."), IsEmpty());
 }
 
+// The labels are written when the view is painted; each painting shows the values of the latest sweep.
+TEST_F(ChannelPowerView, LabelsTheBarsWithTheValuesOfTheLatestSweep)
+{
+    widget->setTraceEnabled(ZTrace::Maximum, false, false);
+    widget->setTraceEnabled(ZTrace::Average, false, false);
+    widget->setTraceEnabled(ZTrace::Current, true, false);
+    const struct
+    {
+        double offset;
+        const char *north;
+        const char *south;
+    } sweeps[] = {
+        {0.0, "Clear Write: -20.0 dBm", "-50.0 dBm"},
+        {-5.5, "Clear Write: -25.5 dBm", "-55.5 dBm"},
+        {7.25, "Clear Write: -12.8 dBm", "-42.8 dBm"},
+        {-1.0, "Clear Write: -21.0 dBm", "-51.0 dBm"},
+    };
+    for (const auto &sweep : sweeps) {
+        SCOPED_TRACE(sweep.offset);
+        play(sweep.offset);
+        const QStringList texts = TextRecorder(scene).texts();
+        EXPECT_TRUE(texts.contains(sweep.north)) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.contains(sweep.south)) << texts.join(" | ").toStdString();
+    }
+}
+
 TEST_F(ChannelPowerView, DrawsTheBarsAsARecordingOfThemDoes)
 {
     // The outline of a bar in front of a higher one is drawn only where it shows; a recording keeps every outline.
