@@ -46,6 +46,9 @@ void ZHitGrid::reset(const QSize &size, const QBrush &background)
 {
     m_picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_counts.assign(size_t(m_picture.width()) * size_t(m_picture.height()), 0);
+    m_drainedAt.assign(m_counts.size(), 0);
+    m_drains = 0;
+    m_waitingDrain = 0;
     m_countedColumns.assign(size_t(m_picture.height()), {});
     m_shownCounts = m_counts;
     if (m_picture.isNull())
@@ -63,8 +66,11 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
         for (int y = cells.top(); y <= cells.bottom(); ++y) {
             m_countedColumns[size_t(y)].widen(cells.left(), cells.right());
             int *const row = m_counts.data() + qsizetype(y) * grid.width();
-            for (int x = cells.left(); x <= cells.right(); ++x)
+            quint32 *const drainedAt = m_drainedAt.data() + qsizetype(y) * grid.width();
+            for (int x = cells.left(); x <= cells.right(); ++x) {
+                settle(row[x], drainedAt[x]);
                 row[x] = raised<1>(row[x], rates);
+            }
         }
     }
 }
@@ -110,8 +116,10 @@ void ZHitGrid::raiseDownwards(const std::vector<QPoint> &tops, const Rates &rate
 
         m_countedColumns[size_t(y)].widen(reached.first, reached.end - 1);
         int *const row = m_counts.data() + qsizetype(y) * width;
+        quint32 *const drainedAt = m_drainedAt.data() + qsizetype(y) * width;
         for (const int x : columns) {
             int &count = row[x];
+            settle(count, drainedAt[x]);
             count = unsigned(count) < tabled ? table[size_t(count)] : raised<FilledGainDivisor>(count, rates);
         }
     }
@@ -119,15 +127,38 @@ void ZHitGrid::raiseDownwards(const std::vector<QPoint> &tops, const Rates &rate
 
 void ZHitGrid::drain(const Rates &rates)
 {
-    const int drain = rates.drain;
+    // A drain at another rate needs the drains before it applied first, and so does a count that would wrap.
+    if (rates.drain != m_waitingDrain) {
+        settleAll();
+        m_waitingDrain = rates.drain;
+    }
+    if (m_drains == std::numeric_limits<quint32>::max()) {
+        settleAll();
+        std::fill(m_drainedAt.begin(), m_drainedAt.end(), 0);
+        m_drains = 0;
+    }
+    ++m_drains;
+}
+
+void ZHitGrid::settle(int &count, quint32 &drainedAt) const
+{
+    // max(max(c - d, 0) - d, 0) is max(c - 2 d, 0): the drains add up exactly.
+    if (const quint32 waited = m_drains - drainedAt; waited > 0) {
+        count = int(std::max<qint64>(count - qint64(waited) * m_waitingDrain, 0));
+        drainedAt = m_drains;
+    }
+}
+
+void ZHitGrid::settleAll()
+{
     const int width = m_picture.width();
     for (size_t y = 0; y < m_countedColumns.size(); ++y) {
         CountedColumns &counted = m_countedColumns[y];
         int *const row = m_counts.data() + qsizetype(y) * width;
-        // A loop without a branch for each cell, and the counted columns then found from both ends.
+        quint32 *const drainedAt = m_drainedAt.data() + qsizetype(y) * width;
         const auto [from, to] = counted; // Copied: a write to a cell could otherwise be one to the bounds.
         for (int x = from; x < to; ++x)
-            row[x] = std::max(row[x] - drain, 0);
+            settle(row[x], drainedAt[x]);
         int first = from;
         while (first < to && row[first] == 0)
             ++first;
@@ -147,6 +178,7 @@ QRect ZHitGrid::recolor(const QVector<QRgb> &colors, const Rates &rates, double 
         return colors.at(std::min(int(colorsPerCount * (ceiling - std::min(count, ceiling - 1))), lastColor)) | Opaque;
     };
 
+    settleAll();
     QRect changes;
     const int width = m_picture.width();
     for (int y = 0; y < m_picture.height(); ++y) {

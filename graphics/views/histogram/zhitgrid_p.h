@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QVector>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <vector>
@@ -33,6 +34,8 @@ public:
     void raise(const std::vector<QRect> &runs, const Rates &rates);
     /// Raises each of \a tops and all cells below it, by a fifth as much.
     void raiseDownwards(const std::vector<QPoint> &tops, const Rates &rates);
+    /// Lowers every count by the drain of \a rates, to 0 at the least. Repeated drains at one rate add up, so they are
+    /// applied to a cell only when it is raised or coloured next: a cell waits for as many drains as were made since.
     void drain(const Rates &rates);
 
     /// Colours the cells whose counts have changed since the last call, from the first of \a colors at the ceiling to
@@ -59,7 +62,17 @@ private:
         }
     };
 
+    /// Applies the drains that \a count has waited for since \a drainedAt.
+    void settle(int &count, quint32 &drainedAt) const;
+    /// Applies the waiting drains to every counted cell, and narrows the counted columns to the counts that remain.
+    /// Outside them every count is 0, which no drain changes.
+    void settleAll();
+
+    /// Each count as it was after the drain that the same cell of m_drainedAt numbers; settle() makes it current.
     std::vector<int> m_counts;
+    std::vector<quint32> m_drainedAt;
+    quint32 m_drains = 0;   ///< Since the grid was reset.
+    int m_waitingDrain = 0; ///< The drain of the rates of all drains since the last settleAll().
     std::vector<CountedColumns> m_countedColumns;
     std::vector<int> m_shownCounts;
     QImage m_picture;

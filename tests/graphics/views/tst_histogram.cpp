@@ -103,6 +103,35 @@ TEST_F(Histogram, RaisesAFullerCellLessAndDrainsOnceForEachSweep)
     EXPECT_EQ(filled.bottomRight(), inside().bottomRight());
 }
 
+// Without a view the drains of many sweeps are applied together, each at the rate it was made at.
+TEST_F(Histogram, DrainsEachSweepAtItsOwnRateAlsoWhenNothingIsShownBetween)
+{
+    const auto sweeps = [this](int count, std::initializer_list<double> levels) {
+        for (int i = 0; i < count; ++i)
+            announce(levels);
+    };
+    sweeps(1, {-50, -50});
+    scene.setDrain(30);
+    sweeps(2, {-120, -120});
+    EXPECT_EQ(colorNear(0.5, -50), colorOf(580 - 2 * 30));
+
+    scene.setDrain(200);
+    sweeps(2, {-120, -120});
+    scene.setDrain(0);
+    sweeps(3, {-120, -120});
+    EXPECT_EQ(colorNear(0.5, -50), colorOf(520 - 2 * 200));
+
+    // Drained to 40 before it is hit again: 40 + 490 + 156 - 80, the gain of a cell at 40 of 1000.
+    scene.setDrain(80);
+    sweeps(1, {-120, -120});
+    sweeps(1, {-50, -50});
+    EXPECT_EQ(colorNear(0.5, -50), colorOf(606));
+
+    scene.setDrain(500);
+    sweeps(2, {-120, -120});
+    EXPECT_TRUE(isBlank());
+}
+
 TEST_F(Histogram, FadesAnEmptiedCellOnlyOnScreen)
 {
     const QGraphicsView view(&scene);
