@@ -155,6 +155,14 @@ void writeLongSurvey(QFile &file, int sweeps)
 
 constexpr int LongSurveySweeps = 10'000;
 
+/// TRQ_KEEP_SURVEY=long.tdr keeps the long recording there, for trq-report and benchmarks/read-levels.py to be timed
+/// against each other.
+QString longSurveyPath(const char *scratch)
+{
+    const QString kept = qEnvironmentVariable("TRQ_KEEP_SURVEY");
+    return kept.isEmpty() ? QString::fromLatin1(scratch) : kept;
+}
+
 /// The report of examples/survey.trt, every page of it, over 10 000 sweeps of 450 points: what trq-report does
 /// between reading its arguments and writing the report.
 void surveyReport(benchmark::State &state)
@@ -165,7 +173,7 @@ void surveyReport(benchmark::State &state)
     registry->createChannelInfoFromProfiles();
 
     QObject owner;
-    QFile recording(QStringLiteral("survey-long.tdr"), &owner);
+    QFile recording(longSurveyPath("survey-long.tdr"), &owner);
     writeLongSurvey(recording, LongSurveySweeps);
     for ([[maybe_unused]] auto iteration : state) {
         ZReplayProcessor replay(ZTdrDocument::fromXml(&recording), nullptr);
@@ -183,7 +191,8 @@ void surveyReport(benchmark::State &state)
     }
     state.SetItemsProcessed(qint64(LongSurveySweeps) * qint64(state.iterations()));
     state.SetBytesProcessed(recording.size() * qint64(state.iterations()));
-    recording.remove();
+    if (qEnvironmentVariableIsEmpty("TRQ_KEEP_SURVEY"))
+        recording.remove();
 }
 
 /// Its yardstick: the numbers of the same bytes, each read with std::from_chars.
