@@ -84,7 +84,10 @@ ZTrtDocument::ZTrtDocument(QObject *parent)
     connect(&d->progressTimer, &QTimer::timeout, this, &ZTrtDocument::emitProgress);
     d->emptyReplayTimer.setSingleShot(true);
     connect(&d->emptyReplayTimer, &QTimer::timeout, this, [this] { processorFinished(true); });
-    connect(this, &ZTrtObject::unresolved, this, [this](const QString &name) { d->unresolved.append(name); });
+    connect(this, &ZTrtObject::unresolved, this, [this](const QString &name) {
+        if (!d->unresolved.contains(name))
+            d->unresolved.append(name);
+    });
 }
 
 ZTrtDocument::~ZTrtDocument()
@@ -207,6 +210,7 @@ void ZTrtDocument::setTemplate(const QDomElement &element)
     d->footer->setTemplate(element.firstChildElement(FooterTag));
     d->headContent->setTemplate(element.firstChildElement(HeadTag));
     qDeleteAll(std::exchange(d->pages, {}));
+    d->unresolved.clear(); // They were those of the pages just gone.
     d->pages = setupPages(element);
 }
 

@@ -3,7 +3,9 @@
 #include "core/types/zunits.h"
 #include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
+#include "data/registry/zdatamanager.h"
 
+#include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QPainter>
 
@@ -48,6 +50,14 @@ QString ZTrtMarkup::levelText(double level, const emu_entry *unit, const emsi_un
 {
     const ZScaledValue scaled = emsi_apply_scale(level, unit, prefix);
     return ZDisplayText::number(scaled.value, decimals) + QLatin1Char(' ') + scaled.unitText;
+}
+
+QString ZTrtMarkup::knownLimitsSentence()
+{
+    const QStringList known = ZDataManager::instance()->getLimitNames();
+    return known.isEmpty() ? QCoreApplication::translate("ZTrtMarkup", "No limit is known here.")
+                           : QCoreApplication::translate("ZTrtMarkup", "The limits known here: %1.")
+                                 .arg(known.join(QStringLiteral("; ")));
 }
 
 QDomElement ZTrtMarkup::appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText)

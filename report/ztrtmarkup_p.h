@@ -31,6 +31,10 @@ const emsi_unit *automaticPrefix(double level);
 /// linear \a unit takes the prefix; either may be null.
 QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix, int decimals);
 
+/// "The limits known here: A; B." or "No limit is known here.", for a line on a limit that a template names and that
+/// is not known.
+QString knownLimitsSentence();
+
 /// Appends the "img" that shows the rendered picture \a fileName.
 QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText);
 /// The scene rectangle on white, one pixel to a scene unit.

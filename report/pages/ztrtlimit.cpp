@@ -181,13 +181,9 @@ void ZTrtLimit::setTemplate(const QDomElement &element)
     rememberTokens(element);
     setupScene();
     if (isUnknown()) {
-        const QStringList known = ZDataManager::instance()->getLimitNames();
-        const QString knownText = known.isEmpty()
-                                    ? tr("No limit is known here.")
-                                    : tr("The limits known here: %1.").arg(known.join(QStringLiteral("; ")));
         //: %1 is the name in the template, %2 the sentence on the limits that are known.
         emit error(tr("The limit \"%1\" that the template names is not known, so no exposure is rated against it. %2")
-                       .arg(m_options.limitName, knownText));
+                       .arg(m_options.limitName, ZTrtMarkup::knownLimitsSentence()));
         emit unresolved(m_options.limitName);
     }
 }

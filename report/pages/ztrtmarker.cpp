@@ -157,6 +157,11 @@ void ZTrtMarker::setTemplate(const QDomElement &element)
     rememberTokens(element);
 }
 
+bool ZTrtMarker::namesUnknownLimit() const
+{
+    return !m_options.limitName.isEmpty() && !ZDataManager::instance()->getLimitForName(m_options.limitName);
+}
+
 QDomNode ZTrtMarker::rewriteTemplateNode(QDomElement element)
 {
     element.setAttribute(QStringLiteral("type"), typeName(m_options.type));
@@ -209,9 +214,12 @@ QDomElement ZTrtMarker::generateContent(QDomElement &row, const emu_entry *unit,
     appendCell(row, valueText(value, m_options.unit ? m_options.unit : unit,
                               m_options.scale == AutomaticScale ? prefix : prefixForScale(m_options.scale)));
 
-    if (!value.isUnset() && !m_options.limitName.isEmpty()) {
-        if (const ZLimit *limit = ZDataManager::instance()->getLimitForName(m_options.limitName))
-            appendLimitCells(row, *limit);
+    if (namesUnknownLimit()) {
+        // Whatever the value, its reader learns that it was not rated.
+        appendCell(row, m_options.limitName);
+        appendCell(row, tr("not known here")).setAttribute(QStringLiteral("class"), QStringLiteral("limit-unknown"));
+    } else if (!value.isUnset() && !m_options.limitName.isEmpty()) {
+        appendLimitCells(row, *ZDataManager::instance()->getLimitForName(m_options.limitName));
     }
     return row;
 }

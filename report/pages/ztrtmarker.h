@@ -26,13 +26,17 @@ public:
 
     /// Whether the marker has a row in the table. It is drawn in either case.
     bool isInList() const { return m_options.inList; }
+    /// The limit that the value is rated against; empty for none.
+    QString limitName() const { return m_options.limitName; }
+    /// Whether the marker names a limit that the data registry does not hold. Its row then says so.
+    bool namesUnknownLimit() const;
 
     /// Adds a marker to \a list, which owns it. The list is borrowed until the next call or reset().
     ZSpectrumMarker *createSpectrumMarker(ZSpectrumMarkerList *list);
 
     /// Appends the cells to \a row and returns it: ID (the number in the picture), name, type, trace, frequency and
-    /// value. If the marker has a value and names a known limit, that limit, its value and the margin follow. Without a
-    /// spectrum marker the row stays empty.
+    /// value. If the marker has a value and names a known limit, that limit, its value and the margin follow; a limit
+    /// that is not known is named, with a cell that says so. Without a spectrum marker the row stays empty.
     ///
     /// \a unit and \a prefix, which may be null, hold unless the marker has its own.
     QDomElement generateContent(QDomElement &row, const emu_entry *unit, const emsi_unit *prefix) const;

@@ -43,6 +43,18 @@ void ZTrtMarkerPage::setTemplate(const QDomElement &element)
     m_scale = boundedInteger(scaling, QStringLiteral("scale"), AutomaticScale);
     m_unit = unitAttribute(scaling);
     m_markers = readChildren<ZTrtMarker>(element, MarkerTag);
+
+    QStringList unknown;
+    for (const ZTrtMarker *marker : std::as_const(m_markers)) {
+        if (marker->namesUnknownLimit() && !unknown.contains(marker->limitName()))
+            unknown.append(marker->limitName());
+    }
+    for (const QString &limit : std::as_const(unknown)) {
+        //: %1 is the name in the template, %2 the sentence on the limits that are known.
+        emit error(tr("The limit \"%1\" that a marker names is not known, so its value is not rated against it. %2")
+                       .arg(limit, ZTrtMarkup::knownLimitsSentence()));
+        emit unresolved(limit);
+    }
 }
 
 QDomNode ZTrtMarkerPage::rewriteTemplateNode(QDomElement element)

@@ -20,6 +20,7 @@ namespace {
 
 constexpr char TraceTag[] = "trace";
 constexpr char MarkerPageTag[] = "markerpage";
+constexpr char NoticeClass[] = "page-notice";
 
 } // namespace
 
@@ -44,6 +45,7 @@ void ZTrtSpectrumPage::reset()
     ZTrtScenePage::reset();
     qDeleteAll(std::exchange(m_traces, {}));
     m_options = {};
+    m_unknownChannelPlan = false;
 }
 
 bool ZTrtSpectrumPage::isNull() const
@@ -135,6 +137,7 @@ void ZTrtSpectrumPage::styleForPaper()
 void ZTrtSpectrumPage::showChannelPlan()
 {
     ZGraphicsSpectrumWidget *widget = m_spectrumScene->spectrumWidget();
+    m_unknownChannelPlan = false;
     if (m_options.channelProfile.isEmpty()) {
         widget->setChannelInfoEnabled(false);
     } else if (const ZChannelInfo *plan = ZDataManager::instance()->getChannelInfoForName(m_options.channelProfile)) {
@@ -142,6 +145,7 @@ void ZTrtSpectrumPage::showChannelPlan()
         widget->useDataManager(false);
         widget->setChannelInfo(plan);
     } else {
+        m_unknownChannelPlan = true;
         emit error(tr("could not find channel: %1").arg(m_options.channelProfile));
     }
 }
@@ -167,6 +171,19 @@ void ZTrtSpectrumPage::prepareSceneRender()
 
 void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
 {
+    // Below the picture, what the template asked of it and it does not show.
+    for (const ZTrtSpectrumTrace *trace : std::as_const(m_traces)) {
+        if (const QString unshown = trace->unshown(); !unshown.isEmpty())
+            ZDomUtil::appendText(div, QStringLiteral("p"), unshown)
+                .setAttribute(QStringLiteral("class"), QLatin1String(NoticeClass));
+    }
+    if (m_unknownChannelPlan) {
+        ZDomUtil::appendText(
+            div, QStringLiteral("p"),
+            tr("The channel plan \"%1\" is not known here: no channels are marked.").arg(m_options.channelProfile))
+            .setAttribute(QStringLiteral("class"), QLatin1String(NoticeClass));
+    }
+
     if (m_markerPage->isNull())
         return;
 

@@ -51,4 +51,5 @@ private:
     ZTrtMarkerPage *const m_markerPage;
     QList<ZTrtSpectrumTrace *> m_traces;
     Options m_options;
+    bool m_unknownChannelPlan = false; ///< The template names a plan that is not known here.
 };

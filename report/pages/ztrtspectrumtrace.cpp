@@ -77,6 +77,7 @@ void ZTrtSpectrumTrace::reset()
     ZTrtObject::reset();
     dropShownTrace();
     m_options = {};
+    m_unshown.clear();
 }
 
 bool ZTrtSpectrumTrace::isNull() const
@@ -94,6 +95,8 @@ void ZTrtSpectrumTrace::setTemplate(const QDomElement &element)
         m_options.type = *type;
         if (!hasSource(*type))
             m_options.traceId = *type;
+    } else {
+        m_options.unknownType = element.attribute(QStringLiteral("type"));
     }
     m_options.enabled = testBoolean(element, QStringLiteral("enabled"), true);
     m_options.legend = element.attribute(QStringLiteral("legend"));
@@ -136,6 +139,7 @@ void ZTrtSpectrumTrace::apply(ZGraphicsSpectrumScene *scene)
 {
     ZGraphicsSpectrumWidget *widget = scene->spectrumWidget();
     dropShownTrace();
+    m_unshown.clear();
 
     ZSpectrumTrace *trace = nullptr;
     if (m_options.type == Limit)
@@ -171,8 +175,12 @@ void ZTrtSpectrumTrace::dropShownTrace()
 ZSpectrumTrace *ZTrtSpectrumTrace::borrowProcessorTrace(const ZGraphicsSpectrumWidget &widget)
 {
     ZSpectrumTrace *trace = widget.traceById(m_options.traceId);
-    if (!widget.traces().contains(trace))
+    if (!widget.traces().contains(trace)) {
+        m_unshown = m_options.unknownType.isEmpty()
+                      ? tr("The trace \"%1\" is not in the view: it is not drawn.").arg(typeName(m_options.type))
+                      : tr("The trace type \"%1\" is not known: that trace is not drawn.").arg(m_options.unknownType);
         return reportMissingTrace();
+    }
 
     m_borrowedTrace = trace;
     m_borrowedPen = trace->linePen();
@@ -183,6 +191,8 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createLimitTrace()
 {
     const ZLimit *limit = ZDataManager::instance()->getLimitForName(m_options.source);
     if (!limit) {
+        m_unshown =
+            tr("The limit \"%1\" that a trace names is not known here: its curve is not drawn.").arg(m_options.source);
         emit error(tr("could not find trace limit: %1").arg(m_options.source));
         return nullptr;
     }
@@ -195,17 +205,21 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createLimitTrace()
 ZSpectrumTrace *ZTrtSpectrumTrace::createStaticTrace()
 {
     if (m_options.source.isEmpty()) {
+        m_unshown = tr("A stored trace names no file: it is not drawn.");
         emit error(tr("static trace defined without source data"));
         return nullptr;
     }
     QFile file(m_options.source);
     if (!file.exists()) {
+        m_unshown = tr("The stored trace \"%1\" is not found here: it is not drawn.").arg(m_options.source);
         emit error(tr("could not find static trace '%1'").arg(m_options.source));
         return nullptr;
     }
     const ZSweep sweep(&file, 0);
-    if (sweep.isEmpty())
+    if (sweep.isEmpty()) {
+        m_unshown = tr("The stored trace \"%1\" holds no sweep: it is not drawn.").arg(m_options.source);
         return reportMissingTrace();
+    }
 
     auto trace = std::make_unique<ZSpectrumReferenceTrace>(sweep);
     trace->setText(QFileInfo(m_options.source).completeBaseName());

@@ -36,8 +36,10 @@ public:
     QDomNode rewriteTemplateNode(QDomElement element) override;
 
     /// Shows the trace in \a scene, which must be bound to a processor, in place of what an earlier call has shown.
-    /// A trace that cannot be made is reported through error().
+    /// A trace that cannot be made is reported through error(), and unshown() says why for the report's reader.
     void apply(ZGraphicsSpectrumScene *scene);
+    /// Why the last apply() drew nothing, in a sentence for the report; empty when it drew the trace.
+    QString unshown() const { return m_unshown; }
 
     /// Appends a "trace" to \a element for each trace of \a scene that a template can name.
     static void createTemplateFromScene(ZGraphicsSpectrumScene *scene, QDomElement &element);
@@ -53,7 +55,8 @@ private:
         QString legend;
         QString color;
         QString label;
-        QString source; ///< The name of a limit, or the path of a sweep file.
+        QString source;      ///< The name of a limit, or the path of a sweep file.
+        QString unknownType; ///< A "type" that names none, which leaves the type as it was.
     };
 
     /// These return null after a failure, which they have reported.
@@ -69,4 +72,5 @@ private:
     std::unique_ptr<ZSpectrumTrace> m_ownTrace;
     QPointer<ZSpectrumTrace> m_borrowedTrace;
     QPen m_borrowedPen; ///< As it was before apply().
+    QString m_unshown;
 };

@@ -409,8 +409,10 @@ TEST_F(Desktop, MakesAReportBesideAnotherThatKeepsItsPicturesAndFillsInTheRecord
     ASSERT_EQ(browser.urls.size(), 1);
     // The test's own program has no limits either.
     EXPECT_TRUE(user.boxes().last().text.endsWith(
-        "is incomplete: The limit \"ICNIRP 2010 Population E-Field\" that the template names is not known, so no "
-        "exposure is rated against it. No limit is known here.\ncould not find channel: GSM 900"))
+        "is incomplete: The limit \"ICNIRP 2010 Population E-Field\" that a marker names is not known, so its value "
+        "is not rated against it. No limit is known here.\nThe limit \"ICNIRP 2010 Population E-Field\" that the "
+        "template names is not known, so no exposure is rated against it. No limit is known here.\ncould not find "
+        "channel: GSM 900"))
         << user.boxes().last().text;
 
     EXPECT_EQ(picturesOf("site/test.html"), first);

@@ -218,18 +218,24 @@ TEST(ReportProgram, SaysInTheReportWhatItCouldNotFindAndFailsOnALimitThatIsNotKn
                               .replace("<ProcessorSettings>",
                                        "<ProcessorSettings><CalibrationData type='cable'>5 m</CalibrationData>"));
     writeFile("roof.trt", R"(<trt><titlepage><title>Roof</title><content><p>Notes: %RECORDING_NOTES%</p></content>
-        </titlepage><limitpage><limit src="ICNIRP 2010 Population E-Feld"/></limitpage></trt>)");
+        </titlepage><limitpage><limit src="ICNIRP 2010 Population E-Feld"/></limitpage>
+        <spectrumpage width="400" height="300"><options channelprofile="GSM 9000"/>
+        <markerpage><marker reflimit="ICNIRP 2010 Populaton E-Field">Strongest</marker></markerpage></spectrumpage></trt>)");
 
     const Outcome outcome = runReportProgram({"roof.trt"});
     EXPECT_EQ(outcome.exitCode, 1);
     const QString cable = "The cable table \"5 m\" that the recording names is not installed here: its levels are "
                           "shown without that correction.";
-    ASSERT_EQ(outcome.complaints.size(), 2);
+    ASSERT_EQ(outcome.complaints.size(), 4);
     EXPECT_EQ(outcome.complaints.first(), "trq-report: " + cable);
-    EXPECT_THAT(outcome.complaints.last().toStdString(),
+    EXPECT_THAT(outcome.complaints.at(1).toStdString(),
                 testing::StartsWith("trq-report: The limit \"ICNIRP 2010 Population E-Feld\" that the template names "
                                     "is not known, so no exposure is rated against it. The limits known here: "
                                     "ICNIRP 2010 Population E-Field;"));
+    EXPECT_THAT(outcome.complaints.at(2).toStdString(),
+                testing::StartsWith("trq-report: The limit \"ICNIRP 2010 Populaton E-Field\" that a marker names is "
+                                    "not known, so its value is not rated against it. The limits known here: "));
+    EXPECT_EQ(outcome.complaints.at(3), "trq-report: could not find channel: GSM 9000");
 
     // Where the template placed the notes, and nowhere else; the page of the limit says that it rated nothing.
     const std::string report = readFile("test.html").toStdString();
@@ -237,6 +243,9 @@ TEST(ReportProgram, SaysInTheReportWhatItCouldNotFindAndFailsOnALimitThatIsNotKn
                 testing::HasSubstr(("<p>Notes: <span class=\"report-notice\">" + cable + "</span></p>").toStdString()));
     EXPECT_THAT(report, testing::Not(testing::HasSubstr("report-notices")));
     EXPECT_THAT(report, testing::HasSubstr("This limit is not known here: no exposure was rated against it."));
+    EXPECT_THAT(report, testing::HasSubstr("<td class=\"limit-unknown\">not known here</td>"));
+    EXPECT_THAT(report, testing::HasSubstr("<p class=\"page-notice\">The channel plan \"GSM 9000\" is not known "
+                                           "here: no channels are marked.</p>"));
     QProcess xmllint;
     xmllint.start("xmllint", {"--valid", "--nonet", "--noout", "test.html"});
     ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();

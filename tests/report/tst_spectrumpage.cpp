@@ -159,14 +159,47 @@ TEST_F(SpectrumPage, ShowsTheSameInEveryRun)
 TEST_F(SpectrumPage, ReportsWhatItCannotShow)
 {
     writeFile("broken.sweep", "no sweep");
-    processPage(R"(<spectrumpage width="300"><options channelprofile="Lost"/><trace type="static"/>
-        <trace type="static" src="lost.sweep"/><trace type="static" src="broken.sweep"/><trace type="peak"/>
+    const QDomElement body = processPage(R"(<spectrumpage width="300"><options channelprofile="Lost"/>
+        <trace type="static"/><trace type="static" src="lost.sweep"/><trace type="static" src="broken.sweep"/>
+        <trace type="peak"/><trace type="limit" src="Flat"/><trace type="limit" src="Fl4t"/>
+        <markerpage><marker reflimit="Flat"/><marker reflimit="Fl4t"/><marker reflimit="Fl4t"/></markerpage>
         </spectrumpage>)");
+    const QString known = "The limits known here: ICNIRP 2010 Population E-Field; Odd; Flat; Gapped.";
+    const QString marker =
+        "The limit \"Fl4t\" that a marker names is not known, so its value is not rated against it. ";
+    // A limit that two markers name is told once.
     EXPECT_EQ(errors,
-              QStringList({"static trace defined without source data", "could not find static trace 'lost.sweep'",
-                           "could not create trace with type 'static'", "could not create trace with type 'max'",
+              QStringList({marker + known, "static trace defined without source data",
+                           "could not find static trace 'lost.sweep'", "could not create trace with type 'static'",
+                           "could not create trace with type 'max'", "could not find trace limit: Fl4t",
                            "could not find channel: Lost"}));
     EXPECT_EQ(graph()->referenceTraceFiles(), QStringList());
+    // Only a limit that rates a value makes the report fail; it is counted once.
+    EXPECT_EQ(document->unresolvedNames(), QStringList("Fl4t"));
+
+    // The page says below its picture what it does not show, in the order of the template.
+    QStringList notices;
+    for (const QDomElement &p : ZTrtObject::findElements(body, "p")) {
+        if (p.attribute("class") == "page-notice")
+            notices.append(p.text());
+    }
+    EXPECT_EQ(notices, QStringList({"A stored trace names no file: it is not drawn.",
+                                    "The stored trace \"lost.sweep\" is not found here: it is not drawn.",
+                                    "The stored trace \"broken.sweep\" holds no sweep: it is not drawn.",
+                                    "The trace type \"peak\" is not known: that trace is not drawn.",
+                                    "The limit \"Fl4t\" that a trace names is not known here: its curve is not drawn.",
+                                    "The channel plan \"Lost\" is not known here: no channels are marked."}));
+    const QStringList rows = tableRows(body);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_THAT(rows.at(0).toStdString(), testing::HasSubstr("|Flat|5.000 dBm|"));
+    EXPECT_THAT(rows.at(1).toStdString(), testing::EndsWith("|Fl4t|not known here [limit-unknown]"));
+
+    // Another template in the same document, without a slip, says nothing of the kind.
+    const QDomElement clean =
+        processPage(R"(<spectrumpage width="300"><trace type="limit" src="Flat"/></spectrumpage>)");
+    for (const QDomElement &p : ZTrtObject::findElements(clean, "p"))
+        EXPECT_NE(p.attribute("class"), "page-notice");
+    EXPECT_EQ(document->unresolvedNames(), QStringList());
 }
 
 TEST_F(SpectrumPage, SizesItsPicture)
@@ -327,7 +360,9 @@ TEST_F(SpectrumPage, WritesTheCellsOfAMarker)
         {"scale='3'", dbm(40), "950.000 MHz|10.000 W"},
         {"unit='0' scale='-2'", dbm(5), "950.000 MHz|5.000 dBm"},
         {"reflimit='Flat'", {}, "-|-"},
-        {"unit='0' reflimit='Unknown'", dbm(5), "950.000 MHz|5.000 dBm"},
+        // A limit that is not known is named with a word, whether or not the marker found a value.
+        {"unit='0' reflimit='Unknown'", dbm(5), "950.000 MHz|5.000 dBm|Unknown|not known here [limit-unknown]"},
+        {"reflimit='Unknown'", {}, "-|-|Unknown|not known here [limit-unknown]"},
         {"unit='0' reflimit='Flat'", dbm(5, 910), "910.000 MHz|5.000 dBm|Flat|5.000 dBm|0.000 dB [limit-safe]"},
         {"unit='0' reflimit='Flat'", dbm(6, 990), "990.000 MHz|6.000 dBm|Flat|5.000 dBm|-1.000 dB [limit-unsafe]"},
         {"unit='0' reflimit='Flat'", dbm(0), "950.000 MHz|0.000 dBm|Flat|5.000 dBm|5.000 dB [limit-safe]"},
