@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -77,6 +78,12 @@ void ZTraceAccumulator::keepLevelsOfNewest()
     if (kept == 0)
         return;
     m_spareLevels.assign(m_buffer.sweeps().last());
+    // Told once here, the gains need not be compared for each average.
+    const std::vector<double> *gainsBefore = m_levels.empty() ? nullptr : &m_levels.back().gains;
+    const std::vector<double> &gains = m_spareLevels.gains;
+    m_spareLevels.gainsAsBefore =
+        gainsBefore && gainsBefore->size() == gains.size()
+        && (gains.empty() || std::memcmp(gainsBefore->data(), gains.data(), gains.size() * sizeof(double)) == 0);
     m_levels.push_back(std::exchange(m_spareLevels, {}));
 }
 

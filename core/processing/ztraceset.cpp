@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -25,11 +26,16 @@ void takeLevel(ZMeasurementValue &point, const ZMeasurementValue &source)
     point.antennaGain = source.antennaGain;
 }
 
-/// Lets \a held take the level of \a value if that is more extreme, or if \a held has no level.
+/// Lets \a held take the level of \a value if that is more extreme, or if \a held has no level. Through another
+/// antenna gain the field strengths compare.
 template <typename Compare>
 void holdLevel(ZMeasurementValue &held, const ZMeasurementValue &value, Compare isMoreExtreme)
 {
-    if (hasLevel(value) && (!hasLevel(held) || isMoreExtreme(value.value, held.value)))
+    if (!hasLevel(value))
+        return;
+    const double level =
+        gainsDiffer(value.antennaGain, held.antennaGain) ? levelThroughGain(value, held.antennaGain) : value.value;
+    if (!hasLevel(held) || isMoreExtreme(level, held.value))
         takeLevel(held, value);
 }
 
@@ -70,6 +76,25 @@ void clearHighest(const Sweeps &sweeps, std::vector<ZMeasurementValue> &highest)
 }
 
 using SweepPointers = QVarLengthArray<const ZSweep *, 32>;
+using NewestGains = QVarLengthArray<bool, 32>;
+
+/// For each of \a sweepCount sweeps, oldest first, whether its row of \a levels holds the gains of the newest
+/// sweep's row, as the rows after it tell. With the newest's row unknown, none is known to.
+NewestGains newestGainsOf(const ZSweepLevelRows &levels, int sweepCount)
+{
+    NewestGains same(sweepCount);
+    std::fill(same.begin(), same.end(), false);
+    if (levels.size() != sweepCount)
+        return same;
+    bool unbroken = true;
+    for (int s = sweepCount - 1; s >= 0 && unbroken; --s) {
+        const ZSweepLevels *row = levels[s];
+        unbroken = row != nullptr;
+        same[s] = unbroken;
+        unbroken = unbroken && row->gainsAsBefore;
+    }
+    return same;
+}
 
 SweepPointers pointersTo(ZSweepRange sweeps)
 {
@@ -80,54 +105,68 @@ SweepPointers pointersTo(ZSweepRange sweeps)
 }
 
 /// The sums for the average over one tile of indices, and the highest levels, as the sweeps are gone through. The
-/// average takes the units of \a newest, and covers the indices before \a averagedEnd.
+/// average takes the units and the antenna gains of \a newest, and covers the indices before \a averagedEnd. Where an
+/// older sweep has another gain, its level counts as it would read through the newest's gain, and so it is compared
+/// for the highest too.
 struct TileSums
 {
     /// \a newestRow holds the levels of \a newest, or is null.
     TileSums(const ZSweep &newest, const ZSweepLevels *newestRow, int tile, int averagedEnd)
         : first(tile)
         , averagedEnd(averagedEnd)
+        , gainedEnd(std::min(tile + TileSize, newest.size()))
     {
         // The row lies in one block; the points of the sweep lie scattered.
         if (newestRow && newestRow->fits(newest)) {
             std::copy(newestRow->units.begin() + tile, newestRow->units.begin() + averagedEnd, units.begin());
+            std::copy(newestRow->gains.begin() + tile, newestRow->gains.begin() + gainedEnd, gains.begin());
         } else {
             for (int i = tile; i < averagedEnd; ++i)
                 units[size_t(i - tile)] = newest.at(i).unit;
+            for (int i = tile; i < gainedEnd; ++i)
+                gains[size_t(i - tile)] = newest.at(i).antennaGain;
         }
         highestSweep.fill(-1.0);
         highestLevel.fill(-std::numeric_limits<double>::infinity());
     }
 
     /// Takes in the points of all \a sweeps before \a tileEnd, from their \a levels where these are known.
-    void addAll(const SweepPointers &sweeps, const ZSweepLevelRows &levels, int tileEnd, bool findHighest)
+    /// \a newestGains tells of each sweep whether its row has the gains of the newest.
+    void addAll(const SweepPointers &sweeps, const ZSweepLevelRows &levels, const NewestGains &newestGains, int tileEnd,
+                bool findHighest)
     {
         for (int s = 0; s < sweeps.size(); ++s) {
             const ZSweep &sweep = *sweeps[s];
             const int end = std::min(tileEnd, sweep.size());
             if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep))
-                addRow(s, sweep, *row, end, findHighest);
+                addRow(s, sweep, *row, newestGains[s], end, findHighest);
             else
                 add(
                     s, sweep, end, findHighest, [&sweep](int i) { return sweep.at(i).value; },
-                    [&sweep](int i) { return sweep.at(i).unit; });
+                    [&sweep](int i) { return sweep.at(i).unit; }, [&sweep](int i) { return sweep.at(i).antennaGain; });
         }
     }
 
-    /// Takes in the \a row of levels of \a sweep, the one at \a sweepIndex, up to \a end. A row whose units are those
-    /// of the average there is summed without a test for each point; a level that is not finite adds 0, which leaves
-    /// the sum as it was to the bit, as no sum that starts at +0 becomes -0.
-    void addRow(int sweepIndex, const ZSweep &sweep, const ZSweepLevels &row, int end, bool findHighest)
+    /// Takes in the \a row of levels of \a sweep, the one at \a sweepIndex, up to \a end. A row whose units and gains
+    /// are those of the average there is summed without a test for each point; a level that is not finite adds 0,
+    /// which leaves the sum as it was to the bit, as no sum that starts at +0 becomes -0.
+    void addRow(int sweepIndex, const ZSweep &sweep, const ZSweepLevels &row, bool hasNewestGains, int end,
+                bool findHighest)
     {
         const double *values = row.values.data();
         const quint8 *pointUnits = row.units.data();
+        const double *pointGains = row.gains.data();
         const int summedEnd = std::min(end, averagedEnd);
+        const int comparedEnd = std::min(end, gainedEnd);
         const bool sameUnits =
             summedEnd <= first || std::equal(pointUnits + first, pointUnits + summedEnd, units.begin());
-        if (!sameUnits) {
+        const bool sameGains =
+            hasNewestGains || comparedEnd <= first
+            || std::memcmp(pointGains + first, gains.data(), size_t(comparedEnd - first) * sizeof(double)) == 0;
+        if (!sameUnits || !sameGains) {
             add(
                 sweepIndex, sweep, end, findHighest, [values](int i) { return values[i]; },
-                [pointUnits](int i) { return pointUnits[i]; });
+                [pointUnits](int i) { return pointUnits[i]; }, [pointGains](int i) { return pointGains[i]; });
             return;
         }
         if (findHighest)
@@ -204,21 +243,27 @@ struct TileSums
         }
     }
 
-    /// Takes in the points of \a sweep, the one at \a sweepIndex, up to \a end. \a levelAt and \a unitAt read
-    /// them from wherever they are kept.
-    template <typename LevelAt, typename UnitAt>
-    void add(int sweepIndex, const ZSweep &sweep, int end, bool findHighest, LevelAt levelAt, UnitAt unitAt)
+    /// Takes in the points of \a sweep, the one at \a sweepIndex, up to \a end. \a levelAt, \a unitAt and \a gainAt
+    /// read them from wherever they are kept.
+    template <typename LevelAt, typename UnitAt, typename GainAt>
+    void add(int sweepIndex, const ZSweep &sweep, int end, bool findHighest, LevelAt levelAt, UnitAt unitAt,
+             GainAt gainAt)
     {
         for (int i = first; i < end; ++i) {
             const size_t slot = size_t(i - first);
-            const double value = levelAt(i);
+            const bool otherGain = i < gainedEnd && gainsDiffer(gainAt(i), gains[slot]);
+            const double value = otherGain ? levelThroughGain(sweep.at(i), gains[slot]) : levelAt(i);
             if (findHighest && std::isfinite(value) && (highestSweep[slot] < 0 || value > highestLevel[slot])) {
                 highestSweep[slot] = sweepIndex;
                 highestLevel[slot] = value;
             }
             if (i >= averagedEnd)
                 continue;
-            const double level = unitAt(i) == units[slot] ? value : sweep.at(i).convertTo(units[slot]).value;
+            const double level = unitAt(i) == units[slot] ? value
+                               : otherGain ? ZMeasurementValue(value, unitAt(i), sweep.at(i).frequency, 0, gains[slot])
+                                                 .convertTo(units[slot])
+                                                 .value
+                                           : sweep.at(i).convertTo(units[slot]).value;
             if (std::isfinite(level)) {
                 sums[slot] += level;
                 counts[slot] += 1.0;
@@ -228,9 +273,11 @@ struct TileSums
 
     const int first;
     const int averagedEnd;
+    const int gainedEnd; ///< Where the newest sweep ends in the tile.
     std::array<double, TileSize> sums = {};
     std::array<double, TileSize> counts = {}; ///< Whole numbers, kept as doubles to be added beside the sums.
     std::array<quint8, TileSize> units = {};
+    std::array<double, TileSize> gains = {};
     /// Of the sweep with the highest level so far at each index, -1 while none has one; whole numbers, as doubles.
     std::array<double, TileSize> highestSweep;
     std::array<double, TileSize> highestLevel;
@@ -246,6 +293,18 @@ void reorder(Points &points, const std::vector<int> &order)
 }
 
 } // namespace
+
+double levelThroughGain(const ZMeasurementValue &point, double gain)
+{
+    if (!gainsDiffer(point.antennaGain, gain) || point.isProbeValue() || gain > ZMeasurementValue::ProbeGainOffset
+        || !std::isfinite(gain) || !std::isfinite(point.antennaGain) || !std::isfinite(point.value))
+        return point.value;
+    const ZMeasurementValue field = point.convertTo(ZUnit::DbVoltPerMetre);
+    const double level = ZMeasurementValue(field.value, ZUnit::DbVoltPerMetre, point.frequency, point.timestamp, gain)
+                             .convertTo(point.unit)
+                             .value;
+    return std::isfinite(level) ? level : point.value;
+}
 
 ZContiguousTrace::ZContiguousTrace()
     : m_sweep(emptyTrace())
@@ -287,11 +346,13 @@ void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::v
 {
     clearHighest(sweeps, highest);
     const SweepPointers pointers = pointersTo(sweeps);
+    const ZSweepLevels *newestRow = levels.size() == pointers.size() ? levels.last() : nullptr;
+    const NewestGains newestGains = newestGainsOf(levels, pointers.size());
     const int size = int(highest.size());
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
-        TileSums tileSums(*pointers.last(), nullptr, tile, tile);
-        tileSums.addAll(pointers, levels, tileEnd, true);
+        TileSums tileSums(*pointers.last(), newestRow, tile, tile);
+        tileSums.addAll(pointers, levels, newestGains, tileEnd, true);
         tileSums.takeHighest(pointers, tileEnd, highest);
     }
 }
@@ -343,10 +404,12 @@ void ZSweepLevels::assign(const ZSweep &sweep)
 {
     values.resize(size_t(sweep.size()));
     units.resize(size_t(sweep.size()));
+    gains.resize(size_t(sweep.size()));
     for (int i = 0; i < sweep.size(); ++i) {
         const ZMeasurementValue &point = sweep.at(i);
         values[size_t(i)] = point.value;
         units[size_t(i)] = point.unit;
+        gains[size_t(i)] = point.antennaGain;
     }
 }
 
@@ -415,10 +478,11 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &l
         clearHighest(sweeps, *highest);
         size = std::max(size, int(highest->size()));
     }
+    const NewestGains newestGains = newestGainsOf(levels, sweeps.size());
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
         TileSums tileSums(newest, newestRow, tile, std::min(tileEnd, newest.size()));
-        tileSums.addAll(sweeps, levels, tileEnd, highest != nullptr);
+        tileSums.addAll(sweeps, levels, newestGains, tileEnd, highest != nullptr);
         if (highest)
             tileSums.takeHighest(sweeps, tileEnd, *highest);
         for (int i = tile; i < tileSums.averagedEnd; ++i) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -58,8 +59,8 @@ struct ZSweepRange
     QList<ZSweep>::const_iterator pastLast;
 };
 
-/// The levels and the units of a finished sweep, each in a row of their own. A pass through many sweeps reads them
-/// in order, where the points themselves lie scattered in memory.
+/// The levels, the units and the antenna gains of a finished sweep, each in a row of their own. A pass through many
+/// sweeps reads them in order, where the points themselves lie scattered in memory.
 struct ZMARVILOX_EXPORT ZSweepLevels
 {
     /// Takes those of \a sweep, reusing the rows' memory.
@@ -68,6 +69,8 @@ struct ZMARVILOX_EXPORT ZSweepLevels
 
     std::vector<double> values;
     std::vector<quint8> units;
+    std::vector<double> gains;
+    bool gainsAsBefore = false; ///< Whether the gains are all those of the sweep before, which the keeper tells.
 };
 
 /// For each sweep of a ZSweepRange, oldest first, its levels or null. Sweeps past the end have none.
@@ -79,12 +82,27 @@ using ZSweepLevelRows = QVarLengthArray<const ZSweepLevels *, 32>;
 ZMARVILOX_EXPORT void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels,
                                         std::vector<ZMeasurementValue> &highest);
 
+/// Whether two antenna gains differ, NaN against NaN included.
+inline bool gainsDiffer(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof(double)) != 0;
+}
+
+/// The level in its own unit that \a point would read through an antenna of \a gain: the same field strength.
+/// After a change of the antenna levels compare and add up only so, as the gain of each converts it. A probe's value,
+/// a level that cannot be converted and a field measured as such stay as they are.
+ZMARVILOX_EXPORT double levelThroughGain(const ZMeasurementValue &point, double gain);
+
 /// The higher of \a value and \a highest, which findHighestPoints() gave for the index of \a value; \a value wins a
 /// tie, and any level wins over none. The result is in heldForm(). The sweeps are of one group, so their points at an
 /// index share one frequency. They count only when it is that of \a value.
+/// Through another antenna gain the field strengths compare.
 inline ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value)
 {
-    const bool isHigher = hasLevel(highest) && (!hasLevel(value) || highest.value > value.value);
+    const double level = gainsDiffer(value.antennaGain, highest.antennaGain)
+                           ? levelThroughGain(value, highest.antennaGain)
+                           : value.value;
+    const bool isHigher = hasLevel(highest) && (!hasLevel(value) || highest.value > level);
     return isHigher && highest.frequency == value.frequency ? highest : heldForm(value);
 }
 

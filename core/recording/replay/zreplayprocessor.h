@@ -132,7 +132,8 @@ private:
 
     void adoptSettings(const ZTdrDocument &document);
     void adoptMissingCalibrations(ZTdrDocument &document);
-    bool carriesAntennaGains(ZTdrDocument &document) const;
+    bool deliversAntennaGains() const;
+    bool firstSweepCarriesAntennaGains(ZTdrDocument &document) const;
     void setCalibration(const QString &key, const ZCalibrationData &table);
     void settleDevice();
     bool prepareRun(bool loop, int start, int stop);

@@ -119,26 +119,39 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
             d->calibrationNotices << tr("The %1 table \"%2\" that the recording names is not installed here: its "
                                         "levels are shown without that correction.")
                                          .arg(name, label);
-        } else if (carriesAntennaGains(document)) {
+        } else if (!deliversAntennaGains()) {
+            d->calibrationNotices << tr("The antenna table \"%1\" that the recording names is not installed here, "
+                                        "and its sweeps carry no antenna gains: its levels are shown as if "
+                                        "measured without an antenna.")
+                                         .arg(label);
+        } else if (firstSweepCarriesAntennaGains(document)) {
             setKeepsDeliveredAntennaGain(true);
             d->calibrationNotices << tr("The antenna table \"%1\" that the recording names is not installed here: "
                                         "the antenna gains recorded with its sweeps stand in for it.")
                                          .arg(label);
         } else {
-            d->calibrationNotices << tr("The antenna table \"%1\" that the recording names is not installed here, "
-                                        "and its sweeps carry no antenna gains: its levels are shown as if "
-                                        "measured without an antenna.")
+            // An older recorder went on in the same file after a change of the antenna, so a later sweep may
+            // carry gains although the first carries none.
+            setKeepsDeliveredAntennaGain(true);
+            d->calibrationNotices << tr("The antenna table \"%1\" that the recording names is not installed here: "
+                                        "the antenna gains recorded with its sweeps stand in for it. Its first "
+                                        "sweep carries none, and a sweep without gains is shown as if measured "
+                                        "without an antenna.")
                                          .arg(label);
         }
     }
 }
 
 /// A fourth-generation analyser with its min/max detector delivers the distance to the minimum where others
-/// deliver the gain, and a gain of 0 dB everywhere is none.
-bool ZReplayProcessor::carriesAntennaGains(ZTdrDocument &document) const
+/// deliver the gain.
+bool ZReplayProcessor::deliversAntennaGains() const
 {
-    if (device() && device()->isDeviceType(MarviloxDeviceType::HFV4) && cache()->value(SV::DetectorMode) > 0)
-        return false;
+    return !(device() && device()->isDeviceType(MarviloxDeviceType::HFV4) && cache()->value(SV::DetectorMode) > 0);
+}
+
+/// A gain of 0 dB everywhere is none.
+bool ZReplayProcessor::firstSweepCarriesAntennaGains(ZTdrDocument &document) const
+{
     const ZSweep first = document.sweepAt(0);
     return std::any_of(first.begin(), first.end(), [](const ZMeasurementValue &point) {
         return point.antennaGain != 0.0 && std::isfinite(point.antennaGain);

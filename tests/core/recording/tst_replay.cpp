@@ -206,8 +206,9 @@ TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIs
         {"no recorded gains",
          recording("0; 0; ", missingAntenna),
          0,
-         {"The antenna table \"Horn\" that the recording names is not installed here, and its sweeps carry no "
-          "antenna gains: its levels are shown as if measured without an antenna."}},
+         {"The antenna table \"Horn\" that the recording names is not installed here: the antenna gains recorded "
+          "with its sweeps stand in for it. Its first sweep carries none, and a sweep without gains is shown as if "
+          "measured without an antenna."}},
         {"an installed table",
          recording("10; 10; ", R"(<CalibrationData type="antenna">Installed</CalibrationData>)"),
          3,
@@ -231,6 +232,45 @@ TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIs
     ZReplayProcessor replay(openRecording(cases[0].xml).release(), nullptr, true);
     EXPECT_NEAR(replay.processSweeps().first().first().convertTo(ZUnit::VoltPerMetre).value, 21.215, 1e-3);
     ZTdrDocument::setCalibrationDatabases({{"antenna", {}}});
+}
+
+TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
+{
+    // An older recorder went on in the same file after the antenna was changed; its table is not installed here.
+    const auto recording = [](const QByteArray &first, const QByteArray &second) {
+        const auto sweep = [](const QByteArray &valuesAndGains) {
+            const QList<QByteArray> parts = valuesAndGains.split('|');
+            return "<Sweep><Frequencies count='2'>925000000; 975000000; </Frequencies><Values count='2' unit='0'>"
+                 + parts[0] + "</Values><AntennaGain count='2'>" + parts[1] + "</AntennaGain></Sweep>";
+        };
+        return R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+            </DeviceSettings><ProcessorSettings><CalibrationData type="antenna">Horn</CalibrationData>
+            <SuppressionMode>4</SuppressionMode></ProcessorSettings>)"
+             + sweep(first) + sweep(second) + "</TrqDataRecording>";
+    };
+    // At 925 MHz, 20 dBm without an antenna is 67.087 V/m. -20 dBm through 0 dB is 0.67087 V/m; -15 dBm through
+    // 10 dB is 0.37726 V/m, although it is the higher level. Their average, -22.5 dBm through 0 dB or -12.5 dBm
+    // through 10 dB, is 0.50308 V/m.
+    const QByteArray withoutGain = "-20; -40; |0; 0; ";
+    const QByteArray throughGain = "-15; -40; |10; 0; ";
+    for (const auto &[first, second] : {std::pair{throughGain, withoutGain}, {withoutGain, throughGain}}) {
+        SCOPED_TRACE(first.constData());
+        ZReplayProcessor replay(openRecording(recording(first, second)).release(), nullptr, true);
+        replay.setEnableTraceAverage(true);
+        const QList<ZSweep> played = replay.processSweeps();
+        ASSERT_EQ(played.size(), 2);
+        EXPECT_EQ(played[0].first().antennaGain, first == throughGain ? 10 : 0);
+        EXPECT_EQ(played[1].first().antennaGain, first == throughGain ? 0 : 10);
+
+        const auto field = [&](int trace) { return replay.trace(trace).value(0).convertTo(ZUnit::VoltPerMetre).value; };
+        EXPECT_NEAR(field(ZTrace::Maximum), 0.67087, 1e-5);
+        EXPECT_NEAR(field(ZTrace::DynamicMaximum), 0.67087, 1e-5);
+        EXPECT_NEAR(field(ZTrace::Minimum), 0.37726, 1e-5);
+        EXPECT_NEAR(field(ZTrace::Average), 0.50308, 1e-5);
+        // Where the gain stayed, the levels are held and averaged as they are.
+        EXPECT_EQ(replay.trace(ZTrace::Average).value(1).value, -40);
+    }
 }
 
 TEST(Replay, GivesBackThreeAxesAndTheTimeDomain)
