@@ -14,6 +14,15 @@ namespace {
 constexpr int DefaultDelayMs = 1;
 constexpr int AxisCount = 3;
 
+/// A sweep that another program wrote in another order is played in rising frequency, each level with its own: the
+/// pipeline takes a fall in frequency for the start of the next sweep.
+ZSweep inRisingFrequency(ZSweep sweep)
+{
+    if (!std::is_sorted(sweep.cbegin(), sweep.cend(), frequencyLessThan))
+        std::stable_sort(sweep.begin(), sweep.end(), frequencyLessThan);
+    return sweep;
+}
+
 /// The sensor of a low-frequency device. Other families, and a sensor that is not known, give the first code.
 quint8 sensorCode(const ZMarviloxDevice *device)
 {
@@ -274,7 +283,7 @@ bool ZReplayProcessor::advancePlayback()
     }
 
     const int index = d->position;
-    playSweep(index, recordedSweepAt(index));
+    playSweep(index, inRisingFrequency(recordedSweepAt(index)));
     if (d->position == index) // Unless a receiver has chosen another position.
         ++d->position;
     return true;

@@ -273,6 +273,40 @@ TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
     }
 }
 
+TEST(Replay, PlaysASweepWrittenInAnotherOrderInRisingFrequencyEachLevelWithItsOwn)
+{
+    const auto recording = [](const QByteArray &frequencies, const QByteArray &first, const QByteArray &second) {
+        QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+            </DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)";
+        for (const QByteArray &levels : {first, second})
+            xml += "<Sweep><Frequencies count='3'>" + frequencies + "</Frequencies><Values count='3' unit='0'>" + levels
+                 + "</Values></Sweep>";
+        return xml + "</TrqDataRecording>";
+    };
+    const struct
+    {
+        const char *order;
+        QByteArray xml;
+    } cases[] = {
+        {"falling", recording("1000000000; 950000000; 900000000; ", "-70; -20; -90; ", "-75; -30; -80; ")},
+        {"shuffled", recording("950000000; 900000000; 1000000000; ", "-20; -90; -70; ", "-30; -80; -75; ")},
+        {"rising", recording("900000000; 950000000; 1000000000; ", "-90; -20; -70; ", "-80; -30; -75; ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.order);
+        ZReplayProcessor replay(openRecording(c.xml).release(), nullptr, true);
+        replay.setEnableTraceAverage(true);
+        const QList<ZSweep> played = replay.processSweeps();
+        ASSERT_EQ(played.size(), 2);
+        EXPECT_EQ(levels(played[0]), Numbers({-90, -20, -70}));
+        EXPECT_EQ(levels(played[1]), Numbers({-80, -30, -75}));
+        EXPECT_EQ(played[1].at(1).frequency, ZFrequency(950, ZFrequency::MHz));
+        EXPECT_EQ(levels(replay.trace(ZTrace::Maximum)), Numbers({-80, -20, -70}));
+        EXPECT_EQ(levels(replay.trace(ZTrace::Average)), Numbers({-85, -25, -72.5}));
+    }
+}
+
 TEST(Replay, GivesBackThreeAxesAndTheTimeDomain)
 {
     const ZFrequency centre(950, ZFrequency::kHz);
