@@ -233,6 +233,8 @@ void ZTrtLimit::setProcessor(ZSweepProcessor *processor, const QTimeZone &zone)
 {
     m_zone = zone;
     m_scene->widget()->setTimeZone(zone);
+    // A replay begins a new group where the points of its sweeps change; the exposure of the earlier ones stays.
+    m_scene->widget()->setKeepsThroughBoundaryChanges(true);
     m_scene->setProcessor(processor);
     // The scene would carry the peaks of one recording over into the report of the next.
     if (processor)

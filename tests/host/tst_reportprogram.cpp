@@ -153,6 +153,10 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
     // The first sweep lacks a level of its count, and the second's carrier is no number.
     QByteArray damaged = QByteArray(whole).replace("-30; ", "-3O; ");
     damaged.remove(damaged.indexOf("-90; ", damaged.indexOf("<Values")), 5);
+    // Twice as many points after the first two sweeps, as an older recorder went on after a change of the settings.
+    SweepLevels finer(21, -90.0);
+    finer[10] = -25; // 950 MHz.
+    const QByteArray refined = recordingText({sweepWith({{950, -20}}), sweepWith({{950, -30}}), finer});
 
     const struct
     {
@@ -182,6 +186,10 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
         {"damaged", damaged, 0, "-20.000", "2 of 3",
          "The recording damaged.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; 1 level "
          "that is no number was read as no level."},
+        {"refined", refined, 0, "-25.000", "3 of 3",
+         "The points of the sweeps change at 1 of the 3 sweeps played, as older recorders went on in the same file "
+         "after a change of the settings: the traces, the channel power, the histogram, the waterfall and the day log "
+         "begin again at each change and show only the last 1. The exposure rates every sweep."},
     };
     for (const auto &c : cases) {
         const QString name = c.name;

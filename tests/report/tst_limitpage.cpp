@@ -218,6 +218,19 @@ TEST_F(LimitPage, ForgetsThePeaksOfTheRecordingBefore)
     EXPECT_EQ(images.first(), fresh);
 }
 
+TEST_F(LimitPage, RatesTheSweepsOfEveryGroupWhereTheirPointsChange)
+{
+    // An older recorder went on after a change of the settings: eleven points, then twenty-one in the same range.
+    SweepLevels finer(21, -90.0);
+    finer[10] = 20; // 950 MHz.
+    const QByteArray limit = "<limit src='Watts'><list peaks='5'/></limit>";
+    EXPECT_EQ(
+        peakRows(processLimits(limit, {sweepWith({{950, 30}}), finer, finer})),
+        QStringList({"1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]|50.0 % [limit-safe]",
+                     "2|950 MHz|20.0 dBm|100.0 mW [limit-safe]|2000.0 mW|5.0 % [limit-safe]|5.0 % [limit-safe]",
+                     "3|950 MHz|20.0 dBm|100.0 mW [limit-safe]|2000.0 mW|5.0 % [limit-safe]|5.0 % [limit-safe]"}));
+}
+
 TEST_F(LimitPage, SavesWhatItHasUnderstood)
 {
     const std::pair<const char *, const char *> cases[] = {

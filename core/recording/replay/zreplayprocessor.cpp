@@ -289,6 +289,23 @@ bool ZReplayProcessor::advancePlayback()
     return true;
 }
 
+QString ZReplayProcessor::groupChangeText() const
+{
+    const auto lastStart = std::find(d->groupStarts.crbegin(), d->groupStarts.crend(), true);
+    if (lastStart == d->groupStarts.crend())
+        return {};
+    const int changes = int(std::count(d->groupStarts.cbegin(), d->groupStarts.cend(), true));
+    const int played = recordedSweepCount() - d->leftOutCount;
+    int shown = 0;
+    for (int i = int(d->groupStarts.crend() - lastStart) - 1; i < recordedSweepCount(); ++i)
+        shown += size_t(i) < d->leftOut.size() && d->leftOut[size_t(i)] ? 0 : 1;
+    //: %1 sweeps of %2 begin a new group; %3 sweeps are in the last group.
+    return tr("The points of the sweeps change at %1 of the %2 sweeps played, as older recorders went on in the same "
+              "file after a change of the settings: the traces, the channel power, the histogram, the waterfall and "
+              "the day log begin again at each change and show only the last %3. The exposure rates every sweep.")
+        .arg(QString::number(changes), QString::number(played), QString::number(shown));
+}
+
 bool ZReplayProcessor::restartLoop()
 {
     if (!isLoopEnabled())
@@ -313,6 +330,11 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
         return;
     }
     if (!fitsGroup(recorded)) {
+        if (index >= 0) {
+            if (size_t(index) >= d->groupStarts.size())
+                d->groupStarts.resize(size_t(index) + 1);
+            d->groupStarts[size_t(index)] = true;
+        }
         finishWholeSweep();
         emit reset();
         emit boundaryChanged();

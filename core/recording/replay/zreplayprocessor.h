@@ -69,6 +69,9 @@ public:
     /// A sentence for the user on leftOutSweepCount(), with the number of recorded sweeps and the range; empty while
     /// no sweep has been left out.
     QString leftOutText() const;
+    /// A sentence for the user on the recorded sweeps whose points are not those of the sweeps before, each of which
+    /// begins a new group of traces; empty while none has been played.
+    QString groupChangeText() const;
     /**
      * A sentence for the user on each correction that the recording names and that cannot be applied here, as a
      * table that is not installed; empty for a recording that is replayed as it was measured. Where the antenna table

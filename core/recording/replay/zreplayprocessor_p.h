@@ -36,6 +36,7 @@ public:
 
     std::vector<bool> leftOut; ///< By index: a recorded sweep that lies outside the range.
     int leftOutCount = 0;
+    std::vector<bool> groupStarts; ///< By index: a played sweep whose points are not those of the sweep before.
     QStringList calibrationNotices;
     /// The frequencies of the sweeps of the group that the pipeline assembles, in ascending order.
     QVector<ZFrequency> groupFrequencies;

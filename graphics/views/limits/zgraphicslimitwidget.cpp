@@ -298,13 +298,22 @@ void ZGraphicsLimitWidget::reset()
     d->updateRasterLabels();
 }
 
+void ZGraphicsLimitWidget::setKeepsThroughBoundaryChanges(bool keeps)
+{
+    d->keepsThroughBoundaryChanges = keeps;
+}
+
 void ZGraphicsLimitWidget::processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current)
 {
     d->processorConnections.clear();
     if (current) {
         d->processorConnections
             << connect(current, &ZSweepProcessor::sweepFinished, this, &ZGraphicsLimitWidget::sweepFinished)
-            << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsLimitWidget::reset)
+            << connect(current, &ZSweepProcessor::boundaryChanged, this,
+                       [this] {
+                           if (!d->keepsThroughBoundaryChanges)
+                               reset();
+                       })
             // A figure measured under another correction is not one of the field that is there now.
             << connect(current, &ZSweepProcessor::correctionChanged, this, &ZGraphicsLimitWidget::reset)
             << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsLimitWidget::updateSceneTitle);

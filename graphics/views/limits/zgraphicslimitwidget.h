@@ -61,6 +61,10 @@ public:
 
     /// The zone whose clocks the times of the bars show; this computer's at first, and where \a zone is invalid.
     void setTimeZone(const QTimeZone &zone);
+    /// Whether the figures so far stay when the processor's boundary changes, as where a replay's sweeps change
+    /// their points: a report rates every sweep of its recording. False at first, as a change of the range begins a
+    /// new measurement.
+    void setKeepsThroughBoundaryChanges(bool keeps);
 
 public slots:
     /// Borrows \a limit, which may be null; see limitReplaced().

@@ -71,6 +71,7 @@ public:
     QBrush greenGradient;
     QBrush redGradient;
     bool dirty = true;
+    bool keepsThroughBoundaryChanges = false;
 
     // The raster widget owns the axes.
     ZGenericRasterAxis *percentAxis = nullptr;

@@ -383,6 +383,7 @@ TEST(Replay, PlaysEveryWholeSweepInTheRangeOfItsSettingsAndCountsTheOthers)
         double maximum; ///< Of the sixth point in the maximum trace of the last group, in dBm.
         int boundaryChanges;
         const char *leftOut;
+        const char *groupChange = "";
     } cases[] = {
         {"centre moved down",
          {InRange, InRange, InRange, MovedDown, MovedDown},
@@ -404,7 +405,10 @@ TEST(Replay, PlaysEveryWholeSweepInTheRangeOfItsSettingsAndCountsTheOthers)
          {0, 1, 2, 3},
          -45,
          2,
-         ""},
+         "",
+         "The points of the sweeps change at 1 of the 4 sweeps played, as older recorders went on in the same file "
+         "after a change of the settings: the traces, the channel power, the histogram, the waterfall and the day log "
+         "begin again at each change and show only the last 2. The exposure rates every sweep."},
         {"never changed", {InRange, InRange}, {-40, -30}, {0, 1}, -30, 1, ""},
     };
     for (const auto &c : cases) {
@@ -423,10 +427,12 @@ TEST(Replay, PlaysEveryWholeSweepInTheRangeOfItsSettingsAndCountsTheOthers)
         EXPECT_EQ(replay.leftOutText(), QString::fromUtf8(c.leftOut));
         EXPECT_EQ(replay.leftOutSweepCount(), c.bands.size() - c.played.size());
         EXPECT_EQ(leftOut.size(), replay.leftOutSweepCount());
+        EXPECT_EQ(replay.groupChangeText(), c.groupChange);
 
         // A second run meets the same sweeps, and counts none twice.
         EXPECT_EQ(numbersOf(replay.processSweeps()), c.played);
         EXPECT_EQ(replay.leftOutSweepCount(), c.bands.size() - c.played.size());
+        EXPECT_EQ(replay.groupChangeText(), c.groupChange);
     }
 }
 
