@@ -117,6 +117,7 @@ bool ZTrtDocument::loadTemplateDocument(QIODevice *device, QMap<QString, QString
         return false;
 
     qDeleteAll(std::exchange(d->variables, detectVariables(bytes, d->templateDocument)));
+    d->templateNotices.clear();
     if (!values.isEmpty()
         && !parseTemplate(substituteVariables(bytes, values),
                           tr("Error parsing template (pass 2) document on line %1, column %2: %3")))
@@ -182,6 +183,14 @@ QByteArray ZTrtDocument::substituteVariables(const QByteArray &bytes, const QMap
     QByteArray substituted = bytes;
     for (auto it = d->variables.cbegin(); it != d->variables.cend(); ++it) {
         QString &value = it.value()->m_value;
+        // A slip in a token's name leaves a blank where a figure was meant, such as a marker's frequency.
+        if (!values.contains(it.key()) && !it.value()->m_defined && !it.key().isEmpty()
+            && !ZTrtVariable::isKnownName(it.key())) {
+            const QString token = QLatin1Char('%') + it.key() + QLatin1Char('%');
+            d->templateNotices
+                << tr("The template names %1, which is no variable known here: it reads as empty.").arg(token);
+            emit error(d->templateNotices.constLast());
+        }
         value = values.value(it.key(), value);
         // The token of a definition without a name would be the "%%" between two others.
         if (!it.key().isEmpty())

@@ -77,7 +77,8 @@ public:
     /**
      * Sentences for the report's reader on what the report could not do: sweeps of the recording that it did not use
      * and why, tables and limits that it could not find. They stand where the template places %RECORDING_NOTES%, and
-     * at the head of the first page where it places none. Replaces the earlier ones.
+     * at the head of the first page where it places none. Replaces the earlier ones. What the document itself has to
+     * say of its template, as a token that names no variable, follows them there, and has been told by error().
      */
     void setNotices(const QStringList &notices);
     QStringList notices() const;

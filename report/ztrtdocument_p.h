@@ -42,6 +42,7 @@ public:
     bool unpaced = false; ///< Whether the processor plays without a delay of its own, until the report lets go of it.
     int usedSweeps = -1;
     QStringList notices;
-    QStringList unresolved; ///< Since the template was loaded.
+    QStringList templateNotices; ///< On the template last loaded, after those that were set.
+    QStringList unresolved;      ///< Since the template was loaded.
     ZConnectionGroup processorConnections;
 };

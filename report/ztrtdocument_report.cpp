@@ -280,7 +280,7 @@ QDomDocument ZTrtDocument::result(QMap<QString, QImage> &images)
                       "no picture of that name. The reference is left out.")
                        .arg(name));
     }
-    placeNotices(body, d->notices);
+    placeNotices(body, d->notices + d->templateNotices);
     fillUsedSweepCounts(html, d->usedSweeps);
     forceEndTags(html);
     return report;

@@ -44,6 +44,8 @@ public:
     static const QStringList &deviceVariableNames();
     /// The token names without "RECORDING_" in front, except those of the user data.
     static const QStringList &docVariableNames();
+    /// Whether \a tokenName, in any case, names a device or recording variable, whether or not it has a value.
+    static bool isKnownName(const QString &tokenName);
 
     /// m_name, with a '#' for a raw variable.
     QString tokenName() const;

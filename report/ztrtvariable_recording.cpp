@@ -57,6 +57,19 @@ const QStringList &ZTrtVariable::docVariableNames()
     return names;
 }
 
+bool ZTrtVariable::isKnownName(const QString &tokenName)
+{
+    const QString name = tokenName.toUpper();
+    const QLatin1String device("MARVILOX_");
+    const QLatin1String recording("RECORDING_");
+    const QLatin1String userData("RECORDING_USERDATA_");
+    if (name.startsWith(device))
+        return deviceVariableNames().contains(name.mid(device.size()));
+    if (name.startsWith(userData))
+        return name.size() > userData.size();
+    return name.startsWith(recording) && docVariableNames().contains(name.mid(recording.size()));
+}
+
 QMap<QString, ZTrtVariable *> ZTrtVariable::createRecordingVariables(const ZTdrDocument *document, QObject *parent)
 {
     QStringList names = docVariableNames();

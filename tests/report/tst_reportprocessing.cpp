@@ -215,17 +215,24 @@ TEST(ReportDriver, ReplaysARecordingNamedApartFromTheTemplateAndTellsItsPosition
 TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLacks)
 {
     writeFile("site.tdr", recordingText(risingTone(3), {{"Location", "Roof"}}));
+    // A slip in a token's name reads as empty, and is told where the report's reader sees it.
     writeFile("site.trt", R"(<trt><variable name="RECORDING_TITLE" default="Site survey"/>
-        <titlepage><title>%RECORDING_TITLE%</title><content><p>%RECORDING_LOCATION%: %RECORDING_RECORD_COUNT%
-        sweeps, %RECORDING_DATE_STOPPED%</p></content></titlepage></trt>)");
+        <titlepage><title>%RECORDING_TITLE%</title><content><p>%RECORDING_LOCATION%%RECORDING_LOCATON%:
+        %RECORDING_RECORD_COUNT% sweeps, %RECORDING_DATE_STOPPED%</p></content></titlepage></trt>)");
     ZTrtTester driver;
+    QStringList errors;
+    QObject::connect(&driver, &ZTrtTester::error, [&errors](const QString &text) { errors << text; });
     QSignalSpy finished(&driver, &ZTrtTester::finished);
     ASSERT_TRUE(driver.testReSerialize("site.trt"));
     ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.first().first(), true);
 
     const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
     EXPECT_EQ(page.firstChildElement("h1").text(), "Site survey");
     EXPECT_EQ(pageBlock(page, "content").text().simplified(), "Roof: 3 sweeps, Friday, March 1, 2024 12:00:03 PM UTC");
+    const QString slip = "The template names %RECORDING_LOCATON%, which is no variable known here: it reads as empty.";
+    EXPECT_EQ(errors, QStringList(slip));
+    EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), slip);
 }
 
 TEST(ReportDriver, LogsWhatFails)

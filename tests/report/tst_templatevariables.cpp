@@ -34,6 +34,25 @@ TEST(TemplateVariable, IsNamedAfterItsTokenAndCopiedUnderItsParent)
     EXPECT_FALSE(ZTrtVariable::createVariable("A#B", &parent)->m_raw);
 }
 
+TEST(TemplateVariable, KnowsTheNamesOfItsVocabularyWhetherOrNotTheyHaveAValue)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"RECORDING_TITLE", true},
+        {"recording_title", true},
+        {"RECORDING_RECORD_COUNT#", true},
+        {"RECORDING_USERDATA_OPERATOR", true},
+        {"MARVILOX_FREQUENCY_CENTER#", true},
+        {"MARVILOX_SETTING_DETECTOR", true},
+        {"RECORDING_LOCATON", false},
+        {"MARVILOX_FREQUENCY_CENTRE#", false},
+        {"RECORDING_USERDATA_", false},
+        {"MARVILOX_", false},
+        {"TITLE", false},
+    };
+    for (const auto &[name, known] : cases)
+        EXPECT_EQ(ZTrtVariable::isKnownName(name), known) << name;
+}
+
 TEST(TemplateVariable, DescribesTheSettingsOfADevice)
 {
     const struct
