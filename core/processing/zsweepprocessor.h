@@ -265,12 +265,15 @@ protected:
     /// takes it; a value outside would end the group. False without a device.
     bool liesInRange(const ZSweep &sweep) const;
     /// Ends the running sweep, if there is one, without waiting for the next to begin. Points that it has not reached
-    /// keep the values of the sweep before.
+    /// keep the values of the sweep before, unless setKeepsLevelsOfPointsNotReached() says otherwise.
     void finishRunningSweep();
     /// Drops a pending boundaryChanged(), and resumes the sweeping that was paused for it.
     void cancelBoundaryChange();
     /// Whether values keep the antenna gain they carry where neither an antenna nor a probe table is set; off at first.
     void setKeepsDeliveredAntennaGain(bool keeps);
+    /// Whether the points that a finished sweep has not reached keep the levels of the sweep before, as those of a
+    /// live sweep that lost values do; on at first. Off, they have no level in it.
+    void setKeepsLevelsOfPointsNotReached(bool keeps);
 
 protected slots:
     /// Reads and processes the values that the device has buffered.

@@ -33,6 +33,11 @@ void ZSweepProcessor::setKeepsDeliveredAntennaGain(bool keeps)
     d->corrections.setKeepsDeliveredGain(keeps);
 }
 
+void ZSweepProcessor::setKeepsLevelsOfPointsNotReached(bool keeps)
+{
+    d->accumulator.setKeepsLevelsNotPlaced(keeps);
+}
+
 void ZSweepProcessor::setAntenna(const ZCalibrationData &data)
 {
     d->replaceTable(ZCorrectionChain::Antenna, data);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -82,8 +81,7 @@ void ZTraceAccumulator::keepLevelsOfNewest()
     const std::vector<double> *gainsBefore = m_levels.empty() ? nullptr : &m_levels.back().gains;
     const std::vector<double> &gains = m_spareLevels.gains;
     m_spareLevels.gainsAsBefore =
-        gainsBefore && gainsBefore->size() == gains.size()
-        && (gains.empty() || std::memcmp(gainsBefore->data(), gains.data(), gains.size() * sizeof(double)) == 0);
+        gainsBefore && std::equal(gainsBefore->begin(), gainsBefore->end(), gains.begin(), gains.end(), sameGain);
     m_levels.push_back(std::exchange(m_spareLevels, {}));
 }
 
@@ -171,6 +169,17 @@ bool ZTraceAccumulator::isPlacedInThisSweep(int index) const
     return index >= 0 && size_t(index) < m_placedIn.size() && m_placedIn[size_t(index)] == m_sweepStamp;
 }
 
+/// A sweep that ended before its last points, as one cut short in a damaged recording, has no level there: what the
+/// current sweep holds there is the sweep before's, which would be rated again at this one's time.
+void ZTraceAccumulator::dropLevelsNotPlaced()
+{
+    ZSweep &current = m_traces.current;
+    for (int i = 0; i < current.size(); ++i) {
+        if (!isPlacedInThisSweep(i) && hasLevel(std::as_const(current).at(i)))
+            current[i].value = std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
 void ZTraceAccumulator::forgetHeldBefore()
 {
     m_heldBefore.clear();
@@ -244,6 +253,8 @@ bool ZTraceAccumulator::giveBackLevel(int index, double level)
 
 ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageStatus> &average)
 {
+    if (!timeDomain && !m_keepsLevelsNotPlaced)
+        dropLevelsNotPlaced();
     forgetHeldBefore();
     m_traces.sort();
     // The dynamic maximum of the sweep took in the sweeps before it.

@@ -79,6 +79,8 @@ public:
     /// Sorts the traces by frequency and keeps a copy of the current sweep, which has been stamped, among the finished
     /// ones, and returns it. The average follows while it is wanted.
     ZSweep archiveSweep(bool timeDomain, std::optional<AverageStatus> &average);
+    /// Whether the points that a sweep has not reached keep the levels they had when it is archived; on at first.
+    void setKeepsLevelsNotPlaced(bool keeps) { m_keepsLevelsNotPlaced = keeps; }
 
     /// Whether anyone wants the average.
     bool isAverageWanted() const { return !m_averageConsumers.isEmpty(); }
@@ -114,6 +116,7 @@ private:
     void holdExtremes(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion);
     void rememberPlaced(int index);
     bool isPlacedInThisSweep(int index) const;
+    void dropLevelsNotPlaced();
     void forgetHeldBefore();
     void restartHeldBefore(ZMeasurementValue HeldBefore::*held);
 
@@ -147,6 +150,7 @@ private:
     bool m_lastPointWritten = false; ///< In the running sweep.
     /// For each index, the running sweep's m_sweepStamp once it has placed a value there.
     std::vector<quint32> m_placedIn;
+    bool m_keepsLevelsNotPlaced = true;
     quint32 m_sweepStamp = 1;
     /// The points of the running sweep where placing a value changed the maximum or the minimum, or where one of
     /// them restarted since, newest last. Where neither changed, they hold what they held before.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <numeric>
@@ -160,9 +159,8 @@ struct TileSums
         const int comparedEnd = std::min(end, gainedEnd);
         const bool sameUnits =
             summedEnd <= first || std::equal(pointUnits + first, pointUnits + summedEnd, units.begin());
-        const bool sameGains =
-            hasNewestGains || comparedEnd <= first
-            || std::memcmp(pointGains + first, gains.data(), size_t(comparedEnd - first) * sizeof(double)) == 0;
+        const bool sameGains = hasNewestGains || comparedEnd <= first
+                            || std::equal(pointGains + first, pointGains + comparedEnd, gains.begin(), sameGain);
         if (!sameUnits || !sameGains) {
             add(
                 sweepIndex, sweep, end, findHighest, [values](int i) { return values[i]; },

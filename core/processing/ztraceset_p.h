@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -82,10 +81,15 @@ using ZSweepLevelRows = QVarLengthArray<const ZSweepLevels *, 32>;
 ZMARVILOX_EXPORT void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels,
                                         std::vector<ZMeasurementValue> &highest);
 
-/// Whether two antenna gains differ, NaN against NaN included.
+/// Whether two antenna gains are one, NaN as NaN.
+inline bool sameGain(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
 inline bool gainsDiffer(double a, double b)
 {
-    return std::memcmp(&a, &b, sizeof(double)) != 0;
+    return !sameGain(a, b);
 }
 
 /// The level in its own unit that \a point would read through an antenna of \a gain: the same field strength.

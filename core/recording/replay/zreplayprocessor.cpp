@@ -50,6 +50,8 @@ ZReplayProcessor::ZReplayProcessor(QObject *parent)
 {
     d->playbackTimer.setInterval(DefaultDelayMs);
     d->performanceTimer.setInterval(ZReplayProcessorPrivate::PerformancePeriodMs);
+    // A recorded sweep cut short is rated over the points it has, not with the levels of the sweep before.
+    setKeepsLevelsOfPointsNotReached(false);
     connect(this, &ZSweepProcessor::sweepFinished, this, &ZReplayProcessor::sweepPlayed);
     connect(&d->playbackTimer, &QTimer::timeout, this, &ZReplayProcessor::advancePlayback);
     connect(&d->performanceTimer, &QTimer::timeout, this, &ZReplayProcessor::updatePerformanceCounter);

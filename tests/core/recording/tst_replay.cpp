@@ -526,13 +526,16 @@ TEST(Replay, PlaysAListAndFinishesEveryRecordedSweepTheLastOneCutShortToo)
     EXPECT_EQ(replay.cable().label(), "");
     EXPECT_EQ(replay.playbackDuration(), 9);
 
-    // The last sweep was cut after its first point, and is finished like any other: the points it lacks keep the
-    // group's levels, as those of a live sweep that lost values do.
+    // The last sweep was cut after its first point, and is finished like any other: the points it lacks have no level,
+    // so that it is rated over those it has, not with the levels of the sweep before at its own time.
     const QList<ZSweep> played = replay.processSweeps();
     ASSERT_EQ(numbersOf(played), Numbers({0, 1, 2}));
     EXPECT_EQ(played[1].stopTime(), afterNoon(7300));
     EXPECT_EQ(played[1].geoData().latitude, 4800);
-    EXPECT_EQ(levels(played[2]), Numbers({-2, -50, -60}));
+    ASSERT_EQ(played[2].size(), 3);
+    EXPECT_EQ(played[2].at(0).value, -2);
+    EXPECT_TRUE(std::isnan(played[2].at(1).value) && std::isnan(played[2].at(2).value));
+    EXPECT_EQ(levels(replay.trace(ZTrace::Maximum)), Numbers({0, -50, -60}));
 
     // Older recorders wrote no range into the head; a recording of one sweep is played too.
     using Head = QMap<QString, double>;
