@@ -37,6 +37,8 @@ public:
     void clear() { *this = ZGeoData(); }
     /// True without position, time and horizontal tilt, whatever the other fields hold.
     bool isEmpty() const;
+    /// False at 0° N 0° E, where a logger without a fix puts its void sentences and a damaged record its position.
+    bool hasPosition() const { return latitude != 0.0 || longitude != 0.0; }
 
     /// Sets the flag when \a set, then clears it when \a clear; with neither it stays as it is.
     void setFlag(FlagGroupPos group, DataSource source, bool set = true, bool clear = false);

@@ -14,6 +14,16 @@ bool isFull(const ZGeoData &record)
     return !record.isEmpty() && record.pressure != 0.0f;
 }
 
+/// \a record, which has no position, at the position of \a fix; its time and its sensors stay.
+ZGeoData placedAt(ZGeoData record, const ZGeoData &fix)
+{
+    record.latitude = fix.latitude;
+    record.longitude = fix.longitude;
+    record.elevation = fix.elevation;
+    record.hasElevation = fix.hasElevation;
+    return record;
+}
+
 /// Whether a point is a level of the field. At 0 Hz only the static sensor measures one; the others give the analyser's
 /// offset there. As in ZSweep::maximum().
 bool isFieldLevel(const ZMeasurementValue &point)
@@ -91,12 +101,15 @@ int ZGeoDataProcessor::assignWaypoints(int tolerance)
         emit assigningSweepWaypoint(i, d->sweeps.size());
 
         ZSweep &sweep = d->sweeps[i];
-        if (const ZGeoData own = sweep.geoData(); !isFull(own)) {
+        // A record at 0° N 0° E came from a logger without a fix, or was damaged: its sweep has no position yet.
+        if (const ZGeoData own = sweep.geoData(); !isFull(own) || !own.hasPosition()) {
             const ZGeoData *fix = findWaypoint(sweep.startTime(), sweep.stopTime(), tolerance);
             if (fix && (own.isEmpty() || isFull(*fix)))
                 sweep.setGeoData(*fix);
+            else if (fix && !own.hasPosition())
+                sweep.setGeoData(placedAt(own, *fix));
         }
-        if (!sweep.geoData().isEmpty())
+        if (sweep.geoData().hasPosition())
             ++positioned;
     }
     return positioned;
@@ -114,7 +127,7 @@ void ZGeoDataProcessor::processMeasurementData(const emu_entry *unit)
 
     const int unitId = unit ? unit->id : d->sweeps.constFirst().first().unit;
     for (const ZSweep &sweep : std::as_const(d->sweeps)) {
-        if (sweep.isEmpty() || sweep.geoData().isEmpty())
+        if (sweep.isEmpty() || !sweep.geoData().hasPosition())
             continue;
         const KmlRelevantData record = condense(sweep, unitId);
         d->includeInRange(record.minimum);

@@ -139,6 +139,18 @@ QVector<double> readItems(QStringView text, int *unreadable = nullptr);
 QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);
 /// Sets the field that a child of "GeoData" stands for; other names are ignored.
 void readGeoElement(ZGeoData &record, const QString &name, const QString &text);
+/// Whether the children of "GeoData" that @p textOf gives, by name, the first of each, hold a position: a latitude and
+/// a longitude that are both numbers. One alone, or one that is no number, would put the place on the equator or the
+/// prime meridian.
+template <typename TextOf>
+bool holdsPosition(TextOf textOf)
+{
+    bool latitude = false;
+    bool longitude = false;
+    textOf(QStringLiteral("Latitude")).toDouble(&latitude);
+    textOf(QStringLiteral("Longitude")).toDouble(&longitude);
+    return latitude && longitude;
+}
 
 /**
  * Where and why @p xml has stopped; the kind is None unless it has met an error. @p atBadEncoding: its input ended

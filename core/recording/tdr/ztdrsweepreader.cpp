@@ -22,6 +22,10 @@ ZGeoData readGeoData(const QDomElement &element)
             readGeoElement(record, child.tagName(), child.text());
         seen.insert(child.tagName());
     }
+    if (!holdsPosition([&element](const QString &tag) { return element.firstChildElement(tag).text(); })) {
+        record.latitude = 0.0;
+        record.longitude = 0.0;
+    }
     return record;
 }
 

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 
+#include <cmath>
+
 using Numbers = QVector<double>;
 using Type = MarviloxDeviceType;
 

@@ -550,7 +550,8 @@ TEST_P(TdrReaders, KeepEverySweepWhateverElseIsOddInIt)
             <Frequencies count="3">10; 20; 30; </Frequencies><AntennaGain count="1">5</AntennaGain>
             <Values count="3" unit="257">1; ; 4</Values>
             <Unknown><Nested/></Unknown>
-            <GeoData><Latitude>1</Latitude><Satellites>300</Satellites><Tilt_XYZ>1; 2</Tilt_XYZ></GeoData>
+            <GeoData><Latitude>1</Latitude><Longitude>1</Longitude><Satellites>300</Satellites>
+                <Tilt_XYZ>1; 2</Tilt_XYZ></GeoData>
         </Sweep>)"));
     ASSERT_TRUE(document);
     ASSERT_EQ(document->sweepCount(), 2);
@@ -566,6 +567,36 @@ TEST_P(TdrReaders, KeepEverySweepWhateverElseIsOddInIt)
     EXPECT_EQ(collect(odd, &ZMeasurementValue::timestamp), Numbers({0, 0, 0}));
     EXPECT_EQ(odd.geoData().satellites, 44);
     EXPECT_EQ(odd.geoData().tilt.x, 0);
+}
+
+TEST_P(TdrReaders, ReadAPositionOnlyWhereBothItsNumbersAre)
+{
+    // One alone, or one that is no number, would put the place on the equator or the prime meridian.
+    const struct
+    {
+        const char *position;
+        double latitude;
+        double longitude;
+    } cases[] = {
+        {"<Latitude>-3352.0452</Latitude><Longitude>15112.3</Longitude>", -3352.0452, 15112.3},
+        {"<Latitude>-33S2.0452</Latitude><Longitude>15112.3</Longitude>", 0, 0},
+        {"<Latitude>-3352.0452</Latitude><Longitude></Longitude>", 0, 0},
+        {"<Latitude>-3352.0452</Latitude>", 0, 0},
+        {"<Longitude>15112.3</Longitude>", 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        const auto document = read(recordingOf(QByteArray("<Sweep><GeoData><GPS_Time>2024-03-01T12:00:00Z</GPS_Time>")
+                                               + c.position + "<Course>90</Course></GeoData></Sweep>"));
+        ASSERT_TRUE(document);
+        const ZGeoData record = document->sweepAt(0).geoData();
+        EXPECT_EQ(record.latitude, c.latitude);
+        EXPECT_EQ(record.longitude, c.longitude);
+        EXPECT_EQ(record.hasPosition(), c.latitude != 0);
+        // What else the record holds stays.
+        EXPECT_EQ(record.course, 90);
+        EXPECT_TRUE(record.time.isValid());
+    }
 }
 
 namespace {
@@ -716,7 +747,7 @@ TEST_P(TdrReaders, ReadTheSameSweepsFromTheSameRecording)
          0,
          0},
         {"the first geo record and the first of each of its fields, with the text inside",
-         "<Sweep><GeoData><Latitude>1<x>2</x></Latitude><Latitude>5</Latitude></GeoData>"
+         "<Sweep><GeoData><Latitude>1<x>2</x></Latitude><Latitude>5</Latitude><Longitude>3</Longitude></GeoData>"
          "<GeoData><Satellites>3</Satellites></GeoData></Sweep>",
          {{}},
          "",

@@ -95,3 +95,31 @@ TEST(Waypoints, ASweepKeepsItsOwnPositionUnlessTheFixKnowsMore)
     EXPECT_EQ(placemarkTexts(*kml, "Average Values", "name").replaceInStrings(" Average", ""),
               (QStringList{"Measurement Waypoints", "own, full", "fix, full", "own", "fix", "own"}));
 }
+
+TEST(Waypoints, ASweepAtNoughtDegreesHasNoPositionOfItsOwn)
+{
+    // A logger without a fix records its void position, 0° N 0° E, with its time and its sensors.
+    constexpr float Pressure = 950;
+    ZGeoData voidFix = loggerFix(0, "own, void", Pressure);
+    voidFix.latitude = 0;
+    voidFix.longitude = 0;
+    voidFix.course = 90;
+    FedGeoProcessor processor;
+    processor.addSweep(withPosition(makeSweep({-50, -60}, 0), voidFix));
+    processor.addSweep(withPosition(makeSweep({-50, -60}, 5), voidFix));
+    ZGeoData fix = loggerFix(0, "fix");
+    fix.latitude = 4831;
+    processor.addNmeaRecord(fix);
+
+    EXPECT_EQ(processor.assignWaypoints(100), 1) << "the sweep without a fix near it is not put at 0°";
+
+    // The one near the fix is put there, and keeps its own time, name and sensors.
+    processor.processMeasurementData(nullptr);
+    const std::unique_ptr<QDomDocument> kml(
+        processor.toKml("", 0, true, false, false, ZGeoDataProcessor::LabelWithName, false, 0));
+    EXPECT_EQ(placemarkTexts(*kml, "Average Values", "name").replaceInStrings(" Average", ""),
+              (QStringList{"Measurement Waypoints", "own, void"}));
+    const QStringList coordinates = placemarkTexts(*kml, "Average Values", "coordinates");
+    ASSERT_EQ(coordinates.size(), 1);
+    EXPECT_NEAR(coordinates.first().section(',', 1, 1).toDouble(), ZGeoData::convertNmeaLatLonToDecimal(4831), 1e-6);
+}
