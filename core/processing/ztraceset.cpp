@@ -344,7 +344,7 @@ void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::v
 {
     clearHighest(sweeps, highest);
     const SweepPointers pointers = pointersTo(sweeps);
-    const ZSweepLevels *newestRow = levels.size() == pointers.size() ? levels.last() : nullptr;
+    const ZSweepLevels *newestRow = !levels.isEmpty() && levels.size() == pointers.size() ? levels.last() : nullptr;
     const NewestGains newestGains = newestGainsOf(levels, pointers.size());
     const int size = int(highest.size());
     for (int tile = 0; tile < size; tile += TileSize) {
