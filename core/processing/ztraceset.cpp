@@ -113,7 +113,7 @@ struct TileSums
     TileSums(const ZSweep &newest, const ZSweepLevels *newestRow, int tile, int averagedEnd)
         : first(tile)
         , averagedEnd(averagedEnd)
-        , gainedEnd(std::min(tile + TileSize, newest.size()))
+        , gainedEnd(std::max(tile, std::min(tile + TileSize, newest.size())))
     {
         // The row lies in one block; the points of the sweep lie scattered.
         if (newestRow && newestRow->fits(newest)) {
