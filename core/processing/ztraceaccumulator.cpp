@@ -65,10 +65,6 @@ void ZTraceAccumulator::startSweep()
 
 void ZTraceAccumulator::keepLevelsOfNewest()
 {
-    if (!isAverageWanted()) {
-        m_levels.clear();
-        return;
-    }
     const size_t kept = std::min(size_t(m_averageSize), size_t(m_buffer.sweeps().size()));
     while (m_levels.size() >= kept && !m_levels.empty()) {
         m_spareLevels = std::move(m_levels.front());

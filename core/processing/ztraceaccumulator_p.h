@@ -132,7 +132,8 @@ private:
     template <typename Trace>
     void spanFromCurrent(Trace &trace) const;
     void spanHeldTraces(const QDateTime &dynamicMaximumSince);
-    /// Keeps the levels of the newest sweep, while the average is wanted, for as many sweeps as it can cover.
+    /// Keeps the levels of the newest sweep for as many sweeps as the average and the dynamic maximum cover: both go
+    /// through those sweeps after every sweep, faster in rows than through the points.
     void keepLevelsOfNewest();
     ZSweepLevelRows levelsOf(ZSweepRange newest) const;
     std::array<quint64, 2> windowOf(ZSweepRange sweeps) const
