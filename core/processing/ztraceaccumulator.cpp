@@ -73,11 +73,12 @@ void ZTraceAccumulator::keepLevelsOfNewest()
     if (kept == 0)
         return;
     m_spareLevels.assign(m_buffer.sweeps().last());
-    // Told once here, the gains need not be compared for each average.
-    const std::vector<double> *gainsBefore = m_levels.empty() ? nullptr : &m_levels.back().gains;
-    const std::vector<double> &gains = m_spareLevels.gains;
-    m_spareLevels.gainsAsBefore =
-        gainsBefore && std::equal(gainsBefore->begin(), gainsBefore->end(), gains.begin(), gains.end(), sameGain);
+    // Told once here, the units and the gains need not be compared for each average and dynamic maximum.
+    const ZSweepLevels *before = m_levels.empty() ? nullptr : &m_levels.back();
+    ZSweepLevels &newest = m_spareLevels;
+    newest.unitsAndGainsAsBefore =
+        before && before->units == newest.units
+        && std::equal(before->gains.begin(), before->gains.end(), newest.gains.begin(), newest.gains.end(), sameGain);
     m_levels.push_back(std::exchange(m_spareLevels, {}));
 }
 

@@ -18,23 +18,21 @@ namespace {
 /// every point of long sweeps, and one whole sweep after the other would miss it for the results.
 constexpr int TileSize = 256;
 
-/// The gain goes with the level: after a change of the antenna the old gain would convert the new level wrongly.
+/// The unit and the gain go with the level: after a change of the unit or of the antenna the old ones would convert
+/// the new level wrongly.
 void takeLevel(ZMeasurementValue &point, const ZMeasurementValue &source)
 {
     point.value = source.value;
+    point.unit = source.unit;
     point.antennaGain = source.antennaGain;
 }
 
-/// Lets \a held take the level of \a value if that is more extreme, or if \a held has no level. Through another
-/// antenna gain the field strengths compare.
+/// Lets \a held take the level of \a value if that is more extreme, or if \a held has no level. In another unit or
+/// through another antenna gain the field strengths compare.
 template <typename Compare>
 void holdLevel(ZMeasurementValue &held, const ZMeasurementValue &value, Compare isMoreExtreme)
 {
-    if (!hasLevel(value))
-        return;
-    const double level =
-        gainsDiffer(value.antennaGain, held.antennaGain) ? levelThroughGain(value, held.antennaGain) : value.value;
-    if (!hasLevel(held) || isMoreExtreme(level, held.value))
+    if (hasLevel(value) && (!hasLevel(held) || isMoreExtreme(comparableLevel(value, held), held.value)))
         takeLevel(held, value);
 }
 
@@ -75,13 +73,13 @@ void clearHighest(const Sweeps &sweeps, std::vector<ZMeasurementValue> &highest)
 }
 
 using SweepPointers = QVarLengthArray<const ZSweep *, 32>;
-using NewestGains = QVarLengthArray<bool, 32>;
+using NewestLike = QVarLengthArray<bool, 32>;
 
-/// For each of \a sweepCount sweeps, oldest first, whether its row of \a levels holds the gains of the newest
-/// sweep's row, as the rows after it tell. With the newest's row unknown, none is known to.
-NewestGains newestGainsOf(const ZSweepLevelRows &levels, int sweepCount)
+/// For each of \a sweepCount sweeps, oldest first, whether its row of \a levels holds the units and the gains of the
+/// newest sweep's row, as the rows after it tell. With the newest's row unknown, none is known to.
+NewestLike newestLikeOf(const ZSweepLevelRows &levels, int sweepCount)
 {
-    NewestGains same(sweepCount);
+    NewestLike same(sweepCount);
     std::fill(same.begin(), same.end(), false);
     if (levels.size() != sweepCount)
         return same;
@@ -90,7 +88,7 @@ NewestGains newestGainsOf(const ZSweepLevelRows &levels, int sweepCount)
         const ZSweepLevels *row = levels[s];
         unbroken = row != nullptr;
         same[s] = unbroken;
-        unbroken = unbroken && row->gainsAsBefore;
+        unbroken = unbroken && row->unitsAndGainsAsBefore;
     }
     return same;
 }
@@ -117,28 +115,28 @@ struct TileSums
     {
         // The row lies in one block; the points of the sweep lie scattered.
         if (newestRow && newestRow->fits(newest)) {
-            std::copy(newestRow->units.begin() + tile, newestRow->units.begin() + averagedEnd, units.begin());
+            std::copy(newestRow->units.begin() + tile, newestRow->units.begin() + gainedEnd, units.begin());
             std::copy(newestRow->gains.begin() + tile, newestRow->gains.begin() + gainedEnd, gains.begin());
         } else {
-            for (int i = tile; i < averagedEnd; ++i)
+            for (int i = tile; i < gainedEnd; ++i) {
                 units[size_t(i - tile)] = newest.at(i).unit;
-            for (int i = tile; i < gainedEnd; ++i)
                 gains[size_t(i - tile)] = newest.at(i).antennaGain;
+            }
         }
         highestSweep.fill(-1.0);
         highestLevel.fill(-std::numeric_limits<double>::infinity());
     }
 
     /// Takes in the points of all \a sweeps before \a tileEnd, from their \a levels where these are known.
-    /// \a newestGains tells of each sweep whether its row has the gains of the newest.
-    void addAll(const SweepPointers &sweeps, const ZSweepLevelRows &levels, const NewestGains &newestGains, int tileEnd,
+    /// \a newestLike tells of each sweep whether its row has the units and the gains of the newest.
+    void addAll(const SweepPointers &sweeps, const ZSweepLevelRows &levels, const NewestLike &newestLike, int tileEnd,
                 bool findHighest)
     {
         for (int s = 0; s < sweeps.size(); ++s) {
             const ZSweep &sweep = *sweeps[s];
             const int end = std::min(tileEnd, sweep.size());
             if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep))
-                addRow(s, sweep, *row, newestGains[s], end, findHighest);
+                addRow(s, sweep, *row, newestLike[s], end, findHighest);
             else
                 add(
                     s, sweep, end, findHighest, [&sweep](int i) { return sweep.at(i).value; },
@@ -149,7 +147,7 @@ struct TileSums
     /// Takes in the \a row of levels of \a sweep, the one at \a sweepIndex, up to \a end. A row whose units and gains
     /// are those of the average there is summed without a test for each point; a level that is not finite adds 0,
     /// which leaves the sum as it was to the bit, as no sum that starts at +0 becomes -0.
-    void addRow(int sweepIndex, const ZSweep &sweep, const ZSweepLevels &row, bool hasNewestGains, int end,
+    void addRow(int sweepIndex, const ZSweep &sweep, const ZSweepLevels &row, bool likeNewest, int end,
                 bool findHighest)
     {
         const double *values = row.values.data();
@@ -157,9 +155,9 @@ struct TileSums
         const double *pointGains = row.gains.data();
         const int summedEnd = std::min(end, averagedEnd);
         const int comparedEnd = std::min(end, gainedEnd);
-        const bool sameUnits =
-            summedEnd <= first || std::equal(pointUnits + first, pointUnits + summedEnd, units.begin());
-        const bool sameGains = hasNewestGains || comparedEnd <= first
+        const bool sameUnits = likeNewest || comparedEnd <= first
+                            || std::equal(pointUnits + first, pointUnits + comparedEnd, units.begin());
+        const bool sameGains = likeNewest || comparedEnd <= first
                             || std::equal(pointGains + first, pointGains + comparedEnd, gains.begin(), sameGain);
         if (!sameUnits || !sameGains) {
             add(
@@ -250,18 +248,16 @@ struct TileSums
         for (int i = first; i < end; ++i) {
             const size_t slot = size_t(i - first);
             const bool otherGain = i < gainedEnd && gainsDiffer(gainAt(i), gains[slot]);
-            const double value = otherGain ? levelThroughGain(sweep.at(i), gains[slot]) : levelAt(i);
+            const bool otherUnit = i < gainedEnd && unitAt(i) != units[slot];
+            // In the newest sweep's unit and through its gain, for the highest and the sum alike.
+            const double value = otherGain || otherUnit ? levelAs(sweep.at(i), units[slot], gains[slot]) : levelAt(i);
             if (findHighest && std::isfinite(value) && (highestSweep[slot] < 0 || value > highestLevel[slot])) {
                 highestSweep[slot] = sweepIndex;
                 highestLevel[slot] = value;
             }
             if (i >= averagedEnd)
                 continue;
-            const double level = unitAt(i) == units[slot] ? value
-                               : otherGain ? ZMeasurementValue(value, unitAt(i), sweep.at(i).frequency, 0, gains[slot])
-                                                 .convertTo(units[slot])
-                                                 .value
-                                           : sweep.at(i).convertTo(units[slot]).value;
+            const double level = value;
             if (std::isfinite(level)) {
                 sums[slot] += level;
                 counts[slot] += 1.0;
@@ -302,6 +298,16 @@ double levelThroughGain(const ZMeasurementValue &point, double gain)
                              .convertTo(point.unit)
                              .value;
     return std::isfinite(level) ? level : point.value;
+}
+
+double levelAs(const ZMeasurementValue &point, quint8 unit, double gain)
+{
+    if (!gainsDiffer(point.antennaGain, gain))
+        return point.unit == unit ? point.value : point.convertTo(unit).value;
+    const double throughGain = levelThroughGain(point, gain);
+    if (point.unit == unit)
+        return throughGain;
+    return ZMeasurementValue(throughGain, point.unit, point.frequency, point.timestamp, gain).convertTo(unit).value;
 }
 
 ZContiguousTrace::ZContiguousTrace()
@@ -345,12 +351,12 @@ void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::v
     clearHighest(sweeps, highest);
     const SweepPointers pointers = pointersTo(sweeps);
     const ZSweepLevels *newestRow = !levels.isEmpty() && levels.size() == pointers.size() ? levels.last() : nullptr;
-    const NewestGains newestGains = newestGainsOf(levels, pointers.size());
+    const NewestLike newestLike = newestLikeOf(levels, pointers.size());
     const int size = int(highest.size());
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
         TileSums tileSums(*pointers.last(), newestRow, tile, tile);
-        tileSums.addAll(pointers, levels, newestGains, tileEnd, true);
+        tileSums.addAll(pointers, levels, newestLike, tileEnd, true);
         tileSums.takeHighest(pointers, tileEnd, highest);
     }
 }
@@ -476,11 +482,11 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &l
         clearHighest(sweeps, *highest);
         size = std::max(size, int(highest->size()));
     }
-    const NewestGains newestGains = newestGainsOf(levels, sweeps.size());
+    const NewestLike newestLike = newestLikeOf(levels, sweeps.size());
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
         TileSums tileSums(newest, newestRow, tile, std::min(tileEnd, newest.size()));
-        tileSums.addAll(sweeps, levels, newestGains, tileEnd, highest != nullptr);
+        tileSums.addAll(sweeps, levels, newestLike, tileEnd, highest != nullptr);
         if (highest)
             tileSums.takeHighest(sweeps, tileEnd, *highest);
         for (int i = tile; i < tileSums.averagedEnd; ++i) {

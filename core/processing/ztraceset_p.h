@@ -69,7 +69,7 @@ struct ZMARVILOX_EXPORT ZSweepLevels
     std::vector<double> values;
     std::vector<quint8> units;
     std::vector<double> gains;
-    bool gainsAsBefore = false; ///< Whether the gains are all those of the sweep before, which the keeper tells.
+    bool unitsAndGainsAsBefore = false; ///< Whether all are those of the sweep before, which the keeper tells.
 };
 
 /// For each sweep of a ZSweepRange, oldest first, its levels or null. Sweeps past the end have none.
@@ -96,17 +96,27 @@ inline bool gainsDiffer(double a, double b)
 /// After a change of the antenna levels compare and add up only so, as the gain of each converts it. A probe's value,
 /// a level that cannot be converted and a field measured as such stay as they are.
 ZMARVILOX_EXPORT double levelThroughGain(const ZMeasurementValue &point, double gain);
+/// The level of \a point as it would read in \a unit through an antenna of \a gain, NaN where it cannot be converted;
+/// where both are its own, its level.
+ZMARVILOX_EXPORT double levelAs(const ZMeasurementValue &point, quint8 unit, double gain);
+
+/// The level of \a value to compare with that of \a held: in the unit of \a held and through its gain, or as it is
+/// where it cannot be converted so.
+inline double comparableLevel(const ZMeasurementValue &value, const ZMeasurementValue &held)
+{
+    if (value.unit == held.unit && !gainsDiffer(value.antennaGain, held.antennaGain))
+        return value.value;
+    const double level = levelAs(value, held.unit, held.antennaGain);
+    return std::isfinite(level) ? level : value.value;
+}
 
 /// The higher of \a value and \a highest, which findHighestPoints() gave for the index of \a value; \a value wins a
 /// tie, and any level wins over none. The result is in heldForm(). The sweeps are of one group, so their points at an
 /// index share one frequency. They count only when it is that of \a value.
-/// Through another antenna gain the field strengths compare.
+/// In another unit or through another antenna gain the field strengths compare.
 inline ZMeasurementValue getDynamicMaximum(const ZMeasurementValue &highest, const ZMeasurementValue &value)
 {
-    const double level = gainsDiffer(value.antennaGain, highest.antennaGain)
-                           ? levelThroughGain(value, highest.antennaGain)
-                           : value.value;
-    const bool isHigher = hasLevel(highest) && (!hasLevel(value) || highest.value > level);
+    const bool isHigher = hasLevel(highest) && (!hasLevel(value) || highest.value > comparableLevel(value, highest));
     return isHigher && highest.frequency == value.frequency ? highest : heldForm(value);
 }
 

@@ -275,6 +275,40 @@ TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
     }
 }
 
+TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedUnit)
+{
+    // An older recorder went on in the same file when the analyser began to measure the field itself.
+    const auto recording = [](const QByteArray &first, const QByteArray &second) {
+        const auto sweep = [](const QByteArray &unitAndValues) {
+            const QList<QByteArray> parts = unitAndValues.split('|');
+            return "<Sweep><Frequencies count='2'>925000000; 975000000; </Frequencies><Values count='2' unit='"
+                 + parts[0] + "'>" + parts[1] + "</Values></Sweep>";
+        };
+        return R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+            </DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)"
+             + sweep(first) + sweep(second) + "</TrqDataRecording>";
+    };
+    // At 925 MHz, -20 dBm is 0.67087 V/m, a stronger field than 0.5 V/m, although -20 is the smaller number.
+    const QByteArray decibels = "0|-20; -90; ";
+    const QByteArray field = "9|0.5; 0.001; ";
+    for (const auto &[first, second] : {std::pair{decibels, field}, {field, decibels}}) {
+        SCOPED_TRACE(first.constData());
+        ZReplayProcessor replay(openRecording(recording(first, second)).release(), nullptr, true);
+        ASSERT_EQ(replay.processSweeps().size(), 2);
+        const auto fieldOf = [&](int trace) {
+            const ZMeasurementValue point = replay.trace(trace).value(0);
+            return point.convertTo(ZUnit::VoltPerMetre).value;
+        };
+        EXPECT_NEAR(fieldOf(ZTrace::Maximum), 0.67087, 1e-5);
+        EXPECT_NEAR(fieldOf(ZTrace::DynamicMaximum), 0.67087, 1e-5);
+        EXPECT_NEAR(fieldOf(ZTrace::Minimum), 0.5, 1e-9);
+        // Each held level keeps the unit it was measured in.
+        EXPECT_EQ(replay.trace(ZTrace::Maximum).value(0).unit, ZUnit::Dbm);
+        EXPECT_EQ(replay.trace(ZTrace::Minimum).value(0).unit, ZUnit::VoltPerMetre);
+    }
+}
+
 TEST(Replay, PlaysASweepWrittenInAnotherOrderInRisingFrequencyEachLevelWithItsOwn)
 {
     const auto recording = [](const QByteArray &frequencies, const QByteArray &first, const QByteArray &second) {
