@@ -236,26 +236,36 @@ TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIs
     ZTdrDocument::setCalibrationDatabases({{"antenna", {}}});
 }
 
+namespace {
+
+/// A recording of an analyser set to 900 to 1000 MHz, with two sweeps at 925 and 975 MHz, each of whose \a sweeps
+/// holds the elements after its frequencies.
+QByteArray recordingAt925And975(const QByteArray &processorSettings, const QByteArray &first, const QByteArray &second)
+{
+    QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+        </DeviceSettings><ProcessorSettings>)"
+                   + processorSettings + "<SuppressionMode>4</SuppressionMode></ProcessorSettings>";
+    for (const QByteArray &sweep : {first, second})
+        xml += "<Sweep><Frequencies count='2'>925000000; 975000000; </Frequencies>" + sweep + "</Sweep>";
+    return xml + "</TrqDataRecording>";
+}
+
+} // namespace
+
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
 {
     // An older recorder went on in the same file after the antenna was changed; its table is not installed here.
     const auto recording = [](const QByteArray &first, const QByteArray &second) {
-        const auto sweep = [](const QByteArray &valuesAndGains) {
-            const QList<QByteArray> parts = valuesAndGains.split('|');
-            return "<Sweep><Frequencies count='2'>925000000; 975000000; </Frequencies><Values count='2' unit='0'>"
-                 + parts[0] + "</Values><AntennaGain count='2'>" + parts[1] + "</AntennaGain></Sweep>";
-        };
-        return R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
-            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
-            </DeviceSettings><ProcessorSettings><CalibrationData type="antenna">Horn</CalibrationData>
-            <SuppressionMode>4</SuppressionMode></ProcessorSettings>)"
-             + sweep(first) + sweep(second) + "</TrqDataRecording>";
+        return recordingAt925And975(R"(<CalibrationData type="antenna">Horn</CalibrationData>)", first, second);
     };
     // At 925 MHz, 20 dBm without an antenna is 67.087 V/m. -20 dBm through 0 dB is 0.67087 V/m; -15 dBm through
     // 10 dB is 0.37726 V/m, although it is the higher level. Their average, -22.5 dBm through 0 dB or -12.5 dBm
     // through 10 dB, is 0.50308 V/m.
-    const QByteArray withoutGain = "-20; -40; |0; 0; ";
-    const QByteArray throughGain = "-15; -40; |10; 0; ";
+    const QByteArray withoutGain =
+        "<Values count='2' unit='0'>-20; -40; </Values><AntennaGain count='2'>0; 0; </AntennaGain>";
+    const QByteArray throughGain =
+        "<Values count='2' unit='0'>-15; -40; </Values><AntennaGain count='2'>10; 0; </AntennaGain>";
     for (const auto &[first, second] : {std::pair{throughGain, withoutGain}, {withoutGain, throughGain}}) {
         SCOPED_TRACE(first.constData());
         ZReplayProcessor replay(openRecording(recording(first, second)).release(), nullptr, true);
@@ -278,23 +288,12 @@ TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedUnit)
 {
     // An older recorder went on in the same file when the analyser began to measure the field itself.
-    const auto recording = [](const QByteArray &first, const QByteArray &second) {
-        const auto sweep = [](const QByteArray &unitAndValues) {
-            const QList<QByteArray> parts = unitAndValues.split('|');
-            return "<Sweep><Frequencies count='2'>925000000; 975000000; </Frequencies><Values count='2' unit='"
-                 + parts[0] + "'>" + parts[1] + "</Values></Sweep>";
-        };
-        return R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
-            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
-            </DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)"
-             + sweep(first) + sweep(second) + "</TrqDataRecording>";
-    };
     // At 925 MHz, -20 dBm is 0.67087 V/m, a stronger field than 0.5 V/m, although -20 is the smaller number.
-    const QByteArray decibels = "0|-20; -90; ";
-    const QByteArray field = "9|0.5; 0.001; ";
+    const QByteArray decibels = "<Values count='2' unit='0'>-20; -90; </Values>";
+    const QByteArray field = "<Values count='2' unit='9'>0.5; 0.001; </Values>";
     for (const auto &[first, second] : {std::pair{decibels, field}, {field, decibels}}) {
         SCOPED_TRACE(first.constData());
-        ZReplayProcessor replay(openRecording(recording(first, second)).release(), nullptr, true);
+        ZReplayProcessor replay(openRecording(recordingAt925And975("", first, second)).release(), nullptr, true);
         ASSERT_EQ(replay.processSweeps().size(), 2);
         const auto fieldOf = [&](int trace) {
             const ZMeasurementValue point = replay.trace(trace).value(0);
