@@ -5,7 +5,12 @@
 #include "core/recording/tdr/ztdrtree_p.h"
 #include "core/util/zdomutil.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 using namespace ZTdrFormat;
@@ -13,13 +18,113 @@ using namespace ZTdrFormat;
 namespace {
 
 constexpr int MaxCachedValues = 1'200'000;
+/// Levels read ahead and not asked for yet: a few hundred sweeps of a common length, enough that neither side waits
+/// for the other's pauses, and little beside the cache.
+constexpr qint64 MaxLevelsAhead = 100'000;
+/// Bytes handed over ahead of the reading, in pieces: more than the levels above take in a recording.
+constexpr qint64 BytesAhead = 2 * 1024 * 1024;
+constexpr qint64 FeedPiece = 256 * 1024;
 
 } // namespace
+
+/// The state that the thread reading ahead and the caller's thread share, under its mutex.
+struct ZTdrStreamReader::ReadAhead
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<ZSweep> sweeps; ///< The next sweeps of the stream, the first at index first.
+    int first = 0;
+    qint64 levels = 0; ///< In sweeps.
+    bool stopping = false;
+    bool done = false;        ///< The thread reads no more.
+    bool hungry = false;      ///< The thread waits for bytes.
+    bool sourceEnded = false; ///< The device has no more bytes to hand over.
+    std::thread thread;
+};
+
+/**
+ * The bytes of the device as the skimmer takes them. By itself it passes the device's bytes on; while sweeps are
+ * read ahead, it passes on those handed over, and waits for more where there are none.
+ */
+class ZTdrStreamReader::Feed : public QIODevice
+{
+public:
+    explicit Feed(QIODevice *source)
+        : m_source(source)
+    {
+        QIODevice::open(ReadOnly | Unbuffered);
+    }
+
+    bool isSequential() const override { return true; }
+
+    /// From now on until takeBack(), the bytes come from give(), under the lock of @p ahead.
+    void handOver(ReadAhead *ahead) { m_ahead = ahead; }
+    /// Bytes handed over and not passed on stay first in line.
+    void takeBack() { m_ahead = nullptr; }
+    /// Under the lock of the read-ahead, as give().
+    qint64 waiting() const { return m_waiting; }
+    void give(const QByteArray &piece)
+    {
+        m_pieces.push_back(piece);
+        m_waiting += piece.size();
+    }
+    /// Whether the thread waits for bytes that are not given yet.
+    bool starves() const { return m_ahead && m_ahead->hungry && m_waiting == 0 && !m_ahead->sourceEnded; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (!m_ahead) {
+            if (waiting() > 0)
+                return passOn(data, maxSize);
+            return m_source ? m_source->read(data, maxSize) : -1;
+        }
+        std::unique_lock lock(m_ahead->mutex);
+        if (waiting() == 0 && !m_ahead->sourceEnded) {
+            m_ahead->hungry = true;
+            m_ahead->changed.notify_all();
+            m_ahead->changed.wait(lock, [this] { return waiting() > 0 || m_ahead->sourceEnded; });
+            m_ahead->hungry = false;
+        }
+        return waiting() > 0 ? passOn(data, maxSize) : -1;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 passOn(char *data, qint64 maxSize)
+    {
+        qint64 length = 0;
+        while (length < maxSize && !m_pieces.empty()) {
+            const QByteArray &piece = m_pieces.front();
+            const qint64 part = std::min(maxSize - length, qint64(piece.size()) - m_taken);
+            std::copy_n(piece.constData() + m_taken, part, data + length);
+            length += part;
+            m_taken += part;
+            if (m_taken == piece.size()) {
+                m_pieces.pop_front();
+                m_taken = 0;
+            }
+        }
+        m_waiting -= length;
+        return length;
+    }
+
+    QPointer<QIODevice> m_source; ///< Only read by its own thread.
+    ReadAhead *m_ahead = nullptr;
+    std::deque<QByteArray> m_pieces; ///< Handed over and not passed on yet.
+    qint64 m_taken = 0;              ///< Of the first piece, passed on already.
+    qint64 m_waiting = 0;
+};
 
 ZTdrStreamReader::ZTdrStreamReader(QIODevice *device)
     : m_device(device)
     , m_cache(MaxCachedValues)
 {
+}
+
+ZTdrStreamReader::~ZTdrStreamReader()
+{
+    stopReadingAhead();
 }
 
 ZTdrContent ZTdrStreamReader::scan()
@@ -55,13 +160,144 @@ ZSweep ZTdrStreamReader::sweepAt(int index)
     if (index < 0 || index >= m_sweepCount || !m_device)
         return {};
 
+    if (m_ahead && index >= m_ahead->first) {
+        if (std::optional<ZSweep> sweep = takeReadAhead(index))
+            return *sweep;
+    }
+    stopReadingAhead();
     if (m_position > index)
         resetStream();
     while (advanceToSweep()) {
-        if (std::optional<ZSweep> sweep = addCurrentStreamSweeps(index))
+        if (std::optional<ZSweep> sweep = addCurrentStreamSweeps(index)) {
+            startReadingAhead();
             return *sweep;
+        }
     }
     return {};
+}
+
+ZTdrDocument::ReadDamage ZTdrStreamReader::damage() const
+{
+    const std::lock_guard lock(m_sweepsMutex);
+    return m_sweeps.damage();
+}
+
+void ZTdrStreamReader::startReadingAhead()
+{
+    if (m_ahead || !m_feed || m_xml.hasError() || m_xml.atEnd())
+        return;
+    m_ahead = std::make_unique<ReadAhead>();
+    m_ahead->first = m_position;
+    m_feed->handOver(m_ahead.get());
+    try {
+        m_ahead->thread = std::thread([this] { readAhead(); });
+    } catch (const std::system_error &) {
+        // Without a thread the sweeps are read as they are asked for.
+        m_feed->takeBack();
+        m_ahead.reset();
+    }
+}
+
+void ZTdrStreamReader::stopReadingAhead()
+{
+    if (!m_ahead)
+        return;
+    ReadAhead &ahead = *m_ahead;
+    {
+        const std::lock_guard lock(ahead.mutex);
+        ahead.stopping = true;
+    }
+    ahead.changed.notify_all();
+    // The sweep that the thread reads is finished, or the stream would not stand at the start of the next one.
+    for (;;) {
+        std::unique_lock lock(ahead.mutex);
+        ahead.changed.wait(lock, [&ahead] { return ahead.done || ahead.hungry; });
+        if (ahead.done)
+            break;
+        lock.unlock();
+        feedReadAhead();
+    }
+    ahead.thread.join();
+    m_feed->takeBack();
+    m_position = ahead.first;
+    for (const ZSweep &sweep : ahead.sweeps)
+        m_cache.insert(m_position++, new ZSweep(sweep), sweep.size());
+    m_ahead.reset();
+}
+
+void ZTdrStreamReader::readAhead()
+{
+    ReadAhead &ahead = *m_ahead;
+    bool found = true;
+    while (found) {
+        {
+            std::unique_lock lock(ahead.mutex);
+            ahead.changed.wait(lock, [&ahead] { return ahead.stopping || ahead.levels < MaxLevelsAhead; });
+            if (ahead.stopping)
+                break;
+        }
+        found = advanceToSweep();
+        QList<ZSweep> sweeps = found ? readCurrentSweeps() : QList<ZSweep>();
+        const std::lock_guard lock(ahead.mutex);
+        for (ZSweep &sweep : sweeps) {
+            ahead.levels += sweep.size();
+            ahead.sweeps.push_back(std::move(sweep));
+        }
+        ahead.changed.notify_all();
+    }
+    const std::lock_guard lock(ahead.mutex);
+    ahead.done = true;
+    ahead.changed.notify_all();
+}
+
+void ZTdrStreamReader::feedReadAhead()
+{
+    ReadAhead &ahead = *m_ahead;
+    for (;;) {
+        {
+            const std::lock_guard lock(ahead.mutex);
+            if (ahead.sourceEnded || m_feed->waiting() >= BytesAhead)
+                return;
+        }
+        const QByteArray piece = m_device ? m_device->read(FeedPiece) : QByteArray();
+        const std::lock_guard lock(ahead.mutex);
+        if (piece.isEmpty())
+            ahead.sourceEnded = true;
+        else
+            m_feed->give(piece);
+        ahead.changed.notify_all();
+    }
+}
+
+std::optional<ZSweep> ZTdrStreamReader::takeReadAhead(int wanted)
+{
+    ReadAhead &ahead = *m_ahead;
+    for (;;) {
+        feedReadAhead();
+        ZSweep sweep;
+        int index = 0;
+        bool roomAgain = false;
+        {
+            std::unique_lock lock(ahead.mutex);
+            ahead.changed.wait(lock,
+                               [this, &ahead] { return !ahead.sweeps.empty() || ahead.done || m_feed->starves(); });
+            if (ahead.sweeps.empty() && !ahead.done)
+                continue; // The thread needs bytes first.
+            if (ahead.sweeps.empty() || ahead.first > wanted)
+                return std::nullopt;
+            sweep = ahead.sweeps.front(); // Shared, not copied.
+            ahead.sweeps.pop_front();
+            roomAgain = ahead.levels >= MaxLevelsAhead && ahead.levels - sweep.size() < MaxLevelsAhead;
+            ahead.levels -= sweep.size();
+            index = ahead.first++;
+        }
+        if (roomAgain)
+            ahead.changed.notify_all();
+        // As every sweep read, it is kept for the next time it is asked for.
+        m_cache.insert(index, new ZSweep(sweep), sweep.size());
+        if (index == wanted)
+            return sweep;
+    }
 }
 
 // Counting and reading both find the sweeps through this function, so they agree on every index.
@@ -121,7 +357,9 @@ void ZTdrStreamReader::resetStream()
 {
     m_xml.clear();
     m_device->seek(0);
-    m_input = std::make_unique<ZTdrSkimmer>(m_device, ZTdrSkimmer::KeepLists);
+    auto feed = std::make_unique<Feed>(m_device);
+    m_input = std::make_unique<ZTdrSkimmer>(feed.get(), ZTdrSkimmer::KeepLists);
+    m_feed = std::move(feed);
     m_xml.setDevice(m_input.get());
     m_xml.setNamespaceProcessing(false);
     m_foundRoot = false;
@@ -136,6 +374,7 @@ QList<ZSweep> ZTdrStreamReader::readCurrentSweeps()
     const QDomElement outer = ZTdrTree::readSection(m_xml, m_sweepTree);
     QList<ZSweep> sweeps;
     if (!m_xml.hasError()) {
+        const std::lock_guard lock(m_sweepsMutex);
         sweeps.append(m_sweeps.read(outer));
         for (const QDomElement &inner : ZDomUtil::descendants(outer, Tag::Sweep))
             sweeps.append(m_sweeps.read(inner));

@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class ZTdrSettingsReader;
@@ -19,11 +20,20 @@ class ZTdrSettingsReader;
 /**
  * Reads a recording of any size: the settings at once, the sweeps on demand. Input counts up to its first fault:
  * the settings and the complete sweeps before it.
+ *
+ * While the sweeps are asked for in order, as a replay plays them, the sweeps after the last one asked for are read
+ * on a thread of its own, a bounded number of levels ahead, so that reading and playing no longer take turns. Only
+ * the caller's thread reads the device, which its owner may delete at any time: it hands the bytes over, a bounded
+ * amount ahead, whenever a sweep is asked for. Any other order stops the reading ahead after the sweep it is
+ * reading and goes on as before; the sweeps read ahead are kept in the cache.
  */
 class ZTdrStreamReader
 {
 public:
     explicit ZTdrStreamReader(QIODevice *device);
+    ~ZTdrStreamReader();
+    ZTdrStreamReader(const ZTdrStreamReader &) = delete;
+    ZTdrStreamReader &operator=(const ZTdrStreamReader &) = delete;
 
     /**
      * Goes through the document once, reading its settings and counting its sweeps. The sweeps of a sequential
@@ -37,10 +47,13 @@ public:
 
     int sweepCount() const { return m_sweepCount; }
     ZSweep sweepAt(int index);
-    /// Of the sweeps read so far.
-    ZTdrDocument::ReadDamage damage() const { return m_sweeps.damage(); }
+    /// Of the sweeps read so far, those read ahead included.
+    ZTdrDocument::ReadDamage damage() const;
 
 private:
+    class Feed;
+    struct ReadAhead;
+
     bool advanceToSweep(ZTdrSettingsReader *settings = nullptr);
     bool readSettings(ZTdrSettingsReader &settings);
     int countNestedSweeps();
@@ -50,13 +63,27 @@ private:
     /// Reads the sweeps at whose start tag the stream stands into the cache; the one at @p wanted if among them.
     std::optional<ZSweep> addCurrentStreamSweeps(int wanted);
 
+    void startReadingAhead();
+    /// Lets the thread end after the sweep it reads, and keeps what it read in the cache, so that the stream stands
+    /// where it left it.
+    void stopReadingAhead();
+    /// What the thread does.
+    void readAhead();
+    /// Hands the thread bytes of the device until enough wait, or the device has no more.
+    void feedReadAhead();
+    /// Hands on the sweeps read ahead up to the one at @p wanted and gives that one; none if the stream ends before.
+    std::optional<ZSweep> takeReadAhead(int wanted);
+
     QPointer<QIODevice> m_device;
+    std::unique_ptr<Feed> m_feed;         ///< What m_input reads while sweeps are read.
     std::unique_ptr<ZTdrSkimmer> m_input; ///< What m_xml reads.
     QXmlStreamReader m_xml;
     QCache<int, ZSweep> m_cache;
     ZTdrFormat::SweepReader m_sweeps;
-    QDomDocument m_sweepTree; ///< Holds the sweep being read.
-    int m_position = 0;       ///< The index of the next sweep in the stream.
+    QDomDocument m_sweepTree;         ///< Holds the sweep being read.
+    mutable std::mutex m_sweepsMutex; ///< Guards m_sweeps while the sweeps are read ahead.
+    std::unique_ptr<ReadAhead> m_ahead;
+    int m_position = 0; ///< The index of the next sweep in the stream.
     int m_sweepCount = 0;
     bool m_foundRoot = false;
 };

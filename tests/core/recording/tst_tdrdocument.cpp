@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 using Numbers = QVector<double>;
@@ -45,6 +47,21 @@ protected:
         const qint64 count = QFile::readData(data, size);
         bytesRead += count;
         return count;
+    }
+};
+
+/// Counts the reads made on another thread than its own.
+class WatchedBuffer : public QBuffer
+{
+public:
+    std::atomic<int> foreignReads{0};
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        if (QThread::currentThread() != thread())
+            ++foreignReads;
+        return QBuffer::readData(data, size);
     }
 };
 
@@ -1065,6 +1082,61 @@ TEST(TdrStream, HoldsOnlyTheLatestSweepsOfALargeRecording)
         held += document->sweepAt(i).isEmpty() ? 0 : 1;
     EXPECT_EQ(held, CachedSweeps);
     EXPECT_TRUE(document->sweepAt(SweepCount - CachedSweeps).isEmpty());
+}
+
+// A replay asks for the sweeps in order, and the reader reads ahead of it; a view that goes back, a jump and the end
+// of the recording interrupt that. Of the 3000 sweeps of 1000 levels the cache holds 1200.
+TEST(TdrStream, GivesEachSweepInWhateverOrderItIsAskedForWhileItReadsAhead)
+{
+    constexpr int SweepCount = 3000;
+    static constexpr int Points = 1000;
+    QByteArray xml = "<TrqDataRecording><Sweep><Frequencies count=\"1000\">" + QByteArray("1; ").repeated(Points)
+                   + "</Frequencies><Values count=\"1000\">";
+    for (int i = 0; i < SweepCount; ++i) {
+        // Every 500th sweep has a level that is no number, counted once however often it is read.
+        const QByteArray damage = i % 500 == 7 ? "x; " : "0; ";
+        xml += (i > 0 ? "</Values></Sweep><Sweep><Values count=\"1000\">" : "") + damage
+             + QByteArray("0; ").repeated(Points - 2) + QByteArray::number(i) + "; ";
+    }
+    xml += "</Values></Sweep></TrqDataRecording>";
+
+    auto *buffer = new WatchedBuffer;
+    buffer->setData(xml);
+    const auto document = std::make_unique<ZTdrDocument>(buffer);
+    ASSERT_EQ(document->sweepCount(), SweepCount);
+    const auto expectSweep = [&document](int index) {
+        const ZSweep sweep = document->sweepAt(index);
+        ASSERT_EQ(sweep.size(), Points) << index;
+        EXPECT_EQ(sweep.constLast().value, index);
+    };
+
+    const struct
+    {
+        const char *name;
+        int from;
+        int to;
+    } runs[] = {
+        {"in order", 0, 1499},
+        {"back to a sweep in the cache", 1400, 1400},
+        {"back to one that has left it, which reads the recording again", 10, 20},
+        {"a jump ahead", 2990, 2999},
+        {"back into the cache", 2995, 2995},
+        {"from the start to the end again", 0, SweepCount - 1},
+    };
+    for (const auto &run : runs) {
+        SCOPED_TRACE(run.name);
+        for (int i = run.from; i <= run.to; ++i)
+            expectSweep(i);
+    }
+    EXPECT_TRUE(document->sweepAt(SweepCount).isEmpty());
+    EXPECT_EQ(document->readDamage().unreadableItems, SweepCount / 500);
+    // Its owner may delete the device at any time, so no other thread may touch it.
+    EXPECT_EQ(buffer->foreignReads, 0);
+
+    // A reader whose thread waits for room is destroyed without waiting for more.
+    const auto interrupted = std::make_unique<ZTdrDocument>(new QBuffer(&xml));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(interrupted->sweepAt(i).constLast().value, i);
 }
 
 TEST(TdrStream, DeliversASweepThatIsTooBigForTheCache)
