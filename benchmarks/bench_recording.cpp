@@ -188,7 +188,14 @@ void scanNumbers(benchmark::State &state)
 BENCHMARK(numberToText)->Name("TdrWrite/QStringNumber");
 BENCHMARK(writeSweeps)->Name("TdrWrite/File")->Iterations(2000);
 BENCHMARK(splitAndConvert)->Name("TdrRead/SplitToDouble");
-BENCHMARK(readThrough)->Name("TdrRead/Whole")->Arg(8)->Unit(benchmark::kMillisecond);
-BENCHMARK(readThrough)->Name("TdrRead/Stream")->Arg(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(play)->Name("TdrPlay")->Arg(playedMegabytes())->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(scanNumbers)->Name("TdrPlay/FromCharsScan")->Arg(playedMegabytes())->Iterations(1)->Unit(benchmark::kSecond);
+// A stream is read ahead on a thread of its own, so the rates of these are of the time on the clock, not of the time
+// that the benchmark's thread was busy.
+BENCHMARK(readThrough)->Name("TdrRead/Whole")->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(readThrough)->Name("TdrRead/Stream")->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(play)->Name("TdrPlay")->Arg(playedMegabytes())->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(scanNumbers)
+    ->Name("TdrPlay/FromCharsScan")
+    ->Arg(playedMegabytes())
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();

@@ -63,6 +63,8 @@ ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool
     : ZReplayProcessor(parent)
 {
     d->document.reset(document);
+    // Each sweep goes through the whole processor, long enough for the next to be read meanwhile.
+    document->setReadsAhead(true);
     auto *replayDevice = new ZReplayDevice(document, parent ? parent : this);
     setDevice(replayDevice);
     adoptSettings(*document);

@@ -185,6 +185,12 @@ ZSweep ZTdrDocument::sweepAt(int index)
     return d->readsOnDemand() ? d->stream->sweepAt(index) : d->content.sweeps.value(index);
 }
 
+void ZTdrDocument::setReadsAhead(bool readsAhead)
+{
+    if (d->stream)
+        d->stream->setReadsAhead(readsAhead);
+}
+
 void ZTdrDocument::clear()
 {
     const int suppressionMode = d->content.suppressionMode;

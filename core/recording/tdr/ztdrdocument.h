@@ -137,6 +137,13 @@ public:
     int sweepCount() const;
     /// An empty sweep if @p index is out of range. In a stream, going forward is the cheap way.
     ZSweep sweepAt(int index);
+    /**
+     * Whether, while the sweeps of a recording read as a stream are asked for in order, those after them are read on
+     * a thread of their own. That pays for a reader that works on each sweep, as a replay does; one that only goes
+     * through them would wait for that thread and free what it made, so it is off unless set. The sweeps are the
+     * same either way.
+     */
+    void setReadsAhead(bool readsAhead);
 
     /// Forgets the sweeps in memory and the settings, and empties the calibration databases.
     void clear();

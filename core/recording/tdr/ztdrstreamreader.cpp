@@ -21,6 +21,9 @@ constexpr int MaxCachedValues = 1'200'000;
 /// Levels read ahead and not asked for yet: a few hundred sweeps of a common length, enough that neither side waits
 /// for the other's pauses, and little beside the cache.
 constexpr qint64 MaxLevelsAhead = 100'000;
+/// Where a reader of sweeps is faster than the reading, it waits for so many levels at a time rather than being woken
+/// for each sweep.
+constexpr qint64 LevelsAwaited = MaxLevelsAhead / 4;
 /// Bytes handed over ahead of the reading, in pieces: more than the levels above take in a recording.
 constexpr qint64 BytesAhead = 2 * 1024 * 1024;
 constexpr qint64 FeedPiece = 256 * 1024;
@@ -182,9 +185,16 @@ ZTdrDocument::ReadDamage ZTdrStreamReader::damage() const
     return m_sweeps.damage();
 }
 
+void ZTdrStreamReader::setReadsAhead(bool readsAhead)
+{
+    m_readsAhead = readsAhead;
+    if (!readsAhead)
+        stopReadingAhead();
+}
+
 void ZTdrStreamReader::startReadingAhead()
 {
-    if (m_ahead || !m_feed || m_xml.hasError() || m_xml.atEnd())
+    if (!m_readsAhead || m_ahead || !m_feed || m_xml.hasError() || m_xml.atEnd())
         return;
     m_ahead = std::make_unique<ReadAhead>();
     m_ahead->first = m_position;
@@ -211,7 +221,7 @@ void ZTdrStreamReader::stopReadingAhead()
     // The sweep that the thread reads is finished, or the stream would not stand at the start of the next one.
     for (;;) {
         std::unique_lock lock(ahead.mutex);
-        ahead.changed.wait(lock, [&ahead] { return ahead.done || ahead.hungry; });
+        ahead.changed.wait(lock, [this, &ahead] { return ahead.done || m_feed->starves(); });
         if (ahead.done)
             break;
         lock.unlock();
@@ -238,12 +248,18 @@ void ZTdrStreamReader::readAhead()
         }
         found = advanceToSweep();
         QList<ZSweep> sweeps = found ? readCurrentSweeps() : QList<ZSweep>();
-        const std::lock_guard lock(ahead.mutex);
-        for (ZSweep &sweep : sweeps) {
-            ahead.levels += sweep.size();
-            ahead.sweeps.push_back(std::move(sweep));
+        bool awaited = false;
+        {
+            const std::lock_guard lock(ahead.mutex);
+            const qint64 before = ahead.levels;
+            for (ZSweep &sweep : sweeps) {
+                ahead.levels += sweep.size();
+                ahead.sweeps.push_back(std::move(sweep));
+            }
+            awaited = before < LevelsAwaited && ahead.levels >= LevelsAwaited;
         }
-        ahead.changed.notify_all();
+        if (awaited)
+            ahead.changed.notify_all();
     }
     const std::lock_guard lock(ahead.mutex);
     ahead.done = true;
@@ -279,8 +295,10 @@ std::optional<ZSweep> ZTdrStreamReader::takeReadAhead(int wanted)
         bool roomAgain = false;
         {
             std::unique_lock lock(ahead.mutex);
-            ahead.changed.wait(lock,
-                               [this, &ahead] { return !ahead.sweeps.empty() || ahead.done || m_feed->starves(); });
+            if (ahead.sweeps.empty()) {
+                ahead.changed.wait(
+                    lock, [this, &ahead] { return ahead.levels >= LevelsAwaited || ahead.done || m_feed->starves(); });
+            }
             if (ahead.sweeps.empty() && !ahead.done)
                 continue; // The thread needs bytes first.
             if (ahead.sweeps.empty() || ahead.first > wanted)

@@ -21,11 +21,11 @@ class ZTdrSettingsReader;
  * Reads a recording of any size: the settings at once, the sweeps on demand. Input counts up to its first fault:
  * the settings and the complete sweeps before it.
  *
- * While the sweeps are asked for in order, as a replay plays them, the sweeps after the last one asked for are read
- * on a thread of its own, a bounded number of levels ahead, so that reading and playing no longer take turns. Only
- * the caller's thread reads the device, which its owner may delete at any time: it hands the bytes over, a bounded
- * amount ahead, whenever a sweep is asked for. Any other order stops the reading ahead after the sweep it is
- * reading and goes on as before; the sweeps read ahead are kept in the cache.
+ * Where it is set to read ahead, while the sweeps are asked for in order, as a replay plays them, the sweeps after the
+ * last one asked for are read on a thread of its own, a bounded number of levels ahead, so that reading and playing no
+ * longer take turns. Only the caller's thread reads the device, which its owner may delete at any time: it hands the
+ * bytes over, a bounded amount ahead, whenever a sweep is asked for. Any other order stops the reading ahead after the
+ * sweep it is reading and goes on as before; the sweeps read ahead are kept in the cache.
  */
 class ZTdrStreamReader
 {
@@ -47,6 +47,8 @@ public:
 
     int sweepCount() const { return m_sweepCount; }
     ZSweep sweepAt(int index);
+    /// Off at first.
+    void setReadsAhead(bool readsAhead);
     /// Of the sweeps read so far, those read ahead included.
     ZTdrDocument::ReadDamage damage() const;
 
@@ -86,4 +88,5 @@ private:
     int m_position = 0; ///< The index of the next sweep in the stream.
     int m_sweepCount = 0;
     bool m_foundRoot = false;
+    bool m_readsAhead = false;
 };

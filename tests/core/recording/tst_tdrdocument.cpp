@@ -1103,6 +1103,7 @@ TEST(TdrStream, GivesEachSweepInWhateverOrderItIsAskedForWhileItReadsAhead)
     auto *buffer = new WatchedBuffer;
     buffer->setData(xml);
     const auto document = std::make_unique<ZTdrDocument>(buffer);
+    document->setReadsAhead(true);
     ASSERT_EQ(document->sweepCount(), SweepCount);
     const auto expectSweep = [&document](int index) {
         const ZSweep sweep = document->sweepAt(index);
@@ -1135,6 +1136,7 @@ TEST(TdrStream, GivesEachSweepInWhateverOrderItIsAskedForWhileItReadsAhead)
 
     // A reader whose thread waits for room is destroyed without waiting for more.
     const auto interrupted = std::make_unique<ZTdrDocument>(new QBuffer(&xml));
+    interrupted->setReadsAhead(true);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(interrupted->sweepAt(i).constLast().value, i);
 }
