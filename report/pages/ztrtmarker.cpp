@@ -224,6 +224,36 @@ QDomElement ZTrtMarker::generateContent(QDomElement &row, const emu_entry *unit,
     return row;
 }
 
+QString ZTrtMarker::noValueNotice(const ZSweep::Points &trace) const
+{
+    if (!m_spectrumMarker || !m_list || m_list->indexOf(m_spectrumMarker) < 0 || !isInList())
+        return {};
+    if (const ZMeasurementValue &value = m_spectrumMarker->value(); !value.isUnset() && std::isfinite(value.value))
+        return {};
+    const QString name = m_options.label.isEmpty() ? m_spectrumMarker->name() : m_options.label;
+    if (!followsExtreme(m_options.type) && !trace.isEmpty()) {
+        const ZFrequency low = trace.constFirst().frequency;
+        const ZFrequency high = trace.constLast().frequency;
+        if (m_options.frequency < low || m_options.frequency > high) {
+            const ZFrequency::Unit unit = high.autoUnit();
+            const QString range = low.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013)
+                                + high.formatString(QStringLiteral("%L1 %2"), unit);
+            //: %1 is a marker's name, %2 its frequency, %3 a range such as "880–960 MHz".
+            return tr("The marker %1 at %2 lies outside the measured %3 and has no value.")
+                .arg(name, m_options.frequency.formatString(), range);
+        }
+    }
+    // A maximum or minimum marker takes the next peak or dip that the markers before it left.
+    if (m_options.type == ZSpectrumMarker::Max)
+        //: %1 is a marker's name.
+        return tr("The marker %1 found no peak of its own in its trace and has no value.").arg(name);
+    if (m_options.type == ZSpectrumMarker::Min)
+        //: %1 is a marker's name.
+        return tr("The marker %1 found no dip of its own in its trace and has no value.").arg(name);
+    //: %1 is a marker's name.
+    return tr("The marker %1 found no level at its frequency and has no value.").arg(name);
+}
+
 void ZTrtMarker::appendLimitCells(const QDomElement &row, const ZLimit &limit) const
 {
     const ZMeasurementValue measured = m_spectrumMarker->value().convertTo(limit.measureUnit());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/processing/ztrace.h"
+#include "core/types/zsweep.h"
 #include "data/markers/zspectrummarker.h"
 #include "report/ztrtobject.h"
 
@@ -28,6 +29,8 @@ public:
     bool isInList() const { return m_options.inList; }
     /// The limit that the value is rated against; empty for none.
     QString limitName() const { return m_options.limitName; }
+    /// The processor trace that the marker reads.
+    int traceId() const { return m_options.trace; }
     /// Whether the marker names a limit that the data registry does not hold. Its row then says so.
     bool namesUnknownLimit() const;
 
@@ -40,6 +43,10 @@ public:
     ///
     /// \a unit and \a prefix, which may be null, hold unless the marker has its own.
     QDomElement generateContent(QDomElement &row, const emu_entry *unit, const emsi_unit *prefix) const;
+
+    /// Why the marker, which has a row, has no value, as a sentence for the report's reader: a fixed marker outside
+    /// the frequencies of \a trace, the trace it reads, or a trace without a level. Empty where it has a value.
+    QString noValueNotice(const ZSweep::Points &trace) const;
 
     /// Describes a live \a marker in an empty \a element. With a \a cache, a fixed marker at the start, stop or centre
     /// of the device's range gets the token of that frequency, so that it keeps its place in other recordings.

@@ -111,6 +111,16 @@ void ZTrtMarkerPage::updateContent()
     m_content->setTemplate(div);
 }
 
+QStringList ZTrtMarkerPage::noValueNotices(const std::function<ZSweep::Points(int)> &traceOf) const
+{
+    QStringList notices;
+    for (const ZTrtMarker *marker : std::as_const(m_markers)) {
+        if (const QString notice = marker->noValueNotice(traceOf(marker->traceId())); !notice.isEmpty())
+            notices << notice;
+    }
+    return notices;
+}
+
 const ZTrtHtmlContent *ZTrtMarkerPage::mainContent(QMap<QString, QImage> & /*images*/)
 {
     return m_content;

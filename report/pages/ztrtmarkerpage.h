@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/types/zsweep.h"
 #include "report/pages/ztrtpage.h"
+
+#include <functional>
 
 class ZMarviloxVariablesCache;
 class ZSpectrumMarkerList;
@@ -25,6 +28,8 @@ public:
     /// Builds the table, with its rows in the order of the template.
     void updateContent() override;
 
+    /// For each marker with a row and without a value, why it has none; \a traceOf gives the points of a trace by id.
+    QStringList noValueNotices(const std::function<ZSweep::Points(int)> &traceOf) const;
     /// Replaces all markers of \a list by those of the template. The list is borrowed until the next call or reset().
     void setMarkerList(ZSpectrumMarkerList *list);
 

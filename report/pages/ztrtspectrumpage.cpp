@@ -1,6 +1,7 @@
 #include "report/pages/ztrtspectrumpage.h"
 
 #include "core/device/zmarviloxdevice.h"
+#include "core/processing/zsweepprocessor.h"
 #include "core/util/zdomutil.h"
 #include "data/channels/zchannelinfo.h"
 #include "data/markers/zspectrummarkerlist.h"
@@ -186,6 +187,12 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
 
     if (m_markerPage->isNull())
         return;
+    if (const ZSweepProcessor *processor = m_spectrumScene->processor()) {
+        const auto traceOf = [processor](int id) { return ZSweep::Points(processor->trace(id)); };
+        for (const QString &notice : m_markerPage->noValueNotices(traceOf))
+            ZDomUtil::appendText(div, QStringLiteral("p"), notice)
+                .setAttribute(QStringLiteral("class"), QLatin1String(NoticeClass));
+    }
 
     // The files that the marker page refers to are found again in this page's own markup.
     QMap<QString, QImage> images;

@@ -188,7 +188,9 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
                                     "The stored trace \"broken.sweep\" holds no sweep: it is not drawn.",
                                     "The trace type \"peak\" is not known: that trace is not drawn.",
                                     "The limit \"Fl4t\" that a trace names is not known here: its curve is not drawn.",
-                                    "The channel plan \"Lost\" is not known here: no channels are marked."}));
+                                    "The channel plan \"Lost\" is not known here: no channels are marked.",
+                                    "The marker Max 2 found no peak of its own in its trace and has no value.",
+                                    "The marker Max 3 found no peak of its own in its trace and has no value."}));
     const QStringList rows = tableRows(body);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_THAT(rows.at(0).toStdString(), testing::HasSubstr("|Flat|5.000 dBm|"));
@@ -200,6 +202,53 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
     for (const QDomElement &p : ZTrtObject::findElements(clean, "p"))
         EXPECT_NE(p.attribute("class"), "page-notice");
     EXPECT_EQ(document->unresolvedNames(), QStringList());
+}
+
+// A "-" in the table is no reading of nothing: the reader learns below the picture why a marker has no value.
+TEST_F(SpectrumPage, SaysWhyAMarkerHasNoValue)
+{
+    constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+    const auto noticesOf = [](const QDomElement &body) {
+        QStringList notices;
+        for (const QDomElement &p : ZTrtObject::findElements(body, "p")) {
+            if (p.attribute("class") == "page-notice")
+                notices.append(p.text());
+        }
+        return notices;
+    };
+    const QByteArray markers = R"(<spectrumpage width="300"><trace type="max"/><markerpage>
+        <marker>peak</marker><marker type="fix" frequency="950000000">inside</marker>
+        <marker type="fix" frequency="2000000000" reflimit="Flat">above</marker>
+        <marker type="fix" frequency="800000000"/><marker type="fix" frequency="2000000000" list="0">unlisted</marker>
+        </markerpage></spectrumpage>)";
+    const struct
+    {
+        const char *name;
+        QList<SweepLevels> sweeps;
+        QStringList notices;
+    } cases[] = {
+        {"levels",
+         {sweepWith({{900, -60}, {950, -40}, {1000, -70}})},
+         {"The marker above at 2000 MHz lies outside the measured 900–1000 MHz and has no value.",
+          "The marker Std 3 at 800 MHz lies outside the measured 900–1000 MHz and has no value."}},
+        {"a level that is no number where the peak was",
+         {sweepWith({{900, -60}, {950, Nan}, {1000, -70}})},
+         {"The marker peak found no peak of its own in its trace and has no value.",
+          "The marker inside found no level at its frequency and has no value.",
+          "The marker above at 2000 MHz lies outside the measured 900–1000 MHz and has no value.",
+          "The marker Std 3 at 800 MHz lies outside the measured 900–1000 MHz and has no value."}},
+        {"no level at all",
+         {SweepLevels(11, Nan), SweepLevels(11, Nan)},
+         {"The marker peak found no peak of its own in its trace and has no value.",
+          "The marker inside found no level at its frequency and has no value.",
+          "The marker above at 2000 MHz lies outside the measured 900–1000 MHz and has no value.",
+          "The marker Std 3 at 800 MHz lies outside the measured 900–1000 MHz and has no value."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(noticesOf(processPage(markers, c.sweeps)), c.notices);
+    }
+    EXPECT_EQ(errors, QStringList());
 }
 
 TEST_F(SpectrumPage, SizesItsPicture)
