@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -153,13 +154,17 @@ ZTdrContent ZTdrStreamReader::scan()
     m_sweeps.rewind();
     content.fault = readFault(m_xml, m_input->endedAtBadEncoding());
     m_position = m_sweepCount; // So the first sweepAt() rewinds, and leaves the skimmer behind.
+    if (sequential)
+        m_reached = std::numeric_limits<int>::max(); // Every sweep has been read.
     return content;
 }
 
 ZSweep ZTdrStreamReader::sweepAt(int index)
 {
-    if (const ZSweep *cached = m_cache.object(index))
+    if (const ZSweep *cached = m_cache.object(index)) {
+        m_reached = std::max(m_reached, index + 1);
         return *cached;
+    }
     if (index < 0 || index >= m_sweepCount || !m_device)
         return {};
 
@@ -181,8 +186,9 @@ ZSweep ZTdrStreamReader::sweepAt(int index)
 
 ZTdrDocument::ReadDamage ZTdrStreamReader::damage() const
 {
+    // The sweeps read ahead have not been reached yet.
     const std::lock_guard lock(m_sweepsMutex);
-    return m_sweeps.damage();
+    return m_sweeps.damage(m_reached);
 }
 
 void ZTdrStreamReader::setReadsAhead(bool readsAhead)
@@ -313,6 +319,7 @@ std::optional<ZSweep> ZTdrStreamReader::takeReadAhead(int wanted)
             ahead.changed.notify_all();
         // As every sweep read, it is kept for the next time it is asked for.
         m_cache.insert(index, new ZSweep(sweep), sweep.size());
+        m_reached = std::max(m_reached, index + 1);
         if (index == wanted)
             return sweep;
     }
@@ -410,5 +417,6 @@ std::optional<ZSweep> ZTdrStreamReader::addCurrentStreamSweeps(int wanted)
             found = sweep;
         m_cache.insert(m_position++, new ZSweep(sweep), sweep.size());
     }
+    m_reached = std::max(m_reached, m_position);
     return found;
 }

@@ -49,7 +49,7 @@ public:
     ZSweep sweepAt(int index);
     /// Off at first.
     void setReadsAhead(bool readsAhead);
-    /// Of the sweeps read so far, those read ahead included.
+    /// Of the sweeps that sweepAt() has reached so far.
     ZTdrDocument::ReadDamage damage() const;
 
 private:
@@ -86,6 +86,7 @@ private:
     mutable std::mutex m_sweepsMutex; ///< Guards m_sweeps while the sweeps are read ahead.
     std::unique_ptr<ReadAhead> m_ahead;
     int m_position = 0; ///< The index of the next sweep in the stream.
+    int m_reached = 0;  ///< The index after the last sweep that sweepAt() has reached.
     int m_sweepCount = 0;
     bool m_foundRoot = false;
     bool m_readsAhead = false;

@@ -84,10 +84,11 @@ ZSweep SweepReader::read(const QDomElement &element)
     return sweep;
 }
 
-ZTdrDocument::ReadDamage SweepReader::damage() const
+ZTdrDocument::ReadDamage SweepReader::damage(int end) const
 {
     ZTdrDocument::ReadDamage total;
-    for (const SweepDamage &sweep : m_damaged) {
+    for (auto it = m_damaged.cbegin(); it != m_damaged.cend() && it.key() < end; ++it) {
+        const SweepDamage &sweep = it.value();
         total.leftOutSweeps += sweep.kind == SweepDamage::LeftOut ? 1 : 0;
         total.shortSweeps += sweep.kind == SweepDamage::Short ? 1 : 0;
         total.unreadableItems += sweep.unreadableItems;

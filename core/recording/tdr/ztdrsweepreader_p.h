@@ -6,6 +6,8 @@
 
 #include <QMap>
 
+#include <limits>
+
 class QDomElement;
 
 namespace ZTdrFormat {
@@ -30,8 +32,9 @@ public:
     /// The sweep of @p element alone: a sweep inside it is one of its own, read after it.
     ZSweep read(const QDomElement &element);
 
-    /// Of the sweeps read since the first, each counted once however often the recording was begun again.
-    ZTdrDocument::ReadDamage damage() const;
+    /// Of the sweeps read since the first, each counted once however often the recording was begun again; only those
+    /// before the index @p end where it is given.
+    ZTdrDocument::ReadDamage damage(int end = std::numeric_limits<int>::max()) const;
 
 private:
     void readLists(const QDomElement &element);

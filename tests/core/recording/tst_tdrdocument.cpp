@@ -1111,26 +1111,28 @@ TEST(TdrStream, GivesEachSweepInWhateverOrderItIsAskedForWhileItReadsAhead)
         EXPECT_EQ(sweep.constLast().value, index);
     };
 
+    // The damage counts the sweeps reached, not those read ahead of them.
     const struct
     {
         const char *name;
         int from;
         int to;
+        int damaged;
     } runs[] = {
-        {"in order", 0, 1499},
-        {"back to a sweep in the cache", 1400, 1400},
-        {"back to one that has left it, which reads the recording again", 10, 20},
-        {"a jump ahead", 2990, 2999},
-        {"back into the cache", 2995, 2995},
-        {"from the start to the end again", 0, SweepCount - 1},
+        {"in order", 0, 1499, 3},
+        {"back to a sweep in the cache", 1400, 1400, 3},
+        {"back to one that has left it, which reads the recording again", 10, 20, 3},
+        {"a jump ahead", 2990, 2999, 6},
+        {"back into the cache", 2995, 2995, 6},
+        {"from the start to the end again", 0, SweepCount - 1, 6},
     };
     for (const auto &run : runs) {
         SCOPED_TRACE(run.name);
         for (int i = run.from; i <= run.to; ++i)
             expectSweep(i);
+        EXPECT_EQ(document->readDamage().unreadableItems, run.damaged);
     }
     EXPECT_TRUE(document->sweepAt(SweepCount).isEmpty());
-    EXPECT_EQ(document->readDamage().unreadableItems, SweepCount / 500);
     // Its owner may delete the device at any time, so no other thread may touch it.
     EXPECT_EQ(buffer->foreignReads, 0);
 
