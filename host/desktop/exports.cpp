@@ -133,8 +133,9 @@ void Exports::makeReport(QWidget *window)
 
     // What the report did not use is said in the report itself, as trq-report says it.
     QStringList notices = source->warning().split(u'\n', Qt::SkipEmptyParts);
-    for (const QString &notice : {source->replay()->leftOutText(), source->replay()->groupChangeText(),
-                                  source->recording()->readDamageText(recordingPath)}) {
+    for (const QString &notice :
+         {source->replay()->leftOutText(), source->replay()->groupChangeText(), source->replay()->noLevelText(),
+          source->recording()->readDamageText(recordingPath)}) {
         if (!notice.isEmpty() && !notices.contains(notice)) {
             notices << notice;
             problems << notice;

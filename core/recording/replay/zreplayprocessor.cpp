@@ -5,6 +5,7 @@
 #include "core/recording/replay/zreplayprocessor_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <numeric>
 #include <utility>
@@ -308,6 +309,17 @@ QString ZReplayProcessor::groupChangeText() const
         .arg(QString::number(changes), QString::number(played), QString::number(shown));
 }
 
+QString ZReplayProcessor::noLevelText() const
+{
+    const int played = int(std::count(d->played.cbegin(), d->played.cend(), true));
+    if (played == 0 || d->playedALevel)
+        return {};
+    //: %1 is a number of sweeps.
+    return tr("None of the %1 sweeps played holds a level (each reads as no number), so nothing could be marked or "
+              "rated.")
+        .arg(played);
+}
+
 bool ZReplayProcessor::restartLoop()
 {
     if (!isLoopEnabled())
@@ -342,6 +354,15 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
         emit boundaryChanged();
         fitsGroup(recorded);
     }
+
+    if (index >= 0) {
+        if (size_t(index) >= d->played.size())
+            d->played.resize(size_t(index) + 1);
+        d->played[size_t(index)] = true;
+    }
+    d->playedALevel = d->playedALevel
+                   || std::any_of(recorded.cbegin(), recorded.cend(),
+                                  [](const ZMeasurementValue &point) { return std::isfinite(point.value); });
 
     d->startTime = recorded.startTime();
     expectSweepStart(recorded.first());

@@ -72,6 +72,9 @@ public:
     /// A sentence for the user on the recorded sweeps whose points are not those of the sweeps before, each of which
     /// begins a new group of traces; empty while none has been played.
     QString groupChangeText() const;
+    /// A sentence for the user where sweeps were played and none of them holds a level, as in a recording whose every
+    /// level is no number: nothing could be marked or rated. Empty otherwise.
+    QString noLevelText() const;
     /**
      * A sentence for the user on each correction that the recording names and that cannot be applied here, as a
      * table that is not installed; empty for a recording that is replayed as it was measured. Where the antenna table

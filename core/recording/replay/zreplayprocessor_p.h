@@ -37,6 +37,8 @@ public:
     std::vector<bool> leftOut; ///< By index: a recorded sweep that lies outside the range.
     int leftOutCount = 0;
     std::vector<bool> groupStarts; ///< By index: a played sweep whose points are not those of the sweep before.
+    std::vector<bool> played;      ///< By index: a sweep that has been played.
+    bool playedALevel = false;     ///< Whether any sweep played holds a level.
     QStringList calibrationNotices;
     /// The frequencies of the sweeps of the group that the pipeline assembles, in ascending order.
     QVector<ZFrequency> groupFrequencies;

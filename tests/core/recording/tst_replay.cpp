@@ -342,6 +342,32 @@ TEST(Replay, PlaysASweepWrittenInAnotherOrderInRisingFrequencyEachLevelWithItsOw
     }
 }
 
+// A report of such a recording shows "-" for every marker and rates nothing; the reader learns why.
+TEST(Replay, SaysWhenNoSweepItPlayedHoldsALevel)
+{
+    const QByteArray noLevels = "<Values count='2' unit='0'>nan; nan; </Values>";
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        const char *text;
+    } cases[] = {
+        {"no level anywhere", recordingAt925And975("", noLevels, noLevels),
+         "None of the 2 sweeps played holds a level (each reads as no number), so nothing could be marked or rated."},
+        {"one level", recordingAt925And975("", noLevels, "<Values count='2' unit='0'>nan; -40; </Values>"), ""},
+        {"no sweep played", recordingAcrossChanges({Elsewhere}, {qQNaN()}), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZReplayProcessor replay(openRecording(c.xml).release(), nullptr, true);
+        replay.processSweeps();
+        EXPECT_EQ(replay.noLevelText(), c.text);
+        // A second run counts no sweep twice.
+        replay.processSweeps();
+        EXPECT_EQ(replay.noLevelText(), c.text);
+    }
+}
+
 TEST(Replay, GivesBackThreeAxesAndTheTimeDomain)
 {
     const ZFrequency centre(950, ZFrequency::kHz);
