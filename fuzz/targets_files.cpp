@@ -234,4 +234,6 @@ void FuzzTargets::replaySetUp(const QByteArray &bytes)
     ZReplayProcessor processor(document, nullptr);
     processor.processSweeps();
     processor.leftOutText();
+    processor.groupChangeText();
+    processor.noLevelText();
 }
