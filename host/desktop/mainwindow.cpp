@@ -122,6 +122,12 @@ bool MainWindow::useSource(Source::Result result)
         m_calibrations.follow(nullptr, {});
         connect(replay, &ZReplayProcessor::sweepsLeftOut, this,
                 [this, replay] { statusBar()->showMessage(replay->leftOutText()); });
+        // A large recording is read as it is played, and so is told of its damage only then.
+        connect(replay, &ZReplayProcessor::playbackStopped, this,
+                [this, recording = m_source->recording(), path = m_source->recordingPath()] {
+                    if (const QString damage = recording->readDamageText(path); !damage.isEmpty())
+                        statusBar()->showMessage(damage);
+                });
         m_replayBar->setReplay(replay);
     } else {
         calibrationNotice = m_calibrations.follow(processor, m_source->device()->label());

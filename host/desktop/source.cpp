@@ -128,6 +128,7 @@ Source::Result Source::openRecording(const QString &path)
 
     std::unique_ptr<Source> source(new Source);
     source->m_name = tr("Recording %1").arg(QFileInfo(path).fileName());
+    source->m_recordingPath = path;
     source->m_fileOwner = std::move(file.fileOwner);
     source->m_recording = file.document.get();
     auto replay = std::make_unique<ZReplayProcessor>(file.document.release(), nullptr);

@@ -55,6 +55,8 @@ public:
     /// Null unless this is a recording.
     ZReplayProcessor *replay() const;
     const ZTdrDocument *recording() const { return m_recording; }
+    /// The file of the recording, as it was opened; empty for any other source.
+    QString recordingPath() const { return m_recordingPath; }
     /// How a server's source logged in, to connect again; null for any other.
     const Login *login() const { return m_login ? &*m_login : nullptr; }
     /// For a recording that holds only the sweeps before a fault: where and why its reading stopped; else empty.
@@ -65,6 +67,7 @@ private:
     static Result fromDevice(std::unique_ptr<ZMarviloxDevice> device, const QString &name);
 
     QString m_name;
+    QString m_recordingPath;
     QString m_warning;
     std::optional<Login> m_login;
     std::unique_ptr<QObject> m_fileOwner;

@@ -499,6 +499,26 @@ TEST_F(Desktop, SaysHowMuchOfADamagedRecordingItCouldRead)
     EXPECT_TRUE(user.boxes().last().text.endsWith("Sweeps read: 0.")) << user.boxes().last().text;
 }
 
+// A recording of over 10 MiB is read as it is played, so its damage is known only then; one held whole tells it when
+// it is opened.
+TEST_F(Desktop, TellsTheDamageOfALargeRecordingOnceItIsPlayed)
+{
+    QByteArray xml = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})});
+    const int level = xml.indexOf("-30; ");
+    xml.replace(level, 3, "-3x");
+    const QString path = writeFile("large.tdr", xml.leftJustified(10 * 1024 * 1024 + 1, ' '));
+    start();
+    const int shown = user.boxes().size();
+    ASSERT_TRUE(window->useSource(Source::openRecording(path)));
+    ZReplayProcessor *replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+
+    EXPECT_EQ(user.boxes().size(), shown);
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              QString("The recording %1 is damaged: 1 level that is no number was read as no level.").arg(path));
+    EXPECT_EQ(replay->sweeps().size(), 3);
+}
+
 TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)
 {
     const QString path = writeFile(
