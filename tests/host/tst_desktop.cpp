@@ -503,10 +503,11 @@ TEST_F(Desktop, SaysHowMuchOfADamagedRecordingItCouldRead)
 // it is opened.
 TEST_F(Desktop, TellsTheDamageOfALargeRecordingOnceItIsPlayed)
 {
+    constexpr int StreamedSize = 10 * 1024 * 1024 + 1;
     QByteArray xml = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})});
     const int level = xml.indexOf("-30; ");
     xml.replace(level, 3, "-3x");
-    const QString path = writeFile("large.tdr", xml.leftJustified(10 * 1024 * 1024 + 1, ' '));
+    const QString path = writeFile("large.tdr", xml.leftJustified(StreamedSize, ' '));
     start();
     const int shown = user.boxes().size();
     ASSERT_TRUE(window->useSource(Source::openRecording(path)));
