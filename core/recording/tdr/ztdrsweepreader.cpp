@@ -6,6 +6,9 @@
 #include <QDomElement>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+
 namespace ZTdrFormat {
 
 namespace {
@@ -104,13 +107,15 @@ void SweepReader::note(const SweepDamage &damage)
 }
 
 // A frequency that is no number would put every level after it at another frequency, and so would a list with items
-// missing; a gain that is no number would be one of 0 dB.
+// missing; a gain that is no number would be one of 0 dB. An infinite frequency or gain ("inf") is no more of one.
 void SweepReader::readLists(const QDomElement &element)
 {
     const auto readInForce = [&](QLatin1String tag, const char *what, auto set, auto setDamaged, auto has) {
         if (const QDomElement child = element.firstChildElement(tag); !child.isNull()) {
             const List list = readList(child, what);
-            if (list.agreesWithCount && list.unreadableItems == 0)
+            const bool finite =
+                std::all_of(list.items.cbegin(), list.items.cend(), [](double item) { return std::isfinite(item); });
+            if (list.agreesWithCount && list.unreadableItems == 0 && finite)
                 (m_lists.*set)(list.items);
             else
                 (m_lists.*setDamaged)();
