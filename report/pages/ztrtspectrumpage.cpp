@@ -21,7 +21,13 @@ namespace {
 
 constexpr char TraceTag[] = "trace";
 constexpr char MarkerPageTag[] = "markerpage";
-constexpr char NoticeClass[] = "page-notice";
+
+/// Says below the picture what the page does not show as the template asked.
+void appendNotice(QDomElement &div, const QString &notice)
+{
+    ZDomUtil::appendText(div, QStringLiteral("p"), notice)
+        .setAttribute(QStringLiteral("class"), QStringLiteral("page-notice"));
+}
 
 } // namespace
 
@@ -175,14 +181,12 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
     // Below the picture, what the template asked of it and it does not show.
     for (const ZTrtSpectrumTrace *trace : std::as_const(m_traces)) {
         if (const QString unshown = trace->unshown(); !unshown.isEmpty())
-            ZDomUtil::appendText(div, QStringLiteral("p"), unshown)
-                .setAttribute(QStringLiteral("class"), QLatin1String(NoticeClass));
+            appendNotice(div, unshown);
     }
     if (m_unknownChannelPlan) {
-        ZDomUtil::appendText(
-            div, QStringLiteral("p"),
-            tr("The channel plan \"%1\" is not known here: no channels are marked.").arg(m_options.channelProfile))
-            .setAttribute(QStringLiteral("class"), QLatin1String(NoticeClass));
+        appendNotice(
+            div,
+            tr("The channel plan \"%1\" is not known here: no channels are marked.").arg(m_options.channelProfile));
     }
 
     if (m_markerPage->isNull())
@@ -190,8 +194,7 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
     if (const ZSweepProcessor *processor = m_spectrumScene->processor()) {
         const auto traceOf = [processor](int id) { return ZSweep::Points(processor->trace(id)); };
         for (const QString &notice : m_markerPage->noValueNotices(traceOf))
-            ZDomUtil::appendText(div, QStringLiteral("p"), notice)
-                .setAttribute(QStringLiteral("class"), QLatin1String(NoticeClass));
+            appendNotice(div, notice);
     }
 
     // The files that the marker page refers to are found again in this page's own markup.

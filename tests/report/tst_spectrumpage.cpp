@@ -26,6 +26,17 @@ ZFrequency mhz(double value)
     return {value, ZFrequency::MHz};
 }
 
+/// What a page says below its picture, in order.
+QStringList pageNotices(const QDomElement &body)
+{
+    QStringList notices;
+    for (const QDomElement &p : ZTrtObject::findElements(body, "p")) {
+        if (p.attribute("class") == "page-notice")
+            notices.append(p.text());
+    }
+    return notices;
+}
+
 class SpectrumPage : public ReportTest
 {
 protected:
@@ -178,19 +189,15 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
     EXPECT_EQ(document->unresolvedNames(), QStringList("Fl4t"));
 
     // The page says below its picture what it does not show, in the order of the template.
-    QStringList notices;
-    for (const QDomElement &p : ZTrtObject::findElements(body, "p")) {
-        if (p.attribute("class") == "page-notice")
-            notices.append(p.text());
-    }
-    EXPECT_EQ(notices, QStringList({"A stored trace names no file: it is not drawn.",
-                                    "The stored trace \"lost.sweep\" is not found here: it is not drawn.",
-                                    "The stored trace \"broken.sweep\" holds no sweep: it is not drawn.",
-                                    "The trace type \"peak\" is not known: that trace is not drawn.",
-                                    "The limit \"Fl4t\" that a trace names is not known here: its curve is not drawn.",
-                                    "The channel plan \"Lost\" is not known here: no channels are marked.",
-                                    "The marker Max 2 found no peak of its own in its trace and has no value.",
-                                    "The marker Max 3 found no peak of its own in its trace and has no value."}));
+    EXPECT_EQ(pageNotices(body),
+              QStringList({"A stored trace names no file: it is not drawn.",
+                           "The stored trace \"lost.sweep\" is not found here: it is not drawn.",
+                           "The stored trace \"broken.sweep\" holds no sweep: it is not drawn.",
+                           "The trace type \"peak\" is not known: that trace is not drawn.",
+                           "The limit \"Fl4t\" that a trace names is not known here: its curve is not drawn.",
+                           "The channel plan \"Lost\" is not known here: no channels are marked.",
+                           "The marker Max 2 found no peak of its own in its trace and has no value.",
+                           "The marker Max 3 found no peak of its own in its trace and has no value."}));
     const QStringList rows = tableRows(body);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_THAT(rows.at(0).toStdString(), testing::HasSubstr("|Flat|5.000 dBm|"));
@@ -199,8 +206,7 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
     // Another template in the same document, without a slip, says nothing of the kind.
     const QDomElement clean =
         processPage(R"(<spectrumpage width="300"><trace type="limit" src="Flat"/></spectrumpage>)");
-    for (const QDomElement &p : ZTrtObject::findElements(clean, "p"))
-        EXPECT_NE(p.attribute("class"), "page-notice");
+    EXPECT_EQ(pageNotices(clean), QStringList());
     EXPECT_EQ(document->unresolvedNames(), QStringList());
 }
 
@@ -208,14 +214,6 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
 TEST_F(SpectrumPage, SaysWhyAMarkerHasNoValue)
 {
     constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
-    const auto noticesOf = [](const QDomElement &body) {
-        QStringList notices;
-        for (const QDomElement &p : ZTrtObject::findElements(body, "p")) {
-            if (p.attribute("class") == "page-notice")
-                notices.append(p.text());
-        }
-        return notices;
-    };
     const QByteArray markers = R"(<spectrumpage width="300"><trace type="max"/><markerpage>
         <marker>peak</marker><marker type="fix" frequency="950000000">inside</marker>
         <marker type="fix" frequency="2000000000" reflimit="Flat">above</marker>
@@ -246,7 +244,7 @@ TEST_F(SpectrumPage, SaysWhyAMarkerHasNoValue)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(noticesOf(processPage(markers, c.sweeps)), c.notices);
+        EXPECT_EQ(pageNotices(processPage(markers, c.sweeps)), c.notices);
     }
     EXPECT_EQ(errors, QStringList());
 }

@@ -237,7 +237,7 @@ void ZTdrStreamReader::stopReadingAhead()
     m_feed->takeBack();
     m_position = ahead.first;
     for (const ZSweep &sweep : ahead.sweeps)
-        m_cache.insert(m_position++, new ZSweep(sweep), sweep.size());
+        keep(m_position++, sweep);
     m_ahead.reset();
 }
 
@@ -317,8 +317,7 @@ std::optional<ZSweep> ZTdrStreamReader::takeReadAhead(int wanted)
         }
         if (roomAgain)
             ahead.changed.notify_all();
-        // As every sweep read, it is kept for the next time it is asked for.
-        m_cache.insert(index, new ZSweep(sweep), sweep.size());
+        keep(index, sweep);
         m_reached = std::max(m_reached, index + 1);
         if (index == wanted)
             return sweep;
@@ -410,13 +409,20 @@ QList<ZSweep> ZTdrStreamReader::readCurrentSweeps()
 
 std::optional<ZSweep> ZTdrStreamReader::addCurrentStreamSweeps(int wanted)
 {
-    // A sweep that is too big for the cache is not held, so the one wanted is handed back as read.
+    // The one wanted is handed back as read, as the cache may not hold it.
     std::optional<ZSweep> found;
     for (const ZSweep &sweep : readCurrentSweeps()) {
         if (m_position == wanted)
             found = sweep;
-        m_cache.insert(m_position++, new ZSweep(sweep), sweep.size());
+        keep(m_position++, sweep);
     }
     m_reached = std::max(m_reached, m_position);
     return found;
+}
+
+// Every sweep read is kept for the next time it is asked for, at the cost of its levels; one too big for the cache is
+// not held.
+void ZTdrStreamReader::keep(int index, const ZSweep &sweep)
+{
+    m_cache.insert(index, new ZSweep(sweep), sweep.size());
 }

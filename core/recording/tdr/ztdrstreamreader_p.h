@@ -64,6 +64,8 @@ private:
     QList<ZSweep> readCurrentSweeps();
     /// Reads the sweeps at whose start tag the stream stands into the cache; the one at @p wanted if among them.
     std::optional<ZSweep> addCurrentStreamSweeps(int wanted);
+    /// Holds @p sweep in the cache under @p index.
+    void keep(int index, const ZSweep &sweep);
 
     void startReadingAhead();
     /// Lets the thread end after the sweep it reads, and keeps what it read in the cache, so that the stream stands
