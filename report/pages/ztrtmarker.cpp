@@ -3,6 +3,7 @@
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/limits/zlimit.h"
 #include "core/util/zdisplaytext.h"
+#include "core/util/znumbertext.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
 #include "report/pages/ztrttracenames_p.h"
@@ -60,14 +61,40 @@ ZTrace::Id readTrace(const QString &text)
     return ZTrace::Maximum;
 }
 
+QRegularExpressionMatch matchPlainHertz(const QString &text)
+{
+    static const QRegularExpression plainHertz(QStringLiteral(R"(^\s*(\d+)(\.\d+)?\s*$)"));
+    return plainHertz.match(text);
+}
+
 /// Plain hertz, as ZFrequency::toString() writes them. Any other text is 0 Hz.
 ZFrequency readFrequency(const QString &text)
 {
-    static const QRegularExpression plainHertz(QStringLiteral(R"(^\s*(\d+)(\.\d+)?\s*$)"));
-
-    const QRegularExpressionMatch match = plainHertz.match(text);
+    const QRegularExpressionMatch match = matchPlainHertz(text);
     return ZFrequency(match.captured(1).toLongLong(), ZFrequency::Hz)
          + ZFrequency(match.captured(2).toDouble(), ZFrequency::Hz);
+}
+
+bool isKnownType(const QString &lowered)
+{
+    return lowered == typeName(ZSpectrumMarker::Max) || lowered == typeName(ZSpectrumMarker::Min)
+        || lowered.startsWith(typeName(ZSpectrumMarker::Std));
+}
+
+bool isKnownTrace(const QString &lowered)
+{
+    return std::any_of(std::begin(ZTrtTraceNames::All), std::end(ZTrtTraceNames::All),
+                       [&lowered](const auto &trace) { return lowered.startsWith(QLatin1String(trace.name)); });
+}
+
+/// The words that ZTrtObject::testBoolean() takes for yes, the words for no, and whole numbers.
+bool isYesOrNo(const QString &text)
+{
+    static const QStringList words = {QStringLiteral("true"),  QStringLiteral("on"),  QStringLiteral("yes"),
+                                      QStringLiteral("false"), QStringLiteral("off"), QStringLiteral("no")};
+    bool isNumber = false;
+    text.toLongLong(&isNumber);
+    return isNumber || words.contains(text.toLower());
 }
 
 QString frequencyOrToken(const ZFrequency &frequency, const ZMarviloxVariablesCache *cache)
@@ -129,6 +156,7 @@ void ZTrtMarker::reset()
 {
     ZTrtObject::reset();
     m_options = {};
+    m_slips = {};
     m_list = nullptr;
     m_spectrumMarker = nullptr;
 }
@@ -155,6 +183,73 @@ void ZTrtMarker::setTemplate(const QDomElement &element)
         m_options.unit = emu_find(element.attribute(QStringLiteral("unit")).toInt());
     m_options.scale = boundedInteger(element, QStringLiteral("scale"), AutomaticScale);
     rememberTokens(element);
+    readSlips(element);
+}
+
+void ZTrtMarker::readSlips(const QDomElement &element)
+{
+    // A text that still holds a token is told as a token that names no variable.
+    const auto slipOf = [&element](const char *name, const auto &isRead) {
+        const QString text = element.attribute(QLatin1String(name));
+        return text.isEmpty() || !findVariableTokens(text).isEmpty() || isRead(text) ? QString() : text;
+    };
+    m_slips.type = slipOf("type", [](const QString &text) { return isKnownType(text.toLower()); });
+    m_slips.frequency = followsExtreme(m_options.type)
+                          ? QString()
+                          : slipOf("frequency", [](const QString &text) { return matchPlainHertz(text).hasMatch(); });
+    m_slips.trace = slipOf("trace", [](const QString &text) { return isKnownTrace(text.toLower()); });
+    m_slips.unit = slipOf("unit", [](const QString &text) {
+        bool isNumber = false;
+        const int id = text.toInt(&isNumber);
+        return isNumber && emu_find(id);
+    });
+    m_slips.unit.toInt(&m_slips.unitNumber);
+    m_slips.scale = slipOf("scale", [](const QString &text) {
+        return text.toLower() == QLatin1String("auto") || ZNumberText::toFinite(text).has_value();
+    });
+    m_slips.list = slipOf("list", isYesOrNo);
+}
+
+QString ZTrtMarker::name() const
+{
+    if (!m_options.label.isEmpty())
+        return m_options.label;
+    return m_spectrumMarker ? m_spectrumMarker->name() : typeName(m_options.type);
+}
+
+QStringList ZTrtMarker::slipNotices() const
+{
+    // In each, %1 is the marker's name and %2 the text of its template.
+    const QString name = this->name();
+    QStringList notices;
+    if (!m_slips.type.isEmpty())
+        notices
+            << tr("The marker %1 names the type \"%2\", which is not known: it marks a peak.").arg(name, m_slips.type);
+    if (!m_slips.frequency.isEmpty()) {
+        notices << tr("The marker %1 names the frequency \"%2\", which is no whole number of hertz: it is placed at "
+                      "0 Hz.")
+                       .arg(name, m_slips.frequency);
+    }
+    if (!m_slips.trace.isEmpty()) {
+        notices << tr("The marker %1 names the trace \"%2\", which is not known: it reads the maximum.")
+                       .arg(name, m_slips.trace);
+    }
+    if (m_slips.unitNumber) {
+        notices << tr("The marker %1 names the unit %2, which is not known: its value is shown in the page's unit.")
+                       .arg(name, m_slips.unit);
+    } else if (!m_slips.unit.isEmpty()) {
+        notices << tr("The marker %1 names the unit \"%2\", which is no unit number: its value is shown in dBm.")
+                       .arg(name, m_slips.unit);
+    }
+    if (!m_slips.scale.isEmpty()) {
+        notices << tr("The marker %1 names the scale \"%2\", which is no number: its value takes the page's prefix.")
+                       .arg(name, m_slips.scale);
+    }
+    if (!m_slips.list.isEmpty()) {
+        notices << tr("The marker %1 names the list \"%2\", which is neither yes nor no: it has no row in the table.")
+                       .arg(name, m_slips.list);
+    }
+    return notices;
 }
 
 bool ZTrtMarker::namesUnknownLimit() const
@@ -230,7 +325,9 @@ QString ZTrtMarker::noValueNotice(const ZSweep::Points &trace) const
         return {};
     if (const ZMeasurementValue &value = m_spectrumMarker->value(); !value.isUnset() && std::isfinite(value.value))
         return {};
-    const QString name = m_options.label.isEmpty() ? m_spectrumMarker->name() : m_options.label;
+    const QString name = this->name();
+    if (!m_slips.frequency.isEmpty())
+        return {}; // Its slip tells why.
     if (!followsExtreme(m_options.type) && !trace.isEmpty()) {
         const ZFrequency low = trace.constFirst().frequency;
         const ZFrequency high = trace.constLast().frequency;

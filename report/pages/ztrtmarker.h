@@ -47,6 +47,9 @@ public:
     /// Why the marker, which has a row, has no value, as a sentence for the report's reader: a fixed marker outside
     /// the frequencies of \a trace, the trace it reads, or a trace without a level. Empty where it has a value.
     QString noValueNotice(const ZSweep::Points &trace) const;
+    /// What of the marker's template could not be read, and what was taken in its place, as sentences for the
+    /// report's reader: a type, a trace, a fixed marker's frequency, a unit, a scale or a list that names nothing.
+    QStringList slipNotices() const;
 
     /// Describes a live \a marker in an empty \a element. With a \a cache, a fixed marker at the start, stop or centre
     /// of the device's range gets the token of that frequency, so that it keeps its place in other recordings.
@@ -66,9 +69,25 @@ private:
         int scale = AutomaticScale;
     };
 
+    /// The texts of the attributes that were not understood, each empty where it was.
+    struct Slips
+    {
+        QString type;
+        QString frequency;
+        QString trace;
+        QString unit;
+        bool unitNumber = false; ///< Whether the unit is a number that names no unit, rather than no number.
+        QString scale;
+        QString list;
+    };
+
+    void readSlips(const QDomElement &element);
+    /// The name in the table.
+    QString name() const;
     void appendLimitCells(const QDomElement &row, const ZLimit &limit) const;
 
     Options m_options;
+    Slips m_slips;
     const ZSpectrumMarkerList *m_list = nullptr;
     const ZSpectrumMarker *m_spectrumMarker = nullptr;
 };

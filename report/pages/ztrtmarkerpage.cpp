@@ -111,10 +111,11 @@ void ZTrtMarkerPage::updateContent()
     m_content->setTemplate(div);
 }
 
-QStringList ZTrtMarkerPage::noValueNotices(const std::function<ZSweep::Points(int)> &traceOf) const
+QStringList ZTrtMarkerPage::notices(const std::function<ZSweep::Points(int)> &traceOf) const
 {
     QStringList notices;
     for (const ZTrtMarker *marker : std::as_const(m_markers)) {
+        notices << marker->slipNotices();
         if (const QString notice = marker->noValueNotice(traceOf(marker->traceId())); !notice.isEmpty())
             notices << notice;
     }

@@ -28,8 +28,9 @@ public:
     /// Builds the table, with its rows in the order of the template.
     void updateContent() override;
 
-    /// For each marker with a row and without a value, why it has none; \a traceOf gives the points of a trace by id.
-    QStringList noValueNotices(const std::function<ZSweep::Points(int)> &traceOf) const;
+    /// For each marker, in the order of the template, what of it could not be read and, where it has a row and no
+    /// value, why it has none; \a traceOf gives the points of a trace by id.
+    QStringList notices(const std::function<ZSweep::Points(int)> &traceOf) const;
     /// Replaces all markers of \a list by those of the template. The list is borrowed until the next call or reset().
     void setMarkerList(ZSpectrumMarkerList *list);
 

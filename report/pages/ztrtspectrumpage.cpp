@@ -193,7 +193,7 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
         return;
     if (const ZSweepProcessor *processor = m_spectrumScene->processor()) {
         const auto traceOf = [processor](int id) { return ZSweep::Points(processor->trace(id)); };
-        for (const QString &notice : m_markerPage->noValueNotices(traceOf))
+        for (const QString &notice : m_markerPage->notices(traceOf))
             appendNotice(div, notice);
     }
 

@@ -249,6 +249,46 @@ TEST_F(SpectrumPage, SaysWhyAMarkerHasNoValue)
     EXPECT_EQ(errors, QStringList());
 }
 
+// A slip in a marker's template is taken for something else; the reader learns below the picture what was taken.
+TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
+{
+    const struct
+    {
+        const char *marker;
+        const char *notice;
+    } cases[] = {
+        {R"(type="fix" frequency="950 MHz")",
+         "The marker m names the frequency \"950 MHz\", which is no whole number of hertz: it is placed at 0 Hz."},
+        {R"(type="fix" frequency="-5")",
+         "The marker m names the frequency \"-5\", which is no whole number of hertz: it is placed at 0 Hz."},
+        {R"(type="fix" frequency="950000000" trace="average")",
+         "The marker m names the trace \"average\", which is not known: it reads the maximum."},
+        {R"(type="minimum")", "The marker m names the type \"minimum\", which is not known: it marks a peak."},
+        {R"(unit="V/m")", "The marker m names the unit \"V/m\", which is no unit number: its value is shown in dBm."},
+        {R"(unit="19")", "The marker m names the unit 19, which is not known: its value is shown in the page's unit."},
+        {R"(scale="kilo")",
+         "The marker m names the scale \"kilo\", which is no number: its value takes the page's prefix."},
+        {R"(list="ja")",
+         "The marker m names the list \"ja\", which is neither yes nor no: it has no row in the table."},
+        // What is read as written says nothing; nor does a token, which is told as such where it names nothing.
+        {R"(type="FIXED" frequency=" 950000000.5 " trace="Avg" unit="9" scale="auto" list="Off")", nullptr},
+        {R"(type="Min" trace="end" unit="0" scale="-3" list="2")", nullptr},
+        {R"(type="fix" frequency="%LOST#%" trace="%LOST%")", nullptr},
+        {R"(type="max" frequency="950 MHz")", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.marker);
+        const QDomElement body = processPage(QByteArray(R"(<spectrumpage width="300"><trace type="max"/><markerpage>
+            <marker type="fix" frequency="950000000">clean</marker><marker )")
+                                             + c.marker + ">m</marker></markerpage></spectrumpage>");
+        // Only the slip is told: a fixed marker that is placed elsewhere is not said to lie outside as well.
+        if (c.notice)
+            EXPECT_EQ(pageNotices(body), QStringList(c.notice));
+        else
+            EXPECT_EQ(pageNotices(body).filter(" names "), QStringList());
+    }
+}
+
 TEST_F(SpectrumPage, SizesItsPicture)
 {
     const std::pair<const char *, QSize> cases[] = {
