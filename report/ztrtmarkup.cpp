@@ -60,6 +60,13 @@ QString ZTrtMarkup::knownLimitsSentence()
                                  .arg(known.join(QStringLiteral("; ")));
 }
 
+QDomElement ZTrtMarkup::appendPageNotice(const QDomElement &parent, const QString &notice)
+{
+    QDomElement p = ZDomUtil::appendText(parent, QStringLiteral("p"), notice);
+    p.setAttribute(QStringLiteral("class"), QStringLiteral("page-notice"));
+    return p;
+}
+
 QDomElement ZTrtMarkup::appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText)
 {
     QDomElement image = appendWithClass(parent, QStringLiteral("img"), QStringLiteral("scene-graphic"));

@@ -35,6 +35,9 @@ QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix, 
 /// is not known.
 QString knownLimitsSentence();
 
+/// Appends a "p.page-notice", which says below a page's picture what the page does not show as its template asked.
+QDomElement appendPageNotice(const QDomElement &parent, const QString &notice);
+
 /// Appends the "img" that shows the rendered picture \a fileName.
 QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText);
 /// The scene rectangle on white, one pixel to a scene unit.

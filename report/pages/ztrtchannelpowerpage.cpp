@@ -42,6 +42,13 @@ constexpr ZTrtWords::Word<ZTrace::Id> TraceBeginnings[] = {
     {"end", ZTrace::Current},
 };
 
+/// Whether \a text, as a template gives it, is to be told when it names nothing. A text that holds a token is told as a
+/// token that names no variable.
+bool isSlip(const QString &text)
+{
+    return !text.isEmpty() && ZTrtObject::findVariableTokens(text).isEmpty();
+}
+
 std::optional<Widget::ValueMode> readMode(const QString &text)
 {
     const auto mode = ZTrtWords::read(ModeBeginnings, text, ZTrtWords::Beginning);
@@ -108,6 +115,8 @@ void ZTrtChannelpowerPage::reset()
     m_shownTraces = {};
     m_mergedTraces = {};
     m_tokenTraces.clear();
+    m_unknownMode.clear();
+    m_unknownTraceTypes.clear();
 }
 
 bool ZTrtChannelpowerPage::isNull() const
@@ -120,15 +129,41 @@ void ZTrtChannelpowerPage::setTemplate(const QDomElement &element)
     ZTrtScenePage::setTemplate(element);
 
     const QDomElement options = element.firstChildElement(OptionsTag);
-    m_options.mode = readMode(options.attribute(QStringLiteral("mode"))).value_or(m_options.mode);
+    const QString mode = options.attribute(QStringLiteral("mode"));
+    m_options.mode = readMode(mode).value_or(m_options.mode);
+    if (isSlip(mode) && !readMode(mode))
+        m_unknownMode = mode;
     m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
     for (const QDomElement &trace : findElements(element, TraceTag))
         readTrace(trace);
 }
 
+void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
+{
+    // Below the picture, what of the template was taken for something else.
+    if (!m_unknownMode.isEmpty()) {
+        //: %1 is the mode that a template names, %2 the mode that is shown in its place.
+        ZTrtMarkup::appendPageNotice(div, tr("The channel power mode \"%1\" is not known: the bars show the %2.")
+                                              .arg(m_unknownMode, ZTrtWords::write(WrittenModes, m_options.mode)));
+    }
+    for (const QString &type : std::as_const(m_unknownTraceTypes)) {
+        ZTrtMarkup::appendPageNotice(
+            div, tr("The trace type \"%1\" is not known: the maximum is shown in its place.").arg(type));
+    }
+    if (!m_options.channelProfile.isEmpty()
+        && !ZDataManager::instance()->getChannelInfoForName(m_options.channelProfile)) {
+        ZTrtMarkup::appendPageNotice(
+            div, tr("The channel plan \"%1\" is not known here: no channels are shown.").arg(m_options.channelProfile));
+    }
+}
+
 void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)
 {
     m_shownTraces.add(trace);
+    if (const QString type = trace.attribute(QStringLiteral("type"));
+        isSlip(type) && !ZTrtWords::read(TraceBeginnings, type, ZTrtWords::Beginning)
+        && !type.toLower().startsWith(QLatin1String("max")) && !m_unknownTraceTypes.contains(type))
+        m_unknownTraceTypes.append(type);
     if (keepsAsMarkup(trace))
         return;
     if (tokenAttributes(trace).isEmpty())

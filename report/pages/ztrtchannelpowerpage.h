@@ -9,7 +9,8 @@ class ZGraphicsChannelPowerScene;
 
 /// A "channelpowerpage": for each channel of a plan, one bar for each trace that the template asks for.
 ///
-/// Without a "channelprofile" the plan is that of the recording's profile. An unknown name gives no bars, and no error.
+/// Without a "channelprofile" the plan is that of the recording's profile. An unknown name gives no bars, and the page
+/// says so below its picture, as it does for a "mode" or a trace "type" that it takes for another.
 class ZREPORT_EXPORT ZTrtChannelpowerPage : public ZTrtScenePage
 {
     Q_OBJECT
@@ -25,6 +26,9 @@ public:
 
     /// False, with \a element untouched, unless \a scene is a channel power view.
     static bool createTemplateFromScene(ZGraphicsScene *scene, QDomElement &element);
+
+protected:
+    void updateExtraContent(QDomElement &div) override;
 
 protected slots:
     void setupScene() override;
@@ -56,4 +60,6 @@ private:
     Traces m_shownTraces;
     Traces m_mergedTraces; ///< Without those that are saved as they stand, in free markup or for their tokens.
     QList<QDomNode> m_tokenTraces;
+    QString m_unknownMode;           ///< A "mode" that names none.
+    QStringList m_unknownTraceTypes; ///< Each trace "type" that names none, once.
 };

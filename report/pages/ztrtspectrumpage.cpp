@@ -22,13 +22,6 @@ namespace {
 constexpr char TraceTag[] = "trace";
 constexpr char MarkerPageTag[] = "markerpage";
 
-/// Says below the picture what the page does not show as the template asked.
-void appendNotice(QDomElement &div, const QString &notice)
-{
-    ZDomUtil::appendText(div, QStringLiteral("p"), notice)
-        .setAttribute(QStringLiteral("class"), QStringLiteral("page-notice"));
-}
-
 } // namespace
 
 void ZTrtSpectrumPage::Options::appendTo(const QDomElement &page) const
@@ -181,10 +174,10 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
     // Below the picture, what the template asked of it and it does not show.
     for (const ZTrtSpectrumTrace *trace : std::as_const(m_traces)) {
         if (const QString unshown = trace->unshown(); !unshown.isEmpty())
-            appendNotice(div, unshown);
+            ZTrtMarkup::appendPageNotice(div, unshown);
     }
     if (m_unknownChannelPlan) {
-        appendNotice(
+        ZTrtMarkup::appendPageNotice(
             div,
             tr("The channel plan \"%1\" is not known here: no channels are marked.").arg(m_options.channelProfile));
     }
@@ -194,7 +187,7 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
     if (const ZSweepProcessor *processor = m_spectrumScene->processor()) {
         const auto traceOf = [processor](int id) { return ZSweep::Points(processor->trace(id)); };
         for (const QString &notice : m_markerPage->notices(traceOf))
-            appendNotice(div, notice);
+            ZTrtMarkup::appendPageNotice(div, notice);
     }
 
     // The files that the marker page refers to are found again in this page's own markup.

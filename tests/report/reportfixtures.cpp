@@ -60,6 +60,16 @@ QStringList tableRows(const QDomElement &element)
     return rows;
 }
 
+QStringList pageNotices(const QDomElement &element)
+{
+    QStringList notices;
+    for (const QDomElement &p : ZTrtObject::findElements(element, "p")) {
+        if (p.attribute("class") == "page-notice")
+            notices.append(p.text());
+    }
+    return notices;
+}
+
 QString validityErrors(const QDomDocument &report)
 {
     const QString path = QDir::current().filePath("validated.html");

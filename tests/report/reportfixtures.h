@@ -23,6 +23,9 @@ QDomElement pageBlock(const QDomElement &page, const QString &name);
 /// For each row below \a element that has "td" cells: their texts, joined by '|'. A class follows its text in brackets.
 QStringList tableRows(const QDomElement &element);
 
+/// What the pages below \a element say below their pictures, in order.
+QStringList pageNotices(const QDomElement &element);
+
 /// What xmllint finds wrong with \a report as a document of the type that it declares, or nothing. The type's
 /// definition comes from the system's XML catalog, never from the network.
 QString validityErrors(const QDomDocument &report);

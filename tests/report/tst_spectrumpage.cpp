@@ -26,17 +26,6 @@ ZFrequency mhz(double value)
     return {value, ZFrequency::MHz};
 }
 
-/// What a page says below its picture, in order.
-QStringList pageNotices(const QDomElement &body)
-{
-    QStringList notices;
-    for (const QDomElement &p : ZTrtObject::findElements(body, "p")) {
-        if (p.attribute("class") == "page-notice")
-            notices.append(p.text());
-    }
-    return notices;
-}
-
 class SpectrumPage : public ReportTest
 {
 protected:

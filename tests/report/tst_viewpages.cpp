@@ -347,6 +347,29 @@ TEST_F(ViewPages, ChannelPowerShowsTheNamedPlanOrElseThatOfTheProfile)
     }
 }
 
+// A slip in the template is taken for something else, and the reader learns below the picture what was taken.
+TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
+{
+    const struct
+    {
+        const char *options;
+        const char *type;
+        QStringList notices;
+    } cases[] = {
+        {"mode='power'", "min", {"The channel power mode \"power\" is not known: the bars show the weighted average."}},
+        {"mode='ACP'", "current", {"The trace type \"current\" is not known: the maximum is shown in its place."}},
+        {"channelprofile='Othre'", "avg", {"The channel plan \"Othre\" is not known here: no channels are shown."}},
+        {"mode='Channel average' channelprofile='Other'", "Maximum", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        pictureOf(QByteArray("<channelpowerpage width='300'><options ") + c.options + "/><trace type='" + c.type
+                      + "' enabled='1'/><trace type='" + c.type + "' background='1'/></channelpowerpage>",
+                  3, -30);
+        EXPECT_EQ(pageNotices(report.documentElement()), c.notices);
+    }
+}
+
 TEST_F(ViewPages, DescribeTheOptionsOfLiveViews)
 {
     const auto optionsOf = [](ZGraphicsScene &view) {
