@@ -77,6 +77,20 @@ int ZTrtObject::boundedInteger(const QDomElement &element, const QString &attrib
     return number ? int(std::clamp<double>(*number, minimum, maximum)) : defaultValue;
 }
 
+bool ZTrtObject::isBooleanText(const QString &text)
+{
+    static const QStringList words = {QStringLiteral("true"),  QStringLiteral("on"),  QStringLiteral("yes"),
+                                      QStringLiteral("false"), QStringLiteral("off"), QStringLiteral("no")};
+    bool isNumber = false;
+    text.toLongLong(&isNumber);
+    return isNumber || words.contains(text.toLower());
+}
+
+bool ZTrtObject::isNumberText(const QString &text)
+{
+    return ZNumberText::toFinite(text).has_value();
+}
+
 const emu_entry *ZTrtObject::unitAttribute(const QDomElement &element)
 {
     return emu_find(boundedInteger(element, QStringLiteral("unit"), ZUnit::Invalid));

@@ -58,6 +58,21 @@ public:
     /// The unit whose id the attribute "unit" holds, or null.
     static const emu_entry *unitAttribute(const QDomElement &element);
 
+    /// Whether testBoolean() reads \a text as it was meant: a whole number, or "true", "on", "yes", "false", "off" or
+    /// "no" in any letter case.
+    static bool isBooleanText(const QString &text);
+    /// Whether \a text is a finite number.
+    static bool isNumberText(const QString &text);
+    /// The text of \a attribute where it is a slip, which the reader of a report is to learn of: the template gives a
+    /// text that \a isRead does not take. Empty where the attribute is absent or empty, and where it holds a token,
+    /// which is told as a token that names no variable.
+    template <typename IsRead>
+    static QString slipOf(const QDomElement &element, const QString &attribute, IsRead isRead)
+    {
+        const QString text = element.attribute(attribute);
+        return text.isEmpty() || !findVariableTokens(text).isEmpty() || isRead(text) ? QString() : text;
+    }
+
     /// The prefix that a "scale" selects: the largest that leaves at least 10 of ten to the power of \a scale. So 1 to
     /// 3 give the row without prefix, 4 kilo and 0 milli. Null when no prefix is small enough, as for AutomaticScale.
     static const emsi_unit *prefixForScale(double scale);

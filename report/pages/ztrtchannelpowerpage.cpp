@@ -42,13 +42,6 @@ constexpr ZTrtWords::Word<ZTrace::Id> TraceBeginnings[] = {
     {"end", ZTrace::Current},
 };
 
-/// Whether \a text, as a template gives it, is to be told when it names nothing. A text that holds a token is told as a
-/// token that names no variable.
-bool isSlip(const QString &text)
-{
-    return !text.isEmpty() && ZTrtObject::findVariableTokens(text).isEmpty();
-}
-
 std::optional<Widget::ValueMode> readMode(const QString &text)
 {
     const auto mode = ZTrtWords::read(ModeBeginnings, text, ZTrtWords::Beginning);
@@ -129,10 +122,9 @@ void ZTrtChannelpowerPage::setTemplate(const QDomElement &element)
     ZTrtScenePage::setTemplate(element);
 
     const QDomElement options = element.firstChildElement(OptionsTag);
-    const QString mode = options.attribute(QStringLiteral("mode"));
-    m_options.mode = readMode(mode).value_or(m_options.mode);
-    if (isSlip(mode) && !readMode(mode))
-        m_unknownMode = mode;
+    m_options.mode = readMode(options.attribute(QStringLiteral("mode"))).value_or(m_options.mode);
+    m_unknownMode =
+        slipOf(options, QStringLiteral("mode"), [](const QString &text) { return readMode(text).has_value(); });
     m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
     for (const QDomElement &trace : findElements(element, TraceTag))
         readTrace(trace);
@@ -160,10 +152,12 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
 void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)
 {
     m_shownTraces.add(trace);
-    if (const QString type = trace.attribute(QStringLiteral("type"));
-        isSlip(type) && !ZTrtWords::read(TraceBeginnings, type, ZTrtWords::Beginning)
-        && !type.toLower().startsWith(QLatin1String("max")) && !m_unknownTraceTypes.contains(type))
-        m_unknownTraceTypes.append(type);
+    const QString unknownType = slipOf(trace, QStringLiteral("type"), [](const QString &text) {
+        return ZTrtWords::read(TraceBeginnings, text, ZTrtWords::Beginning)
+            || text.toLower().startsWith(QLatin1String("max"));
+    });
+    if (!unknownType.isEmpty() && !m_unknownTraceTypes.contains(unknownType))
+        m_unknownTraceTypes.append(unknownType);
     if (keepsAsMarkup(trace))
         return;
     if (tokenAttributes(trace).isEmpty())

@@ -118,6 +118,8 @@ void ZTrtLimit::Options::read(const QDomElement &element)
     const QDomElement list = element.firstChildElement(ListTag);
     reportRows = boundedInteger(list, QStringLiteral("peaks"), reportRows);
     uniqueFrequencies = testBoolean(list, QStringLiteral("unique-frequencies"), false);
+    slips.reportRows = slipOf(list, QStringLiteral("peaks"), isNumberText);
+    slips.uniqueFrequencies = slipOf(list, QStringLiteral("unique-frequencies"), isBooleanText);
 
     const QDomElement scaling = element.firstChildElement(ScalingTag);
     fullScale = numericOrAuto(scaling, QStringLiteral("dynamic"), AutomaticFullScale, fullScale);
@@ -126,6 +128,31 @@ void ZTrtLimit::Options::read(const QDomElement &element)
     const QDomElement options = element.firstChildElement(OptionsTag);
     timeFrame = boundedInteger(options, QStringLiteral("timeframe"), timeFrame, 0);
     peaksPerSweep = boundedInteger(options, QStringLiteral("peaks"), peaksPerSweep, 1, MaxPeaksPerSweep);
+    slips.peaksPerSweep = slipOf(options, QStringLiteral("peaks"), isNumberText);
+}
+
+QStringList ZTrtLimit::slipNotices() const
+{
+    QStringList notices;
+    for (const ZTrtLimitBar *bar : std::as_const(m_bars)) {
+        if (const QString type = bar->unknownType(); type.isEmpty())
+            continue;
+        else if (bar->isEnabled())
+            notices << tr("The bar \"%1\" is not known: the Current bar is shown in its place.").arg(type);
+        else
+            notices << tr("The bar \"%1\" is not known: the Current bar is hidden in its place.").arg(type);
+    }
+    // A number that cannot be read leaves the page without a table, and the Current bar with one peak a sweep.
+    if (const QString &rows = m_options.slips.reportRows; !rows.isEmpty())
+        notices << tr("The number of rows \"%1\" is no number: the page has no table of peaks.").arg(rows);
+    if (const QString &unique = m_options.slips.uniqueFrequencies; !unique.isEmpty())
+        notices << tr("The unique frequencies \"%1\" are neither yes nor no: a frequency may have more than one row.")
+                       .arg(unique);
+    if (const QString &peaks = m_options.slips.peaksPerSweep; !peaks.isEmpty())
+        notices << tr("The peaks of a sweep \"%1\" are no number: the Current bar rates the strongest peak of each "
+                      "sweep.")
+                       .arg(peaks);
+    return notices;
 }
 
 void ZTrtLimit::Options::appendList(const QDomElement &element) const
@@ -268,6 +295,8 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
             .setAttribute(QStringLiteral("class"), QStringLiteral("limit-unknown"));
     }
     ZTrtMarkup::appendSceneGraphic(container, name, m_options.limitName);
+    for (const QString &notice : slipNotices())
+        ZTrtMarkup::appendPageNotice(container, notice);
     appendPeakTable(container);
 }
 

@@ -62,7 +62,17 @@ private:
         int peaksPerSweep = 1;
         int width = 0; ///< In pixels; 0 is automatic.
         int height = 0;
+        /// The texts of the attributes that were not understood, each empty where it was.
+        struct
+        {
+            QString reportRows;
+            QString uniqueFrequencies;
+            QString peaksPerSweep;
+        } slips;
     };
+
+    /// What of the template was not understood, and what was taken in its place, as sentences for the report's reader.
+    QStringList slipNotices() const;
 
     QSize imageSize() const;
     QImage renderBars();

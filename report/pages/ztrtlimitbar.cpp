@@ -50,6 +50,7 @@ void ZTrtLimitBar::reset()
     ZTrtObject::reset();
     m_type = DefaultType;
     m_enabled = true;
+    m_unknownType.clear();
 }
 
 bool ZTrtLimitBar::isNull() const
@@ -64,6 +65,8 @@ void ZTrtLimitBar::setTemplate(const QDomElement &element)
 
     m_enabled = testBoolean(element, QStringLiteral("enabled"), true);
     m_type = typeMap().value(element.attribute(QStringLiteral("type")).toLower(), ZExposureEvaluation::Current);
+    m_unknownType =
+        slipOf(element, QStringLiteral("type"), [](const QString &text) { return typeMap().contains(text.toLower()); });
     rememberTokens(element);
 }
 

@@ -26,6 +26,8 @@ public:
     QDomNode rewriteTemplateNode(QDomElement element) override;
 
     Type type() const { return m_type; }
+    /// A "type" that names no bar, or empty.
+    QString unknownType() const { return m_unknownType; }
     bool isEnabled() const { return m_enabled; }
     /// Shows or hides the bar in \a scene.
     void apply(ZGraphicsLimitScene *scene) const;
@@ -38,4 +40,5 @@ private:
 
     Type m_type = DefaultType;
     bool m_enabled = true;
+    QString m_unknownType;
 };

@@ -87,16 +87,6 @@ bool isKnownTrace(const QString &lowered)
                        [&lowered](const auto &trace) { return lowered.startsWith(QLatin1String(trace.name)); });
 }
 
-/// The words that ZTrtObject::testBoolean() takes for yes, the words for no, and whole numbers.
-bool isYesOrNo(const QString &text)
-{
-    static const QStringList words = {QStringLiteral("true"),  QStringLiteral("on"),  QStringLiteral("yes"),
-                                      QStringLiteral("false"), QStringLiteral("off"), QStringLiteral("no")};
-    bool isNumber = false;
-    text.toLongLong(&isNumber);
-    return isNumber || words.contains(text.toLower());
-}
-
 QString frequencyOrToken(const ZFrequency &frequency, const ZMarviloxVariablesCache *cache)
 {
     if (cache) {
@@ -188,26 +178,24 @@ void ZTrtMarker::setTemplate(const QDomElement &element)
 
 void ZTrtMarker::readSlips(const QDomElement &element)
 {
-    // A text that still holds a token is told as a token that names no variable.
-    const auto slipOf = [&element](const char *name, const auto &isRead) {
-        const QString text = element.attribute(QLatin1String(name));
-        return text.isEmpty() || !findVariableTokens(text).isEmpty() || isRead(text) ? QString() : text;
-    };
-    m_slips.type = slipOf("type", [](const QString &text) { return isKnownType(text.toLower()); });
-    m_slips.frequency = followsExtreme(m_options.type)
-                          ? QString()
-                          : slipOf("frequency", [](const QString &text) { return matchPlainHertz(text).hasMatch(); });
-    m_slips.trace = slipOf("trace", [](const QString &text) { return isKnownTrace(text.toLower()); });
-    m_slips.unit = slipOf("unit", [](const QString &text) {
+    m_slips.type =
+        slipOf(element, QStringLiteral("type"), [](const QString &text) { return isKnownType(text.toLower()); });
+    if (!followsExtreme(m_options.type)) {
+        m_slips.frequency = slipOf(element, QStringLiteral("frequency"),
+                                   [](const QString &text) { return matchPlainHertz(text).hasMatch(); });
+    }
+    m_slips.trace =
+        slipOf(element, QStringLiteral("trace"), [](const QString &text) { return isKnownTrace(text.toLower()); });
+    m_slips.unit = slipOf(element, QStringLiteral("unit"), [](const QString &text) {
         bool isNumber = false;
         const int id = text.toInt(&isNumber);
         return isNumber && emu_find(id);
     });
     m_slips.unit.toInt(&m_slips.unitNumber);
-    m_slips.scale = slipOf("scale", [](const QString &text) {
-        return text.toLower() == QLatin1String("auto") || ZNumberText::toFinite(text).has_value();
+    m_slips.scale = slipOf(element, QStringLiteral("scale"), [](const QString &text) {
+        return text.toLower() == QLatin1String("auto") || isNumberText(text);
     });
-    m_slips.list = slipOf("list", isYesOrNo);
+    m_slips.list = slipOf(element, QStringLiteral("list"), isBooleanText);
 }
 
 QString ZTrtMarker::name() const

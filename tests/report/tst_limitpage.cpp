@@ -201,6 +201,42 @@ TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
                           "against it. The limits known here: ICNIRP 2010 Population E-Field; Decibels; Watts."));
 }
 
+// A slip in the template is taken for something else, and the reader learns below the picture what was taken.
+TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
+{
+    const struct
+    {
+        const char *limit;
+        QStringList notices;
+        int rows;
+    } cases[] = {
+        {R"(<list peaks="five"/>)", {"The number of rows \"five\" is no number: the page has no table of peaks."}, 0},
+        {R"(<list peaks="3" unique-frequencies="ja"/>)",
+         {"The unique frequencies \"ja\" are neither yes nor no: a frequency may have more than one row."},
+         2},
+        {R"(<list peaks="3"/><options peaks="all"/>)",
+         {"The peaks of a sweep \"all\" are no number: the Current bar rates the strongest peak of each sweep."},
+         2},
+        {R"(<check type="timemx" enabled="no"/><check type="absmx"/>)",
+         {"The bar \"timemx\" is not known: the Current bar is hidden in its place.",
+          "The bar \"absmx\" is not known: the Current bar is shown in its place."},
+         0},
+        // What is read as written says nothing; nor does a token, which is told as such where it names nothing.
+        {R"(<list peaks="2.5" unique-frequencies="Off"/><options peaks="2"/><check type="TimeMax" enabled="no"/>)",
+         {},
+         2},
+        {R"(<list peaks="%LOST%" unique-frequencies="%LOST%"/><check type="%LOST%"/>)", {}, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.limit);
+        const QDomElement body = processLimits(QByteArray("<limit src='Watts'>") + c.limit + "</limit>",
+                                               {sweepWith({{930, 30}, {950, 31}}), sweepWith({{930, 32}})});
+        EXPECT_EQ(pageNotices(body), c.notices);
+        EXPECT_EQ(tableRows(body).size(), c.rows);
+    }
+    EXPECT_EQ(errors, QStringList());
+}
+
 TEST_F(LimitPage, ForgetsThePeaksOfTheRecordingBefore)
 {
     const QByteArray limit = "<limit src='Watts'><list peaks='5'/><scaling dynamic='auto'/></limit>";
