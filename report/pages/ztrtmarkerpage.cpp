@@ -26,6 +26,8 @@ void ZTrtMarkerPage::reset()
     qDeleteAll(std::exchange(m_markers, {}));
     m_unit = nullptr;
     m_scale = AutomaticScale;
+    m_unknownUnit.clear();
+    m_unknownScale.clear();
 }
 
 bool ZTrtMarkerPage::isNull() const
@@ -42,6 +44,10 @@ void ZTrtMarkerPage::setTemplate(const QDomElement &element)
     const QDomElement scaling = element.firstChildElement(QStringLiteral("scaling"));
     m_scale = boundedInteger(scaling, QStringLiteral("scale"), AutomaticScale);
     m_unit = unitAttribute(scaling);
+    m_unknownUnit = slipOf(scaling, QStringLiteral("unit"), [this](const QString &) { return m_unit != nullptr; });
+    m_unknownScale = slipOf(scaling, QStringLiteral("scale"), [](const QString &text) {
+        return text.toLower() == QLatin1String("auto") || isNumberText(text);
+    });
     m_markers = readChildren<ZTrtMarker>(element, MarkerTag);
 
     QStringList unknown;
@@ -114,6 +120,19 @@ void ZTrtMarkerPage::updateContent()
 QStringList ZTrtMarkerPage::notices(const std::function<ZSweep::Points(int)> &traceOf) const
 {
     QStringList notices;
+    if (!m_unknownUnit.isEmpty()) {
+        notices << (isNumberText(m_unknownUnit)
+                        ? tr("The marker table names the unit %1, which is not known: each value is shown in the unit "
+                             "it was recorded in.")
+                        : tr("The marker table names the unit \"%1\", which is no unit number: each value is shown in "
+                             "the unit it was recorded in."))
+                       .arg(m_unknownUnit);
+    }
+    if (!m_unknownScale.isEmpty()) {
+        notices << tr("The marker table names the scale \"%1\", which is no number: each value takes the prefix that "
+                      "shows it.")
+                       .arg(m_unknownScale);
+    }
     for (const ZTrtMarker *marker : std::as_const(m_markers)) {
         notices << marker->slipNotices();
         if (const QString notice = marker->noValueNotice(traceOf(marker->traceId())); !notice.isEmpty())

@@ -28,8 +28,9 @@ public:
     /// Builds the table, with its rows in the order of the template.
     void updateContent() override;
 
-    /// For each marker, in the order of the template, what of it could not be read and, where it has a row and no
-    /// value, why it has none; \a traceOf gives the points of a trace by id.
+    /// What of the page's scaling could not be read, then for each marker, in the order of the template, what of it
+    /// could not be read and, where it has a row and no value, why it has none; \a traceOf gives the points of a trace
+    /// by id.
     QStringList notices(const std::function<ZSweep::Points(int)> &traceOf) const;
     /// Replaces all markers of \a list by those of the template. The list is borrowed until the next call or reset().
     void setMarkerList(ZSpectrumMarkerList *list);
@@ -44,4 +45,6 @@ private:
     QList<ZTrtMarker *> m_markers;
     const emu_entry *m_unit = nullptr; ///< This and the scale hold for the markers that set none themselves.
     int m_scale = AutomaticScale;
+    QString m_unknownUnit; ///< The text of a "unit" or a "scale" that was not understood, or empty.
+    QString m_unknownScale;
 };

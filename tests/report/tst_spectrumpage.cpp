@@ -276,6 +276,24 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
         else
             EXPECT_EQ(pageNotices(body).filter(" names "), QStringList());
     }
+
+    // So does a slip in the scaling of the table, which holds for every marker without its own.
+    const std::pair<const char *, QStringList> scalings[] = {
+        {R"(unit="V/m")",
+         {"The marker table names the unit \"V/m\", which is no unit number: each value is shown in the unit it was "
+          "recorded in."}},
+        {R"(unit="19" scale="kilo")",
+         {"The marker table names the unit 19, which is not known: each value is shown in the unit it was recorded in.",
+          "The marker table names the scale \"kilo\", which is no number: each value takes the prefix that shows it."}},
+        {R"(unit="9.7" scale="Auto")", {}},
+    };
+    for (const auto &[scaling, notices] : scalings) {
+        SCOPED_TRACE(scaling);
+        EXPECT_EQ(
+            pageNotices(processPage(QByteArray(R"(<spectrumpage width="300"><markerpage><scaling )") + scaling
+                                    + R"(/><marker type="fix" frequency="950000000"/></markerpage></spectrumpage>)")),
+            notices);
+    }
 }
 
 TEST_F(SpectrumPage, SizesItsPicture)
