@@ -113,6 +113,9 @@ public:
     /// May be null.
     ZLevelCalibrationData *levelCalibration() const;
     /// Borrows \a data, unless the processor is its parent: then it is deleted when it is replaced.
+    ///
+    /// Where this changes the calibration that applies, the traces restart, as at a change of a table; no signal is
+    /// emitted. So does setLevelCalibrationEnabled().
     void setLevelCalibration(ZLevelCalibrationData *data);
     /// Whether level calibration data is set and switched on. It never applies to a low-frequency device.
     bool levelCalibrationEnabled() const;

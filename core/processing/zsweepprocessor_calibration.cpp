@@ -113,7 +113,11 @@ void ZSweepProcessor::setLevelCalibration(ZLevelCalibrationData *data)
     ZLevelCalibrationData *previous = d->corrections.levelCalibration();
     if (previous && previous != data && previous->parent() == this)
         previous->deleteLater();
+    const bool applied = d->corrections.levelCalibrationEnabled();
     d->corrections.setLevelCalibration(data);
+    // Levels held from before and after would mix two calibrations, as after a change of a table.
+    if (data != previous && (applied || d->corrections.levelCalibrationEnabled()))
+        d->restartTraces();
 }
 
 bool ZSweepProcessor::levelCalibrationEnabled() const
@@ -123,7 +127,10 @@ bool ZSweepProcessor::levelCalibrationEnabled() const
 
 void ZSweepProcessor::setLevelCalibrationEnabled(bool enabled)
 {
+    const bool applied = d->corrections.levelCalibrationEnabled();
     d->corrections.setLevelCalibrationEnabled(enabled);
+    if (d->corrections.levelCalibrationEnabled() != applied)
+        d->restartTraces();
 }
 
 const emu_entry *ZSweepProcessor::displayUnit() const

@@ -123,6 +123,44 @@ TEST_F(Corrections, TheLevelMatrixAppliesWhileItIsEnabledAndAlive)
     EXPECT_TRUE(owned.isNull());
 }
 
+// As after a change of a table. The held traces would otherwise mix levels with and without the matrix: a strong level
+// from before would stand, and the average would take in levels that were not calibrated.
+TEST_F(Corrections, SwitchingTheLevelMatrixOnOrOffOrReplacingItRestartsTheTraces)
+{
+    const auto matrixOf = [this](double calibrated) {
+        auto *matrix = new ZLevelCalibrationData(&processor);
+        matrix->init();
+        matrix->addSweepPair(device.sweepOf({-50, -50}), device.sweepOf({calibrated, calibrated}));
+        matrix->update(0, ZLevelCalibrationData::MAX_FREQ_INDEX);
+        return matrix;
+    };
+    processor.setEnableTraceAverage(true);
+    processor.setLevelCalibration(matrixOf(-47)); // Not enabled: nothing changes.
+    device.playFinished({-30, -30});
+    device.playFinished({-50, -50});
+    ASSERT_THAT(levels(ZTrace::Maximum), ElementsAre(-30, -30));
+
+    const auto expectRestarted = [this](const char *change) {
+        for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average})
+            EXPECT_EQ(levels(id), levels(ZTrace::Current)) << change << ", trace " << id;
+    };
+    processor.setLevelCalibrationEnabled(true);
+    expectRestarted("on");
+    device.playFinished({-50, -50});
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-47, -47));
+
+    device.playFinished({-30, -30}); // -27 through the matrix.
+    processor.setLevelCalibrationEnabled(true);
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-27, -27)) << "the same state again keeps what is held";
+
+    processor.setLevelCalibrationEnabled(false);
+    expectRestarted("off");
+    processor.setLevelCalibrationEnabled(true);
+    device.playFinished({-30, -30});
+    processor.setLevelCalibration(matrixOf(-49));
+    expectRestarted("another matrix");
+}
+
 TEST_F(Corrections, ImagesWithinTheToleranceBecomeTheZeroLevel)
 {
     QSignalSpy changed(&processor, &ZSweepProcessor::imageSuppressionChanged);
