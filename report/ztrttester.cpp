@@ -113,6 +113,12 @@ bool ZTrtTester::testSceneSetup(const QList<ZGraphicsScene *> &scenes)
     return false;
 }
 
+void ZTrtTester::addStandingNotice(const QString &notice)
+{
+    if (!m_standingNotices.contains(notice))
+        m_standingNotices.append(notice);
+}
+
 void ZTrtTester::tell(const QString &notice)
 {
     m_notices.append(notice);
@@ -141,7 +147,7 @@ void ZTrtTester::writeReport()
         return;
     }
 
-    document->setNotices(m_notices);
+    document->setNotices(m_standingNotices + m_notices);
     QString failure;
     const bool written = ZTrtFiles::saveReport(*document, outputPath(), &failure);
     if (!written)

@@ -46,6 +46,11 @@ public:
     /// Writes a template that is generated from \a scenes. False when it cannot be written.
     bool testSceneSetup(const QList<ZGraphicsScene *> &scenes);
 
+    /// Puts \a notice, which holds for every report, into each report that is written from now on, before its own
+    /// notices; as the reference data that was loaded, and what could not be. Unlike a report's own notices it does
+    /// not go to error(), as the caller has told it.
+    void addStandingNotice(const QString &notice);
+
 signals:
     /// Something has gone wrong, not necessarily for good. \a msg also goes to the debug log.
     void error(const QString &msg);
@@ -69,6 +74,7 @@ private:
 
     QString m_outputFolder = QStringLiteral(".");
     QStringList m_notices; ///< For the report's reader.
+    QStringList m_standingNotices;
     std::unique_ptr<QProgressDialog> m_progressDialog;
     QElapsedTimer m_clock;
     bool m_playedNone = false; ///< Every sweep of the replay was left out.

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QSharedDataPointer>
+#include <QStringList>
 
 class QIODevice;
 class ZCalibrationDataPrivate;
@@ -68,8 +69,10 @@ public:
     /// Writes this object as one XML element, with frequencies rounded to whole hertz; false on a write error.
     bool serialize(QIODevice *device) const;
     /// Appends the labelled objects of a calibration file to \a objects, giving them \a type. Gains of -100 dB or less
-    /// are dropped. False, with the list unchanged, when the file cannot be read or is not well-formed.
-    static bool readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type);
+    /// are dropped, and so are gains whose text is no number: \a unread, if given, receives for each of those "label:
+    /// text". False, with the list unchanged, when the file cannot be read or is not well-formed.
+    static bool readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
+                        QStringList *unread = nullptr);
 
     /// Writes the table as UTF-8 text in the default locale, with frequencies in \a unit. Returns the number of rows
     /// or a CsvError. A closed device is opened and closed again.

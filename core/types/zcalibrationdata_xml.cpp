@@ -9,6 +9,7 @@
 #include <QXmlStreamWriter>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -48,10 +49,11 @@ std::optional<ZFrequency> readFrequency(const QDomElement &level)
     return ZFrequency(*hertz, ZFrequency::Hz);
 }
 
+/// The gain of \a level, NaN where its text is no number, and none where it has none.
 std::optional<double> readGain(const QDomElement &level, ZCalibrationData::CalibrationType type)
 {
     const auto number = [&level](const QString &name) {
-        return ZNumberText::toDouble(level.attribute(name)).value_or(0.0);
+        return ZNumberText::toDouble(level.attribute(name)).value_or(std::numeric_limits<double>::quiet_NaN());
     };
     if (level.hasAttribute(GainAttribute))
         return number(GainAttribute);
@@ -64,7 +66,15 @@ std::optional<double> readGain(const QDomElement &level, ZCalibrationData::Calib
     return isLoss ? -number(ValueAttribute) : number(ValueAttribute);
 }
 
-ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::CalibrationType type)
+/// The text of the gain of \a level, where the level has one.
+QString gainText(const QDomElement &level)
+{
+    return level.attribute(GainAttribute, level.attribute(ValueAttribute));
+}
+
+/// A gain that is no number, such as one written with a decimal comma, is left out rather than taken for 0 dB; its
+/// text goes to \a unread.
+ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::CalibrationType type, QStringList &unread)
 {
     ZCalibrationData object;
     object.setLabel(element.attribute(LabelAttribute));
@@ -73,6 +83,8 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
          level = level.nextSiblingElement(LevelElement)) {
         const std::optional<ZFrequency> frequency = readFrequency(level);
         const std::optional<double> gain = readGain(level, type);
+        if (gain && !ZNumberText::toDouble(gainText(level)))
+            unread.append(gainText(level));
         if (frequency && gain && std::isfinite(*gain) && *gain > MissingGain)
             object.addLevel(*frequency, *gain);
     }
@@ -95,7 +107,8 @@ bool ZCalibrationData::serialize(QIODevice *device) const
     return device && ZFileUtil::writeAll(*device, toXml(*this));
 }
 
-bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type)
+bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
+                               QStringList *unread)
 {
     QFile file(fileName);
     QDomDocument document;
@@ -104,9 +117,15 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
 
     const QDomNodeList elements = document.elementsByTagName(ObjectElement);
     for (int i = 0, count = elements.count(); i < count; ++i) {
-        const ZCalibrationData object = readObject(elements.at(i).toElement(), type);
-        if (!object.label().isEmpty())
-            objects.append(object);
+        QStringList unreadHere;
+        const ZCalibrationData object = readObject(elements.at(i).toElement(), type, unreadHere);
+        if (object.label().isEmpty())
+            continue;
+        objects.append(object);
+        if (unread) {
+            for (const QString &text : std::as_const(unreadHere))
+                unread->append(QStringLiteral("%1: %2").arg(object.label(), text));
+        }
     }
     return true;
 }

@@ -49,10 +49,22 @@ QString writeErrorText(const QString &file)
 std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &fileName, CalibrationType type)
 {
     Objects objects;
-    if (ZCalibrationData::readAll(fileName, objects, type))
-        return objects;
-    emit q->error(ZDataManager::tr("Could not read calibration data from file '%1'").arg(fileName));
-    return std::nullopt;
+    QStringList unread;
+    if (!ZCalibrationData::readAll(fileName, objects, type, &unread)) {
+        emit q->error(ZDataManager::tr("Could not read calibration data from file '%1'").arg(fileName));
+        return std::nullopt;
+    }
+    // A gain taken for 0 dB would change every level measured through it, and nobody would see it.
+    if (unread.size() == 1) {
+        emit q->error(ZDataManager::tr("The calibration file '%1' leaves out a gain that is no number (%2): that "
+                                       "point is missing from its table.")
+                          .arg(fileName, unread.first()));
+    } else if (!unread.isEmpty()) {
+        emit q->error(ZDataManager::tr("The calibration file '%1' leaves out %2 gains that are no number, the first "
+                                       "%3: those points are missing from its tables.")
+                          .arg(fileName, QString::number(unread.size()), unread.first()));
+    }
+    return objects;
 }
 
 bool ZDataManagerPrivate::writeCalibrations(const QString &file, const Objects &objects)

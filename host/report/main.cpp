@@ -91,7 +91,11 @@ Program::Program()
                                    QStringLiteral("[RECORDING.tdr]"));
 
     const auto complainOf = [this](const QString &problem) { complain(problem); };
-    QObject::connect(ZDataManager::instance(), &ZDataManager::error, &m_driver, complainOf);
+    // What could not be loaded of the reference data changes what the report shows, so its reader learns it too.
+    QObject::connect(ZDataManager::instance(), &ZDataManager::error, &m_driver, [this](const QString &problem) {
+        complain(problem);
+        m_driver.addStandingNotice(problem);
+    });
     QObject::connect(&m_driver, &ZTrtTester::error, &m_driver, complainOf);
     QObject::connect(&m_driver, &ZTrtTester::replayPosition, &m_driver,
                      [this](int sweep, int sweeps) { m_progress.show(sweep, sweeps); });

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 
 #include <gmock/gmock.h>
@@ -83,6 +84,29 @@ TEST(ReportProgram, WritesAReportWithTheReferenceDataAndWarnsOfWhatIsMissing)
     EXPECT_THAT(readFile("new/folder/test.html").toStdString(),
                 testing::AllOf(testing::HasSubstr("<title>100 MHz</title>"), testing::HasSubstr("limit-unsafe")));
     EXPECT_EQ(QImage("new/folder/test_scene_1.png").size(), QSize(500, 400));
+}
+
+// A limit or a calibration table that could not be read as written changes what the report shows.
+TEST(ReportProgram, SaysInTheReportWhatOfTheReferenceDataItCouldNotRead)
+{
+    const QString limits = QDir::home().filePath("TRQ/data/limits.xml");
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(limits); });
+    writeFile(limits, QString(R"(<data><limit name="Site" begin="900000000" end="1000000000" measureunit="0">
+        <level frequency="1000000000">%1 30</level></limit></data>)")
+                          .arg(QChar(0x2212))
+                          .toUtf8());
+    writeFile("roof.tdr", recordingText({sweepWith({{950, -20}})}));
+    writeFile("roof.trt", "<trt><titlepage><title>Roof</title></titlepage></trt>");
+
+    const Outcome outcome = runReportProgram({"roof.trt"});
+    EXPECT_EQ(outcome.exitCode, 0);
+    const QString said = QString("The limit 'Site' in the limits file '%1' leaves out its value '%2 30', which is no "
+                                 "number: its curve runs on from the points beside it.")
+                             .arg(limits, QChar(0x2212));
+    EXPECT_EQ(outcome.complaints, QStringList("trq-report: " + said));
+    EXPECT_THAT(readFile("test.html").toStdString(),
+                testing::AllOf(testing::HasSubstr("<div class=\"block report-notices\">"),
+                               testing::HasSubstr(("<p>" + said + "</p>").toStdString())));
 }
 
 TEST(ReportProgram, MakesAWellFormedReportOfTheExample)

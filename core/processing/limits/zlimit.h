@@ -43,10 +43,12 @@ public:
 
     /// Appends the limits of the limits file at \a path to \a limits. The caller owns them.
     ///
-    /// Missing attributes take their defaults and unreadable numbers are 0. A limit that cannot rate is left out: one
-    /// whose unit does not exist, or that has a section or level point of 0 or less in a linear unit. \a refused, if
-    /// given, receives a text for the user on each, which names the file. Only a file that cannot be opened or is not
-    /// XML fails: then \a limits is unchanged and \a error, if given, receives a text for the user.
+    /// Missing attributes take their defaults and unreadable numbers are 0, but a section or level whose value is no
+    /// number or not finite is left out. A limit that cannot rate is left out: one whose unit does not exist, or that
+    /// has a section or level point of 0 or less in a linear unit. \a refused, if given, receives a text for the user
+    /// on each, and on each limit that left out a value that is no number; each names the file. Only a file that
+    /// cannot be opened or is not XML fails: then \a limits is unchanged and \a error, if given, receives a text for
+    /// the user.
     static bool readAll(const QString &path, QList<const ZLimit *> &limits, QString *error = nullptr,
                         QStringList *refused = nullptr);
 

@@ -18,9 +18,27 @@ ZFrequency wholeHertz(const QDomElement &element, const QString &attribute, qint
     return {element.hasAttribute(attribute) ? element.attribute(attribute).toLongLong() : fallback, ZFrequency::Hz};
 }
 
-void readSection(const QDomElement &section, ZLimitUserdefined &limit)
+/// The texts of the values of a limit that are no number, which are left out as those that are not finite.
+using Unread = QStringList;
+
+/// Whether \a text, which a value of a limit was given, is no number at all, and so left out; it is noted in \a unread.
+bool isUnread(const QString &text, Unread &unread)
 {
-    if (isNonFinite(section.attribute(Attribute::BeginValue)) || isNonFinite(section.attribute(Attribute::EndValue)))
+    if (ZNumberText::toDouble(text))
+        return false;
+    unread.append(text);
+    return true;
+}
+
+void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &unread)
+{
+    // An absent value reads as 0; one that the file gives has to be a number.
+    const auto isLeftOut = [&](const QString &attribute) {
+        const QString text = section.attribute(attribute);
+        return isNonFinite(text) || (section.hasAttribute(attribute) && isUnread(text, unread));
+    };
+    const bool beginLeftOut = isLeftOut(Attribute::BeginValue);
+    if (isLeftOut(Attribute::EndValue) || beginLeftOut)
         return;
     limit.addSection(fractionalHertz(section, Attribute::BeginFrequency),
                      fractionalHertz(section, Attribute::EndFrequency),
@@ -28,14 +46,14 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit)
                      sectionMode(section));
 }
 
-void readLevel(const QDomElement &level, ZLimitUserdefined &limit)
+void readLevel(const QDomElement &level, ZLimitUserdefined &limit, Unread &unread)
 {
-    if (isNonFinite(level.text()))
+    if (isNonFinite(level.text()) || isUnread(level.text(), unread))
         return;
     limit.addLevel(unsignedHertz(level, Attribute::Frequency), number(level.text()), levelMode(level));
 }
 
-std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element)
+std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread &unread)
 {
     auto limit = std::make_unique<ZLimitUserdefined>(
         element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element),
@@ -44,9 +62,9 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element)
 
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == Tag::Section)
-            readSection(child, *limit);
+            readSection(child, *limit, unread);
         else if (child.tagName() == Tag::Level)
-            readLevel(child, *limit);
+            readLevel(child, *limit, unread);
     }
     return limit;
 }
@@ -65,6 +83,19 @@ QString refusal(const ZLimitUserdefined &limit, const QString &path)
             .arg(limit.name(), path, QString::number(lowest), unit->name.toString());
     }
     return {};
+}
+
+/// What the reader of the limits file at \a path is to learn of the \a unread values of \a limit.
+QString unreadText(const ZLimit &limit, const QString &path, const Unread &unread)
+{
+    if (unread.size() == 1) {
+        return ZLimit::tr("The limit '%1' in the limits file '%2' leaves out its value '%3', which is no number: its "
+                          "curve runs on from the points beside it.")
+            .arg(limit.name(), path, unread.first());
+    }
+    return ZLimit::tr("The limit '%1' in the limits file '%2' leaves out %3 values that are no number, the first '%4': "
+                      "its curve runs on from the points beside them.")
+        .arg(limit.name(), path, QString::number(unread.size()), unread.first());
 }
 
 bool fail(const QString &text, QString *error)
@@ -96,7 +127,10 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
     const QDomElement root = document.documentElement();
     for (QDomElement element = root.firstChildElement(Tag::Limit); !element.isNull();
          element = element.nextSiblingElement(Tag::Limit)) {
-        std::unique_ptr<ZLimitUserdefined> limit = readLimit(element);
+        Unread unread;
+        std::unique_ptr<ZLimitUserdefined> limit = readLimit(element, unread);
+        if (!unread.isEmpty() && refused)
+            refused->append(unreadText(*limit, path, unread));
         if (const QString reason = refusal(*limit, path); reason.isEmpty()) {
             limits.append(limit.release());
         } else {

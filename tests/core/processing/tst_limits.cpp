@@ -195,6 +195,32 @@ TEST(LimitsFile, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
     EXPECT_EQ(limits[0]->checkPointFrequencies(), hertzList({0, 200, 400, 1000, 30e9}));
 }
 
+// A slip in a hand-written limit, such as a decimal comma or a typographic minus, is no limit of 0: in decibels that
+// would rate every level against 0 dBm, quietly.
+TEST(LimitsFile, LeavesOutAValueThatIsNoNumberAndSaysSo)
+{
+    const QString path = writeFile("limits.xml", QString(R"(<data><limit name="Decibels" measureunit="0">
+        <level frequency="100">30</level> <level frequency="200">40,5</level> <level frequency="300"></level>
+        <section beginFrequency="400" endFrequency="500" beginValue="%120" endValue="20"/>
+        <section beginFrequency="600" endFrequency="700" beginValue="10"/>
+        <level frequency="1000">50</level>
+    </limit></data>)")
+                                                     .arg(QChar(0x2212))
+                                                     .toUtf8());
+
+    QList<const ZLimit *> limits;
+    QStringList refused;
+    const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+    ASSERT_EQ(limits.size(), 1);
+    // What the values left out governed, the points beside them do; an absent end value is 0, as it always was.
+    expectCurve(*limits[0], {{100, 30}, {150, 50}, {250, 50}, {450, 50}, {650, 5}, {1000, 50}});
+    EXPECT_EQ(refused, QStringList(QString("The limit 'Decibels' in the limits file '%1' leaves out 3 values that are "
+                                           "no number, the first '40,5': its curve runs on from the points beside "
+                                           "them.")
+                                       .arg(path)));
+}
+
 TEST(LimitsFile, LeavesOutALimitThatCannotRateAndSaysWhy)
 {
     const QString path = writeFile("limits.xml", R"(<data>
@@ -214,19 +240,22 @@ TEST(LimitsFile, LeavesOutALimitThatCannotRateAndSaysWhy)
     QStringList names;
     for (const ZLimit *limit : qAsConst(limits))
         names.append(limit->name());
-    EXPECT_EQ(names, QStringList({"Good", "Below a milliwatt", "Without values"}));
+    // A value that is no number is left out, as one that is not finite, rather than taken for 0.
+    EXPECT_EQ(names, QStringList({"Good", "Unreadable", "Below a milliwatt", "Without values"}));
     const auto said = [&](const QString &name, const QString &why) {
         return QString("The limit '%1' in the limits file '%2' is left out: %3.").arg(name, path, why);
     };
     EXPECT_EQ(refused, QStringList({said("Sign slip", "its value -5 V/m is not above 0"),
                                     said("Zero", "its value 0 A/m is not above 0"),
-                                    said("Unreadable", "its value 0 W is not above 0"),
+                                    QString("The limit 'Unreadable' in the limits file '%1' leaves out its value "
+                                            "'many', which is no number: its curve runs on from the points beside it.")
+                                        .arg(path),
                                     said("Unknown unit", "its unit 42 does not exist")}));
 
     // Without a list for them the refusals go unsaid, and the limits are left out all the same.
     qDeleteAll(std::exchange(limits, {}));
     ASSERT_TRUE(ZLimit::readAll(path, limits));
-    EXPECT_EQ(limits.size(), 3);
+    EXPECT_EQ(limits.size(), 4);
 }
 
 TEST(LimitsFile, SaysWhyItCannotBeReadAndAppendsNothing)

@@ -63,6 +63,37 @@ TEST_F(CalibrationRegistry, LoadsAFolderTreeInNameOrder)
         EXPECT_EQ(registry->addCalibrationPath(noFolder, Cable), QStringList()) << noFolder;
 }
 
+// A gain written with a decimal comma would otherwise be 0 dB, and every level measured through it off by the gain.
+TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
+{
+    const QString one = writeFile("one.xml", R"(<calibration><object label="Horn">
+        <level frequency="1000000" gain="12,5"/><level frequency="2000000" gain="14.5"/></object></calibration>)");
+    const QString three = writeFile("three.xml", R"(<calibration>
+        <object label="Log"><level frequency="1000000" value="n/a"/><level frequency="2000000" value="4"/></object>
+        <object label="Dipole"><level frequency="1000000" gain=""/><level frequency="3000000" gain="x"/></object>
+        </calibration>)");
+    registry->addCalibrationFile(one, Antenna);
+    registry->addCalibrationFile(three, Antenna);
+    EXPECT_EQ(
+        takeErrors(),
+        QStringList({"The calibration file '" + one
+                         + "' leaves out a gain that is no number (Horn: 12,5): that point is missing from its "
+                           "table.",
+                     "The calibration file '" + three
+                         + "' leaves out 3 gains that are no number, the first Log: n/a: those points are missing "
+                           "from its tables."}));
+    const auto tableOf = [this](const char *label) {
+        QStringList points;
+        const ZCalibrationData::LevelMap &table = registry->getCalibrationForName(label, Antenna).level();
+        for (auto point = table.begin(); point != table.end(); ++point)
+            points << QString("%1=%2").arg(point.key().floatValue()).arg(point.value());
+        return points.join(' ');
+    };
+    EXPECT_EQ(tableOf("Horn"), "2e+06=14.5");
+    EXPECT_EQ(tableOf("Log"), "2e+06=4");
+    EXPECT_EQ(tableOf("Dipole"), "");
+}
+
 TEST_F(CalibrationRegistry, KeepsTypesApart)
 {
     registry->addCalibrationFile(writeFile("antennas.xml", calibrationXml({{"A", 1}, {"same", 2}})), Antenna);
