@@ -169,6 +169,8 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
           tr("%1 sweeps cut short were read over the points they have"));
     count(damage.unreadableItems, tr("1 level that is no number was read as no level"),
           tr("%1 levels that are no number were read as no level"));
+    count(damage.unknownUnitSweeps, tr("1 sweep whose levels are in no known unit was left out"),
+          tr("%1 sweeps whose levels are in no known unit were left out"));
     if (parts.isEmpty())
         return {};
     //: %1 is a file name, %2 a list such as "2 sweeps ... were left out; 3 levels ... as no level".

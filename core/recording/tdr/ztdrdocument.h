@@ -58,8 +58,12 @@ public:
         int leftOutSweeps = 0;   ///< Sweeps whose levels could not be paired with their frequencies, and were dropped.
         int shortSweeps = 0;     ///< Sweeps cut at their end, read over the points they have.
         int unreadableItems = 0; ///< Levels that were no number, and were read as no level.
+        int unknownUnitSweeps = 0; ///< Sweeps whose levels are in no unit that is known, and were dropped.
 
-        bool isEmpty() const { return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0; }
+        bool isEmpty() const
+        {
+            return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0 && unknownUnitSweeps == 0;
+        }
     };
 
     /// An empty document for writing.

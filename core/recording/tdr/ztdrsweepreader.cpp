@@ -2,6 +2,7 @@
 #include "core/zmarviloxlogging_p.h"
 
 #include "core/recording/tdr/ztdrtree_p.h"
+#include "core/types/zunits.h"
 
 #include <QDomElement>
 #include <QSet>
@@ -77,9 +78,13 @@ ZSweep SweepReader::read(const QDomElement &element)
     if (const QDomElement values = element.firstChildElement(Tag::Values); !values.isNull()) {
         const List levels = readList(values, "value");
         damage.kind = levels.agreesWithCount ? m_lists.fit(levels.items.size()) : SweepDamage::LeftOut;
-        if (damage.kind != SweepDamage::LeftOut) {
+        // Without a unit the levels are in dBm. One that is not known would be shown and rated as none.
+        bool isNumber = true;
+        const int unit = values.hasAttribute(Attribute::Unit) ? values.attribute(Attribute::Unit).toInt(&isNumber) : 0;
+        if (damage.kind != SweepDamage::LeftOut && (!isNumber || !emu_find(unit)))
+            damage.kind = SweepDamage::UnknownUnit;
+        if (damage.kind != SweepDamage::LeftOut && damage.kind != SweepDamage::UnknownUnit) {
             damage.unreadableItems = levels.unreadableItems;
-            const int unit = values.attribute(Attribute::Unit).toInt();
             m_timestamp = m_lists.appendPoints(sweep, levels.items, unit, m_timestamp);
         }
     }
@@ -95,6 +100,7 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.leftOutSweeps += sweep.kind == SweepDamage::LeftOut ? 1 : 0;
         total.shortSweeps += sweep.kind == SweepDamage::Short ? 1 : 0;
         total.unreadableItems += sweep.unreadableItems;
+        total.unknownUnitSweeps += sweep.kind == SweepDamage::UnknownUnit ? 1 : 0;
     }
     return total;
 }

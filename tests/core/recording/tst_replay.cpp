@@ -191,7 +191,8 @@ TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIs
              + gains + "</AntennaGain></Sweep></TrqDataRecording>";
     };
     const QByteArray missingAntenna = R"(<CalibrationData type="antenna">Horn</CalibrationData>)";
-    ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Installed", 3)}}});
+    // Without the cable table that another test may have installed.
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Installed", 3)}}, {"cable", {}}});
 
     const struct
     {

@@ -565,7 +565,7 @@ TEST_P(TdrReaders, KeepEverySweepWhateverElseIsOddInIt)
         <Sweep>
             <StartDate>2024-03-01T12:00:00</StartDate><StopDate>2024-03-01T12:00:01.000</StopDate>
             <Frequencies count="3">10; 20; 30; </Frequencies><AntennaGain count="1">5</AntennaGain>
-            <Values count="3" unit="257">1; ; 4</Values>
+            <Values count="3" unit="1">1; ; 4</Values>
             <Unknown><Nested/></Unknown>
             <GeoData><Latitude>1</Latitude><Longitude>1</Longitude><Satellites>300</Satellites>
                 <Tilt_XYZ>1; 2</Tilt_XYZ></GeoData>
@@ -647,6 +647,7 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
         int leftOut;
         int cutShort;
         int unreadable;
+        int unknownUnit = 0;
     } cases[] = {
         {"whole", first, {"1 2 3"}, 0, 0, 0},
         {"white space around the items",
@@ -709,6 +710,28 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
          0,
          0},
         {"no frequencies", sweep(R"(<Values count="1">1; </Values>)") + first, {"", "1 2 3"}, 1, 0, 0},
+        // Levels in a unit that is not known would be shown and rated as no levels at all, or in dBm.
+        {"a unit that is no number",
+         first + sweep(R"(<Values count="3" unit="V/m">4; 5; 6; </Values>)"),
+         {"1 2 3", ""},
+         0,
+         0,
+         0,
+         1},
+        {"a unit that is not known",
+         first + sweep(R"(<Values count="3" unit="42">4; 5; 6; </Values>)"),
+         {"1 2 3", ""},
+         0,
+         0,
+         0,
+         1},
+        {"an empty unit", first + sweep(R"(<Values count="3" unit="">4; 5; 6; </Values>)"), {"1 2 3", ""}, 0, 0, 0, 1},
+        {"a unit of the table",
+         first + sweep(R"(<Values count="3" unit="9">4; 5; 6; </Values>)"),
+         {"1 2 3", "4 5 6"},
+         0,
+         0,
+         0},
     };
     for (const auto &c : cases) {
         const auto document = read(recordingOf(c.sweeps));
@@ -720,15 +743,18 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
         EXPECT_EQ(damage.leftOutSweeps, c.leftOut) << c.what;
         EXPECT_EQ(damage.shortSweeps, c.cutShort) << c.what;
         EXPECT_EQ(damage.unreadableItems, c.unreadable) << c.what;
+        EXPECT_EQ(damage.unknownUnitSweeps, c.unknownUnit) << c.what;
         EXPECT_EQ(document->readDamageText("x.tdr").isEmpty(), damage.isEmpty()) << c.what;
     }
 
     const auto document = read(recordingOf(first + sweep(R"(<Values count="2">4; abc; </Values>)")
-                                           + sweep(R"(<Values count="4">1; 2; 3; 4; </Values>)")));
+                                           + sweep(R"(<Values count="4">1; 2; 3; 4; </Values>)")
+                                           + sweep(R"(<Values count="3" unit="-1">1; 2; 3; </Values>)")));
     levelTexts(*document);
     EXPECT_EQ(document->readDamageText("roof.tdr"),
               "The recording roof.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; "
-              "1 sweep cut short was read over the points it has; 1 level that is no number was read as no level.");
+              "1 sweep cut short was read over the points it has; 1 level that is no number was read as no level; "
+              "1 sweep whose levels are in no known unit was left out.");
 }
 
 namespace {
