@@ -109,6 +109,12 @@ void ZReplayProcessor::adoptSettings(const ZTdrDocument &document)
 void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
 {
     d->calibrationNotices.clear();
+    if (const QString manual = document.unreadManualCalibration(); !manual.isEmpty()) {
+        //: %1 is the text that the recording holds.
+        d->calibrationNotices << tr("The manual calibration \"%1\" that the recording holds is no number: its "
+                                    "levels are shown without it.")
+                                     .arg(manual);
+    }
     for (const auto &[type, name] : {std::pair{CalibrationType::Antenna, tr("antenna")},
                                      {CalibrationType::Cable, tr("cable")},
                                      {CalibrationType::Preamplifier, tr("preamplifier")},

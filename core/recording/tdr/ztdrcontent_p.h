@@ -41,6 +41,8 @@ struct ZTdrContent
     QMap<QString, ZCalibrationData> calibrations;
     QMap<QString, QString> calibrationLabels; ///< As recorded, whether or not a table of that label is registered.
     double manualCalibrationOffset = 0.0;
+    /// The text of a manual calibration that is no finite number, which reads as 0 dB; empty where there is none.
+    QString unreadManualCalibration;
     QString profile;
     int suppressionMode = NoSuppression;
 };

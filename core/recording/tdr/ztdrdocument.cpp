@@ -80,6 +80,11 @@ double ZTdrDocument::manualCalibrationOffset() const
     return d->content.manualCalibrationOffset;
 }
 
+QString ZTdrDocument::unreadManualCalibration() const
+{
+    return d->content.unreadManualCalibration;
+}
+
 int ZTdrDocument::suppressionMode() const
 {
     return d->content.suppressionMode;

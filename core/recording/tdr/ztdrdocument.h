@@ -120,8 +120,10 @@ public:
     ZCalibrationData calibration(const QString &type) const;
     /// The label of the table of a type that the recording names, whether or not it is registered; empty for none.
     QString calibrationLabel(const QString &type) const;
-    /// In dB.
+    /// In dB; 0 where the recording gives a text that is no finite number.
     double manualCalibrationOffset() const;
+    /// That text, such as "3,5", or empty.
+    QString unreadManualCalibration() const;
     /// The number of a ZSweepProcessor::PeakSuppressionMode. A file can hold any number here.
     int suppressionMode() const;
     /// The user's entries; once read from a file, also "RecordingStarted" and "RecordingStopped".

@@ -3,6 +3,7 @@
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/recording/tdr/ztdrtree_p.h"
 #include "core/util/zdomutil.h"
+#include "core/util/znumbertext.h"
 
 #include <utility>
 
@@ -58,7 +59,11 @@ void ZTdrSettingsReader::readDeviceSettings(const QDomElement &settings)
 void ZTdrSettingsReader::readProcessorSettings(const QDomElement &settings)
 {
     m_content.profile = childText(settings, Tag::SweepProfile);
-    m_content.manualCalibrationOffset = childText(settings, Tag::CalibrationManual).toDouble();
+    // A "nan" would take every level with it, and a decimal comma would read as 0 dB without a word.
+    const QString manual = childText(settings, Tag::CalibrationManual);
+    const std::optional<double> offset = ZNumberText::toFinite(manual);
+    m_content.manualCalibrationOffset = offset.value_or(0.0);
+    m_content.unreadManualCalibration = offset || manual.trimmed().isEmpty() ? QString() : manual;
     if (const QDomElement mode = settings.firstChildElement(Tag::SuppressionMode); !mode.isNull())
         m_content.suppressionMode = mode.text().toInt();
     for (const QDomElement &calibration : descendants(settings, Tag::CalibrationData))

@@ -254,6 +254,40 @@ QByteArray recordingAt925And975(const QByteArray &processorSettings, const QByte
 
 } // namespace
 
+// A manual calibration written with a decimal comma would read as 0 dB, and a "nan" would take every level with it.
+TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
+{
+    const struct
+    {
+        const char *manual;
+        QList<double> levels; // Played at 925 and 975 MHz, recorded as -20 and -40 dBm.
+        QStringList notices;
+    } cases[] = {
+        {"3", {-17, -37}, {}},
+        {" -1.5 ", {-21.5, -41.5}, {}},
+        {"", {-20, -40}, {}},
+        {"3,5",
+         {-20, -40},
+         {"The manual calibration \"3,5\" that the recording holds is no number: its levels are shown without it."}},
+        {"nan",
+         {-20, -40},
+         {"The manual calibration \"nan\" that the recording holds is no number: its levels are shown without it."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.manual);
+        const QByteArray sweep = "<Values count='2' unit='0'>-20; -40; </Values>";
+        ZReplayProcessor replay(
+            openRecording(recordingAt925And975(QByteArray("<CalibrationManual>") + c.manual + "</CalibrationManual>",
+                                               sweep, sweep))
+                .release(),
+            nullptr, true);
+        EXPECT_EQ(replay.calibrationNotices(), c.notices);
+        const QList<ZSweep> played = replay.processSweeps();
+        ASSERT_EQ(played.size(), 2);
+        EXPECT_EQ(QList<double>({played.last().at(0).value, played.last().at(1).value}), c.levels);
+    }
+}
+
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
 {
     // An older recorder went on in the same file after the antenna was changed; its table is not installed here.
