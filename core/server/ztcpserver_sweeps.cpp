@@ -42,9 +42,8 @@ void ZTcpServer::triggerChanged()
 
     const ZTriggerFile file =
         ZTriggerFile::read(ZServerConfig::filePath(*d->configuration, ZServerConfig::TriggerFile), *device());
-    for (const QString &group : file.skippedGroups)
-        d->logs.eventLog().logError(
-            QStringLiteral("Trigger %1 skipped: its value must be two numbers in quotes").arg(group));
+    for (const ZTriggerFile::Skipped &skipped : file.skippedGroups)
+        d->logs.eventLog().logError(QStringLiteral("Trigger %1 skipped: %2").arg(skipped.group, skipped.reason));
 
     processor()->setTriggersEnabled(false);
     processor()->removeAllTrigger();

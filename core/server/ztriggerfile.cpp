@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "core/server/zserverconfig.h"
+#include "core/util/znumbertext.h"
 
 #include <QSettings>
 
@@ -33,17 +34,23 @@ void readGroup(const QSettings &ini, const ZMarviloxDevice &device, ZTriggerFile
         file.triggers.append(trigger);
     };
 
+    // A threshold that is no number would be one of 0, which fires on every strong signal or on none.
+    const auto isNumber = [](const QString &text) { return ZNumberText::toFinite(text).has_value(); };
     const QString type = ZServerConfig::text(ini, "type");
     const QString value = ZServerConfig::text(ini, "value");
     if (type != QLatin1String("Point")) {
+        if (!isNumber(value)) {
+            file.skippedGroups.append({ini.group(), QStringLiteral("its value must be a number")});
+            return;
+        }
         add(ini.group(), {frequency("startfrq"), frequency("stopfrq")}, value,
             type == QLatin1String("Min") ? Match::AtOrBelow : Match::AtOrAbove);
         return;
     }
 
     const QStringList thresholds = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (thresholds.size() < 2) {
-        file.skippedGroups.append(ini.group());
+    if (thresholds.size() < 2 || !isNumber(thresholds[0]) || !isNumber(thresholds[1])) {
+        file.skippedGroups.append({ini.group(), QStringLiteral("its value must be two numbers in quotes")});
         return;
     }
     const ZFrequency centre = frequency("centerfrq");

@@ -13,7 +13,13 @@ struct ZTriggerFile
     /// The file's numbers are in the units of \a device. A file that cannot be read is empty.
     static ZTriggerFile read(const QString &path, const ZMarviloxDevice &device);
 
+    struct Skipped
+    {
+        QString group;
+        QString reason; ///< For the error log.
+    };
+
     QList<ZTrigger> triggers;
-    /// The enabled groups of the type "Point" that lack their second threshold.
-    QStringList skippedGroups;
+    /// The enabled groups whose thresholds are not numbers, or of the type "Point" and without a second threshold.
+    QList<Skipped> skippedGroups;
 };

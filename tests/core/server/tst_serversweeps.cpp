@@ -102,6 +102,10 @@ value="-130;-10"
 enabled=true
 type=Point
 value=-80;-40
+[Comma]
+enabled=true
+type=Point
+value="-80,5;-40"
 )");
     const auto loaded = [this] {
         server.triggerChanged();
@@ -116,11 +120,13 @@ value=-80;-40
         }
         return texts;
     };
+    // A threshold that is no number is skipped, not taken for 0 dBm.
     const QStringList expected = {"Band1-min <= -80 2350..2450", "Band1-max >= -40 2350..2450",
-                                  "Dip <= -120.5 900..950",      "Other >= 0 0..0",
-                                  "Spot-min <= -130 2400..0",    "Spot-max >= -10 2400..0"};
+                                  "Dip <= -120.5 900..950", "Spot-min <= -130 2400..0", "Spot-max >= -10 2400..0"};
     EXPECT_EQ(loaded(), expected);
-    EXPECT_THAT(errorLog(), HasSubstr("Trigger Unquoted skipped"));
+    EXPECT_THAT(errorLog(), HasSubstr("Trigger Unquoted skipped: its value must be two numbers in quotes"));
+    EXPECT_THAT(errorLog(), HasSubstr("Trigger Comma skipped: its value must be two numbers in quotes"));
+    EXPECT_THAT(errorLog(), HasSubstr("Trigger Other skipped: its value must be a number"));
 
     for (int i = 0; i < 3; ++i)
         device->playFinished({-60, -35.5, -60});
