@@ -80,8 +80,11 @@ public:
     /// Reads what exportAsCsv() writes, and two-column tables from elsewhere. With AutoUnit the header or the rows name
     /// the unit. Label and type in the header win over \a label and \a type; \a label is only given to a table of two
     /// points or more, so an empty label marks a failed import. A closed device is opened and closed again.
+    ///
+    /// A row whose gain is no number, such as an empty cell, is left out rather than read as 0 dB; \a unreadRows, if
+    /// given, receives each such row.
     static ZCalibrationData fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
-                                    CalibrationType type, char separator = ';');
+                                    CalibrationType type, char separator = ';', QStringList *unreadRows = nullptr);
 
 private:
     QSharedDataPointer<ZCalibrationDataPrivate> d;

@@ -128,6 +128,9 @@ public:
         return m_object;
     }
 
+    /// The rows that read() left out, as their gain is no number.
+    const QStringList &unreadRows() const { return m_unreadRows; }
+
 private:
     void readHeader(const QString &line)
     {
@@ -151,9 +154,14 @@ private:
         }
         if (fields.size() < 2)
             return;
+        // A gain that is no number, such as an empty cell, is no gain of 0 dB.
         const QString gain = fields[1].trimmed();
-        if (!isNonFinite(gain))
-            m_object.addLevel(*frequency, readNumber(gain).value_or(0.0));
+        if (isNonFinite(gain))
+            return;
+        if (const std::optional<double> number = readNumber(gain))
+            m_object.addLevel(*frequency, *number);
+        else
+            m_unreadRows.append(line);
     }
 
     void readHeading(const QString &line)
@@ -165,6 +173,7 @@ private:
     }
 
     ZCalibrationData m_object;
+    QStringList m_unreadRows;
     ZFrequency::Unit m_unit;
     const bool m_detectUnit;
     const QChar m_separator;
@@ -183,13 +192,16 @@ int ZCalibrationData::exportAsCsv(QIODevice *device, ZFrequency::Unit unit) cons
 }
 
 ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
-                                           CalibrationType type, char separator)
+                                           CalibrationType type, char separator, QStringList *unreadRows)
 {
     const ZScopedOpen open(device, QIODevice::ReadOnly | QIODevice::Text);
     if (!open)
         return {};
 
-    ZCalibrationData object = CsvReader(unit, type, separator).read(device->readAll());
+    CsvReader reader(unit, type, separator);
+    ZCalibrationData object = reader.read(device->readAll());
+    if (unreadRows)
+        *unreadRows = reader.unreadRows();
     if (object.label().isEmpty() && object.level().size() >= FewestPointsForDefaultLabel)
         object.setLabel(label);
     return object;

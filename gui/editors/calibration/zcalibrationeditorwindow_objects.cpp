@@ -78,7 +78,8 @@ void importCsv(const QString &fileName, Type listedType)
     const QString failureTitle = Window::tr("Calibration Data Import Failed");
     const QString failureText = Window::tr("Could not import calibration data from file %1").arg(fileName);
 
-    ZCalibrationData object = readCsv(fileName);
+    QStringList unreadRows;
+    ZCalibrationData object = readCsv(fileName, &unreadRows);
     if (object.label().isEmpty()) {
         QMessageBox::information(nullptr, failureTitle, failureText);
         return;
@@ -98,8 +99,15 @@ void importCsv(const QString &fileName, Type listedType)
     const QString error =
         registryErrorOf([&] { ZDataManager::instance()->addCalibrationData(object, pathForImport(fileName, *type)); });
     if (error.isEmpty()) {
-        reportImport(Window::tr("Calibration Data for %1 (type %3) was imported from %2")
-                         .arg(label, fileName, ZCalibrationObjectModel::typeName(*type)));
+        QString text = Window::tr("Calibration Data for %1 (type %3) was imported from %2")
+                           .arg(label, fileName, ZCalibrationObjectModel::typeName(*type));
+        // A gain left out changes every level measured there, so the user learns which rows were.
+        if (!unreadRows.isEmpty()) {
+            text += QLatin1Char('\n')
+                  + Window::tr("%1 rows whose gain is no number were left out, the first: %2")
+                        .arg(QString::number(unreadRows.size()), unreadRows.first());
+        }
+        reportImport(text);
     } else {
         QMessageBox::critical(nullptr, failureTitle, failureText + QLatin1Char('\n') + error);
     }

@@ -95,10 +95,11 @@ QStringList ZCalibrationFiles::importFile(const QString &fileName, Type type)
     return labels;
 }
 
-ZCalibrationData ZCalibrationFiles::readCsv(const QString &fileName)
+ZCalibrationData ZCalibrationFiles::readCsv(const QString &fileName, QStringList *unreadRows)
 {
     QFile file(fileName);
-    return ZCalibrationData::fromCsv(&file, ZFrequency::AutoUnit, QFileInfo(fileName).baseName(), Type::NoType);
+    return ZCalibrationData::fromCsv(&file, ZFrequency::AutoUnit, QFileInfo(fileName).baseName(), Type::NoType, ';',
+                                     unreadRows);
 }
 
 bool ZCalibrationFiles::writeCsv(const ZCalibrationData &object, const QString &fileName, ZFrequency::Unit unit)

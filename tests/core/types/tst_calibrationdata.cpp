@@ -241,11 +241,18 @@ TEST(CalibrationCsv, ReadsTablesFromElsewhere)
         {"100.5;-1.25\n100.5;nan\n200;inf\n300;-INF dB", F::MHz, point},
         {"#" + QByteArray(198, '-') + "1000;5\n100.5;-1.25", F::MHz, point},
         {"1.234,5;2", F::Hz, {{F("1234.5"), 2}}},
-        {"1;2\n12345\n10;;5", F::Hz, {{F("10"), 0}}},
+        {"1;2\n12345\n10;;5\n20;7", F::Hz, {{F("20"), 7}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(tableOf(fromCsv(c.text, c.unit)), c.table) << c.text.constData();
     EXPECT_EQ(tableOf(fromCsv("100.5,-1.25", F::MHz, ',')), point);
+
+    // A gain that is no number is no gain of 0 dB: the row is left out, and the caller learns which.
+    QBuffer buffer;
+    buffer.setData("100.5;-1.25\n200;\n300;n/a\n400;inf");
+    QStringList unread;
+    EXPECT_EQ(tableOf(Data::fromCsv(&buffer, F::MHz, "default", Data::Cable, ';', &unread)), point);
+    EXPECT_EQ(unread, QStringList({"200;", "300;n/a"}));
 }
 
 TEST(CalibrationCsv, HeaderWinsOverTheCallersLabelAndType)

@@ -61,6 +61,21 @@ protected:
 
 } // namespace
 
+// A spreadsheet's empty cell or "n/a" is no gain of 0 dB: the rows are left out, and the user learns which.
+TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
+{
+    const QString source = writeFile("horn.csv", "# Frequency (MHz);Gain\n700;4.5\n1500;\n3000;n/a\n4000;11\n");
+    open();
+    person.choosesFile(source)
+        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
+        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
+        .clicks();
+    press("buttonImportData");
+    EXPECT_EQ(person.boxes().last().text, "Calibration Data for horn (type Antenna) was imported from " + source
+                                              + "\n2 rows whose gain is no number were left out, the first: 1500;");
+    EXPECT_EQ(ZDataManager::instance()->getCalibrationForName("horn", ZCalibrationData::Antenna).level().size(), 2);
+}
+
 TEST_F(CalibrationEditor, ImportsEditsRenamesAndExportsAnAntenna)
 {
     const QString source = writeFile("Horn A1 rev.2.csv", "# Frequency (MHz);Gain\n700;4.5\n1500;8\n3000;11\n");
