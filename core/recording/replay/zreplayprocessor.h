@@ -77,8 +77,9 @@ public:
     QString noLevelText() const;
     /**
      * A sentence for the user on each correction that the recording names and that cannot be applied here, as a
-     * table that is not installed; empty for a recording that is replayed as it was measured. Where the antenna table
-     * is missing and the sweeps carry the antenna gains they were measured through, those gains stand in for it.
+     * table that is not installed, and on each recorded setting that is no number; empty for a recording that is
+     * replayed as it was measured. Where the antenna table is missing and the sweeps carry the antenna gains they
+     * were measured through, those gains stand in for it.
      */
     QStringList calibrationNotices() const;
 

@@ -109,6 +109,13 @@ void ZReplayProcessor::adoptSettings(const ZTdrDocument &document)
 void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
 {
     d->calibrationNotices.clear();
+    const QMap<QString, QString> unread = document.unreadVariables();
+    for (auto variable = unread.begin(); variable != unread.end(); ++variable) {
+        //: %1 is the name of an analyser's setting, such as "StopFrequency", %2 the text that the recording holds.
+        d->calibrationNotices << tr("The analyser's setting %1 \"%2\" that the recording holds is no number: it is "
+                                    "played as if it had not been recorded.")
+                                     .arg(variable.key(), variable.value());
+    }
     if (const QString manual = document.unreadManualCalibration(); !manual.isEmpty()) {
         //: %1 is the text that the recording holds.
         d->calibrationNotices << tr("The manual calibration \"%1\" that the recording holds is no number: its "

@@ -37,6 +37,8 @@ struct ZTdrContent
     QMap<QString, QString> settings;
     QStringList deviceInformation;
     QMap<QString, double> variables;
+    /// The variables whose text is no number, by name, which are left out of variables.
+    QMap<QString, QString> unreadVariables;
 
     QMap<QString, ZCalibrationData> calibrations;
     QMap<QString, QString> calibrationLabels; ///< As recorded, whether or not a table of that label is registered.

@@ -100,6 +100,11 @@ QMap<QString, QString> ZTdrDocument::settings() const
     return d->content.settings;
 }
 
+QMap<QString, QString> ZTdrDocument::unreadVariables() const
+{
+    return d->content.unreadVariables;
+}
+
 QMap<QString, double> ZTdrDocument::variables() const
 {
     return d->content.variables;

@@ -131,6 +131,8 @@ public:
     /// "Class", "Serial", "Model", "Options" and "CalibratedFrequencyMax" of the device.
     QMap<QString, QString> settings() const;
     QMap<QString, double> variables() const;
+    /// The variables whose text is no number, such as "1OOO", by name. They are not among variables().
+    QMap<QString, QString> unreadVariables() const;
     QStringList deviceInformation() const;
     QDateTime recordingStartDate() const;
     /// Invalid for a recording that was never finished.

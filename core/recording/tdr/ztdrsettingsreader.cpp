@@ -48,11 +48,24 @@ void ZTdrSettingsReader::readDeviceSettings(const QDomElement &settings)
 {
     for (const QDomElement &entry : children(settings)) {
         if (entry.tagName() == Tag::Variable && entry.hasAttribute(Attribute::Name))
-            m_content.variables.insert(entry.attribute(Attribute::Name), entry.text().toDouble());
+            readVariable(entry.attribute(Attribute::Name), entry.text());
         else if (entry.tagName() == Tag::InfoString && entry.hasAttribute(Attribute::Index))
             m_content.setDeviceInformation(entry.attribute(Attribute::Index).toInt(), entry.text());
         else if (!entry.hasAttributes())
             m_content.settings.insert(entry.tagName(), entry.text());
+    }
+}
+
+// A slip such as "1OOO" for a stop frequency would read as 0 and set the replay's range to nothing. The variable is
+// left out, as if it had not been recorded. An empty one reads as 0, as it always did.
+void ZTdrSettingsReader::readVariable(const QString &name, const QString &text)
+{
+    if (const std::optional<double> value = ZNumberText::toDouble(text); value || text.trimmed().isEmpty()) {
+        m_content.variables.insert(name, value.value_or(0.0));
+        m_content.unreadVariables.remove(name);
+    } else {
+        m_content.variables.remove(name);
+        m_content.unreadVariables.insert(name, text);
     }
 }
 

@@ -27,6 +27,7 @@ public:
 private:
     void readDocumentSettings(const QDomElement &settings);
     void readDeviceSettings(const QDomElement &settings);
+    void readVariable(const QString &name, const QString &text);
     void readProcessorSettings(const QDomElement &settings);
 
     ZTdrContent &m_content;

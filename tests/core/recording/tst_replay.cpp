@@ -288,6 +288,33 @@ TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
     }
 }
 
+// A stop frequency of "1OOO" read as 0 would put every sweep outside the range, and no report would be made.
+TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
+{
+    const QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1OOO</Variable>
+        <Variable name="StopFrequency">1000</Variable><Variable name="CenterFrequency">95O</Variable>
+        <Variable name="SpanFrequency"></Variable></DeviceSettings><Sweep>
+        <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
+        </Sweep></TrqDataRecording>)";
+    const std::unique_ptr<ZTdrDocument> document = openRecording(xml);
+    // The last of two wins, as before; an empty one is 0, as before.
+    EXPECT_EQ(document->variables(),
+              (QMap<QString, double>{{"StartFrequency", 900}, {"StopFrequency", 1000}, {"SpanFrequency", 0}}));
+    EXPECT_EQ(document->unreadVariables(), (QMap<QString, QString>{{"CenterFrequency", "95O"}}));
+
+    const QByteArray cut = QByteArray(xml).replace("<Variable name=\"StopFrequency\">1000</Variable>", "");
+    ZReplayProcessor replay(openRecording(cut).release(), nullptr, true);
+    EXPECT_EQ(
+        replay.calibrationNotices(),
+        QStringList({"The analyser's setting CenterFrequency \"95O\" that the recording holds is no number: it is "
+                     "played as if it had not been recorded.",
+                     "The analyser's setting StopFrequency \"1OOO\" that the recording holds is no number: it is "
+                     "played as if it had not been recorded."}));
+    EXPECT_EQ(replay.processSweeps().size(), 1);
+    EXPECT_EQ(replay.leftOutSweepCount(), 0);
+}
+
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
 {
     // An older recorder went on in the same file after the antenna was changed; its table is not installed here.

@@ -458,7 +458,9 @@ TEST_P(TdrReaders, ReadTheHeadAndResolveItsCalibrations)
     ASSERT_TRUE(document);
     EXPECT_EQ(document->settings(), (QMap<QString, QString>{{"Class", "ZHFMarviloxDevice"}}));
     EXPECT_EQ(document->deviceInformation(), QStringList({"", "", "third"}));
-    EXPECT_EQ(document->variables(), (QMap<QString, double>{{"Beep", 0}, {"StartFrequency", 900}}));
+    // A variable that is no number is left out rather than read as 0.
+    EXPECT_EQ(document->variables(), (QMap<QString, double>{{"StartFrequency", 900}}));
+    EXPECT_EQ(document->unreadVariables(), (QMap<QString, QString>{{"Beep", "loud"}}));
     EXPECT_EQ(document->calibration("antenna").valueAt(ZFrequency(1, ZFrequency::GHz)), 7);
     EXPECT_EQ(document->calibration("cable").label(), "");
     EXPECT_EQ(document->manualCalibrationOffset(), -1.5);
