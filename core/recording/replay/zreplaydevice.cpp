@@ -4,6 +4,7 @@
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/recording/tdr/ztdrformat_p.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 
@@ -76,6 +77,26 @@ void ZReplayDevice::completeRange()
         if (!has(SV::StopFrequency))
             m_values.insert(SV::StopFrequency, center + halfSpan);
     }
+}
+
+void ZReplayDevice::completeRangeFrom(const ZSweep &first)
+{
+    if (first.isEmpty())
+        return;
+    const bool hasStart = m_values.contains(SV::StartFrequency);
+    const bool hasStop = m_values.contains(SV::StopFrequency);
+    if (hasStart && hasStop)
+        return;
+    const auto [lowest, highest] = std::minmax_element(first.cbegin(), first.cend(), frequencyLessThan);
+    if (lowest->frequency == highest->frequency)
+        return; // In the time domain, which has no range.
+    if (!hasStart)
+        m_values.insert(SV::StartFrequency, hzToDevice(lowest->frequency));
+    if (!hasStop)
+        m_values.insert(SV::StopFrequency, hzToDevice(highest->frequency));
+    m_values.remove(SV::CenterFrequency);
+    m_values.remove(SV::SpanFrequency);
+    completeRange();
 }
 
 void ZReplayDevice::lock()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/device/zmarviloxdevice.h"
+#include "core/types/zsweep.h"
 
 class ZTdrDocument;
 
@@ -27,6 +28,10 @@ public:
 
     /// Freezes the values for good: a write is answered with the value held, and variables() lists only those.
     void lock();
+    /// Where the recording gives neither its start nor its stop frequency, or not both, as their text was no number,
+    /// takes them from \a first, the recording's first sweep, and fills in the centre and the span. The views would
+    /// otherwise show another range, where the sweeps are not. Before the device is bound.
+    void completeRangeFrom(const ZSweep &first);
     bool isLocked() const;
 
     /// See ZTdrDocument::recordingMetadata(); empty without a document.

@@ -66,11 +66,13 @@ ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool
     // Each sweep goes through the whole processor, long enough for the next to be read meanwhile.
     document->setReadsAhead(true);
     auto *replayDevice = new ZReplayDevice(document, parent ? parent : this);
+    const ZSweep first = document->sweepAt(0);
+    replayDevice->completeRangeFrom(first);
     setDevice(replayDevice);
     adoptSettings(*document);
     adoptMissingCalibrations(*document);
 
-    if (const ZSweep first = document->sweepAt(0); !first.isEmpty() && !isTimeDomainMode()) {
+    if (!first.isEmpty() && !isTimeDomainMode()) {
         undoRounding(*replayDevice, SV::StartFrequency, first.first().frequency);
         undoRounding(*replayDevice, SV::StopFrequency, first.last().frequency);
     }

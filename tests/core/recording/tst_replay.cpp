@@ -313,6 +313,18 @@ TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
                      "played as if it had not been recorded."}));
     EXPECT_EQ(replay.processSweeps().size(), 1);
     EXPECT_EQ(replay.leftOutSweepCount(), 0);
+
+    // The range that the recording lacks is that of its first sweep, which the views show.
+    const QByteArray startOnly = QByteArray(cut)
+                                     .replace("<Variable name=\"CenterFrequency\">95O</Variable>", "")
+                                     .replace("<Variable name=\"SpanFrequency\"></Variable>", "");
+    for (const bool locked : {true, false}) {
+        ZReplayProcessor played(openRecording(startOnly).release(), nullptr, locked);
+        const ZMarviloxVariablesCache &range = *played.cache();
+        EXPECT_EQ(range.frequency(SV::StartFrequency), ZFrequency(900, ZFrequency::MHz)) << locked;
+        EXPECT_EQ(range.frequency(SV::StopFrequency), ZFrequency(975, ZFrequency::MHz)) << locked;
+        EXPECT_EQ(range.frequency(SV::CenterFrequency), ZFrequency(937.5, ZFrequency::MHz)) << locked;
+    }
 }
 
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
