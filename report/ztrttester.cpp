@@ -57,7 +57,7 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
     connect(document, &ZTrtDocument::processingFinished, this, [this, processor, recording, recordingFile] {
         m_playedNone = processor->leftOutSweepCount() == processor->recordedSweepCount();
         for (const QString &notice : {processor->leftOutText(), processor->groupChangeText(), processor->noLevelText(),
-                                      recording->readDamageText(recordingFile)}) {
+                                      processor->otherGainsText(), recording->readDamageText(recordingFile)}) {
             if (!notice.isEmpty())
                 tell(notice);
         }

@@ -320,6 +320,42 @@ QString ZReplayProcessor::noLevelText() const
         .arg(played);
 }
 
+QString ZReplayProcessor::otherGainsText() const
+{
+    const int count = int(std::count(d->otherGains.cbegin(), d->otherGains.cend(), true));
+    if (count == 0)
+        return {};
+    const int played = int(std::count(d->played.cbegin(), d->played.cend(), true));
+    //: %1 of %2 sweeps; %3 is the label of an antenna table.
+    return tr("%1 of the %2 sweeps played were recorded through other antenna gains than those of the table \"%3\" "
+              "installed here, as after a change of the antenna or of its table: the table's gains are used for "
+              "every sweep.")
+        .arg(QString::number(count), QString::number(played), antenna().label());
+}
+
+void ZReplayProcessor::noteRecordedGains(int index, const ZSweep &recorded)
+{
+    // A probe's table gives the gains in its own way, and a gain of 0 dB everywhere is none that was recorded.
+    const ZCalibrationData &table = antenna();
+    if (index < 0 || table.level().isEmpty() || !probe().level().isEmpty() || !deliversAntennaGains())
+        return;
+    constexpr double Tolerance = 1e-3; // dB; the recorders write the gains that the table gave them.
+    const double first = recorded.first().antennaGain;
+    const bool sameFirst =
+        d->comparedGain
+        && (d->comparedGain->first == first || (std::isnan(d->comparedGain->first) && std::isnan(first)));
+    if (!sameFirst) {
+        const bool differs = std::any_of(recorded.cbegin(), recorded.cend(), [&table](const ZMeasurementValue &point) {
+            return point.antennaGain != 0.0 && std::isfinite(point.antennaGain)
+                && std::abs(point.antennaGain - table.valueAt(point.frequency)) > Tolerance;
+        });
+        d->comparedGain = {first, differs};
+    }
+    if (size_t(index) >= d->otherGains.size())
+        d->otherGains.resize(size_t(index) + 1);
+    d->otherGains[size_t(index)] = d->comparedGain->second;
+}
+
 bool ZReplayProcessor::restartLoop()
 {
     if (!isLoopEnabled())
@@ -363,6 +399,7 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
     d->playedALevel = d->playedALevel
                    || std::any_of(recorded.cbegin(), recorded.cend(),
                                   [](const ZMeasurementValue &point) { return std::isfinite(point.value); });
+    noteRecordedGains(index, recorded);
 
     d->startTime = recorded.startTime();
     expectSweepStart(recorded.first());

@@ -75,6 +75,10 @@ public:
     /// A sentence for the user where sweeps were played and none of them holds a level, as in a recording whose every
     /// level is no number: nothing could be marked or rated. Empty otherwise.
     QString noLevelText() const;
+    /// A sentence for the user where sweeps were played that were recorded through other antenna gains than those of
+    /// the installed antenna table, which the recording names and which gives the gains of every sweep: as after a
+    /// change of the antenna in an older recorder's file, or of the table since. Empty otherwise.
+    QString otherGainsText() const;
     /**
      * A sentence for the user on each correction that the recording names and that cannot be applied here, as a
      * table that is not installed, and on each recorded setting that is no number; empty for a recording that is
@@ -146,6 +150,8 @@ private:
     bool prepareRun(bool loop, int start, int stop);
     bool restartLoop();
     void playSweep(int index, const ZSweep &recorded);
+    /// Notes whether the sweep at \a index was recorded through other antenna gains than the table gives.
+    void noteRecordedGains(int index, const ZSweep &recorded);
     void leaveOut(int index);
     bool fitsGroup(const ZSweep &recorded);
     void finishWholeSweep();

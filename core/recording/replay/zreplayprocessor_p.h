@@ -8,6 +8,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class ZReplayProcessorPrivate
@@ -39,6 +41,10 @@ public:
     std::vector<bool> groupStarts; ///< By index: a played sweep whose points are not those of the sweep before.
     std::vector<bool> played;      ///< By index: a sweep that has been played.
     bool playedALevel = false;     ///< Whether any sweep played holds a level.
+    std::vector<bool> otherGains;  ///< By index: a played sweep recorded through other gains than the table's.
+    /// The first recorded gain of the sweep last compared with the table, and whether that sweep's gains differed.
+    /// The gains of a recording change with their list, and so does the first, as a rule.
+    std::optional<std::pair<double, bool>> comparedGain;
     QStringList calibrationNotices;
     /// The frequencies of the sweeps of the group that the pipeline assembles, in ascending order.
     QVector<ZFrequency> groupFrequencies;

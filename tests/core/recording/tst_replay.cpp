@@ -327,6 +327,44 @@ TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
     }
 }
 
+// An older recorder went on in the same file after a change of the antenna, and the table that the head names is
+// installed: it gives the gains of every sweep, and the reader learns that some were measured through others.
+TEST(Replay, SaysWhereSweepsWereRecordedThroughOtherGainsThanTheInstalledTable)
+{
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Horn", 10)}}});
+    const QByteArray horn = R"(<CalibrationData type="antenna">Horn</CalibrationData>)";
+    const auto sweep = [](const QByteArray &gains) {
+        return "<Values count='2' unit='0'>-20; -40; </Values><AntennaGain count='2'>" + gains + "</AntennaGain>";
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray first;
+        QByteArray second;
+        QString text;
+    } cases[] = {
+        {"the table's gains", sweep("10; 10; "), sweep("10; 10; "), ""},
+        {"no gains recorded", sweep("0; 0; "), sweep("0; 0; "), ""},
+        {"another antenna later", sweep("10; 10; "), sweep("3; 3.5; "),
+         "1 of the 2 sweeps played were recorded through other antenna gains than those of the table \"Horn\" "
+         "installed here, as after a change of the antenna or of its table: the table's gains are used for every "
+         "sweep."},
+        {"another antenna at one point", sweep("3; 10; "), sweep("3; 10; "), "2 of the 2 sweeps played were"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZReplayProcessor replay(openRecording(recordingAt925And975(horn, c.first, c.second)).release(), nullptr, true);
+        const QList<ZSweep> played = replay.processSweeps();
+        ASSERT_EQ(played.size(), 2);
+        EXPECT_EQ(played.last().first().antennaGain, 10);
+        EXPECT_EQ(replay.otherGainsText().left(c.text.size()), c.text);
+        EXPECT_EQ(replay.otherGainsText().isEmpty(), c.text.isEmpty());
+        replay.processSweeps(); // Played again, each sweep counts once.
+        EXPECT_EQ(replay.otherGainsText().left(c.text.size()), c.text);
+    }
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}});
+}
+
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
 {
     // An older recorder went on in the same file after the antenna was changed; its table is not installed here.
