@@ -29,9 +29,11 @@ QString frequencyCell(const ZFrequency &frequency)
     return ZLimitModel::frequencyText(frequency.floatValue(ZFrequency::MHz));
 }
 
+/// A value that is no number, such as "40,5" or one with a typographic minus, stays as it was written, so that saving
+/// keeps it: as 0 it would be a limit, where the measuring leaves it out and says so. An empty one is 0.
 QString valueCell(const QString &text)
 {
-    return QString::number(number(text));
+    return ZNumberText::toDouble(text) || text.trimmed().isEmpty() ? QString::number(number(text)) : text;
 }
 
 Row rowOf(const QMap<int, QString> &cells)
@@ -104,7 +106,7 @@ public:
 
     double number(int column) const { return cell(column).toDouble(); }
     QString text(int column) const { return cell(column).toString(); }
-    QString value(int column) const { return QString::number(number(column)); }
+    QString value(int column) const { return valueCell(text(column)); }
     QString mode() const { return QString::number(cell(ZLimitModel::InterpolationColumn).toUInt()); }
     qint64 wholeHertz(int column) const
     {

@@ -133,6 +133,26 @@ TEST_F(LimitModel, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
     EXPECT_EQ(rows(), (QStringList{"L|0.0000000|30000.0000000|0|||||||", "|||||||0.0020000||-3|0"}));
 }
 
+// Saved as 0, a slip would become a limit that the measuring could no longer tell from one that was meant.
+TEST_F(LimitModel, KeepsAValueThatIsNoNumberAsItWasWritten)
+{
+    ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", QString(R"(<data><limit name="L" measureunit="0">
+            <level frequency="1000">40,5</level> <level frequency="2000"></level>
+            <section beginFrequency="3000" endFrequency="4000" beginValue="%1 30" endValue="-20"/>
+        </limit></data>)")
+                                                               .arg(QChar(0x2212))
+                                                               .toUtf8())));
+    const QString minus = QString(QChar(0x2212)) + " 30";
+    const QStringList expected = {"L|0.0000000|30000.0000000|0|||||||", "||||||0.0030000|0.0040000|" + minus + "|-20|1",
+                                  "|||||||0.0010000||40,5|0", "|||||||0.0020000||0|0"};
+    EXPECT_EQ(rows(), expected);
+
+    ASSERT_TRUE(model.saveToFile("again.xml"));
+    ASSERT_TRUE(model.loadFromFile("again.xml"));
+    EXPECT_EQ(rows(), expected);
+    EXPECT_TRUE(readFile("again.xml").contains(("beginValue=\"" + minus + "\"").toUtf8()));
+}
+
 TEST_F(LimitModel, FrequenciesTakeAFixedFormThatSorts)
 {
     for (const QVariant &begin : QVariantList{100, "20.5", "junk", "nan"})
