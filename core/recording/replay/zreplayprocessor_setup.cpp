@@ -118,6 +118,12 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                     "played as if it had not been recorded.")
                                      .arg(variable.key(), variable.value());
     }
+    if (const QString mode = document.unreadSuppressionMode(); !mode.isEmpty()) {
+        //: %1 is the text that the recording holds.
+        d->calibrationNotices << tr("The peak suppression \"%1\" that the recording holds is no number: its sweeps "
+                                    "are played without suppression.")
+                                     .arg(mode);
+    }
     if (const QString manual = document.unreadManualCalibration(); !manual.isEmpty()) {
         //: %1 is the text that the recording holds.
         d->calibrationNotices << tr("The manual calibration \"%1\" that the recording holds is no number: its "

@@ -47,4 +47,6 @@ struct ZTdrContent
     QString unreadManualCalibration;
     QString profile;
     int suppressionMode = NoSuppression;
+    /// The text of a suppression mode that is no number, which reads as none; empty where there is none.
+    QString unreadSuppressionMode;
 };

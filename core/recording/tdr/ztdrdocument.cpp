@@ -80,6 +80,11 @@ double ZTdrDocument::manualCalibrationOffset() const
     return d->content.manualCalibrationOffset;
 }
 
+QString ZTdrDocument::unreadSuppressionMode() const
+{
+    return d->content.unreadSuppressionMode;
+}
+
 QString ZTdrDocument::unreadManualCalibration() const
 {
     return d->content.unreadManualCalibration;

@@ -124,8 +124,11 @@ public:
     double manualCalibrationOffset() const;
     /// That text, such as "3,5", or empty.
     QString unreadManualCalibration() const;
-    /// The number of a ZSweepProcessor::PeakSuppressionMode. A file can hold any number here.
+    /// The number of a ZSweepProcessor::PeakSuppressionMode. A file can hold any number here; a text that is no number
+    /// reads as no suppression, as a missing mode does.
     int suppressionMode() const;
+    /// That text, or empty.
+    QString unreadSuppressionMode() const;
     /// The user's entries; once read from a file, also "RecordingStarted" and "RecordingStopped".
     QMap<QString, QString> recordingMetadata() const;
     /// "Class", "Serial", "Model", "Options" and "CalibratedFrequencyMax" of the device.

@@ -273,6 +273,17 @@ TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
          {-20, -40},
          {"The manual calibration \"nan\" that the recording holds is no number: its levels are shown without it."}},
     };
+    {
+        // Nor is a peak suppression that is no number one of 10 MHz spurs.
+        const QByteArray sweep = "<Values count='2' unit='0'>-20; -40; </Values>";
+        QByteArray xml = recordingAt925And975("", sweep, sweep);
+        xml.replace("<SuppressionMode>4</SuppressionMode>", "<SuppressionMode>x</SuppressionMode>");
+        const ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
+        EXPECT_EQ(replay.peakSuppression(), ZSweepProcessor::SuppressionDisabled);
+        EXPECT_EQ(replay.calibrationNotices(),
+                  QStringList("The peak suppression \"x\" that the recording holds is no number: its sweeps are played "
+                              "without suppression."));
+    }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.manual);
         const QByteArray sweep = "<Values count='2' unit='0'>-20; -40; </Values>";

@@ -512,6 +512,15 @@ TEST_P(TdrReaders, ReadTheSameHeadFromTheSameRecording)
             <ProcessorSettings><SweepProfile>second</SweepProfile><SuppressionMode>3</SuppressionMode></ProcessorSettings>)"),
          Entries{{"RecordingStarted", "2024-03-01T12:00:00"}, {"RecordingStopped", ""}}, "ZNFMarviloxDevice", "first",
          1},
+        // As 0, a mode that is no number would switch the suppression of 10 MHz spurs on: it reads as a missing one.
+        {"a suppression mode that is no number", recordingOf(R"(
+            <DeviceSettings><Class>ZNFMarviloxDevice</Class></DeviceSettings>
+            <ProcessorSettings><SuppressionMode>off</SuppressionMode></ProcessorSettings>)"),
+         Entries{{"RecordingStarted", ""}, {"RecordingStopped", ""}}, "ZNFMarviloxDevice", "", 4},
+        {"a suppression mode with white space", recordingOf(R"(
+            <DeviceSettings><Class>ZNFMarviloxDevice</Class></DeviceSettings>
+            <ProcessorSettings><SuppressionMode> 2 </SuppressionMode></ProcessorSettings>)"),
+         Entries{{"RecordingStarted", ""}, {"RecordingStopped", ""}}, "ZNFMarviloxDevice", "", 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -521,6 +530,7 @@ TEST_P(TdrReaders, ReadTheSameHeadFromTheSameRecording)
         EXPECT_EQ(document->settings().value("Class"), c.deviceClass);
         EXPECT_EQ(document->profile(), c.profile);
         EXPECT_EQ(document->suppressionMode(), c.suppressionMode);
+        EXPECT_EQ(document->unreadSuppressionMode(), c.xml.contains(">off<") ? "off" : "");
         EXPECT_EQ(headOf(*document), headOf(*readWith(Reader::Whole, c.xml)));
     }
 
