@@ -110,6 +110,7 @@ void ZTrtChannelpowerPage::reset()
     m_tokenTraces.clear();
     m_unknownMode.clear();
     m_unknownTraceTypes.clear();
+    m_slips.clear();
 }
 
 bool ZTrtChannelpowerPage::isNull() const
@@ -142,6 +143,8 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
         ZTrtMarkup::appendPageNotice(
             div, tr("The trace type \"%1\" is not known: the maximum is shown in its place.").arg(type));
     }
+    for (const QString &slip : std::as_const(m_slips))
+        ZTrtMarkup::appendPageNotice(div, slip);
     if (!m_options.channelProfile.isEmpty()
         && !ZDataManager::instance()->getChannelInfoForName(m_options.channelProfile)) {
         ZTrtMarkup::appendPageNotice(
@@ -158,6 +161,13 @@ void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)
     });
     if (!unknownType.isEmpty() && !m_unknownTraceTypes.contains(unknownType))
         m_unknownTraceTypes.append(unknownType);
+    for (const QString &flag : {QStringLiteral("enabled"), QStringLiteral("background")}) {
+        if (const QString text = slipOf(trace, flag, isBooleanText); !text.isEmpty()) {
+            //: %1 is a trace type such as "avg", %2 the name of a switch, %3 the text of the template.
+            m_slips.append(tr("The trace \"%1\" has %2 \"%3\", which is neither yes nor no: it is taken as no.")
+                               .arg(trace.attribute(QStringLiteral("type")), flag, text));
+        }
+    }
     if (keepsAsMarkup(trace))
         return;
     if (tokenAttributes(trace).isEmpty())

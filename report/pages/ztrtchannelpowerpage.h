@@ -62,4 +62,5 @@ private:
     QList<QDomNode> m_tokenTraces;
     QString m_unknownMode;           ///< A "mode" that names none.
     QStringList m_unknownTraceTypes; ///< Each trace "type" that names none, once.
+    QStringList m_slips;             ///< Sentences on the traces' switches that are neither yes nor no.
 };

@@ -173,8 +173,10 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
 {
     // Below the picture, what the template asked of it and it does not show.
     for (const ZTrtSpectrumTrace *trace : std::as_const(m_traces)) {
-        if (const QString unshown = trace->unshown(); !unshown.isEmpty())
-            ZTrtMarkup::appendPageNotice(div, unshown);
+        for (const QString &notice : {trace->slip(), trace->unshown()}) {
+            if (!notice.isEmpty())
+                ZTrtMarkup::appendPageNotice(div, notice);
+        }
     }
     if (m_unknownChannelPlan) {
         ZTrtMarkup::appendPageNotice(

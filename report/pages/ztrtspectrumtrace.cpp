@@ -99,6 +99,7 @@ void ZTrtSpectrumTrace::setTemplate(const QDomElement &element)
         m_options.unknownType = element.attribute(QStringLiteral("type"));
     }
     m_options.enabled = testBoolean(element, QStringLiteral("enabled"), true);
+    m_options.unreadEnabled = slipOf(element, QStringLiteral("enabled"), isBooleanText);
     m_options.legend = element.attribute(QStringLiteral("legend"));
     m_options.label = element.attribute(QStringLiteral("label"));
     m_options.color = element.attribute(QStringLiteral("color"));
@@ -133,6 +134,16 @@ void ZTrtSpectrumTrace::createTemplateFromScene(ZGraphicsSpectrumScene *scene, Q
         if (const QColor color = trace->linePen().color(); color.isValid())
             described.setAttribute(QStringLiteral("color"), color.name());
     }
+}
+
+QString ZTrtSpectrumTrace::slip() const
+{
+    if (m_options.unreadEnabled.isEmpty())
+        return {};
+    //: %1 is a trace type such as "avg", %2 the text of the template.
+    return tr("The trace \"%1\" has enabled \"%2\", which is neither yes nor no: it is taken as no.")
+        .arg(m_options.unknownType.isEmpty() ? typeName(m_options.type) : m_options.unknownType,
+             m_options.unreadEnabled);
 }
 
 void ZTrtSpectrumTrace::apply(ZGraphicsSpectrumScene *scene)

@@ -277,7 +277,18 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
             EXPECT_EQ(pageNotices(body).filter(" names "), QStringList());
     }
 
-    // So does a slip in the scaling of the table, which holds for every marker without its own.
+    // So does a slip in a trace's switch, and in the scaling of the table, which holds for every marker without its
+    // own.
+    const std::pair<const char *, QStringList> traces[] = {
+        {R"(<trace type="avg" enabled="ja"/>)",
+         {"The trace \"avg\" has enabled \"ja\", which is neither yes nor no: it is taken as no."}},
+        {R"(<trace type="avg" enabled="Off"/><trace type="min" enabled="2"/>)", {}},
+    };
+    for (const auto &[trace, notices] : traces) {
+        SCOPED_TRACE(trace);
+        EXPECT_EQ(pageNotices(processPage(QByteArray("<spectrumpage width=\"300\">") + trace + "</spectrumpage>")),
+                  notices);
+    }
     const std::pair<const char *, QStringList> scalings[] = {
         {R"(unit="V/m")",
          {"The marker table names the unit \"V/m\", which is no unit number: each value is shown in the unit it was "

@@ -360,6 +360,7 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
         {"mode='ACP'", "current", {"The trace type \"current\" is not known: the maximum is shown in its place."}},
         {"channelprofile='Othre'", "avg", {"The channel plan \"Othre\" is not known here: no channels are shown."}},
         {"mode='Channel average' channelprofile='Other'", "Maximum", {}},
+        {"mode='ACP' enabled='x'", "avg", {}}, // An attribute of the options, not of a trace.
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options);
@@ -368,6 +369,14 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
                   3, -30);
         EXPECT_EQ(pageNotices(report.documentElement()), c.notices);
     }
+
+    pictureOf("<channelpowerpage width='300'><trace type='avg' enabled='ja'/><trace type='min' background='Nein'/>"
+              "<trace type='max' enabled='On' background='0'/></channelpowerpage>",
+              3, -30);
+    EXPECT_EQ(pageNotices(report.documentElement()),
+              QStringList({"The trace \"avg\" has enabled \"ja\", which is neither yes nor no: it is taken as no.",
+                           "The trace \"min\" has background \"Nein\", which is neither yes nor no: it is taken as "
+                           "no."}));
 }
 
 TEST_F(ViewPages, DescribeTheOptionsOfLiveViews)
