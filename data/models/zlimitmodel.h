@@ -24,8 +24,9 @@ public:
         ColorColumn = 5,
 
         // Of a section or a level
-        BeginFrequencyColumn = 6, ///< The row is a section if this is above 0, and a level otherwise.
-        EndFrequencyColumn = 7,   ///< The frequency of a level.
+        /// The row is a section if this is above 0 or a text that is no number, and a level otherwise.
+        BeginFrequencyColumn = 6,
+        EndFrequencyColumn = 7, ///< The frequency of a level.
         BeginValueColumn = 8,
         EndValueColumn = 9,       ///< The value of a level.
         InterpolationColumn = 10, ///< A ZLimitUserdefined::InterpolationMode.
@@ -42,7 +43,8 @@ public:
     /// A value for a frequency cell is taken as megahertz, and as 0 when it is no number.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
-    /// Replaces all rows, listing each limit's sections before its levels. A failure leaves the model as it was.
+    /// Replaces all rows, listing each limit's sections before its levels. A failure leaves the model as it was. A
+    /// frequency, value or interpolation that the measuring cannot read stays as the file writes it, and is saved so.
     bool loadFromFile(const QString &fileName);
     /// Creates missing folders. A failure leaves an existing file as it was. Frequencies are written in whole hertz,
     /// and a section begins at 1 Hz at least.

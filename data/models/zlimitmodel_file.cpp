@@ -36,6 +36,20 @@ QString valueCell(const QString &text)
     return ZNumberText::toDouble(text) || text.trimmed().isEmpty() ? QString::number(number(text)) : text;
 }
 
+/// A frequency or an interpolation that is no number stays as it was written, as a value does.
+QString frequencyCell(const QDomElement &element, const QString &attribute, const ZFrequency &frequency,
+                      bool (*reads)(const QString &))
+{
+    return isSlip(element, attribute, reads) ? element.attribute(attribute) : frequencyCell(frequency);
+}
+
+QString interpolationCell(const QDomElement &element, uint mode)
+{
+    return isSlip(element, Attribute::Interpolation, Reads::unsignedNumber)
+             ? element.attribute(Attribute::Interpolation)
+             : QString::number(mode);
+}
+
 Row rowOf(const QMap<int, QString> &cells)
 {
     Row row;
@@ -51,11 +65,15 @@ Row readSection(const QDomElement &section)
     if (isNonFinite(beginValue) || isNonFinite(section.attribute(Attribute::EndValue, beginValue)))
         return {};
     return rowOf({
-        {ZLimitModel::BeginFrequencyColumn, frequencyCell(fractionalHertz(section, Attribute::BeginFrequency))},
-        {ZLimitModel::EndFrequencyColumn, frequencyCell(fractionalHertz(section, Attribute::EndFrequency))},
+        {ZLimitModel::BeginFrequencyColumn,
+         frequencyCell(section, Attribute::BeginFrequency, fractionalHertz(section, Attribute::BeginFrequency),
+                       Reads::finite)},
+        {ZLimitModel::EndFrequencyColumn,
+         frequencyCell(section, Attribute::EndFrequency, fractionalHertz(section, Attribute::EndFrequency),
+                       Reads::finite)},
         {ZLimitModel::BeginValueColumn, valueCell(beginValue)},
         {ZLimitModel::EndValueColumn, valueCell(section.attribute(Attribute::EndValue, beginValue))},
-        {ZLimitModel::InterpolationColumn, QString::number(sectionMode(section))},
+        {ZLimitModel::InterpolationColumn, interpolationCell(section, sectionMode(section))},
     });
 }
 
@@ -64,9 +82,10 @@ Row readLevel(const QDomElement &level)
     if (isNonFinite(level.text()))
         return {};
     return rowOf({
-        {ZLimitModel::EndFrequencyColumn, frequencyCell(unsignedHertz(level, Attribute::Frequency))},
+        {ZLimitModel::EndFrequencyColumn,
+         frequencyCell(level, Attribute::Frequency, unsignedHertz(level, Attribute::Frequency), Reads::unsignedWhole)},
         {ZLimitModel::EndValueColumn, valueCell(level.text())},
-        {ZLimitModel::InterpolationColumn, QString::number(levelMode(level))},
+        {ZLimitModel::InterpolationColumn, interpolationCell(level, levelMode(level))},
     });
 }
 
@@ -82,8 +101,11 @@ Row readLimit(const QDomElement &limit)
 {
     Row row = rowOf({
         {ZLimitModel::NameColumn, limit.attribute(Attribute::Name)},
-        {ZLimitModel::BeginColumn, frequencyCell(unsignedHertz(limit, Attribute::Begin))},
-        {ZLimitModel::EndColumn, frequencyCell(unsignedHertz(limit, Attribute::End, DefaultEndHertz))},
+        {ZLimitModel::BeginColumn,
+         frequencyCell(limit, Attribute::Begin, unsignedHertz(limit, Attribute::Begin), Reads::signedWhole)},
+        {ZLimitModel::EndColumn,
+         frequencyCell(limit, Attribute::End, unsignedHertz(limit, Attribute::End, DefaultEndHertz),
+                       Reads::signedWhole)},
         {ZLimitModel::UnitColumn, limit.attribute(Attribute::Unit, QString::number(DefaultUnit))},
         {ZLimitModel::DescriptionColumn, description(limit)},
         {ZLimitModel::ColorColumn, limit.attribute(Attribute::Color)},
@@ -107,12 +129,25 @@ public:
     double number(int column) const { return cell(column).toDouble(); }
     QString text(int column) const { return cell(column).toString(); }
     QString value(int column) const { return valueCell(text(column)); }
-    QString mode() const { return QString::number(cell(ZLimitModel::InterpolationColumn).toUInt()); }
+    /// Whether the cell holds a frequency that is no number, which was kept as the file wrote it.
+    bool holdsSlip(int column) const { return !ZNumberText::toFinite(text(column)); }
+    QString mode() const
+    {
+        bool isNumber = false;
+        const uint mode = cell(ZLimitModel::InterpolationColumn).toUInt(&isNumber);
+        return isNumber ? QString::number(mode) : text(ZLimitModel::InterpolationColumn);
+    }
     qint64 wholeHertz(int column) const
     {
         return (ZFrequency(number(column), ZFrequency::MHz) + HalfHertz).wholeHertz();
     }
-    QString hertz(int column) const { return QString::number(wholeHertz(column)); }
+    QString hertz(int column) const { return holdsSlip(column) ? text(column) : QString::number(wholeHertz(column)); }
+    /// A row is a level where it has no begin frequency.
+    bool isSection() const
+    {
+        return number(ZLimitModel::BeginFrequencyColumn) > 0
+            || (holdsSlip(ZLimitModel::BeginFrequencyColumn) && !text(ZLimitModel::BeginFrequencyColumn).isEmpty());
+    }
 
 private:
     QVariant cell(int column) const { return m_row.siblingAtColumn(column).data(); }
@@ -123,9 +158,11 @@ private:
 void writeSection(QXmlStreamWriter &writer, const Cells &cells)
 {
     writer.writeEmptyElement(Tag::Section);
-    writer.writeAttribute(
-        Attribute::BeginFrequency,
-        QString::number(std::max(cells.wholeHertz(ZLimitModel::BeginFrequencyColumn), LowestSectionBeginHertz)));
+    const int begin = ZLimitModel::BeginFrequencyColumn;
+    writer.writeAttribute(Attribute::BeginFrequency,
+                          cells.holdsSlip(begin)
+                              ? cells.text(begin)
+                              : QString::number(std::max(cells.wholeHertz(begin), LowestSectionBeginHertz)));
     writer.writeAttribute(Attribute::EndFrequency, cells.hertz(ZLimitModel::EndFrequencyColumn));
     writer.writeAttribute(Attribute::BeginValue, cells.value(ZLimitModel::BeginValueColumn));
     writer.writeAttribute(Attribute::EndValue, cells.value(ZLimitModel::EndValueColumn));
@@ -155,7 +192,7 @@ void writeLimit(QXmlStreamWriter &writer, const QModelIndex &limit)
     const QAbstractItemModel *model = limit.model();
     for (int row = 0; row < model->rowCount(limit); ++row) {
         const Cells child(model->index(row, 0, limit));
-        if (child.number(ZLimitModel::BeginFrequencyColumn) > 0)
+        if (child.isSection())
             writeSection(writer, child);
         else
             writeLevel(writer, child);

@@ -92,9 +92,12 @@ Program::Program()
 
     const auto complainOf = [this](const QString &problem) { complain(problem); };
     // What could not be loaded of the reference data changes what the report shows, so its reader learns it too.
-    QObject::connect(ZDataManager::instance(), &ZDataManager::error, &m_driver, [this](const QString &problem) {
-        complain(problem);
-        m_driver.addStandingNotice(problem);
+    // A file with several problems tells them in one message, a line each.
+    QObject::connect(ZDataManager::instance(), &ZDataManager::error, &m_driver, [this](const QString &problems) {
+        for (const QString &problem : problems.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            complain(problem);
+            m_driver.addStandingNotice(problem);
+        }
     });
     QObject::connect(&m_driver, &ZTrtTester::error, &m_driver, complainOf);
     QObject::connect(&m_driver, &ZTrtTester::replayPosition, &m_driver,

@@ -92,7 +92,8 @@ TEST(ReportProgram, SaysInTheReportWhatOfTheReferenceDataItCouldNotRead)
     const QString limits = QDir::home().filePath("TRQ/data/limits.xml");
     const auto cleanUp = qScopeGuard([&] { QFile::remove(limits); });
     writeFile(limits, QString(R"(<data><limit name="Site" begin="900000000" end="1000000000" measureunit="0">
-        <level frequency="1000000000">%1 30</level></limit></data>)")
+        <level frequency="1000000000">%1 30</level></limit>
+        <limit name="Unit" measureunit="V/m"><level frequency="1 GHz">3</level></limit></data>)")
                           .arg(QChar(0x2212))
                           .toUtf8());
     writeFile("roof.tdr", recordingText({sweepWith({{950, -20}})}));
@@ -103,10 +104,15 @@ TEST(ReportProgram, SaysInTheReportWhatOfTheReferenceDataItCouldNotRead)
     const QString said = QString("The limit 'Site' in the limits file '%1' leaves out its value '%2 30', which is no "
                                  "number: its curve runs on from the points beside it.")
                              .arg(limits, QChar(0x2212));
-    EXPECT_EQ(outcome.complaints, QStringList("trq-report: " + said));
+    const QString unit =
+        QString("The limit 'Unit' in the limits file '%1' is left out: its unit 'V/m' is no number of a unit.")
+            .arg(limits);
+    EXPECT_EQ(outcome.complaints, QStringList({"trq-report: " + said, "trq-report: " + unit}));
+    // A paragraph each, as the report's own notices.
     EXPECT_THAT(readFile("test.html").toStdString(),
                 testing::AllOf(testing::HasSubstr("<div class=\"block report-notices\">"),
-                               testing::HasSubstr(("<p>" + said + "</p>").toStdString())));
+                               testing::HasSubstr(("<p>" + said + "</p>").toStdString()),
+                               testing::HasSubstr(("<p>" + unit + "</p>").toStdString())));
 }
 
 TEST(ReportProgram, MakesAWellFormedReportOfTheExample)

@@ -13,25 +13,56 @@ using namespace ZLimitFormat;
 
 namespace {
 
+/// A begin or an end that is no number of hertz reads as if it were missing.
 ZFrequency wholeHertz(const QDomElement &element, const QString &attribute, qint64 fallback)
 {
-    return {element.hasAttribute(attribute) ? element.attribute(attribute).toLongLong() : fallback, ZFrequency::Hz};
+    return {wholeHertzOf(element.attribute(attribute), false).value_or(fallback), ZFrequency::Hz};
 }
 
-/// The texts of the values of a limit that are no number, which are left out as those that are not finite.
-using Unread = QStringList;
+/// What of a limit the reading could not take as the file writes it.
+struct Unread
+{
+    QStringList values;         ///< Of sections and levels, which are left out as those that are not finite.
+    QStringList frequencies;    ///< Of sections and levels, which are left out.
+    QStringList interpolations; ///< Read as if they were missing.
+    QString begin;              ///< Read as if it were missing.
+    QString end;
+    QString unit; ///< The limit is left out.
+};
 
 /// Whether \a text, which a value of a limit was given, is no number at all, and so left out; it is noted in \a unread.
 bool isUnread(const QString &text, Unread &unread)
 {
     if (ZNumberText::toDouble(text))
         return false;
-    unread.append(text);
+    unread.values.append(text);
     return true;
+}
+
+/// Whether a frequency of \a element, one of \a attributes, is a slip, which leaves the section or level out; the
+/// first is noted in \a unread.
+bool isUnreadFrequency(const QDomElement &element, std::initializer_list<QLatin1String> attributes,
+                       bool (*reads)(const QString &), Unread &unread)
+{
+    for (const QLatin1String &attribute : attributes) {
+        if (isSlip(element, attribute, reads)) {
+            unread.frequencies.append(element.attribute(attribute));
+            return true;
+        }
+    }
+    return false;
+}
+
+void noteInterpolation(const QDomElement &element, Unread &unread)
+{
+    if (isSlip(element, Attribute::Interpolation, Reads::unsignedNumber))
+        unread.interpolations.append(element.attribute(Attribute::Interpolation));
 }
 
 void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &unread)
 {
+    if (isUnreadFrequency(section, {Attribute::BeginFrequency, Attribute::EndFrequency}, Reads::finite, unread))
+        return;
     // An absent value reads as 0; one that the file gives has to be a number.
     const auto isLeftOut = [&](const QString &attribute) {
         const QString text = section.attribute(attribute);
@@ -40,6 +71,7 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &u
     const bool beginLeftOut = isLeftOut(Attribute::BeginValue);
     if (isLeftOut(Attribute::EndValue) || beginLeftOut)
         return;
+    noteInterpolation(section, unread);
     limit.addSection(fractionalHertz(section, Attribute::BeginFrequency),
                      fractionalHertz(section, Attribute::EndFrequency),
                      number(section.attribute(Attribute::BeginValue)), number(section.attribute(Attribute::EndValue)),
@@ -48,13 +80,22 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &u
 
 void readLevel(const QDomElement &level, ZLimitUserdefined &limit, Unread &unread)
 {
-    if (isNonFinite(level.text()) || isUnread(level.text(), unread))
+    if (isUnreadFrequency(level, {Attribute::Frequency}, Reads::unsignedWhole, unread) || isNonFinite(level.text())
+        || isUnread(level.text(), unread))
         return;
+    noteInterpolation(level, unread);
     limit.addLevel(unsignedHertz(level, Attribute::Frequency), number(level.text()), levelMode(level));
 }
 
 std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread &unread)
 {
+    const auto slipOf = [&element](const QString &attribute, bool (*reads)(const QString &)) {
+        return isSlip(element, attribute, reads) ? element.attribute(attribute) : QString();
+    };
+    unread.begin = slipOf(Attribute::Begin, Reads::signedWhole);
+    unread.end = slipOf(Attribute::End, Reads::signedWhole);
+    unread.unit = slipOf(Attribute::Unit, Reads::unsignedNumber);
+
     auto limit = std::make_unique<ZLimitUserdefined>(
         element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element),
         wholeHertz(element, Attribute::Begin, 0), wholeHertz(element, Attribute::End, DefaultEndHertz),
@@ -70,9 +111,14 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
 }
 
 /// Why \a limit, read from the file at \a path, cannot rate a level; empty when it can. A level over a limit of 0 or
-/// less in a linear unit would be an infinite or a negative ratio, which rates the weakest point as the worst.
-QString refusal(const ZLimitUserdefined &limit, const QString &path)
+/// less in a linear unit would be an infinite or a negative ratio, which rates the weakest point as the worst. A unit
+/// that is no number would be dBm, and rate levels against a limit of another quantity.
+QString refusal(const ZLimitUserdefined &limit, const QString &path, const Unread &unread)
 {
+    if (!unread.unit.isNull()) {
+        return ZLimit::tr("The limit '%1' in the limits file '%2' is left out: its unit '%3' is no number of a unit.")
+            .arg(limit.name(), path, unread.unit);
+    }
     const emu_entry *unit = emu_find(limit.measureUnit());
     if (!unit) {
         return ZLimit::tr("The limit '%1' in the limits file '%2' is left out: its unit %3 does not exist.")
@@ -85,17 +131,52 @@ QString refusal(const ZLimitUserdefined &limit, const QString &path)
     return {};
 }
 
-/// What the reader of the limits file at \a path is to learn of the \a unread values of \a limit.
-QString unreadText(const ZLimit &limit, const QString &path, const Unread &unread)
+/// What the reader of the limits file at \a path is to learn of what the reading of \a limit took for another thing
+/// than the file writes.
+QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &unread)
 {
-    if (unread.size() == 1) {
-        return ZLimit::tr("The limit '%1' in the limits file '%2' leaves out its value '%3', which is no number: its "
-                          "curve runs on from the points beside it.")
-            .arg(limit.name(), path, unread.first());
+    const QString name = limit.name();
+    const auto said = [&](const QString &what) {
+        return ZLimit::tr("The limit '%1' in the limits file '%2' %3").arg(name, path, what);
+    };
+    QStringList texts;
+    if (!unread.begin.isNull()) {
+        texts << said(ZLimit::tr("has the begin '%1', which is no number of hertz: it begins at 0 Hz, as a "
+                                 "limit without a begin does.")
+                          .arg(unread.begin));
     }
-    return ZLimit::tr("The limit '%1' in the limits file '%2' leaves out %3 values that are no number, the first '%4': "
-                      "its curve runs on from the points beside them.")
-        .arg(limit.name(), path, QString::number(unread.size()), unread.first());
+    if (!unread.end.isNull()) {
+        texts << said(ZLimit::tr("has the end '%1', which is no number of hertz: it ends at 30 GHz, as a limit "
+                                 "without an end does.")
+                          .arg(unread.end));
+    }
+    if (unread.frequencies.size() == 1) {
+        texts << said(ZLimit::tr("leaves out the frequency '%1', which is no number of hertz, and its value: its "
+                                 "curve runs on from the points beside it.")
+                          .arg(unread.frequencies.first()));
+    } else if (!unread.frequencies.isEmpty()) {
+        texts << said(ZLimit::tr("leaves out %1 frequencies that are no number of hertz, the first '%2', and their "
+                                 "values: its curve runs on from the points beside them.")
+                          .arg(QString::number(unread.frequencies.size()), unread.frequencies.first()));
+    }
+    if (unread.values.size() == 1) {
+        texts << said(ZLimit::tr("leaves out its value '%1', which is no number: its curve runs on from the points "
+                                 "beside it.")
+                          .arg(unread.values.first()));
+    } else if (!unread.values.isEmpty()) {
+        texts << said(ZLimit::tr("leaves out %1 values that are no number, the first '%2': its curve runs on from the "
+                                 "points beside them.")
+                          .arg(QString::number(unread.values.size()), unread.values.first()));
+    }
+    if (unread.interpolations.size() == 1) {
+        texts << said(ZLimit::tr("has the interpolation '%1', which is no number: it is read as if it were missing.")
+                          .arg(unread.interpolations.first()));
+    } else if (!unread.interpolations.isEmpty()) {
+        texts << said(ZLimit::tr("has %1 interpolations that are no number, the first '%2': they are read as if they "
+                                 "were missing.")
+                          .arg(QString::number(unread.interpolations.size()), unread.interpolations.first()));
+    }
+    return texts;
 }
 
 bool fail(const QString &text, QString *error)
@@ -129,9 +210,11 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
          element = element.nextSiblingElement(Tag::Limit)) {
         Unread unread;
         std::unique_ptr<ZLimitUserdefined> limit = readLimit(element, unread);
-        if (!unread.isEmpty() && refused)
-            refused->append(unreadText(*limit, path, unread));
-        if (const QString reason = refusal(*limit, path); reason.isEmpty()) {
+        const QString reason = refusal(*limit, path, unread);
+        // Of a limit that is left out for its unit, only that is told.
+        if (refused && unread.unit.isNull())
+            refused->append(unreadTexts(*limit, path, unread));
+        if (reason.isEmpty()) {
             limits.append(limit.release());
         } else {
             qCDebug(lcProcessing, "%s", qUtf8Printable(reason));

@@ -11,7 +11,8 @@
 #include <limits>
 #include <optional>
 
-/// What ZLimit::readAll() and the limit editor's model agree on about the limits file. Text that is no number is 0.
+/// What ZLimit::readAll() and the limit editor's model agree on about the limits file. Text that is no number is 0,
+/// unless isSlip() tells otherwise.
 namespace ZLimitFormat {
 
 namespace Tag {
@@ -52,20 +53,73 @@ inline bool isNonFinite(const QString &text)
     return value && !std::isfinite(*value);
 }
 
+/// A unit or an interpolation that is no number reads as if it were missing.
 inline uint unsignedNumber(const QDomElement &element, const QString &attribute, uint fallback)
 {
-    return element.hasAttribute(attribute) ? element.attribute(attribute).toUInt() : fallback;
+    bool isNumber = false;
+    const uint number = element.attribute(attribute).toUInt(&isNumber);
+    return isNumber ? number : fallback;
+}
+
+/// A whole number of hertz, which a text with decimals or an exponent ("5e3") is rounded to; none where the text is
+/// no number, or a negative one for an \a isUnsigned frequency.
+inline std::optional<qint64> wholeHertzOf(const QString &text, bool isUnsigned)
+{
+    constexpr qint64 Highest = std::numeric_limits<qint64>::max();
+    bool isNumber = false;
+    if (isUnsigned) {
+        if (const quint64 hertz = text.toULongLong(&isNumber); isNumber)
+            return qint64(std::min<quint64>(hertz, Highest));
+    } else if (const qint64 hertz = text.toLongLong(&isNumber); isNumber) {
+        return hertz;
+    }
+    // Beyond 2^63 a double is no longer exact; such a frequency means no limit that exists.
+    const std::optional<double> number = ZNumberText::toFinite(text);
+    if (!number || (isUnsigned && *number < 0) || std::abs(*number) >= 0x1p63)
+        return std::nullopt;
+    return std::llround(*number);
 }
 
 inline ZFrequency unsignedHertz(const QDomElement &element, const QString &attribute, qint64 fallback = 0)
 {
-    const quint64 hertz = element.hasAttribute(attribute) ? element.attribute(attribute).toULongLong() : fallback;
-    return {std::min<quint64>(hertz, std::numeric_limits<qint64>::max()), ZFrequency::Hz};
+    return {wholeHertzOf(element.attribute(attribute), true).value_or(fallback), ZFrequency::Hz};
 }
 
 inline ZFrequency fractionalHertz(const QDomElement &element, const QString &attribute)
 {
     return {number(element.attribute(attribute)), ZFrequency::Hz};
+}
+
+/// How each attribute of a number is read; the text of one that none of them reads is a slip, not 0.
+namespace Reads {
+inline bool signedWhole(const QString &text)
+{
+    return wholeHertzOf(text, false).has_value();
+}
+
+inline bool unsignedWhole(const QString &text)
+{
+    return wholeHertzOf(text, true).has_value();
+}
+
+inline bool unsignedNumber(const QString &text)
+{
+    bool isNumber = false;
+    text.toUInt(&isNumber);
+    return isNumber;
+}
+
+inline bool finite(const QString &text)
+{
+    return ZNumberText::toFinite(text).has_value();
+}
+} // namespace Reads
+
+/// Whether \a element gives \a attribute, as a text that \a reads finds no number in. The reading would take such a
+/// slip for 0: a point at 0 Hz, a limit that ends there, a limit in dBm.
+inline bool isSlip(const QDomElement &element, const QString &attribute, bool (*reads)(const QString &))
+{
+    return element.hasAttribute(attribute) && !reads(element.attribute(attribute));
 }
 
 inline ZLimitUserdefined::InterpolationMode sectionMode(const QDomElement &section)

@@ -221,6 +221,61 @@ TEST(LimitsFile, LeavesOutAValueThatIsNoNumberAndSaysSo)
                                        .arg(path)));
 }
 
+// Each slip would have been 0: a point at 0 Hz, a section from 0 Hz, a section without interpolation, a limit that
+// ends at 0 Hz, a limit in dBm.
+TEST(LimitsFile, ReadsAFrequencyUnitOrInterpolationThatIsNoNumberAsNoneAndSaysSo)
+{
+    const QString path = writeFile("limits.xml", R"(<data>
+        <limit name="Points">
+            <level frequency="100" interpolation="1">10</level> <level frequency="1 kHz">99</level>
+            <level frequency="300">30</level> <level frequency=" 600 ">60</level>
+            <section beginFrequency="400" endFrequency="500" beginValue="40" endValue="50" interpolation="lin"/>
+            <section beginFrequency="7OO" endFrequency="800" beginValue="5" endValue="5"/>
+        </limit>
+        <limit name="Bounds" begin="1O" end="6 GHz"><level frequency="100">10</level><level frequency="200">20</level>
+        </limit>
+        <limit name="Unit" measureunit="V/m"><level frequency="x">10</level></limit>
+    </data>)");
+
+    QList<const ZLimit *> limits;
+    QStringList refused;
+    const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+    ASSERT_EQ(limits.size(), 2);
+    expectCurve(*limits[0], {{50, 10}, {100, 10}, {150, 30}, {450, 45}, {550, 60}, {650, 60}, {750, 60}});
+    expectCurve(*limits[1], {{150, 20}, {1e9, 20}});
+    EXPECT_EQ(limits[1]->begin(), hz(0));
+    EXPECT_EQ(limits[1]->end(), hz(30e9));
+
+    const auto said = [&](const QString &name, const QString &what) {
+        return QString("The limit '%1' in the limits file '%2' %3").arg(name, path, what);
+    };
+    EXPECT_EQ(refused, QStringList({
+                           said("Points", "leaves out 2 frequencies that are no number of hertz, the first '1 kHz', "
+                                          "and their values: its curve runs on from the points beside them."),
+                           said("Points", "has the interpolation 'lin', which is no number: it is read as if it were "
+                                          "missing."),
+                           said("Bounds", "has the begin '1O', which is no number of hertz: it begins at 0 Hz, "
+                                          "as a limit without a begin does."),
+                           said("Bounds", "has the end '6 GHz', which is no number of hertz: it ends at 30 GHz, "
+                                          "as a limit without an end does."),
+                           said("Unit", "is left out: its unit 'V/m' is no number of a unit."),
+                       }));
+
+    // A number with decimals or an exponent is rounded to whole hertz where those are read, and a level's frequency
+    // is no negative one.
+    writeFile("limits.xml", R"(<data><limit name="L" end="2.5e3"><level frequency="1e3">1</level>
+        <level frequency="1999.5" interpolation="1">2</level><level frequency="-5">9</level></limit></data>)");
+    refused.clear();
+    qDeleteAll(std::exchange(limits, {}));
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+    ASSERT_EQ(limits.size(), 1);
+    EXPECT_EQ(limits[0]->end(), hz(2500));
+    expectCurve(*limits[0], {{0, 1}, {1000, 1}, {1500, 1.5}, {3000, 2}});
+    EXPECT_EQ(refused, QStringList(said("L", "leaves out the frequency '-5', which is no number of hertz, and its "
+                                             "value: its curve runs on from the points beside it.")));
+}
+
 TEST(LimitsFile, LeavesOutALimitThatCannotRateAndSaysWhy)
 {
     const QString path = writeFile("limits.xml", R"(<data>

@@ -92,7 +92,7 @@ TEST_F(LimitModel, LoadsWithDefaultsAndSavesTheSame)
 
     const QStringList expected = {
         "|0.0000000|30000.0000000|9|||||||",
-        "L|0.0000000|0.0000000|0|kept|red|||||",
+        "L|0.0000000|0.0050000|0|kept|red|||||",
         "||||||0.0050000|0.0060000|87|87|1",
         "|||||||0.0015000||1.23457|0",
     };
@@ -151,6 +151,29 @@ TEST_F(LimitModel, KeepsAValueThatIsNoNumberAsItWasWritten)
     ASSERT_TRUE(model.loadFromFile("again.xml"));
     EXPECT_EQ(rows(), expected);
     EXPECT_TRUE(readFile("again.xml").contains(("beginValue=\"" + minus + "\"").toUtf8()));
+}
+
+// So are a frequency and an interpolation; a section whose begin is such a slip stays a section.
+TEST_F(LimitModel, KeepsAFrequencyOrInterpolationThatIsNoNumberAsItWasWritten)
+{
+    ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", R"(<data><limit name="L" begin="1O" end="6 GHz">
+            <level frequency="1 kHz">10</level> <level frequency="2000" interpolation="step">20</level>
+            <level frequency="">30</level>
+            <section beginFrequency="3OOO" endFrequency="4000" beginValue="1" endValue="2"/>
+            <section beginFrequency="5000" endFrequency="6e3" beginValue="1" endValue="2" interpolation="lin"/>
+        </limit></data>)")));
+    const QStringList expected = {
+        "L|1O|6 GHz|9|||||||", "||||||3OOO|0.0040000|1|2|1", "||||||0.0050000|0.0060000|1|2|lin",
+        "|||||||1 kHz||10|0",  "|||||||0.0020000||20|step",  "|||||||||30|0"};
+    EXPECT_EQ(rows(), expected);
+
+    ASSERT_TRUE(model.saveToFile("again.xml"));
+    ASSERT_TRUE(model.loadFromFile("again.xml"));
+    EXPECT_EQ(rows(), expected);
+    const QByteArray saved = readFile("again.xml");
+    for (const char *written : {R"(begin="1O")", R"(end="6 GHz")", R"(beginFrequency="3OOO")", R"(frequency="1 kHz")",
+                                R"(interpolation="step")", R"(interpolation="lin")", R"(frequency="")"})
+        EXPECT_TRUE(saved.contains(written)) << written << "\n" << saved.constData();
 }
 
 TEST_F(LimitModel, FrequenciesTakeAFixedFormThatSorts)
