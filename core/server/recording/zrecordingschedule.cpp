@@ -61,6 +61,24 @@ QDateTime firstMomentAt(const QDate &date, const QTime &time)
     return first.isValid() ? first.toLocalTime() : QDateTime(date, time);
 }
 
+/// Whether a loop's text says yes or no; none for a slip. "no" or "off" taken for yes would loop a batch meant to run
+/// once, and keep its finished tasks in the file.
+std::optional<bool> loopOf(const QString &text)
+{
+    const QString word = text.trimmed().toLower();
+    for (const char *no : {"", "false", "no", "off"}) {
+        if (word == QLatin1String(no))
+            return false;
+    }
+    for (const char *yes : {"true", "yes", "on"}) {
+        if (word == QLatin1String(yes))
+            return true;
+    }
+    bool isNumber = false;
+    const qint64 number = word.toLongLong(&isNumber);
+    return isNumber ? std::optional<bool>(number != 0) : std::nullopt;
+}
+
 /// A slip in a task would record the wrong band or length under the task's own name: such a task is refused, with
 /// the reason in \a refusal.
 ZRecordingSchedule::Task readTask(const QSettings &file, QString *refusal)
@@ -93,7 +111,11 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
     for (const QString &group : qAsConst(groups)) {
         file.beginGroup(group);
         if (group == QLatin1String(ControlGroup)) {
-            schedule.loop = file.value(QStringLiteral("loop")).toBool();
+            const QString loop = ZServerConfig::text(file, "loop");
+            const std::optional<bool> loops = loopOf(loop);
+            schedule.loop = loops.value_or(false);
+            if (!loops)
+                schedule.loopSlip = loop;
             schedule.start = ZServerConfig::text(file, "start");
         } else {
             QString refusal;
@@ -120,6 +142,8 @@ int ZRecordingSchedule::duration_To_msec(int duration, const QString &unit)
 
 QString ZRecordingSchedule::defect() const
 {
+    if (!loopSlip.isNull())
+        return QStringLiteral("its loop \"%1\" is neither true nor false").arg(loopSlip);
     if (tasks.isEmpty())
         return QFile::exists(path) ? QStringLiteral("it has no tasks") : QStringLiteral("it does not exist");
 

@@ -35,4 +35,5 @@ struct ZMARVILOX_EXPORT ZRecordingSchedule
     QStringList refused;
     QString start;
     bool loop = false;
+    QString loopSlip; ///< The text of a loop that is neither true nor false, which no task runs with.
 };

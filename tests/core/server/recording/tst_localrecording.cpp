@@ -157,6 +157,8 @@ TEST_F(LocalRecording, AStartThatFailsSaysWhyAndLeavesNoFile)
     expectRefusal("BREC 1", taskFile + ": it has no tasks) ", Unreadable);
     writeFile(TaskFile, "[control]\nstart=25:00\n" + task("a", "Low"));
     expectRefusal("BREC 1", taskFile + ": its start time is invalid) ", Unreadable);
+    writeFile(TaskFile, "[control]\nloop=ja\n" + task("a", "Low"));
+    expectRefusal("BREC 1", taskFile + ": its loop \"ja\" is neither true nor false) ", Unreadable);
     writeFile(TaskFile, "[control]\nloop=1\n" + task("a", "Low", "0") + task("b", "Idle", "0"));
     expectRefusal("BREC 1", taskFile + ": its loop takes no time) ", Unreadable);
 
@@ -537,6 +539,42 @@ TEST(RecordingSchedule, StartsAtTheFirstMomentTheClockShowsTheStartTime)
         const QDateTime due = schedule.firstStart(c.now.toLocalTime());
         EXPECT_EQ(due.toUTC(), c.due) << c.start << " at " << c.now.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(due.toString("hh:mm"), c.due.toLocalTime().toString("hh:mm")) << c.start;
+    }
+}
+
+// "no" taken for yes would loop a batch meant to run once and keep its finished tasks; a word that is neither runs
+// nothing and says why.
+TEST(RecordingSchedule, ReadsItsLoopAsYesOrNoAndRunsNoTaskWithALoopThatIsNeither)
+{
+    const struct
+    {
+        const char *control;
+        bool loop;
+        const char *defect;
+    } cases[] = {
+        {"", false, ""},
+        {"loop=\n", false, ""},
+        {"loop=False\n", false, ""},
+        {"loop=0\n", false, ""},
+        {"loop=No\n", false, ""},
+        {"loop=off\n", false, ""},
+        {"loop=true\n", true, ""},
+        {"loop=1\n", true, ""},
+        {"loop=2\n", true, ""},
+        {"loop= yes \n", true, ""},
+        {"loop=ON\n", true, ""},
+        {"loop=ja\n", false, "its loop \"ja\" is neither true nor false"},
+        {"loop=ture\n", false, "its loop \"ture\" is neither true nor false"},
+    };
+    int file = 0;
+    for (const auto &c : cases) {
+        // A file of its own each: within a second, a file of the same size may be read from the cache of the last.
+        const QString path = QString("loop-%1.ini").arg(++file);
+        writeFile(path, QByteArray("[control]\n") + c.control + task("a", "Low"));
+        const ZRecordingSchedule schedule = ZRecordingSchedule::read(path);
+        EXPECT_EQ(schedule.loop, c.loop) << c.control;
+        EXPECT_EQ(schedule.defect(), c.defect) << c.control;
+        EXPECT_EQ(schedule.tasks.size(), 1) << c.control;
     }
 }
 
