@@ -52,6 +52,10 @@ public:
     /// the decimal separator. Never fails: a text without a suffix is in hertz, one without digits is 0 Hz.
     explicit ZFrequency(const char *text);
     explicit ZFrequency(const QString &text);
+    /// Whether \a text is one number, with a decimal comma or point, and a unit or its first letters at most, which
+    /// the constructor from a text reads as written. "91O MHz" reads as 91 MHz, "1.000.000 Hz" as 1 Hz and "1 000 MHz"
+    /// as 1 MHz: none of them is plain.
+    static bool isPlainText(const QString &text);
 
     /// The unit named in \a text, in any letter case; the beginning of a suffix at the end of the text is enough.
     static Unit unitForSuffix(const char *text);

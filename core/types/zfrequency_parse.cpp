@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -24,10 +25,18 @@ constexpr char toLower(char c)
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
+constexpr bool isLetter(char c)
+{
+    return toLower(c) >= 'a' && toLower(c) <= 'z';
+}
+
+constexpr ZFrequency::Unit PlainUnits[] = {ZFrequency::Hz,  ZFrequency::kHz, ZFrequency::MHz,
+                                           ZFrequency::GHz, ZFrequency::THz, ZFrequency::dHz};
+
 ZFrequency::Unit unitStartingWith(char letter)
 {
     using F = ZFrequency;
-    for (const F::Unit unit : {F::Hz, F::kHz, F::MHz, F::GHz, F::THz, F::dHz}) {
+    for (const F::Unit unit : PlainUnits) {
         if (toLower(*F::suffixForUnit(unit)) == letter)
             return unit;
     }
@@ -138,6 +147,24 @@ ZFrequency::ZFrequency(const char *text)
 ZFrequency::ZFrequency(const QString &text)
     : ZFrequency(text.toLatin1().constData())
 {
+}
+
+bool ZFrequency::isPlainText(const QString &text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    qsizetype numberEnd = trimmed.size();
+    while (numberEnd > 0 && isLetter(trimmed[numberEnd - 1].toLatin1()))
+        --numberEnd;
+    if (const QStringView letters = trimmed.mid(numberEnd); !letters.isEmpty()) {
+        const auto begins = [letters](Unit unit) {
+            const QLatin1String suffix(suffixForUnit(unit));
+            return letters.size() <= suffix.size()
+                && QStringView(letters).compare(suffix.left(int(letters.size())), Qt::CaseInsensitive) == 0;
+        };
+        if (std::none_of(std::begin(PlainUnits), std::end(PlainUnits), begins))
+            return false;
+    }
+    return ZNumberText::toFiniteWithAnyDecimalMark(trimmed.left(numberEnd).trimmed()).has_value();
 }
 
 ZFrequency::Unit ZFrequency::unitForSuffix(const char *text)

@@ -166,6 +166,10 @@ public:
                             QString *refusal = nullptr);
     /// Why the channel plan of @p profile is refused, as a sentence for the user; empty when it is not.
     static QString planRefusal(const ZProfile &profile);
+    /// What the channel plan of @p profile reads other than written, a phrase each: a frequency that is no plain one
+    /// (ZFrequency::isPlainText()), which is read as well as it can be ("91O MHz" as 91 MHz), and a number of channels
+    /// that is no whole number, which is read as 0.
+    static QStringList planSlips(const ZProfile &profile);
 
     /// Adds the rows of an EFIS CSV export that are valid today to @p parent, as providers, and fits the parent's range
     /// to them. Returns false and changes nothing if there is no such row.

@@ -3,6 +3,8 @@
 #include "data/channels/channelxml_p.h"
 #include "data/channels/zchannelinfo_p.h"
 
+#include "core/processing/profiles/zprofile.h"
+
 #include <QCoreApplication>
 
 #include <memory>
@@ -35,6 +37,48 @@ ZFrequency readBound(const QDomElement &element)
     if (ZFrequency::unitForSuffix(text.toLatin1().constData()) == ZFrequency::AutoUnit)
         return plainFrequency(text, ZFrequency::MHz);
     return ZFrequency(text);
+}
+
+/// Notes in @p slips what of the range @p element, and of the ranges in it, is read other than written. @p where names
+/// the range.
+void collectSlips(const QDomElement &element, const QString &where, QStringList &slips)
+{
+    const auto translate = [](const char *text) { return QCoreApplication::translate("ZChannelInfo", text); };
+    const auto noteFrequency = [&](const QString &what, const QString &text, const ZFrequency &read) {
+        if (!ZFrequency::isPlainText(text)) {
+            slips << translate("the %1 \"%2\" of %3 is no plain frequency and is read as %4")
+                         .arg(what, text, where, ZChannelInfo::frequencyText(read));
+        }
+    };
+    for (const QDomElement &child : childElements(element)) {
+        if (hasName(child, Tag::Range)) {
+            const QString label = child.attribute(Attribute::Label);
+            collectSlips(child, translate("the range '%1'").arg(label), slips);
+        } else if (hasName(child, Tag::Begin) || hasName(child, Tag::End)) {
+            noteFrequency(child.tagName(), child.text(), readBound(child));
+        } else if (hasName(child, Tag::Mirror)) {
+            noteFrequency(child.tagName(), child.text(), ZFrequency(child.text()));
+        } else if (hasName(child, Tag::Channels)) {
+            const QString channels = translate("the channels of %1").arg(where);
+            for (const QLatin1String &key : {Key::Start, Key::Width, Key::Space}) {
+                if (child.hasAttribute(key)) {
+                    const QString text = child.attribute(key);
+                    if (!ZFrequency::isPlainText(text)) {
+                        slips << translate("the %1 \"%2\" of %3 is no plain frequency and is read as %4")
+                                     .arg(key, text, channels, ZChannelInfo::frequencyText(ZFrequency(text)));
+                    }
+                }
+            }
+            for (const QLatin1String &key : {Key::First, Key::Count, Key::Step}) {
+                bool isNumber = false;
+                child.attribute(key, Value::DefaultNumber).toInt(&isNumber);
+                if (!isNumber) {
+                    slips << translate("the %1 \"%2\" of %3 is no whole number and is read as 0")
+                                 .arg(key, child.attribute(key), channels);
+                }
+            }
+        }
+    }
 }
 
 void shiftDefinitions(const QDomElement &element, const ZFrequency &shift)
@@ -224,6 +268,13 @@ void ZChannelInfo::XmlReader::readDefinition(const QDomElement &element)
         {Key::Step, number(Key::Step)},
         {Key::Color, color},
     });
+}
+
+QStringList ZChannelInfo::planSlips(const ZProfile &profile)
+{
+    QStringList slips;
+    collectSlips(profile.channelData(), QCoreApplication::translate("ZChannelInfo", "its channel plan"), slips);
+    return slips;
 }
 
 QList<ZChannelInfo *> ZChannelInfo::processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,

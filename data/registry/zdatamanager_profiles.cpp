@@ -39,6 +39,10 @@ bool ZDataManagerPrivate::acceptProfile(ZProfile *profile)
     const QString refusal = ZChannelInfo::planRefusal(*profile);
     if (refusal.isEmpty()) {
         refusedProfileFiles.remove(fileName);
+        if (const QStringList slips = profile->slips() + ZChannelInfo::planSlips(*profile); !slips.isEmpty()) {
+            emit q->error(ZDataManager::tr("The profile file '%1' is read other than written: %2.")
+                              .arg(fileName, slips.join(QLatin1String("; "))));
+        }
         return true;
     }
 

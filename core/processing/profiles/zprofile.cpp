@@ -223,6 +223,11 @@ QMap<QString, float> ZProfile::settings() const
     return d->settings;
 }
 
+QStringList ZProfile::slips() const
+{
+    return d->slips;
+}
+
 void ZProfile::updateSetting(const QString &name, float value)
 {
     if (d->settings.value(name, MissingSetting) == value)

@@ -133,6 +133,10 @@ public:
 
     /// The values of device variables, in the device's own units, by the long names of the variables.
     QMap<QString, float> settings() const;
+    /// What of its element the profile did not read as written, a phrase each: a setting that is no number, which is
+    /// left out, and a begin or an end that is no plain frequency (ZFrequency::isPlainText()), which is read as well
+    /// as it can be.
+    QStringList slips() const;
     /// Sets a variable. -999 stands for "no value", so it does not add a variable that the profile lacks.
     void updateSetting(const QString &name, float value);
     void clearSetting(const QString &name);

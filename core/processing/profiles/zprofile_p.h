@@ -39,4 +39,5 @@ public:
     ZFrequency begin;
     ZFrequency end;
     MarviloxDeviceType validDevice = MarviloxDeviceType::Unknown;
+    QStringList slips; ///< What of the element was not read as written.
 };

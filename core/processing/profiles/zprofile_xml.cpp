@@ -89,6 +89,9 @@ void readSettings(const QDomElement &element, ZProfilePrivate &profile)
             const QString origin = profile.source.isEmpty() ? profile.id : profile.source;
             qCWarning(lcProcessing, "%s: the setting %s is left out, as \"%s\" is no number", qUtf8Printable(origin),
                       qUtf8Printable(name), qUtf8Printable(setting.text()));
+            profile.slips << ZProfile::tr("its setting %1 \"%2\" is no number and is left out, so the analyser keeps "
+                                          "its own")
+                                 .arg(name, setting.text());
         }
     }
 }
@@ -172,10 +175,18 @@ void ZProfile::parseXml(const QDomElement &element)
     readTexts(element, Tag::label, d->labels);
     readTexts(element, Tag::desc, d->descriptions);
 
-    if (const QDomElement begin = element.firstChildElement(Tag::begin); !begin.isNull())
-        d->begin = ZFrequency(begin.text());
-    if (const QDomElement end = element.firstChildElement(Tag::end); !end.isNull())
-        d->end = ZFrequency(end.text());
+    const auto readFrequency = [this, &element](const char *tag, ZFrequency &frequency) {
+        const QDomElement bound = element.firstChildElement(tag);
+        if (bound.isNull())
+            return;
+        frequency = ZFrequency(bound.text());
+        if (!ZFrequency::isPlainText(bound.text())) {
+            d->slips << tr("its %1 \"%2\" is no plain frequency and is read as %3")
+                            .arg(QLatin1String(tag), bound.text(), frequency.formatString(QStringLiteral("%1 %2")));
+        }
+    };
+    readFrequency(Tag::begin, d->begin);
+    readFrequency(Tag::end, d->end);
     if (const QDomElement device = element.firstChildElement(Tag::device); !device.isNull())
         d->validDevice = familyNamedIn(device.text());
     if (const QDomElement overlay = element.firstChildElement(Tag::display); !overlay.isNull()) {

@@ -171,10 +171,15 @@ QString ZServerConnectionPrivate::sweepProfile(const ZCommandLine &line)
     if (!profile)
         return QStringLiteral("Profile %1 does not exist on JYD").arg(name);
 
+    const QStringList slips = profile->slips();
     ZServerProfile::apply(std::move(profile), *processor);
     // The profile's name becomes the label that every client sees.
     nameProfile(name);
-    return QStringLiteral("Applied profile %1").arg(name);
+    if (slips.isEmpty())
+        return QStringLiteral("Applied profile %1").arg(name);
+    const QString slipText = slips.join(QLatin1String("; "));
+    logError(QStringLiteral("The profile %1 is read other than written: %2").arg(name, slipText));
+    return QStringLiteral("Applied profile %1; read other than written: %2").arg(name, slipText);
 }
 
 QString ZServerConnection::tracePackage(const ZSweep &sweep) const

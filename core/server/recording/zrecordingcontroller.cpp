@@ -270,14 +270,19 @@ bool ZRecordingControllerPrivate::readSchedule()
 {
     schedule = ZRecordingSchedule::read(
         ZServerConfig::pathIn(*settings, ZServerConfig::TaskFolder, QLatin1String(TaskFileName)));
-    // A profile that cannot be read would record the band of the task before under this task's name.
+    // A profile that cannot be read would record the band of the task before under this task's name, and one that is
+    // read other than written another band, or with the analyser's own setting.
     for (int i = schedule.tasks.size() - 1; i >= 0; --i) {
         const ZRecordingSchedule::Task task = schedule.tasks.at(i);
-        if (task.name == QLatin1String(PauseTaskName) || task.file.isEmpty() || !isReady()
-            || ZServerProfile::load(*settings, task.file, *device))
+        if (task.name == QLatin1String(PauseTaskName) || task.file.isEmpty() || !isReady())
+            continue;
+        const std::unique_ptr<ZProfile> profile = ZServerProfile::load(*settings, task.file, *device);
+        if (profile && profile->slips().isEmpty())
             continue;
         schedule.tasks.removeAt(i);
-        schedule.refuseTask(task, QStringLiteral("its profile %1 cannot be read").arg(task.file));
+        schedule.refuseTask(task, profile ? QStringLiteral("its profile %1 is read other than written: %2")
+                                                .arg(task.file, profile->slips().join(QLatin1String("; ")))
+                                          : QStringLiteral("its profile %1 cannot be read").arg(task.file));
     }
     for (const QString &refusal : std::as_const(schedule.refused))
         logError(QStringLiteral("Local recorder refuses %1 of %2").arg(refusal, schedule.path));

@@ -144,6 +144,23 @@ TEST(Profile, LeavesOutANamelessSettingAndOneThatIsNoNumber)
                                            "a: the setting D is left out, as \"1e39\" is no number"}));
 }
 
+// A band read other than written would be measured, or recorded by a batch, without a word.
+TEST(Profile, TellsWhatItReadsOtherThanWritten)
+{
+    const ZProfile slipped(
+        QByteArray("<profile id='a'><begin>24OO MHz</begin><end>2483,5 MHz</end>"
+                   "<setting variable='A'>1O</setting><setting variable='B'>2,5</setting></profile>"));
+    EXPECT_EQ(slipped.begin(), ZFrequency(24, ZFrequency::MHz));
+    EXPECT_EQ(slipped.end(), ZFrequency(2483.5, ZFrequency::MHz));
+    EXPECT_EQ(slipped.slips(),
+              QStringList({"its setting A \"1O\" is no number and is left out, so the analyser keeps its own",
+                           "its begin \"24OO MHz\" is no plain frequency and is read as 24 MHz"}));
+
+    const ZProfile plain(QByteArray("<profile id='b'><begin>2,4 GHz</begin><end> 2500 MHz </end>"
+                                    "<setting variable='A'>1</setting></profile>"));
+    EXPECT_EQ(plain.slips(), QStringList());
+}
+
 TEST(ProfileFile, ReadsSettingsWithADecimalCommaAndNamesTheFileOfOneThatIsNoNumber)
 {
     const QString path = writeFile("german.profile", R"(<profile id="german">

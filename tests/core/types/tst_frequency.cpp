@@ -63,6 +63,17 @@ TEST(Frequency, ParsesWhatPeopleType)
         EXPECT_EQ(fields(F(c.text)), fields(c.whole, c.fraction)) << c.text;
 }
 
+// What reads as written, and so may be taken without a word; the other texts read as something, but not as written.
+TEST(Frequency, TellsATextThatReadsAsWrittenFromASlip)
+{
+    for (const char *plain : {"100 MHz", "2,4 GHz", "1,000.5 kHz", "1.000,5 kHz", "1,000", "  .5kHz", "100 k", "3 mHz",
+                              "15 dHz", "-1.5 Hz", "-0.25", "1e6", "1.5e3 kHz", "1,5E3", " 880.1 MHz ", "7 H"})
+        EXPECT_TRUE(F::isPlainText(plain)) << plain;
+    for (const char *slip : {"91O MHz", "1.000.000 Hz", "1 000 MHz", "12 34", "at 5 MHz", "900 MHz (GSM)", "5 MHzz",
+                             "5 Hk", "test 5", "MHz", "", "nan", "inf MHz", "-0x1f kHz"})
+        EXPECT_FALSE(F::isPlainText(QString::fromUtf8(slip))) << slip;
+}
+
 TEST(Frequency, ConvertsBetweenUnits)
 {
     EXPECT_EQ(fields(F(-15, F::dHz)), fields(-1, -0.5));

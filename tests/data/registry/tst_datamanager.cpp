@@ -264,6 +264,39 @@ TEST_F(DataManager, BuildsChannelPlansThatFollowTheProfiles)
     EXPECT_EQ(registry->getChannelInfoForName("Uplink"), nullptr);
 }
 
+// Registered all the same, as it is read; the message says how.
+TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
+{
+    const QString path = QFileInfo(writeFile("own/slip.profile", R"(<profile id='slip'><begin>1OO MHz</begin>
+        <end>960 MHz</end><overlaydata><Range label='Uplink'><begin>88O</begin><end>915</end>
+        <channels start='880,1 MHz' width='200 kHz' count='4g'/><mirror>45 MHz</mirror></Range></overlaydata>
+        </profile>)"))
+                             .absoluteFilePath();
+    ASSERT_TRUE(registry->addProfileFile(path, ZProfile::UserProfile));
+    EXPECT_EQ(
+        takeErrors(),
+        QStringList("The profile file '" + path
+                    + "' is read other than written: its begin \"1OO MHz\" is no "
+                      "plain frequency and is read as 1000 kHz; the begin \"88O\" of the range 'Uplink' is no plain "
+                      "frequency and is read as 0 Hz; the count \"4g\" of the channels of the range 'Uplink' is "
+                      "no whole number and is read as 0."));
+    EXPECT_TRUE(registry->getProfileForId("slip"));
+
+    ASSERT_TRUE(
+        registry->addProfileFile(writeFile("own/plain.profile", profileXml("plain", "Plain",
+                                                                           "<overlaydata><Range><begin>100,5</begin>"
+                                                                           "<channels count=' 2 '/></Range>"
+                                                                           "</overlaydata>")),
+                                 ZProfile::UserProfile));
+    EXPECT_EQ(takeErrors(), QStringList());
+    // A bound without a unit is in megahertz, with a decimal comma too.
+    registry->createChannelInfoFromProfiles();
+    const ZChannelInfo *plan = registry->getChannelInfoForProfile(QString("plain"));
+    ASSERT_TRUE(plan);
+    ASSERT_EQ(plan->childCount(), 1);
+    EXPECT_EQ(plan->child(0)->beginFrequency(), ZFrequency(100.5, ZFrequency::MHz));
+}
+
 TEST_F(DataManager, RefusesAPlanThatGrowsBeyondTheBoundsAndNeverWritesOverIt)
 {
     QString plainRanges;

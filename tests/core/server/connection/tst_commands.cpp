@@ -487,6 +487,15 @@ TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
     // It is the server's profile now, for every client.
     expect(viewer, {{"MARV:INFO:PROFILE ?", {"MARV:INFO:PROFILE:gsm"}}});
     EXPECT_TRUE(eventually([&] { return !viewer->lines("DEVICE_SETUP").filter("$profile:gsm$").isEmpty(); }));
+
+    // What it reads other than written, the answer tells, and so does the error log.
+    writeFile("profiles/slip.profile", "<profile id='slip'><begin>9O5 MHz</begin><end>960 MHz</end>"
+                                       "<setting variable='ResolutionBandwidth'>1O</setting></profile>");
+    const char *slips =
+        "read other than written: its setting ResolutionBandwidth \"1O\" is no number and is left out, "
+        "so the analyser keeps its own; its begin \"9O5 MHz\" is no plain frequency and is read as 95 MHz";
+    expect(admin, {{"MARV:CALC:SWP_PROF slip", {QString("MARV:CALC:SWP_PROF:Applied profile slip; %1").arg(slips)}}});
+    EXPECT_THAT(errorLog(), HasSubstr(slips));
 }
 
 } // namespace

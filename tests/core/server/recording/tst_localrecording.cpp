@@ -186,14 +186,19 @@ TEST_F(LocalRecording, AStartThatFailsSaysWhyAndLeavesNoFile)
 // A slip in a task would record the wrong length, or the band of the task before, under the task's own name.
 TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
 {
+    writeFile("profiles/Slipped.profile", "<profile id='Slipped'><begin>24OO MHz</begin><end>2500 MHz</end>"
+                                          "<setting variable='ResolutionBandwidth'>1O</setting></profile>");
     writeFile(TaskFile, task("a", "Low", "1", "second") + task("b", "Low", "abc") + task("c", "Broken")
-                            + task("d", "High", "2", "hours") + task("e", "Low", "-5"));
+                            + task("d", "High", "2", "hours") + task("e", "Low", "-5") + task("f", "Slipped"));
     const size_t logSize = errorLog().size();
     const QString answer = calculate("BREC 1");
     const QStringList refusals = {
         R"(task "Low" [a]: its unit "second" is none of seconds, minutes, hours and days)",
         R"(task "Low" [b]: its Duration "abc" is no whole number of 0 or more)",
         R"(task "Low" [e]: its Duration "-5" is no whole number of 0 or more)",
+        R"(task "Slipped" [f]: its profile Slipped.profile is read other than written: its setting )"
+        R"(ResolutionBandwidth "1O" is no number and is left out, so the analyser keeps its own; its begin )"
+        R"("24OO MHz" is no plain frequency and is read as 24 MHz)",
         R"(task "Broken" [c]: its profile Broken.profile cannot be read)",
     };
     EXPECT_EQ(answer, "Local recorder is started; refused: " + refusals.join("; "));
