@@ -135,47 +135,38 @@ QString refusal(const ZLimitUserdefined &limit, const QString &path, const Unrea
 /// than the file writes.
 QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &unread)
 {
-    const QString name = limit.name();
-    const auto said = [&](const QString &what) {
-        return ZLimit::tr("The limit '%1' in the limits file '%2' %3").arg(name, path, what);
-    };
     QStringList texts;
-    if (!unread.begin.isNull()) {
-        texts << said(ZLimit::tr("has the begin '%1', which is no number of hertz: it begins at 0 Hz, as a "
-                                 "limit without a begin does.")
-                          .arg(unread.begin));
-    }
-    if (!unread.end.isNull()) {
-        texts << said(ZLimit::tr("has the end '%1', which is no number of hertz: it ends at 30 GHz, as a limit "
-                                 "without an end does.")
-                          .arg(unread.end));
-    }
-    if (unread.frequencies.size() == 1) {
-        texts << said(ZLimit::tr("leaves out the frequency '%1', which is no number of hertz, and its value: its "
-                                 "curve runs on from the points beside it.")
-                          .arg(unread.frequencies.first()));
-    } else if (!unread.frequencies.isEmpty()) {
-        texts << said(ZLimit::tr("leaves out %1 frequencies that are no number of hertz, the first '%2', and their "
-                                 "values: its curve runs on from the points beside them.")
-                          .arg(QString::number(unread.frequencies.size()), unread.frequencies.first()));
-    }
-    if (unread.values.size() == 1) {
-        texts << said(ZLimit::tr("leaves out its value '%1', which is no number: its curve runs on from the points "
-                                 "beside it.")
-                          .arg(unread.values.first()));
-    } else if (!unread.values.isEmpty()) {
-        texts << said(ZLimit::tr("leaves out %1 values that are no number, the first '%2': its curve runs on from the "
-                                 "points beside them.")
-                          .arg(QString::number(unread.values.size()), unread.values.first()));
-    }
-    if (unread.interpolations.size() == 1) {
-        texts << said(ZLimit::tr("has the interpolation '%1', which is no number: it is read as if it were missing.")
-                          .arg(unread.interpolations.first()));
-    } else if (!unread.interpolations.isEmpty()) {
-        texts << said(ZLimit::tr("has %1 interpolations that are no number, the first '%2': they are read as if they "
-                                 "were missing.")
-                          .arg(QString::number(unread.interpolations.size()), unread.interpolations.first()));
-    }
+    // Of one slip, \a one tells it; of more, \a many tells how many and the first.
+    const auto tell = [&](const QStringList &slips, const char *one, const char *many) {
+        if (slips.isEmpty())
+            return;
+        const QString what = slips.size() == 1 ? ZLimit::tr(one).arg(slips.first())
+                                               : ZLimit::tr(many).arg(QString::number(slips.size()), slips.first());
+        texts << ZLimit::tr("The limit '%1' in the limits file '%2' %3").arg(limit.name(), path, what);
+    };
+    const auto listOf = [](const QString &slip) { return slip.isNull() ? QStringList() : QStringList(slip); };
+    tell(listOf(unread.begin),
+         QT_TR_NOOP("has the begin '%1', which is no number of hertz: it begins at 0 Hz, as a limit without a begin "
+                    "does."),
+         nullptr);
+    tell(
+        listOf(unread.end),
+        QT_TR_NOOP("has the end '%1', which is no number of hertz: it ends at 30 GHz, as a limit without an end does."),
+        nullptr);
+    tell(
+        unread.frequencies,
+        QT_TR_NOOP("leaves out the frequency '%1', which is no number of hertz, and its value: its curve runs on from "
+                   "the points beside it."),
+        QT_TR_NOOP("leaves out %1 frequencies that are no number of hertz, the first '%2', and their values: its curve "
+                   "runs on from the points beside them."));
+    tell(unread.values,
+         QT_TR_NOOP("leaves out its value '%1', which is no number: its curve runs on from the points beside it."),
+         QT_TR_NOOP("leaves out %1 values that are no number, the first '%2': its curve runs on from the points beside "
+                    "them."));
+    tell(
+        unread.interpolations,
+        QT_TR_NOOP("has the interpolation '%1', which is no number: it is read as if it were missing."),
+        QT_TR_NOOP("has %1 interpolations that are no number, the first '%2': they are read as if they were missing."));
     return texts;
 }
 
