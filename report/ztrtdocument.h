@@ -142,6 +142,7 @@ private:
     QMap<QString, ZTrtVariable *> detectVariables(const QByteArray &bytes, const QDomDocument &parsed);
     QByteArray substituteVariables(const QByteArray &bytes, const QMap<QString, QString> &values);
     QList<ZTrtPage *> setupPages(const QDomElement &root);
+    void noteUnknownElement(const QString &tag);
     QDomNode updateVariableDefinitions();
 
     static QMap<QString, PageBuilder> m_pageBuilders;

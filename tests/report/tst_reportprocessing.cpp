@@ -235,6 +235,38 @@ TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLack
     EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), slip);
 }
 
+// A slip in a page's tag would leave the page out without a word; an element of another name is for another reader.
+TEST(ReportDriver, SaysWhichElementOfItsTemplateItLeavesOutForASlip)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt><headr><title>Head</title></headr><titlepage><title>Site</title></titlepage>
+        <custompag/><spectrumpgae/><titelpage/><notes>for another reader</notes><help/></trt>)");
+    ZTrtTester driver;
+    QStringList errors;
+    QObject::connect(&driver, &ZTrtTester::error, [&errors](const QString &text) { errors << text; });
+    QSignalSpy finished(&driver, &ZTrtTester::finished);
+    ASSERT_TRUE(driver.testReSerialize("site.trt"));
+    ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.first().first(), true);
+
+    const auto leftOut = [](const QString &tag, const QString &nearest) {
+        return QString("The template's element %1 is not known here, and the report leaves it out; the nearest that "
+                       "is known is %2.")
+            .arg(tag, nearest);
+    };
+    const QStringList notices = {leftOut("headr", "head or header"), leftOut("custompag", "custompage"),
+                                 leftOut("spectrumpgae", "spectrumpage"), leftOut("titelpage", "titlepage")};
+    EXPECT_EQ(errors,
+              QStringList({notices[0], notices[1], notices[2], "No page handler registered for tag titelpage"}));
+    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+    QStringList shown;
+    for (QDomElement notice = pageBlock(body.firstChildElement(), "report-notices").firstChildElement("p");
+         !notice.isNull(); notice = notice.nextSiblingElement("p"))
+        shown << notice.text();
+    EXPECT_EQ(shown, notices);
+    EXPECT_EQ(body.elementsByTagName("h1").size(), 1) << "the title page alone";
+}
+
 TEST(ReportDriver, LogsWhatFails)
 {
     const LogCapture log;
