@@ -70,9 +70,10 @@ public:
     bool serialize(QIODevice *device) const;
     /// Appends the labelled objects of a calibration file to \a objects, giving them \a type. Gains of -100 dB or less
     /// are dropped, and so are gains whose text is no number: \a unread, if given, receives for each of those "label:
-    /// text". False, with the list unchanged, when the file cannot be read or is not well-formed.
+    /// text". So are points whose frequency is no number of hertz, or a negative one: \a unreadFrequencies receives
+    /// those. False, with the lists unchanged, when the file cannot be read or is not well-formed.
     static bool readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
-                        QStringList *unread = nullptr);
+                        QStringList *unread = nullptr, QStringList *unreadFrequencies = nullptr);
 
     /// Writes the table as UTF-8 text in the default locale, with frequencies in \a unit. Returns the number of rows
     /// or a CsvError. A closed device is opened and closed again.

@@ -72,9 +72,16 @@ QString gainText(const QDomElement &level)
     return level.attribute(GainAttribute, level.attribute(ValueAttribute));
 }
 
-/// A gain that is no number, such as one written with a decimal comma, is left out rather than taken for 0 dB; its
-/// text goes to \a unread.
-ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::CalibrationType type, QStringList &unread)
+/// What of an object's points is left out, by the texts that the file gives.
+struct Unread
+{
+    QStringList gains;
+    QStringList frequencies;
+};
+
+/// A gain that is no number, such as one written with a decimal comma, is left out rather than taken for 0 dB, and so
+/// is a point whose frequency is no number of hertz (1 GHz); their texts go to \a unread.
+ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::CalibrationType type, Unread &unread)
 {
     ZCalibrationData object;
     object.setLabel(element.attribute(LabelAttribute));
@@ -83,8 +90,10 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
          level = level.nextSiblingElement(LevelElement)) {
         const std::optional<ZFrequency> frequency = readFrequency(level);
         const std::optional<double> gain = readGain(level, type);
-        if (gain && !ZNumberText::toDouble(gainText(level)))
-            unread.append(gainText(level));
+        if (!frequency && level.hasAttribute(FrequencyAttribute))
+            unread.frequencies.append(level.attribute(FrequencyAttribute));
+        else if (gain && !ZNumberText::toDouble(gainText(level)))
+            unread.gains.append(gainText(level));
         if (frequency && gain && std::isfinite(*gain) && *gain > MissingGain)
             object.addLevel(*frequency, *gain);
     }
@@ -108,7 +117,7 @@ bool ZCalibrationData::serialize(QIODevice *device) const
 }
 
 bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
-                               QStringList *unread)
+                               QStringList *unread, QStringList *unreadFrequencies)
 {
     QFile file(fileName);
     QDomDocument document;
@@ -117,15 +126,19 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
 
     const QDomNodeList elements = document.elementsByTagName(ObjectElement);
     for (int i = 0, count = elements.count(); i < count; ++i) {
-        QStringList unreadHere;
+        Unread unreadHere;
         const ZCalibrationData object = readObject(elements.at(i).toElement(), type, unreadHere);
         if (object.label().isEmpty())
             continue;
         objects.append(object);
-        if (unread) {
-            for (const QString &text : std::as_const(unreadHere))
-                unread->append(QStringLiteral("%1: %2").arg(object.label(), text));
-        }
+        const auto tell = [&object](const QStringList &texts, QStringList *list) {
+            for (const QString &text : texts) {
+                if (list)
+                    list->append(QStringLiteral("%1: %2").arg(object.label(), text));
+            }
+        };
+        tell(unreadHere.gains, unread);
+        tell(unreadHere.frequencies, unreadFrequencies);
     }
     return true;
 }

@@ -50,7 +50,8 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
 {
     Objects objects;
     QStringList unread;
-    if (!ZCalibrationData::readAll(fileName, objects, type, &unread)) {
+    QStringList unreadFrequencies;
+    if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies)) {
         emit q->error(ZDataManager::tr("Could not read calibration data from file '%1'").arg(fileName));
         return std::nullopt;
     }
@@ -63,6 +64,16 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
         emit q->error(ZDataManager::tr("The calibration file '%1' leaves out %2 gains that are no number, the first "
                                        "%3: those points are missing from its tables.")
                           .arg(fileName, QString::number(unread.size()), unread.first()));
+    }
+    // Left out, it would have the gain at its frequency drawn from the points beside it.
+    if (unreadFrequencies.size() == 1) {
+        emit q->error(ZDataManager::tr("The calibration file '%1' leaves out a point whose frequency is no number of "
+                                       "hertz (%2): that point is missing from its table.")
+                          .arg(fileName, unreadFrequencies.first()));
+    } else if (!unreadFrequencies.isEmpty()) {
+        emit q->error(ZDataManager::tr("The calibration file '%1' leaves out %2 points whose frequency is no number of "
+                                       "hertz, the first %3: those points are missing from its tables.")
+                          .arg(fileName, QString::number(unreadFrequencies.size()), unreadFrequencies.first()));
     }
     return objects;
 }

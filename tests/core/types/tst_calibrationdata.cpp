@@ -164,13 +164,15 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
     QList<Data> objects;
     for (const auto type : {Data::Preamplifier, Data::Antenna, Data::Cable, Data::Attenuator, Data::Probe}) {
         QStringList unread;
-        ASSERT_TRUE(Data::readAll("objects.xml", objects, type, &unread));
+        QStringList unreadFrequencies;
+        ASSERT_TRUE(Data::readAll("objects.xml", objects, type, &unread, &unreadFrequencies));
         const double value = type == Data::Antenna || type == Data::Probe ? 3.5 : -3.5;
         EXPECT_EQ(objects.last().type(), type);
         // A gain that is no number is left out, not taken for 0 dB, and told.
         EXPECT_EQ(tableOf(objects.last()),
                   (Table{{F("2"), -99.999}, {F("4"), value}, {F("5"), 1}, {F("7"), 1}, {F("16.7"), 9}, {F("1 M"), 8}}));
         EXPECT_EQ(unread, QStringList("A: x"));
+        EXPECT_EQ(unreadFrequencies, QStringList({"A: many", "A: -8"}));
     }
 
     EXPECT_FALSE(Data::readAll("missing.xml", objects, Data::Cable));

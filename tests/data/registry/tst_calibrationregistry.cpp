@@ -67,7 +67,8 @@ TEST_F(CalibrationRegistry, LoadsAFolderTreeInNameOrder)
 TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
 {
     const QString one = writeFile("one.xml", R"(<calibration><object label="Horn">
-        <level frequency="1000000" gain="12,5"/><level frequency="2000000" gain="14.5"/></object></calibration>)");
+        <level frequency="1000000" gain="12,5"/><level frequency="2000000" gain="14.5"/>
+        <level frequency="3 MHz" gain="16"/></object></calibration>)");
     const QString three = writeFile("three.xml", R"(<calibration>
         <object label="Log"><level frequency="1000000" value="n/a"/><level frequency="2000000" value="4"/></object>
         <object label="Dipole"><level frequency="1000000" gain=""/><level frequency="3000000" gain="x"/></object>
@@ -79,6 +80,9 @@ TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
         QStringList({"The calibration file '" + one
                          + "' leaves out a gain that is no number (Horn: 12,5): that point is missing from its "
                            "table.",
+                     "The calibration file '" + one
+                         + "' leaves out a point whose frequency is no number of hertz (Horn: 3 MHz): that point is "
+                           "missing from its table.",
                      "The calibration file '" + three
                          + "' leaves out 3 gains that are no number, the first Log: n/a: those points are missing "
                            "from its tables."}));
