@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QSettings;
 
 /// The keys of the measurement server's configuration file. "pathes" and "supression" are the spellings in existing
@@ -34,6 +36,11 @@ constexpr FileKeys TriggerFile = {ConfigFolder, "files/trigger_file"};
 
 /// The value of \a key in any INI file, also when it is unquoted and holds a comma, where QSettings makes a list of it.
 ZMARVILOX_EXPORT QString text(const QSettings &settings, const char *key, const QString &fallback = QString());
+
+/// Whether a switch's \a text says yes ("true", "yes", "on" or a number other than 0, in any letter case) or no
+/// ("false", "no", "off", 0 or nothing); none for any other text, which is a slip: "no" taken for yes would switch on
+/// what was meant to be off.
+ZMARVILOX_EXPORT std::optional<bool> switchOf(const QString &text);
 
 /// The folder, the directory separator and the name. An absent key counts as \a fallback.
 ZMARVILOX_EXPORT QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback = QString());

@@ -38,6 +38,13 @@ void readGroup(const QSettings &ini, const ZMarviloxDevice &device, ZTriggerFile
     const auto isNumber = [](const QString &text) { return ZNumberText::toFinite(text).has_value(); };
     const QString type = ZServerConfig::text(ini, "type");
     const QString value = ZServerConfig::text(ini, "value");
+    // A slip in the type ("min") would watch for the opposite: levels at or above the threshold.
+    if (!type.isEmpty() && type != QLatin1String("Point") && type != QLatin1String("Min")
+        && type != QLatin1String("Max")) {
+        file.skippedGroups.append(
+            {ini.group(), QStringLiteral("its type \"%1\" is none of Point, Min and Max").arg(type)});
+        return;
+    }
     if (type != QLatin1String("Point")) {
         if (!isNumber(value)) {
             file.skippedGroups.append({ini.group(), QStringLiteral("its value must be a number")});
@@ -68,7 +75,12 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
     QSettings ini(path, QSettings::IniFormat);
     for (const QString &group : ini.childGroups()) {
         ini.beginGroup(group);
-        if (ini.value(QStringLiteral("enabled")).toBool())
+        const QString enabled = ZServerConfig::text(ini, "enabled");
+        const std::optional<bool> isEnabled = ZServerConfig::switchOf(enabled);
+        if (!isEnabled)
+            file.skippedGroups.append(
+                {group, QStringLiteral("its enabled \"%1\" is neither true nor false").arg(enabled)});
+        else if (*isEnabled)
             readGroup(ini, device, file);
         ini.endGroup();
     }

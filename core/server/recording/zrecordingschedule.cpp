@@ -61,24 +61,6 @@ QDateTime firstMomentAt(const QDate &date, const QTime &time)
     return first.isValid() ? first.toLocalTime() : QDateTime(date, time);
 }
 
-/// Whether a loop's text says yes or no; none for a slip. "no" or "off" taken for yes would loop a batch meant to run
-/// once, and keep its finished tasks in the file.
-std::optional<bool> loopOf(const QString &text)
-{
-    const QString word = text.trimmed().toLower();
-    for (const char *no : {"", "false", "no", "off"}) {
-        if (word == QLatin1String(no))
-            return false;
-    }
-    for (const char *yes : {"true", "yes", "on"}) {
-        if (word == QLatin1String(yes))
-            return true;
-    }
-    bool isNumber = false;
-    const qint64 number = word.toLongLong(&isNumber);
-    return isNumber ? std::optional<bool>(number != 0) : std::nullopt;
-}
-
 /// A slip in a task would record the wrong band or length under the task's own name: such a task is refused, with
 /// the reason in \a refusal.
 ZRecordingSchedule::Task readTask(const QSettings &file, QString *refusal)
@@ -112,7 +94,7 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
         file.beginGroup(group);
         if (group == QLatin1String(ControlGroup)) {
             const QString loop = ZServerConfig::text(file, "loop");
-            const std::optional<bool> loops = loopOf(loop);
+            const std::optional<bool> loops = ZServerConfig::switchOf(loop);
             schedule.loop = loops.value_or(false);
             if (!loops)
                 schedule.loopSlip = loop;

@@ -91,8 +91,20 @@ value=-120.5
 enabled=false
 [Other]
 enabled=yes
-type=min
+type=Max
 value=loud
+[Lower]
+enabled=on
+type=min
+value=-90
+[No]
+enabled=No
+type=Max
+value=-50
+[Ja]
+enabled=ja
+type=Max
+value=-50
 [Spot]
 enabled=true
 type=Point
@@ -127,6 +139,10 @@ value="-80,5;-40"
     EXPECT_THAT(errorLog(), HasSubstr("Trigger Unquoted skipped: its value must be two numbers in quotes"));
     EXPECT_THAT(errorLog(), HasSubstr("Trigger Comma skipped: its value must be two numbers in quotes"));
     EXPECT_THAT(errorLog(), HasSubstr("Trigger Other skipped: its value must be a number"));
+    // A slip in the type would watch the other way, and one in the switch could switch it on.
+    EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Lower skipped: its type "min" is none of Point, Min and Max)"));
+    EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Ja skipped: its enabled "ja" is neither true nor false)"));
+    EXPECT_THAT(errorLog(), Not(HasSubstr("Trigger No ")));
 
     for (int i = 0; i < 3; ++i)
         device->playFinished({-60, -35.5, -60});
