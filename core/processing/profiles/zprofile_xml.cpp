@@ -187,8 +187,14 @@ void ZProfile::parseXml(const QDomElement &element)
     };
     readFrequency(Tag::begin, d->begin);
     readFrequency(Tag::end, d->end);
-    if (const QDomElement device = element.firstChildElement(Tag::device); !device.isNull())
+    if (const QDomElement device = element.firstChildElement(Tag::device); !device.isNull()) {
         d->validDevice = familyNamedIn(device.text());
+        // Taken for every family, the settings of one would go to the analysers of the others.
+        if (d->validDevice == MarviloxDeviceType::Unknown && !device.text().trimmed().isEmpty()) {
+            d->slips << tr("its %1 \"%2\" names no family of analysers and is read as one for all")
+                            .arg(QLatin1String(Tag::device), device.text());
+        }
+    }
     if (const QDomElement overlay = element.firstChildElement(Tag::display); !overlay.isNull()) {
         QDomDocument copy;
         d->keepChannelData(copy.appendChild(copy.importNode(overlay, true)).toElement());

@@ -148,15 +148,18 @@ TEST(Profile, LeavesOutANamelessSettingAndOneThatIsNoNumber)
 TEST(Profile, TellsWhatItReadsOtherThanWritten)
 {
     const ZProfile slipped(
-        QByteArray("<profile id='a'><begin>24OO MHz</begin><end>2483,5 MHz</end>"
+        QByteArray("<profile id='a'><validdevice>fh</validdevice><begin>24OO MHz</begin><end>2483,5 MHz</end>"
                    "<setting variable='A'>1O</setting><setting variable='B'>2,5</setting></profile>"));
     EXPECT_EQ(slipped.begin(), ZFrequency(24, ZFrequency::MHz));
     EXPECT_EQ(slipped.end(), ZFrequency(2483.5, ZFrequency::MHz));
     EXPECT_EQ(slipped.slips(),
               QStringList({"its setting A \"1O\" is no number and is left out, so the analyser keeps its own",
-                           "its begin \"24OO MHz\" is no plain frequency and is read as 24 MHz"}));
+                           "its begin \"24OO MHz\" is no plain frequency and is read as 24 MHz",
+                           "its validdevice \"fh\" names no family of analysers and is read as one for all"}));
+    EXPECT_EQ(slipped.validDevice(), MarviloxDeviceType::Unknown);
 
-    const ZProfile plain(QByteArray("<profile id='b'><begin>2,4 GHz</begin><end> 2500 MHz </end>"
+    const ZProfile plain(QByteArray("<profile id='b'><validdevice>HF</validdevice><begin>2,4 GHz</begin>"
+                                    "<end> 2500 MHz </end>"
                                     "<setting variable='A'>1</setting></profile>"));
     EXPECT_EQ(plain.slips(), QStringList());
 }
