@@ -292,8 +292,11 @@ QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record)
     elements.append({GeoTag::Time, record.time.toString(Qt::ISODate)});
     for (const auto &[tag, field] : PositionFields)
         elements.append({tag, ZGeoData::nmeaText(record.*field)});
-    for (const auto &[tag, field] : MotionFields)
-        elements.append({tag, QString::number(record.*field)});
+    // A fix without an altitude has "nan" for one, so that its 0, or what a logger kept, is not read as its own.
+    for (const auto &[tag, field] : MotionFields) {
+        const bool unknown = field == &ZGeoData::elevation && !record.hasElevation;
+        elements.append({tag, unknown ? QStringLiteral("nan") : QString::number(record.*field)});
+    }
     elements.append({GeoTag::Satellites, QString::number(record.satellites)});
     elements.append({GeoTag::Barometer, QString::number(record.pressure)});
     for (const auto &[tag, field] : VectorFields)

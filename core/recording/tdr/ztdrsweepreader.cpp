@@ -3,6 +3,7 @@
 
 #include "core/recording/tdr/ztdrtree_p.h"
 #include "core/types/zunits.h"
+#include "core/util/znumbertext.h"
 
 #include <QDomElement>
 #include <QSet>
@@ -30,6 +31,11 @@ ZGeoData readGeoData(const QDomElement &element)
         record.latitude = 0.0;
         record.longitude = 0.0;
     }
+    // A fix without an altitude, and one whose altitude is no number ("12,5"), is drawn on the ground, not at 0 m.
+    record.hasElevation =
+        ZNumberText::toFinite(element.firstChildElement(QStringLiteral("Elevation")).text()).has_value();
+    if (!record.hasElevation)
+        record.elevation = 0.0f;
     return record;
 }
 

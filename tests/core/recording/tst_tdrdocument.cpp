@@ -628,6 +628,44 @@ TEST_P(TdrReaders, ReadAPositionOnlyWhereBothItsNumbersAre)
     }
 }
 
+// A fix without an altitude would come back as one at 0 m, or at the altitude that the logger kept from an earlier fix.
+TEST_P(TdrReaders, KeepAnAltitudeOnlyWhereItIsANumber)
+{
+    const struct
+    {
+        const char *element;
+        bool hasElevation;
+        float elevation;
+    } cases[] = {
+        {"<Elevation>545.5</Elevation>", true, 545.5F}, {"<Elevation>0</Elevation>", true, 0},
+        {"<Elevation>nan</Elevation>", false, 0},       {"<Elevation>54,5</Elevation>", false, 0},
+        {"<Elevation></Elevation>", false, 0},          {"", false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.element);
+        const auto document = read(recordingOf(QByteArray("<Sweep><GeoData><Latitude>-3352.0452</Latitude>"
+                                                          "<Longitude>15112.3</Longitude>")
+                                               + c.element + "</GeoData></Sweep>"));
+        ASSERT_TRUE(document);
+        const ZGeoData record = document->sweepAt(0).geoData();
+        EXPECT_EQ(record.hasElevation, c.hasElevation);
+        EXPECT_EQ(record.elevation, c.elevation);
+    }
+
+    // As recorded: the altitude that a fix lacks is written as none.
+    ZSweep withoutAltitude = fullSweep();
+    ZGeoData geo = withoutAltitude.geoData();
+    geo.hasElevation = false;
+    withoutAltitude.setGeoData(geo);
+    const QByteArray recorded = record({fullSweep(), withoutAltitude});
+    EXPECT_TRUE(recorded.contains("<Elevation>nan</Elevation>"));
+    const auto document = read(recorded);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->sweepAt(0).geoData().hasElevation);
+    EXPECT_EQ(document->sweepAt(0).geoData().elevation, 545.5F);
+    EXPECT_FALSE(document->sweepAt(1).geoData().hasElevation);
+}
+
 namespace {
 
 /// The levels of each sweep, "nan" for a level that is no number.
