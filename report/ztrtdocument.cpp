@@ -12,10 +12,7 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-#include <numeric>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -26,42 +23,6 @@ constexpr char VariableTag[] = "variable";
 
 /// The parts of a template other than its pages.
 constexpr const char *PartTags[] = {HeadTag, HeaderTag, FooterTag, VariableTag};
-
-/// How many letters must change, be added or be dropped to turn \a from into \a to.
-int editDistance(const QString &from, const QString &to)
-{
-    std::vector<int> previous(size_t(to.size()) + 1);
-    std::iota(previous.begin(), previous.end(), 0);
-    std::vector<int> current(previous.size());
-    for (int i = 0; i < from.size(); ++i) {
-        current[0] = i + 1;
-        for (int j = 0; j < to.size(); ++j) {
-            const int replaced = previous[size_t(j)] + (from[i] == to[j] ? 0 : 1);
-            current[size_t(j) + 1] = std::min({replaced, previous[size_t(j) + 1] + 1, current[size_t(j)] + 1});
-        }
-        std::swap(previous, current);
-    }
-    return previous.back();
-}
-
-/// Of \a known, the tags that \a tag differs from by the fewest slips, a letter at most or, for a long tag, two; empty
-/// for none. An element of another name ("notes") is none of the report's, and may be there for another reader.
-QStringList nearestOf(const QString &tag, const QStringList &known)
-{
-    constexpr int LongTag = 8;
-    QStringList nearest;
-    int fewest = LongTag;
-    for (const QString &candidate : known) {
-        const int slips = editDistance(tag.toLower(), candidate);
-        if (slips > (candidate.size() < LongTag ? 1 : 2) || slips > fewest)
-            continue;
-        if (slips < fewest)
-            nearest.clear();
-        fewest = slips;
-        nearest << candidate;
-    }
-    return nearest;
-}
 
 /// The dynamic property that marks a device which has been rewound once.
 constexpr char SeekedProperty[] = "seeked";
@@ -300,7 +261,7 @@ void ZTrtDocument::noteUnknownElement(const QString &tag)
     const bool namesPage = tag.endsWith(QLatin1String("page"));
     if (namesPage)
         emit error(tr("No page handler registered for tag %1").arg(tag));
-    const QString nearest = nearestOf(tag, m_pageBuilders.keys() + parts).join(tr(" or "));
+    const QString nearest = nearestTags(tag, m_pageBuilders.keys() + parts).join(tr(" or "));
     if (nearest.isEmpty() && !namesPage)
         return;
     d->templateNotices << (nearest.isEmpty() ? tr("The template's element %1 is no page known here, and the report "

@@ -73,6 +73,14 @@ public:
         return text.isEmpty() || !findVariableTokens(text).isEmpty() || isRead(text) ? QString() : text;
     }
 
+    /// Of \a known, the tags that \a tag differs from by the fewest slips, without being one of them: a letter changed,
+    /// added, dropped or swapped with the next at most, or two for a long tag. Empty for none: an element of another
+    /// name ("notes") is none of the report's, and may be there for another reader.
+    static QStringList nearestTags(const QString &tag, const QStringList &known);
+    /// For each child of \a element whose tag is a slip of one of \a known, the sentence that tells the reader that
+    /// it is left out: a marker written "makrer" would be missing from its table without a word.
+    static QStringList childSlipNotices(const QDomElement &element, const QStringList &known);
+
     /// The prefix that a "scale" selects: the largest that leaves at least 10 of ten to the power of \a scale. So 1 to
     /// 3 give the row without prefix, 4 kilo and 0 milli. Null when no prefix is small enough, as for AutomaticScale.
     static const emsi_unit *prefixForScale(double scale);

@@ -28,6 +28,7 @@ void ZTrtMarkerPage::reset()
     m_scale = AutomaticScale;
     m_unknownUnit.clear();
     m_unknownScale.clear();
+    m_childSlips.clear();
 }
 
 bool ZTrtMarkerPage::isNull() const
@@ -49,6 +50,8 @@ void ZTrtMarkerPage::setTemplate(const QDomElement &element)
         return text.toLower() == QLatin1String("auto") || isNumberText(text);
     });
     m_markers = readChildren<ZTrtMarker>(element, MarkerTag);
+    m_childSlips = childSlipNotices(element, {MarkerTag, QStringLiteral("scaling"), QStringLiteral("title"),
+                                              QStringLiteral("pretext"), QStringLiteral("posttext")});
 
     QStringList unknown;
     for (const ZTrtMarker *marker : std::as_const(m_markers)) {
@@ -119,7 +122,7 @@ void ZTrtMarkerPage::updateContent()
 
 QStringList ZTrtMarkerPage::notices(const std::function<ZSweep::Points(int)> &traceOf) const
 {
-    QStringList notices;
+    QStringList notices = m_childSlips;
     if (!m_unknownUnit.isEmpty()) {
         notices << (isNumberText(m_unknownUnit)
                         ? tr("The marker table names the unit %1, which is not known: each value is shown in the unit "

@@ -52,4 +52,5 @@ private:
     QList<ZTrtSpectrumTrace *> m_traces;
     Options m_options;
     bool m_unknownChannelPlan = false; ///< The template names a plan that is not known here.
+    QStringList m_childSlips;          ///< What the template holds as a slip of a trace or the options.
 };

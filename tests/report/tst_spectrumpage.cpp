@@ -307,6 +307,23 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
     }
 }
 
+// A marker or a trace whose tag has a slip would be missing without a word; an element of another name is left alone.
+TEST_F(SpectrumPage, SaysWhichOfItsElementsItLeavesOutForASlipInItsName)
+{
+    const QDomElement body = processPage(R"(<spectrumpage width="300"><trcae type="avg"/><optoins smooth="yes"/>
+        <trace type="max"/><notes>for another reader</notes><p>text</p><markerpage><makrer>swapped</makrer>
+        <Marker>capital</Marker><scalng unit="9"/><marker>kept</marker><table/></markerpage></spectrumpage>)");
+    const auto leftOut = [](const char *tag, const char *nearest) {
+        return QString("The element %1 is not known here, and the report leaves it out; the nearest that is known is "
+                       "%2.")
+            .arg(tag, nearest);
+    };
+    EXPECT_EQ(pageNotices(body).filter("not known here"),
+              QStringList({leftOut("trcae", "trace"), leftOut("optoins", "options"), leftOut("makrer", "marker"),
+                           leftOut("Marker", "marker"), leftOut("scalng", "scaling")}));
+    EXPECT_EQ(body.elementsByTagName("tr").size(), 2) << "the table's head and the marker that is written right";
+}
+
 TEST_F(SpectrumPage, SizesItsPicture)
 {
     const std::pair<const char *, QSize> cases[] = {
