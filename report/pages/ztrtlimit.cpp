@@ -133,7 +133,7 @@ void ZTrtLimit::Options::read(const QDomElement &element)
 
 QStringList ZTrtLimit::slipNotices() const
 {
-    QStringList notices;
+    QStringList notices = m_options.childSlips;
     for (const ZTrtLimitBar *bar : std::as_const(m_bars)) {
         if (const QString type = bar->unknownType(); type.isEmpty())
             continue;
@@ -205,6 +205,7 @@ void ZTrtLimit::setTemplate(const QDomElement &element)
     reset();
     m_options.read(element);
     m_bars = readChildren<ZTrtLimitBar>(element, CheckTag);
+    m_options.childSlips = childSlipNotices(element, {CheckTag, ListTag, ScalingTag, OptionsTag});
     rememberTokens(element);
     setupScene();
     if (isUnknown()) {

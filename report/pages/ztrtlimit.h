@@ -69,6 +69,7 @@ private:
             QString uniqueFrequencies;
             QString peaksPerSweep;
         } slips;
+        QStringList childSlips; ///< Of a check, the list, the scaling or the options.
     };
 
     /// What of the template was not understood, and what was taken in its place, as sentences for the report's reader.

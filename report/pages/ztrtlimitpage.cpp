@@ -5,6 +5,7 @@
 #include "graphics/views/limits/zgraphicslimitscene.h"
 #include "report/pages/ztrtlimit.h"
 #include "report/ztrthtmlcontent.h"
+#include "report/ztrtmarkup_p.h"
 
 #include <utility>
 
@@ -24,6 +25,7 @@ void ZTrtLimitPage::reset()
 {
     ZTrtPage::reset();
     qDeleteAll(std::exchange(m_limits, {}));
+    m_childSlips.clear();
 }
 
 bool ZTrtLimitPage::isNull() const
@@ -35,6 +37,8 @@ void ZTrtLimitPage::setTemplate(const QDomElement &element)
 {
     ZTrtPage::setTemplate(element);
     m_limits = readChildren<ZTrtLimit>(element, LimitTag);
+    m_childSlips = childSlipNotices(
+        element, {LimitTag, QStringLiteral("title"), QStringLiteral("pretext"), QStringLiteral("posttext")});
 }
 
 QDomNode ZTrtLimitPage::rewriteTemplateNode(QDomElement element)
@@ -70,6 +74,8 @@ void ZTrtLimitPage::updateContent()
     QDomDocument scratch;
     QDomElement container = scratch.createElement(QStringLiteral("div"));
     m_images.clear();
+    for (const QString &notice : std::as_const(m_childSlips))
+        ZTrtMarkup::appendPageNotice(container, notice);
     for (ZTrtLimit *limit : std::as_const(m_limits))
         limit->updateContent(container, m_images);
     m_content->setTemplate(container);

@@ -30,4 +30,5 @@ private:
     ZTrtHtmlContent *const m_content;
     QList<ZTrtLimit *> m_limits;
     QMap<QString, QImage> m_images; ///< By file name.
+    QStringList m_childSlips;       ///< What the template holds as a slip of a limit.
 };

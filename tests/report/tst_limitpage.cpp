@@ -226,6 +226,11 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
          {},
          2},
         {R"(<list peaks="%LOST%" unique-frequencies="%LOST%"/><check type="%LOST%"/>)", {}, 0},
+        // An element whose name is a slip is left out, and told.
+        {R"(<lsit peaks="3"/><chekc type="max"/><notes/>)",
+         {"The element lsit is not known here, and the report leaves it out; the nearest that is known is list.",
+          "The element chekc is not known here, and the report leaves it out; the nearest that is known is check."},
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.limit);
@@ -235,6 +240,11 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
         EXPECT_EQ(tableRows(body).size(), c.rows);
     }
     EXPECT_EQ(errors, QStringList());
+
+    // So is a limit of the page.
+    EXPECT_EQ(pageNotices(processLimits("<limt src='Watts'/><limit src='Watts'/>")),
+              QStringList("The element limt is not known here, and the report leaves it out; the nearest that is "
+                          "known is limit."));
 }
 
 TEST_F(LimitPage, ForgetsThePeaksOfTheRecordingBefore)

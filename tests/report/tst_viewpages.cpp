@@ -377,6 +377,12 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
               QStringList({"The trace \"avg\" has enabled \"ja\", which is neither yes nor no: it is taken as no.",
                            "The trace \"min\" has background \"Nein\", which is neither yes nor no: it is taken as "
                            "no."}));
+
+    pictureOf("<channelpowerpage width='300'><trcae type='avg'/><trace type='max'/><notes/></channelpowerpage>", 3,
+              -30);
+    EXPECT_EQ(pageNotices(report.documentElement()),
+              QStringList("The element trcae is not known here, and the report leaves it out; the nearest that is "
+                          "known is trace."));
 }
 
 TEST_F(ViewPages, DescribeTheOptionsOfLiveViews)
