@@ -129,8 +129,11 @@ void ZTrtChannelpowerPage::setTemplate(const QDomElement &element)
     m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
     for (const QDomElement &trace : findElements(element, TraceTag))
         readTrace(trace);
-    m_slips << childSlipNotices(element, {TraceTag, OptionsTag, QStringLiteral("scaling"), QStringLiteral("title"),
-                                          QStringLiteral("pretext"), QStringLiteral("posttext")});
+}
+
+QStringList ZTrtChannelpowerPage::childTags() const
+{
+    return ZTrtScenePage::childTags() << TraceTag;
 }
 
 void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)

@@ -29,6 +29,7 @@ public:
 
 protected:
     void updateExtraContent(QDomElement &div) override;
+    QStringList childTags() const override;
 
 protected slots:
     void setupScene() override;

@@ -57,6 +57,7 @@ void ZTrtScenePage::reset()
     ZTrtPage::reset();
     m_options = {};
     m_image = QImage();
+    m_childSlips.clear();
 }
 
 void ZTrtScenePage::setTemplate(const QDomElement &element)
@@ -73,6 +74,13 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     m_options.scale = fixedNumber(scaling, QStringLiteral("scale"), AutomaticScale);
     if (const auto dynamic = fixedNumber(scaling, QStringLiteral("dynamic"), AutomaticDynamic); dynamic > 0.0)
         m_options.dynamic = dynamic;
+    m_childSlips = childSlipNotices(element, childTags());
+}
+
+QStringList ZTrtScenePage::childTags() const
+{
+    return {QStringLiteral("title"), QStringLiteral("scaling"), QStringLiteral("options"), QStringLiteral("pretext"),
+            QStringLiteral("posttext")};
 }
 
 QDomNode ZTrtScenePage::rewriteTemplateNode(QDomElement element)
@@ -196,6 +204,8 @@ void ZTrtScenePage::updateContent()
     QDomDocument scratch;
     QDomElement div = scratch.createElement(QStringLiteral("div"));
     ZTrtMarkup::appendSceneGraphic(div, name, title());
+    for (const QString &notice : std::as_const(m_childSlips))
+        ZTrtMarkup::appendPageNotice(div, notice);
     updateExtraContent(div);
     m_content->setTemplate(div);
 }

@@ -46,6 +46,9 @@ protected:
     virtual void prepareSceneRender();
     /// Appends to \a div what follows the picture.
     virtual void updateExtraContent(QDomElement &div);
+    /// The tags of the page's own children. One that is a slip of these is left out, and the page says so below its
+    /// picture.
+    virtual QStringList childTags() const;
 
 protected slots:
     /// Applies the template to the scene, once that has been bound to a processor and has restored its defaults.
@@ -70,5 +73,6 @@ private:
     ZTrtHtmlContent *const m_content;
     ZGraphicsScene *m_scene = nullptr;
     Options m_options;
-    QImage m_image; ///< Its text "name" is the file name.
+    QImage m_image;           ///< Its text "name" is the file name.
+    QStringList m_childSlips; ///< What of the children the template holds as a slip, as sentences for the reader.
 };

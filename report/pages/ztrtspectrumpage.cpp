@@ -46,7 +46,6 @@ void ZTrtSpectrumPage::reset()
     qDeleteAll(std::exchange(m_traces, {}));
     m_options = {};
     m_unknownChannelPlan = false;
-    m_childSlips.clear();
 }
 
 bool ZTrtSpectrumPage::isNull() const
@@ -65,9 +64,11 @@ void ZTrtSpectrumPage::setTemplate(const QDomElement &element)
 
     m_markerPage->setTemplate(element.firstChildElement(MarkerPageTag)); // First, for keepsAsMarkup().
     m_traces = readChildren<ZTrtSpectrumTrace>(element, TraceTag);
-    m_childSlips =
-        childSlipNotices(element, {TraceTag, MarkerPageTag, OptionsTag, QStringLiteral("scaling"),
-                                   QStringLiteral("title"), QStringLiteral("pretext"), QStringLiteral("posttext")});
+}
+
+QStringList ZTrtSpectrumPage::childTags() const
+{
+    return ZTrtScenePage::childTags() << TraceTag << MarkerPageTag;
 }
 
 bool ZTrtSpectrumPage::keepsAsMarkup(const QDomElement &descendant) const
@@ -176,8 +177,6 @@ void ZTrtSpectrumPage::prepareSceneRender()
 void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
 {
     // Below the picture, what the template asked of it and it does not show.
-    for (const QString &notice : std::as_const(m_childSlips))
-        ZTrtMarkup::appendPageNotice(div, notice);
     for (const ZTrtSpectrumTrace *trace : std::as_const(m_traces)) {
         for (const QString &notice : {trace->slip(), trace->unshown()}) {
             if (!notice.isEmpty())

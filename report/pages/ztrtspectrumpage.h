@@ -29,6 +29,7 @@ public:
 protected:
     void prepareSceneRender() override;
     void updateExtraContent(QDomElement &div) override;
+    QStringList childTags() const override;
 
 protected slots:
     void setupScene() override;
@@ -52,5 +53,4 @@ private:
     QList<ZTrtSpectrumTrace *> m_traces;
     Options m_options;
     bool m_unknownChannelPlan = false; ///< The template names a plan that is not known here.
-    QStringList m_childSlips;          ///< What the template holds as a slip of a trace or the options.
 };

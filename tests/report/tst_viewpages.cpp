@@ -377,12 +377,28 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
               QStringList({"The trace \"avg\" has enabled \"ja\", which is neither yes nor no: it is taken as no.",
                            "The trace \"min\" has background \"Nein\", which is neither yes nor no: it is taken as "
                            "no."}));
+}
 
-    pictureOf("<channelpowerpage width='300'><trcae type='avg'/><trace type='max'/><notes/></channelpowerpage>", 3,
-              -30);
-    EXPECT_EQ(pageNotices(report.documentElement()),
-              QStringList("The element trcae is not known here, and the report leaves it out; the nearest that is "
-                          "known is trace."));
+// A trace or the options whose element's name is a slip would be left out without a word.
+TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsElementsItLeavesOutForASlipInItsName)
+{
+    const auto leftOut = [](const char *tag, const char *nearest) {
+        return QString("The element %1 is not known here, and the report leaves it out; the nearest that is known is "
+                       "%2.")
+            .arg(tag, nearest);
+    };
+    const std::pair<const char *, QStringList> pages[] = {
+        {"<channelpowerpage width='300'><trcae type='avg'/><trace type='max'/><notes/></channelpowerpage>",
+         {leftOut("trcae", "trace")}},
+        {"<histogrampage width='300'><optoins max='5'/><scalng unit='0'/></histogrampage>",
+         {leftOut("optoins", "options"), leftOut("scalng", "scaling")}},
+        {"<waterfallpage width='300'><tilte>Night</tilte><options/></waterfallpage>", {leftOut("tilte", "title")}},
+    };
+    for (const auto &[page, notices] : pages) {
+        SCOPED_TRACE(page);
+        pictureOf(page, 3, -30);
+        EXPECT_EQ(pageNotices(report.documentElement()), notices);
+    }
 }
 
 TEST_F(ViewPages, DescribeTheOptionsOfLiveViews)
