@@ -55,26 +55,27 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
         emit q->error(ZDataManager::tr("Could not read calibration data from file '%1'").arg(fileName));
         return std::nullopt;
     }
+    // Of one point left out, \a one tells it; of more, \a many tells how many and the first.
+    const auto tell = [&](const QStringList &texts, const char *one, const char *many) {
+        if (texts.size() == 1)
+            emit q->error(ZDataManager::tr(one).arg(fileName, texts.first()));
+        else if (!texts.isEmpty())
+            emit q->error(ZDataManager::tr(many).arg(fileName, QString::number(texts.size()), texts.first()));
+    };
     // A gain taken for 0 dB would change every level measured through it, and nobody would see it.
-    if (unread.size() == 1) {
-        emit q->error(ZDataManager::tr("The calibration file '%1' leaves out a gain that is no number (%2): that "
-                                       "point is missing from its table.")
-                          .arg(fileName, unread.first()));
-    } else if (!unread.isEmpty()) {
-        emit q->error(ZDataManager::tr("The calibration file '%1' leaves out %2 gains that are no number, the first "
-                                       "%3: those points are missing from its tables.")
-                          .arg(fileName, QString::number(unread.size()), unread.first()));
-    }
+    tell(unread,
+         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out a gain that is no number (%2): that "
+                                           "point is missing from its table."),
+         QT_TRANSLATE_NOOP("ZDataManager",
+                           "The calibration file '%1' leaves out %2 gains that are no number, the first "
+                           "%3: those points are missing from its tables."));
     // Left out, it would have the gain at its frequency drawn from the points beside it.
-    if (unreadFrequencies.size() == 1) {
-        emit q->error(ZDataManager::tr("The calibration file '%1' leaves out a point whose frequency is no number of "
-                                       "hertz (%2): that point is missing from its table.")
-                          .arg(fileName, unreadFrequencies.first()));
-    } else if (!unreadFrequencies.isEmpty()) {
-        emit q->error(ZDataManager::tr("The calibration file '%1' leaves out %2 points whose frequency is no number of "
-                                       "hertz, the first %3: those points are missing from its tables.")
-                          .arg(fileName, QString::number(unreadFrequencies.size()), unreadFrequencies.first()));
-    }
+    tell(unreadFrequencies,
+         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out a point whose frequency is no number "
+                                           "of hertz (%2): that point is missing from its table."),
+         QT_TRANSLATE_NOOP("ZDataManager",
+                           "The calibration file '%1' leaves out %2 points whose frequency is no number "
+                           "of hertz, the first %3: those points are missing from its tables."));
     return objects;
 }
 

@@ -212,6 +212,23 @@ TEST(ReportDriver, ReplaysARecordingNamedApartFromTheTemplateAndTellsItsPosition
     }
 }
 
+namespace {
+
+/// Makes the report of site.trt and site.tdr, which succeeds, and returns what it said.
+QStringList reportOfSite()
+{
+    ZTrtTester driver;
+    QStringList errors;
+    QObject::connect(&driver, &ZTrtTester::error, [&errors](const QString &text) { errors << text; });
+    QSignalSpy finished(&driver, &ZTrtTester::finished);
+    EXPECT_TRUE(driver.testReSerialize("site.trt"));
+    EXPECT_TRUE(eventually([&] { return !finished.isEmpty(); }));
+    EXPECT_EQ(finished.value(0).value(0), true);
+    return errors;
+}
+
+} // namespace
+
 TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLacks)
 {
     writeFile("site.tdr", recordingText(risingTone(3), {{"Location", "Roof"}}));
@@ -219,13 +236,7 @@ TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLack
     writeFile("site.trt", R"(<trt><variable name="RECORDING_TITLE" default="Site survey"/>
         <titlepage><title>%RECORDING_TITLE%</title><content><p>%RECORDING_LOCATION%%RECORDING_LOCATON%:
         %RECORDING_RECORD_COUNT% sweeps, %RECORDING_DATE_STOPPED%</p></content></titlepage></trt>)");
-    ZTrtTester driver;
-    QStringList errors;
-    QObject::connect(&driver, &ZTrtTester::error, [&errors](const QString &text) { errors << text; });
-    QSignalSpy finished(&driver, &ZTrtTester::finished);
-    ASSERT_TRUE(driver.testReSerialize("site.trt"));
-    ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
-    EXPECT_EQ(finished.first().first(), true);
+    const QStringList errors = reportOfSite();
 
     const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
     EXPECT_EQ(page.firstChildElement("h1").text(), "Site survey");
@@ -241,13 +252,7 @@ TEST(ReportDriver, SaysWhichElementOfItsTemplateItLeavesOutForASlip)
     writeFile("site.tdr", recordingText(risingTone(2)));
     writeFile("site.trt", R"(<trt><headr><title>Head</title></headr><titlepage><title>Site</title></titlepage>
         <custompag/><spectrumpgae/><titelpage/><notes>for another reader</notes><help/></trt>)");
-    ZTrtTester driver;
-    QStringList errors;
-    QObject::connect(&driver, &ZTrtTester::error, [&errors](const QString &text) { errors << text; });
-    QSignalSpy finished(&driver, &ZTrtTester::finished);
-    ASSERT_TRUE(driver.testReSerialize("site.trt"));
-    ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
-    EXPECT_EQ(finished.first().first(), true);
+    const QStringList errors = reportOfSite();
 
     const auto leftOut = [](const QString &tag, const QString &nearest) {
         return QString("The template's element %1 is not known here, and the report leaves it out; the nearest that "
@@ -269,6 +274,7 @@ TEST(ReportDriver, SaysWhichElementOfItsTemplateItLeavesOutForASlip)
 
 TEST(ReportDriver, LogsWhatFails)
 {
+    QFile::remove("site.tdr"); // Another test in the same process may have left one.
     const LogCapture log;
     ZTrtTester driver;
     QSignalSpy finished(&driver, &ZTrtTester::finished);
