@@ -129,6 +129,7 @@ void ZTrtLimit::Options::read(const QDomElement &element)
     timeFrame = boundedInteger(options, QStringLiteral("timeframe"), timeFrame, 0);
     peaksPerSweep = boundedInteger(options, QStringLiteral("peaks"), peaksPerSweep, 1, MaxPeaksPerSweep);
     slips.peaksPerSweep = slipOf(options, QStringLiteral("peaks"), isNumberText);
+    slips.timeFrame = slipOf(options, QStringLiteral("timeframe"), isNumberText);
 }
 
 QStringList ZTrtLimit::slipNotices() const
@@ -152,6 +153,11 @@ QStringList ZTrtLimit::slipNotices() const
         notices << tr("The peaks of a sweep \"%1\" are no number: the Current bar rates the strongest peak of each "
                       "sweep.")
                        .arg(peaks);
+    // The average and the maximum over another time than meant would rate the exposure of another time.
+    if (const QString &timeFrame = m_options.slips.timeFrame; !timeFrame.isEmpty()) {
+        notices << tr("The time frame \"%1\" is no number: the average and the maximum cover %2 seconds.")
+                       .arg(timeFrame, QString::number(m_options.timeFrame));
+    }
     return notices;
 }
 

@@ -68,6 +68,7 @@ private:
             QString reportRows;
             QString uniqueFrequencies;
             QString peaksPerSweep;
+            QString timeFrame;
         } slips;
         QStringList childSlips; ///< Of a check, the list, the scaling or the options.
     };
