@@ -128,7 +128,7 @@ public:
         return m_object;
     }
 
-    /// The rows that read() left out, as their gain is no number.
+    /// The rows that read() left out, as their gain, or the frequency beside a gain, is no number.
     const QStringList &unreadRows() const { return m_unreadRows; }
 
 private:
@@ -149,7 +149,11 @@ private:
         const QStringList fields = line.split(m_separator);
         const std::optional<ZFrequency> frequency = readFrequency(fields[0], m_unit);
         if (!frequency) {
-            readHeading(line);
+            // A heading has no number beside its first cell; a row whose frequency is a slip ("1OO") has its gain.
+            if (fields.size() >= 2 && readNumber(fields[1].trimmed()))
+                m_unreadRows.append(line);
+            else
+                readHeading(line);
             return;
         }
         if (fields.size() < 2)

@@ -104,7 +104,7 @@ void importCsv(const QString &fileName, Type listedType)
         // A gain left out changes every level measured there, so the user learns which rows were.
         if (!unreadRows.isEmpty()) {
             text += QLatin1Char('\n')
-                  + Window::tr("%1 rows whose gain is no number were left out, the first: %2")
+                  + Window::tr("%1 rows whose gain or frequency is no number were left out, the first: %2")
                         .arg(QString::number(unreadRows.size()), unreadRows.first());
         }
         reportImport(text);

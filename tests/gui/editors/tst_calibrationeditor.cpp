@@ -71,8 +71,9 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
         .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
         .clicks();
     press("buttonImportData");
-    EXPECT_EQ(person.boxes().last().text, "Calibration Data for horn (type Antenna) was imported from " + source
-                                              + "\n2 rows whose gain is no number were left out, the first: 1500;");
+    EXPECT_EQ(person.boxes().last().text,
+              "Calibration Data for horn (type Antenna) was imported from " + source
+                  + "\n2 rows whose gain or frequency is no number were left out, the first: 1500;");
     EXPECT_EQ(ZDataManager::instance()->getCalibrationForName("horn", ZCalibrationData::Antenna).level().size(), 2);
 }
 
