@@ -118,8 +118,17 @@ void ZTraceControlWidget::on_buttonAddReference_clicked()
                               tr("Could not open replay file '%1': %2").arg(fileName, ZTdrDocument::lastError()));
         return;
     }
-    if (sweep->isEmpty() || !isStillBound())
+    if (!isStillBound())
         return;
+    // A file that holds no sweep, or one that could not be read, would otherwise add nothing without a word.
+    if (sweep->isEmpty()) {
+        const QString why = sweep->userData().trimmed();
+        QMessageBox::critical(nullptr, tr("File Error"),
+                              why.isEmpty()
+                                  ? tr("The file '%1' holds no sweep.").arg(fileName)
+                                  : tr("The file '%1' holds no sweep that could be read: %2").arg(fileName, why));
+        return;
+    }
     if (d->checkFrequencyRange(sweep->first().frequency, sweep->last().frequency) && isStillBound())
         addTrace(createReferenceTrace(*sweep, fileName, d->graph.get()));
 }

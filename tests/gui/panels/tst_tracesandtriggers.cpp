@@ -178,10 +178,20 @@ TEST_F(TracePanel, TakesTheSecondSweepOfARecordingWithItsCalibration)
     press("buttonAddReference");
     EXPECT_EQ(levelsOf(select("Reference walk")->sweepData()), Levels({-78, -38, -78}));
 
-    user.choosesFile(writeFile("broken.tdr", "no recording")).clicks().choosesFile(writeFile("broken.sweep", "none"));
+    user.choosesFile(writeFile("broken.tdr", "no recording"))
+        .clicks()
+        .choosesFile(writeFile("broken.sweep", "none"))
+        .clicks();
     press("buttonAddReference");
     press("buttonAddReference");
     EXPECT_EQ(user.boxes().last().title, "File Error");
+    // Neither adds a trace without a word, nor does a recording without a sweep.
+    EXPECT_TRUE(user.boxes().last().text.startsWith("The file '" + absolute("broken.sweep")
+                                                    + "' holds no sweep that could be read: "))
+        << user.boxes().last().text.toStdString();
+    user.choosesFile(writeFile("empty.tdr", "<TrqDataRecording/>")).clicks();
+    press("buttonAddReference");
+    EXPECT_EQ(user.boxes().last().text, "The file '" + absolute("empty.tdr") + "' holds no sweep.");
     EXPECT_EQ(history->count(), 1);
 }
 
