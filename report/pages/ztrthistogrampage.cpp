@@ -68,6 +68,8 @@ void ZTrtHistogramPage::setTemplate(const QDomElement &element)
 {
     ZTrtScenePage::setTemplate(element);
     m_options.read(element.firstChildElement(OptionsTag));
+    noteNumberSlips(element.firstChildElement(OptionsTag),
+                    {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("max"), QStringLiteral("gauss")});
 }
 
 QDomNode ZTrtHistogramPage::rewriteTemplateNode(QDomElement element)

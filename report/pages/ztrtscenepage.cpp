@@ -57,7 +57,7 @@ void ZTrtScenePage::reset()
     ZTrtPage::reset();
     m_options = {};
     m_image = QImage();
-    m_childSlips.clear();
+    m_slipNotices.clear();
 }
 
 void ZTrtScenePage::setTemplate(const QDomElement &element)
@@ -74,7 +74,22 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     m_options.scale = fixedNumber(scaling, QStringLiteral("scale"), AutomaticScale);
     if (const auto dynamic = fixedNumber(scaling, QStringLiteral("dynamic"), AutomaticDynamic); dynamic > 0.0)
         m_options.dynamic = dynamic;
-    m_childSlips = childSlipNotices(element, childTags());
+    m_slipNotices = childSlipNotices(element, childTags());
+    noteNumberSlips(scaling, {QStringLiteral("reflevel"), QStringLiteral("scale"), QStringLiteral("dynamic")});
+}
+
+void ZTrtScenePage::noteNumberSlips(const QDomElement &element, const QStringList &attributes)
+{
+    for (const QString &attribute : attributes) {
+        const QString slip = slipOf(element, attribute, [](const QString &text) {
+            return text.toLower() == QLatin1String("auto") || isNumberText(text);
+        });
+        if (!slip.isEmpty()) {
+            //: %1 is an attribute, %2 its text in the template, %3 the element that has it.
+            m_slipNotices << tr("The %1 \"%2\" of the %3 is no number: the picture takes its default in its place.")
+                                 .arg(attribute, slip, element.tagName());
+        }
+    }
 }
 
 QStringList ZTrtScenePage::childTags() const
@@ -204,7 +219,7 @@ void ZTrtScenePage::updateContent()
     QDomDocument scratch;
     QDomElement div = scratch.createElement(QStringLiteral("div"));
     ZTrtMarkup::appendSceneGraphic(div, name, title());
-    for (const QString &notice : std::as_const(m_childSlips))
+    for (const QString &notice : std::as_const(m_slipNotices))
         ZTrtMarkup::appendPageNotice(div, notice);
     updateExtraContent(div);
     m_content->setTemplate(div);

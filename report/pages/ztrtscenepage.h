@@ -49,6 +49,9 @@ protected:
     /// The tags of the page's own children. One that is a slip of these is left out, and the page says so below its
     /// picture.
     virtual QStringList childTags() const;
+    /// Says below the picture which of \a attributes of \a element is no number, nor "auto", and so reads as its
+    /// default.
+    void noteNumberSlips(const QDomElement &element, const QStringList &attributes);
 
 protected slots:
     /// Applies the template to the scene, once that has been bound to a processor and has restored its defaults.
@@ -73,6 +76,6 @@ private:
     ZTrtHtmlContent *const m_content;
     ZGraphicsScene *m_scene = nullptr;
     Options m_options;
-    QImage m_image;           ///< Its text "name" is the file name.
-    QStringList m_childSlips; ///< What of the children the template holds as a slip, as sentences for the reader.
+    QImage m_image;            ///< Its text "name" is the file name.
+    QStringList m_slipNotices; ///< What of the page the template holds as a slip, as sentences for the reader.
 };

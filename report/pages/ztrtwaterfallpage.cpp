@@ -47,6 +47,7 @@ void ZTrtWaterfallPage::setTemplate(const QDomElement &element)
     const QDomElement options = element.firstChildElement(OptionsTag);
     m_options.lines = boundedInteger(options, QStringLiteral("lines"), m_options.lines, 0, MaxLines);
     m_options.gaussRadius = boundedInteger(options, QStringLiteral("gauss"), m_options.gaussRadius, 0);
+    noteNumberSlips(options, {QStringLiteral("lines"), QStringLiteral("gauss")});
 }
 
 QDomNode ZTrtWaterfallPage::rewriteTemplateNode(QDomElement element)

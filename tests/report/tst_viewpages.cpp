@@ -401,6 +401,29 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsElementsItLeavesOutForASlipI
     }
 }
 
+// A number of a picture's options or scaling that is no number reads as its default, and the reader learns so.
+TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
+{
+    const auto defaulted = [](const char *attribute, const char *text, const char *element) {
+        return QString("The %1 \"%2\" of the %3 is no number: the picture takes its default in its place.")
+            .arg(attribute, text, element);
+    };
+    const std::pair<const char *, QStringList> pages[] = {
+        {"<histogrampage width='300'><options max='5O' gauss='2' raise='auto'/></histogrampage>",
+         {defaulted("max", "5O", "options")}},
+        {"<waterfallpage width='300'><options lines='1OO'/><scaling reflevel='-11O' dynamic='auto'/></waterfallpage>",
+         {defaulted("reflevel", "-11O", "scaling"), defaulted("lines", "1OO", "options")}},
+        {"<daylogpage width='300'><options timeframe='1 h'/></daylogpage>", {defaulted("timeframe", "1 h", "options")}},
+        {"<spectrumpage width='300'><scaling reflevel='-110' scale='3' dynamic='14O'/></spectrumpage>",
+         {defaulted("dynamic", "14O", "scaling")}},
+    };
+    for (const auto &[page, notices] : pages) {
+        SCOPED_TRACE(page);
+        pictureOf(page, 3, -30);
+        EXPECT_EQ(pageNotices(report.documentElement()), notices);
+    }
+}
+
 TEST_F(ViewPages, DescribeTheOptionsOfLiveViews)
 {
     const auto optionsOf = [](ZGraphicsScene &view) {
