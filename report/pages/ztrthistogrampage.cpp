@@ -68,8 +68,14 @@ void ZTrtHistogramPage::setTemplate(const QDomElement &element)
 {
     ZTrtScenePage::setTemplate(element);
     m_options.read(element.firstChildElement(OptionsTag));
-    noteNumberSlips(element.firstChildElement(OptionsTag),
+    const QDomElement options = element.firstChildElement(OptionsTag);
+    noteNumberSlips(options,
                     {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("max"), QStringLiteral("gauss")});
+    noteWordSlip(options, QStringLiteral("resolution"),
+                 [](const QString &text) { return ZTrtWords::read(Resolutions, text, ZTrtWords::Whole).has_value(); });
+    noteWordSlip(options, QStringLiteral("mode"), [](const QString &text) {
+        return ZTrtWords::read(DisplayModes, text, ZTrtWords::Beginning).has_value();
+    });
 }
 
 QDomNode ZTrtHistogramPage::rewriteTemplateNode(QDomElement element)

@@ -75,6 +75,7 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     if (const auto dynamic = fixedNumber(scaling, QStringLiteral("dynamic"), AutomaticDynamic); dynamic > 0.0)
         m_options.dynamic = dynamic;
     m_slipNotices = childSlipNotices(element, childTags());
+    noteNumberSlips(element, {QStringLiteral("width"), QStringLiteral("height")});
     noteNumberSlips(scaling, {QStringLiteral("reflevel"), QStringLiteral("scale"), QStringLiteral("dynamic")});
 }
 
@@ -89,6 +90,17 @@ void ZTrtScenePage::noteNumberSlips(const QDomElement &element, const QStringLis
             m_slipNotices << tr("The %1 \"%2\" of the %3 is no number: the picture takes its default in its place.")
                                  .arg(attribute, slip, element.tagName());
         }
+    }
+}
+
+void ZTrtScenePage::noteWordSlip(const QDomElement &element, const QString &attribute,
+                                 const std::function<bool(const QString &)> &isRead)
+{
+    if (const QString slip = slipOf(element, attribute, isRead); !slip.isEmpty()) {
+        //: %1 is an attribute, %2 its text in the template, %3 the element that has it.
+        m_slipNotices << tr("The %1 \"%2\" of the %3 is none that is known here: the picture takes its default in its "
+                            "place.")
+                             .arg(attribute, slip, element.tagName());
     }
 }
 

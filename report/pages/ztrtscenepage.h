@@ -2,6 +2,7 @@
 
 #include "report/pages/ztrtpage.h"
 
+#include <functional>
 #include <optional>
 
 /// The base of the pages that show one graph view. The page's scene follows the replay like a live view, and is
@@ -52,6 +53,10 @@ protected:
     /// Says below the picture which of \a attributes of \a element is no number, nor "auto", and so reads as its
     /// default.
     void noteNumberSlips(const QDomElement &element, const QStringList &attributes);
+    /// Says below the picture that \a attribute of \a element is no word that \a isRead takes, and so reads as its
+    /// default.
+    void noteWordSlip(const QDomElement &element, const QString &attribute,
+                      const std::function<bool(const QString &)> &isRead);
 
 protected slots:
     /// Applies the template to the scene, once that has been bound to a processor and has restored its defaults.

@@ -416,6 +416,13 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
         {"<daylogpage width='300'><options timeframe='1 h'/></daylogpage>", {defaulted("timeframe", "1 h", "options")}},
         {"<spectrumpage width='300'><scaling reflevel='-110' scale='3' dynamic='14O'/></spectrumpage>",
          {defaulted("dynamic", "14O", "scaling")}},
+        {"<waterfallpage width='300' height='4OO'/>", {defaulted("height", "4OO", "waterfallpage")}},
+        {"<histogrampage width='300'><options resolution='75%' mode='bars'/></histogrampage>",
+         {QString("The resolution \"75%\" of the options is none that is known here: the picture takes its default in "
+                  "its place."),
+          QString("The mode \"bars\" of the options is none that is known here: the picture takes its default in its "
+                  "place.")}},
+        {"<histogrampage width='300'><options resolution='50 %' mode='Lines'/></histogrampage>", {}},
     };
     for (const auto &[page, notices] : pages) {
         SCOPED_TRACE(page);
