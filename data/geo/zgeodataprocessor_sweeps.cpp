@@ -24,11 +24,12 @@ ZGeoData placedAt(ZGeoData record, const ZGeoData &fix)
     return record;
 }
 
-/// Whether a point is a level of the field. At 0 Hz only the static sensor measures one; the others give the analyser's
-/// offset there. As in ZSweep::maximum().
+/// Whether a point holds a level of the field. At 0 Hz only the static sensor measures one; the others give the
+/// analyser's offset there. As in ZSweep::maximum(). A level that is no number or infinite, as a damaged recording
+/// holds beside a carrier, is none: in the mean it would make the sum no number, or count as no power at all.
 bool isFieldLevel(const ZMeasurementValue &point)
 {
-    return point.frequency > ZFrequency() || ZSensor::isStatic(point.sensor);
+    return std::isfinite(point.value) && (point.frequency > ZFrequency() || ZSensor::isStatic(point.sensor));
 }
 
 /// The mean of the field levels, in the linear unit; NaN when there is none. It keeps the frequency, time stamp and
@@ -42,8 +43,10 @@ ZMeasurementValue average(const ZSweep &sweep, int unit)
     double sum = 0.0;
     int count = 0;
     for (const ZMeasurementValue &point : sweep) {
-        if (isFieldLevel(point)) {
-            sum += point.convertTo(linearUnit).value;
+        if (!isFieldLevel(point))
+            continue;
+        if (const double power = point.convertTo(linearUnit).value; std::isfinite(power)) {
+            sum += power;
             ++count;
         }
     }
@@ -62,6 +65,8 @@ std::pair<ZMeasurementValue, ZMeasurementValue> extremes(const ZSweep &sweep, in
         if (!isFieldLevel(point))
             continue;
         const ZMeasurementValue level = point.convertTo(unit);
+        if (!std::isfinite(level.value))
+            continue;
         if (std::isnan(lowest.value) || level.value < lowest.value)
             lowest = level;
         if (std::isnan(highest.value) || level.value > highest.value)

@@ -1,18 +1,19 @@
 #include "gui/panels/spectrum/zoccupiedbandwidth.h"
 
+#include <cmath>
 #include <iterator>
 
 namespace {
 
 constexpr double Whole = 100.0;
 
-/// In proportion to the power: a field strength, a voltage or a flux density is squared.
+/// In proportion to the power: a field strength, a voltage or a flux density is squared. A point without a level, or
+/// with an infinite one, as a damaged recording holds, carries none: it would make the whole sum no number.
 double linearLevel(const ZMeasurementValue &point)
 {
     const double linear = emconv_normalize(point.value, point.unit);
-    if (!emu_find(point.unit) || emu_is_power(point.unit))
-        return linear;
-    return linear * linear;
+    const double power = !emu_find(point.unit) || emu_is_power(point.unit) ? linear : linear * linear;
+    return std::isfinite(power) ? power : 0.0;
 }
 
 /// Where the running sum reaches \a threshold; the last point if it never does.

@@ -278,6 +278,17 @@ TEST(KmlExport, TheAverageTakesThePointsThatTheExtremesTake)
          {{100'000'000, -30, 0}, {150'000'000, -40, 0}, {200'000'000, -50, 0}},
          "-34.318 dBm",
          78.41},
+        // A point without a level beside the carrier leaves the mean of the others, 1 and 0.01 µW: 0.505 µW.
+        {"a point that is no number",
+         ZUnit::Dbm,
+         {{100'000'000, -30, 0}, {150'000'000, qQNaN(), 0}, {200'000'000, -50, 0}},
+         "-32.967 dBm",
+         85.16},
+        {"a point that is infinite",
+         ZUnit::Dbm,
+         {{100'000'000, -qInf(), 0}, {150'000'000, -30, 0}, {200'000'000, -50, 0}},
+         "-32.967 dBm",
+         85.16},
     };
     for (const auto &c : cases) {
         ZSweep sweep;

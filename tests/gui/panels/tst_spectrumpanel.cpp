@@ -259,9 +259,15 @@ TEST(OccupiedBandwidth, LeavesEqualSharesOnBothSides)
         double percentage;
         int lower, upper;
     } cases[] = {
-        {{1, 1, 96, 1, 1}, 96, 2, 4}, {{1, 1, 96, 1, 1}, 90, 3, 3},
-        {{0, 0, 0, 5}, 99, 4, 4},     {{7}, 99, 1, 1},
-        {{0, 0}, 99, 0, 0},           {{}, 99, 0, 0},
+        {{1, 1, 96, 1, 1}, 96, 2, 4},
+        {{1, 1, 96, 1, 1}, 90, 3, 3},
+        {{0, 0, 0, 5}, 99, 4, 4},
+        {{7}, 99, 1, 1},
+        {{0, 0}, 99, 0, 0},
+        {{}, 99, 0, 0},
+        // A point without a level, as a damaged recording holds beside a carrier, carries no power.
+        {{1, qQNaN(), 1, 96, 1, 1}, 96, 3, 5},
+        {{1, 1, 96, qInf(), 1, 1}, 96, 2, 5},
     };
     for (const auto &c : cases) {
         QList<ZMeasurementValue> points;
