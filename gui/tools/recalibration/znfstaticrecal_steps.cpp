@@ -7,8 +7,9 @@
 #include "core/processing/profiles/zprofile.h"
 #include "core/util/zwait.h"
 
-#include <algorithm>
+#include <cmath>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -232,13 +233,19 @@ void ZNFStaticRecal::storeMax()
 {
     const QList<ZMeasurementValue> values = std::exchange(d->recordedValues, {});
     qCDebug(lcGui, "STATIC RECAL: store maximum of %d values", values.size());
-    if (values.isEmpty()) {
+    // A level that is no number or infinite is none: as the first it would be the maximum, and the offset written
+    // into the analyser no number.
+    std::optional<double> highest;
+    for (const ZMeasurementValue &value : values) {
+        if (std::isfinite(value.value) && (!highest || value.value > *highest))
+            highest = value.value;
+    }
+    if (!highest) {
         emit error(tr("no measurement values recorded for logrun %1").arg(d->runCounter));
         return;
     }
 
-    const auto isLower = [](const ZMeasurementValue &a, const ZMeasurementValue &b) { return a.value < b.value; };
-    const double maximum = std::max_element(values.begin(), values.end(), isLower)->value;
+    const double maximum = *highest;
     d->runMaxima[d->currentSensor - ZSensor::StaticX][size_t(d->runCounter++)] = maximum;
     qCDebug(lcGui, "STATIC RECAL: maximum value %g stored", maximum);
     d->ui.progressBar->setValue(d->ui.progressBar->value() + 1);

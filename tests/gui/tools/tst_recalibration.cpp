@@ -118,10 +118,12 @@ protected:
         ASSERT_TRUE(eventually([&] { return device->requests.size() > requests; }));
     }
 
-    /// Two sweeps of which the first holds the maximum, and a tail below it for the next run.
-    void logRun(double maximum)
+    /// Two sweeps of which the first holds the maximum among levels of \a others, and a tail for the next run: the
+    /// leading level, which the next run records first.
+    void logRun(double maximum, double others = -100)
     {
-        ScriptedDevice::Levels levels(2 * ZSweepProcessor::TimeDomainSweepLength + 1, -100);
+        ScriptedDevice::Levels levels(2 * ZSweepProcessor::TimeDomainSweepLength + 1, others);
+        levels.back() = leadingLevel;
         levels[7] = maximum;
         device->play(levels);
         expire(Wait::LoggingRun);
@@ -141,6 +143,7 @@ protected:
     }
 
     std::unique_ptr<StaticSensorDevice> device = std::make_unique<StaticSensorDevice>();
+    double leadingLevel = -100;
 };
 
 class UsbRecalibration : public RecalibrationTest
@@ -203,6 +206,24 @@ TEST_F(Recalibration, WritesTheMeansOfTheMaximaWithoutTheFirstRun)
     EXPECT_EQ(device->requests, QStringList{"read"});
     EXPECT_EQ(status(), "");
     EXPECT_FALSE(hasColor("green"));
+}
+
+TEST_F(Recalibration, TakesTheHighestLevelThatIsANumber)
+{
+    // A level that is no number, first in every run, would be the maximum and then the offset of each axis.
+    leadingLevel = qQNaN();
+    start();
+    logAllAxes();
+    EXPECT_EQ(device->file, QByteArray::fromHex("0000b040 00007841 000068c1"));
+    EXPECT_EQ(status(), "Calibration Finished");
+
+    // A run without a level that is a number has none to give.
+    start();
+    logAxis(0);
+    logRun(qQNaN(), qQNaN());
+    EXPECT_EQ(device->file, QByteArray::fromHex("0000b040 00007841 000068c1"));
+    EXPECT_EQ(status(), "no measurement values recorded for logrun 0");
+    EXPECT_TRUE(hasColor("red") && isIdle());
 }
 
 TEST_F(Recalibration, EveryWayOutOfARunPutsTheOldOffsetsBack)
