@@ -2,15 +2,14 @@
 
 #include "core/types/zunits.h"
 #include "core/util/zdomutil.h"
+#include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
 
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -89,49 +88,9 @@ bool ZTrtObject::isBooleanText(const QString &text)
     return isNumber || words.contains(text.toLower());
 }
 
-namespace {
-
-/// How many letters must change, be added, be dropped or be swapped with the next to turn \a from into \a to.
-int editDistance(const QString &from, const QString &to)
-{
-    const auto at = [](std::vector<int> &row, int j) -> int & { return row[size_t(j)]; };
-    std::vector<int> beforeLast(size_t(to.size()) + 1);
-    std::vector<int> last(beforeLast.size());
-    std::iota(last.begin(), last.end(), 0);
-    std::vector<int> current(last.size());
-    for (int i = 0; i < from.size(); ++i) {
-        at(current, 0) = i + 1;
-        for (int j = 0; j < to.size(); ++j) {
-            int &cell = at(current, j + 1);
-            cell = std::min({at(last, j) + (from[i] == to[j] ? 0 : 1), at(last, j + 1) + 1, at(current, j) + 1});
-            if (i > 0 && j > 0 && from[i] == to[j - 1] && from[i - 1] == to[j])
-                cell = std::min(cell, at(beforeLast, j - 1) + 1);
-        }
-        beforeLast = std::exchange(last, current);
-    }
-    return last.back();
-}
-
-} // namespace
-
 QStringList ZTrtObject::nearestTags(const QString &tag, const QStringList &known)
 {
-    constexpr int LongTag = 8;
-    const QString lowered = tag.toLower();
-    QStringList nearest;
-    int fewest = LongTag;
-    for (const QString &candidate : known) {
-        if (candidate == tag)
-            return {};
-        const int slips = editDistance(lowered, candidate);
-        if (slips > (candidate.size() < LongTag ? 1 : 2) || slips > fewest)
-            continue;
-        if (slips < fewest)
-            nearest.clear();
-        fewest = slips;
-        nearest << candidate;
-    }
-    return nearest;
+    return ZNameSlip::nearest(tag, known);
 }
 
 QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStringList &known)

@@ -1,5 +1,7 @@
 #include "core/server/zserverconfig.h"
 
+#include "core/util/znameslip.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -24,6 +26,17 @@ std::optional<bool> switchOf(const QString &text)
     bool isNumber = false;
     const qint64 number = word.toLongLong(&isNumber);
     return isNumber ? std::optional<bool>(number != 0) : std::nullopt;
+}
+
+QString keySlip(const QSettings &settings, const QStringList &known)
+{
+    for (const QString &key : settings.childKeys()) {
+        if (const QStringList nearest = ZNameSlip::nearest(key, known); !nearest.isEmpty()) {
+            return QStringLiteral("its key \"%1\" is none that it reads; the nearest is \"%2\"")
+                .arg(key, nearest.join(QLatin1String("\" or \"")));
+        }
+    }
+    return {};
 }
 
 QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback)

@@ -3,6 +3,7 @@
 #include "core/zmarviloxglobal.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -41,6 +42,11 @@ ZMARVILOX_EXPORT QString text(const QSettings &settings, const char *key, const 
 /// ("false", "no", "off", 0 or nothing); none for any other text, which is a slip: "no" taken for yes would switch on
 /// what was meant to be off.
 ZMARVILOX_EXPORT std::optional<bool> switchOf(const QString &text);
+
+/// Of the keys of the group that \a settings has entered, the first that is a slip of one of \a known ("Unit" for
+/// "unit", "enabeld" for "enabled"), and why it is one; empty when none is. Such a key is not read, so what it was
+/// meant to set would take its default without a word.
+ZMARVILOX_EXPORT QString keySlip(const QSettings &settings, const QStringList &known);
 
 /// The folder, the directory separator and the name. An absent key counts as \a fallback.
 ZMARVILOX_EXPORT QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback = QString());

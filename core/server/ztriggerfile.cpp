@@ -10,6 +10,10 @@ namespace {
 
 enum class Match { AtOrBelow, AtOrAbove };
 
+const QStringList TriggerKeys = {QStringLiteral("enabled"), QStringLiteral("type"),      QStringLiteral("startfrq"),
+                                 QStringLiteral("stopfrq"), QStringLiteral("centerfrq"), QStringLiteral("spanfrq"),
+                                 QStringLiteral("value")};
+
 struct Range
 {
     ZFrequency start;
@@ -77,7 +81,10 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
         ini.beginGroup(group);
         const QString enabled = ZServerConfig::text(ini, "enabled");
         const std::optional<bool> isEnabled = ZServerConfig::switchOf(enabled);
-        if (!isEnabled)
+        // "Enabled=true" would leave the trigger off, and "Type=Min" watch for levels at or above its value.
+        if (const QString slip = ZServerConfig::keySlip(ini, TriggerKeys); !slip.isEmpty())
+            file.skippedGroups.append({group, slip});
+        else if (!isEnabled)
             file.skippedGroups.append(
                 {group, QStringLiteral("its enabled \"%1\" is neither true nor false").arg(enabled)});
         else if (*isEnabled)

@@ -1,6 +1,7 @@
 #include "core/server/recording/zrecordingschedule_p.h"
 
 #include "core/server/zserverconfig.h"
+#include "core/util/znameslip.h"
 
 #include <QFile>
 #include <QSettings>
@@ -17,6 +18,17 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr char ControlGroup[] = "control";
+const QStringList ControlKeys = {QStringLiteral("loop"), QStringLiteral("start")};
+const QStringList TaskKeys = {QStringLiteral("Name"), QStringLiteral("file"), QStringLiteral("Duration"),
+                              QStringLiteral("unit")};
+
+/// Whether \a group, which the file has entered, was meant as the control group: its name is a slip of it, and it
+/// holds no duration, as a task does. Taken for a task, its start time and its loop would be lost.
+bool isControlSlip(const QSettings &file, const QString &group)
+{
+    return !ZNameSlip::nearest(group, {QLatin1String(ControlGroup)}).isEmpty()
+        && !file.contains(QStringLiteral("Duration"));
+}
 
 /// The units that a task's duration takes; a task without one counts minutes.
 constexpr std::pair<const char *, std::chrono::milliseconds> Units[] = {
@@ -69,7 +81,10 @@ ZRecordingSchedule::Task readTask(const QSettings &file, QString *refusal)
     const ZRecordingSchedule::Task task{file.group(), text("Name"), text("file"), 0, text("unit")};
     bool isNumber = false;
     const qint64 duration = text("Duration").toLongLong(&isNumber);
-    if (!isNumber || duration < 0)
+    // "Unit=hours" would record 10 minutes where 10 hours were meant, and "fiel=" the band the analyser has.
+    if (const QString slip = ZServerConfig::keySlip(file, TaskKeys); !slip.isEmpty())
+        *refusal = slip;
+    else if (!isNumber || duration < 0)
         *refusal = QStringLiteral("its Duration \"%1\" is no whole number of 0 or more").arg(text("Duration"));
     else if (!unitLength(task.unit))
         *refusal = QStringLiteral("its unit \"%1\" is none of seconds, minutes, hours and days").arg(task.unit);
@@ -97,8 +112,13 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
             const std::optional<bool> loops = ZServerConfig::switchOf(loop);
             schedule.loop = loops.value_or(false);
             if (!loops)
-                schedule.loopSlip = loop;
+                schedule.controlSlip = QStringLiteral("its loop \"%1\" is neither true nor false").arg(loop);
+            else if (const QString slip = ZServerConfig::keySlip(file, ControlKeys); !slip.isEmpty())
+                schedule.controlSlip = QStringLiteral("[%1]: %2").arg(group, slip);
             schedule.start = ZServerConfig::text(file, "start");
+        } else if (isControlSlip(file, group)) {
+            schedule.controlSlip = QStringLiteral("its group [%1] is none that it reads; the nearest is [%2]")
+                                       .arg(group, QLatin1String(ControlGroup));
         } else {
             QString refusal;
             const Task task = readTask(file, &refusal);
@@ -124,8 +144,8 @@ int ZRecordingSchedule::duration_To_msec(int duration, const QString &unit)
 
 QString ZRecordingSchedule::defect() const
 {
-    if (!loopSlip.isNull())
-        return QStringLiteral("its loop \"%1\" is neither true nor false").arg(loopSlip);
+    if (!controlSlip.isEmpty())
+        return controlSlip;
     if (tasks.isEmpty())
         return QFile::exists(path) ? QStringLiteral("it has no tasks") : QStringLiteral("it does not exist");
 

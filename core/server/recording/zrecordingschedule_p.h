@@ -31,9 +31,11 @@ struct ZMARVILOX_EXPORT ZRecordingSchedule
     QString path;
     QList<Task> tasks; ///< In the order of their group names, by character code.
     /// The tasks that are not run, each with its name, its group and why: an unknown unit, a duration that is no
-    /// number or out of range, a profile that cannot be read.
+    /// number or out of range, a key with a slip, a profile that cannot be read.
     QStringList refused;
     QString start;
     bool loop = false;
-    QString loopSlip; ///< The text of a loop that is neither true nor false, which no task runs with.
+    /// Why the control group cannot be read as written, which no task runs with: a loop that is neither true nor
+    /// false, a key or the group's own name with a slip.
+    QString controlSlip;
 };

@@ -118,6 +118,19 @@ value=-80;-40
 enabled=true
 type=Point
 value="-80,5;-40"
+[Capital]
+enabled=true
+Type=Min
+value=-90
+[Typed]
+enabeld=true
+type=Max
+value=-50
+[Noted]
+enabled=true
+type=Max
+value=-10
+note=roof
 )");
     const auto loaded = [this] {
         server.triggerChanged();
@@ -134,7 +147,8 @@ value="-80,5;-40"
     };
     // A threshold that is no number is skipped, not taken for 0 dBm.
     const QStringList expected = {"Band1-min <= -80 2350..2450", "Band1-max >= -40 2350..2450",
-                                  "Dip <= -120.5 900..950", "Spot-min <= -130 2400..0", "Spot-max >= -10 2400..0"};
+                                  "Dip <= -120.5 900..950",      "Noted >= -10 0..0",
+                                  "Spot-min <= -130 2400..0",    "Spot-max >= -10 2400..0"};
     EXPECT_EQ(loaded(), expected);
     EXPECT_THAT(errorLog(), HasSubstr("Trigger Unquoted skipped: its value must be two numbers in quotes"));
     EXPECT_THAT(errorLog(), HasSubstr("Trigger Comma skipped: its value must be two numbers in quotes"));
@@ -143,6 +157,11 @@ value="-80,5;-40"
     EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Lower skipped: its type "min" is none of Point, Min and Max)"));
     EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Ja skipped: its enabled "ja" is neither true nor false)"));
     EXPECT_THAT(errorLog(), Not(HasSubstr("Trigger No ")));
+    // So would a slip in the name of a key: "Type=Min" watch for levels at or above, "enabeld" leave it off.
+    EXPECT_THAT(errorLog(),
+                HasSubstr(R"(Trigger Capital skipped: its key "Type" is none that it reads; the nearest is "type")"));
+    EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Typed skipped: its key "enabeld" is none that it reads; the nearest )"
+                                      R"(is "enabled")"));
 
     for (int i = 0; i < 3; ++i)
         device->playFinished({-60, -35.5, -60});

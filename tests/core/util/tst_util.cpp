@@ -2,6 +2,7 @@
 #include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
+#include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
 #include "core/util/zwait.h"
 #include "core/util/zzoneclock.h"
@@ -232,6 +233,36 @@ TEST(NumberText, ReadsADecimalCommaAsAFrequencyIs)
         EXPECT_EQ(ZNumberText::toFiniteWithAnyDecimalMark(text), value) << QString::fromUtf16(text);
     for (const char16_t *text : {u"", u"x", u"1,2,3", u"1.2.3", u"1,5 ms", u"nan", u",", u"inf"})
         EXPECT_FALSE(ZNumberText::toFiniteWithAnyDecimalMark(text)) << QString::fromUtf16(text);
+}
+
+TEST(NameSlip, FindsTheNearestNamesThatANameIsASlipOf)
+{
+    const QStringList known = {"Name", "file", "Duration", "unit", "histogrampage", "head"};
+    const std::pair<const char *, QStringList> cases[] = {
+        {"Name", {}},
+        {"name", {"Name"}},          // another case
+        {"Unit", {"unit"}},          // another case
+        {"fiel", {"file"}},          // swapped
+        {"fle", {"file"}},           // dropped
+        {"Durration", {"Duration"}}, // added
+        {"Duratoin", {"Duration"}},  // swapped
+        {"Dration", {"Duration"}},   // dropped
+        {"Durtaion", {"Duration"}},  // swapped
+        {"DURATON", {"Duration"}},   // dropped, another case
+        {"histogrampag", {"histogrampage"}},
+        {"hstgrmpage", {}},  // three slips
+        {"units", {"unit"}}, // added
+        {"uint", {"unit"}},  // swapped
+        {"ulit", {"unit"}},  // changed
+        {"ulti", {}},        // two slips in a short name
+        {"heat", {"head"}},
+        {"notes", {}},
+        {"", {}},
+    };
+    for (const auto &[name, nearest] : cases)
+        EXPECT_EQ(ZNameSlip::nearest(name, known), nearest) << name;
+    EXPECT_EQ(ZNameSlip::nearest("fil", {"file", "fill"}), QStringList({"file", "fill"}));
+    EXPECT_EQ(ZNameSlip::nearest("fill", {"file", "fill"}), QStringList());
 }
 
 TEST(Wait, EndsWithTheSignalTheTimeOrTheSender)

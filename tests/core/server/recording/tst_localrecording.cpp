@@ -188,14 +188,18 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
 {
     writeFile("profiles/Slipped.profile", "<profile id='Slipped'><begin>24OO MHz</begin><end>2500 MHz</end>"
                                           "<setting variable='ResolutionBandwidth'>1O</setting></profile>");
+    // "Unit=hours" would record for two minutes, and without its "file" a task records the band the analyser has.
     writeFile(TaskFile, task("a", "Low", "1", "second") + task("b", "Low", "abc") + task("c", "Broken")
-                            + task("d", "High", "2", "hours") + task("e", "Low", "-5") + task("f", "Slipped"));
+                            + task("d", "High", "2", "hours") + task("e", "Low", "-5") + task("f", "Slipped")
+                            + task("g", "Low").replace("unit=", "Unit=") + task("h", "Low").replace("file=", "fiel="));
     const size_t logSize = errorLog().size();
     const QString answer = calculate("BREC 1");
     const QStringList refusals = {
         R"(task "Low" [a]: its unit "second" is none of seconds, minutes, hours and days)",
         R"(task "Low" [b]: its Duration "abc" is no whole number of 0 or more)",
         R"(task "Low" [e]: its Duration "-5" is no whole number of 0 or more)",
+        R"(task "Low" [g]: its key "Unit" is none that it reads; the nearest is "unit")",
+        R"(task "Low" [h]: its key "fiel" is none that it reads; the nearest is "file")",
         R"(task "Slipped" [f]: its profile Slipped.profile is read other than written: its setting )"
         R"(ResolutionBandwidth "1O" is no number and is left out, so the analyser keeps its own; its begin )"
         R"("24OO MHz" is no plain frequency and is read as 24 MHz)",
@@ -548,7 +552,8 @@ TEST(RecordingSchedule, StartsAtTheFirstMomentTheClockShowsTheStartTime)
 }
 
 // "no" taken for yes would loop a batch meant to run once and keep its finished tasks; a word that is neither runs
-// nothing and says why.
+// nothing and says why. So does a slip in the name of the group or of one of its keys, which would lose its loop or its
+// start time.
 TEST(RecordingSchedule, ReadsItsLoopAsYesOrNoAndRunsNoTaskWithALoopThatIsNeither)
 {
     const struct
@@ -556,6 +561,7 @@ TEST(RecordingSchedule, ReadsItsLoopAsYesOrNoAndRunsNoTaskWithALoopThatIsNeither
         const char *control;
         bool loop;
         const char *defect;
+        const char *group = "control";
     } cases[] = {
         {"", false, ""},
         {"loop=\n", false, ""},
@@ -570,12 +576,18 @@ TEST(RecordingSchedule, ReadsItsLoopAsYesOrNoAndRunsNoTaskWithALoopThatIsNeither
         {"loop=ON\n", true, ""},
         {"loop=ja\n", false, "its loop \"ja\" is neither true nor false"},
         {"loop=ture\n", false, "its loop \"ture\" is neither true nor false"},
+        {"Loop=true\n", false, "[control]: its key \"Loop\" is none that it reads; the nearest is \"loop\""},
+        {"loop=yes\nstrat=22:00\n", true,
+         "[control]: its key \"strat\" is none that it reads; the nearest is \"start\""},
+        {"loop=yes\nnote=roof\n", true, ""},
+        {"loop=yes\n", false, "its group [Control] is none that it reads; the nearest is [control]", "Control"},
+        {"start=22:00\n", false, "its group [contrl] is none that it reads; the nearest is [control]", "contrl"},
     };
     int file = 0;
     for (const auto &c : cases) {
         // A file of its own each: within a second, a file of the same size may be read from the cache of the last.
         const QString path = QString("loop-%1.ini").arg(++file);
-        writeFile(path, QByteArray("[control]\n") + c.control + task("a", "Low"));
+        writeFile(path, QByteArray("[") + c.group + "]\n" + c.control + task("a", "Low"));
         const ZRecordingSchedule schedule = ZRecordingSchedule::read(path);
         EXPECT_EQ(schedule.loop, c.loop) << c.control;
         EXPECT_EQ(schedule.defect(), c.defect) << c.control;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/zmarviloxglobal.h"
+
+#include <QStringList>
+
+/// Names in files that people write by hand, where a slip in a name would leave out what it names without a word.
+namespace ZNameSlip {
+
+/// Of \a known, the names that \a name differs from by the fewest slips, without being one of them as written: letters
+/// in another case, and a letter changed, added, dropped or swapped with the next at most, or two for a name of eight
+/// letters or more. Empty for none: a name of another kind ("notes") may be there for another reader.
+ZMARVILOX_EXPORT QStringList nearest(const QString &name, const QStringList &known);
+
+} // namespace ZNameSlip
