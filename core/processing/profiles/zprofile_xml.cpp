@@ -1,5 +1,6 @@
 #include "core/processing/profiles/zprofile_p.h"
 #include "core/util/zdomutil.h"
+#include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
 #include "core/zmarviloxlogging_p.h"
 
@@ -82,6 +83,9 @@ void readSettings(const QDomElement &element, ZProfilePrivate &profile)
         const QString name = setting.attribute(Attribute::varname);
         if (name.isEmpty()) {
             qCWarning(lcProcessing, "setting without variable name in profile %s!", qUtf8Printable(profile.id));
+            profile.slips << ZProfile::tr("its setting \"%1\" names no variable and is left out, so the analyser "
+                                          "keeps its own")
+                                 .arg(setting.text());
         } else if (const std::optional<float> value = toSettingValue(setting.text())) {
             profile.settings.insert(name, *value);
         } else {
@@ -198,6 +202,15 @@ void ZProfile::parseXml(const QDomElement &element)
     if (const QDomElement overlay = element.firstChildElement(Tag::display); !overlay.isNull()) {
         QDomDocument copy;
         d->keepChannelData(copy.appendChild(copy.importNode(overlay, true)).toElement());
+    }
+    // A "<Begin>" would leave the analyser's own start in place without a word.
+    static const QStringList tags = {Tag::group, Tag::setting, Tag::label,   Tag::begin,
+                                     Tag::end,   Tag::device,  Tag::display, Tag::desc};
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (const QStringList nearest = ZNameSlip::nearest(child.tagName(), tags); !nearest.isEmpty()) {
+            d->slips << tr("its element <%1> is none that it reads and is left out; the nearest is <%2>")
+                            .arg(child.tagName(), nearest.join(QLatin1String("> or <")));
+        }
     }
 }
 

@@ -158,6 +158,19 @@ TEST(Profile, TellsWhatItReadsOtherThanWritten)
                            "its validdevice \"fh\" names no family of analysers and is read as one for all"}));
     EXPECT_EQ(slipped.validDevice(), MarviloxDeviceType::Unknown);
 
+    // A slip in the name of an element or of a setting's variable leaves out what it holds.
+    const ZProfile misnamed(QByteArray("<profile id='c'><Begin>2400 MHz</Begin><end>2500 MHz</end>"
+                                       "<Setting variable='A'>1</Setting><setting varible='B'>2</setting>"
+                                       "<validevice>hf</validevice><notes>roof</notes></profile>"));
+    EXPECT_EQ(misnamed.begin(), ZFrequency());
+    EXPECT_EQ(misnamed.settings(), (QMap<QString, float>()));
+    EXPECT_EQ(misnamed.slips(),
+              QStringList({"its setting \"2\" names no variable and is left out, so the analyser keeps its own",
+                           "its element <Begin> is none that it reads and is left out; the nearest is <begin>",
+                           "its element <Setting> is none that it reads and is left out; the nearest is <setting>",
+                           "its element <validevice> is none that it reads and is left out; the nearest is "
+                           "<validdevice>"}));
+
     const ZProfile plain(QByteArray("<profile id='b'><validdevice>HF</validdevice><begin>2,4 GHz</begin>"
                                     "<end> 2500 MHz </end>"
                                     "<setting variable='A'>1</setting></profile>"));
