@@ -3,6 +3,7 @@
 
 #include "core/processing/limits/zlimitformat_p.h"
 #include "core/util/zdomutil.h"
+#include "core/util/znameslip.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -28,7 +29,42 @@ struct Unread
     QString begin;              ///< Read as if it were missing.
     QString end;
     QString unit; ///< The limit is left out.
+    /// Elements, and sections and levels with an attribute, whose names are slips of those that the file has: they are
+    /// left out.
+    QStringList names;
+    QString attribute; ///< Of the limit, a slip in the name of one of its attributes: the limit is left out.
 };
+
+const QStringList LimitAttributes = {Attribute::Name, Attribute::Begin,       Attribute::End,
+                                     Attribute::Unit, Attribute::Description, Attribute::Color};
+const QStringList SectionAttributes = {Attribute::BeginFrequency, Attribute::EndFrequency, Attribute::BeginValue,
+                                       Attribute::EndValue, Attribute::Interpolation};
+const QStringList LevelAttributes = {Attribute::Frequency, Attribute::Interpolation};
+
+/// The first attribute of \a element whose name is a slip of one of \a known, as "'frequncy', a slip of
+/// 'frequency'"; empty for none.
+QString attributeSlip(const QDomElement &element, const QStringList &known)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QString name = attributes.item(i).nodeName();
+        if (const QStringList nearest = ZNameSlip::nearest(name, known); !nearest.isEmpty()) {
+            return ZLimit::tr("'%1', a slip of '%2'").arg(name, nearest.join(QLatin1String("' or '")));
+        }
+    }
+    return {};
+}
+
+/// Whether \a element, a section or a level, has an attribute whose name is a slip: it would read as missing, as a
+/// level at 0 Hz for "frequncy". It is left out, and noted in \a unread.
+bool isMisnamed(const QDomElement &element, const QStringList &known, Unread &unread)
+{
+    const QString slip = attributeSlip(element, known);
+    if (slip.isEmpty())
+        return false;
+    unread.names.append(ZLimit::tr("a %1 with the attribute %2").arg(element.tagName(), slip));
+    return true;
+}
 
 /// Whether \a text, which a value of a limit was given, is no number at all, and so left out; it is noted in \a unread.
 bool isUnread(const QString &text, Unread &unread)
@@ -61,6 +97,8 @@ void noteInterpolation(const QDomElement &element, Unread &unread)
 
 void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &unread)
 {
+    if (isMisnamed(section, SectionAttributes, unread))
+        return;
     if (isUnreadFrequency(section, {Attribute::BeginFrequency, Attribute::EndFrequency}, Reads::finite, unread))
         return;
     // An absent value reads as 0; one that the file gives has to be a number.
@@ -80,6 +118,8 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &u
 
 void readLevel(const QDomElement &level, ZLimitUserdefined &limit, Unread &unread)
 {
+    if (isMisnamed(level, LevelAttributes, unread))
+        return;
     if (isUnreadFrequency(level, {Attribute::Frequency}, Reads::unsignedWhole, unread) || isNonFinite(level.text())
         || isUnread(level.text(), unread))
         return;
@@ -95,6 +135,8 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
     unread.begin = slipOf(Attribute::Begin, Reads::signedWhole);
     unread.end = slipOf(Attribute::End, Reads::signedWhole);
     unread.unit = slipOf(Attribute::Unit, Reads::unsignedNumber);
+    // "measurunit" would rate every level in V/m.
+    unread.attribute = attributeSlip(element, LimitAttributes);
 
     auto limit = std::make_unique<ZLimitUserdefined>(
         element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element),
@@ -106,6 +148,10 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
             readSection(child, *limit, unread);
         else if (child.tagName() == Tag::Level)
             readLevel(child, *limit, unread);
+        else if (const QStringList nearest = ZNameSlip::nearest(child.tagName(), {Tag::Section, Tag::Level});
+                 !nearest.isEmpty())
+            unread.names.append(ZLimit::tr("the element <%1>, a slip of <%2>")
+                                    .arg(child.tagName(), nearest.join(QLatin1String("> or <"))));
     }
     return limit;
 }
@@ -115,6 +161,11 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
 /// that is no number would be dBm, and rate levels against a limit of another quantity.
 QString refusal(const ZLimitUserdefined &limit, const QString &path, const Unread &unread)
 {
+    if (!unread.attribute.isEmpty()) {
+        return ZLimit::tr("The limit '%1' in the limits file '%2' is left out: it has the attribute %3, which it "
+                          "would be read without.")
+            .arg(limit.name(), path, unread.attribute);
+    }
     if (!unread.unit.isNull()) {
         return ZLimit::tr("The limit '%1' in the limits file '%2' is left out: its unit '%3' is no number of a unit.")
             .arg(limit.name(), path, unread.unit);
@@ -163,6 +214,9 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
          QT_TR_NOOP("leaves out its value '%1', which is no number: its curve runs on from the points beside it."),
          QT_TR_NOOP("leaves out %1 values that are no number, the first '%2': its curve runs on from the points beside "
                     "them."));
+    tell(unread.names, QT_TR_NOOP("leaves out %1: its curve runs on from the points beside it."),
+         QT_TR_NOOP("leaves out %1 elements whose names hold a slip, the first %2: its curve runs on from the points "
+                    "beside them."));
     tell(
         unread.interpolations,
         QT_TR_NOOP("has the interpolation '%1', which is no number: it is read as if it were missing."),
@@ -197,13 +251,21 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
     }
 
     const QDomElement root = document.documentElement();
+    for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
+        if (const QStringList nearest = ZNameSlip::nearest(element.tagName(), {Tag::Limit});
+            refused && !nearest.isEmpty()) {
+            refused->append(tr("The limits file '%1' leaves out its element <%2>, a slip of <%3>, and the limit that "
+                               "it holds.")
+                                .arg(path, element.tagName(), nearest.first()));
+        }
+    }
     for (QDomElement element = root.firstChildElement(Tag::Limit); !element.isNull();
          element = element.nextSiblingElement(Tag::Limit)) {
         Unread unread;
         std::unique_ptr<ZLimitUserdefined> limit = readLimit(element, unread);
         const QString reason = refusal(*limit, path, unread);
-        // Of a limit that is left out for its unit, only that is told.
-        if (refused && unread.unit.isNull())
+        // Of a limit that is left out for its unit or an attribute, only that is told.
+        if (refused && unread.unit.isNull() && unread.attribute.isEmpty())
             refused->append(unreadTexts(*limit, path, unread));
         if (reason.isEmpty()) {
             limits.append(limit.release());

@@ -276,6 +276,48 @@ TEST(LimitsFile, ReadsAFrequencyUnitOrInterpolationThatIsNoNumberAsNoneAndSaysSo
                                              "value: its curve runs on from the points beside it.")));
 }
 
+// A slip in the name of an element or attribute would read as if it were missing: a point of the curve left out
+// without a word, a level at 0 Hz, a limit rated in V/m.
+TEST(LimitsFile, LeavesOutWhatANameWithASlipHoldsAndSaysSo)
+{
+    const QString path = writeFile("limits.xml", R"(<data>
+        <limit name="Points" color="red">
+            <level frequency="100">10</level> <levle frequency="200">90</levle> <level frequency="300">30</level>
+            <level frequncy="250">70</level> <Level frequency="150">80</Level> <note>roof</note>
+            <section beginFrequency="400" endFrequency="500" beginValue="40" endValue="50"/>
+            <section beginFrequency="500" endFrequency="600" beginvalue="99" endValue="80"/>
+        </limit>
+        <limit name="Once"><level frequency="100">10</level><levl frequency="200">0</levl></limit>
+        <limit name="Unit" measurunit="5"><level frequency="100">10</level></limit>
+        <Limit name="Capital"><level frequency="100">10</level></Limit>
+        <notes/>
+    </data>)");
+
+    QList<const ZLimit *> limits;
+    QStringList refused;
+    const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+    ASSERT_EQ(limits.size(), 2);
+    // Without them, as if they were not written: at 0 Hz the first level's, from 200 Hz on the next level's.
+    expectCurve(*limits[0], {{0, 10}, {100, 10}, {150, 30}, {200, 30}, {450, 45}, {550, 30}, {700, 30}});
+    expectCurve(*limits[1], {{100, 10}, {200, 10}});
+    const auto said = [&](const QString &name, const QString &what) {
+        return QString("The limit '%1' in the limits file '%2' %3").arg(name, path, what);
+    };
+    EXPECT_EQ(refused,
+              QStringList({
+                  QString("The limits file '%1' leaves out its element <Limit>, a slip of <limit>, and the limit "
+                          "that it holds.")
+                      .arg(path),
+                  said("Points", "leaves out 4 elements whose names hold a slip, the first the element <levle>, a "
+                                 "slip of <level>: its curve runs on from the points beside them."),
+                  said("Once", "leaves out the element <levl>, a slip of <level>: its curve runs on from the points "
+                               "beside it."),
+                  said("Unit", "is left out: it has the attribute 'measurunit', a slip of 'measureunit', which it "
+                               "would be read without."),
+              }));
+}
+
 TEST(LimitsFile, LeavesOutALimitThatCannotRateAndSaysWhy)
 {
     const QString path = writeFile("limits.xml", R"(<data>
