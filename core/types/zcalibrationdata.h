@@ -71,9 +71,13 @@ public:
     /// Appends the labelled objects of a calibration file to \a objects, giving them \a type. Gains of -100 dB or less
     /// are dropped, and so are gains whose text is no number: \a unread, if given, receives for each of those "label:
     /// text". So are points whose frequency is no number of hertz, or a negative one: \a unreadFrequencies receives
-    /// those. False, with the lists unchanged, when the file cannot be read or is not well-formed.
+    /// those. So are the elements and the levels with an attribute whose names are slips of those of the file
+    /// (a "<Level>", a "gian"), which would read as missing: \a unreadNames receives for each "label: what", and for an
+    /// object whose "label" is such a slip, what alone. False, with the lists unchanged, when the file cannot be read
+    /// or is not well-formed.
     static bool readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
-                        QStringList *unread = nullptr, QStringList *unreadFrequencies = nullptr);
+                        QStringList *unread = nullptr, QStringList *unreadFrequencies = nullptr,
+                        QStringList *unreadNames = nullptr);
 
     /// Writes the table as UTF-8 text in the default locale, with frequencies in \a unit. Returns the number of rows
     /// or a CsvError. A closed device is opened and closed again.

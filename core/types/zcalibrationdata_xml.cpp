@@ -2,6 +2,7 @@
 
 #include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
+#include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
 
 #include <QDomDocument>
@@ -77,7 +78,34 @@ struct Unread
 {
     QStringList gains;
     QStringList frequencies;
+    QStringList names;
 };
+
+/// The first attribute of \a element whose name is a slip of one of \a known, as "'gian', a slip of 'gain'"; empty
+/// for none.
+QString attributeSlip(const QDomElement &element, const QStringList &known)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QString name = attributes.item(i).nodeName();
+        if (const QStringList nearest = ZNameSlip::nearest(name, known); !nearest.isEmpty())
+            return QStringLiteral("'%1', a slip of '%2'").arg(name, nearest.join(QLatin1String("' or '")));
+    }
+    return {};
+}
+
+/// What of \a element, a child of an object, a slip in a name leaves out; empty for none.
+QString nameSlip(const QDomElement &element)
+{
+    if (element.tagName() != LevelElement) {
+        const QStringList nearest = ZNameSlip::nearest(element.tagName(), {LevelElement});
+        return nearest.isEmpty()
+                 ? QString()
+                 : QStringLiteral("the element <%1>, a slip of <%2>").arg(element.tagName(), nearest[0]);
+    }
+    const QString attribute = attributeSlip(element, {FrequencyAttribute, GainAttribute, ValueAttribute});
+    return attribute.isEmpty() ? QString() : QStringLiteral("a level with the attribute %1").arg(attribute);
+}
 
 /// A gain that is no number, such as one written with a decimal comma, is left out rather than taken for 0 dB, and so
 /// is a point whose frequency is no number of hertz (1 GHz); their texts go to \a unread.
@@ -86,8 +114,14 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
     ZCalibrationData object;
     object.setLabel(element.attribute(LabelAttribute));
     object.setType(type);
-    for (QDomElement level = element.firstChildElement(LevelElement); !level.isNull();
-         level = level.nextSiblingElement(LevelElement)) {
+    for (QDomElement level = element.firstChildElement(); !level.isNull(); level = level.nextSiblingElement()) {
+        // A "frequncy" or a "<Level>" would leave the point out without a word, and a "gian" its gain.
+        if (const QString slip = nameSlip(level); !slip.isEmpty()) {
+            unread.names.append(slip);
+            continue;
+        }
+        if (level.tagName() != LevelElement)
+            continue;
         const std::optional<ZFrequency> frequency = readFrequency(level);
         const std::optional<double> gain = readGain(level, type);
         if (!frequency && level.hasAttribute(FrequencyAttribute))
@@ -117,7 +151,7 @@ bool ZCalibrationData::serialize(QIODevice *device) const
 }
 
 bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
-                               QStringList *unread, QStringList *unreadFrequencies)
+                               QStringList *unread, QStringList *unreadFrequencies, QStringList *unreadNames)
 {
     QFile file(fileName);
     QDomDocument document;
@@ -127,9 +161,14 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
     const QDomNodeList elements = document.elementsByTagName(ObjectElement);
     for (int i = 0, count = elements.count(); i < count; ++i) {
         Unread unreadHere;
-        const ZCalibrationData object = readObject(elements.at(i).toElement(), type, unreadHere);
-        if (object.label().isEmpty())
+        const QDomElement element = elements.at(i).toElement();
+        const ZCalibrationData object = readObject(element, type, unreadHere);
+        if (object.label().isEmpty()) {
+            // Without its label the whole table would be gone without a word.
+            if (const QString slip = attributeSlip(element, {LabelAttribute}); unreadNames && !slip.isEmpty())
+                unreadNames->append(QStringLiteral("an object with the attribute %1").arg(slip));
             continue;
+        }
         objects.append(object);
         const auto tell = [&object](const QStringList &texts, QStringList *list) {
             for (const QString &text : texts) {
@@ -139,6 +178,7 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
         };
         tell(unreadHere.gains, unread);
         tell(unreadHere.frequencies, unreadFrequencies);
+        tell(unreadHere.names, unreadNames);
     }
     return true;
 }

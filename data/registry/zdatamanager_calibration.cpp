@@ -51,7 +51,8 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
     Objects objects;
     QStringList unread;
     QStringList unreadFrequencies;
-    if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies)) {
+    QStringList unreadNames;
+    if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames)) {
         emit q->error(ZDataManager::tr("Could not read calibration data from file '%1'").arg(fileName));
         return std::nullopt;
     }
@@ -76,6 +77,11 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
          QT_TRANSLATE_NOOP("ZDataManager",
                            "The calibration file '%1' leaves out %2 points whose frequency is no number "
                            "of hertz, the first %3: those points are missing from its tables."));
+    tell(unreadNames,
+         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out what a name with a slip holds (%2): "
+                                           "it is missing from its tables."),
+         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out what %2 names with a slip hold, the "
+                                           "first %3: they are missing from its tables."));
     return objects;
 }
 

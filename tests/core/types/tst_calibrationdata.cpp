@@ -159,13 +159,16 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
             <level frequency="1e6" gain="8"/> <level frequency="16.7" gain="9"/>
             <level frequency="many" gain="1"/> <level frequency="-8" gain="1"/> <level gain="1"/>
             <nested><level frequency="9" gain="1"/></nested>
-        </object></group></any>)");
+            <Level frequency="12" gain="1"/> <level frequncy="13" gain="1"/> <level frequency="14" gian="1"/>
+        </object></group>
+        <object lable="B"><level frequency="1" gain="1"/></object></any>)");
 
     QList<Data> objects;
     for (const auto type : {Data::Preamplifier, Data::Antenna, Data::Cable, Data::Attenuator, Data::Probe}) {
         QStringList unread;
         QStringList unreadFrequencies;
-        ASSERT_TRUE(Data::readAll("objects.xml", objects, type, &unread, &unreadFrequencies));
+        QStringList unreadNames;
+        ASSERT_TRUE(Data::readAll("objects.xml", objects, type, &unread, &unreadFrequencies, &unreadNames));
         const double value = type == Data::Antenna || type == Data::Probe ? 3.5 : -3.5;
         EXPECT_EQ(objects.last().type(), type);
         // A gain that is no number is left out, not taken for 0 dB, and told.
@@ -173,6 +176,11 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
                   (Table{{F("2"), -99.999}, {F("4"), value}, {F("5"), 1}, {F("7"), 1}, {F("16.7"), 9}, {F("1 M"), 8}}));
         EXPECT_EQ(unread, QStringList("A: x"));
         EXPECT_EQ(unreadFrequencies, QStringList({"A: many", "A: -8"}));
+        // A slip in a name would leave a point, or a whole table, out without a word.
+        EXPECT_EQ(unreadNames, QStringList({"A: the element <Level>, a slip of <level>",
+                                            "A: a level with the attribute 'frequncy', a slip of 'frequency'",
+                                            "A: a level with the attribute 'gian', a slip of 'gain'",
+                                            "an object with the attribute 'lable', a slip of 'label'"}));
     }
 
     EXPECT_FALSE(Data::readAll("missing.xml", objects, Data::Cable));

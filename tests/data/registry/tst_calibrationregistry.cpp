@@ -68,7 +68,7 @@ TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
 {
     const QString one = writeFile("one.xml", R"(<calibration><object label="Horn">
         <level frequency="1000000" gain="12,5"/><level frequency="2000000" gain="14.5"/>
-        <level frequency="3 MHz" gain="16"/></object></calibration>)");
+        <level frequency="3 MHz" gain="16"/><level frequency="4000000" gian="18"/></object></calibration>)");
     const QString three = writeFile("three.xml", R"(<calibration>
         <object label="Log"><level frequency="1000000" value="n/a"/><level frequency="2000000" value="4"/></object>
         <object label="Dipole"><level frequency="1000000" gain=""/><level frequency="3000000" gain="x"/></object>
@@ -83,6 +83,9 @@ TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
                      "The calibration file '" + one
                          + "' leaves out a point whose frequency is no number of hertz (Horn: 3 MHz): that point is "
                            "missing from its table.",
+                     "The calibration file '" + one
+                         + "' leaves out what a name with a slip holds (Horn: a level with the attribute 'gian', a "
+                           "slip of 'gain'): it is missing from its tables.",
                      "The calibration file '" + three
                          + "' leaves out 3 gains that are no number, the first Log: n/a: those points are missing "
                            "from its tables."}));
