@@ -4,9 +4,11 @@
 #include "data/channels/zchannelinfo_p.h"
 
 #include "core/processing/profiles/zprofile.h"
+#include "core/util/znameslip.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <memory>
 
 using namespace ChannelXml;
@@ -50,16 +52,44 @@ void collectSlips(const QDomElement &element, const QString &where, QStringList 
                          .arg(what, text, where, ZChannelInfo::frequencyText(read));
         }
     };
+    // A slip in a name reads as if what it names were missing: "cout" gives one channel, "<rnage>" no range.
+    const auto noteNames = [&](const QDomElement &child, const QString &what, const QStringList &keys) {
+        const QDomNamedNodeMap attributes = child.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QString name = attributes.item(i).nodeName();
+            const QStringList nearest = ZNameSlip::nearest(name.toLower(), keys);
+            if (!nearest.isEmpty() && !keys.contains(name, Qt::CaseInsensitive)) {
+                slips << translate("the attribute '%1' of %2 is none that it reads and is left out; the nearest is "
+                                   "'%3'")
+                             .arg(name, what, nearest.join(QLatin1String("' or '")));
+            }
+        }
+    };
+    static const QStringList tags = {Tag::Range,   Tag::Begin,  Tag::End,     Tag::Color,
+                                     Tag::Comment, Tag::Mirror, Tag::Channels};
     for (const QDomElement &child : childElements(element)) {
+        const auto isTag = [&child](const QString &tag) {
+            return child.tagName().compare(tag, Qt::CaseInsensitive) == 0;
+        };
+        if (std::none_of(tags.begin(), tags.end(), isTag)) {
+            if (const QStringList nearest = ZNameSlip::nearest(child.tagName(), tags); !nearest.isEmpty()) {
+                slips << translate("the element <%1> of %2 is none that it reads and is left out; the nearest is <%3>")
+                             .arg(child.tagName(), where, nearest.join(QLatin1String("> or <")));
+            }
+        }
         if (hasName(child, Tag::Range)) {
             const QString label = child.attribute(Attribute::Label);
-            collectSlips(child, translate("the range '%1'").arg(label), slips);
+            const QString range =
+                label.isEmpty() ? translate("a range without a label") : translate("the range '%1'").arg(label);
+            noteNames(child, range, {Attribute::Selectable, Attribute::Label, Attribute::Type});
+            collectSlips(child, range, slips);
         } else if (hasName(child, Tag::Begin) || hasName(child, Tag::End)) {
             noteFrequency(child.tagName(), child.text(), readBound(child));
         } else if (hasName(child, Tag::Mirror)) {
             noteFrequency(child.tagName(), child.text(), ZFrequency(child.text()));
         } else if (hasName(child, Tag::Channels)) {
             const QString channels = translate("the channels of %1").arg(where);
+            noteNames(child, channels, {Key::Start, Key::Width, Key::Space, Key::First, Key::Count, Key::Step});
             for (const QLatin1String &key : {Key::Start, Key::Width, Key::Space}) {
                 if (child.hasAttribute(key)) {
                     const QString text = child.attribute(key);

@@ -282,6 +282,22 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
                       "no whole number and is read as 0."));
     EXPECT_TRUE(registry->getProfileForId("slip"));
 
+    // A slip in a name would read as if what it names were missing: one channel for "cout", no range for "<rnage>".
+    const QString misnamed = QFileInfo(writeFile("own/misnamed.profile", R"(<profile id='misnamed'><overlaydata>
+            <Range lable='Uplink'><begin>880</begin><end>915</end><channels strat='880 MHz' cout='35' color='red'/>
+            <rnage><begin>890</begin></rnage><note/></Range><range label='Down'><Begin>925</Begin></range>
+            </overlaydata></profile>)"))
+                                 .absoluteFilePath();
+    ASSERT_TRUE(registry->addProfileFile(misnamed, ZProfile::UserProfile));
+    EXPECT_EQ(takeErrors(),
+              QStringList("The profile file '" + misnamed
+                          + "' is read other than written: the attribute 'lable' of a range without a label is none "
+                            "that it reads and is left out; the nearest is 'label'; the attribute 'strat' of the "
+                            "channels of a range without a label is none that it reads and is left out; the nearest "
+                            "is 'start'; the attribute 'cout' of the channels of a range without a label is none that "
+                            "it reads and is left out; the nearest is 'count'; the element <rnage> of a range without "
+                            "a label is none that it reads and is left out; the nearest is <Range>."));
+
     ASSERT_TRUE(
         registry->addProfileFile(writeFile("own/plain.profile", profileXml("plain", "Plain",
                                                                            "<overlaydata><Range><begin>100,5</begin>"
