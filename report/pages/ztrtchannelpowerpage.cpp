@@ -127,6 +127,7 @@ void ZTrtChannelpowerPage::setTemplate(const QDomElement &element)
     m_unknownMode =
         slipOf(options, QStringLiteral("mode"), [](const QString &text) { return readMode(text).has_value(); });
     m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
+    m_slips << attributeSlipNotices(options, {QStringLiteral("mode"), QStringLiteral("channelprofile")});
     for (const QDomElement &trace : findElements(element, TraceTag))
         readTrace(trace);
 }
@@ -166,6 +167,8 @@ void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)
     });
     if (!unknownType.isEmpty() && !m_unknownTraceTypes.contains(unknownType))
         m_unknownTraceTypes.append(unknownType);
+    m_slips << attributeSlipNotices(trace,
+                                    {QStringLiteral("type"), QStringLiteral("enabled"), QStringLiteral("background")});
     for (const QString &flag : {QStringLiteral("enabled"), QStringLiteral("background")}) {
         if (const QString text = slipOf(trace, flag, isBooleanText); !text.isEmpty()) {
             //: %1 is a trace type such as "avg", %2 the name of a switch, %3 the text of the template.

@@ -212,6 +212,17 @@ void ZTrtLimit::setTemplate(const QDomElement &element)
     m_options.read(element);
     m_bars = readChildren<ZTrtLimitBar>(element, CheckTag);
     m_options.childSlips = childSlipNotices(element, {CheckTag, ListTag, ScalingTag, OptionsTag});
+    // A "timefrme" would cover the default time frame, a "Type" of a bar the Current bar, without a word.
+    const auto noteAttributes = [&](const QDomElement &owner, const QStringList &known) {
+        m_options.childSlips << attributeSlipNotices(owner, known);
+    };
+    noteAttributes(element, {QStringLiteral("src"), QStringLiteral("width"), QStringLiteral("height")});
+    noteAttributes(element.firstChildElement(ListTag), {QStringLiteral("peaks"), QStringLiteral("unique-frequencies")});
+    noteAttributes(element.firstChildElement(ScalingTag), {QStringLiteral("dynamic"), QStringLiteral("mode")});
+    noteAttributes(element.firstChildElement(OptionsTag), {QStringLiteral("timeframe"), QStringLiteral("peaks")});
+    for (QDomElement check = element.firstChildElement(CheckTag); !check.isNull();
+         check = check.nextSiblingElement(CheckTag))
+        noteAttributes(check, {QStringLiteral("enabled"), QStringLiteral("type")});
     rememberTokens(element);
     setupScene();
     if (isUnknown()) {

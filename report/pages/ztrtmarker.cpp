@@ -196,6 +196,9 @@ void ZTrtMarker::readSlips(const QDomElement &element)
         return text.toLower() == QLatin1String("auto") || isNumberText(text);
     });
     m_slips.list = slipOf(element, QStringLiteral("list"), isBooleanText);
+    m_slips.names = attributeSlipNotices(
+        element, {QStringLiteral("type"), QStringLiteral("frequency"), QStringLiteral("trace"), QStringLiteral("list"),
+                  QStringLiteral("reflimit"), QStringLiteral("unit"), QStringLiteral("scale")});
 }
 
 QString ZTrtMarker::name() const
@@ -209,7 +212,7 @@ QStringList ZTrtMarker::slipNotices() const
 {
     // In each, %1 is the marker's name and %2 the text of its template.
     const QString name = this->name();
-    QStringList notices;
+    QStringList notices = m_slips.names;
     if (!m_slips.type.isEmpty())
         notices
             << tr("The marker %1 names the type \"%2\", which is not known: it marks a peak.").arg(name, m_slips.type);

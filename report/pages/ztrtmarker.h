@@ -79,6 +79,7 @@ private:
         bool unitNumber = false; ///< Whether the unit is a number that names no unit, rather than no number.
         QString scale;
         QString list;
+        QStringList names; ///< The notices of attributes whose names are slips.
     };
 
     void readSlips(const QDomElement &element);

@@ -51,7 +51,8 @@ void ZTrtMarkerPage::setTemplate(const QDomElement &element)
     });
     m_markers = readChildren<ZTrtMarker>(element, MarkerTag);
     m_childSlips = childSlipNotices(element, {MarkerTag, QStringLiteral("scaling"), QStringLiteral("title"),
-                                              QStringLiteral("pretext"), QStringLiteral("posttext")});
+                                              QStringLiteral("pretext"), QStringLiteral("posttext")})
+                 + attributeSlipNotices(scaling, {QStringLiteral("unit"), QStringLiteral("scale")});
 
     QStringList unknown;
     for (const ZTrtMarker *marker : std::as_const(m_markers)) {

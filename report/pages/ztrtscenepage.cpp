@@ -77,6 +77,13 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     m_slipNotices = childSlipNotices(element, childTags());
     noteNumberSlips(element, {QStringLiteral("width"), QStringLiteral("height")});
     noteNumberSlips(scaling, {QStringLiteral("reflevel"), QStringLiteral("scale"), QStringLiteral("dynamic")});
+    m_slipNotices << attributeSlipNotices(scaling, scalingAttributes());
+}
+
+QStringList ZTrtScenePage::scalingAttributes()
+{
+    return {QStringLiteral("unit"), QStringLiteral("mode"), QStringLiteral("reflevel"), QStringLiteral("dynamic"),
+            QStringLiteral("scale")};
 }
 
 void ZTrtScenePage::noteNumberSlips(const QDomElement &element, const QStringList &attributes)

@@ -50,6 +50,8 @@ protected:
     /// The tags of the page's own children. One that is a slip of these is left out, and the page says so below its
     /// picture.
     virtual QStringList childTags() const;
+    /// What a "scaling" element may set.
+    static QStringList scalingAttributes();
     /// Says below the picture which of \a attributes of \a element is no number, nor "auto", and so reads as its
     /// default.
     void noteNumberSlips(const QDomElement &element, const QStringList &attributes);

@@ -178,7 +178,8 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
 {
     // Below the picture, what the template asked of it and it does not show.
     for (const ZTrtSpectrumTrace *trace : std::as_const(m_traces)) {
-        for (const QString &notice : {trace->slip(), trace->unshown()}) {
+        const QStringList notices = trace->slips() << trace->unshown();
+        for (const QString &notice : notices) {
             if (!notice.isEmpty())
                 ZTrtMarkup::appendPageNotice(div, notice);
         }

@@ -100,6 +100,9 @@ void ZTrtSpectrumTrace::setTemplate(const QDomElement &element)
     }
     m_options.enabled = testBoolean(element, QStringLiteral("enabled"), true);
     m_options.unreadEnabled = slipOf(element, QStringLiteral("enabled"), isBooleanText);
+    m_options.misnamed =
+        attributeSlipNotices(element, {QStringLiteral("type"), QStringLiteral("enabled"), QStringLiteral("legend"),
+                                       QStringLiteral("label"), QStringLiteral("color"), QStringLiteral("src")});
     m_options.legend = element.attribute(QStringLiteral("legend"));
     m_options.label = element.attribute(QStringLiteral("label"));
     m_options.color = element.attribute(QStringLiteral("color"));
@@ -136,14 +139,16 @@ void ZTrtSpectrumTrace::createTemplateFromScene(ZGraphicsSpectrumScene *scene, Q
     }
 }
 
-QString ZTrtSpectrumTrace::slip() const
+QStringList ZTrtSpectrumTrace::slips() const
 {
-    if (m_options.unreadEnabled.isEmpty())
-        return {};
-    //: %1 is a trace type such as "avg", %2 the text of the template.
-    return tr("The trace \"%1\" has enabled \"%2\", which is neither yes nor no: it is taken as no.")
-        .arg(m_options.unknownType.isEmpty() ? typeName(m_options.type) : m_options.unknownType,
-             m_options.unreadEnabled);
+    QStringList slips = m_options.misnamed;
+    if (!m_options.unreadEnabled.isEmpty()) {
+        //: %1 is a trace type such as "avg", %2 the text of the template.
+        slips << tr("The trace \"%1\" has enabled \"%2\", which is neither yes nor no: it is taken as no.")
+                     .arg(m_options.unknownType.isEmpty() ? typeName(m_options.type) : m_options.unknownType,
+                          m_options.unreadEnabled);
+    }
+    return slips;
 }
 
 void ZTrtSpectrumTrace::apply(ZGraphicsSpectrumScene *scene)

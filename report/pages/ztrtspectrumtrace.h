@@ -40,8 +40,8 @@ public:
     void apply(ZGraphicsSpectrumScene *scene);
     /// Why the last apply() drew nothing, in a sentence for the report; empty when it drew the trace.
     QString unshown() const { return m_unshown; }
-    /// What of the template was taken for something else, in a sentence for the report; empty where nothing was.
-    QString slip() const;
+    /// What of the template was taken for something else, a sentence each for the report.
+    QStringList slips() const;
 
     /// Appends a "trace" to \a element for each trace of \a scene that a template can name.
     static void createTemplateFromScene(ZGraphicsSpectrumScene *scene, QDomElement &element);
@@ -60,6 +60,7 @@ private:
         QString source;        ///< The name of a limit, or the path of a sweep file.
         QString unknownType;   ///< A "type" that names none, which leaves the type as it was.
         QString unreadEnabled; ///< An "enabled" that is neither yes nor no, which is taken as no.
+        QStringList misnamed;  ///< The notices of attributes whose names are slips.
     };
 
     /// These return null after a failure, which they have reported.

@@ -234,6 +234,15 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
          {"The element lsit is not known here, and the report leaves it out; the nearest that is known is list.",
           "The element chekc is not known here, and the report leaves it out; the nearest that is known is check."},
          0},
+        // So is an attribute whose name is a slip: a "peak" would leave the page without a table of peaks.
+        {R"(<list peak="3"/><options timefrme="60"/><check Type="max"/>)",
+         {"The attribute peak of the list is not known here: what it was meant to set takes its default. The nearest "
+          "that is known is peaks.",
+          "The attribute timefrme of the options is not known here: what it was meant to set takes its default. The "
+          "nearest that is known is timeframe.",
+          "The attribute Type of the check is not known here: what it was meant to set takes its default. The nearest "
+          "that is known is type."},
+         0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.limit);

@@ -259,6 +259,11 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
          "The marker m names the scale \"kilo\", which is no number: its value takes the page's prefix."},
         {R"(list="ja")",
          "The marker m names the list \"ja\", which is neither yes nor no: it has no row in the table."},
+        // A slip in an attribute's name would mark a peak, or read the maximum.
+        {R"(tpye="min")", "The attribute tpye of the marker is not known here: what it was meant to set takes its "
+                          "default. The nearest that is known is type."},
+        {R"(type="max" Trace="avg")", "The attribute Trace of the marker is not known here: what it was meant to set "
+                                      "takes its default. The nearest that is known is trace."},
         // What is read as written says nothing; nor does a token, which is told as such where it names nothing.
         {R"(type="FIXED" frequency=" 950000000.5 " trace="Avg" unit="9" scale="auto" list="Off")", nullptr},
         {R"(type="Min" trace="end" unit="0" scale="-3" list="2")", nullptr},
@@ -283,6 +288,9 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
         {R"(<trace type="avg" enabled="ja"/>)",
          {"The trace \"avg\" has enabled \"ja\", which is neither yes nor no: it is taken as no."}},
         {R"(<trace type="avg" enabled="Off"/><trace type="min" enabled="2"/>)", {}},
+        {R"(<trace tpye="avg"/>)",
+         {"The attribute tpye of the trace is not known here: what it was meant to set takes its default. The nearest "
+          "that is known is type."}},
     };
     for (const auto &[trace, notices] : traces) {
         SCOPED_TRACE(trace);
@@ -297,6 +305,9 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
          {"The marker table names the unit 19, which is not known: each value is shown in the unit it was recorded in.",
           "The marker table names the scale \"kilo\", which is no number: each value takes the prefix that shows it."}},
         {R"(unit="9.7" scale="Auto")", {}},
+        {R"(unit="9" sclae="3")",
+         {"The attribute sclae of the scaling is not known here: what it was meant to set takes its default. The "
+          "nearest that is known is scale."}},
     };
     for (const auto &[scaling, notices] : scalings) {
         SCOPED_TRACE(scaling);

@@ -361,6 +361,10 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
         {"channelprofile='Othre'", "avg", {"The channel plan \"Othre\" is not known here: no channels are shown."}},
         {"mode='Channel average' channelprofile='Other'", "Maximum", {}},
         {"mode='ACP' enabled='x'", "avg", {}}, // An attribute of the options, not of a trace.
+        {"mode='ACP' channelprofle='Other'",
+         "avg",
+         {"The attribute channelprofle of the options is not known here: what it was meant to set takes its default. "
+          "The nearest that is known is channelprofile."}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.options);
@@ -371,12 +375,14 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
     }
 
     pictureOf("<channelpowerpage width='300'><trace type='avg' enabled='ja'/><trace type='min' background='Nein'/>"
-              "<trace type='max' enabled='On' background='0'/></channelpowerpage>",
+              "<trace type='max' enabled='On' background='0'/><trace type='min' enabeld='1'/></channelpowerpage>",
               3, -30);
     EXPECT_EQ(pageNotices(report.documentElement()),
               QStringList({"The trace \"avg\" has enabled \"ja\", which is neither yes nor no: it is taken as no.",
                            "The trace \"min\" has background \"Nein\", which is neither yes nor no: it is taken as "
-                           "no."}));
+                           "no.",
+                           "The attribute enabeld of the trace is not known here: what it was meant to set takes its "
+                           "default. The nearest that is known is enabled."}));
 }
 
 // A trace or the options whose element's name is a slip would be left out without a word.
@@ -423,6 +429,12 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
           QString("The mode \"bars\" of the options is none that is known here: the picture takes its default in its "
                   "place.")}},
         {"<histogrampage width='300'><options resolution='50 %' mode='Lines'/></histogrampage>", {}},
+        // A slip in an attribute's name: the level's reference would be chosen for it.
+        {"<waterfallpage width='300'><scaling refelvel='-110' Unit='5'/></waterfallpage>",
+         {QString("The attribute refelvel of the scaling is not known here: what it was meant to set takes its "
+                  "default. The nearest that is known is reflevel."),
+          QString("The attribute Unit of the scaling is not known here: what it was meant to set takes its default. "
+                  "The nearest that is known is unit.")}},
     };
     for (const auto &[page, notices] : pages) {
         SCOPED_TRACE(page);
