@@ -110,15 +110,11 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
 QStringList ZTrtObject::attributeSlipNotices(const QDomElement &element, const QStringList &known)
 {
     QStringList notices;
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QString name = attributes.item(i).nodeName();
-        if (const QStringList nearest = nearestTags(name, known); !nearest.isEmpty()) {
-            //: %1 is the attribute, %2 the element that has it, %3 the nearest attribute that is known.
-            notices << tr("The attribute %1 of the %2 is not known here: what it was meant to set takes its default. "
-                          "The nearest that is known is %3.")
-                           .arg(name, element.tagName(), nearest.join(tr(" or ")));
-        }
+    for (const auto &[name, nearest] : ZNameSlip::misnamedAttributes(element, known)) {
+        //: %1 is the attribute, %2 the element that has it, %3 the nearest attribute that is known.
+        notices << tr("The attribute %1 of the %2 is not known here: what it was meant to set takes its default. The "
+                      "nearest that is known is %3.")
+                       .arg(name, element.tagName(), nearest.join(tr(" or ")));
     }
     return notices;
 }

@@ -85,13 +85,11 @@ struct Unread
 /// for none.
 QString attributeSlip(const QDomElement &element, const QStringList &known)
 {
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QString name = attributes.item(i).nodeName();
-        if (const QStringList nearest = ZNameSlip::nearest(name, known); !nearest.isEmpty())
-            return QStringLiteral("'%1', a slip of '%2'").arg(name, nearest.join(QLatin1String("' or '")));
-    }
-    return {};
+    const QList<ZNameSlip::Misnamed> misnamed = ZNameSlip::misnamedAttributes(element, known);
+    if (misnamed.isEmpty())
+        return {};
+    return QStringLiteral("'%1', a slip of '%2'")
+        .arg(misnamed.first().name, misnamed.first().nearest.join(QLatin1String("' or '")));
 }
 
 /// What of \a element, a child of an object, a slip in a name leaves out; empty for none.

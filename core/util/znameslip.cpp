@@ -52,4 +52,19 @@ QStringList nearest(const QString &name, const QStringList &known)
     return found;
 }
 
+QList<Misnamed> misnamedAttributes(const QDomElement &element, const QStringList &known)
+{
+    const QDomNamedNodeMap attributes = element.attributes();
+    QStringList names;
+    for (int i = 0; i < attributes.count(); ++i)
+        names << attributes.item(i).nodeName();
+    names.sort();
+    QList<Misnamed> misnamed;
+    for (const QString &name : std::as_const(names)) {
+        if (QStringList found = nearest(name, known); !found.isEmpty())
+            misnamed.append({name, std::move(found)});
+    }
+    return misnamed;
+}
+
 } // namespace ZNameSlip

@@ -54,15 +54,9 @@ void collectSlips(const QDomElement &element, const QString &where, QStringList 
     };
     // A slip in a name reads as if what it names were missing: "cout" gives one channel, "<rnage>" no range.
     const auto noteNames = [&](const QDomElement &child, const QString &what, const QStringList &keys) {
-        const QDomNamedNodeMap attributes = child.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QString name = attributes.item(i).nodeName();
-            const QStringList nearest = ZNameSlip::nearest(name.toLower(), keys);
-            if (!nearest.isEmpty() && !keys.contains(name, Qt::CaseInsensitive)) {
-                slips << translate("the attribute '%1' of %2 is none that it reads and is left out; the nearest is "
-                                   "'%3'")
-                             .arg(name, what, nearest.join(QLatin1String("' or '")));
-            }
+        for (const auto &[name, nearest] : ZNameSlip::misnamedAttributes(child, keys)) {
+            slips << translate("the attribute '%1' of %2 is none that it reads and is left out; the nearest is '%3'")
+                         .arg(name, what, nearest.join(QLatin1String("' or '")));
         }
     };
     static const QStringList tags = {Tag::Range,   Tag::Begin,  Tag::End,     Tag::Color,

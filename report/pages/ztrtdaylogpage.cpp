@@ -37,6 +37,7 @@ void ZTrtDaylogPage::setTemplate(const QDomElement &element)
     ZTrtScenePage::setTemplate(element);
     m_timeFrame = boundedInteger(element.firstChildElement(OptionsTag), QStringLiteral("timeframe"), 0);
     noteNumberSlips(element.firstChildElement(OptionsTag), {QStringLiteral("timeframe")});
+    noteAttributeSlips(element.firstChildElement(OptionsTag), {QStringLiteral("timeframe")});
 }
 
 QDomNode ZTrtDaylogPage::rewriteTemplateNode(QDomElement element)

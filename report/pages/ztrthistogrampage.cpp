@@ -71,6 +71,8 @@ void ZTrtHistogramPage::setTemplate(const QDomElement &element)
     const QDomElement options = element.firstChildElement(OptionsTag);
     noteNumberSlips(options,
                     {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("max"), QStringLiteral("gauss")});
+    noteAttributeSlips(options, {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("max"),
+                                 QStringLiteral("gauss"), QStringLiteral("resolution"), QStringLiteral("mode")});
     noteWordSlip(options, QStringLiteral("resolution"),
                  [](const QString &text) { return ZTrtWords::read(Resolutions, text, ZTrtWords::Whole).has_value(); });
     noteWordSlip(options, QStringLiteral("mode"), [](const QString &text) {

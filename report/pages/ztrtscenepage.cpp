@@ -77,7 +77,12 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     m_slipNotices = childSlipNotices(element, childTags());
     noteNumberSlips(element, {QStringLiteral("width"), QStringLiteral("height")});
     noteNumberSlips(scaling, {QStringLiteral("reflevel"), QStringLiteral("scale"), QStringLiteral("dynamic")});
-    m_slipNotices << attributeSlipNotices(scaling, scalingAttributes());
+    noteAttributeSlips(scaling, scalingAttributes());
+}
+
+void ZTrtScenePage::noteAttributeSlips(const QDomElement &element, const QStringList &known)
+{
+    m_slipNotices << attributeSlipNotices(element, known);
 }
 
 QStringList ZTrtScenePage::scalingAttributes()

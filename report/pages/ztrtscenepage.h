@@ -55,6 +55,8 @@ protected:
     /// Says below the picture which of \a attributes of \a element is no number, nor "auto", and so reads as its
     /// default.
     void noteNumberSlips(const QDomElement &element, const QStringList &attributes);
+    /// Tells below the picture of each attribute of \a element whose name is a slip of one of \a known.
+    void noteAttributeSlips(const QDomElement &element, const QStringList &known);
     /// Says below the picture that \a attribute of \a element is no word that \a isRead takes, and so reads as its
     /// default.
     void noteWordSlip(const QDomElement &element, const QString &attribute,

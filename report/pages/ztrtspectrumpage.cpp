@@ -61,6 +61,7 @@ void ZTrtSpectrumPage::setTemplate(const QDomElement &element)
     m_options.smooth = testBoolean(options, QStringLiteral("smooth"), false);
     m_options.filled = testBoolean(options, QStringLiteral("filled"), false);
     m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
+    noteAttributeSlips(options, {QStringLiteral("smooth"), QStringLiteral("filled"), QStringLiteral("channelprofile")});
 
     m_markerPage->setTemplate(element.firstChildElement(MarkerPageTag)); // First, for keepsAsMarkup().
     m_traces = readChildren<ZTrtSpectrumTrace>(element, TraceTag);

@@ -48,6 +48,7 @@ void ZTrtWaterfallPage::setTemplate(const QDomElement &element)
     m_options.lines = boundedInteger(options, QStringLiteral("lines"), m_options.lines, 0, MaxLines);
     m_options.gaussRadius = boundedInteger(options, QStringLiteral("gauss"), m_options.gaussRadius, 0);
     noteNumberSlips(options, {QStringLiteral("lines"), QStringLiteral("gauss")});
+    noteAttributeSlips(options, {QStringLiteral("lines"), QStringLiteral("gauss")});
 }
 
 QDomNode ZTrtWaterfallPage::rewriteTemplateNode(QDomElement element)

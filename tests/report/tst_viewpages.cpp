@@ -429,12 +429,25 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
           QString("The mode \"bars\" of the options is none that is known here: the picture takes its default in its "
                   "place.")}},
         {"<histogrampage width='300'><options resolution='50 %' mode='Lines'/></histogrampage>", {}},
+        {"<histogrampage width='300'><options Max='5' gaus='2'/></histogrampage>",
+         {QString("The attribute Max of the options is not known here: what it was meant to set takes its default. "
+                  "The nearest that is known is max."),
+          QString("The attribute gaus of the options is not known here: what it was meant to set takes its default. "
+                  "The nearest that is known is gauss.")}},
+        {"<daylogpage width='300'><options timeframes='60'/></daylogpage>",
+         {QString("The attribute timeframes of the options is not known here: what it was meant to set takes its "
+                  "default. The nearest that is known is timeframe.")}},
+        {"<spectrumpage width='300'><options chanelprofile='Other' smooth='1'/></spectrumpage>",
+         {QString("The attribute chanelprofile of the options is not known here: what it was meant to set takes its "
+                  "default. The nearest that is known is channelprofile.")}},
         // A slip in an attribute's name: the level's reference would be chosen for it.
-        {"<waterfallpage width='300'><scaling refelvel='-110' Unit='5'/></waterfallpage>",
-         {QString("The attribute refelvel of the scaling is not known here: what it was meant to set takes its "
+        {"<waterfallpage width='300'><scaling refelvel='-110' Unit='5'/><options line='50'/></waterfallpage>",
+         {QString("The attribute Unit of the scaling is not known here: what it was meant to set takes its default. "
+                  "The nearest that is known is unit."),
+          QString("The attribute refelvel of the scaling is not known here: what it was meant to set takes its "
                   "default. The nearest that is known is reflevel."),
-          QString("The attribute Unit of the scaling is not known here: what it was meant to set takes its default. "
-                  "The nearest that is known is unit.")}},
+          QString("The attribute line of the options is not known here: what it was meant to set takes its default. "
+                  "The nearest that is known is lines.")}},
     };
     for (const auto &[page, notices] : pages) {
         SCOPED_TRACE(page);

@@ -45,14 +45,11 @@ const QStringList LevelAttributes = {Attribute::Frequency, Attribute::Interpolat
 /// 'frequency'"; empty for none.
 QString attributeSlip(const QDomElement &element, const QStringList &known)
 {
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QString name = attributes.item(i).nodeName();
-        if (const QStringList nearest = ZNameSlip::nearest(name, known); !nearest.isEmpty()) {
-            return ZLimit::tr("'%1', a slip of '%2'").arg(name, nearest.join(QLatin1String("' or '")));
-        }
-    }
-    return {};
+    const QList<ZNameSlip::Misnamed> misnamed = ZNameSlip::misnamedAttributes(element, known);
+    if (misnamed.isEmpty())
+        return {};
+    return ZLimit::tr("'%1', a slip of '%2'")
+        .arg(misnamed.first().name, misnamed.first().nearest.join(QLatin1String("' or '")));
 }
 
 /// Whether \a element, a section or a level, has an attribute whose name is a slip: it would read as missing, as a

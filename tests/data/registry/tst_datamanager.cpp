@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 namespace {
@@ -267,6 +268,11 @@ TEST_F(DataManager, BuildsChannelPlansThatFollowTheProfiles)
 // Registered all the same, as it is read; the message says how.
 TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
 {
+    // The user's folder is read again by the tests after this one where they run in one process.
+    const auto cleanUp = qScopeGuard([] {
+        for (const char *file : {"own/slip.profile", "own/misnamed.profile", "own/plain.profile"})
+            QFile::remove(file);
+    });
     const QString path = QFileInfo(writeFile("own/slip.profile", R"(<profile id='slip'><begin>1OO MHz</begin>
         <end>960 MHz</end><overlaydata><Range label='Uplink'><begin>88O</begin><end>915</end>
         <channels start='880,1 MHz' width='200 kHz' count='4g'/><mirror>45 MHz</mirror></Range></overlaydata>
@@ -292,10 +298,10 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
     EXPECT_EQ(takeErrors(),
               QStringList("The profile file '" + misnamed
                           + "' is read other than written: the attribute 'lable' of a range without a label is none "
-                            "that it reads and is left out; the nearest is 'label'; the attribute 'strat' of the "
+                            "that it reads and is left out; the nearest is 'label'; the attribute 'cout' of the "
                             "channels of a range without a label is none that it reads and is left out; the nearest "
-                            "is 'start'; the attribute 'cout' of the channels of a range without a label is none that "
-                            "it reads and is left out; the nearest is 'count'; the element <rnage> of a range without "
+                            "is 'count'; the attribute 'strat' of the channels of a range without a label is none that "
+                            "it reads and is left out; the nearest is 'start'; the element <rnage> of a range without "
                             "a label is none that it reads and is left out; the nearest is <Range>."));
 
     ASSERT_TRUE(
