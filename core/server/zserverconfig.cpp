@@ -3,6 +3,7 @@
 #include "core/util/znameslip.h"
 
 #include <QDir>
+#include <QMap>
 #include <QSettings>
 
 namespace ZServerConfig {
@@ -37,6 +38,40 @@ QString keySlip(const QSettings &settings, const QStringList &known)
         }
     }
     return {};
+}
+
+QStringList configurationSlips(const QSettings &settings)
+{
+    const QStringList pathKeys = {QStringLiteral("users"),      QStringLiteral("defaultLog"),
+                                  QStringLiteral("errorLog"),   QStringLiteral("calibrationDataPath"),
+                                  QStringLiteral("configPath"), QStringLiteral("recordings"),
+                                  QStringLiteral("tmpPath"),    QStringLiteral("profiles")};
+    const QStringList fileKeys = {QStringLiteral("users_file"), QStringLiteral("defaultlog_file"),
+                                  QStringLiteral("errorlog_file"), QStringLiteral("peak_supression_file"),
+                                  QStringLiteral("trigger_file")};
+    const QMap<QString, QStringList> groups = {{QStringLiteral("pathes"), pathKeys},
+                                               {QStringLiteral("files"), fileKeys},
+                                               {QStringLiteral("logs"), {QStringLiteral("rotation_size")}}};
+    QStringList slips;
+    QStringList toldGroups;
+    for (const QString &path : settings.allKeys()) {
+        const int slash = path.indexOf(QLatin1Char('/'));
+        if (slash < 0)
+            continue;
+        const QString group = path.left(slash);
+        const QString key = path.mid(slash + 1);
+        if (const QStringList nearest = ZNameSlip::nearest(group, groups.keys()); !nearest.isEmpty()) {
+            if (!toldGroups.contains(group)) {
+                toldGroups << group;
+                slips << QStringLiteral("the group [%1] is none that the server reads; the nearest is [%2]")
+                             .arg(group, nearest.join(QLatin1String("] or [")));
+            }
+        } else if (const QStringList nearestKey = ZNameSlip::nearest(key, groups.value(group)); !nearestKey.isEmpty()) {
+            slips << QStringLiteral("the key %1 of [%2] is none that the server reads; the nearest is %3")
+                         .arg(key, group, nearestKey.join(QLatin1String(" or ")));
+        }
+    }
+    return slips;
 }
 
 QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback)

@@ -48,6 +48,11 @@ ZMARVILOX_EXPORT std::optional<bool> switchOf(const QString &text);
 /// meant to set would take its default without a word.
 ZMARVILOX_EXPORT QString keySlip(const QSettings &settings, const QStringList &known);
 
+/// Of the server's configuration, each group or key whose name is a slip of one that the server reads ("[paths]" for
+/// "[pathes]", "recording" for "recordings"), with the nearest: read as missing, a folder would be the root of the
+/// file system.
+ZMARVILOX_EXPORT QStringList configurationSlips(const QSettings &settings);
+
 /// The folder, the directory separator and the name. An absent key counts as \a fallback.
 ZMARVILOX_EXPORT QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback = QString());
 

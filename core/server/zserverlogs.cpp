@@ -59,6 +59,8 @@ void ZServerLogs::configure(const QSettings &configuration)
                                 .arg(QLatin1String(ZServerConfig::LogRotationSize))
                                 .arg(m_eventLog.rotationSize()));
     }
+    for (const QString &slip : ZServerConfig::configurationSlips(configuration))
+        m_eventLog.logError(QStringLiteral("%1: %2").arg(configuration.fileName(), slip));
 }
 
 void ZServerLogs::logAbout(const ZServerConnection &client, const QString &text)

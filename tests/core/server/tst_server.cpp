@@ -232,6 +232,28 @@ TEST_F(Server, TakesTheSizeOfItsLogsFromItsConfiguration)
     EXPECT_GT(QFileInfo("log/default.log.1").size(), 0);
 }
 
+// Read as missing, a folder that a slip names would be the root of the file system, and its files looked for there.
+TEST_F(Server, SaysWhichGroupOrKeyOfItsConfigurationIsASlip)
+{
+    const QByteArray config = readFile("server.ini");
+    const QString path = writeFile("slips.ini", config
+                                                    + "[paths]\nrecordings=x\nprofiles=y\n[pathes]\nrecording=r\n"
+                                                      "[logs]\nrotation_sze=100\n[mail]\nsender=me\n");
+    ASSERT_TRUE(server.loadConfigFile(path));
+    const QString log = QString::fromStdString(errorLog());
+    const QStringList expected = {
+        path + ": the key rotation_sze of [logs] is none that the server reads; the nearest is rotation_size",
+        path + ": the group [paths] is none that the server reads; the nearest is [pathes]",
+        path + ": the key recording of [pathes] is none that the server reads; the nearest is recordings",
+    };
+    for (const QString &line : expected)
+        EXPECT_EQ(log.count(line), 1) << line.toStdString();
+    EXPECT_THAT(log.toStdString(), Not(HasSubstr("[mail]")));
+
+    ASSERT_TRUE(server.loadConfigFile(writeFile("clean.ini", config)));
+    EXPECT_EQ(QString::fromStdString(errorLog()).count("none that the server reads"), 3);
+}
+
 TEST_F(Server, MovesToANewPortAndKeepsItsClients)
 {
     ServerClient &admin = logIn(Admin);
