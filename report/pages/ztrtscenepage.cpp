@@ -77,6 +77,7 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     m_slipNotices = childSlipNotices(element, childTags());
     noteNumberSlips(element, {QStringLiteral("width"), QStringLiteral("height")});
     noteNumberSlips(scaling, {QStringLiteral("reflevel"), QStringLiteral("scale"), QStringLiteral("dynamic")});
+    noteAttributeSlips(element, {QStringLiteral("landscape"), QStringLiteral("width"), QStringLiteral("height")});
     noteAttributeSlips(scaling, scalingAttributes());
 }
 

@@ -434,6 +434,9 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
                   "The nearest that is known is max."),
           QString("The attribute gaus of the options is not known here: what it was meant to set takes its default. "
                   "The nearest that is known is gauss.")}},
+        {"<daylogpage widht='300' class='wide'/>",
+         {QString("The attribute widht of the daylogpage is not known here: what it was meant to set takes its "
+                  "default. The nearest that is known is width.")}},
         {"<daylogpage width='300'><options timeframes='60'/></daylogpage>",
          {QString("The attribute timeframes of the options is not known here: what it was meant to set takes its "
                   "default. The nearest that is known is timeframe.")}},
