@@ -54,6 +54,30 @@ ZSweepProcessorPrivate::ZSweepProcessorPrivate(ZSweepProcessor *processor)
 {
 }
 
+// Qt may call these with a lock of its own held, so they ask no QObject anything.
+void ZSweepProcessorPrivate::countReceivers(const QMetaMethod &signal, int change)
+{
+    static const QMetaMethod rawValue = QMetaMethod::fromSignal(&ZSweepProcessor::rawMeasurementData);
+    static const QMetaMethod value =
+        QMetaMethod::fromSignal(qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData));
+    if (signal == rawValue)
+        rawValueReceivers += change;
+    else if (signal == value)
+        valueReceivers += change;
+}
+
+void ZSweepProcessor::connectNotify(const QMetaMethod &signal)
+{
+    QObject::connectNotify(signal);
+    d->countReceivers(signal, 1);
+}
+
+void ZSweepProcessor::disconnectNotify(const QMetaMethod &signal)
+{
+    QObject::disconnectNotify(signal);
+    d->countReceivers(signal, -1);
+}
+
 ZSweepProcessor::ZSweepProcessor(QObject *parent)
     : QObject(parent)
     , d(std::make_unique<ZSweepProcessorPrivate>(this))

@@ -253,6 +253,9 @@ signals:
 
 protected:
     void deviceChanged(ZMarviloxDevice *previous, ZMarviloxDevice *current) override;
+    /// The signals of each value are emitted only while something is connected to them.
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
     /// Stamps a starting sweep with the current time. Called for the current, the companion and the raw sweep.
     virtual void updateSweepStart(ZSweep &sweep);
     /// Stamps an ending sweep with the current time and the position from a streaming GPS logger.

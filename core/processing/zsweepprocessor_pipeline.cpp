@@ -189,7 +189,8 @@ void ZSweepProcessorPrivate::emitNews(Pass &pass)
 /// The settings are read after this, so a receiver that changes them changes them for this value.
 bool ZSweepProcessorPrivate::announceRawValue(Pass &pass)
 {
-    pass.news.pending << Announcements::RawValue;
+    if (rawValueReceivers > 0)
+        pass.news.pending << Announcements::RawValue;
     return true;
 }
 
@@ -284,7 +285,8 @@ bool ZSweepProcessorPrivate::appendAxisValue(Pass &pass)
         return false;
 
     assembly.appendRaw(sample.value);
-    pass.news.pending << Announcements::RawValue;
+    if (rawValueReceivers > 0)
+        pass.news.pending << Announcements::RawValue;
     return true;
 }
 
@@ -427,12 +429,17 @@ bool ZSweepProcessorPrivate::place(Pass &pass)
     Sample &sample = pass.sample;
     const ZAxisValues *axes = pass.axes ? &*pass.axes : nullptr;
     Announcements &news = pass.news;
-    if (const auto average =
-            accumulator.place(assembly.headPosition(), sample.value, sample.companion, axes, sample.timeDomain)) {
+    const auto average =
+        accumulator.place(assembly.headPosition(), sample.value, sample.companion, axes, sample.timeDomain);
+    if (average) {
         news.average = *average;
         news.pending << Announcements::AverageStatus;
     }
-    news.pending << Announcements::Hits << Announcements::Value;
+    // A receiver of the average may switch the triggers on before they are tested.
+    if (average || triggers.mayHit())
+        news.pending << Announcements::Hits;
+    if (valueReceivers > 0)
+        news.pending << Announcements::Value;
     return true;
 }
 

@@ -29,6 +29,8 @@ public:
     void clear() { m_triggers.clear(); }
 
     bool isEnabled() const { return m_enabled; }
+    /// Whether a value can hit any trigger at all.
+    bool mayHit() const { return m_enabled && !m_triggers.isEmpty(); }
     void setEnabled(bool enabled) { m_enabled = enabled; }
 
     /// Tests the triggers from position \a next on, which it advances, and fires the first that matches \a value,

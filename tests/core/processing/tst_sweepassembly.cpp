@@ -4,6 +4,8 @@
 #include "core/recording/replay/zreplaydevice.h"
 #include "tests/core/processing/processorfixture.h"
 
+#include <QSignalSpy>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -44,6 +46,49 @@ TEST_F(SweepAssembly, WaitsForTheStartAndEndsASweepWhenTheNextBegins)
         EXPECT_TRUE(sweep.startTime().isValid());
         EXPECT_GE(sweep.stopTime(), sweep.startTime());
     }
+}
+
+// The signals of each value are sent only while something is connected to them, however it connects and goes.
+TEST_F(SweepAssembly, SendsTheSignalsOfEachValueToWhateverIsConnectedAtTheTime)
+{
+    device.deliver({dbm(-1, 900), dbm(-2, 1000), dbm(-3, 900)});
+    int raw = 0;
+    int values = 0;
+    const auto connectBoth = [&](QObject &receiver) {
+        QObject::connect(&processor, &ZSweepProcessor::rawMeasurementData, &receiver, [&raw] { ++raw; });
+        QObject::connect(&processor, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData), &receiver,
+                         [&values] { ++values; });
+    };
+    {
+        QObject receiver;
+        connectBoth(receiver);
+        device.deliver({dbm(-4, 1000), dbm(-5, 900)});
+        EXPECT_EQ(raw, 2);
+        EXPECT_EQ(values, 2);
+    }
+    device.deliver({dbm(-6, 1000)});
+    EXPECT_EQ(raw, 2) << "its receiver is gone";
+
+    const QSignalSpy spy(&processor, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData));
+    QObject other;
+    connectBoth(other);
+    QObject::disconnect(&processor, nullptr, &other, nullptr);
+    device.deliver({dbm(-7, 900)});
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(values, 2);
+
+    // One that a receiver of the raw value connects hears the value itself.
+    QObject late;
+    const QMetaObject::Connection first =
+        QObject::connect(&processor, &ZSweepProcessor::rawMeasurementData, &late, [&] { connectBoth(late); });
+    device.deliver({dbm(-8, 1000)});
+    EXPECT_EQ(values, 3);
+    QObject::disconnect(first);
+    device.deliver({dbm(-9, 900)});
+    EXPECT_EQ(raw, 3);
+    EXPECT_EQ(values, 4);
+    EXPECT_EQ(spy.count(), 3);
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-9, -8));
 }
 
 TEST_F(SweepAssembly, ADeviceThatMissesTheStartFrequencySynchronisesOnTheSecondWrap)
