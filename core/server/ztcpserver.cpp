@@ -5,6 +5,8 @@
 
 #include "core/server/ztcpserver_p.h"
 
+#include "core/server/access/znetworkserveraccessmanager.h"
+
 #include <QFileInfo>
 
 #include <limits>
@@ -19,6 +21,12 @@ ZTcpServerPrivate::ZTcpServerPrivate(ZTcpServer *server)
     , recording(server)
 {
     connections.readUsers(*configuration);
+}
+
+void ZTcpServerPrivate::logUserRefusals()
+{
+    for (const QString &refusal : connections.users()->refusals())
+        logs.eventLog().logError(refusal);
 }
 
 ZTcpServer::ZTcpServer(QObject *parent)
@@ -51,6 +59,7 @@ bool ZTcpServer::loadConfigFile(const QString &path)
 
     d->connections.readUsers(*d->configuration);
     d->logs.configure(*d->configuration);
+    d->logUserRefusals();
     return true;
 }
 
@@ -136,6 +145,7 @@ bool ZTcpServer::reloadUsers()
 {
     d->logs.eventLog().log(QStringLiteral("Reloading user database"));
     d->connections.readUsers(*d->configuration);
+    d->logUserRefusals();
     return true;
 }
 

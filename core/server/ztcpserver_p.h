@@ -28,6 +28,9 @@ public:
     /// Tells every logged-in client what a client has done to the device.
     void announce(const QString &tag, const QString &text);
 
+    /// Logs why blocks of the users file admit nobody.
+    void logUserRefusals();
+
     void wireDevice();
     /// With a \a reason, a running recording is told to have stopped for it.
     void releaseDevice(const QString &reason = {});

@@ -39,6 +39,9 @@ public:
     /// False for a copy.
     bool isLoggedIn(const ZNetworkServerUser *user) const;
 
+    /// Why blocks of the users file admit nobody; see ZNetworkServerUserData::refusals().
+    const QStringList &refusals() const { return m_store.refusals(); }
+
     /// Adds a user to this manager only, not to the file. \a password is the digest; see ZNetworkServerUser::password.
     ZNetworkServerUser *addUser(const QString &name, const QString &password, ZTcpProtocols::AuthenticationState role);
 

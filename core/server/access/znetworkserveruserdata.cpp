@@ -2,6 +2,7 @@
 #include "core/zmarviloxlogging_p.h"
 
 #include "core/util/zfileutil.h"
+#include "core/util/znameslip.h"
 
 #include <QDebug>
 #include <QFile>
@@ -11,13 +12,40 @@
 namespace {
 
 constexpr int ShortestLine = 2;
+/// A name is told no longer, as it is in the log of a failed login.
+constexpr int MaxToldName = 64;
 
 /// The lines of a users file that describe one user.
 struct Block
 {
     ZNetworkServerUser user;
     bool hasRole = false;
+    QString roleText;
+    QStringList keys; ///< As the file writes them.
+    QString toldName; ///< What stands before the colon of its first line, which alone may be logged.
 };
+
+const QStringList BlockKeys = {QStringLiteral("password"), QStringLiteral("comment"), QStringLiteral("roles")};
+
+/// Why \a block admits nobody; empty where it admits its user. A slip in a key leaves out what it holds.
+QString refusalOf(const Block &block)
+{
+    QString why;
+    if (block.user.password.isEmpty())
+        why = QStringLiteral("it has no password");
+    else if (!block.hasRole)
+        why = QStringLiteral("it has no roles");
+    else if (block.user.role == ZTcpProtocols::Unknown)
+        why = QStringLiteral("its role \"%1\" is none of ROLE_ADMIN and ROLE_USER_RO").arg(block.roleText);
+    if (why.isEmpty())
+        return why;
+    for (const QString &key : block.keys) {
+        if (const QStringList nearest = ZNameSlip::nearest(key, BlockKeys); !nearest.isEmpty())
+            why +=
+                QStringLiteral(" (its key \"%1\" is none that it reads; the nearest is \"%2\")").arg(key, nearest[0]);
+    }
+    return why;
+}
 
 ZTcpProtocols::AuthenticationState roleNamed(const QString &name)
 {
@@ -33,6 +61,7 @@ void readKeyLine(const QString &line, Block &block)
     const QStringList pieces = line.split(QLatin1Char(':'));
     const QString key = pieces.first().trimmed();
     QString value = pieces.value(1).trimmed();
+    block.keys << key;
 
     if (key == QLatin1String("password")) {
         block.user.password = value;
@@ -43,6 +72,7 @@ void readKeyLine(const QString &line, Block &block)
         const QString role = value.remove(QLatin1Char('[')).remove(QLatin1Char(']')).trimmed();
         qCDebug(lcServer) << "readYaml Add role -> " << role;
         block.user.role = roleNamed(role);
+        block.roleText = role;
         block.hasRole = true;
     }
 }
@@ -58,8 +88,11 @@ std::vector<Block> readBlocks(const QString &text)
             readKeyLine(line, blocks.back());
         } else {
             // A key line that has lost its indentation holds a digest after its colon, which is not logged.
-            qCDebug(lcServer) << "readYaml Add username -> " << line.section(QLatin1Char(':'), 0, 0).trimmed();
-            blocks.emplace_back().user.name = line.remove(QLatin1Char(':')).trimmed();
+            const QString toldName = line.section(QLatin1Char(':'), 0, 0).trimmed();
+            qCDebug(lcServer) << "readYaml Add username -> " << toldName;
+            Block &block = blocks.emplace_back();
+            block.toldName = toldName.left(MaxToldName);
+            block.user.name = line.remove(QLatin1Char(':')).trimmed();
         }
     }
     return blocks;
@@ -91,6 +124,16 @@ void ZNetworkServerUserData::readYaml(const QString &path)
     for (const Block &block : readBlocks(ZFileUtil::decodeText(file.readAll()))) {
         if (block.hasRole)
             m_users.append(new ZNetworkServerUser(block.user));
+        if (block.user.name.isEmpty())
+            continue;
+        if (BlockKeys.contains(block.toldName)) {
+            m_refusals << QStringLiteral("The users file %1 has a line \"%2:\" in the first column, where a name "
+                                         "belongs: keys are indented")
+                              .arg(path, block.toldName);
+        } else if (const QString why = refusalOf(block); !why.isEmpty()) {
+            m_refusals
+                << QStringLiteral("The users file %1 admits nobody as \"%2\": %3").arg(path, block.toldName, why);
+        }
     }
 }
 

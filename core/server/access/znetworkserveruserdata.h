@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 /// The accounts of the measurement server, read once from a users file or an inline list.
 ///
@@ -39,9 +40,13 @@ public:
 
     /// In the order in which they were added. The records live as long as the store.
     const QList<ZNetworkServerUser *> &users() const { return m_users; }
+    /// For each block of the users file that admits nobody, a sentence that says why: a login as that user would be
+    /// refused as if its password were wrong. It names no password and no digest.
+    const QStringList &refusals() const { return m_refusals; }
 
 private:
     void readInlineList(const QString &list);
 
     QList<ZNetworkServerUser *> m_users;
+    QStringList m_refusals;
 };

@@ -48,6 +48,33 @@ TEST(ServerUsers, ReadsTheUsersFileLineByLine)
     EXPECT_EQ(describe(Store(Store::UsersFile, "missing")), "");
 }
 
+// A block that admits nobody would refuse its user as if the password were wrong; the log says why, without a digest.
+TEST(ServerUsers, SaysWhyABlockOfTheUsersFileAdmitsNobody)
+{
+    const QString path = writeFile("users", "alice:\n password: ab\n rolse: [ROLE_ADMIN]\n"
+                                            "bob:\n pasword: cd\n roles: [ROLE_ADMIN]\n"
+                                            "carol:\n password: ef\n roles: [ROLE_ADMN]\n"
+                                            "dave:\n password: 01\n roles: [ROLE_USER_RO]\n coment: fine\n"
+                                            "password: 5ec7e7\n");
+    const Store store(Store::UsersFile, path);
+    EXPECT_EQ(describe(store), "bob///255 carol/ef//-1 dave/01//16");
+    const QString told = "The users file " + path;
+    EXPECT_EQ(store.refusals(),
+              QStringList({told
+                               + R"( admits nobody as "alice": it has no roles (its key "rolse" is none that it )"
+                                 R"(reads; the nearest is "roles"))",
+                           told
+                               + R"( admits nobody as "bob": it has no password (its key "pasword" is none that it )"
+                                 R"(reads; the nearest is "password"))",
+                           told
+                               + R"( admits nobody as "carol": its role "ROLE_ADMN" is none of ROLE_ADMIN and )"
+                                 "ROLE_USER_RO",
+                           told
+                               + R"( has a line "password:" in the first column, where a name belongs: keys are )"
+                                 "indented"}));
+    EXPECT_EQ(store.refusals().join(' ').count("5ec7e7"), 0);
+}
+
 TEST(ServerUsers, ReadsAnInlineList)
 {
     EXPECT_EQ(describe(Store(Store::InlineList, "a:1;b:2:16;;nothing; c:3:5:x;d:4:word")),

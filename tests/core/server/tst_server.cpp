@@ -121,6 +121,8 @@ TEST_F(Server, RefusesBadLoginsAndTakesNewUsersWithoutDroppingClients)
     writeFile("config/users.yml",
               block(Admin, "ROLE_ADMIN") + block(Viewer, "ROLE_USER_RO") + "open:\n roles: ROLE_ADMIN\n");
     server.reloadUsers();
+    // Its user is refused as if the password were wrong: the log says why.
+    EXPECT_THAT(errorLog(), HasSubstr(R"(users.yml admits nobody as "open": it has no password)"));
     ServerClient &admin = logIn(Admin);
     ServerClient &viewer = logIn(Viewer);
 
