@@ -10,6 +10,7 @@
 #include "core/types/zstoragelocation.h"
 
 #include <QDateTime>
+#include <QMetaMethod>
 
 namespace {
 
