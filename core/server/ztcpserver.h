@@ -126,6 +126,9 @@ public:
     QByteArray sweepPackage() const;
     MaximumRecord maximumRecord() const;
     void resetMaxValues();
+    /// Gives the processor the custom peak suppression file of the configuration, which it uses if \a select, and logs
+    /// what of the file is read other than written.
+    void loadPeakSuppression(bool select);
 
     /// Each of these writes one information package to \a socket.
     void clientsList(QTcpSocket *socket);

@@ -4,6 +4,8 @@
 #include "core/server/zserverdebug_p.h"
 #include "core/server/ztcpserver_p.h"
 
+#include "core/processing/suppression/zpeaksuppressioncustom.h"
+
 #include <utility>
 
 namespace {
@@ -77,6 +79,16 @@ void ZTcpServerPrivate::reopenDevice()
     }
 }
 
+void ZTcpServer::loadPeakSuppression(bool select)
+{
+    const QString path = ZServerConfig::filePath(*d->configuration, ZServerConfig::PeakSuppressionFile);
+    processor()->setPeakSuppression(path, select);
+    if (const QStringList slips = ZPeakSuppressionCustom::slipsInFile(path); !slips.isEmpty()) {
+        d->logs.eventLog().logError(QStringLiteral("The peak suppression file %1 is read other than written: %2")
+                                        .arg(path, slips.join(QLatin1String("; "))));
+    }
+}
+
 void ZTcpServer::connectDevice(ZMarviloxDevice *device)
 {
     if (!device || d->binding.isKnown(device))
@@ -84,8 +96,7 @@ void ZTcpServer::connectDevice(ZMarviloxDevice *device)
 
     d->releaseDevice();
     d->binding.serve(device);
-    processor()->setPeakSuppression(ZServerConfig::filePath(*d->configuration, ZServerConfig::PeakSuppressionFile),
-                                    false);
+    loadPeakSuppression(false);
     processor()->setEnableTraceAverage(true);
     if (ZServerCommands::tableType(*device) == MarviloxDeviceType::NF)
         device->setVariable(SV::Sensor, ZSensor::Analog);

@@ -53,6 +53,15 @@ inline QDomElement appendText(QDomElement parent, const QString &tag, const QStr
     return parent.appendChild(textElement(parent.ownerDocument(), tag, text)).toElement();
 }
 
+/// The element below \a root that follows \a node in document order, which may be \a root itself; null after the last.
+inline QDomElement nextElement(const QDomNode &root, QDomNode node)
+{
+    QDomElement next = node.firstChildElement();
+    for (; next.isNull() && node != root; node = node.parentNode())
+        next = node.nextSiblingElement();
+    return next;
+}
+
 /// The elements below \a parent with this tag, in document order. Unlike the live list of
 /// elementsByTagName(), the copy stays as it is while the document changes.
 inline QList<QDomElement> descendants(const QDomElement &parent, const QString &tag)

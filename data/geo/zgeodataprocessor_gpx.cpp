@@ -13,22 +13,13 @@ namespace {
 
 constexpr char DataTrackPrefix[] = "_ZORVANE_DATA_TRACK";
 
-/// The element below \a root that follows \a node in document order.
-QDomElement nextElement(const QDomNode &root, QDomNode node)
-{
-    QDomElement next = node.firstChildElement();
-    for (; next.isNull() && node != root; node = node.parentNode())
-        next = node.nextSiblingElement();
-    return next;
-}
-
 /// The first element below \a root with this \a tag that comes \a after a node, which may be \a root itself. Unlike
 /// elementsByTagName(), this looks no further than it has to.
 QDomElement findElement(const QDomNode &root, const QString &tag, const QDomNode &after)
 {
-    QDomElement element = nextElement(root, after);
+    QDomElement element = ZDomUtil::nextElement(root, after);
     while (!element.isNull() && element.tagName() != tag)
-        element = nextElement(root, element);
+        element = ZDomUtil::nextElement(root, element);
     return element;
 }
 

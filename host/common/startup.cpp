@@ -1,6 +1,7 @@
 #include "host/common/startup.h"
 
 #include "core/processing/limits/zlimiticnirp.h"
+#include "core/processing/suppression/zpeaksuppressioncustom.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zsettings.h"
 #include "core/types/zstoragelocation.h"
@@ -54,6 +55,18 @@ void loadLimits(ZDataManager *registry)
         registry->addLimitFile(path);
 }
 
+/// The processors read the user's peak suppression file themselves; what of it they read other than written is told
+/// with the other reference data.
+void tellPeakSuppressionSlips(ZDataManager *registry)
+{
+    const QString path = ZStorageLocation::dataFilename(QStringLiteral("peak_suppression.xml"), true);
+    if (const QStringList slips = ZPeakSuppressionCustom::slipsInFile(path); !slips.isEmpty()) {
+        emit registry->error(QCoreApplication::translate("Startup", "The peak suppression file '%1' is read other than "
+                                                                    "written: %2.")
+                                 .arg(path, slips.join(QLatin1String("; "))));
+    }
+}
+
 void loadProfiles(ZDataManager *registry)
 {
     registry->addProfilePath(ZStorageLocation::profilesPath(ZStorageLocation::InstalledStorage),
@@ -87,4 +100,5 @@ void Startup::loadReferenceData()
     loadCalibrations(registry);
     loadLimits(registry);
     loadProfiles(registry);
+    tellPeakSuppressionSlips(registry);
 }

@@ -6,6 +6,9 @@
 #include "host/common/startup.h"
 #include "tests/support/testutil.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 TEST(Startup, AppliesTheDefaultsOnlyOnce)
@@ -18,6 +21,26 @@ TEST(Startup, AppliesTheDefaultsOnlyOnce)
     ZSettings::setValue(key, "chosen");
     Startup::prepareSettings();
     EXPECT_EQ(ZSettings::value(key), "chosen");
+}
+
+// The processors read it themselves, without a word of what they read other than written.
+TEST(Startup, TellsWhatOfTheUsersPeakSuppressionFileItReadsOtherThanWritten)
+{
+    const QString path = ZStorageLocation::dataFilename("peak_suppression.xml", false);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeFile(path, R"(<PeakSuppression><DeviceConfig><Resolution frequency="1 MHz">
+        <Suppress frequency="935 MHz" width="2 MHz" maxPeak="2O"/></Resolution></DeviceConfig></PeakSuppression>)");
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(path); });
+    const QSignalSpy errors(ZDataManager::instance(), &ZDataManager::error);
+    Startup::loadReferenceData();
+
+    QStringList texts;
+    for (const QList<QVariant> &error : errors)
+        texts << error.value(0).toString();
+    EXPECT_EQ(texts.filter("peak suppression"),
+              QStringList("The peak suppression file '" + path
+                          + "' is read other than written: line 2: the maxPeak \"2O\" of a Suppress is no number and "
+                            "is read as 0."));
 }
 
 TEST(Startup, LoadsAllShippedDataWithoutAnError)

@@ -7,6 +7,7 @@
 
 #include <QMap>
 #include <QPair>
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
@@ -62,6 +63,12 @@ public:
     /// device or a text that is not XML gives false and leaves them as they were.
     bool reloadFromFile(QIODevice *device);
     bool isEmpty() const { return m_configurations.isEmpty(); }
+
+    /// What of the file at \a path is read other than written, a text for each beginning with its line: an element or
+    /// attribute whose name is a slip of one that the file has, which is left out, a frequency that is no plain one, or
+    /// a maxPeak that is no number, which is read as 0. A spur so lost would be shown as a signal, and one placed
+    /// elsewhere could hide a real signal. Empty for a file that is missing or is no XML.
+    static QStringList slipsInFile(const QString &path);
 
     static Configurations parseConfig(const QDomElement &root);
     static DeviceConfig parseDeviceConfig(const QDomElement &deviceConfig);

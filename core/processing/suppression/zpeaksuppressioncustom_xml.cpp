@@ -2,9 +2,12 @@
 #include "core/zmarviloxlogging_p.h"
 
 #include "core/util/zdomutil.h"
+#include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
 
+#include <QDomDocument>
 #include <QDomElement>
+#include <QFile>
 
 #include <algorithm>
 
@@ -72,7 +75,84 @@ void appendSequence(ZPeakSuppressionCustom::Points &points, const QDomElement &s
     }
 }
 
+/// The attributes that each element of the file has, and which of them are frequencies.
+struct ElementForm
+{
+    QString tag;
+    QStringList attributes;
+    QStringList frequencies;
+};
+
+const QList<ElementForm> &elementForms()
+{
+    static const QList<ElementForm> forms = {
+        {QStringLiteral("PeakSuppression"), {}, {}},
+        {QStringLiteral("DeviceConfig"), {QStringLiteral("class"), QStringLiteral("sensor")}, {}},
+        {QStringLiteral("Resolution"), {QStringLiteral("frequency")}, {QStringLiteral("frequency")}},
+        {QStringLiteral("Suppress"),
+         {QStringLiteral("frequency"), QStringLiteral("width"), QStringLiteral("maxPeak")},
+         {QStringLiteral("frequency"), QStringLiteral("width")}},
+        {QStringLiteral("SuppressSequence"),
+         {QStringLiteral("start"), QStringLiteral("stop"), QStringLiteral("step"), QStringLiteral("width"),
+          QStringLiteral("maxPeak")},
+         {QStringLiteral("start"), QStringLiteral("stop"), QStringLiteral("step"), QStringLiteral("width")}},
+    };
+    return forms;
+}
+
+/// What of \a element, of the \a form that its tag names, is read other than written.
+QStringList slipsOf(const QDomElement &element, const ElementForm &form)
+{
+    QStringList slips;
+    for (const auto &[name, nearest] : ZNameSlip::misnamedAttributes(element, form.attributes)) {
+        slips << QStringLiteral("the attribute '%1' of a %2 is none that it reads; the nearest is '%3'")
+                     .arg(name, form.tag, nearest.join(QLatin1String("' or '")));
+    }
+    for (const QString &name : form.frequencies) {
+        const QString text = element.attribute(name);
+        if (!text.isEmpty() && !ZFrequency::isPlainText(text)) {
+            slips << QStringLiteral("the %1 \"%2\" of a %3 is no plain frequency and is read as %4")
+                         .arg(name, text, form.tag, ZFrequency(text).formatString(QStringLiteral("%1 %2")));
+        }
+    }
+    const QString maxPeak = element.attribute(QStringLiteral("maxPeak"));
+    if (form.attributes.contains(QLatin1String("maxPeak")) && !maxPeak.isEmpty() && !ZNumberText::toFinite(maxPeak)) {
+        slips << QStringLiteral("the maxPeak \"%1\" of a %2 is no number and is read as 0").arg(maxPeak, form.tag);
+    }
+    return slips;
+}
+
 } // namespace
+
+QStringList ZPeakSuppressionCustom::slipsInFile(const QString &path)
+{
+    QFile file(path);
+    QDomDocument document;
+    if (!file.open(QIODevice::ReadOnly) || !ZDomUtil::setContent(document, &file))
+        return {};
+
+    QStringList tags;
+    for (const ElementForm &form : elementForms())
+        tags << form.tag;
+    QStringList slips;
+    const auto tell = [&slips](const QDomElement &element, const QString &slip) {
+        slips << QStringLiteral("line %1: %2").arg(element.lineNumber()).arg(slip);
+    };
+    const QDomElement root = document.documentElement();
+    for (QDomElement element = ZDomUtil::nextElement(root, root); !element.isNull();
+         element = ZDomUtil::nextElement(root, element)) {
+        const auto form = std::find_if(elementForms().begin(), elementForms().end(),
+                                       [&element](const ElementForm &f) { return f.tag == element.tagName(); });
+        if (form != elementForms().end()) {
+            for (const QString &slip : slipsOf(element, *form))
+                tell(element, slip);
+        } else if (const QStringList nearest = ZNameSlip::nearest(element.tagName(), tags); !nearest.isEmpty()) {
+            tell(element, QStringLiteral("the element <%1> is none that it reads and is left out; the nearest is <%2>")
+                              .arg(element.tagName(), nearest.join(QLatin1String("> or <"))));
+        }
+    }
+    return slips;
+}
 
 ZPeakSuppressionCustom::Configurations ZPeakSuppressionCustom::parseConfig(const QDomElement &root)
 {

@@ -3,7 +3,6 @@
 #include "core/server/connection/zserverconnection_p.h"
 #include "core/server/zserverdebug_p.h"
 
-#include "core/server/zserverconfig.h"
 #include "core/server/zserverprofile_p.h"
 #include "core/server/ztcpserver.h"
 
@@ -77,7 +76,7 @@ QString ZServerConnectionPrivate::peakSuppression(const ZCommandLine &line)
         if (!mode)
             return line.refusal();
         const bool enable = *mode > 0;
-        processor->setPeakSuppression(ZServerConfig::filePath(*settings, ZServerConfig::PeakSuppressionFile), enable);
+        server->loadPeakSuppression(enable);
         if (!enable)
             processor->setPeakSuppression(ZSweepProcessor::SuppressionDisabled);
         server->resetMaxValues();

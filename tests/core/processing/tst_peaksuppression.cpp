@@ -343,4 +343,27 @@ TEST(SuppressionFile, ListsSortedPointsByClassSensorAndBandwidth)
     EXPECT_EQ(log.warnings().size(), 1);
 }
 
+// A spur whose point is lost to a slip is shown as a signal, and one placed elsewhere can hide a real signal.
+TEST(SuppressionFile, TellsWhatOfItIsReadOtherThanWritten)
+{
+    const QString path = writeFile("spurs.xml", R"(<PeakSuppression><DeviceConfig class="hf" sesnor="e">
+<Resolution frequency="1 MHz">
+<Suppress frequency="95O MHz" widht="2 MHz" maxPeak="2O"/>
+<Supress frequency="935 MHz" width="2 MHz" maxPeak="20"/>
+<SuppressSequence start="100 MHz" stop="1 GHz" step="100" width="2 MHz" maxPeak=" 30 "/>
+<Suppress frequency="940 MHz" width="2 MHz" maxPeak="20" comment="roof"/>
+</Resolution></DeviceConfig></PeakSuppression>)");
+    EXPECT_EQ(
+        Custom::slipsInFile(path),
+        QStringList({"line 1: the attribute 'sesnor' of a DeviceConfig is none that it reads; the nearest is "
+                     "'sensor'",
+                     "line 3: the attribute 'widht' of a Suppress is none that it reads; the nearest is 'width'",
+                     "line 3: the frequency \"95O MHz\" of a Suppress is no plain frequency and is read as 95 MHz",
+                     "line 3: the maxPeak \"2O\" of a Suppress is no number and is read as 0",
+                     "line 4: the element <Supress> is none that it reads and is left out; the nearest is "
+                     "<Suppress>"}));
+    EXPECT_EQ(Custom::slipsInFile("missing.xml"), QStringList());
+    EXPECT_EQ(Custom::slipsInFile(writeFile("cut.xml", "<PeakSuppression><Supp")), QStringList());
+}
+
 } // namespace

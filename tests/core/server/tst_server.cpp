@@ -307,6 +307,15 @@ TEST_F(Server, TakesAnotherConfigurationWhileServing)
     EXPECT_FALSE(server.accessManager()->userExists(Viewer));
     EXPECT_THAT(QDir("new").entryList(QDir::Files), ElementsAre("errors"));
     EXPECT_EQ(admin.ask("MARV:CALC:PSUP 1"), "ZINFO:MARV:CALC:PSUP:SuppressCustomPeaks");
+
+    // A spur lost to a slip would be sent as a signal.
+    writeFile("tables/peaks.xml", R"(<PeakSuppression><DeviceConfig><Resolution frequency="1 MHz">
+        <Suppress frequency="935 MHz" widht="2 MHz" maxPeak="20"/></Resolution></DeviceConfig></PeakSuppression>)");
+    EXPECT_EQ(admin.ask("MARV:CALC:PSUP 1"), "ZINFO:MARV:CALC:PSUP:SuppressCustomPeaks");
+    server.eventLog()->flush();
+    EXPECT_THAT(readFile("new/errors").toStdString(),
+                HasSubstr("The peak suppression file tables/peaks.xml is read other than written: line 2: the "
+                          "attribute 'widht' of a Suppress is none that it reads; the nearest is 'width'"));
 }
 
 TEST_F(Server, SendsItsCommandsAsOneLine)
