@@ -220,6 +220,8 @@ void ZTrtDocument::setTemplate(const QDomElement &element)
     cancelProcessing();
     d->header->setTemplate(element.firstChildElement(HeaderTag));
     d->footer->setTemplate(element.firstChildElement(FooterTag));
+    noteFieldSlips(element.firstChildElement(HeaderTag));
+    noteFieldSlips(element.firstChildElement(FooterTag));
     d->headContent->setTemplate(element.firstChildElement(HeadTag));
     qDeleteAll(std::exchange(d->pages, {}));
     d->unresolved.clear(); // They were those of the pages just gone.
@@ -272,6 +274,29 @@ void ZTrtDocument::noteUnknownElement(const QString &tag)
                                                    .arg(tag, nearest));
     if (!namesPage)
         emit error(d->templateNotices.constLast());
+}
+
+/// A field written "feild", or with the position "rihgt", would be missing or stand on the left without a word.
+void ZTrtDocument::noteFieldSlips(const QDomElement &part)
+{
+    const QString field = QStringLiteral("field");
+    QStringList notices = childSlipNotices(part, {field});
+    for (QDomElement child = part.firstChildElement(field); !child.isNull(); child = child.nextSiblingElement(field)) {
+        notices << attributeSlipNotices(child, {QStringLiteral("label"), QStringLiteral("position")});
+        const QString position = slipOf(child, QStringLiteral("position"), [](const QString &text) {
+            return text == QLatin1String("left") || text == QLatin1String("center") || text == QLatin1String("right");
+        });
+        if (!position.isEmpty()) {
+            //: %1 is the text of the template, %2 the header or the footer.
+            notices << tr("A field of the %2 has the position \"%1\", which is none of left, center and right: it "
+                          "stands on the left.")
+                           .arg(position, part.tagName());
+        }
+    }
+    for (const QString &notice : std::as_const(notices)) {
+        d->templateNotices << notice;
+        emit error(notice);
+    }
 }
 
 bool ZTrtDocument::saveTemplateDocument(QIODevice *device)

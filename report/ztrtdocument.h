@@ -143,6 +143,9 @@ private:
     QByteArray substituteVariables(const QByteArray &bytes, const QMap<QString, QString> &values);
     QList<ZTrtPage *> setupPages(const QDomElement &root);
     void noteUnknownElement(const QString &tag);
+    /// Tells the slips of the fields of a header or footer, \a part: their elements' and attributes' names and their
+    /// positions.
+    void noteFieldSlips(const QDomElement &part);
     QDomNode updateVariableDefinitions();
 
     static QMap<QString, PageBuilder> m_pageBuilders;

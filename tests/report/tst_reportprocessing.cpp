@@ -272,6 +272,33 @@ TEST(ReportDriver, SaysWhichElementOfItsTemplateItLeavesOutForASlip)
     EXPECT_EQ(body.elementsByTagName("h1").size(), 1) << "the title page alone";
 }
 
+// A field written "feild", or placed "rihgt", would be missing or stand on the left without a word.
+TEST(ReportDriver, SaysWhichFieldOfItsHeaderOrFooterHasASlip)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt><header><field position="rihgt">A</field><feild>B</feild>
+        <field postion="right">C</field><field position="%LOST%">D</field><field position="center">E</field></header>
+        <footer><field position="Left">F</field></footer><titlepage><title>Site</title></titlepage></trt>)");
+    const QStringList errors = reportOfSite();
+
+    const QStringList notices = {
+        "The element feild is not known here, and the report leaves it out; the nearest that is known is field.",
+        "A field of the header has the position \"rihgt\", which is none of left, center and right: it stands on the "
+        "left.",
+        "The attribute postion of the field is not known here: what it was meant to set takes its default. The "
+        "nearest that is known is position.",
+        "A field of the footer has the position \"Left\", which is none of left, center and right: it stands on the "
+        "left.",
+    };
+    EXPECT_EQ(errors.filter("field"), notices);
+    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+    QStringList shown;
+    for (QDomElement notice = pageBlock(body.firstChildElement(), "report-notices").firstChildElement("p");
+         !notice.isNull(); notice = notice.nextSiblingElement("p"))
+        shown << notice.text();
+    EXPECT_EQ(shown.filter("field"), notices);
+}
+
 TEST(ReportDriver, LogsWhatFails)
 {
     QFile::remove("site.tdr"); // Another test in the same process may have left one.
