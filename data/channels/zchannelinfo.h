@@ -172,8 +172,10 @@ public:
     static QStringList planSlips(const ZProfile &profile);
 
     /// Adds the rows of an EFIS CSV export that are valid today to @p parent, as providers, and fits the parent's range
-    /// to them. Returns false and changes nothing if there is no such row.
-    static bool fromEfisCSV(QIODevice *device, ZChannelInfo *parent);
+    /// to them. Returns false and changes nothing if there is no such row. A side of a range that is no plain frequency
+    /// (ZFrequency::isPlainText(), "88O MHz", "tbd") is read as well as it can be; @p unread, if given, receives for
+    /// each "label: text, read as frequency".
+    static bool fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread = nullptr);
 
     static QString mapTypeToString(int type);
     /// The form of frequencies in plans, the same in every locale: "2400 MHz".

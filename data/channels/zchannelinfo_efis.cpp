@@ -3,6 +3,8 @@
 
 #include "data/channels/zchannelinfo_p.h"
 
+#include "core/util/znumbertext.h"
+
 #include <QDate>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -66,13 +68,26 @@ ZFrequency parseSide(const QByteArray &side, const QByteArray &otherSide)
     return unit == ZFrequency::AutoUnit ? ZFrequency() : plainFrequency(QString::fromLatin1(side), unit);
 }
 
-void parseEfisFrequencyRange(EfisEntry *entry, const QByteArray &range)
+/// Notes in \a unread each side of the range that is no plain frequency.
+void parseEfisFrequencyRange(EfisEntry *entry, const QByteArray &range, QStringList *unread)
 {
     const QList<QByteArray> sides = range.split('-');
     const QByteArray low = sides.first().trimmed();
     const QByteArray high = sides.last().trimmed();
     entry->begin = parseSide(low, high);
     entry->end = parseSide(high, low);
+    // A plain number is lost too where the other side names a unit that is no unit.
+    const auto note = [&](const QByteArray &side, const ZFrequency &read) {
+        const QString text = QString::fromLatin1(side);
+        const bool lost = read.isNull() && ZNumberText::toFiniteWithAnyDecimalMark(text).value_or(0.0) != 0.0;
+        if (unread && (!ZFrequency::isPlainText(text) || lost)) {
+            unread->append(
+                QStringLiteral("%1: %2, read as %3").arg(entry->label, text, ZChannelInfo::frequencyText(read)));
+        }
+    };
+    note(low, entry->begin);
+    if (sides.size() > 1)
+        note(high, entry->end);
 }
 
 bool isFrequencyLess(const EfisEntry &a, const EfisEntry &b)
@@ -89,16 +104,16 @@ bool isValidOn(const QDate &day, const QList<QByteArray> &fields)
     return date(FirstDayField) <= day && day <= date(LastDayField);
 }
 
-EfisEntry makeEntry(const QList<QByteArray> &fields, EfisEntry::Direction direction)
+EfisEntry makeEntry(const QList<QByteArray> &fields, EfisEntry::Direction direction, QStringList *unread)
 {
     EfisEntry entry;
     entry.label = QString::fromUtf8(fields.at(LabelField));
     entry.direction = direction;
-    parseEfisFrequencyRange(&entry, fields.at(direction == EfisEntry::Uplink ? UplinkRangeField : RangeField));
+    parseEfisFrequencyRange(&entry, fields.at(direction == EfisEntry::Uplink ? UplinkRangeField : RangeField), unread);
     return entry;
 }
 
-QVector<EfisEntry> readEntries(QIODevice *device)
+QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread)
 {
     const QDate today = QDate::currentDate();
     QVector<EfisEntry> entries;
@@ -113,9 +128,9 @@ QVector<EfisEntry> readEntries(QIODevice *device)
 
         const QByteArray paired = fields.at(PairedField).toLower();
         if (paired == "yes")
-            entries << makeEntry(fields, EfisEntry::Uplink) << makeEntry(fields, EfisEntry::Downlink);
+            entries << makeEntry(fields, EfisEntry::Uplink, unread) << makeEntry(fields, EfisEntry::Downlink, unread);
         else if (paired == "no")
-            entries << makeEntry(fields, EfisEntry::None);
+            entries << makeEntry(fields, EfisEntry::None, unread);
     }
     return entries;
 }
@@ -142,7 +157,7 @@ ZChannelInfo *groupFor(const EfisEntry &entry, ZChannelInfo *current, ZChannelIn
 
 } // namespace
 
-bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent)
+bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread)
 {
     if (!device || !device->isReadable()) {
         qCDebug(lcData, "io is not readable");
@@ -151,7 +166,8 @@ bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent)
     if (!parent)
         return false;
 
-    QVector<EfisEntry> entries = readEntries(device);
+    QStringList unreadHere;
+    QVector<EfisEntry> entries = readEntries(device, &unreadHere);
     if (entries.isEmpty()) {
         qCDebug(lcData, "entries list is empty");
         return false;
@@ -174,5 +190,7 @@ bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent)
 
     parent->setData(StartFrequencyColumn, entries.constFirst().begin.intValue());
     parent->setData(StopFrequencyColumn, highestEnd.intValue());
+    if (unread)
+        *unread += unreadHere;
     return true;
 }

@@ -33,8 +33,24 @@ std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
 
     auto list = std::make_unique<ZChannelInfo>(nullptr, ZChannelInfo::Generic, ZFrequency(), ZFrequency(),
                                                QStringLiteral("EFIS data"), true);
-    if (ZChannelInfo::fromEfisCSV(&file, list.get()))
+    QStringList unread;
+    if (ZChannelInfo::fromEfisCSV(&file, list.get(), &unread)) {
+        // A range read from "88O MHz" or "tbd" would be taken for the one meant.
+        if (!unread.isEmpty()) {
+            const QString text =
+                unread.size() == 1
+                    ? ZSimpleProfileEditorWindow::tr("A frequency of the EFIS list is no plain frequency and is read "
+                                                     "as well as it can be: %1")
+                          .arg(unread.first())
+                    : ZSimpleProfileEditorWindow::tr("%1 frequencies of the EFIS list are no plain frequency and are "
+                                                     "read as well as they can be, the first: %2")
+                          .arg(QString::number(unread.size()), unread.first());
+            QMessageBox box(QMessageBox::Warning, ZSimpleProfileEditorWindow::tr("EFIS Import"), text, QMessageBox::Ok);
+            box.setInformativeText(fileName);
+            box.exec();
+        }
         return list;
+    }
 
     QMessageBox box(QMessageBox::Warning, ZSimpleProfileEditorWindow::tr("Parse Error"),
                     ZSimpleProfileEditorWindow::tr("Could not parse EFIS export"), QMessageBox::Ok);

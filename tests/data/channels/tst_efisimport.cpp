@@ -14,37 +14,42 @@ QByteArray row(const QByteArray &firstFiveFields, const QByteArray &validity = "
     return firstFiveFields + ';' + validity + ";;;\r\n";
 }
 
-bool importList(QByteArray list, ZChannelInfo *parent)
+bool importList(QByteArray list, ZChannelInfo *parent, QStringList *unread = nullptr)
 {
     QBuffer buffer(&list);
     buffer.open(QIODevice::ReadOnly);
-    return ZChannelInfo::fromEfisCSV(&buffer, parent);
+    return ZChannelInfo::fromEfisCSV(&buffer, parent, unread);
 }
 
 } // namespace
 
 TEST(EfisImport, ReadsRanges)
 {
+    // What is no plain frequency is read as well as it can be, and told.
     const struct
     {
         const char *text;
         qint64 begin;
         qint64 end;
+        QStringList unread;
     } cases[] = {
-        {"790 - 862 MHz", 790'000'000, 862'000'000},
-        {"10 kHz - 20", 10'000, 20'000},
-        {"900 kHz-1.5 GHz", 900'000, 1'500'000'000},
-        {"790-862MHz", 790'000'000, 862'000'000},
-        {"2.4 - 2.5ghz", 2'400'000'000, 2'500'000'000},
-        {"\"1024.1\"", 1'024'100'000, 1'024'100'000},
-        {"tbd - 5", 0, 5'000'000},
-        {"7 - 8 bananas", 0, 8},
+        {"790 - 862 MHz", 790'000'000, 862'000'000, {}},
+        {"10 kHz - 20", 10'000, 20'000, {}},
+        {"900 kHz-1.5 GHz", 900'000, 1'500'000'000, {}},
+        {"790-862MHz", 790'000'000, 862'000'000, {}},
+        {"2.4 - 2.5ghz", 2'400'000'000, 2'500'000'000, {}},
+        {"\"1024.1\"", 1'024'100'000, 1'024'100'000, {}},
+        {"tbd - 5", 0, 5'000'000, {"A: tbd, read as 0 Hz"}},
+        {"7 - 8 bananas", 0, 8, {"A: 7, read as 0 Hz", "A: 8 bananas, read as 8 Hz"}},
+        {"88O - 915 MHz", 0, 915'000'000, {"A: 88O, read as 0 Hz"}},
     };
     for (const auto &c : cases) {
         ZChannelInfo root;
-        ASSERT_TRUE(importList(row(QByteArray("no;") + c.text + ";;;A"), &root)) << c.text;
+        QStringList unread;
+        ASSERT_TRUE(importList(row(QByteArray("no;") + c.text + ";;;A"), &root, &unread)) << c.text;
         EXPECT_EQ(root.child(0)->beginFrequency(), ZFrequency(c.begin, ZFrequency::Hz)) << c.text;
         EXPECT_EQ(root.child(0)->endFrequency(), ZFrequency(c.end, ZFrequency::Hz)) << c.text;
+        EXPECT_EQ(unread, c.unread) << c.text;
     }
 }
 

@@ -621,4 +621,16 @@ TEST_F(ProfileEditor, AnEfisListShowsInThePreview)
     press("buttonImportEFIS");
     press("buttonApplyChanges");
     EXPECT_EQ(storedPlan("gsm"), "(GSM (EFIS data (Operator)))");
+
+    // A range read from what is no plain frequency is imported, and told.
+    user.clicks(QMessageBox::Yes)
+        .choosesFile(writeFile("slip.csv", "no;92O - 940;;;Slip;2001-01-01;2999-12-31;;;\n"))
+        .clicks();
+    press("buttonImportEFIS");
+    ASSERT_FALSE(user.boxes().isEmpty());
+    EXPECT_EQ(user.boxes().last().title, "EFIS Import");
+    EXPECT_EQ(user.boxes().last().text,
+              "A frequency of the EFIS list is no plain frequency and is read as well as it can be: Slip: 92O, read as "
+              "0 Hz");
+    EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Slip))");
 }
