@@ -1,6 +1,7 @@
 #include "core/server/access/znetworkserveruserdata.h"
 #include "core/zmarviloxlogging_p.h"
 
+#include "core/server/connection/zcommandline_p.h"
 #include "core/util/zfileutil.h"
 #include "core/util/znameslip.h"
 
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr int ShortestLine = 2;
-/// A name is told no longer, as it is in the log of a failed login.
-constexpr int MaxToldName = 64;
 
 /// The lines of a users file that describe one user.
 struct Block
@@ -36,13 +35,14 @@ QString refusalOf(const Block &block)
     else if (!block.hasRole)
         why = QStringLiteral("it has no roles");
     else if (block.user.role == ZTcpProtocols::Unknown)
-        why = QStringLiteral("its role \"%1\" is none of ROLE_ADMIN and ROLE_USER_RO").arg(block.roleText);
+        why = QStringLiteral("its role \"%1\" is none of ROLE_ADMIN and ROLE_USER_RO")
+                  .arg(ZCommandLine::loggableText(block.roleText));
     if (why.isEmpty())
         return why;
     for (const QString &key : block.keys) {
         if (const QStringList nearest = ZNameSlip::nearest(key, BlockKeys); !nearest.isEmpty())
-            why +=
-                QStringLiteral(" (its key \"%1\" is none that it reads; the nearest is \"%2\")").arg(key, nearest[0]);
+            why += QStringLiteral(" (its key \"%1\" is none that it reads; the nearest is \"%2\")")
+                       .arg(ZCommandLine::loggableText(key), nearest[0]);
     }
     return why;
 }
@@ -91,7 +91,7 @@ std::vector<Block> readBlocks(const QString &text)
             const QString toldName = line.section(QLatin1Char(':'), 0, 0).trimmed();
             qCDebug(lcServer) << "readYaml Add username -> " << toldName;
             Block &block = blocks.emplace_back();
-            block.toldName = toldName.left(MaxToldName);
+            block.toldName = ZCommandLine::loggableText(toldName);
             block.user.name = line.remove(QLatin1Char(':')).trimmed();
         }
     }

@@ -50,11 +50,15 @@ std::optional<unsigned> ZCommandLine::count() const
 QString ZCommandLine::loggableName(const QString &loginLine)
 {
     // Only what withoutPassword() keeps can be a name: of a malformed line it may be the digest.
-    QString name = withoutPassword(loginLine).section(QLatin1Char(ZTcpPackage::FieldSeparator), 1);
-    const bool cut = name.size() > MaxLoggedNameLength;
-    name.truncate(MaxLoggedNameLength);
+    return loggableText(withoutPassword(loginLine).section(QLatin1Char(ZTcpPackage::FieldSeparator), 1));
+}
+
+QString ZCommandLine::loggableText(QString text)
+{
+    const bool cut = text.size() > MaxLoggedNameLength;
+    text.truncate(MaxLoggedNameLength);
     QString loggable;
-    for (const QChar c : std::as_const(name)) {
+    for (const QChar c : std::as_const(text)) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char('\\'))
             loggable += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
         else

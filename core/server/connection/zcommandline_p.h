@@ -35,6 +35,9 @@ struct ZCommandLine
     /// The name that a login line tries, fit for a log: cut to MaxLoggedNameLength, and each control character written
     /// as "\xNN", so that no name can begin a line of its own. Never any of the password or its digest.
     static QString loggableName(const QString &loginLine);
+    /// \a text cut after MaxLoggedNameLength characters, with "..." then, and each control character and backslash
+    /// written "\xNN", so that it can forge no line of a log.
+    static QString loggableText(QString text);
     static constexpr int MaxLoggedNameLength = 64;
 
     /// The answer to a write whose value the command does not take: one that is no number, or with \a range one

@@ -55,9 +55,10 @@ TEST(ServerUsers, SaysWhyABlockOfTheUsersFileAdmitsNobody)
                                             "bob:\n pasword: cd\n roles: [ROLE_ADMIN]\n"
                                             "carol:\n password: ef\n roles: [ROLE_ADMN]\n"
                                             "dave:\n password: 01\n roles: [ROLE_USER_RO]\n coment: fine\n"
-                                            "password: 5ec7e7\n");
+                                            "password: 5ec7e7\n"
+                                            "e\x02ve:\n password: 02\n roles: [ROLE\x01]\n");
     const Store store(Store::UsersFile, path);
-    EXPECT_EQ(describe(store), "bob///255 carol/ef//-1 dave/01//16");
+    EXPECT_EQ(describe(store), "bob///255 carol/ef//-1 dave/01//16 e\x02ve/02//-1");
     const QString told = "The users file " + path;
     EXPECT_EQ(store.refusals(),
               QStringList({told
@@ -71,7 +72,11 @@ TEST(ServerUsers, SaysWhyABlockOfTheUsersFileAdmitsNobody)
                                  "ROLE_USER_RO",
                            told
                                + R"( has a line "password:" in the first column, where a name belongs: keys are )"
-                                 "indented"}));
+                                 "indented",
+                           // No text of the file can forge a line of the log.
+                           told
+                               + R"( admits nobody as "e\x02ve": its role "ROLE\x01" is none of ROLE_ADMIN and )"
+                                 "ROLE_USER_RO"}));
     EXPECT_EQ(store.refusals().join(' ').count("5ec7e7"), 0);
 }
 
