@@ -25,6 +25,9 @@ constexpr qint64 MaxLevelsAhead = 100'000;
 /// Where a reader of sweeps is faster than the reading, it waits for so many levels at a time rather than being woken
 /// for each sweep.
 constexpr qint64 LevelsAwaited = MaxLevelsAhead / 4;
+/// Where the reading is faster than the reader of sweeps, it waits, once it has read the levels above, until half of
+/// them are taken, rather than being woken for each sweep taken.
+constexpr qint64 LevelsResumed = MaxLevelsAhead / 2;
 /// Bytes handed over ahead of the reading, in pieces: more than the levels above take in a recording.
 constexpr qint64 BytesAhead = 2 * 1024 * 1024;
 constexpr qint64 FeedPiece = 256 * 1024;
@@ -248,7 +251,8 @@ void ZTdrStreamReader::readAhead()
     while (found) {
         {
             std::unique_lock lock(ahead.mutex);
-            ahead.changed.wait(lock, [&ahead] { return ahead.stopping || ahead.levels < MaxLevelsAhead; });
+            if (ahead.levels >= MaxLevelsAhead)
+                ahead.changed.wait(lock, [&ahead] { return ahead.stopping || ahead.levels < LevelsResumed; });
             if (ahead.stopping)
                 break;
         }
@@ -311,7 +315,7 @@ std::optional<ZSweep> ZTdrStreamReader::takeReadAhead(int wanted)
                 return std::nullopt;
             sweep = ahead.sweeps.front(); // Shared, not copied.
             ahead.sweeps.pop_front();
-            roomAgain = ahead.levels >= MaxLevelsAhead && ahead.levels - sweep.size() < MaxLevelsAhead;
+            roomAgain = ahead.levels >= LevelsResumed && ahead.levels - sweep.size() < LevelsResumed;
             ahead.levels -= sweep.size();
             index = ahead.first++;
         }
