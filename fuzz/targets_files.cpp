@@ -236,4 +236,5 @@ void FuzzTargets::replaySetUp(const QByteArray &bytes)
     processor.leftOutText();
     processor.groupChangeText();
     processor.noLevelText();
+    processor.missingLevelText();
 }

@@ -195,31 +195,61 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
         int exitCode;
         const char *strongest; ///< The level of the strongest signal in the report, in dBm.
         const char *used;      ///< Of the sweeps in the file.
-        QString complaint;
+        QStringList complaints;
     } cases[] = {
-        {"whole", whole, 0, "-20.000", "3 of 3", ""},
-        {"changed", changed, 0, "-40.000", "1 of 1",
-         QString("The recording changed.tdr is damaged at line %1 (Encountered incorrectly encoded content.) and was "
-                 "read only up to there. Sweeps read: 1.")
-             .arg(lineAt(changed, changedAt))},
-        {"killed", killed, 0, "-30.000", "2 of 2",
-         QString("The recording killed.tdr was never closed; it ends at line %1. Sweeps read: 2.")
-             .arg(lineAt(killed, killed.size()))},
-        {"unswept", unswept, 1, nullptr, nullptr,
-         QString("The recording unswept.tdr was never closed; it ends at line %1. Sweeps read: 0.")
-             .arg(lineAt(unswept, unswept.size()))},
-        {"empty", empty, 1, nullptr, nullptr, "The recording empty.tdr holds no sweep."},
-        {"moved", withCentreMoved(whole, 2), 0, "-30.000", "2 of 3",
-         "1 of 3 sweeps lie outside 900–1000 MHz and were left out."},
-        {"elsewhere", withCentreMoved(whole, 0), 1, nullptr, nullptr,
-         "3 of 3 sweeps lie outside 900–1000 MHz and were left out."},
-        {"damaged", damaged, 0, "-20.000", "2 of 3",
-         "The recording damaged.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; 1 level "
-         "that is no number was read as no level."},
-        {"refined", refined, 0, "-25.000", "3 of 3",
-         "The points of the sweeps change at 1 of the 3 sweeps played, as older recorders went on in the same file "
-         "after a change of the settings: the traces, the channel power, the histogram, the waterfall and the day log "
-         "begin again at each change and show only the last 1. The exposure rates every sweep."},
+        {"whole", whole, 0, "-20.000", "3 of 3", {}},
+        {"changed",
+         changed,
+         0,
+         "-40.000",
+         "1 of 1",
+         {QString("The recording changed.tdr is damaged at line %1 (Encountered incorrectly encoded content.) and "
+                  "was read only up to there. Sweeps read: 1.")
+              .arg(lineAt(changed, changedAt))}},
+        {"killed",
+         killed,
+         0,
+         "-30.000",
+         "2 of 2",
+         {QString("The recording killed.tdr was never closed; it ends at line %1. Sweeps read: 2.")
+              .arg(lineAt(killed, killed.size()))}},
+        {"unswept",
+         unswept,
+         1,
+         nullptr,
+         nullptr,
+         {QString("The recording unswept.tdr was never closed; it ends at line %1. Sweeps read: 0.")
+              .arg(lineAt(unswept, unswept.size()))}},
+        {"empty", empty, 1, nullptr, nullptr, {"The recording empty.tdr holds no sweep."}},
+        {"moved",
+         withCentreMoved(whole, 2),
+         0,
+         "-30.000",
+         "2 of 3",
+         {"1 of 3 sweeps lie outside 900–1000 MHz and were left out."}},
+        {"elsewhere",
+         withCentreMoved(whole, 0),
+         1,
+         nullptr,
+         nullptr,
+         {"3 of 3 sweeps lie outside 900–1000 MHz and were left out."}},
+        {"damaged",
+         damaged,
+         0,
+         "-20.000",
+         "2 of 3",
+         {"Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 950 MHz: the report "
+          "leaves them out of every figure, so a signal there is not seen.",
+          "The recording damaged.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; 1 level "
+          "that is no number was read as no level."}},
+        {"refined",
+         refined,
+         0,
+         "-25.000",
+         "3 of 3",
+         {"The points of the sweeps change at 1 of the 3 sweeps played, as older recorders went on in the same file "
+          "after a change of the settings: the traces, the channel power, the histogram, the waterfall and the day "
+          "log begin again at each change and show only the last 1. The exposure rates every sweep."}},
     };
     for (const auto &c : cases) {
         const QString name = c.name;
@@ -229,8 +259,10 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
             <markerpage><marker>Strongest</marker></markerpage></spectrumpage></trt>)");
         const Outcome outcome = runReportProgram({name + ".trt", "--output", name});
         EXPECT_EQ(outcome.exitCode, c.exitCode) << c.name;
-        EXPECT_EQ(outcome.complaints, c.complaint.isEmpty() ? QStringList() : QStringList("trq-report: " + c.complaint))
-            << c.name;
+        QStringList lines;
+        for (const QString &complaint : c.complaints)
+            lines << "trq-report: " + complaint;
+        EXPECT_EQ(outcome.complaints, lines) << c.name;
         if (!c.strongest) {
             EXPECT_FALSE(QFile::exists(name + "/test.html"));
             continue;
@@ -239,13 +271,15 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
         const std::string report = readFile(name + "/test.html").toStdString();
         EXPECT_THAT(report, testing::HasSubstr(c.strongest)) << c.name;
         EXPECT_THAT(report, testing::HasSubstr(QString(">%1<").arg(c.used).toStdString())) << c.name;
-        if (!c.complaint.isEmpty()) {
+        if (!c.complaints.isEmpty()) {
             const size_t block = report.find("<div class=\"block report-notices\">");
             ASSERT_NE(block, std::string::npos) << c.name;
             const std::string notices = report.substr(block);
-            EXPECT_THAT(notices.substr(0, notices.find("</div>")),
-                        testing::HasSubstr(("<p>" + c.complaint.toHtmlEscaped() + "</p>").toStdString()))
-                << c.name;
+            for (const QString &complaint : c.complaints) {
+                EXPECT_THAT(notices.substr(0, notices.find("</div>")),
+                            testing::HasSubstr(("<p>" + complaint.toHtmlEscaped() + "</p>").toStdString()))
+                    << c.name;
+            }
         }
     }
 }

@@ -320,6 +320,45 @@ QString ZReplayProcessor::noLevelText() const
         .arg(played);
 }
 
+QString ZReplayProcessor::missingLevelText() const
+{
+    const int count = int(std::count(d->lackingLevel.cbegin(), d->lackingLevel.cend(), true));
+    if (count == 0 || !d->playedALevel)
+        return {};
+    const int played = int(std::count(d->played.cbegin(), d->played.cend(), true));
+    const auto [lowest, highest] = d->lackingSpan;
+    const ZFrequency::Unit unit = highest.autoUnit();
+    const QString where = lowest == highest ? lowest.formatString(QStringLiteral("%L1 %2"), unit)
+                                            : lowest.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013)
+                                                  + highest.formatString(QStringLiteral("%L1 %2"), unit);
+    //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+    return tr("Points without a level (each reads as no number) lie in %1 of the %2 sweeps played, at %3: the report "
+              "leaves them out of every figure, so a signal there is not seen.")
+        .arg(QString::number(count), QString::number(played), where);
+}
+
+void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
+{
+    bool lacks = false;
+    for (const ZMeasurementValue &point : recorded) {
+        if (std::isfinite(point.value)) {
+            d->playedALevel = true;
+            continue;
+        }
+        if (index < 0)
+            continue;
+        if (!std::exchange(lacks, true) && d->lackingLevel.empty())
+            d->lackingSpan = {point.frequency, point.frequency};
+        d->lackingSpan.first = std::min(d->lackingSpan.first, point.frequency);
+        d->lackingSpan.second = std::max(d->lackingSpan.second, point.frequency);
+    }
+    if (!lacks)
+        return;
+    if (size_t(index) >= d->lackingLevel.size())
+        d->lackingLevel.resize(size_t(index) + 1);
+    d->lackingLevel[size_t(index)] = true;
+}
+
 QString ZReplayProcessor::otherGainsText() const
 {
     const int count = int(std::count(d->otherGains.cbegin(), d->otherGains.cend(), true));
@@ -396,9 +435,7 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
             d->played.resize(size_t(index) + 1);
         d->played[size_t(index)] = true;
     }
-    d->playedALevel = d->playedALevel
-                   || std::any_of(recorded.cbegin(), recorded.cend(),
-                                  [](const ZMeasurementValue &point) { return std::isfinite(point.value); });
+    noteLevels(index, recorded);
     noteRecordedGains(index, recorded);
 
     d->startTime = recorded.startTime();

@@ -75,6 +75,9 @@ public:
     /// A sentence for the user where sweeps were played and none of them holds a level, as in a recording whose every
     /// level is no number: nothing could be marked or rated. Empty otherwise.
     QString noLevelText() const;
+    /// A sentence for the user where sweeps were played that hold points without a level, as a "nan" beside a carrier,
+    /// among others that hold one: the count of such sweeps and where the points lie. Empty otherwise.
+    QString missingLevelText() const;
     /// A sentence for the user where sweeps were played that were recorded through other antenna gains than those of
     /// the installed antenna table, which the recording names and which gives the gains of every sweep: as after a
     /// change of the antenna in an older recorder's file, or of the table since. Empty otherwise.
@@ -150,6 +153,8 @@ private:
     bool prepareRun(bool loop, int start, int stop);
     bool restartLoop();
     void playSweep(int index, const ZSweep &recorded);
+    /// Notes whether the sweep at \a index holds a level, and where it holds points without one.
+    void noteLevels(int index, const ZSweep &recorded);
     /// Notes whether the sweep at \a index was recorded through other antenna gains than the table gives.
     void noteRecordedGains(int index, const ZSweep &recorded);
     void leaveOut(int index);

@@ -38,10 +38,13 @@ public:
 
     std::vector<bool> leftOut; ///< By index: a recorded sweep that lies outside the range.
     int leftOutCount = 0;
-    std::vector<bool> groupStarts; ///< By index: a played sweep whose points are not those of the sweep before.
-    std::vector<bool> played;      ///< By index: a sweep that has been played.
-    bool playedALevel = false;     ///< Whether any sweep played holds a level.
-    std::vector<bool> otherGains;  ///< By index: a played sweep recorded through other gains than the table's.
+    std::vector<bool> groupStarts;  ///< By index: a played sweep whose points are not those of the sweep before.
+    std::vector<bool> played;       ///< By index: a sweep that has been played.
+    bool playedALevel = false;      ///< Whether any sweep played holds a level.
+    std::vector<bool> lackingLevel; ///< By index: a played sweep with a point that holds no level.
+    /// The lowest and the highest frequency of such a point; good while lackingLevel holds one.
+    std::pair<ZFrequency, ZFrequency> lackingSpan;
+    std::vector<bool> otherGains; ///< By index: a played sweep recorded through other gains than the table's.
     /// The first recorded gain of the sweep last compared with the table, and whether that sweep's gains differed.
     /// The gains of a recording change with their list, and so does the first, as a rule.
     std::optional<std::pair<double, bool>> comparedGain;

@@ -491,6 +491,42 @@ TEST(Replay, SaysWhenNoSweepItPlayedHoldsALevel)
     }
 }
 
+// A "nan" at a carrier would leave the report's strongest signal and its exposure to the carrier's neighbours, which
+// look like a right figure: the reader learns where the levels are missing.
+TEST(Replay, SaysWhereTheSweepsItPlayedHoldPointsWithoutALevel)
+{
+    const auto values = [](const char *levels) {
+        return QByteArray("<Values count='2' unit='0'>") + levels + "</Values>";
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        const char *text;
+    } cases[] = {
+        {"one point of one sweep", recordingAt925And975("", values("-50; -40; "), values("nan; -40; ")),
+         "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 925 MHz: the report "
+         "leaves them out of every figure, so a signal there is not seen."},
+        {"a point of each sweep, infinite", recordingAt925And975("", values("inf; -40; "), values("-50; -inf; ")),
+         "Points without a level (each reads as no number) lie in 2 of the 2 sweeps played, at 925–975 MHz: the "
+         "report leaves them out of every figure, so a signal there is not seen."},
+        {"an item that is no number", recordingAt925And975("", values("-50; -40; "), values("-50; 4O; ")),
+         "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 975 MHz: the report "
+         "leaves them out of every figure, so a signal there is not seen."},
+        {"every level", recordingAt925And975("", values("nan; nan; "), values("nan; nan; ")), ""},
+        {"none", recordingAt925And975("", values("-50; -40; "), values("-50; -40; ")), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZReplayProcessor replay(openRecording(c.xml).release(), nullptr, true);
+        replay.processSweeps();
+        EXPECT_EQ(replay.missingLevelText(), QString::fromUtf8(c.text));
+        // A second run counts no sweep twice.
+        replay.processSweeps();
+        EXPECT_EQ(replay.missingLevelText(), QString::fromUtf8(c.text));
+    }
+}
+
 TEST(Replay, GivesBackThreeAxesAndTheTimeDomain)
 {
     const ZFrequency centre(950, ZFrequency::kHz);
