@@ -122,11 +122,14 @@ bool MainWindow::useSource(Source::Result result)
         m_calibrations.follow(nullptr, {});
         connect(replay, &ZReplayProcessor::sweepsLeftOut, this,
                 [this, replay] { statusBar()->showMessage(replay->leftOutText()); });
-        // A large recording is read as it is played, and so is told of its damage only then.
+        // A large recording is read as it is played, and so is told of its damage only then; where its levels are
+        // missing is known only once it is played, too.
         connect(replay, &ZReplayProcessor::playbackStopped, this,
-                [this, recording = m_source->recording(), path = m_source->recordingPath()] {
-                    if (const QString damage = recording->readDamageText(path); !damage.isEmpty())
-                        statusBar()->showMessage(damage);
+                [this, replay, recording = m_source->recording(), path = m_source->recordingPath()] {
+                    QStringList told = {recording->readDamageText(path), replay->missingLevelText()};
+                    told.removeAll(QString());
+                    if (!told.isEmpty())
+                        statusBar()->showMessage(told.join(QLatin1Char(' ')));
                 });
         m_replayBar->setReplay(replay);
     } else {

@@ -516,8 +516,26 @@ TEST_F(Desktop, TellsTheDamageOfALargeRecordingOnceItIsPlayed)
 
     EXPECT_EQ(user.boxes().size(), shown);
     EXPECT_EQ(window->statusBar()->currentMessage(),
-              QString("The recording %1 is damaged: 1 level that is no number was read as no level.").arg(path));
+              QString("The recording %1 is damaged: 1 level that is no number was read as no level. Points without a "
+                      "level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: they are left out "
+                      "of every figure, so a signal there is not seen.")
+                  .arg(path));
     EXPECT_EQ(replay->sweeps().size(), 3);
+}
+
+// The trace of a replay joins the points beside one without a level, so that a carrier that was not measured looks
+// like one that was: the status bar says where they lie once the replay is over.
+TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevel)
+{
+    const QString path = writeFile(
+        "gap.tdr", recordingText({sweepWith({{950, -40}}), sweepWith({{950, qQNaN()}}), sweepWith({{950, -20}})}));
+    start();
+    ASSERT_TRUE(window->useSource(Source::openRecording(path)));
+    ZReplayProcessor *replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "Points without a level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: they are "
+              "left out of every figure, so a signal there is not seen.");
 }
 
 TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)
