@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QProgressDialog>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int SweepBufferMebibytes = 16;
@@ -52,6 +54,7 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
     m_progressDialog->setCancelButton(nullptr);
     m_progressDialog->setMaximum(processor->recordedSweepCount());
     m_progressDialog->setValue(0);
+    m_processedSweeps = 0;
 
     // What the replay has left out is told before the report, which is written only if some sweep was played.
     connect(document, &ZTrtDocument::processingFinished, this, [this, processor, recording, recordingFile] {
@@ -131,10 +134,16 @@ void ZTrtTester::print(const QString &msg)
     qCDebug(lcReport, "%s", msg.toLatin1().constData());
 }
 
+/// The bar moves by whole hundredths: setting it asks the style for the size of its text each time, which a report of
+/// many sweeps would otherwise do for every sweep.
 void ZTrtTester::printProcessStatus(ZSweep & /*sweep*/)
 {
-    if (m_progressDialog)
-        m_progressDialog->setValue(m_progressDialog->value() + 1);
+    if (!m_progressDialog)
+        return;
+    const qint64 maximum = std::max(m_progressDialog->maximum(), 1);
+    const qint64 processed = ++m_processedSweeps;
+    if (processed * 100 / maximum != (processed - 1) * 100 / maximum || processed >= maximum)
+        m_progressDialog->setValue(int(std::min<qint64>(processed, maximum)));
 }
 
 void ZTrtTester::writeReport()

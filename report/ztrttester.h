@@ -76,6 +76,7 @@ private:
     QStringList m_notices; ///< For the report's reader.
     QStringList m_standingNotices;
     std::unique_ptr<QProgressDialog> m_progressDialog;
+    qint64 m_processedSweeps = 0; ///< Of the report being made.
     QElapsedTimer m_clock;
     bool m_playedNone = false; ///< Every sweep of the replay was left out.
 };

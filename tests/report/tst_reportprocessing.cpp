@@ -9,6 +9,8 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char PeakTemplate[] = R"(<trt><spectrumpage width="300" height="200"><title>%MARVILOX_MODEL%</title>
@@ -198,9 +200,19 @@ TEST(ReportDriver, ReplaysARecordingNamedApartFromTheTemplateAndTellsItsPosition
     QSignalSpy positions(&driver, &ZTrtTester::replayPosition);
 
     ASSERT_TRUE(driver.testReSerialize(writeFile("site.trt", PeakTemplate), "elsewhere/roof.tdr"));
+    // The progress bar moves by hundredths up to its end, where the dialog resets itself.
+    QList<int> shown;
+    QObject::connect(driver.findChild<ZTrtDocument *>(), &ZTrtDocument::processedSweep, [&] {
+        if (shown.isEmpty() || shown.last() != progressDialog()->value())
+            shown.append(progressDialog()->value());
+    });
     ASSERT_TRUE(eventually([&] { return !finished.isEmpty(); }));
     EXPECT_EQ(finished.first().first(), true);
     EXPECT_EQ(tableRows(parseXml(readFile("test.html"))).value(0).section('|', -1).trimmed(), "939.000 dBm");
+    ASSERT_EQ(shown.size(), 101);
+    EXPECT_EQ(shown.mid(0, 3), QList<int>({0, 10, 20}));
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end() - 1));
+    EXPECT_EQ(shown.mid(99), QList<int>({990, -1}));
 
     ASSERT_FALSE(positions.isEmpty());
     int previous = 0;
