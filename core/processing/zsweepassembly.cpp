@@ -133,15 +133,24 @@ void ZSweepAssembly::readSettings(Sample &sample)
     place(sample, readSettings(*sample.device, SettingsSource::of(*sample.device)));
 }
 
+/// What admit() takes is one stretch of frequencies: the range, widened by the distance that a value may miss its edges
+/// by. So the lowest and the highest frequency of a sweep tell whether all of its values lie in it.
 bool ZSweepAssembly::coversSweep(const ZMarviloxDevice &device, const ZSweep &sweep)
 {
+    if (sweep.isEmpty())
+        return true;
     const Settings settings = readSettings(device, SettingsSource::of(device));
-    return std::all_of(sweep.begin(), sweep.end(), [&](const ZMeasurementValue &value) {
+    const auto admits = [&settings](const ZMeasurementValue &value) {
         Sample sample;
         sample.value = value;
         place(sample, settings);
         return isInRange(sample);
-    });
+    };
+    const auto [lowest, highest] =
+        std::minmax_element(sweep.begin(), sweep.end(), [](const ZMeasurementValue &a, const ZMeasurementValue &b) {
+            return a.frequency < b.frequency;
+        });
+    return admits(*lowest) && admits(*highest);
 }
 
 const ZSweepAssembly::Settings &ZSweepAssembly::settingsOf(const ZMarviloxDevice &device)

@@ -496,6 +496,44 @@ TEST(SweepAssemblyAlone, ReadsTheSettingsOfEachDeviceItIsGiven)
     }
 }
 
+// A replay asks before it plays a sweep whether each of its values lies in the range of the present settings, as the
+// pipeline places it, whatever their order.
+TEST(SweepAssemblyAlone, CoversASweepWhereEachOfItsValuesLiesInTheRange)
+{
+    ScriptedDevice device;
+    device.setRange(ProcessorRig::mhz(900), ProcessorRig::mhz(1000));
+    const struct
+    {
+        const char *name;
+        QList<double> megahertz;
+        bool covered;
+    } cases[] = {
+        {"inside", {900, 950, 1000}, true},
+        {"rounded at both edges", {899.995, 950, 1000.005}, true},
+        {"below", {899, 950, 1000}, false},
+        {"above", {900, 950, 1001}, false},
+        {"shuffled, one above", {950, 1001, 900, 925}, false},
+        {"shuffled, one below", {1000, 950, 899, 925}, false},
+        {"shuffled, inside", {1000, 900, 950}, true},
+        {"one point", {950}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZSweep sweep;
+        bool eachInRange = true;
+        for (const double megahertz : c.megahertz) {
+            sweep.append(ProcessorRig::dbm(-50, megahertz));
+            ZSweepAssembly::Sample sample;
+            sample.device = &device;
+            sample.value = sweep.last();
+            ZSweepAssembly::readSettings(sample);
+            eachInRange = eachInRange && ZSweepAssembly::isInRange(sample);
+        }
+        EXPECT_EQ(eachInRange, c.covered);
+        EXPECT_EQ(ZSweepAssembly::coversSweep(device, sweep), c.covered);
+    }
+}
+
 TEST(SweepAssemblyAlone, ConvertsByTheFamilyThatTheDeviceHasNow)
 {
     // The family decides the unit of the range, 900 to 1000: MHz at first, then kHz. The cache keeps its values.
