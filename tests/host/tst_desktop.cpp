@@ -428,6 +428,22 @@ TEST_F(Desktop, MakesAReportBesideAnotherThatKeepsItsPicturesAndFillsInTheRecord
     EXPECT_TRUE(report.elementsByTagName("body").at(0).toElement().text().contains("3 sweeps"));
 }
 
+TEST_F(Desktop, MakesAReportThatSaysWhereTheSweepsHoldPointsWithoutALevel)
+{
+    writeFile("gap.trt", R"(<trt><spectrumpage width="400" height="300"><title>Gap</title><trace type="max"/>
+        <markerpage><marker>Strongest</marker></markerpage></spectrumpage></trt>)");
+    writeFile("gap.tdr", recordingText({sweepWith({{950, -10}}), sweepWith({{950, qQNaN()}})}));
+    UrlCatcher browser("file");
+    user.choosesFile("gap.trt").choosesFile("gap.tdr").choosesFile("gap.html").clicks();
+    action("actionMakeReport")->trigger();
+    ASSERT_EQ(browser.urls.size(), 1);
+
+    const QString notice = "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at "
+                           "950 MHz: they are left out of every figure, so a signal there is not seen.";
+    EXPECT_TRUE(user.boxes().last().text.endsWith(notice)) << user.boxes().last().text;
+    EXPECT_TRUE(readFile("gap.html").contains(notice.toUtf8()));
+}
+
 TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
 {
     for (const QString &path :
