@@ -439,7 +439,7 @@ TEST_F(Desktop, MakesAReportThatSaysWhereTheSweepsHoldPointsWithoutALevel)
     ASSERT_EQ(browser.urls.size(), 1);
 
     const QString notice = "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at "
-                           "950 MHz: they are left out of every figure, so a signal there is not seen.";
+                           "950 MHz: nothing was measured there, so no figure can show a signal there.";
     EXPECT_TRUE(user.boxes().last().text.endsWith(notice)) << user.boxes().last().text;
     EXPECT_TRUE(readFile("gap.html").contains(notice.toUtf8()));
 }
@@ -533,8 +533,8 @@ TEST_F(Desktop, TellsTheDamageOfALargeRecordingOnceItIsPlayed)
     EXPECT_EQ(user.boxes().size(), shown);
     EXPECT_EQ(window->statusBar()->currentMessage(),
               QString("The recording %1 is damaged: 1 level that is no number was read as no level. Points without a "
-                      "level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: they are left out "
-                      "of every figure, so a signal there is not seen.")
+                      "level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: nothing was "
+                      "measured there, so no figure can show a signal there.")
                   .arg(path));
     EXPECT_EQ(replay->sweeps().size(), 3);
 }
@@ -550,8 +550,8 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevel)
     ZReplayProcessor *replay = window->source()->replay();
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
     EXPECT_EQ(window->statusBar()->currentMessage(),
-              "Points without a level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: they are "
-              "left out of every figure, so a signal there is not seen.");
+              "Points without a level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: nothing "
+              "was measured there, so no figure can show a signal there.");
 }
 
 TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)

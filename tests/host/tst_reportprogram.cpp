@@ -238,8 +238,8 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          0,
          "-20.000",
          "2 of 3",
-         {"Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 950 MHz: they are left "
-          "out of every figure, so a signal there is not seen.",
+         {"Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 950 MHz: nothing was "
+          "measured there, so no figure can show a signal there.",
           "The recording damaged.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; 1 level "
           "that is no number was read as no level."}},
         {"refined",

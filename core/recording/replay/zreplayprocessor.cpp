@@ -332,9 +332,8 @@ QString ZReplayProcessor::missingLevelText() const
                                             : lowest.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013)
                                                   + highest.formatString(QStringLiteral("%L1 %2"), unit);
     //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
-    return tr("Points without a level (each reads as no number) lie in %1 of the %2 sweeps played, at %3: they are "
-              "left "
-              "out of every figure, so a signal there is not seen.")
+    return tr("Points without a level (each reads as no number) lie in %1 of the %2 sweeps played, at %3: nothing was "
+              "measured there, so no figure can show a signal there.")
         .arg(QString::number(count), QString::number(played), where);
 }
 

@@ -505,14 +505,14 @@ TEST(Replay, SaysWhereTheSweepsItPlayedHoldPointsWithoutALevel)
         const char *text;
     } cases[] = {
         {"one point of one sweep", recordingAt925And975("", values("-50; -40; "), values("nan; -40; ")),
-         "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 925 MHz: they are left "
-         "out of every figure, so a signal there is not seen."},
+         "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 925 MHz: nothing was "
+         "measured there, so no figure can show a signal there."},
         {"a point of each sweep, infinite", recordingAt925And975("", values("inf; -40; "), values("-50; -inf; ")),
-         "Points without a level (each reads as no number) lie in 2 of the 2 sweeps played, at 925–975 MHz: they are "
-         "left out of every figure, so a signal there is not seen."},
+         "Points without a level (each reads as no number) lie in 2 of the 2 sweeps played, at 925–975 MHz: nothing "
+         "was measured there, so no figure can show a signal there."},
         {"an item that is no number", recordingAt925And975("", values("-50; -40; "), values("-50; 4O; ")),
-         "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 975 MHz: they are left "
-         "out of every figure, so a signal there is not seen."},
+         "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 975 MHz: nothing was "
+         "measured there, so no figure can show a signal there."},
         {"every level", recordingAt925And975("", values("nan; nan; "), values("nan; nan; ")), ""},
         {"none", recordingAt925And975("", values("-50; -40; "), values("-50; -40; ")), ""},
     };
