@@ -128,8 +128,12 @@ bool MainWindow::useSource(Source::Result result)
                 [this, replay, recording = m_source->recording(), path = m_source->recordingPath()] {
                     QStringList told = {recording->readDamageText(path), replay->missingLevelText()};
                     told.removeAll(QString());
-                    if (!told.isEmpty())
-                        statusBar()->showMessage(told.join(QLatin1Char(' ')));
+                    if (told.isEmpty())
+                        return;
+                    // The sweeps left out, told while they were met, stay told beside it.
+                    if (const QString leftOut = replay->leftOutText(); !leftOut.isEmpty())
+                        told.prepend(leftOut);
+                    statusBar()->showMessage(told.join(QLatin1Char(' ')));
                 });
         m_replayBar->setReplay(replay);
     } else {

@@ -549,9 +549,20 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevel)
     ASSERT_TRUE(window->useSource(Source::openRecording(path)));
     ZReplayProcessor *replay = window->source()->replay();
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+    const QString missing = "Points without a level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 "
+                            "MHz: nothing was measured there, so no figure can show a signal there.";
+    EXPECT_EQ(window->statusBar()->currentMessage(), missing);
+
+    // The sweeps left out stay told beside it.
+    const QString moved =
+        writeFile("moved.tdr", withCentreMoved(recordingText({sweepWith({{950, -40}}), sweepWith({{950, qQNaN()}}),
+                                                              sweepWith({{950, -20}}), sweepWith({{950, -30}})}),
+                                               3));
+    ASSERT_TRUE(window->useSource(Source::openRecording(moved)));
+    replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
     EXPECT_EQ(window->statusBar()->currentMessage(),
-              "Points without a level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: nothing "
-              "was measured there, so no figure can show a signal there.");
+              "1 of 4 sweeps lie outside 900–1000 MHz and were left out. " + missing);
 }
 
 TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)
