@@ -27,9 +27,12 @@ std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *u
     if (maximum.isUnset() || !sweep.startTime().isValid())
         return std::nullopt;
 
-    if (m_points.isEmpty())
+    const qint64 sweepSeconds = sweep.startTime().toSecsSinceEpoch();
+    if (m_points.isEmpty()) {
         m_startTime = sweep.startTime();
-    const qint64 seconds = sweep.startTime().toSecsSinceEpoch() - m_startTime.toSecsSinceEpoch();
+        m_startSeconds = sweepSeconds;
+    }
+    const qint64 seconds = sweepSeconds - m_startSeconds;
     if (seconds < 0 || seconds > std::numeric_limits<unsigned int>::max())
         return std::nullopt;
 

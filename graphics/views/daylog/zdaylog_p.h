@@ -55,6 +55,8 @@ private:
     };
 
     QDateTime m_startTime = QDateTime::currentDateTime();
+    /// m_startTime since the epoch: a local time is converted through the zone's rules, which is slow.
+    qint64 m_startSeconds = m_startTime.toSecsSinceEpoch();
     Points m_measured; ///< With the frequency and the gain that a conversion needs.
     Points m_points;
     void raiseHighest(const Level &level) const;
