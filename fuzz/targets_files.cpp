@@ -237,4 +237,5 @@ void FuzzTargets::replaySetUp(const QByteArray &bytes)
     processor.groupChangeText();
     processor.noLevelText();
     processor.missingLevelText();
+    processor.timelessText();
 }

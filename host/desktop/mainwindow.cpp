@@ -122,11 +122,12 @@ bool MainWindow::useSource(Source::Result result)
         m_calibrations.follow(nullptr, {});
         connect(replay, &ZReplayProcessor::sweepsLeftOut, this,
                 [this, replay] { statusBar()->showMessage(replay->leftOutText()); });
-        // A large recording is read as it is played, and so is told of its damage only then; where its levels are
-        // missing is known only once it is played, too.
+        // A large recording is read as it is played, and so is told of its damage only then; where its levels or
+        // times are missing is known only once it is played, too.
         connect(replay, &ZReplayProcessor::playbackStopped, this,
                 [this, replay, recording = m_source->recording(), path = m_source->recordingPath()] {
-                    QStringList told = {recording->readDamageText(path), replay->missingLevelText()};
+                    QStringList told = {recording->readDamageText(path), replay->missingLevelText(),
+                                        replay->timelessText()};
                     told.removeAll(QString());
                     if (told.isEmpty())
                         return;

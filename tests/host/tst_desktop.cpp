@@ -541,7 +541,7 @@ TEST_F(Desktop, TellsTheDamageOfALargeRecordingOnceItIsPlayed)
 
 // The trace of a replay joins the points beside one without a level, so that a carrier that was not measured looks
 // like one that was: the status bar says where they lie once the replay is over.
-TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevel)
+TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
 {
     const QString path = writeFile(
         "gap.tdr", recordingText({sweepWith({{950, -40}}), sweepWith({{950, qQNaN()}}), sweepWith({{950, -20}})}));
@@ -563,6 +563,16 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevel)
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
     EXPECT_EQ(window->statusBar()->currentMessage(),
               "1 of 4 sweeps lie outside 900–1000 MHz and were left out. " + missing);
+
+    // So are the sweeps whose time is none.
+    QByteArray timeless = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});
+    timeless.replace(timeless.indexOf("<StopDate>") + 23, 1, "O");
+    ASSERT_TRUE(window->useSource(Source::openRecording(writeFile("timeless.tdr", timeless))));
+    replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "1 of the 2 sweeps played have a start or a stop that is no date and time, and take the time of the "
+              "sweep before: the exposure over time, the waterfall and the day log keep them in their place.");
 }
 
 TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)

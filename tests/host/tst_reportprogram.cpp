@@ -187,6 +187,9 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
     SweepLevels finer(21, -90.0);
     finer[10] = -25; // 950 MHz.
     const QByteArray refined = recordingText({sweepWith({{950, -20}}), sweepWith({{950, -30}}), finer});
+    // The second sweep's start is no date and time.
+    QByteArray timeless = whole;
+    timeless.replace(timeless.indexOf("<StartDate>", timeless.indexOf("<StartDate>") + 1) + 24, 1, "O");
 
     const struct
     {
@@ -242,6 +245,13 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
           "measured there, so no figure can show a signal there.",
           "The recording damaged.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; 1 level "
           "that is no number was read as no level."}},
+        {"timeless",
+         timeless,
+         0,
+         "-20.000",
+         "3 of 3",
+         {"1 of the 3 sweeps played have a start or a stop that is no date and time, and take the time of the sweep "
+          "before: the exposure over time, the waterfall and the day log keep them in their place."}},
         {"refined",
          refined,
          0,

@@ -251,6 +251,7 @@ bool ZReplayProcessor::prepareRun(bool loop, int start, int stop)
         d->stopIndex = stop;
     setLoopEnabled(loop);
     d->position = d->startIndex;
+    d->lastStopTime = {};
     d->playedSweeps.clear();
     d->ticksInPeriod = 0;
     d->elapsedMs = 0;
@@ -335,6 +336,43 @@ QString ZReplayProcessor::missingLevelText() const
     return tr("Points without a level (each reads as no number) lie in %1 of the %2 sweeps played, at %3: nothing was "
               "measured there, so no figure can show a signal there.")
         .arg(QString::number(count), QString::number(played), where);
+}
+
+QString ZReplayProcessor::timelessText() const
+{
+    const int count = int(std::count(d->timeless.cbegin(), d->timeless.cend(), true));
+    if (count == 0)
+        return {};
+    const int played = int(std::count(d->played.cbegin(), d->played.cend(), true));
+    //: %1 of %2 sweeps.
+    return tr("%1 of the %2 sweeps played have a start or a stop that is no date and time, and take the time of the "
+              "sweep before: the exposure over time, the waterfall and the day log keep them in their place.")
+        .arg(QString::number(count), QString::number(played));
+}
+
+/// Where a time of \a recorded is no clock time (a StartDate or StopDate in another form), the stop of the sweep
+/// played before stands in, or the start of the recording for the first: a time that is none would take the sweep out
+/// of its place in everything that goes by time, and restart the exposure over a time frame.
+std::pair<QDateTime, QDateTime> ZReplayProcessor::clockTimesOf(int index, const ZSweep &recorded)
+{
+    QDateTime start = recorded.startTime();
+    QDateTime stop = recorded.stopTime();
+    if (!start.isValid() || !stop.isValid()) {
+        if (index >= 0) {
+            if (size_t(index) >= d->timeless.size())
+                d->timeless.resize(size_t(index) + 1);
+            d->timeless[size_t(index)] = true;
+        }
+        const QDateTime before =
+            d->lastStopTime.isValid() || !d->document ? d->lastStopTime : d->document->recordingStartDate();
+        if (!start.isValid())
+            start = stop.isValid() && !(before.isValid() && before <= stop) ? stop : before;
+        if (!stop.isValid())
+            stop = start;
+    }
+    if (stop.isValid())
+        d->lastStopTime = stop;
+    return {start, stop};
 }
 
 void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
@@ -438,7 +476,8 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
     noteLevels(index, recorded);
     noteRecordedGains(index, recorded);
 
-    d->startTime = recorded.startTime();
+    const auto [startTime, stopTime] = clockTimesOf(index, recorded);
+    d->startTime = startTime;
     expectSweepStart(recorded.first());
 
     const int valuesPerPoint = measuresThreeAxes(device()) ? AxisCount : 1;
@@ -451,7 +490,7 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
 
         // The first point has ended the sweep before. Whatever ends from now on belongs to this one.
         if (i == valuesPerPoint - 1)
-            d->ending = {recorded.stopTime(), d->lastGeoRecord};
+            d->ending = {stopTime, d->lastGeoRecord};
     }
 }
 

@@ -78,6 +78,9 @@ public:
     /// A sentence for the user where sweeps were played that hold points without a level, as a "nan" beside a carrier,
     /// among others that hold one: the count of such sweeps and where the points lie. Empty otherwise.
     QString missingLevelText() const;
+    /// A sentence for the user where sweeps were played whose start or stop is no date and time, which take the time
+    /// of the sweep before; empty otherwise.
+    QString timelessText() const;
     /// A sentence for the user where sweeps were played that were recorded through other antenna gains than those of
     /// the installed antenna table, which the recording names and which gives the gains of every sweep: as after a
     /// change of the antenna in an older recorder's file, or of the table since. Empty otherwise.
@@ -155,6 +158,8 @@ private:
     void playSweep(int index, const ZSweep &recorded);
     /// Notes whether the sweep at \a index holds a level, and where it holds points without one.
     void noteLevels(int index, const ZSweep &recorded);
+    /// The start and stop with which \a recorded is played.
+    std::pair<QDateTime, QDateTime> clockTimesOf(int index, const ZSweep &recorded);
     /// Notes whether the sweep at \a index was recorded through other antenna gains than the table gives.
     void noteRecordedGains(int index, const ZSweep &recorded);
     void leaveOut(int index);

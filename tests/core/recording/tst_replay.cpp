@@ -527,6 +527,80 @@ TEST(Replay, SaysWhereTheSweepsItPlayedHoldPointsWithoutALevel)
     }
 }
 
+// A sweep whose time is none would leave its place in everything that goes by time: it restarted the exposure over
+// a time frame, whose maximum average then rose by a quarter, and moved the waterfall's time labels.
+TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBefore)
+{
+    const auto recording = [](const QList<std::pair<const char *, const char *>> &times) {
+        QByteArray xml = R"(<TrqDataRecording><DocumentSettings><RecordingStarted>2024-03-01T11:59:59</RecordingStarted>
+            </DocumentSettings><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+            </DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)";
+        for (const auto &[start, stop] : times) {
+            xml += QByteArray("<Sweep><StartDate>") + start + "</StartDate><StopDate>" + stop
+                 + "</StopDate><Frequencies count='2'>925000000; 975000000; </Frequencies>"
+                   "<Values count='2' unit='0'>-50; -40; </Values></Sweep>";
+        }
+        return xml + "</TrqDataRecording>";
+    };
+    const auto at = [](const char *time) {
+        return QDateTime::fromString(QString("2024-03-01T") + time, Qt::ISODateWithMs);
+    };
+    using Times = QList<std::pair<const char *, const char *>>;
+    const struct
+    {
+        const char *name;
+        Times recorded;
+        Times played;
+        int timeless;
+    } cases[] = {
+        {"each a time",
+         {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
+          {"2024-03-01T12:00:01.000", "2024-03-01T12:00:02.000"}},
+         {{"12:00:00.000", "12:00:01.000"}, {"12:00:01.000", "12:00:02.000"}},
+         0},
+        {"a start that is none",
+         {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
+          {"2024-03-01T12.O0:01.500", "2024-03-01T12:00:02.000"}},
+         {{"12:00:00.000", "12:00:01.000"}, {"12:00:01.000", "12:00:02.000"}},
+         1},
+        {"a stop that is none",
+         {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"}, {"2024-03-01T12:00:01.500", "soon"}},
+         {{"12:00:00.000", "12:00:01.000"}, {"12:00:01.500", "12:00:01.500"}},
+         1},
+        {"neither",
+         {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
+          {"", ""},
+          {"2024-03-01T12:00:02.000", "2024-03-01T12:00:03.000"}},
+         {{"12:00:00.000", "12:00:01.000"}, {"12:00:01.000", "12:00:01.000"}, {"12:00:02.000", "12:00:03.000"}},
+         1},
+        {"the first",
+         {{"x", "y"}, {"2024-03-01T12:00:01.000", "2024-03-01T12:00:02.000"}},
+         {{"11:59:59.000", "11:59:59.000"}, {"12:00:01.000", "12:00:02.000"}},
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZReplayProcessor replay(openRecording(recording(c.recorded)).release(), nullptr, true);
+        for (int run = 0; run < 2; ++run) {
+            const QList<ZSweep> played = replay.processSweeps();
+            ASSERT_EQ(played.size(), c.played.size());
+            for (int i = 0; i < played.size(); ++i) {
+                EXPECT_EQ(played[i].startTime(), at(c.played[i].first)) << i;
+                EXPECT_EQ(played[i].stopTime(), at(c.played[i].second)) << i;
+            }
+            // A second run counts no sweep twice, and takes no time from the end of the first.
+            EXPECT_EQ(replay.timelessText(),
+                      c.timeless == 0 ? QString()
+                                      : QString("%1 of the %2 sweeps played have a start or a stop that is no date and "
+                                                "time, and take the time of the sweep before: the exposure over time, "
+                                                "the waterfall and the day log keep them in their place.")
+                                            .arg(c.timeless)
+                                            .arg(c.played.size()));
+        }
+    }
+}
+
 TEST(Replay, GivesBackThreeAxesAndTheTimeDomain)
 {
     const ZFrequency centre(950, ZFrequency::kHz);
