@@ -238,4 +238,5 @@ void FuzzTargets::replaySetUp(const QByteArray &bytes)
     processor.noLevelText();
     processor.missingLevelText();
     processor.timelessText();
+    processor.timeRunningBackText();
 }

@@ -190,6 +190,8 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
     // The second sweep's start is no date and time.
     QByteArray timeless = whole;
     timeless.replace(timeless.indexOf("<StartDate>", timeless.indexOf("<StartDate>") + 1) + 24, 1, "O");
+    // The third starts an hour before the second, as after the clock was set back.
+    const QByteArray back = QByteArray(whole).replace("12:00:02.000</StartDate>", "11:00:02.000</StartDate>");
 
     const struct
     {
@@ -252,6 +254,14 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          "3 of 3",
          {"1 of the 3 sweeps played have a start or a stop that is no date and time, and take the time of the sweep "
           "before: the exposure over time, the waterfall and the day log keep them in their place."}},
+        {"back",
+         back,
+         0,
+         "-20.000",
+         "3 of 3",
+         {"The times of the sweeps run back at 1 of the 3 sweeps played, as after a clock was set back: the exposure "
+          "over time begins its time frame anew there, and the waterfall and the day log place the sweeps by their "
+          "times, not in the order played."}},
         {"refined",
          refined,
          0,

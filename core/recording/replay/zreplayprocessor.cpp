@@ -32,6 +32,22 @@ quint8 sensorCode(const ZMarviloxDevice *device)
     return quint8(qBound(0.0F, device->cache()->value(SV::Sensor), float(std::numeric_limits<quint8>::max())));
 }
 
+/// Marks the sweep at \a index among \a marks, which hold one for each recorded sweep up to the highest marked; a
+/// sweep that no recording holds (a negative index) is not marked.
+void markAt(std::vector<bool> &marks, int index)
+{
+    if (index < 0)
+        return;
+    if (size_t(index) >= marks.size())
+        marks.resize(size_t(index) + 1);
+    marks[size_t(index)] = true;
+}
+
+int markedCount(const std::vector<bool> &marks)
+{
+    return int(std::count(marks.cbegin(), marks.cend(), true));
+}
+
 bool measuresThreeAxes(const ZMarviloxDevice *device)
 {
     return device && device->isDeviceType(MarviloxDeviceType::NF)
@@ -251,6 +267,7 @@ bool ZReplayProcessor::prepareRun(bool loop, int start, int stop)
         d->stopIndex = stop;
     setLoopEnabled(loop);
     d->position = d->startIndex;
+    d->lastStartTime = {};
     d->lastStopTime = {};
     d->playedSweeps.clear();
     d->ticksInPeriod = 0;
@@ -338,12 +355,24 @@ QString ZReplayProcessor::missingLevelText() const
         .arg(QString::number(count), QString::number(played), where);
 }
 
-QString ZReplayProcessor::timelessText() const
+QString ZReplayProcessor::timeRunningBackText() const
 {
-    const int count = int(std::count(d->timeless.cbegin(), d->timeless.cend(), true));
+    const int count = markedCount(d->runningBack);
     if (count == 0)
         return {};
-    const int played = int(std::count(d->played.cbegin(), d->played.cend(), true));
+    //: %1 of %2 sweeps.
+    return tr("The times of the sweeps run back at %1 of the %2 sweeps played, as after a clock was set back: the "
+              "exposure over time begins its time frame anew there, and the waterfall and the day log place the sweeps "
+              "by their times, not in the order played.")
+        .arg(QString::number(count), QString::number(markedCount(d->played)));
+}
+
+QString ZReplayProcessor::timelessText() const
+{
+    const int count = markedCount(d->timeless);
+    if (count == 0)
+        return {};
+    const int played = markedCount(d->played);
     //: %1 of %2 sweeps.
     return tr("%1 of the %2 sweeps played have a start or a stop that is no date and time, and take the time of the "
               "sweep before: the exposure over time, the waterfall and the day log keep them in their place.")
@@ -357,12 +386,11 @@ std::pair<QDateTime, QDateTime> ZReplayProcessor::clockTimesOf(int index, const 
 {
     QDateTime start = recorded.startTime();
     QDateTime stop = recorded.stopTime();
+    // A loop plays every sweep at the time it is played.
+    if (isLoopEnabled())
+        return {start, stop};
     if (!start.isValid() || !stop.isValid()) {
-        if (index >= 0) {
-            if (size_t(index) >= d->timeless.size())
-                d->timeless.resize(size_t(index) + 1);
-            d->timeless[size_t(index)] = true;
-        }
+        markAt(d->timeless, index);
         const QDateTime before =
             d->lastStopTime.isValid() || !d->document ? d->lastStopTime : d->document->recordingStartDate();
         if (!start.isValid())
@@ -370,6 +398,10 @@ std::pair<QDateTime, QDateTime> ZReplayProcessor::clockTimesOf(int index, const 
         if (!stop.isValid())
             stop = start;
     }
+    if (start.isValid() && d->lastStartTime.isValid() && start < d->lastStartTime)
+        markAt(d->runningBack, index);
+    if (start.isValid())
+        d->lastStartTime = start;
     if (stop.isValid())
         d->lastStopTime = stop;
     return {start, stop};
@@ -390,11 +422,8 @@ void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
         d->lackingSpan.first = std::min(d->lackingSpan.first, point.frequency);
         d->lackingSpan.second = std::max(d->lackingSpan.second, point.frequency);
     }
-    if (!lacks)
-        return;
-    if (size_t(index) >= d->lackingLevel.size())
-        d->lackingLevel.resize(size_t(index) + 1);
-    d->lackingLevel[size_t(index)] = true;
+    if (lacks)
+        markAt(d->lackingLevel, index);
 }
 
 QString ZReplayProcessor::otherGainsText() const
@@ -457,22 +486,14 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
         return;
     }
     if (!fitsGroup(recorded)) {
-        if (index >= 0) {
-            if (size_t(index) >= d->groupStarts.size())
-                d->groupStarts.resize(size_t(index) + 1);
-            d->groupStarts[size_t(index)] = true;
-        }
+        markAt(d->groupStarts, index);
         finishWholeSweep();
         emit reset();
         emit boundaryChanged();
         fitsGroup(recorded);
     }
 
-    if (index >= 0) {
-        if (size_t(index) >= d->played.size())
-            d->played.resize(size_t(index) + 1);
-        d->played[size_t(index)] = true;
-    }
+    markAt(d->played, index);
     noteLevels(index, recorded);
     noteRecordedGains(index, recorded);
 

@@ -43,7 +43,9 @@ public:
     bool playedALevel = false;      ///< Whether any sweep played holds a level.
     std::vector<bool> lackingLevel; ///< By index: a played sweep with a point that holds no level.
     std::vector<bool> timeless;     ///< By index: a played sweep whose start or stop is no clock time.
-    QDateTime lastStopTime;         ///< Of the sweep played last in this run, where it had one.
+    std::vector<bool> runningBack;  ///< By index: a played sweep that starts before the sweep played before it.
+    QDateTime lastStartTime;        ///< Of the sweep played last in this run, where it had one.
+    QDateTime lastStopTime;         ///< Likewise.
     /// The lowest and the highest frequency of such a point; good while lackingLevel holds one.
     std::pair<ZFrequency, ZFrequency> lackingSpan;
     std::vector<bool> otherGains; ///< By index: a played sweep recorded through other gains than the table's.

@@ -528,8 +528,9 @@ TEST(Replay, SaysWhereTheSweepsItPlayedHoldPointsWithoutALevel)
 }
 
 // A sweep whose time is none would leave its place in everything that goes by time: it restarted the exposure over
-// a time frame, whose maximum average then rose by a quarter, and moved the waterfall's time labels.
-TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBefore)
+// a time frame, whose maximum average then rose by a quarter, and moved the waterfall's time labels. Times that run
+// back restart the time frame too, and are told.
+TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesThatRunBack)
 {
     const auto recording = [](const QList<std::pair<const char *, const char *>> &times) {
         QByteArray xml = R"(<TrqDataRecording><DocumentSettings><RecordingStarted>2024-03-01T11:59:59</RecordingStarted>
@@ -553,6 +554,7 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBefore)
         Times recorded;
         Times played;
         int timeless;
+        int runningBack = 0;
     } cases[] = {
         {"each a time",
          {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
@@ -578,6 +580,13 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBefore)
          {{"x", "y"}, {"2024-03-01T12:00:01.000", "2024-03-01T12:00:02.000"}},
          {{"11:59:59.000", "11:59:59.000"}, {"12:00:01.000", "12:00:02.000"}},
          1},
+        {"back by a minute",
+         {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
+          {"2024-03-01T11:59:00.000", "2024-03-01T11:59:01.000"},
+          {"2024-03-01T11:59:01.000", "2024-03-01T11:59:02.000"}},
+         {{"12:00:00.000", "12:00:01.000"}, {"11:59:00.000", "11:59:01.000"}, {"11:59:01.000", "11:59:02.000"}},
+         0,
+         1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -597,6 +606,15 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBefore)
                                                 "the waterfall and the day log keep them in their place.")
                                             .arg(c.timeless)
                                             .arg(c.played.size()));
+            EXPECT_EQ(replay.timeRunningBackText(),
+                      c.runningBack == 0
+                          ? QString()
+                          : QString("The times of the sweeps run back at %1 of the %2 sweeps played, as after a clock "
+                                    "was set back: the exposure over time begins its time frame anew there, and the "
+                                    "waterfall and the day log place the sweeps by their times, not in the order "
+                                    "played.")
+                                .arg(c.runningBack)
+                                .arg(c.played.size()));
         }
     }
 }
