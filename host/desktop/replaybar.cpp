@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QSlider>
+#include <QStringList>
 
 namespace {
 
@@ -115,7 +116,11 @@ void ReplayBar::showPosition()
     const int leftOut = m_replay->leftOutSweepCount();
     m_positionLabel->setText(leftOut > 0 ? tr("Sweep %L1 of %L2 (%L3 left out)").arg(position).arg(count).arg(leftOut)
                                          : tr("Sweep %L1 of %L2").arg(position).arg(count));
-    m_positionLabel->setToolTip(m_replay->leftOutText());
+    // The status bar cuts a long message short; here each sentence on what was played stands whole.
+    QStringList told = {m_replay->leftOutText(), m_replay->missingLevelText(), m_replay->timelessText(),
+                        m_replay->timeRunningBackText()};
+    told.removeAll(QString());
+    m_positionLabel->setToolTip(told.join(QLatin1Char('\n')));
 }
 
 #include "moc_replaybar.cpp"

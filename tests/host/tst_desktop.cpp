@@ -563,6 +563,9 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
     EXPECT_EQ(window->statusBar()->currentMessage(),
               "1 of 4 sweeps lie outside 900–1000 MHz and were left out. " + missing);
+    // The status bar cuts it short where the window is narrow; the position's tip holds each sentence whole.
+    EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(),
+              "1 of 4 sweeps lie outside 900–1000 MHz and were left out.\n" + missing);
 
     // So are the sweeps whose time is none.
     QByteArray timeless = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});
@@ -570,9 +573,8 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     ASSERT_TRUE(window->useSource(Source::openRecording(writeFile("timeless.tdr", timeless))));
     replay = window->source()->replay();
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
-    EXPECT_EQ(window->statusBar()->currentMessage(),
-              "1 of the 2 sweeps played have a start or a stop that is no date and time, and take the time of the "
-              "sweep before: the exposure over time, the waterfall and the day log keep them in their place.");
+    EXPECT_EQ(window->statusBar()->currentMessage(), "1 of the 2 sweeps played have a start or a stop that is no date "
+                                                     "and time: each is played at the stop of the sweep before.");
 }
 
 TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)

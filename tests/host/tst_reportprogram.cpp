@@ -252,16 +252,15 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          0,
          "-20.000",
          "3 of 3",
-         {"1 of the 3 sweeps played have a start or a stop that is no date and time, and take the time of the sweep "
-          "before: the exposure over time, the waterfall and the day log keep them in their place."}},
+         {"1 of the 3 sweeps played have a start or a stop that is no date and time: each is played at the stop of the "
+          "sweep before."}},
         {"back",
          back,
          0,
          "-20.000",
          "3 of 3",
          {"The times of the sweeps run back at 1 of the 3 sweeps played, as after a clock was set back: the exposure "
-          "over time begins its time frame anew there, and the waterfall and the day log place the sweeps by their "
-          "times, not in the order played."}},
+          "over time begins its time frame anew there."}},
         {"refined",
          refined,
          0,

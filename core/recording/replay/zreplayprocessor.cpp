@@ -362,8 +362,7 @@ QString ZReplayProcessor::timeRunningBackText() const
         return {};
     //: %1 of %2 sweeps.
     return tr("The times of the sweeps run back at %1 of the %2 sweeps played, as after a clock was set back: the "
-              "exposure over time begins its time frame anew there, and the waterfall and the day log place the sweeps "
-              "by their times, not in the order played.")
+              "exposure over time begins its time frame anew there.")
         .arg(QString::number(count), QString::number(markedCount(d->played)));
 }
 
@@ -374,8 +373,8 @@ QString ZReplayProcessor::timelessText() const
         return {};
     const int played = markedCount(d->played);
     //: %1 of %2 sweeps.
-    return tr("%1 of the %2 sweeps played have a start or a stop that is no date and time, and take the time of the "
-              "sweep before: the exposure over time, the waterfall and the day log keep them in their place.")
+    return tr("%1 of the %2 sweeps played have a start or a stop that is no date and time: each is played at the "
+              "stop of the sweep before.")
         .arg(QString::number(count), QString::number(played));
 }
 

@@ -602,17 +602,14 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
             EXPECT_EQ(replay.timelessText(),
                       c.timeless == 0 ? QString()
                                       : QString("%1 of the %2 sweeps played have a start or a stop that is no date and "
-                                                "time, and take the time of the sweep before: the exposure over time, "
-                                                "the waterfall and the day log keep them in their place.")
+                                                "time: each is played at the stop of the sweep before.")
                                             .arg(c.timeless)
                                             .arg(c.played.size()));
             EXPECT_EQ(replay.timeRunningBackText(),
                       c.runningBack == 0
                           ? QString()
                           : QString("The times of the sweeps run back at %1 of the %2 sweeps played, as after a clock "
-                                    "was set back: the exposure over time begins its time frame anew there, and the "
-                                    "waterfall and the day log place the sweeps by their times, not in the order "
-                                    "played.")
+                                    "was set back: the exposure over time begins its time frame anew there.")
                                 .arg(c.runningBack)
                                 .arg(c.played.size()));
         }
