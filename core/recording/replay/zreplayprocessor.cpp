@@ -315,7 +315,7 @@ QString ZReplayProcessor::groupChangeText() const
     const auto lastStart = std::find(d->groupStarts.crbegin(), d->groupStarts.crend(), true);
     if (lastStart == d->groupStarts.crend())
         return {};
-    const int changes = int(std::count(d->groupStarts.cbegin(), d->groupStarts.cend(), true));
+    const int changes = markedCount(d->groupStarts);
     const int played = recordedSweepCount() - d->leftOutCount;
     int shown = 0;
     for (int i = int(d->groupStarts.crend() - lastStart) - 1; i < recordedSweepCount(); ++i)
@@ -329,7 +329,7 @@ QString ZReplayProcessor::groupChangeText() const
 
 QString ZReplayProcessor::noLevelText() const
 {
-    const int played = int(std::count(d->played.cbegin(), d->played.cend(), true));
+    const int played = markedCount(d->played);
     if (played == 0 || d->playedALevel)
         return {};
     //: %1 is a number of sweeps.
@@ -340,10 +340,10 @@ QString ZReplayProcessor::noLevelText() const
 
 QString ZReplayProcessor::missingLevelText() const
 {
-    const int count = int(std::count(d->lackingLevel.cbegin(), d->lackingLevel.cend(), true));
+    const int count = markedCount(d->lackingLevel);
     if (count == 0 || !d->playedALevel)
         return {};
-    const int played = int(std::count(d->played.cbegin(), d->played.cend(), true));
+    const int played = markedCount(d->played);
     const auto [lowest, highest] = d->lackingSpan;
     const ZFrequency::Unit unit = highest.autoUnit();
     const QString where = lowest == highest ? lowest.formatString(QStringLiteral("%L1 %2"), unit)
@@ -427,10 +427,10 @@ void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
 
 QString ZReplayProcessor::otherGainsText() const
 {
-    const int count = int(std::count(d->otherGains.cbegin(), d->otherGains.cend(), true));
+    const int count = markedCount(d->otherGains);
     if (count == 0)
         return {};
-    const int played = int(std::count(d->played.cbegin(), d->played.cend(), true));
+    const int played = markedCount(d->played);
     //: %1 of %2 sweeps; %3 is the label of an antenna table.
     return tr("%1 of the %2 sweeps played were recorded through other antenna gains than those of the table \"%3\" "
               "installed here, as after a change of the antenna or of its table: the table's gains are used for "
