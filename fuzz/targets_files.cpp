@@ -237,6 +237,7 @@ void FuzzTargets::replaySetUp(const QByteArray &bytes)
     processor.groupChangeText();
     processor.noLevelText();
     processor.missingLevelText();
+    processor.doubledFrequencyText();
     processor.timelessText();
     processor.timeRunningBackText();
 }

@@ -59,10 +59,10 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
     // What the replay has left out is told before the report, which is written only if some sweep was played.
     connect(document, &ZTrtDocument::processingFinished, this, [this, processor, recording, recordingFile] {
         m_playedNone = processor->leftOutSweepCount() == processor->recordedSweepCount();
-        for (const QString &notice :
-             {processor->leftOutText(), processor->groupChangeText(), processor->noLevelText(),
-              processor->missingLevelText(), processor->timelessText(), processor->timeRunningBackText(),
-              processor->otherGainsText(), recording->readDamageText(recordingFile)}) {
+        for (const QString &notice : {processor->leftOutText(), processor->groupChangeText(), processor->noLevelText(),
+                                      processor->missingLevelText(), processor->doubledFrequencyText(),
+                                      processor->timelessText(), processor->timeRunningBackText(),
+                                      processor->otherGainsText(), recording->readDamageText(recordingFile)}) {
             if (!notice.isEmpty())
                 tell(notice);
         }

@@ -135,8 +135,8 @@ void Exports::makeReport(QWidget *window)
     QStringList notices = source->warning().split(u'\n', Qt::SkipEmptyParts);
     for (const QString &notice :
          {source->replay()->leftOutText(), source->replay()->groupChangeText(), source->replay()->noLevelText(),
-          source->replay()->missingLevelText(), source->replay()->timelessText(),
-          source->replay()->timeRunningBackText(), source->replay()->otherGainsText(),
+          source->replay()->missingLevelText(), source->replay()->doubledFrequencyText(),
+          source->replay()->timelessText(), source->replay()->timeRunningBackText(), source->replay()->otherGainsText(),
           source->recording()->readDamageText(recordingPath)}) {
         if (!notice.isEmpty() && !notices.contains(notice)) {
             notices << notice;

@@ -127,7 +127,8 @@ bool MainWindow::useSource(Source::Result result)
         connect(replay, &ZReplayProcessor::playbackStopped, this,
                 [this, replay, recording = m_source->recording(), path = m_source->recordingPath()] {
                     QStringList told = {recording->readDamageText(path), replay->missingLevelText(),
-                                        replay->timelessText(), replay->timeRunningBackText()};
+                                        replay->doubledFrequencyText(), replay->timelessText(),
+                                        replay->timeRunningBackText()};
                     told.removeAll(QString());
                     if (told.isEmpty())
                         return;

@@ -575,6 +575,17 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
     EXPECT_EQ(window->statusBar()->currentMessage(), "1 of the 2 sweeps played have a start or a stop that is no date "
                                                      "and time: each is played at the stop of the sweep before.");
+
+    // And the sweeps that hold one frequency twice, of which the trace shows the higher level.
+    const QByteArray doubled = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})})
+                                   .replace("950000000; 960000000; ", "950000000; 950000000; ");
+    ASSERT_TRUE(window->useSource(Source::openRecording(writeFile("doubled.tdr", doubled))));
+    replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "2 of the 2 sweeps played hold more than one level at one frequency, at 950 MHz, as a file that joins "
+              "two ranges holds them at their edge: the highest of them is played there.");
+    EXPECT_EQ(replay->trace(ZTrace::Maximum).maximum().value, -30);
 }
 
 TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)

@@ -192,6 +192,8 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
     timeless.replace(timeless.indexOf("<StartDate>", timeless.indexOf("<StartDate>") + 1) + 24, 1, "O");
     // The third starts an hour before the second, as after the clock was set back.
     const QByteArray back = QByteArray(whole).replace("12:00:02.000</StartDate>", "11:00:02.000</StartDate>");
+    // Each sweep holds 950 MHz twice, as a file that joins two ranges holds their edge: the tone, then the noise.
+    const QByteArray doubled = QByteArray(whole).replace("950000000; 960000000; ", "950000000; 950000000; ");
 
     const struct
     {
@@ -261,6 +263,13 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          "3 of 3",
          {"The times of the sweeps run back at 1 of the 3 sweeps played, as after a clock was set back: the exposure "
           "over time begins its time frame anew there."}},
+        {"doubled",
+         doubled,
+         0,
+         "-20.000",
+         "3 of 3",
+         {"3 of the 3 sweeps played hold more than one level at one frequency, at 950 MHz, as a file that joins two "
+          "ranges holds them at their edge: the highest of them is played there."}},
         {"refined",
          refined,
          0,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -43,9 +44,54 @@ void markAt(std::vector<bool> &marks, int index)
     marks[size_t(index)] = true;
 }
 
+/// Of the points of @p sweep, in rising frequency, that share one frequency, as a file that joins two ranges holds them
+/// at their edge, only the one with the highest level is kept, and a level before none: the pipeline would keep the
+/// last, and lose a carrier measured beside a weaker level. Returns the lowest and the highest of those frequencies.
+std::optional<std::pair<ZFrequency, ZFrequency>> keepHighestLevelAtEachFrequency(ZSweep &sweep)
+{
+    const auto sameFrequency = [](const ZMeasurementValue &a, const ZMeasurementValue &b) {
+        return a.frequency == b.frequency;
+    };
+    // Searched without a copy of the points, which the sweep shares with the recording.
+    const auto doubled = std::adjacent_find(sweep.cbegin(), sweep.cend(), sameFrequency);
+    if (doubled == sweep.cend())
+        return std::nullopt;
+    const auto first = doubled - sweep.cbegin(); // Before begin() copies the points.
+    auto point = sweep.begin() + first;
+    const auto higher = [](const ZMeasurementValue &a, const ZMeasurementValue &b) {
+        return std::isfinite(a.value) && (!std::isfinite(b.value) || a.value > b.value);
+    };
+    std::pair<ZFrequency, ZFrequency> span = {point->frequency, point->frequency};
+    auto kept = point;
+    while (point != sweep.end()) {
+        auto best = point;
+        auto next = std::next(point);
+        for (; next != sweep.end() && next->frequency == point->frequency; ++next) {
+            if (higher(*next, *best))
+                best = next;
+        }
+        if (next - point > 1)
+            span.second = point->frequency;
+        *kept++ = *best;
+        point = next;
+    }
+    sweep.erase(kept, sweep.end());
+    return span;
+}
+
 int markedCount(const std::vector<bool> &marks)
 {
     return int(std::count(marks.cbegin(), marks.cend(), true));
+}
+
+/// "942 MHz", or "941.8–942.2 MHz" for a span.
+QString spanText(const std::pair<ZFrequency, ZFrequency> &span)
+{
+    const auto &[lowest, highest] = span;
+    const ZFrequency::Unit unit = highest.autoUnit();
+    return lowest == highest ? lowest.formatString(QStringLiteral("%L1 %2"), unit)
+                             : lowest.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013)
+                                   + highest.formatString(QStringLiteral("%L1 %2"), unit);
 }
 
 bool measuresThreeAxes(const ZMarviloxDevice *device)
@@ -304,7 +350,13 @@ bool ZReplayProcessor::advancePlayback()
     }
 
     const int index = d->position;
-    playSweep(index, inRisingFrequency(recordedSweepAt(index)));
+    ZSweep recorded = inRisingFrequency(recordedSweepAt(index));
+    // A sweep at zero span, and one of three axes, holds several levels at one frequency as it should.
+    std::optional<std::pair<ZFrequency, ZFrequency>> doubled;
+    if (!isTimeDomainMode() && !measuresThreeAxes(device()) && !recorded.isEmpty()
+        && recorded.constFirst().frequency != recorded.constLast().frequency)
+        doubled = keepHighestLevelAtEachFrequency(recorded);
+    playSweep(index, recorded, doubled);
     if (d->position == index) // Unless a receiver has chosen another position.
         ++d->position;
     return true;
@@ -344,15 +396,21 @@ QString ZReplayProcessor::missingLevelText() const
     if (count == 0 || !d->playedALevel)
         return {};
     const int played = markedCount(d->played);
-    const auto [lowest, highest] = d->lackingSpan;
-    const ZFrequency::Unit unit = highest.autoUnit();
-    const QString where = lowest == highest ? lowest.formatString(QStringLiteral("%L1 %2"), unit)
-                                            : lowest.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013)
-                                                  + highest.formatString(QStringLiteral("%L1 %2"), unit);
     //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
     return tr("Points without a level (each reads as no number) lie in %1 of the %2 sweeps played, at %3: nothing was "
               "measured there, so no figure can show a signal there.")
-        .arg(QString::number(count), QString::number(played), where);
+        .arg(QString::number(count), QString::number(played), spanText(d->lackingSpan));
+}
+
+QString ZReplayProcessor::doubledFrequencyText() const
+{
+    const int count = markedCount(d->doubled);
+    if (count == 0)
+        return {};
+    //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+    return tr("%1 of the %2 sweeps played hold more than one level at one frequency, at %3, as a file that joins two "
+              "ranges holds them at their edge: the highest of them is played there.")
+        .arg(QString::number(count), QString::number(markedCount(d->played)), spanText(d->doubledSpan));
 }
 
 QString ZReplayProcessor::timeRunningBackText() const
@@ -397,7 +455,10 @@ std::pair<QDateTime, QDateTime> ZReplayProcessor::clockTimesOf(int index, const 
         if (!stop.isValid())
             stop = start;
     }
-    if (start.isValid() && d->lastStartTime.isValid() && start < d->lastStartTime)
+    // The exposure over time goes by the stops, the waterfall and the day log by the starts.
+    const bool startsBack = start.isValid() && d->lastStartTime.isValid() && start < d->lastStartTime;
+    const bool stopsBack = stop.isValid() && d->lastStopTime.isValid() && stop < d->lastStopTime;
+    if (startsBack || stopsBack)
         markAt(d->runningBack, index);
     if (start.isValid())
         d->lastStartTime = start;
@@ -473,7 +534,8 @@ bool ZReplayProcessor::restartLoop()
     return true;
 }
 
-void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
+void ZReplayProcessor::playSweep(int index, const ZSweep &recorded,
+                                 const std::optional<std::pair<ZFrequency, ZFrequency>> &doubled)
 {
     playGeoData(recorded.geoData());
     if (recorded.isEmpty())
@@ -494,6 +556,13 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded)
 
     markAt(d->played, index);
     noteLevels(index, recorded);
+    if (doubled && index >= 0) {
+        const auto [lowest, highest] = *doubled;
+        if (d->doubled.empty())
+            d->doubledSpan = {lowest, highest};
+        d->doubledSpan = {std::min(d->doubledSpan.first, lowest), std::max(d->doubledSpan.second, highest)};
+        markAt(d->doubled, index);
+    }
     noteRecordedGains(index, recorded);
 
     const auto [startTime, stopTime] = clockTimesOf(index, recorded);

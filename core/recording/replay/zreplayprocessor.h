@@ -6,6 +6,8 @@
 #include <QTimeZone>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ZReplayDevice;
 class ZReplayProcessorPrivate;
@@ -78,6 +80,10 @@ public:
     /// A sentence for the user where sweeps were played that hold points without a level, as a "nan" beside a carrier,
     /// among others that hold one: the count of such sweeps and where the points lie. Empty otherwise.
     QString missingLevelText() const;
+    /// A sentence for the user where sweeps were played that hold more than one level at one frequency, as a file
+    /// that joins two ranges holds them at their edge, of which the highest is played: the count of such sweeps and
+    /// where. Empty otherwise.
+    QString doubledFrequencyText() const;
     /// A sentence for the user where sweeps were played whose start or stop is no date and time, which take the time
     /// of the sweep before; empty otherwise.
     QString timelessText() const;
@@ -158,7 +164,9 @@ private:
     void settleDevice();
     bool prepareRun(bool loop, int start, int stop);
     bool restartLoop();
-    void playSweep(int index, const ZSweep &recorded);
+    /// @p doubled holds the lowest and the highest frequency at which @p recorded held more than one level.
+    void playSweep(int index, const ZSweep &recorded,
+                   const std::optional<std::pair<ZFrequency, ZFrequency>> &doubled = std::nullopt);
     /// Notes whether the sweep at \a index holds a level, and where it holds points without one.
     void noteLevels(int index, const ZSweep &recorded);
     /// The start and stop with which \a recorded is played.

@@ -43,11 +43,14 @@ public:
     bool playedALevel = false;      ///< Whether any sweep played holds a level.
     std::vector<bool> lackingLevel; ///< By index: a played sweep with a point that holds no level.
     std::vector<bool> timeless;     ///< By index: a played sweep whose start or stop is no clock time.
-    std::vector<bool> runningBack;  ///< By index: a played sweep that starts before the sweep played before it.
+    std::vector<bool> runningBack;  ///< By index: a played sweep that starts or stops before the one played before.
     QDateTime lastStartTime;        ///< Of the sweep played last in this run, where it had one.
     QDateTime lastStopTime;         ///< Likewise.
     /// The lowest and the highest frequency of such a point; good while lackingLevel holds one.
     std::pair<ZFrequency, ZFrequency> lackingSpan;
+    std::vector<bool> doubled; ///< By index: a played sweep that held more than one level at one frequency.
+    /// The lowest and the highest frequency of those; good while doubled holds one.
+    std::pair<ZFrequency, ZFrequency> doubledSpan;
     std::vector<bool> otherGains; ///< By index: a played sweep recorded through other gains than the table's.
     /// The first recorded gain of the sweep last compared with the table, and whether that sweep's gains differed.
     /// The gains of a recording change with their list, and so does the first, as a rule.

@@ -431,17 +431,26 @@ TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedUnit)
     }
 }
 
+namespace {
+
+/// Two sweeps in dBm from 900 to 1000 MHz at @p frequencies, each with its levels.
+QByteArray recordingOfTwoSweeps(const QByteArray &frequencies, const QByteArray &first, const QByteArray &second)
+{
+    const QByteArray count = QByteArray::number(frequencies.count(';'));
+    QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+        </DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)";
+    for (const QByteArray &levels : {first, second})
+        xml += "<Sweep><Frequencies count='" + count + "'>" + frequencies + "</Frequencies><Values count='" + count
+             + "' unit='0'>" + levels + "</Values></Sweep>";
+    return xml + "</TrqDataRecording>";
+}
+
+} // namespace
+
 TEST(Replay, PlaysASweepWrittenInAnotherOrderInRisingFrequencyEachLevelWithItsOwn)
 {
-    const auto recording = [](const QByteArray &frequencies, const QByteArray &first, const QByteArray &second) {
-        QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
-            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
-            </DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)";
-        for (const QByteArray &levels : {first, second})
-            xml += "<Sweep><Frequencies count='3'>" + frequencies + "</Frequencies><Values count='3' unit='0'>" + levels
-                 + "</Values></Sweep>";
-        return xml + "</TrqDataRecording>";
-    };
+    const auto &recording = recordingOfTwoSweeps;
     const struct
     {
         const char *order;
@@ -462,6 +471,64 @@ TEST(Replay, PlaysASweepWrittenInAnotherOrderInRisingFrequencyEachLevelWithItsOw
         EXPECT_EQ(played[1].at(1).frequency, ZFrequency(950, ZFrequency::MHz));
         EXPECT_EQ(levels(replay.trace(ZTrace::Maximum)), Numbers({-80, -20, -70}));
         EXPECT_EQ(levels(replay.trace(ZTrace::Average)), Numbers({-85, -25, -72.5}));
+    }
+}
+
+// A file that joins two ranges holds their edge twice. The pipeline kept the later level, so that a carrier measured
+// beside a weaker level at its frequency was lost from the strongest signal and the exposure, without a word.
+TEST(Replay, PlaysTheHighestOfTheLevelsAtOneFrequencyAndSaysWhere)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray frequencies;
+        QByteArray first;
+        QByteArray second;
+        Numbers played[2];
+        const char *text;
+    } cases[] = {
+        {"the edge of two ranges, the higher first",
+         "925000000; 950000000; 950000000; 975000000; ",
+         "-50; -20; -60; -40; ",
+         "-51; -21; -61; -41; ",
+         {{-50, -20, -40}, {-51, -21, -41}},
+         "2 of the 2 sweeps played hold more than one level at one frequency, at 950 MHz, as a file that joins two "
+         "ranges holds them at their edge: the highest of them is played there."},
+        {"the higher last, a level before none",
+         "925000000; 950000000; 950000000; 975000000; ",
+         "-50; -60; -20; -40; ",
+         "-50; nan; -60; -40; ",
+         {{-50, -20, -40}, {-50, -60, -40}},
+         "2 of the 2 sweeps played hold more than one level at one frequency, at 950 MHz, as a file that joins two "
+         "ranges holds them at their edge: the highest of them is played there."},
+        {"three at one frequency, two at another, written falling",
+         "975000000; 975000000; 950000000; 925000000; 925000000; 925000000; ",
+         "-45; -40; -20; -52; -50; -51; ",
+         "-40; -45; -20; -50; -52; -51; ",
+         {{-50, -20, -40}, {-50, -20, -40}},
+         "2 of the 2 sweeps played hold more than one level at one frequency, at 925–975 MHz, as a file that joins two "
+         "ranges holds them at their edge: the highest of them is played there."},
+        {"each frequency once",
+         "925000000; 950000000; 975000000; ",
+         "-50; -20; -40; ",
+         "-50; -20; -40; ",
+         {{-50, -20, -40}, {-50, -20, -40}},
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZReplayProcessor replay(openRecording(recordingOfTwoSweeps(c.frequencies, c.first, c.second)).release(),
+                                nullptr, true);
+        for (int run = 0; run < 2; ++run) {
+            const QList<ZSweep> played = replay.processSweeps();
+            ASSERT_EQ(played.size(), 2);
+            EXPECT_EQ(levels(played[0]), c.played[0]);
+            EXPECT_EQ(levels(played[1]), c.played[1]);
+            EXPECT_EQ(played[1].at(1).frequency, ZFrequency(950, ZFrequency::MHz));
+            // A second run counts no sweep twice.
+            EXPECT_EQ(replay.doubledFrequencyText(), QString::fromUtf8(c.text));
+        }
+        EXPECT_EQ(levels(replay.trace(ZTrace::Maximum)), Numbers({-50, -20, -40}));
     }
 }
 
@@ -585,6 +652,14 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
           {"2024-03-01T11:59:00.000", "2024-03-01T11:59:01.000"},
           {"2024-03-01T11:59:01.000", "2024-03-01T11:59:02.000"}},
          {{"12:00:00.000", "12:00:01.000"}, {"11:59:00.000", "11:59:01.000"}, {"11:59:01.000", "11:59:02.000"}},
+         0,
+         1},
+        // The exposure goes by the stops: one before the stop of the sweep before restarts its time frame too.
+        {"a stop before the stop of the sweep before",
+         {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:02.000"},
+          {"2024-03-01T12:00:02.500", "2024-03-01T12:00:01.000"},
+          {"2024-03-01T12:00:03.000", "2024-03-01T12:00:04.000"}},
+         {{"12:00:00.000", "12:00:02.000"}, {"12:00:02.500", "12:00:01.000"}, {"12:00:03.000", "12:00:04.000"}},
          0,
          1},
     };
