@@ -114,6 +114,14 @@ double ZGeoData::convertNmeaLatLonToDecimal(double nmea)
     return degrees + minutes / MinutesPerDegree;
 }
 
+bool ZGeoData::isNmeaCoordinate(double nmea, int maxDegrees)
+{
+    if (!std::isfinite(nmea) || std::abs(nmea) > NmeaDegree * maxDegrees)
+        return false;
+    const double magnitude = std::abs(nmea);
+    return magnitude - NmeaDegree * std::trunc(magnitude / NmeaDegree) < MinutesPerDegree;
+}
+
 double ZGeoData::convertDecimalLatLonToNmea(double degrees)
 {
     const double whole = std::trunc(degrees);

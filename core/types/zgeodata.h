@@ -60,6 +60,11 @@ public:
     /// Between the NMEA form (degrees times 100 plus minutes) and decimal degrees.
     static double convertNmeaLatLonToDecimal(double nmea);
     static double convertDecimalLatLonToNmea(double degrees);
+    /// Whether @p nmea, in the NMEA form, is a coordinate that a place has: finite, of at most @p maxDegrees (90 for
+    /// a latitude, 180 for a longitude) either way, and of fewer than 60 minutes.
+    static bool isNmeaCoordinate(double nmea, int maxDegrees);
+    static constexpr int MaxLatitude = 90;
+    static constexpr int MaxLongitude = 180;
 
     /// The logger gives minutes to four decimals, about 0.2 m; decimal degrees keep them with seven.
     static constexpr int NmeaMinuteDecimals = 4;

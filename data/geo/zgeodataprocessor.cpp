@@ -135,6 +135,11 @@ bool ZGeoDataProcessor::hasGeoData() const
     return !d->waypoints.isEmpty();
 }
 
+int ZGeoDataProcessor::sweepCount() const
+{
+    return int(d->sweeps.size());
+}
+
 void ZGeoDataProcessor::addNmeaRecord(const ZGeoData &record)
 {
     if (d->idleTimer.isActive())

@@ -89,6 +89,8 @@ public:
 
     /// Whether a fix has been collected. The positions that sweeps carry do not count.
     bool hasGeoData() const;
+    /// The sweeps taken over from the recording, with a position or without one.
+    int sweepCount() const;
 
     /**
      * Gives each sweep without a position the fix that findWaypoint() finds for it. A position without air pressure

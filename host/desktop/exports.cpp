@@ -178,8 +178,18 @@ void Exports::exportKml(QWidget *window)
     geo.processTdrData(recording.document.release());
     if (!waitForReplay(window, tr("Reading the recording ..."), geo.findChild<ZReplayProcessor *>()))
         return;
-    if (geo.assignWaypoints(WaypointToleranceMs) == 0)
+    const int positioned = geo.assignWaypoints(WaypointToleranceMs);
+    if (positioned == 0)
         return Dialogs::showFailure(window, tr("No position is known for the time of %1.").arg(recordingPath));
+    // A map without some of the sweeps may lack the strongest field of the walk.
+    if (const int sweeps = geo.sweepCount(); positioned < sweeps) {
+        //: %1 of %2 sweeps; %3 is the recording's path.
+        Dialogs::showFailure(window, tr("%1 of the %2 sweeps of %3 have no position, neither their own nor one of the "
+                                        "track at their time, and are left off the map.")
+                                         .arg(sweeps - positioned)
+                                         .arg(sweeps)
+                                         .arg(recordingPath));
+    }
 
     const QString path = Dialogs::askFileToSave(window, tr("Export KML"), tr("Maps (*.kml)"));
     if (path.isEmpty())

@@ -900,6 +900,34 @@ TEST_F(Desktop, ExportsARecordingOnATrackToKml)
     }
 }
 
+// A map without some of the sweeps may lack the strongest field of the walk; a digit garbled in a recorded latitude
+// put its sweep beyond the pole.
+TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
+{
+    QByteArray walk = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})});
+    int sweep = 0;
+    for (int at = 0; (at = walk.indexOf("</Sweep>", at)) >= 0; ++sweep) {
+        const QByteArray latitude = sweep == 2 ? "9807.038" : "4807.038";
+        // The logger's fixes were of another day, so that no sweep takes one of them for its own.
+        const QByteArray record = "<GeoData><GPS_Time>2001-01-01T00:00:0" + QByteArray::number(sweep)
+                                + "Z</GPS_Time><Latitude>" + latitude + "</Latitude><Longitude>1131.000"
+                                + QByteArray::number(sweep) + "</Longitude><Elevation>500</Elevation></GeoData>";
+        walk.insert(at, record);
+        at += record.size() + int(qstrlen("</Sweep>"));
+    }
+    const QString path = writeFile("walk.tdr", walk);
+    user.choosesFile("walk.tdr").cancels().clicks().choosesFile("walk.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().last().text,
+              QString("1 of the 3 sweeps of %1 have no position, neither their own nor one of "
+                      "the track at their time, and are left off the map.")
+                  .arg(path));
+    const QString kml = readFile("walk.kml");
+    EXPECT_TRUE(kml.contains("48.1173")) << kml.left(2000).toStdString();
+    EXPECT_FALSE(kml.contains("98.1173"));
+}
+
 TEST_F(Desktop, StartsFileDialogsInAFolderThatExistsWithoutADocumentsFolder)
 {
     ASSERT_FALSE(QFileInfo::exists(QDir::home().filePath("Documents")));

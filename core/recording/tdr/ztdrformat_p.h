@@ -140,16 +140,18 @@ QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);
 /// Sets the field that a child of "GeoData" stands for; other names are ignored.
 void readGeoElement(ZGeoData &record, const QString &name, const QString &text);
 /// Whether the children of "GeoData" that @p textOf gives, by name, the first of each, hold a position: a latitude and
-/// a longitude that are both numbers. One alone, or one that is no number, would put the place on the equator or the
-/// prime meridian.
+/// a longitude that are both numbers, and such as a place has. One alone, or one that is no number, would put the
+/// place on the equator or the prime meridian; one that no place has ("nan", or a garbled digit beyond a pole or of
+/// 60 minutes or more) would be drawn nowhere, or far from where it was measured.
 template <typename TextOf>
 bool holdsPosition(TextOf textOf)
 {
-    bool latitude = false;
-    bool longitude = false;
-    textOf(QStringLiteral("Latitude")).toDouble(&latitude);
-    textOf(QStringLiteral("Longitude")).toDouble(&longitude);
-    return latitude && longitude;
+    bool latitudeRead = false;
+    bool longitudeRead = false;
+    const double latitude = textOf(QStringLiteral("Latitude")).toDouble(&latitudeRead);
+    const double longitude = textOf(QStringLiteral("Longitude")).toDouble(&longitudeRead);
+    return latitudeRead && longitudeRead && ZGeoData::isNmeaCoordinate(latitude, ZGeoData::MaxLatitude)
+        && ZGeoData::isNmeaCoordinate(longitude, ZGeoData::MaxLongitude);
 }
 
 /**

@@ -612,6 +612,16 @@ TEST_P(TdrReaders, ReadAPositionOnlyWhereBothItsNumbersAre)
         {"<Latitude>-3352.0452</Latitude><Longitude></Longitude>", 0, 0},
         {"<Latitude>-3352.0452</Latitude>", 0, 0},
         {"<Longitude>15112.3</Longitude>", 0, 0},
+        // Nor is a number that no place has: one not finite, beyond a pole or the antimeridian, or of 60 minutes or
+        // more, as a digit garbled in the file gives it.
+        {"<Latitude>nan</Latitude><Longitude>15112.3</Longitude>", 0, 0},
+        {"<Latitude>-3352.0452</Latitude><Longitude>-inf</Longitude>", 0, 0},
+        {"<Latitude>-9352.0452</Latitude><Longitude>15112.3</Longitude>", 0, 0},
+        {"<Latitude>-3352.0452</Latitude><Longitude>18112.3</Longitude>", 0, 0},
+        {"<Latitude>-3372.0452</Latitude><Longitude>15112.3</Longitude>", 0, 0},
+        {"<Latitude>-3352.0452</Latitude><Longitude>15160</Longitude>", 0, 0},
+        {"<Latitude>9000</Latitude><Longitude>-18000</Longitude>", 9000, -18000},
+        {"<Latitude>-3359.9999</Latitude><Longitude>17959.9999</Longitude>", -3359.9999, 17959.9999},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.position);
