@@ -114,6 +114,10 @@ public:
     /// the suffix; any other format gives -1. "%f" shows the value in single precision, "%lf" in double precision.
     int formatString(const char *format, char *buffer, int bufferSize, Unit unit) const;
 
+    /// The display text of a range, in the unit that suits @p highest: "941.8–942.2 MHz", or "942 MHz" where both ends
+    /// are one frequency.
+    static QString rangeText(const ZFrequency &lowest, const ZFrequency &highest);
+
     ZFrequency &operator+=(const ZFrequency &other);
     ZFrequency &operator-=(const ZFrequency &other);
     ZFrequency &operator*=(double factor);

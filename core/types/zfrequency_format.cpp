@@ -94,6 +94,13 @@ const char *ZFrequency::suffixForUnit(Unit unit)
     return unit >= dHz && unit <= THz ? suffixes[unit - dHz] : "";
 }
 
+QString ZFrequency::rangeText(const ZFrequency &lowest, const ZFrequency &highest)
+{
+    const Unit unit = highest.autoUnit();
+    const QString upper = highest.formatString(QStringLiteral("%L1 %2"), unit);
+    return lowest == highest ? upper : lowest.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013) + upper;
+}
+
 QString ZFrequency::toString() const
 {
     if (m_fraction == 0.0)

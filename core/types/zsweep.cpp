@@ -117,6 +117,20 @@ void ZSweep::fill(float level, int count, const ZFrequency &step, const ZFrequen
         append(ZMeasurementValue(level, ZUnit::Dbm, start + step * i, now));
 }
 
+std::optional<QPair<ZFrequency, ZFrequency>> ZSweep::spanWithoutLevel() const
+{
+    std::optional<QPair<ZFrequency, ZFrequency>> span;
+    for (const ZMeasurementValue &point : *this) {
+        if (std::isfinite(point.value))
+            continue;
+        if (!span)
+            span = qMakePair(point.frequency, point.frequency);
+        span->first = std::min(span->first, point.frequency);
+        span->second = std::max(span->second, point.frequency);
+    }
+    return span;
+}
+
 void ZSweep::sort()
 {
     // Most sweeps arrive sorted, and need not be detached.

@@ -8,6 +8,8 @@
 #include <QPair>
 #include <QSharedDataPointer>
 
+#include <optional>
+
 class QIODevice;
 class ZSweepPrivate;
 
@@ -33,8 +35,8 @@ public:
     ZSweep(int groupId, float baseLevel, int count = -1, const ZFrequency &step = {}, const ZFrequency &start = {});
     /// A sweep with NoGroup and TraceBaseLevel.
     explicit ZSweep(const Points &points);
-    /// Reads the sweep with this \a index from a sweep file (index 0) or a recording. On failure the sweep is empty,
-    /// and userData() may tell why. A closed device is opened and closed again.
+    /// Reads the sweep with this \a index from a sweep file (index 0) or a recording, in rising frequency. On failure
+    /// the sweep is empty, and userData() may tell why. A closed device is opened and closed again.
     ZSweep(QIODevice *device, int index);
     ZSweep(const ZSweep &other);
     ZSweep &operator=(const ZSweep &other);
@@ -74,6 +76,9 @@ public:
     ZMeasurementValue maximum() const;
     /// Like maximum(), for the lowest point below the magnitude of the base level.
     ZMeasurementValue minimum() const;
+    /// The lowest and the highest frequency of the points without a level (no number, or infinite), as a damaged
+    /// file holds them; none where every point holds one.
+    std::optional<QPair<ZFrequency, ZFrequency>> spanWithoutLevel() const;
     /// The level at \a frequency, interpolated as stored; 0 outside the sweep. The points must be sorted.
     double valueForFrequency(const ZFrequency &frequency) const;
     /// Whether \a frequency lies from the first to the last point, where valueForFrequency() gives a level of the

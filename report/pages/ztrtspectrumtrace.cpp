@@ -237,6 +237,13 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createStaticTrace()
         return reportMissingTrace();
     }
 
+    // Drawn, with a gap where a damaged file holds no level, which the reader learns of.
+    if (const auto span = sweep.spanWithoutLevel()) {
+        //: %2 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+        m_unshown = tr("The stored trace \"%1\" holds points without a level (each reads as no number), at %2: it "
+                       "shows none there.")
+                        .arg(m_options.source, ZFrequency::rangeText(span->first, span->second));
+    }
     auto trace = std::make_unique<ZSpectrumReferenceTrace>(sweep);
     trace->setText(QFileInfo(m_options.source).completeBaseName());
     trace->setFilename(m_options.source);

@@ -38,7 +38,8 @@ public:
     /// Shows the trace in \a scene, which must be bound to a processor, in place of what an earlier call has shown.
     /// A trace that cannot be made is reported through error(), and unshown() says why for the report's reader.
     void apply(ZGraphicsSpectrumScene *scene);
-    /// Why the last apply() drew nothing, in a sentence for the report; empty when it drew the trace.
+    /// Why the last apply() drew nothing, or where it drew no level of a stored trace, in a sentence for the report;
+    /// empty when it drew the trace whole.
     QString unshown() const { return m_unshown; }
     /// What of the template was taken for something else, a sentence each for the report.
     QStringList slips() const;

@@ -156,6 +156,18 @@ TEST_F(SpectrumPage, ShowsTheSameInEveryRun)
     EXPECT_EQ(images.first(), first);
 }
 
+// A damaged file holds points without a level, which the trace does not show: its reader learns where.
+TEST_F(SpectrumPage, DrawsAStoredTraceThatLacksLevelsAndSaysWhere)
+{
+    writeFile("gap.sweep", "<Sweep><Frequencies count='3'>900000000; 950000000; 1000000000; </Frequencies>"
+                           "<Values count='3' unit='0'>-60; nan; -50; </Values></Sweep>");
+    const QDomElement body = processPage(R"(<spectrumpage width="300"><trace type="static" src="gap.sweep"/>
+        </spectrumpage>)");
+    EXPECT_EQ(graph()->referenceTraceFiles().size(), 1);
+    EXPECT_EQ(pageNotices(body), QStringList("The stored trace \"gap.sweep\" holds points without a level (each reads "
+                                             "as no number), at 950 MHz: it shows none there."));
+}
+
 TEST_F(SpectrumPage, ReportsWhatItCannotShow)
 {
     writeFile("broken.sweep", "no sweep");

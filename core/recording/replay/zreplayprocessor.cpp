@@ -20,8 +20,7 @@ constexpr int AxisCount = 3;
 /// pipeline takes a fall in frequency for the start of the next sweep.
 ZSweep inRisingFrequency(ZSweep sweep)
 {
-    if (!std::is_sorted(sweep.cbegin(), sweep.cend(), frequencyLessThan))
-        std::stable_sort(sweep.begin(), sweep.end(), frequencyLessThan);
+    sweep.sort();
     return sweep;
 }
 
@@ -84,14 +83,9 @@ int markedCount(const std::vector<bool> &marks)
     return int(std::count(marks.cbegin(), marks.cend(), true));
 }
 
-/// "942 MHz", or "941.8–942.2 MHz" for a span.
 QString spanText(const std::pair<ZFrequency, ZFrequency> &span)
 {
-    const auto &[lowest, highest] = span;
-    const ZFrequency::Unit unit = highest.autoUnit();
-    return lowest == highest ? lowest.formatString(QStringLiteral("%L1 %2"), unit)
-                             : lowest.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013)
-                                   + highest.formatString(QStringLiteral("%L1 %2"), unit);
+    return ZFrequency::rangeText(span.first, span.second);
 }
 
 bool measuresThreeAxes(const ZMarviloxDevice *device)

@@ -27,6 +27,9 @@ ZSweep::ZSweep(QIODevice *device, int index)
         ++point.timestamp;
         append(point);
     }
+    // Another program may write the points in another order; a reference, and a trigger made from it, look levels up
+    // by rising frequency, as a replay plays them.
+    sort();
     setUserData(stored.userData());
     setStartTime(stored.startTime());
     setStopTime(stored.stopTime());

@@ -44,6 +44,19 @@ ZSpectrumTrace *createReferenceTrace(const ZSweep &sweep, const QString &fileNam
     return trace;
 }
 
+/// Where @p sweep holds points without a level, as a damaged file does, a sentence that says where; empty otherwise.
+/// The reference has a gap there, and a trigger made from it watches nothing there.
+QString lackingLevelsText(const ZSweep &sweep, const QString &fileName)
+{
+    const auto span = sweep.spanWithoutLevel();
+    if (!span)
+        return {};
+    //: %2 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+    return ZTraceControlWidget::tr("The sweep of '%1' holds points without a level (each reads as no number), at %2: "
+                                   "the reference shows none there, and a trigger made from it watches nothing there.")
+        .arg(fileName, ZFrequency::rangeText(span->first, span->second));
+}
+
 /**
  * A single-shot trigger for sweeps that go beyond a copy of \a trace: above it, or below a Min Hold. It watches the
  * current sweep, since a hold never falls below its own copy and would fire at once and never again.
@@ -128,6 +141,11 @@ void ZTraceControlWidget::on_buttonAddReference_clicked()
                                   ? tr("The file '%1' holds no sweep.").arg(fileName)
                                   : tr("The file '%1' holds no sweep that could be read: %2").arg(fileName, why));
         return;
+    }
+    if (const QString lacking = lackingLevelsText(*sweep, fileName); !lacking.isEmpty()) {
+        QMessageBox::warning(nullptr, tr("Reference Sweep"), lacking);
+        if (!isStillBound())
+            return;
     }
     if (d->checkFrequencyRange(sweep->first().frequency, sweep->last().frequency) && isStillBound())
         addTrace(createReferenceTrace(*sweep, fileName, d->graph.get()));

@@ -195,6 +195,39 @@ TEST_F(TracePanel, TakesTheSecondSweepOfARecordingWithItsCalibration)
     EXPECT_EQ(history->count(), 1);
 }
 
+// Another program may write a sweep file in falling frequency: the reference then lay outside the range at every
+// frequency but its first, and a trigger made from it never fired. A damaged file holds points without a level.
+TEST_F(TracePanel, AReferenceFromAFileInAnotherOrderOrWithoutSomeLevelsIsDrawnAndWatchedWhereItHoldsLevels)
+{
+    const auto sweepFile = [](const char *name, const char *levels) {
+        return writeFile(name, QByteArray("<Sweep><StartDate>2024-03-01T12:00:00.000</StartDate><StopDate>"
+                                          "2024-03-01T12:00:01.000</StopDate><Frequencies count='3'>1000000000; "
+                                          "950000000; 900000000; </Frequencies><Values count='3' unit='0'>")
+                                   + levels + "</Values><AntennaGain count='3'>0; 0; 0; </AntennaGain></Sweep>");
+    };
+    const QSignalSpy fired(&processor, &ZSweepProcessor::trigger);
+    user.choosesFile(sweepFile("falling.sweep", "-60; -40; -50; "));
+    press("buttonAddReference");
+    const ZSpectrumTrace *reference = select("Reference falling");
+    EXPECT_EQ(levelsOf(reference->sweepData()), Levels({-50, -40, -60}));
+    EXPECT_EQ(reference->sweepData().first().frequency, ZFrequency(900, ZFrequency::MHz));
+    userAppliesTrigger();
+    press("buttonAddTrigger");
+    device.playFinished({-70, -45, -70});
+    EXPECT_EQ(fired.size(), 0);
+    device.playFinished({-70, -35, -70});
+    EXPECT_EQ(fired.size(), 1);
+
+    const QString gap = sweepFile("gap.sweep", "-60; nan; -50; ");
+    user.choosesFile(gap).clicks();
+    press("buttonAddReference");
+    EXPECT_EQ(user.boxes().last().text,
+              "The sweep of '" + gap
+                  + "' holds points without a level (each reads as no number), at 950 MHz: the reference shows none "
+                    "there, and a trigger made from it watches nothing there.");
+    EXPECT_TRUE(isListed("Reference gap"));
+}
+
 TEST_F(TracePanel, AsksBeforeAddingATraceOutsideTheRange)
 {
     QFile file("below.sweep");
