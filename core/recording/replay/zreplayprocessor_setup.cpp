@@ -7,6 +7,8 @@
 #include "core/recording/replay/zreplayprocessor_p.h"
 #include "core/recording/tdr/ztdrformat_p.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -123,6 +125,12 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
         d->calibrationNotices << tr("The peak suppression \"%1\" that the recording holds is no number: its sweeps "
                                     "are played without suppression.")
                                      .arg(mode);
+    }
+    if (const QString zone = document.unreadTimeZone(); !zone.isEmpty()) {
+        //: %1 is the zone that the recording names, such as "Asia/Tokio"; %2 the zone of this computer.
+        d->calibrationNotices << tr("The time zone \"%1\" that the recording names is not known here, nor is its "
+                                    "offset from UTC: its times are read as times of this computer's zone, %2.")
+                                     .arg(zone, QString::fromLatin1(QTimeZone::systemTimeZoneId()));
     }
     if (const QString manual = document.unreadManualCalibration(); !manual.isEmpty()) {
         //: %1 is the text that the recording holds.

@@ -33,6 +33,9 @@ struct ZTdrContent
     /// in seconds. Empty and none in an older recording.
     QString timeZoneId;
     std::optional<int> timeZoneOffset;
+    /// The name, or without one the offset, of a zone that the recording names and that is not known here and has no
+    /// offset that can be read: its times are read in the zone of the reading computer. Empty otherwise.
+    QString unreadTimeZone;
 
     QMap<QString, QString> settings;
     QStringList deviceInformation;

@@ -85,6 +85,11 @@ QString ZTdrDocument::unreadSuppressionMode() const
     return d->content.unreadSuppressionMode;
 }
 
+QString ZTdrDocument::unreadTimeZone() const
+{
+    return d->content.unreadTimeZone;
+}
+
 QString ZTdrDocument::unreadManualCalibration() const
 {
     return d->content.unreadManualCalibration;

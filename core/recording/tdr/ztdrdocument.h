@@ -129,6 +129,9 @@ public:
     int suppressionMode() const;
     /// That text, or empty.
     QString unreadSuppressionMode() const;
+    /// The name of the time zone that the recording names, or without one its offset, where neither is known here, as
+    /// after a slip in both: the times are then read in the zone of this computer. Empty otherwise.
+    QString unreadTimeZone() const;
     /// The user's entries; once read from a file, also "RecordingStarted" and "RecordingStopped".
     QMap<QString, QString> recordingMetadata() const;
     /// "Class", "Serial", "Model", "Options" and "CalibratedFrequencyMax" of the device.

@@ -40,7 +40,13 @@ void ZTdrSettingsReader::readDocumentSettings(const QDomElement &settings)
         m_content.stopText = time.text();
     for (const QDomElement &zone : children(settings, Tag::TimeZone)) {
         m_content.timeZoneId = zone.text().trimmed();
-        m_content.timeZoneOffset = readOffsetText(zone.attribute(Attribute::Offset));
+        const QString offset = zone.attribute(Attribute::Offset).trimmed();
+        m_content.timeZoneOffset = readOffsetText(offset);
+        // A slip in both ("Asia/Tokio", "+O9:00") would read every time as one of this computer's zone.
+        const bool named = !m_content.timeZoneId.isEmpty() || !offset.isEmpty();
+        m_content.unreadTimeZone = named && !recordingZone(m_content).isValid()
+                                     ? (m_content.timeZoneId.isEmpty() ? offset : m_content.timeZoneId)
+                                     : QString();
     }
 }
 

@@ -338,6 +338,30 @@ TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
     }
 }
 
+// A slip in both the name of the zone and its offset read every time as one of the reading computer's zone, hours
+// from the instants of the recording, by which a map finds the positions of a track.
+TEST(Replay, SaysWhenTheTimeZoneOfTheRecordingIsNotKnownHere)
+{
+    const ScopedTimeZone reading("Asia/Tokyo");
+    const auto recording = [](const char *zone) {
+        return QByteArray("<TrqDataRecording><DocumentSettings>") + zone + R"(</DocumentSettings><DeviceSettings>
+            <Class>ZHFMarviloxDevice</Class><Variable name="StartFrequency">900</Variable>
+            <Variable name="StopFrequency">1000</Variable></DeviceSettings><Sweep>
+            <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
+            </Sweep></TrqDataRecording>)";
+    };
+    ZReplayProcessor unknown(
+        openRecording(recording(R"(<TimeZone offset="+O1:00">Europe/Berlinn</TimeZone>)")).release(), nullptr, true);
+    EXPECT_EQ(unknown.calibrationNotices(),
+              QStringList("The time zone \"Europe/Berlinn\" that the recording names is not known here, nor is its "
+                          "offset from UTC: its times are read as times of this computer's zone, Asia/Tokyo."));
+    for (const char *known : {R"(<TimeZone offset="+O1:00">Europe/Berlin</TimeZone>)",
+                              R"(<TimeZone offset="+01:00">Europe/Berlinn</TimeZone>)", ""}) {
+        ZReplayProcessor replay(openRecording(recording(known)).release(), nullptr, true);
+        EXPECT_EQ(replay.calibrationNotices(), QStringList()) << known;
+    }
+}
+
 // An older recorder went on in the same file after a change of the antenna, and the table that the head names is
 // installed: it gives the gains of every sweep, and the reader learns that some were measured through others.
 TEST(Replay, SaysWhereSweepsWereRecordedThroughOtherGainsThanTheInstalledTable)

@@ -410,19 +410,28 @@ TEST_P(TdrReaders, TakeSweepTimesForInstantsInTheZoneWhereTheRecordingWasMade)
         EXPECT_EQ(document->recordingStopDate(), QDateTime({2026, 10, 25}, {1, 1}, Qt::UTC));
     }
 
-    // A zone that this computer does not know goes by its offset; a recording without a zone is in local time.
+    // A zone that this computer does not know goes by its offset; a recording without a zone is in local time, and
+    // so is one whose zone and offset are both unknown, which the reader is told of.
     const struct
     {
         const char *zone;
         const char *startText;
         QDateTime start;
+        const char *unread = "";
     } cases[] = {
         {R"(<TimeZone offset="+05:30">Mars/Olympus</TimeZone>)", "2024-03-01T12:00:00.000",
          QDateTime({2024, 3, 1}, {6, 30}, Qt::UTC)},
         {R"(<TimeZone offset="-03:00"/>)", "2024-03-01T12:00:00.000", QDateTime({2024, 3, 1}, {15, 0}, Qt::UTC)},
         {R"(<TimeZone offset="+01:00">Europe/Berlin</TimeZone>)", "2024-07-01T12:00:00.000",
          QDateTime({2024, 7, 1}, {10, 0}, Qt::UTC)},
+        {R"(<TimeZone offset="+O9:00">Europe/Berlin</TimeZone>)", "2024-07-01T12:00:00.000",
+         QDateTime({2024, 7, 1}, {10, 0}, Qt::UTC)},
         {"", "2024-03-01T12:00:00.000", QDateTime({2024, 3, 1}, {12, 0}, Qt::UTC)},
+        {R"(<TimeZone offset="+O9:00">Asia/Tokio</TimeZone>)", "2024-03-01T12:00:00.000",
+         QDateTime({2024, 3, 1}, {12, 0}, Qt::UTC), "Asia/Tokio"},
+        {R"(<TimeZone>Asia/Tokio</TimeZone>)", "2024-03-01T12:00:00.000", QDateTime({2024, 3, 1}, {12, 0}, Qt::UTC),
+         "Asia/Tokio"},
+        {R"(<TimeZone offset="nine"/>)", "2024-03-01T12:00:00.000", QDateTime({2024, 3, 1}, {12, 0}, Qt::UTC), "nine"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.zone);
@@ -432,6 +441,7 @@ TEST_P(TdrReaders, TakeSweepTimesForInstantsInTheZoneWhereTheRecordingWasMade)
         ASSERT_EQ(document->sweepCount(), 1);
         EXPECT_EQ(document->sweepAt(0).startTime(), c.start);
         EXPECT_EQ(document->recordingStartDate(), c.start);
+        EXPECT_EQ(document->unreadTimeZone(), c.unread);
     }
 }
 
