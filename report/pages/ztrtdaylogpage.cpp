@@ -5,6 +5,9 @@
 #include "graphics/views/daylog/zgraphicsdaylogscene.h"
 #include "graphics/views/daylog/zgraphicsdaylogwidget.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 /// Minute, hour and day.
@@ -30,6 +33,7 @@ void ZTrtDaylogPage::reset()
 {
     ZTrtScenePage::reset();
     m_timeFrame = 0;
+    m_frameOfRecording = false;
 }
 
 void ZTrtDaylogPage::setTemplate(const QDomElement &element)
@@ -84,16 +88,31 @@ void ZTrtDaylogPage::setupScene()
     ZTrtScenePage::setupScene();
     m_daylogScene->daylogWidget()->setScrollBarEnabled(false);
 
+    m_frameOfRecording = false;
     if (m_timeFrame > 0) {
         m_daylogScene->setSeconds(m_timeFrame);
     } else if (const auto *replay = qobject_cast<ZReplayProcessor *>(m_daylogScene->processor())) {
-        if (const std::optional<int> seconds = timeFrameFor(replay->playbackDuration()))
+        if (const std::optional<int> seconds = timeFrameFor(replay->playbackDuration())) {
             m_daylogScene->setSeconds(*seconds);
+            m_frameOfRecording = true;
+        }
     }
 }
 
 void ZTrtDaylogPage::prepareSceneRender()
 {
+    // A recording that was never closed, or whose start or stop is no date and time, has no length of its own: the
+    // automatic frame is then that of its sweeps, and so it is where they outlast the recording's own, so that the
+    // log shows every sweep and not the last hour.
+    const QMap<unsigned int, ZMeasurementValue> &points = m_daylogScene->daylogWidget()->dataPoints();
+    if (m_timeFrame <= 0 && !points.isEmpty()) {
+        const qint64 span = qint64(points.lastKey()) - points.firstKey() + 1;
+        if (!m_frameOfRecording || span > m_daylogScene->seconds()) {
+            if (const std::optional<int> seconds =
+                    timeFrameFor(int(std::min<qint64>(span, std::numeric_limits<int>::max()))))
+                m_daylogScene->setSeconds(*seconds);
+        }
+    }
     // Unlike the scene, the widget puts the newest point at the right edge even when the length stays.
     m_daylogScene->daylogWidget()->setSeconds(m_daylogScene->seconds());
     ZTrtScenePage::prepareSceneRender();

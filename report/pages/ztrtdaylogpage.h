@@ -36,4 +36,7 @@ protected slots:
 private:
     ZGraphicsDaylogScene *const m_daylogScene;
     int m_timeFrame = 0; ///< In seconds; automatic unless positive.
+    /// Whether the automatic time frame is known from the recording's own start and stop, which a recording that was
+    /// never closed lacks: it is then that of the sweeps.
+    bool m_frameOfRecording = false;
 };

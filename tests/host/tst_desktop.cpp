@@ -586,6 +586,13 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
               "2 of the 2 sweeps played hold more than one level at one frequency, at 950 MHz, as a file that joins "
               "two ranges holds them at their edge: the highest of them is played there.");
     EXPECT_EQ(replay->trace(ZTrace::Maximum).maximum().value, -30);
+
+    // A clean recording played next is not told of the damage of the one before.
+    const QString clean = writeFile("clean.tdr", recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})}));
+    ASSERT_TRUE(window->useSource(Source::openRecording(clean)));
+    replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString());
 }
 
 TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)

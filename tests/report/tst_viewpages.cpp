@@ -329,6 +329,46 @@ TEST_F(ViewPages, DaylogCoversTheRecordingWithARoundTime)
     EXPECT_EQ(scene<ZGraphicsDaylogScene>()->seconds(), 120);
 }
 
+// A recording that was never closed, as after a crash, has no stop, and one whose start is garbled no start: the log
+// showed the last hour, squeezing a minute into its right edge or leaving out all but the last hour of a longer one.
+TEST_F(ViewPages, DaylogCoversTheSweepsOfARecordingWithoutALengthOfItsOwn)
+{
+    const auto withHead = [](int sweeps, const char *from, const char *to) {
+        QByteArray text = recordingText(QVector<SweepLevels>(sweeps, sweepWith({})).toList());
+        const int start = text.indexOf("<RecordingStarted>");
+        text.replace(start, text.indexOf("</RecordingStarted>") - start, from);
+        const int stop = text.lastIndexOf("<DocumentSettings>");
+        return text.left(stop) + to;
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        int seconds;
+    } cases[] = {
+        {"never closed, a minute", withHead(61, "<RecordingStarted>2024-03-01T12:00:00", ""), 120},
+        {"never closed, 81 minutes", withHead(4861, "<RecordingStarted>2024-03-01T12:00:00", ""), 5400},
+        {"a start that is no time", withHead(61, "<RecordingStarted>2024-03-01T12.OO:00", "</TrqDataRecording>"), 120},
+        // The sweeps outlast a stop that was set too early: the log shows them all.
+        {"a stop too early",
+         withHead(300, "<RecordingStarted>2024-03-01T12:00:00",
+                  "<DocumentSettings><RecordingStopped>2024-03-01T12:00:30</RecordingStopped></DocumentSettings>"
+                  "</TrqDataRecording>"),
+         300},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(load("<trt><daylogpage width='300'/></trt>"));
+        QByteArray text = c.text;
+        auto next = std::make_unique<ZReplayProcessor>(ZTdrDocument::fromXml(&text), nullptr);
+        ASSERT_TRUE(document->processData(next.get()));
+        processor = std::move(next);
+        awaitFinish();
+        render();
+        EXPECT_EQ(scene<ZGraphicsDaylogScene>()->seconds(), c.seconds);
+    }
+}
+
 TEST_F(ViewPages, ChannelPowerShowsTheNamedPlanOrElseThatOfTheProfile)
 {
     const std::pair<const char *, const char *> cases[] = {{"", "Own"}, {"Other", "Other"}, {"Unknown", ""}};
