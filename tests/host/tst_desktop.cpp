@@ -562,10 +562,12 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     replay = window->source()->replay();
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
     EXPECT_EQ(window->statusBar()->currentMessage(),
-              "1 of 4 sweeps lie outside 900–1000 MHz and were left out. " + missing);
+              "1 of 4 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz. "
+                  + missing);
     // The status bar cuts it short where the window is narrow; the position's tip holds each sentence whole.
     EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(),
-              "1 of 4 sweeps lie outside 900–1000 MHz and were left out.\n" + missing);
+              "1 of 4 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz.\n"
+                  + missing);
 
     // So are the sweeps whose time is none.
     QByteArray timeless = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});
@@ -606,7 +608,8 @@ TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)
     ZReplayProcessor *replay = window->source()->replay();
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
 
-    const QString leftOut = "1 of 3 sweeps lie outside 900–1000 MHz and were left out.";
+    const QString leftOut =
+        "1 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz.";
     EXPECT_EQ(window->statusBar()->currentMessage(), leftOut);
     const auto *position = child<QLabel>(window.get(), "replayPositionLabel");
     EXPECT_TRUE(position->isVisible());

@@ -192,6 +192,8 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
     timeless.replace(timeless.indexOf("<StartDate>", timeless.indexOf("<StartDate>") + 1) + 24, 1, "O");
     // The third starts an hour before the second, as after the clock was set back.
     const QByteArray back = QByteArray(whole).replace("12:00:02.000</StartDate>", "11:00:02.000</StartDate>");
+    // A frequency garbled by a digit too many puts every sweep outside the range: the line says where they lie.
+    const QByteArray garbled = QByteArray(whole).replace("950000000; ", "9500000000; ");
     // Each sweep holds 950 MHz twice, as a file that joins two ranges holds their edge: the tone, then the noise.
     const QByteArray doubled = QByteArray(whole).replace("950000000; 960000000; ", "950000000; 950000000; ");
 
@@ -233,13 +235,19 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          0,
          "-30.000",
          "2 of 3",
-         {"1 of 3 sweeps lie outside 900–1000 MHz and were left out."}},
+         {"1 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz."}},
         {"elsewhere",
          withCentreMoved(whole, 0),
          1,
          nullptr,
          nullptr,
-         {"3 of 3 sweeps lie outside 900–1000 MHz and were left out."}},
+         {"3 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz."}},
+        {"garbled",
+         garbled,
+         1,
+         nullptr,
+         nullptr,
+         {"3 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 0.9–9.5 GHz."}},
         {"damaged",
          damaged,
          0,

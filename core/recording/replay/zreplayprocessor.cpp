@@ -158,11 +158,12 @@ QString ZReplayProcessor::leftOutText() const
     const ZFrequency start = cache()->frequency(SV::StartFrequency);
     const ZFrequency stop = cache()->frequency(SV::StopFrequency);
     const ZFrequency::Unit unit = stop.autoUnit();
-    //: %3 is a range such as "2400–2500 MHz".
-    return tr("%1 of %2 sweeps lie outside %3 and were left out.")
+    //: %3 and %4 are ranges such as "2400–2500 MHz".
+    return tr("%1 of %2 sweeps lie outside %3 and were left out: their points lie at %4.")
         .arg(QString::number(d->leftOutCount), QString::number(recordedSweepCount()),
              start.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013)
-                 + stop.formatString(QStringLiteral("%L1 %2"), unit));
+                 + stop.formatString(QStringLiteral("%L1 %2"), unit),
+             spanText(d->leftOutSpan));
 }
 
 QStringList ZReplayProcessor::calibrationNotices() const
@@ -537,6 +538,12 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded,
     // The pipeline would take either for a change of the settings, and drop the sweep that has just been played.
     if (!liesInRange(recorded)) {
         finishWholeSweep();
+        // Where its points lie tells the reader why: the range moved, or a frequency was garbled (9420 for 942).
+        const std::pair<ZFrequency, ZFrequency> span = {recorded.constFirst().frequency,
+                                                        recorded.constLast().frequency};
+        d->leftOutSpan = d->leftOutCount == 0 ? span
+                                              : std::pair(std::min(d->leftOutSpan.first, span.first),
+                                                          std::max(d->leftOutSpan.second, span.second));
         leaveOut(index);
         return;
     }

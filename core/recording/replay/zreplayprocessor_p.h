@@ -38,6 +38,8 @@ public:
 
     std::vector<bool> leftOut; ///< By index: a recorded sweep that lies outside the range.
     int leftOutCount = 0;
+    /// The lowest and the highest frequency of the sweeps left out; good while leftOutCount is above 0.
+    std::pair<ZFrequency, ZFrequency> leftOutSpan;
     std::vector<bool> groupStarts;  ///< By index: a played sweep whose points are not those of the sweep before.
     std::vector<bool> played;       ///< By index: a sweep that has been played.
     bool playedALevel = false;      ///< Whether any sweep played holds a level.
