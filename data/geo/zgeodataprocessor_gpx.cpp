@@ -48,12 +48,14 @@ QDateTime toUtcTime(const QString &text)
     return time.timeSpec() == Qt::LocalTime ? QDateTime::fromString(iso + 'Z', Qt::ISODate) : time.toUTC();
 }
 
-/// None for a point without a position, which on the map would lie at 0°.
+/// None for a point without a position, which on the map would lie at 0°, and for one that no place has, beyond a
+/// pole or the antimeridian.
 std::optional<ZGeoData> readPoint(const QDomElement &point)
 {
     const std::optional<float> latitude = toNumber(point.attribute(QStringLiteral("lat")));
     const std::optional<float> longitude = toNumber(point.attribute(QStringLiteral("lon")));
-    if (!latitude || !longitude)
+    if (!latitude || !longitude || std::abs(*latitude) > float(ZGeoData::MaxLatitude)
+        || std::abs(*longitude) > float(ZGeoData::MaxLongitude))
         return std::nullopt;
 
     ZGeoData fix;

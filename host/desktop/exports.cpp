@@ -173,6 +173,13 @@ void Exports::exportKml(QWidget *window)
     ZGeoDataProcessor geo;
     if (const QString failure = trackPath.isEmpty() ? QString() : loadTrack(geo, trackPath); !failure.isEmpty())
         return Dialogs::showFailure(window, failure);
+    // A track whose every point was passed over, as one written with decimal commas, would leave the map to the
+    // recorded positions without a word.
+    if (!trackPath.isEmpty() && !geo.hasGeoData()) {
+        Dialogs::showFailure(window, tr("The track %1 holds no point with a position that can be read (degrees with a "
+                                        "decimal point): the recorded positions are used.")
+                                         .arg(trackPath));
+    }
 
     // It takes over every recording that has sweeps.
     geo.processTdrData(recording.document.release());

@@ -936,6 +936,19 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     const QString kml = readFile("walk.kml");
     EXPECT_TRUE(kml.contains("48.1173")) << kml.left(2000).toStdString();
     EXPECT_FALSE(kml.contains("98.1173"));
+
+    // A track written with decimal commas holds no point that can be read: the recorded positions are used, and said.
+    const QString commas = writeFile("commas.gpx", R"(<gpx><trk><trkseg><trkpt lat="48,1" lon="11,5">)"
+                                                   "<time>2024-03-01T12:00:00Z</time></trkpt></trkseg></trk></gpx>");
+    user.choosesFile("walk.tdr").choosesFile("commas.gpx").clicks().clicks().choosesFile("walk2.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ASSERT_GE(user.boxes().size(), 2);
+    EXPECT_EQ(user.boxes().at(user.boxes().size() - 2).text,
+              QString("The track %1 holds no point with a position that can be read (degrees with a decimal point): "
+                      "the recorded positions are used.")
+                  .arg(commas));
+    EXPECT_TRUE(readFile("walk2.kml").contains("48.1173"));
 }
 
 TEST_F(Desktop, StartsFileDialogsInAFolderThatExistsWithoutADocumentsFolder)

@@ -49,7 +49,8 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
         + point("12:00:00Z", "48.5", "<ele> 512.5 </ele><name>Gate</name><desc>By the &lt;b&gt;gate</desc>")
         + point("14:00:01+02:00", "48.123456789") + "</trkseg><trkseg>" + point("12:00:02.500", "48.7")
         + point("12:00:03Z", "nan", "<ele>1e300</ele>") + point("12:00:04Z", "48", "<ele>1e300</ele>") + point("", "49")
-        + "</trkseg></trk></gpx>"));
+        + point("12:00:05Z", "98.5")
+        + "<trkpt lat='48' lon='-191.25'><time>2024-03-01T12:00:06Z</time></trkpt></trkseg></trk></gpx>"));
 
     ASSERT_TRUE(processor.fixAt(0) && processor.fixAt(1000) && processor.fixAt(2500) && processor.fixAt(4000));
     const ZGeoData gate = *processor.fixAt(0);
@@ -63,6 +64,8 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
               "<tr><td>Altitude:</td><td>-</td></tr>\n</table>");
     EXPECT_EQ(processor.fixAt(2500)->time.timeSpec(), Qt::UTC);
     EXPECT_EQ(processor.fixAt(3000), nullptr) << "a point without a position, which would lie at 0°";
+    EXPECT_EQ(processor.fixAt(5000), nullptr) << "a point beyond a pole";
+    EXPECT_EQ(processor.fixAt(6000), nullptr) << "a point beyond the antimeridian";
     EXPECT_EQ(processor.fixAt(4000)->elevation, 0);
     EXPECT_EQ(
         (QList<bool>{gate.hasElevation, processor.fixAt(1000)->hasElevation, processor.fixAt(4000)->hasElevation}),
