@@ -56,11 +56,14 @@ ZGeoData fromLoggerForm(ZGeoData record)
 }
 
 /// A logger marks the position of a void fix, or of one before it has any, as not valid. On the map it would lie at 0°,
-/// or where an earlier fix was. A record that comes without flags, as from a recording, counts as valid.
+/// or where an earlier fix was. A record that comes without flags, as from a recording, counts as valid. A position
+/// that no place has, as a sentence garbled on its way gives one, is none either.
 bool hasValidPosition(const ZGeoData &record)
 {
     const bool fromLogger = record.testFlag(ZGeoData::ReceivedFlags, ZGeoData::GpsSource);
-    return !fromLogger || record.testFlag(ZGeoData::ValidFlags, ZGeoData::GpsSource);
+    return (!fromLogger || record.testFlag(ZGeoData::ValidFlags, ZGeoData::GpsSource))
+        && ZGeoData::isNmeaCoordinate(record.latitude, ZGeoData::MaxLatitude)
+        && ZGeoData::isNmeaCoordinate(record.longitude, ZGeoData::MaxLongitude);
 }
 
 /// Each of these calls can run the event loop, and so delete the logger.

@@ -160,7 +160,10 @@ TEST(LoggerImport, PassesOverFixesWhosePositionTheLoggerMarksNotValid)
     // Before it has a fix, a logger sends void sentences: their position would be 0° N, 0° E.
     const QByteArray log = nmeaSentence("GPRMC,115958,V,,,,,,,010324,,,N")
                          + nmeaSentence("GPGGA,115959,,,,,0,00,,,M,,M,,") + southWestSentence(0)
-                         + nmeaSentence("GPRMC,120001,V,3351.000,S,07039.000,W,0.0,0.0,010324,,,N");
+                         + nmeaSentence("GPRMC,120001,V,3351.000,S,07039.000,W,0.0,0.0,010324,,,N")
+                         // Nor is one that no place has, as a sentence garbled on its way gives it.
+                         + nmeaSentence("GPRMC,120002,A,9851.000,S,07039.000,W,0.0,0.0,010324,,,A")
+                         + nmeaSentence("GPRMC,120003,A,3351.000,S,07069.000,W,0.0,0.0,010324,,,A");
     FedGeoProcessor processor;
     const QSignalSpy records(&processor, &ZGeoDataProcessor::nmeaRecordProcessed);
     ASSERT_TRUE(processor.loadStoredNmeaContent(writeFile("log.txt", log), 0));
@@ -169,6 +172,8 @@ TEST(LoggerImport, PassesOverFixesWhosePositionTheLoggerMarksNotValid)
     EXPECT_EQ(processor.fixAt(-1000), nullptr);
     EXPECT_NE(processor.fixAt(0), nullptr);
     EXPECT_EQ(processor.fixAt(1000), nullptr);
+    EXPECT_EQ(processor.fixAt(2000), nullptr);
+    EXPECT_EQ(processor.fixAt(3000), nullptr);
 
     processor.addSweep(makeSweep({-50}, -2));
     EXPECT_EQ(processor.assignWaypoints(1000), 0) << "the sweep at 11:59:58 is not put at 0°";
