@@ -126,6 +126,20 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                     "are played without suppression.")
                                      .arg(mode);
     }
+    // A start or a stop that is no date and time reads as none, and a report's title would say "from  to".
+    const QMap<QString, QString> entries = document.recordingMetadata();
+    if (const QString started = entries.value(Tag::RecordingStarted).trimmed();
+        !started.isEmpty() && !document.recordingStartDate().isValid()) {
+        //: %1 is the text that the recording holds.
+        d->calibrationNotices
+            << tr("The start of the recording \"%1\" is no date and time: it is shown as none.").arg(started);
+    }
+    if (const QString stopped = entries.value(Tag::RecordingStopped).trimmed();
+        !stopped.isEmpty() && !document.recordingStopDate().isValid()) {
+        //: %1 is the text that the recording holds.
+        d->calibrationNotices
+            << tr("The stop of the recording \"%1\" is no date and time: it is shown as none.").arg(stopped);
+    }
     if (const QString zone = document.unreadTimeZone(); !zone.isEmpty()) {
         //: %1 is the zone that the recording names, such as "Asia/Tokio"; %2 the zone of this computer.
         d->calibrationNotices << tr("The time zone \"%1\" that the recording names is not known here, nor is its "

@@ -340,7 +340,7 @@ TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
 
 // A slip in both the name of the zone and its offset read every time as one of the reading computer's zone, hours
 // from the instants of the recording, by which a map finds the positions of a track.
-TEST(Replay, SaysWhenTheTimeZoneOfTheRecordingIsNotKnownHere)
+TEST(Replay, SaysWhenTheTimeZoneOrTheTimesOfTheRecordingAreNotKnownHere)
 {
     const ScopedTimeZone reading("Asia/Tokyo");
     const auto recording = [](const char *zone) {
@@ -356,10 +356,22 @@ TEST(Replay, SaysWhenTheTimeZoneOfTheRecordingIsNotKnownHere)
               QStringList("The time zone \"Europe/Berlinn\" that the recording names is not known here, nor is its "
                           "offset from UTC: its times are read as times of this computer's zone, Asia/Tokyo."));
     for (const char *known : {R"(<TimeZone offset="+O1:00">Europe/Berlin</TimeZone>)",
-                              R"(<TimeZone offset="+01:00">Europe/Berlinn</TimeZone>)", ""}) {
+                              R"(<TimeZone offset="+01:00">Europe/Berlinn</TimeZone>)", "",
+                              "<RecordingStarted>2024-03-01T12:00:00</RecordingStarted>"
+                              "<RecordingStopped>2024-03-01T12:00:09</RecordingStopped>"}) {
         ZReplayProcessor replay(openRecording(recording(known)).release(), nullptr, true);
         EXPECT_EQ(replay.calibrationNotices(), QStringList()) << known;
     }
+
+    // So is a start or a stop that is no date and time, which a report's title shows as none.
+    ZReplayProcessor garbled(openRecording(recording("<RecordingStarted>2024-03-01T12.O0:00</RecordingStarted>"
+                                                     "<RecordingStopped>soon</RecordingStopped>"))
+                                 .release(),
+                             nullptr, true);
+    EXPECT_EQ(garbled.calibrationNotices(),
+              QStringList({"The start of the recording \"2024-03-01T12.O0:00\" is no date and time: it is shown as "
+                           "none.",
+                           "The stop of the recording \"soon\" is no date and time: it is shown as none."}));
 }
 
 // An older recorder went on in the same file after a change of the antenna, and the table that the head names is
