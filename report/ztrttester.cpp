@@ -58,7 +58,8 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
 
     // What the replay has left out is told before the report, which is written only if some sweep was played.
     connect(document, &ZTrtDocument::processingFinished, this, [this, processor, recording, recordingFile] {
-        m_playedNone = processor->leftOutSweepCount() == processor->recordedSweepCount();
+        // Also where every sweep was lost to damage: a report of none would rate nothing and pass for one.
+        m_playedNone = processor->playedSweepCount() == 0;
         for (const QString &notice : {processor->leftOutText(), processor->groupChangeText(), processor->noLevelText(),
                                       processor->missingLevelText(), processor->doubledFrequencyText(),
                                       processor->timelessText(), processor->timeRunningBackText(),

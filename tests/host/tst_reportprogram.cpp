@@ -194,6 +194,10 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
     const QByteArray back = QByteArray(whole).replace("12:00:02.000</StartDate>", "11:00:02.000</StartDate>");
     // A frequency garbled by a digit too many puts every sweep outside the range: the line says where they lie.
     const QByteArray garbled = QByteArray(whole).replace("950000000; ", "9500000000; ");
+    // Every sweep is lost to damage: a list of gains with an item that is no number pairs no level.
+    const QByteArray lost = QByteArray(whole).replace("<Values count='11' unit='0'>",
+                                                      "<AntennaGain count='11'>0; 0; 0; 0; 0; nan; 0; 0; 0; 0; 0; "
+                                                      "</AntennaGain><Values count='11' unit='0'>");
     // Each sweep holds 950 MHz twice, as a file that joins two ranges holds their edge: the tone, then the noise.
     const QByteArray doubled = QByteArray(whole).replace("950000000; 960000000; ", "950000000; 950000000; ");
 
@@ -242,6 +246,12 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          nullptr,
          nullptr,
          {"3 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz."}},
+        {"lost",
+         lost,
+         1,
+         nullptr,
+         nullptr,
+         {"The recording lost.tdr is damaged: 3 sweeps whose levels do not fit their frequencies were left out."}},
         {"garbled",
          garbled,
          1,

@@ -151,6 +151,11 @@ int ZReplayProcessor::leftOutSweepCount() const
     return d->leftOutCount;
 }
 
+int ZReplayProcessor::playedSweepCount() const
+{
+    return markedCount(d->played);
+}
+
 QString ZReplayProcessor::leftOutText() const
 {
     if (d->leftOutCount == 0 || !cache())

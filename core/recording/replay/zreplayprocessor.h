@@ -68,6 +68,9 @@ public:
      * settings, and so has left out; each counted once, however often it is met.
      */
     int leftOutSweepCount() const;
+    /// The recorded sweeps that the playback has played so far, each counted once; those left out, and those that the
+    /// recording lost to damage, are not among them.
+    int playedSweepCount() const;
     /// A sentence for the user on leftOutSweepCount(), with the number of recorded sweeps and the range; empty while
     /// no sweep has been left out.
     QString leftOutText() const;
