@@ -23,6 +23,16 @@ double positionIn(const ZLimitUserdefined::Section &section, const ZFrequency &f
     return std::abs(at - from) / std::abs(to - from);
 }
 
+/// Whether \a frequency lies in \a section, ends included. A section written from its end, whose end lies below its
+/// begin, holds the stretch between them as well: skipped, it would leave that stretch to the level points, or with
+/// none without a limit, without a word. Its values stay at their frequencies, as the interpolation measures from the
+/// begin either way.
+bool contains(const ZLimitUserdefined::Section &section, const ZFrequency &frequency)
+{
+    const auto [lowest, highest] = std::minmax(section.begin, section.end);
+    return lowest <= frequency && frequency <= highest;
+}
+
 double interpolate(const ZLimitUserdefined::Section &section, const ZFrequency &frequency)
 {
     if (section.mode == ZLimitUserdefined::NoInterpolation)
@@ -60,7 +70,7 @@ double ZLimitUserdefined::value(const ZFrequency &frequency) const
     const ZFrequency &clamped = frequency < m_begin ? m_begin : std::min(frequency, m_end);
 
     for (const Section &section : m_sections) {
-        if (section.begin <= clamped && clamped <= section.end)
+        if (contains(section, clamped))
             return interpolate(section, clamped);
     }
     return valueFromLevels(clamped);

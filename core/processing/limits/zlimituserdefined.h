@@ -24,7 +24,7 @@ public:
     };
     Q_ENUM(InterpolationMode)
 
-    /// A stretch of the curve, both ends included.
+    /// A stretch of the curve, both ends included. One whose end lies below its begin holds the stretch between them.
     struct Section
     {
         ZFrequency begin;

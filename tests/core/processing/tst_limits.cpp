@@ -103,6 +103,34 @@ TEST(UserLimit, TheFirstSectionWinsOverLaterOnesAndOverLevels)
     expectCurve(limit, {{10, 1}, {5e6, 10}});
 }
 
+// A section written from its end, as a file typed from a table that falls in frequency holds it, keeps its stretch:
+// skipped, the levels beside it would rate there, and without levels nothing would.
+TEST(UserLimit, ASectionWrittenFromItsEndHoldsTheStretchBetweenItsEnds)
+{
+    const struct
+    {
+        User::InterpolationMode mode;
+        double at900;
+    } cases[] = {{User::NoInterpolation, 10},
+                 {User::LinearInterpolation, 15},
+                 // 20 - 10 * log10(0.9) / log10(0.8)
+                 {User::LogarithmicInterpolation, 15.278}};
+    for (const auto &[mode, at900] : cases) {
+        User backwards("backwards", {}, hz(700e6), hz(1.2e9), ZUnit::VoltPerMetre);
+        backwards.addSection(hz(1e9), hz(800e6), 20, 10, mode);
+        backwards.addLevel(hz(1.2e9), 61, User::NoInterpolation);
+
+        EXPECT_NEAR(backwards.value(hz(900e6)), at900, 1e-3) << mode;
+        const double begin = mode == User::NoInterpolation ? 10 : 20;
+        expectCurve(backwards, {{1e9, begin}, {800e6, 10}, {750e6, 61}, {1.1e9, 61}});
+    }
+
+    // Alone in its limit, it is what the limit rates by.
+    User alone("alone", {}, hz(800e6), hz(1e9), ZUnit::VoltPerMetre);
+    alone.addSection(hz(1e9), hz(800e6), 20, 20, User::LinearInterpolation);
+    expectCurve(alone, {{800e6, 20}, {942e6, 20}, {1e9, 20}});
+}
+
 TEST(UserLimit, StaysFiniteAtZeroHertzAndInASectionWithoutWidth)
 {
     User limit("odd", {}, hz(0), hz(1e6), ZUnit::VoltPerMetre);
