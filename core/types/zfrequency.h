@@ -2,6 +2,7 @@
 
 #include "core/zmarviloxglobal.h"
 
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -117,6 +118,9 @@ public:
     /// The display text of a range, in the unit that suits @p highest: "941.8–942.2 MHz", or "942 MHz" where both ends
     /// are one frequency.
     static QString rangeText(const ZFrequency &lowest, const ZFrequency &highest);
+    /// The display text of some frequencies, in the unit that suits the highest: "942 MHz", "941.8 and 942.2 MHz", or
+    /// "5 frequencies from 941.8 to 942.6 MHz", which no reader takes for every frequency between; empty for none.
+    static QString listText(QList<ZFrequency> frequencies);
 
     ZFrequency &operator+=(const ZFrequency &other);
     ZFrequency &operator-=(const ZFrequency &other);

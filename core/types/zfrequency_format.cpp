@@ -1,5 +1,6 @@
 #include "core/types/zfrequency.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -99,6 +100,28 @@ QString ZFrequency::rangeText(const ZFrequency &lowest, const ZFrequency &highes
     const Unit unit = highest.autoUnit();
     const QString upper = highest.formatString(QStringLiteral("%L1 %2"), unit);
     return lowest == highest ? upper : lowest.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013) + upper;
+}
+
+QString ZFrequency::listText(QList<ZFrequency> frequencies)
+{
+    std::sort(frequencies.begin(), frequencies.end());
+    frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
+    if (frequencies.isEmpty())
+        return {};
+
+    const ZFrequency &highest = frequencies.constLast();
+    const Unit unit = highest.autoUnit();
+    const QString upper = highest.formatString(QStringLiteral("%L1 %2"), unit);
+    if (frequencies.size() == 1)
+        return upper;
+    const QString lower = frequencies.constFirst().formatString(QStringLiteral("%L1"), unit);
+    if (frequencies.size() == 2) {
+        //: Two frequencies: "941.8 and 942.2 MHz".
+        return QCoreApplication::translate("ZFrequency", "%1 and %2").arg(lower, upper);
+    }
+    //: %1 is a number above two: "5 frequencies from 941.8 to 942.6 MHz".
+    return QCoreApplication::translate("ZFrequency", "%1 frequencies from %2 to %3")
+        .arg(QString::number(frequencies.size()), lower, upper);
 }
 
 QString ZFrequency::toString() const

@@ -117,18 +117,16 @@ void ZSweep::fill(float level, int count, const ZFrequency &step, const ZFrequen
         append(ZMeasurementValue(level, ZUnit::Dbm, start + step * i, now));
 }
 
-std::optional<QPair<ZFrequency, ZFrequency>> ZSweep::spanWithoutLevel() const
+QList<ZFrequency> ZSweep::frequenciesWithoutLevel() const
 {
-    std::optional<QPair<ZFrequency, ZFrequency>> span;
+    QList<ZFrequency> frequencies;
     for (const ZMeasurementValue &point : *this) {
-        if (std::isfinite(point.value))
-            continue;
-        if (!span)
-            span = qMakePair(point.frequency, point.frequency);
-        span->first = std::min(span->first, point.frequency);
-        span->second = std::max(span->second, point.frequency);
+        if (!std::isfinite(point.value))
+            frequencies.append(point.frequency);
     }
-    return span;
+    std::sort(frequencies.begin(), frequencies.end());
+    frequencies.erase(std::unique(frequencies.begin(), frequencies.end()), frequencies.end());
+    return frequencies;
 }
 
 void ZSweep::sort()

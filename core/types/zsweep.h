@@ -76,9 +76,9 @@ public:
     ZMeasurementValue maximum() const;
     /// Like maximum(), for the lowest point below the magnitude of the base level.
     ZMeasurementValue minimum() const;
-    /// The lowest and the highest frequency of the points without a level (no number, or infinite), as a damaged
-    /// file holds them; none where every point holds one.
-    std::optional<QPair<ZFrequency, ZFrequency>> spanWithoutLevel() const;
+    /// The frequencies of the points without a level (no number, or infinite), as a damaged file holds them, each
+    /// once, in rising order; none where every point holds one.
+    QList<ZFrequency> frequenciesWithoutLevel() const;
     /// The level at \a frequency, interpolated as stored; 0 outside the sweep. The points must be sorted.
     double valueForFrequency(const ZFrequency &frequency) const;
     /// Whether \a frequency lies from the first to the last point, where valueForFrequency() gives a level of the

@@ -238,11 +238,12 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createStaticTrace()
     }
 
     // Drawn, with a gap where a damaged file holds no level, which the reader learns of.
-    if (const auto span = sweep.spanWithoutLevel()) {
-        //: %2 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+    if (const QList<ZFrequency> lacking = sweep.frequenciesWithoutLevel(); !lacking.isEmpty()) {
+        //: %2 is a frequency such as "942 MHz", two such as "941.8 and 942.2 MHz", or "5 frequencies from 941.8 to
+        //: 942.6 MHz".
         m_unshown = tr("The stored trace \"%1\" holds points without a level (each reads as no number), at %2: it "
                        "shows none there.")
-                        .arg(m_options.source, ZFrequency::rangeText(span->first, span->second));
+                        .arg(m_options.source, ZFrequency::listText(lacking));
     }
     auto trace = std::make_unique<ZSpectrumReferenceTrace>(sweep);
     trace->setText(QFileInfo(m_options.source).completeBaseName());

@@ -45,8 +45,8 @@ void markAt(std::vector<bool> &marks, int index)
 
 /// Of the points of @p sweep, in rising frequency, that share one frequency, as a file that joins two ranges holds them
 /// at their edge, only the one with the highest level is kept, and a level before none: the pipeline would keep the
-/// last, and lose a carrier measured beside a weaker level. Returns the lowest and the highest of those frequencies.
-std::optional<std::pair<ZFrequency, ZFrequency>> keepHighestLevelAtEachFrequency(ZSweep &sweep)
+/// last, and lose a carrier measured beside a weaker level. Returns those frequencies, in rising order.
+QList<ZFrequency> keepHighestLevelAtEachFrequency(ZSweep &sweep)
 {
     const auto sameFrequency = [](const ZMeasurementValue &a, const ZMeasurementValue &b) {
         return a.frequency == b.frequency;
@@ -54,13 +54,13 @@ std::optional<std::pair<ZFrequency, ZFrequency>> keepHighestLevelAtEachFrequency
     // Searched without a copy of the points, which the sweep shares with the recording.
     const auto doubled = std::adjacent_find(sweep.cbegin(), sweep.cend(), sameFrequency);
     if (doubled == sweep.cend())
-        return std::nullopt;
+        return {};
     const auto first = doubled - sweep.cbegin(); // Before begin() copies the points.
     auto point = sweep.begin() + first;
     const auto higher = [](const ZMeasurementValue &a, const ZMeasurementValue &b) {
         return std::isfinite(a.value) && (!std::isfinite(b.value) || a.value > b.value);
     };
-    std::pair<ZFrequency, ZFrequency> span = {point->frequency, point->frequency};
+    QList<ZFrequency> frequencies;
     auto kept = point;
     while (point != sweep.end()) {
         auto best = point;
@@ -70,12 +70,12 @@ std::optional<std::pair<ZFrequency, ZFrequency>> keepHighestLevelAtEachFrequency
                 best = next;
         }
         if (next - point > 1)
-            span.second = point->frequency;
+            frequencies.append(point->frequency);
         *kept++ = *best;
         point = next;
     }
     sweep.erase(kept, sweep.end());
-    return span;
+    return frequencies;
 }
 
 int markedCount(const std::vector<bool> &marks)
@@ -86,6 +86,11 @@ int markedCount(const std::vector<bool> &marks)
 QString spanText(const std::pair<ZFrequency, ZFrequency> &span)
 {
     return ZFrequency::rangeText(span.first, span.second);
+}
+
+QString listText(const std::set<ZFrequency> &frequencies)
+{
+    return ZFrequency::listText(QList<ZFrequency>(frequencies.cbegin(), frequencies.cend()));
 }
 
 bool measuresThreeAxes(const ZMarviloxDevice *device)
@@ -352,7 +357,7 @@ bool ZReplayProcessor::advancePlayback()
     const int index = d->position;
     ZSweep recorded = inRisingFrequency(recordedSweepAt(index));
     // A sweep at zero span, and one of three axes, holds several levels at one frequency as it should.
-    std::optional<std::pair<ZFrequency, ZFrequency>> doubled;
+    QList<ZFrequency> doubled;
     if (!isTimeDomainMode() && !measuresThreeAxes(device()) && !recorded.isEmpty()
         && recorded.constFirst().frequency != recorded.constLast().frequency)
         doubled = keepHighestLevelAtEachFrequency(recorded);
@@ -399,7 +404,7 @@ QString ZReplayProcessor::missingLevelText() const
     //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
     return tr("Points without a level (each reads as no number) lie in %1 of the %2 sweeps played, at %3: nothing was "
               "measured there, so no figure can show a signal there.")
-        .arg(QString::number(count), QString::number(played), spanText(d->lackingSpan));
+        .arg(QString::number(count), QString::number(played), listText(d->lackingFrequencies));
 }
 
 QString ZReplayProcessor::doubledFrequencyText() const
@@ -410,7 +415,7 @@ QString ZReplayProcessor::doubledFrequencyText() const
     //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
     return tr("%1 of the %2 sweeps played hold more than one level at one frequency, at %3, as a file that joins two "
               "ranges holds them at their edge: the highest of them is played there.")
-        .arg(QString::number(count), QString::number(markedCount(d->played)), spanText(d->doubledSpan));
+        .arg(QString::number(count), QString::number(markedCount(d->played)), listText(d->doubledFrequencies));
 }
 
 QString ZReplayProcessor::timeRunningBackText() const
@@ -477,10 +482,8 @@ void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
         }
         if (index < 0)
             continue;
-        if (!std::exchange(lacks, true) && d->lackingLevel.empty())
-            d->lackingSpan = {point.frequency, point.frequency};
-        d->lackingSpan.first = std::min(d->lackingSpan.first, point.frequency);
-        d->lackingSpan.second = std::max(d->lackingSpan.second, point.frequency);
+        lacks = true;
+        d->lackingFrequencies.insert(point.frequency);
     }
     if (lacks)
         markAt(d->lackingLevel, index);
@@ -534,8 +537,7 @@ bool ZReplayProcessor::restartLoop()
     return true;
 }
 
-void ZReplayProcessor::playSweep(int index, const ZSweep &recorded,
-                                 const std::optional<std::pair<ZFrequency, ZFrequency>> &doubled)
+void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<ZFrequency> &doubled)
 {
     playGeoData(recorded.geoData());
     if (recorded.isEmpty())
@@ -562,11 +564,8 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded,
 
     markAt(d->played, index);
     noteLevels(index, recorded);
-    if (doubled && index >= 0) {
-        const auto [lowest, highest] = *doubled;
-        if (d->doubled.empty())
-            d->doubledSpan = {lowest, highest};
-        d->doubledSpan = {std::min(d->doubledSpan.first, lowest), std::max(d->doubledSpan.second, highest)};
+    if (!doubled.isEmpty() && index >= 0) {
+        d->doubledFrequencies.insert(doubled.cbegin(), doubled.cend());
         markAt(d->doubled, index);
     }
     noteRecordedGains(index, recorded);

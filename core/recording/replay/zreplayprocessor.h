@@ -167,9 +167,8 @@ private:
     void settleDevice();
     bool prepareRun(bool loop, int start, int stop);
     bool restartLoop();
-    /// @p doubled holds the lowest and the highest frequency at which @p recorded held more than one level.
-    void playSweep(int index, const ZSweep &recorded,
-                   const std::optional<std::pair<ZFrequency, ZFrequency>> &doubled = std::nullopt);
+    /// @p doubled holds the frequencies at which @p recorded held more than one level.
+    void playSweep(int index, const ZSweep &recorded, const QList<ZFrequency> &doubled = {});
     /// Notes whether the sweep at \a index holds a level, and where it holds points without one.
     void noteLevels(int index, const ZSweep &recorded);
     /// The start and stop with which \a recorded is played.

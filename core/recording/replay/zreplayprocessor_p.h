@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -48,11 +49,9 @@ public:
     std::vector<bool> runningBack;  ///< By index: a played sweep that starts or stops before the one played before.
     QDateTime lastStartTime;        ///< Of the sweep played last in this run, where it had one.
     QDateTime lastStopTime;         ///< Likewise.
-    /// The lowest and the highest frequency of such a point; good while lackingLevel holds one.
-    std::pair<ZFrequency, ZFrequency> lackingSpan;
+    std::set<ZFrequency> lackingFrequencies; ///< Of the points of those sweeps that hold no level.
     std::vector<bool> doubled; ///< By index: a played sweep that held more than one level at one frequency.
-    /// The lowest and the highest frequency of those; good while doubled holds one.
-    std::pair<ZFrequency, ZFrequency> doubledSpan;
+    std::set<ZFrequency> doubledFrequencies; ///< Those frequencies.
     std::vector<bool> otherGains; ///< By index: a played sweep recorded through other gains than the table's.
     /// The first recorded gain of the sweep last compared with the table, and whether that sweep's gains differed.
     /// The gains of a recording change with their list, and so does the first, as a rule.

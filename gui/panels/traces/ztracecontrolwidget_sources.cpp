@@ -48,13 +48,14 @@ ZSpectrumTrace *createReferenceTrace(const ZSweep &sweep, const QString &fileNam
 /// The reference has a gap there, and a trigger made from it watches nothing there.
 QString lackingLevelsText(const ZSweep &sweep, const QString &fileName)
 {
-    const auto span = sweep.spanWithoutLevel();
-    if (!span)
+    const QList<ZFrequency> lacking = sweep.frequenciesWithoutLevel();
+    if (lacking.isEmpty())
         return {};
-    //: %2 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+    //: %2 is a frequency such as "942 MHz", two such as "941.8 and 942.2 MHz", or "5 frequencies from 941.8 to 942.6
+    //: MHz".
     return ZTraceControlWidget::tr("The sweep of '%1' holds points without a level (each reads as no number), at %2: "
                                    "the reference shows none there, and a trigger made from it watches nothing there.")
-        .arg(fileName, ZFrequency::rangeText(span->first, span->second));
+        .arg(fileName, ZFrequency::listText(lacking));
 }
 
 /**

@@ -542,7 +542,8 @@ TEST(Replay, PlaysTheHighestOfTheLevelsAtOneFrequencyAndSaysWhere)
          "-45; -40; -20; -52; -50; -51; ",
          "-40; -45; -20; -50; -52; -51; ",
          {{-50, -20, -40}, {-50, -20, -40}},
-         "2 of the 2 sweeps played hold more than one level at one frequency, at 925–975 MHz, as a file that joins two "
+         "2 of the 2 sweeps played hold more than one level at one frequency, at 925 and 975 MHz, as a file that joins "
+         "two "
          "ranges holds them at their edge: the highest of them is played there."},
         {"each frequency once",
          "925000000; 950000000; 975000000; ",
@@ -611,7 +612,8 @@ TEST(Replay, SaysWhereTheSweepsItPlayedHoldPointsWithoutALevel)
          "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 925 MHz: nothing was "
          "measured there, so no figure can show a signal there."},
         {"a point of each sweep, infinite", recordingAt925And975("", values("inf; -40; "), values("-50; -inf; ")),
-         "Points without a level (each reads as no number) lie in 2 of the 2 sweeps played, at 925–975 MHz: nothing "
+         "Points without a level (each reads as no number) lie in 2 of the 2 sweeps played, at 925 and 975 MHz: "
+         "nothing "
          "was measured there, so no figure can show a signal there."},
         {"an item that is no number", recordingAt925And975("", values("-50; -40; "), values("-50; 4O; ")),
          "Points without a level (each reads as no number) lie in 1 of the 2 sweeps played, at 975 MHz: nothing was "

@@ -139,6 +139,33 @@ TEST(Frequency, DisplaysTheDecimalsItNeeds)
     EXPECT_EQ(frequency.formatString("%1, then", F::MHz, 10, 'f', 3), "  1234.500 then");
 }
 
+// A sentence on where something lies names the frequencies, or their number and their ends: a range would take a
+// measured carrier between two damaged points for one of them.
+TEST(Frequency, NamesSomeFrequenciesWithoutSpanningThoseBetween)
+{
+    const auto list = [](std::initializer_list<const char *> texts) {
+        QList<F> frequencies;
+        for (const char *text : texts)
+            frequencies.append(F(text));
+        return frequencies;
+    };
+    const struct
+    {
+        QList<F> frequencies;
+        const char *text;
+    } cases[] = {
+        {{}, ""},
+        {list({"942.2 MHz"}), "942.2 MHz"},
+        {list({"942.2 MHz", "941.8 MHz", "942.2 MHz"}), "941.8 and 942.2 MHz"},
+        {list({"900 kHz", "2.4 GHz"}), "0.9 and 2400 MHz"},
+        {list({"942.6 MHz", "941.8 MHz", "942 MHz", "941.8 MHz"}), "3 frequencies from 941.8 to 942.6 MHz"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(F::listText(c.frequencies), c.text);
+
+    EXPECT_EQ(F::rangeText(F("941.8 MHz"), F("942.2 MHz")), "941.8–942.2 MHz");
+}
+
 TEST(Frequency, StoresEveryWholeDigit)
 {
     for (const char *text : {"2400000000", "0.5", "1234567.5", "-2.5", "-0.25", "16.000001", "0"}) {
