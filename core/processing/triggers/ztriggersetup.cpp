@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
+
 namespace {
 
 constexpr const char *LabelKey = "label";
@@ -38,16 +40,19 @@ QJsonArray referenceOf(const ZTrigger &trigger)
     return points;
 }
 
+/// JSON holds no number that is not finite, and writes it as null: a point without a level, as a reference from a
+/// damaged file has, reads as one again, rather than as a level of 0, which the trigger would watch for there.
 ZSweep referenceFrom(const QJsonArray &points)
 {
+    const double none = std::numeric_limits<double>::quiet_NaN();
     ZSweep::Points values;
     for (const auto &entry : points) {
         const QJsonArray point = entry.toArray();
         if (point.size() < PointFieldCount)
             continue;
-        values.append(ZMeasurementValue(point.at(PointValue).toDouble(), quint8(point.at(PointUnit).toInt()),
+        values.append(ZMeasurementValue(point.at(PointValue).toDouble(none), quint8(point.at(PointUnit).toInt()),
                                         ZFrequency(qint64(point.at(PointFrequency).toDouble()), ZFrequency::Hz), 0,
-                                        point.at(PointGain).toDouble()));
+                                        point.at(PointGain).toDouble(none)));
     }
     return ZSweep(values);
 }

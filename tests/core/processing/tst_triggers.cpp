@@ -362,6 +362,29 @@ TEST(TriggerSetup, LeavesOutWhatCannotComeBackRight)
         EXPECT_TRUE(ZTriggerSetup::fromText(damaged, {}).isEmpty()) << damaged;
 }
 
+// A reference from a damaged file has points without a level, where its trigger watches nothing. Kept in the session
+// and read at the next start, such a point must not come back as a level of 0 dBm, a threshold far above the noise.
+TEST(TriggerSetup, KeepsAReferencePointWithoutALevelWithoutOne)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const auto mhz = [](int value) { return ZFrequency(value, ZFrequency::MHz); };
+    ZTrigger onReference;
+    onReference.setReference(ZSweep(ZSweep::Points{{-60, ZUnit::Dbm, mhz(940), 0, 2.5},
+                                                   {none, ZUnit::Dbm, mhz(942), 0, none},
+                                                   {-61, ZUnit::Dbm, mhz(944), 0, 2.5}}));
+
+    const QList<ZTrigger> restored = ZTriggerSetup::fromText(ZTriggerSetup::toText({onReference}), {});
+    ASSERT_EQ(restored.size(), 1);
+    const ZSweep &reference = restored[0].reference();
+    ASSERT_EQ(reference.size(), 3);
+    EXPECT_EQ(reference[0].value, -60);
+    EXPECT_EQ(reference[0].antennaGain, 2.5);
+    EXPECT_TRUE(std::isnan(reference[1].value)) << reference[1].value;
+    EXPECT_TRUE(std::isnan(reference[1].antennaGain)) << reference[1].antennaGain;
+    EXPECT_EQ(reference[1].frequency, mhz(942));
+    EXPECT_EQ(reference[2].value, -61);
+}
+
 /// A trigger that knows the value's place in the sweep compares a level in a decibel unit with the threshold converted
 /// into that unit, where that gives the same answer: it must match exactly where converting each value does. The
 /// levels lie at the threshold, a few steps of rounding beside it, at the edges of the margin and far from it, for
