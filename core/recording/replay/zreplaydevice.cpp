@@ -5,8 +5,10 @@
 #include "core/recording/tdr/ztdrformat_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 using namespace ZTdrFormat;
 
@@ -14,6 +16,9 @@ namespace {
 
 constexpr int ChipIndex = 42;
 constexpr float DefaultStopFrequency = 30000.0F; // In the device's unit.
+/// How far, as a part of the span, the centre and span that a recording names may lie from its start and stop.
+constexpr float MaxRangeDisagreement = 0.1F;
+constexpr float RangeRounding = 1e-5F;
 
 } // namespace
 
@@ -43,6 +48,10 @@ void ZReplayDevice::createDevice(const QString &className, const QMap<QString, d
     for (auto it = variables.begin(); it != variables.end(); ++it) {
         if (m_variables.contains(it.key()))
             m_values.insert(m_variables.value(it.key()), float(it.value()));
+    }
+    for (const vid_t vid : {SV::StartFrequency, SV::StopFrequency, SV::CenterFrequency, SV::SpanFrequency}) {
+        if (m_values.contains(vid))
+            m_recordedRange.insert(vid, m_values.value(vid));
     }
     completeRange();
 
@@ -79,17 +88,20 @@ void ZReplayDevice::completeRange()
     }
 }
 
-void ZReplayDevice::completeRangeFrom(const ZSweep &first)
+bool ZReplayDevice::completeRangeFrom(const ZSweep &first)
 {
     if (first.isEmpty())
-        return;
+        return false;
+    const auto [lowest, highest] = std::minmax_element(first.cbegin(), first.cend(), frequencyLessThan);
+    if (lowest->frequency == highest->frequency)
+        return false; // In the time domain, which has no range.
+    if (settleRecordedRange(hzToDevice(lowest->frequency), hzToDevice(highest->frequency)))
+        return true;
+
     const bool hasStart = m_values.contains(SV::StartFrequency);
     const bool hasStop = m_values.contains(SV::StopFrequency);
     if (hasStart && hasStop)
-        return;
-    const auto [lowest, highest] = std::minmax_element(first.cbegin(), first.cend(), frequencyLessThan);
-    if (lowest->frequency == highest->frequency)
-        return; // In the time domain, which has no range.
+        return false;
     if (!hasStart)
         m_values.insert(SV::StartFrequency, hzToDevice(lowest->frequency));
     if (!hasStop)
@@ -97,6 +109,101 @@ void ZReplayDevice::completeRangeFrom(const ZSweep &first)
     m_values.remove(SV::CenterFrequency);
     m_values.remove(SV::SpanFrequency);
     completeRange();
+    return false;
+}
+
+/**
+ * The head names its range twice, by start and stop and by centre and span, as the analyser gave them. A garbled digit
+ * makes one of the two no range (a stop of 96 below a start of 875) or other than the other (a span of 9 beside a
+ * start of 875 and a stop of 965): the sweeps would all lie outside the range and be left out, or be shown in a range
+ * they fill a hundredth of, and the report would give the wrong span. Then the one of the two that holds the sweep
+ * from @p lowest to @p highest, or the nearer to it where both or neither do, holds, and the other is set from it;
+ * where neither is a range, both go, and the sweep gives it. Returns whether a recorded value was set aside so.
+ */
+bool ZReplayDevice::settleRecordedRange(float lowest, float highest)
+{
+    using Range = std::pair<float, float>;
+    const auto recorded = [this](vid_t vid) { return m_recordedRange.value(vid, qQNaN()); };
+    const float start = recorded(SV::StartFrequency);
+    const float stop = recorded(SV::StopFrequency);
+    const float center = recorded(SV::CenterFrequency);
+    const float span = recorded(SV::SpanFrequency);
+    const bool endsAreRange = std::isfinite(start) && std::isfinite(stop) && stop > start;
+    const bool centerIsRange = std::isfinite(center) && std::isfinite(span) && span > 0;
+    const Range byEnds{start, stop};
+    const Range byCenter{center - span / 2, center + span / 2};
+
+    const bool recordsEnds = !std::isnan(start) && !std::isnan(stop);
+    const bool recordsCenter = !std::isnan(center) && !std::isnan(span);
+    if (!recordsEnds && !recordsCenter)
+        return false; // Completed as before, from the one value of each that there is, or from the sweep.
+    if (endsAreRange && centerIsRange) {
+        // Beyond what an analyser's own rounding to its steps can part them by.
+        const float tolerance = MaxRangeDisagreement * std::max(stop - start, span);
+        if (std::abs((start + stop) / 2 - center) <= tolerance && std::abs((stop - start) - span) <= tolerance)
+            return false;
+    } else if ((endsAreRange || !recordsEnds) && (centerIsRange || !recordsCenter)) {
+        return false; // One of the two is a range, and the other was not recorded: as before.
+    }
+
+    // The head holds six digits.
+    const auto holdsSweep = [&](const Range &range) {
+        const float slack = RangeRounding * std::max(std::abs(range.first), std::abs(range.second));
+        return range.first <= lowest + slack && highest <= range.second + slack;
+    };
+    const auto distance = [&](const Range &range) {
+        return std::abs(range.first - lowest) + std::abs(range.second - highest);
+    };
+    const auto better = [&](const Range &a, const Range &b) {
+        return holdsSweep(a) != holdsSweep(b) ? holdsSweep(a) : distance(a) < distance(b);
+    };
+    Range kept{lowest, highest};
+    if (endsAreRange && (!centerIsRange || !better(byCenter, byEnds)))
+        kept = byEnds;
+    else if (centerIsRange)
+        kept = byCenter;
+    m_values.insert(SV::StartFrequency, kept.first);
+    m_values.insert(SV::StopFrequency, kept.second);
+    m_values.insert(SV::CenterFrequency, (kept.first + kept.second) / 2);
+    m_values.insert(SV::SpanFrequency, kept.second - kept.first);
+    return true;
+}
+
+QMap<QString, float> ZReplayDevice::rangeSettings() const
+{
+    QMap<QString, float> settings;
+    for (auto it = m_variables.cbegin(); it != m_variables.cend(); ++it) {
+        const vid_t vid = it.value();
+        if ((vid == SV::StartFrequency || vid == SV::StopFrequency || vid == SV::CenterFrequency
+             || vid == SV::SpanFrequency)
+            && m_values.contains(vid))
+            settings.insert(it.key(), m_values.value(vid));
+    }
+    return settings;
+}
+
+QString ZReplayDevice::recordedRangeText() const
+{
+    QStringList texts;
+    const auto name = [](vid_t vid) {
+        switch (vid) {
+        case SV::StartFrequency:
+            return tr("start");
+        case SV::StopFrequency:
+            return tr("stop");
+        case SV::CenterFrequency:
+            return tr("centre");
+        default:
+            return tr("span");
+        }
+    };
+    for (const vid_t vid : {SV::StartFrequency, SV::StopFrequency, SV::CenterFrequency, SV::SpanFrequency}) {
+        if (m_recordedRange.contains(vid))
+            texts << QStringLiteral("%1 %2 %3")
+                         .arg(name(vid), QString::number(double(m_recordedRange.value(vid))),
+                              QLatin1String(ZFrequency::suffixForUnit(frequencyUnit())));
+    }
+    return texts.join(QStringLiteral(", "));
 }
 
 void ZReplayDevice::lock()

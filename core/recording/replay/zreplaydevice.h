@@ -30,8 +30,14 @@ public:
     void lock();
     /// Where the recording gives neither its start nor its stop frequency, or not both, as their text was no number,
     /// takes them from \a first, the recording's first sweep, and fills in the centre and the span. The views would
-    /// otherwise show another range, where the sweeps are not. Before the device is bound.
-    void completeRangeFrom(const ZSweep &first);
+    /// otherwise show another range, where the sweeps are not. Where the range that it names by start and stop, or
+    /// by centre and span, is none or other than the other, the one nearest to \a first holds, and true is returned.
+    /// Before the device is bound.
+    bool completeRangeFrom(const ZSweep &first);
+    /// The values of the range that the recording names, with their names: "start 875 MHz, stop 96 MHz, …".
+    QString recordedRangeText() const;
+    /// The start, stop, centre and span frequency that the device holds, by their long names.
+    QMap<QString, float> rangeSettings() const;
     bool isLocked() const;
 
     /// See ZTdrDocument::recordingMetadata(); empty without a document.
@@ -81,6 +87,7 @@ public:
 
 private:
     void completeRange();
+    bool settleRecordedRange(float lowest, float highest);
     void createDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
                       const QStringList &information, const ZFrequency &calibratedMaximum);
 
@@ -88,6 +95,7 @@ private:
     ZMarviloxChipInformation m_chip;
     QMap<QString, vid_t> m_variables;
     QMap<vid_t, float> m_values;
+    QMap<vid_t, float> m_recordedRange; ///< The start, stop, centre and span frequency as the recording holds them.
     QStringList m_information;
     QMap<QString, QString> m_metadata;
     ZFrequency m_calibratedMaximum;

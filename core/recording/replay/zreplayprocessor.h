@@ -159,7 +159,8 @@ private slots:
 private:
     explicit ZReplayProcessor(QObject *parent);
 
-    void adoptSettings(const ZTdrDocument &document);
+    /// @p range holds the start, stop, centre and span frequency in place of the recorded ones, where they differ.
+    void adoptSettings(const ZTdrDocument &document, const QMap<QString, float> &range);
     void adoptMissingCalibrations(ZTdrDocument &document);
     bool deliversAntennaGains() const;
     bool firstSweepCarriesAntennaGains(ZTdrDocument &document) const;

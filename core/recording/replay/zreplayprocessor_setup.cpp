@@ -32,7 +32,8 @@ constexpr struct
     {literal("probe"), &ZSweepProcessor::setProbe},
 };
 
-ZProfile *newProfile(const ZTdrDocument &document)
+/// @p range holds the start, stop, centre and span frequency in place of the recorded ones, where those were set aside.
+ZProfile *newProfile(const ZTdrDocument &document, const QMap<QString, float> &range)
 {
     // In whole hertz, which take more than 32 bits above 2.1 GHz. A text that is no whole number gives 0 Hz.
     const auto frequency = [&](QLatin1String key) {
@@ -42,7 +43,7 @@ ZProfile *newProfile(const ZTdrDocument &document)
         new ZProfile(document.profile(), frequency(Setting::StartFrequency), frequency(Setting::StopFrequency));
     const QMap<QString, double> variables = document.variables();
     for (auto it = variables.begin(); it != variables.end(); ++it)
-        profile->updateSetting(it.key(), float(it.value()));
+        profile->updateSetting(it.key(), range.value(it.key(), float(it.value())));
     return profile;
 }
 
@@ -69,10 +70,20 @@ ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool
     document->setReadsAhead(true);
     auto *replayDevice = new ZReplayDevice(document, parent ? parent : this);
     const ZSweep first = document->sweepAt(0);
-    replayDevice->completeRangeFrom(first);
+    const bool rangeSetAside = replayDevice->completeRangeFrom(first);
     setDevice(replayDevice);
-    adoptSettings(*document);
+    adoptSettings(*document, rangeSetAside ? replayDevice->rangeSettings() : QMap<QString, float>());
     adoptMissingCalibrations(*document);
+    if (rangeSetAside) {
+        const ZFrequency start = replayDevice->deviceToHz(replayDevice->getVariable(SV::StartFrequency, 0));
+        const ZFrequency stop = replayDevice->deviceToHz(replayDevice->getVariable(SV::StopFrequency, 0));
+        //: %1 lists the recorded values, such as "start 875 MHz, stop 96 MHz, centre 920 MHz, span 90 MHz"; %2 is a
+        //: range such as "875–965 MHz".
+        d->calibrationNotices << tr("The range that the recording names (%1) is no range, or its start and stop "
+                                    "say another than its centre and span: its sweeps are played in %2, the nearest "
+                                    "to the frequencies of its first sweep.")
+                                     .arg(replayDevice->recordedRangeText(), ZFrequency::rangeText(start, stop));
+    }
 
     if (!first.isEmpty() && !isTimeDomainMode()) {
         undoRounding(*replayDevice, SV::StartFrequency, first.first().frequency);
@@ -96,9 +107,9 @@ ZReplayProcessor::ZReplayProcessor(ZReplayDevice *device, const QMap<QString, ZC
     settleDevice();
 }
 
-void ZReplayProcessor::adoptSettings(const ZTdrDocument &document)
+void ZReplayProcessor::adoptSettings(const ZTdrDocument &document, const QMap<QString, float> &range)
 {
-    ZProfile *recordedProfile = newProfile(document);
+    ZProfile *recordedProfile = newProfile(document, range);
     recordedProfile->setParent(this);
     setProfile(recordedProfile, true);
 

@@ -338,6 +338,71 @@ TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
     }
 }
 
+// A head names its range twice. A digit garbled in one (a stop of 100 for 1000) put every sweep outside the range, so
+// that nothing was played and no report made; one too many showed the sweeps in a hundredth of the picture; a span of
+// 10 for 100 was the span that a report gave. The one of the two nearest to the sweeps holds, and the reader is told.
+TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
+{
+    const struct
+    {
+        const char *name;
+        const char *variables; // Start, stop, centre and span in MHz; "-" where it is not recorded.
+        double start;
+        double stop;
+        double centre;
+        double span;
+        bool told;
+    } cases[] = {
+        {"as recorded", "900 1000 950 100", 900, 1000, 950, 100, false},
+        {"centre and span within the analyser's rounding", "900 1000 950.5 99", 900, 1000, 950.5, 99, false},
+        {"a digit of the stop dropped", "900 100 950 100", 900, 1000, 950, 100, true},
+        {"a digit of the stop added", "900 10000 950 100", 900, 1000, 950, 100, true},
+        {"a digit of the span dropped", "900 1000 950 10", 900, 1000, 950, 100, true},
+        {"a digit of the centre dropped", "900 1000 95 100", 900, 1000, 950, 100, true},
+        {"both hold the sweep: the nearer", "900 1000 950 60", 920, 980, 950, 60, true},
+        {"start and stop swapped, no centre and span", "1000 900 - -", 925, 975, 950, 50, true},
+        {"a span of 0 alone", "- - 950 0", 925, 975, 950, 50, true},
+        {"start and stop alone", "900 1000 - -", 900, 1000, 950, 100, false},
+        {"centre and span alone", "- - 950 100", 900, 1000, 950, 100, false},
+    };
+    const char *names[] = {"StartFrequency", "StopFrequency", "CenterFrequency", "SpanFrequency"};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray variables;
+        const QList<QByteArray> values = QByteArray(c.variables).split(' ');
+        for (int i = 0; i < 4; ++i) {
+            if (values[i] != "-")
+                variables += QByteArray("<Variable name='") + names[i] + "'>" + values[i] + "</Variable>";
+        }
+        const QByteArray xml = "<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>" + variables
+                             + R"(</DeviceSettings><Sweep><Frequencies count="2">925000000; 975000000; </Frequencies>
+            <Values count="2" unit="0">-20; -40; </Values></Sweep></TrqDataRecording>)";
+        for (const bool locked : {true, false}) {
+            ZReplayProcessor replay(openRecording(xml).release(), nullptr, locked);
+            const ZMarviloxVariablesCache &range = *replay.cache();
+            EXPECT_EQ(range.frequency(SV::StartFrequency), ZFrequency(c.start, ZFrequency::MHz)) << locked;
+            EXPECT_EQ(range.frequency(SV::StopFrequency), ZFrequency(c.stop, ZFrequency::MHz)) << locked;
+            EXPECT_EQ(range.frequency(SV::CenterFrequency), ZFrequency(c.centre, ZFrequency::MHz));
+            EXPECT_EQ(range.frequency(SV::SpanFrequency), ZFrequency(c.span, ZFrequency::MHz));
+            EXPECT_EQ(replay.calibrationNotices().size(), c.told ? 1 : 0) << replay.calibrationNotices().join('\n');
+            EXPECT_EQ(replay.processSweeps().size(), 1);
+            EXPECT_EQ(replay.leftOutSweepCount(), 0);
+        }
+    }
+
+    ZReplayProcessor replay(openRecording(R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">100</Variable>
+        <Variable name="CenterFrequency">950</Variable><Variable name="SpanFrequency">100</Variable></DeviceSettings>
+        <Sweep><Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
+        </Sweep></TrqDataRecording>)")
+                                .release(),
+                            nullptr, true);
+    EXPECT_EQ(replay.calibrationNotices(),
+              QStringList("The range that the recording names (start 900 MHz, stop 100 MHz, centre 950 MHz, span 100 "
+                          "MHz) is no range, or its start and stop say another than its centre and span: its sweeps "
+                          "are played in 900\u20131000 MHz, the nearest to the frequencies of its first sweep."));
+}
+
 // A slip in both the name of the zone and its offset read every time as one of the reading computer's zone, hours
 // from the instants of the recording, by which a map finds the positions of a track.
 TEST(Replay, SaysWhenTheTimeZoneOrTheTimesOfTheRecordingAreNotKnownHere)
