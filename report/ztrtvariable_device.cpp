@@ -123,6 +123,9 @@ bool ZTrtVariable::setValueFromDeviceFrequency(const QString &which, ZMarviloxDe
     const NamedVariable *known = findKnown(Frequencies, which, *device);
     if (!known)
         return false;
+    // A garbled bandwidth of a recording is none, rather than 0 Hz; the replay says so.
+    if (!device->cache()->isListedBandwidth(known->vid))
+        return false;
 
     const ZFrequency frequency = device->cache()->frequency(known->vid);
     return setText(m_raw ? frequency.toString() : frequency.formatString());

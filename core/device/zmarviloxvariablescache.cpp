@@ -46,6 +46,18 @@ ZFrequency ZMarviloxVariablesCache::frequency(vid_t vid) const
     }
 }
 
+bool ZMarviloxVariablesCache::isListedBandwidth(vid_t vid) const
+{
+    if (vid != SV::ResolutionBandwidth && vid != SV::VideoBandwidth)
+        return true;
+    if (!device())
+        return false;
+    const int count = int(vid == SV::ResolutionBandwidth ? device()->resolutionBandwidths().size()
+                                                         : device()->videoBandwidths().size());
+    const float position = value(vid);
+    return position >= 0 && position < float(count);
+}
+
 bool ZMarviloxVariablesCache::hasValue(vid_t vid) const
 {
     return m_values.contains(vid);

@@ -28,6 +28,9 @@ public:
     /// value() as a frequency. The two bandwidths are looked up in the device's lists and are 0 Hz
     /// while unknown; any other unknown frequency is negative.
     ZFrequency frequency(vid_t vid) const;
+    /// Whether value() of a bandwidth is a position in the device's list of them, which frequency() looks up; true for
+    /// the other variables. A recording may hold a garbled one (40 for 4), which would read as 0 Hz.
+    bool isListedBandwidth(vid_t vid) const;
 
     /// Whether a value is cached. Never asks the device.
     bool hasValue(vid_t vid) const;

@@ -131,6 +131,21 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                     "played as if it had not been recorded.")
                                      .arg(variable.key(), variable.value());
     }
+    // A garbled bandwidth (40 for 4) lies beyond the analyser's list, and a report would give 0 Hz.
+    const QMap<QString, double> variables = document.variables();
+    for (const auto &[name, bandwidths] :
+         {std::pair{QStringLiteral("ResolutionBandwidth"),
+                    device() ? device()->resolutionBandwidths() : QList<rbwsetup>()},
+          {QStringLiteral("VideoBandwidth"), device() ? device()->videoBandwidths() : QList<rbwsetup>()}}) {
+        const auto recorded = variables.constFind(name);
+        if (recorded == variables.cend() || float(*recorded) == UnknownVariableValue || bandwidths.isEmpty()
+            || (*recorded >= 0 && *recorded < double(bandwidths.size())))
+            continue;
+        //: %1 is the name of an analyser's setting, %2 the number that the recording holds, %3 the last place.
+        d->calibrationNotices << tr("The analyser's setting %1 \"%2\" that the recording holds is no place in its "
+                                    "list of bandwidths, 0 to %3: it is shown as none.")
+                                     .arg(name, QString::number(*recorded), QString::number(bandwidths.size() - 1));
+    }
     if (const QString mode = document.unreadSuppressionMode(); !mode.isEmpty()) {
         //: %1 is the text that the recording holds.
         d->calibrationNotices << tr("The peak suppression \"%1\" that the recording holds is no number: its sweeps "

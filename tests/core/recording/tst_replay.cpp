@@ -338,6 +338,36 @@ TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
     }
 }
 
+// A bandwidth is a place in the analyser's list; a garbled one (40 for 4) read as 0 Hz, which a report's title gave.
+TEST(Replay, SaysWhereARecordedBandwidthIsNoPlaceInTheAnalysersList)
+{
+    const struct
+    {
+        const char *variables;
+        int notices;
+    } cases[] = {
+        {"<Variable name='ResolutionBandwidth'>4</Variable><Variable name='VideoBandwidth'>-1</Variable>", 0},
+        {"<Variable name='ResolutionBandwidth'>40</Variable>", 1},
+        {"<Variable name='ResolutionBandwidth'>-4</Variable><Variable name='VideoBandwidth'>99</Variable>", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.variables);
+        const QByteArray xml = QByteArray("<TrqDataRecording><DeviceSettings><Class>ZHFV4MarviloxDevice</Class>")
+                             + c.variables + R"(</DeviceSettings><Sweep>
+            <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
+            </Sweep></TrqDataRecording>)";
+        ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
+        EXPECT_EQ(replay.calibrationNotices().size(), c.notices) << replay.calibrationNotices().join('\n');
+        if (c.notices == 1) {
+            EXPECT_EQ(replay.calibrationNotices().first(),
+                      "The analyser's setting ResolutionBandwidth \"40\" that the recording holds is no place in its "
+                      "list of bandwidths, 0 to 14: it is shown as none.");
+            EXPECT_FALSE(replay.cache()->isListedBandwidth(SV::ResolutionBandwidth));
+        }
+        EXPECT_EQ(replay.processSweeps().size(), 1);
+    }
+}
+
 // A head names its range twice. A digit garbled in one (a stop of 100 for 1000) put every sweep outside the range, so
 // that nothing was played and no report made; one too many showed the sweeps in a hundredth of the picture; a span of
 // 10 for 100 was the span that a report gave. The one of the two nearest to the sweeps holds, and the reader is told.
