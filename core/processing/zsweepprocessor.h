@@ -133,6 +133,8 @@ public:
     /// Loads the table of the custom peak suppression and, with \a select, switches to SuppressCustomPeaks. False
     /// when the file cannot be read or holds no configuration; see ZPeakSuppressionCustom::reloadFromFile().
     bool setPeakSuppression(const QString &fileName, bool select);
+    /// Whether a table of the custom peak suppression is loaded, without which SuppressCustomPeaks removes nothing.
+    bool hasCustomPeakSuppression() const;
     /// A copy of \a sweep without the spurs that the custom table lists for the device's present settings, whatever
     /// the mode. It is unchanged without a device or a fitting table.
     ZSweep applyPeakSuppressionOnSweep(const ZSweep &sweep) const;

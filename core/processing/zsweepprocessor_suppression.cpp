@@ -25,6 +25,11 @@ bool ZSweepProcessor::setPeakSuppression(const QString &fileName, bool select)
     return true;
 }
 
+bool ZSweepProcessor::hasCustomPeakSuppression() const
+{
+    return !d->corrections.customSuppressor().isEmpty();
+}
+
 ZSweep ZSweepProcessor::applyPeakSuppressionOnSweep(const ZSweep &sweep) const
 {
     if (!device() || d->corrections.customSuppressor().isEmpty())

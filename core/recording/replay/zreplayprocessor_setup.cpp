@@ -147,10 +147,19 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                      .arg(name, QString::number(*recorded), QString::number(bandwidths.size() - 1));
     }
     if (const QString mode = document.unreadSuppressionMode(); !mode.isEmpty()) {
+        bool isNumber = false;
+        mode.trimmed().toInt(&isNumber);
         //: %1 is the text that the recording holds.
-        d->calibrationNotices << tr("The peak suppression \"%1\" that the recording holds is no number: its sweeps "
-                                    "are played without suppression.")
+        d->calibrationNotices << (isNumber ? tr("The peak suppression \"%1\" that the recording holds is none of its "
+                                                "modes, 0 to 4: its sweeps are played without suppression.")
+                                           : tr("The peak suppression \"%1\" that the recording holds is no number: "
+                                                "its sweeps are played without suppression."))
                                      .arg(mode);
+    } else if (peakSuppression() == SuppressCustomPeaks && !hasCustomPeakSuppression() && device()
+               && device()->isDeviceType(MarviloxDeviceType::HF)) {
+        // The recording names the mode, not the table; without one its spurs would be rated as signals.
+        d->calibrationNotices << tr("The recording was made with the custom peak suppression, and no table of it is "
+                                    "installed here: its sweeps are played without suppression, spurs and all.");
     }
     // A start or a stop that is no date and time reads as none, and a report's title would say "from  to".
     const QMap<QString, QString> entries = document.recordingMetadata();

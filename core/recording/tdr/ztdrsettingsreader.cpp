@@ -83,12 +83,14 @@ void ZTdrSettingsReader::readProcessorSettings(const QDomElement &settings)
     const std::optional<double> offset = ZNumberText::toFinite(manual);
     m_content.manualCalibrationOffset = offset.value_or(0.0);
     m_content.unreadManualCalibration = offset || manual.trimmed().isEmpty() ? QString() : manual;
-    // Read as 0, a mode that is no number would switch the suppression of 10 MHz spurs on; it reads as a missing one.
+    // Read as 0, a mode that is no number would switch the suppression of 10 MHz spurs on; it reads as a missing one,
+    // and so does a number that is none of the modes (7), which would switch the low-frequency analyser's on.
     if (const QDomElement mode = settings.firstChildElement(Tag::SuppressionMode); !mode.isNull()) {
         bool isNumber = false;
         const int number = mode.text().trimmed().toInt(&isNumber);
-        m_content.suppressionMode = isNumber ? number : ZTdrContent::NoSuppression;
-        m_content.unreadSuppressionMode = isNumber ? QString() : mode.text();
+        const bool isMode = isNumber && number >= 0 && number <= ZTdrContent::NoSuppression;
+        m_content.suppressionMode = isMode ? number : ZTdrContent::NoSuppression;
+        m_content.unreadSuppressionMode = isMode ? QString() : mode.text();
     }
     for (const QDomElement &calibration : descendants(settings, Tag::CalibrationData))
         m_content.resolveCalibration(calibration.attribute(Attribute::Type), calibration.text());

@@ -7,10 +7,12 @@
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/zsweeprecorder.h"
 #include "core/recording/ztdrrecorderbackend.h"
+#include "core/types/zstoragelocation.h"
 #include "tests/core/recording/recordingfixtures.h"
 #include "tests/support/scripteddevice.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <cmath>
@@ -273,16 +275,42 @@ TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
          {-20, -40},
          {"The manual calibration \"nan\" that the recording holds is no number: its levels are shown without it."}},
     };
+    // Nor is a peak suppression that is no number one of 10 MHz spurs, nor one of no mode, and the custom one removes
+    // nothing without its table, which the recording does not hold: the spurs would be rated as signals.
+    const struct
     {
-        // Nor is a peak suppression that is no number one of 10 MHz spurs.
+        const char *mode;
+        bool withTable;
+        ZSweepProcessor::PeakSuppressionMode played;
+        const char *notice;
+    } modes[] = {
+        {"x", false, ZSweepProcessor::SuppressionDisabled,
+         "The peak suppression \"x\" that the recording holds is no number: its sweeps are played without "
+         "suppression."},
+        {"7", false, ZSweepProcessor::SuppressionDisabled,
+         "The peak suppression \"7\" that the recording holds is none of its modes, 0 to 4: its sweeps are played "
+         "without suppression."},
+        {"3", false, ZSweepProcessor::SuppressCustomPeaks,
+         "The recording was made with the custom peak suppression, and no table of it is installed here: its sweeps "
+         "are played without suppression, spurs and all."},
+        {"3", true, ZSweepProcessor::SuppressCustomPeaks, nullptr},
+        {"0", false, ZSweepProcessor::Suppress10MHzPeaks, nullptr},
+    };
+    for (const auto &m : modes) {
+        SCOPED_TRACE(m.mode);
+        const QString table = ZStorageLocation::dataFilename("peak_suppression.xml", false);
+        const auto removeTable = qScopeGuard([&] { QFile::remove(table); });
+        if (m.withTable) {
+            writeFile(table, R"(<Spurs><DeviceConfig><Resolution frequency="1 MHz">
+                <Suppress frequency="950 MHz" width="2400 kHz"/></Resolution></DeviceConfig></Spurs>)");
+        }
         const QByteArray sweep = "<Values count='2' unit='0'>-20; -40; </Values>";
         QByteArray xml = recordingAt925And975("", sweep, sweep);
-        xml.replace("<SuppressionMode>4</SuppressionMode>", "<SuppressionMode>x</SuppressionMode>");
+        xml.replace("<SuppressionMode>4</SuppressionMode>",
+                    QByteArray("<SuppressionMode>") + m.mode + "</SuppressionMode>");
         const ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
-        EXPECT_EQ(replay.peakSuppression(), ZSweepProcessor::SuppressionDisabled);
-        EXPECT_EQ(replay.calibrationNotices(),
-                  QStringList("The peak suppression \"x\" that the recording holds is no number: its sweeps are played "
-                              "without suppression."));
+        EXPECT_EQ(replay.peakSuppression(), m.played);
+        EXPECT_EQ(replay.calibrationNotices(), m.notice ? QStringList(m.notice) : QStringList());
     }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.manual);

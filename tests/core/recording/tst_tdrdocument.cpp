@@ -527,6 +527,10 @@ TEST_P(TdrReaders, ReadTheSameHeadFromTheSameRecording)
             <DeviceSettings><Class>ZNFMarviloxDevice</Class></DeviceSettings>
             <ProcessorSettings><SuppressionMode>off</SuppressionMode></ProcessorSettings>)"),
          Entries{{"RecordingStarted", ""}, {"RecordingStopped", ""}}, "ZNFMarviloxDevice", "", 4},
+        {"a suppression mode of no mode", recordingOf(R"(
+            <DeviceSettings><Class>ZNFMarviloxDevice</Class></DeviceSettings>
+            <ProcessorSettings><SuppressionMode>7</SuppressionMode></ProcessorSettings>)"),
+         Entries{{"RecordingStarted", ""}, {"RecordingStopped", ""}}, "ZNFMarviloxDevice", "", 4},
         {"a suppression mode with white space", recordingOf(R"(
             <DeviceSettings><Class>ZNFMarviloxDevice</Class></DeviceSettings>
             <ProcessorSettings><SuppressionMode> 2 </SuppressionMode></ProcessorSettings>)"),
@@ -540,7 +544,9 @@ TEST_P(TdrReaders, ReadTheSameHeadFromTheSameRecording)
         EXPECT_EQ(document->settings().value("Class"), c.deviceClass);
         EXPECT_EQ(document->profile(), c.profile);
         EXPECT_EQ(document->suppressionMode(), c.suppressionMode);
-        EXPECT_EQ(document->unreadSuppressionMode(), c.xml.contains(">off<") ? "off" : "");
+        EXPECT_EQ(document->unreadSuppressionMode(), c.xml.contains(">off<")                 ? "off"
+                                                     : c.xml.contains("<SuppressionMode>7<") ? "7"
+                                                                                             : "");
         EXPECT_EQ(headOf(*document), headOf(*readWith(Reader::Whole, c.xml)));
     }
 
