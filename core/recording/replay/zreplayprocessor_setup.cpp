@@ -6,6 +6,7 @@
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/replay/zreplayprocessor_p.h"
 #include "core/recording/tdr/ztdrformat_p.h"
+#include "core/util/znameslip.h"
 
 #include <QTimeZone>
 
@@ -124,6 +125,23 @@ void ZReplayProcessor::adoptSettings(const ZTdrDocument &document, const QMap<QS
 void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
 {
     d->calibrationNotices.clear();
+    // An analyser of no known family has none of the settings of one: its range, bandwidth and sensor are gone.
+    const QString family = document.settings().value(Setting::Class).trimmed();
+    const QStringList families = {DeviceClass::NF, DeviceClass::HF, DeviceClass::HFV4, DeviceClass::V5,
+                                  DeviceClass::Generic};
+    if (!family.isEmpty() && !families.contains(family)) {
+        const QStringList nearest = ZNameSlip::nearest(family, families);
+        //: %1 is the name that the recording holds, such as "ZHFV4MarviloxDevlce"; %2 the nearest known one.
+        d->calibrationNotices << (nearest.size() == 1
+                                      ? tr("The analyser's family \"%1\" that the recording names is not known here; "
+                                           "the nearest is \"%2\". Its sweeps are played as those of an analyser of "
+                                           "no known family, without the settings of its own.")
+                                            .arg(family, nearest.first())
+                                      : tr("The analyser's family \"%1\" that the recording names is not known here: "
+                                           "its sweeps are played as those of an analyser of no known family, without "
+                                           "the settings of its own.")
+                                            .arg(family));
+    }
     const QMap<QString, QString> unread = document.unreadVariables();
     for (auto variable = unread.begin(); variable != unread.end(); ++variable) {
         //: %1 is the name of an analyser's setting, such as "StopFrequency", %2 the text that the recording holds.

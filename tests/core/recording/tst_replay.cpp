@@ -366,6 +366,39 @@ TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
     }
 }
 
+// A family with a slip made the analyser one of no family without a word: its range, bandwidth and sensor were gone,
+// and a report gave another centre and no bandwidth.
+TEST(Replay, SaysWhenTheFamilyOfTheAnalyserIsNotKnownHere)
+{
+    const struct
+    {
+        const char *family;
+        const char *notice;
+    } cases[] = {
+        {"<Class>ZHFV4MarviloxDevlce</Class>",
+         "The analyser's family \"ZHFV4MarviloxDevlce\" that the recording names is not known here; the nearest is "
+         "\"ZHFV4MarviloxDevice\". Its sweeps are played as those of an analyser of no known family, without the "
+         "settings of its own."},
+        {"<Class>Handheld 9</Class>",
+         "The analyser's family \"Handheld 9\" that the recording names is not known here: its sweeps are played as "
+         "those of an analyser of no known family, without the settings of its own."},
+        {"<Class>ZHFV4MarviloxDevice</Class>", nullptr},
+        {"<Class>ZGenericMarviloxDevice</Class>", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.family);
+        const QByteArray xml = QByteArray("<TrqDataRecording><DeviceSettings>") + c.family
+                             + R"(<Variable name="StartFrequency">900</Variable>
+            <Variable name="StopFrequency">1000</Variable></DeviceSettings><Sweep>
+            <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
+            </Sweep></TrqDataRecording>)";
+        ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
+        EXPECT_EQ(replay.calibrationNotices(), c.notice ? QStringList(c.notice) : QStringList());
+        EXPECT_EQ(replay.processSweeps().size(), 1);
+    }
+}
+
 // A bandwidth is a place in the analyser's list; a garbled one (40 for 4) read as 0 Hz, which a report's title gave.
 TEST(Replay, SaysWhereARecordedBandwidthIsNoPlaceInTheAnalysersList)
 {
