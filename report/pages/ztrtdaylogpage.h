@@ -29,6 +29,7 @@ public:
 
 protected:
     void prepareSceneRender() override;
+    void updateExtraContent(QDomElement &div) override;
 
 protected slots:
     void setupScene() override;
@@ -39,4 +40,5 @@ private:
     /// Whether the automatic time frame is known from the recording's own start and stop, which a recording that was
     /// never closed lacks: it is then that of the sweeps.
     bool m_frameOfRecording = false;
+    QString m_frameNotice; ///< Where the sweeps span more than the longest frame.
 };

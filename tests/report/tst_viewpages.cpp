@@ -366,7 +366,25 @@ TEST_F(ViewPages, DaylogCoversTheSweepsOfARecordingWithoutALengthOfItsOwn)
         awaitFinish();
         render();
         EXPECT_EQ(scene<ZGraphicsDaylogScene>()->seconds(), c.seconds);
+        EXPECT_EQ(pageNotices(report.documentElement()), QStringList());
     }
+
+    // A watch of a hundred days, or a year garbled in one sweep, spans more than the longest frame: the log shows the
+    // last 90 days, where it showed the last hour, and says so.
+    QByteArray text = recordingText(QVector<SweepLevels>(3, sweepWith({})).toList());
+    text.replace("<StartDate>2024-03-01T12:00:02.000</StartDate><StopDate>2024-03-01T12:00:03.000</StopDate>",
+                 "<StartDate>2024-06-09T12:00:02.000</StartDate><StopDate>2024-06-09T12:00:03.000</StopDate>");
+    text.replace("<RecordingStopped>2024-03-01T12:00:03.000", "<RecordingStopped>2024-06-09T12:00:03.000");
+    ASSERT_TRUE(load("<trt><daylogpage width='300'/></trt>"));
+    auto next = std::make_unique<ZReplayProcessor>(ZTdrDocument::fromXml(&text), nullptr);
+    ASSERT_TRUE(document->processData(next.get()));
+    processor = std::move(next);
+    awaitFinish();
+    render();
+    EXPECT_EQ(scene<ZGraphicsDaylogScene>()->seconds(), 90 * 24 * 3600);
+    EXPECT_EQ(pageNotices(report.documentElement()),
+              QStringList("The sweeps span 101 days, longer than the longest frame of the day log: it shows their last "
+                          "90 days."));
 }
 
 TEST_F(ViewPages, ChannelPowerShowsTheNamedPlanOrElseThatOfTheProfile)

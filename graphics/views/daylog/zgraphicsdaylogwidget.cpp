@@ -22,6 +22,7 @@ namespace {
 
 constexpr int DefaultSeconds = 3600;
 constexpr int TimeIntervals = 6;
+constexpr int SecondsPerDay = 24 * 60 * 60;
 constexpr int LevelIntervals = 5;
 constexpr int JoinedPointsPerPixel = 2;
 constexpr int ShadeAlpha = 80;
@@ -167,8 +168,12 @@ void ZGraphicsDaylogWidget::setSeconds(int seconds)
 {
     d->seconds = std::max(seconds, 1);
     d->windowEnd = dataPoints().isEmpty() ? 0 : dataPoints().lastKey();
-    d->timeAxis->setDateFormat(QStringLiteral("hh:mm:ss"));
-    d->timeAxis->setDisplayPrecision(std::max(d->seconds / TimeIntervals, 1));
+    // A window of days has its labels a day or hours apart, which the time of day alone leaves all alike.
+    const int labelDistance = std::max(d->seconds / TimeIntervals, 1);
+    d->timeAxis->setDateFormat(d->seconds <= SecondsPerDay      ? QStringLiteral("hh:mm:ss")
+                               : labelDistance >= SecondsPerDay ? QStringLiteral("d MMM")
+                                                                : QStringLiteral("d MMM hh:mm"));
+    d->timeAxis->setDisplayPrecision(labelDistance);
     updateGrid();
 }
 

@@ -4,6 +4,7 @@
 #include "tests/graphics/views/viewfixture.h"
 
 #include <QGraphicsView>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -211,6 +212,38 @@ TEST_F(Daylog, DrawsASpikeOfOneSecondInADayShown)
             log(24 * 3600, -80);
             EXPECT_NEAR(spikeTop(50'000), at(0, 0.1).y(), 2);
         }
+    }
+}
+
+// Labels a day or hours apart all read "00:00:00" by the time of day alone, as a report of a long watch showed them.
+TEST_F(Daylog, DatesItsTimeLabelsInAWindowOfDays)
+{
+    const QRegularExpression clock("^[0-9]{2}:[0-9]{2}:[0-9]{2}$");
+    const struct
+    {
+        int seconds;
+        QRegularExpression label;
+    } cases[] = {
+        {3600, clock},
+        {24 * 3600, clock},
+        {2 * 24 * 3600, QRegularExpression("^[0-9]{1,2} [A-Za-z]{3} [0-9]{2}:[0-9]{2}$")},
+        {30 * 24 * 3600, QRegularExpression("^[0-9]{1,2} [A-Za-z]{3}$")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds);
+        scene.reset();
+        scene.setSeconds(c.seconds);
+        for (int second = 0; second <= c.seconds; second += c.seconds / 100)
+            log(second, -20);
+        QStringList times;
+        for (const QString &label : labels()) {
+            if (label.contains(':') || label.contains(QRegularExpression("[A-Za-z]{3}")))
+                times << label;
+        }
+        times.removeAll("dBm");
+        EXPECT_GE(times.size(), 4) << times.join(", ").toStdString();
+        for (const QString &time : std::as_const(times))
+            EXPECT_TRUE(c.label.match(time).hasMatch()) << time.toStdString();
     }
 }
 
