@@ -8,6 +8,7 @@
 #include "graphics/views/waterfall/zconcurrentlinebuilder_p.h"
 #include "graphics/views/zframes_p.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -46,13 +47,17 @@ struct TimeTick
 /// Labels at round times, \a intervals or fewer over the rows, whose start times run from \a times' first, the
 /// newest, down to its last. A time lies between the two rows that it falls between, so the labels come at even steps
 /// however unevenly the sweeps came; where the times jump by more than a step, the first time after the jump is
-/// labelled. From the oldest row up.
+/// labelled. From the oldest row up. Rows that span more than a day are labelled with their dates, which the time of
+/// day alone, at midnight or noon, leaves alike.
 QVector<TimeTick> roundTimeTicks(const QVector<double> &times, int intervals)
 {
     const double span = times.constFirst() - times.constLast();
     const auto fits = [&](qint64 step) { return double(step) * std::max(intervals, 1) >= span; };
     const qint64 step = *std::find_if(TimeSteps.begin(), TimeSteps.end() - 1, fits);
-    const auto label = [](double time) {
+    const QString dated = step >= SecondsPerDay ? QStringLiteral("d MMM") : QStringLiteral("d MMM hh:mm");
+    const auto label = [&](double time) {
+        if (span > double(SecondsPerDay))
+            return QLocale().toString(QDateTime::fromSecsSinceEpoch(qint64(std::floor(time)), Qt::UTC), dated);
         const qint64 second = (qint64(time) % SecondsPerDay + SecondsPerDay) % SecondsPerDay;
         return QTime(0, 0).addSecs(int(second)).toString(Qt::ISODate);
     };

@@ -17,6 +17,9 @@ using testing::IsEmpty;
 
 namespace {
 
+constexpr int Hour = 3600;
+constexpr int Day = 24 * Hour;
+
 class Waterfall : public ViewFixture<ZGraphicsWaterfallScene>
 {
 protected:
@@ -170,6 +173,34 @@ TEST_F(Waterfall, LabelsRoundTimesAtEvenStepsHoweverUnevenlyTheSweepsCame)
     ASSERT_NE(five, ticks.end());
     const double rowsDown = (1.0 - (*five)->position()) * waterfall.graphRect().height() / waterfall.lineWidth();
     EXPECT_NEAR(rowsDown, 6.8 + 0.5, 1e-6);
+}
+
+// Rows days apart were all labelled "00:00:00", as a report of a long watch showed them, and rows hours apart across
+// days had times that came twice.
+TEST_F(Waterfall, DatesTheLabelsOfRowsThatSpanMoreThanADay)
+{
+    const struct
+    {
+        int step; ///< Between the sweeps, ten of them from noon.
+        QStringList labels;
+    } cases[] = {
+        {2 * Day, {"19 Mar", "17 Mar", "15 Mar", "13 Mar", "11 Mar", "9 Mar", "7 Mar", "5 Mar", "3 Mar"}},
+        {6 * Hour,
+         {"3 Mar 18:00", "3 Mar 12:00", "3 Mar 06:00", "3 Mar 00:00", "2 Mar 18:00", "2 Mar 12:00", "2 Mar 06:00",
+          "2 Mar 00:00", "1 Mar 18:00", "1 Mar 12:00"}},
+        {Hour,
+         {"21:00:00", "20:00:00", "19:00:00", "18:00:00", "17:00:00", "16:00:00", "15:00:00", "14:00:00", "13:00:00",
+          "12:00:00"}},
+    };
+    waterfall.setMaxDisplayLines(10);
+    for (const auto &c : cases) {
+        scene.reset();
+        for (int i = 0; i < 10; ++i)
+            announce(carrier(10 * i, 0), i * c.step);
+        waterfall.forceUpdate();
+        EXPECT_EQ(timeLabels(), c.labels);
+        EXPECT_THAT(misplacedTexts(waterfall), IsEmpty());
+    }
 }
 
 // A report shows the times on the clocks of the recording, which may lie half an hour off those of the computer.
