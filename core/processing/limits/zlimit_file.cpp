@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <memory>
+#include <utility>
 
 using namespace ZLimitFormat;
 
@@ -28,7 +29,8 @@ struct Unread
     QStringList interpolations; ///< Read as if they were missing.
     QString begin;              ///< Read as if it were missing.
     QString end;
-    QString unit; ///< The limit is left out.
+    QString reversed; ///< A begin above the end, as written: the range between the two is read.
+    QString unit;     ///< The limit is left out.
     /// Elements, and sections and levels with an attribute, whose names are slips of those that the file has: they are
     /// left out.
     QStringList names;
@@ -135,9 +137,15 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
     // "measurunit" would rate every level in V/m.
     unread.attribute = attributeSlip(element, LimitAttributes);
 
+    // A begin above the end, as a slip writes it, would leave every frequency outside the range, and nothing rated.
+    ZFrequency begin = wholeHertz(element, Attribute::Begin, 0);
+    ZFrequency end = wholeHertz(element, Attribute::End, DefaultEndHertz);
+    if (end < begin) {
+        unread.reversed = begin.toString();
+        std::swap(begin, end);
+    }
     auto limit = std::make_unique<ZLimitUserdefined>(
-        element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element),
-        wholeHertz(element, Attribute::Begin, 0), wholeHertz(element, Attribute::End, DefaultEndHertz),
+        element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element), begin, end,
         static_cast<int>(unsignedNumber(element, Attribute::Unit, DefaultUnit)), element.attribute(Attribute::Color));
 
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
@@ -201,6 +209,9 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
         listOf(unread.end),
         QT_TR_NOOP("has the end '%1', which is no number of hertz: it ends at 30 GHz, as a limit without an end does."),
         nullptr);
+    tell(listOf(unread.reversed),
+         QT_TR_NOOP("begins at %1 Hz, above its end: it is read from its end up to there, the range between the two."),
+         nullptr);
     tell(
         unread.frequencies,
         QT_TR_NOOP("leaves out the frequency '%1', which is no number of hertz, and its value: its curve runs on from "

@@ -302,6 +302,25 @@ TEST(LimitsFile, ReadsAFrequencyUnitOrInterpolationThatIsNoNumberAsNoneAndSaysSo
     expectCurve(*limits[0], {{0, 1}, {1000, 1}, {1500, 1.5}, {3000, 2}});
     EXPECT_EQ(refused, QStringList(said("L", "leaves out the frequency '-5', which is no number of hertz, and its "
                                              "value: its curve runs on from the points beside it.")));
+
+    // A begin above the end left every frequency outside the range, and nothing was rated: the range between the two
+    // is read, and the reader learns of it.
+    writeFile("limits.xml", R"(<data><limit name="R" begin="1000000000" end="800000000">
+        <section beginFrequency="800000000" endFrequency="1000000000" beginValue="20" endValue="30"/></limit>
+        <limit name="Above" begin="40000000000"><level frequency="35000000000">5</level></limit></data>)");
+    refused.clear();
+    qDeleteAll(std::exchange(limits, {}));
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+    ASSERT_EQ(limits.size(), 2);
+    EXPECT_EQ(limits[0]->begin(), hz(800e6));
+    EXPECT_EQ(limits[0]->end(), hz(1e9));
+    expectCurve(*limits[0], {{700e6, 20}, {900e6, 25}, {1.1e9, 30}});
+    EXPECT_EQ(limits[1]->begin(), hz(30e9));
+    EXPECT_EQ(limits[1]->end(), hz(40e9));
+    EXPECT_EQ(refused, QStringList({said("R", "begins at 1000000000 Hz, above its end: it is read from its end up to "
+                                              "there, the range between the two."),
+                                    said("Above", "begins at 40000000000 Hz, above its end: it is read from its end "
+                                                  "up to there, the range between the two.")}));
 }
 
 // A slip in the name of an element or attribute would read as if it were missing: a point of the curve left out
