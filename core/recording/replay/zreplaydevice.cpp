@@ -123,7 +123,11 @@ bool ZReplayDevice::completeRangeFrom(const ZSweep &first)
 bool ZReplayDevice::settleRecordedRange(float lowest, float highest)
 {
     using Range = std::pair<float, float>;
-    const auto recorded = [this](vid_t vid) { return m_recordedRange.value(vid, qQNaN()); };
+    // An analyser that did not know a value gave UnknownVariableValue, which is no frequency of a range either way.
+    const auto recorded = [this](vid_t vid) {
+        const float value = m_recordedRange.value(vid, qQNaN());
+        return value == UnknownVariableValue ? qQNaN() : value;
+    };
     const float start = recorded(SV::StartFrequency);
     const float stop = recorded(SV::StopFrequency);
     const float center = recorded(SV::CenterFrequency);

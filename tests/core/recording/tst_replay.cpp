@@ -455,6 +455,8 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
         {"a span of 0 alone", "- - 950 0", 925, 975, 950, 50, true},
         {"start and stop alone", "900 1000 - -", 900, 1000, 950, 100, false},
         {"centre and span alone", "- - 950 100", 900, 1000, 950, 100, false},
+        // An analyser that does not know a value gives -1.
+        {"centre and span not known", "900 1000 -1 -1", 900, 1000, -1, -1, false},
     };
     const char *names[] = {"StartFrequency", "StopFrequency", "CenterFrequency", "SpanFrequency"};
     for (const auto &c : cases) {
@@ -473,8 +475,10 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
             const ZMarviloxVariablesCache &range = *replay.cache();
             EXPECT_EQ(range.frequency(SV::StartFrequency), ZFrequency(c.start, ZFrequency::MHz)) << locked;
             EXPECT_EQ(range.frequency(SV::StopFrequency), ZFrequency(c.stop, ZFrequency::MHz)) << locked;
-            EXPECT_EQ(range.frequency(SV::CenterFrequency), ZFrequency(c.centre, ZFrequency::MHz));
-            EXPECT_EQ(range.frequency(SV::SpanFrequency), ZFrequency(c.span, ZFrequency::MHz));
+            if (c.centre >= 0) { // Else as the analyser gave them.
+                EXPECT_EQ(range.frequency(SV::CenterFrequency), ZFrequency(c.centre, ZFrequency::MHz));
+                EXPECT_EQ(range.frequency(SV::SpanFrequency), ZFrequency(c.span, ZFrequency::MHz));
+            }
             EXPECT_EQ(replay.calibrationNotices().size(), c.told ? 1 : 0) << replay.calibrationNotices().join('\n');
             EXPECT_EQ(replay.processSweeps().size(), 1);
             EXPECT_EQ(replay.leftOutSweepCount(), 0);
