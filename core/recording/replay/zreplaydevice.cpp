@@ -27,7 +27,7 @@ ZReplayDevice::ZReplayDevice(const ZTdrDocument *document, QObject *parent)
     , m_metadata(document->recordingMetadata())
 {
     const QMap<QString, QString> settings = document->settings();
-    createDevice(settings.value(Setting::Class), document->variables(),
+    createDevice(settings.value(Setting::Class).trimmed(), document->variables(),
                  settings.value(Setting::Options).toUShort(nullptr, Setting::OptionsBase),
                  document->deviceInformation(),
                  ZFrequency(settings.value(Setting::CalibratedFrequencyMax).toULongLong(), ZFrequency::Hz));

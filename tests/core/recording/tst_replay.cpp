@@ -374,17 +374,21 @@ TEST(Replay, SaysWhenTheFamilyOfTheAnalyserIsNotKnownHere)
     {
         const char *family;
         const char *notice;
+        bool ofItsFamily; ///< With the bandwidths of its family.
     } cases[] = {
         {"<Class>ZHFV4MarviloxDevlce</Class>",
          "The analyser's family \"ZHFV4MarviloxDevlce\" that the recording names is not known here; the nearest is "
          "\"ZHFV4MarviloxDevice\". Its sweeps are played as those of an analyser of no known family, without the "
-         "settings of its own."},
+         "settings of its own.",
+         false},
         {"<Class>Handheld 9</Class>",
          "The analyser's family \"Handheld 9\" that the recording names is not known here: its sweeps are played as "
-         "those of an analyser of no known family, without the settings of its own."},
-        {"<Class>ZHFV4MarviloxDevice</Class>", nullptr},
-        {"<Class>ZGenericMarviloxDevice</Class>", nullptr},
-        {"", nullptr},
+         "those of an analyser of no known family, without the settings of its own.",
+         false},
+        {"<Class>ZHFV4MarviloxDevice</Class>", nullptr, true},
+        {"<Class>\n    ZHFV4MarviloxDevice\n</Class>", nullptr, true},
+        {"<Class>ZGenericMarviloxDevice</Class>", nullptr, false},
+        {"", nullptr, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.family);
@@ -396,6 +400,7 @@ TEST(Replay, SaysWhenTheFamilyOfTheAnalyserIsNotKnownHere)
         ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
         EXPECT_EQ(replay.calibrationNotices(), c.notice ? QStringList(c.notice) : QStringList());
         EXPECT_EQ(replay.processSweeps().size(), 1);
+        EXPECT_EQ(!replay.device()->resolutionBandwidths().isEmpty(), c.ofItsFamily);
     }
 }
 
