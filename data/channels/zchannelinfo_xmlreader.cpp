@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 using namespace ChannelXml;
 
@@ -76,6 +77,19 @@ void collectSlips(const QDomElement &element, const QString &where, QStringList 
             const QString range =
                 label.isEmpty() ? translate("a range without a label") : translate("the range '%1'").arg(label);
             noteNames(child, range, {Attribute::Selectable, Attribute::Label, Attribute::Type});
+            QDomElement begin;
+            QDomElement end;
+            for (const QDomElement &bound : childElements(child)) {
+                if (hasName(bound, Tag::Begin) && begin.isNull())
+                    begin = bound;
+                else if (hasName(bound, Tag::End) && end.isNull())
+                    end = bound;
+            }
+            if (!begin.isNull() && !end.isNull() && readBound(end) < readBound(begin)) {
+                slips << translate("%1 ends at %2, below its begin at %3, and is read from the one up to the other")
+                             .arg(range, ZChannelInfo::frequencyText(readBound(end)),
+                                  ZChannelInfo::frequencyText(readBound(begin)));
+            }
             collectSlips(child, range, slips);
         } else if (hasName(child, Tag::Begin) || hasName(child, Tag::End)) {
             noteFrequency(child.tagName(), child.text(), readBound(child));
@@ -180,6 +194,8 @@ private:
     void readChild(const QDomElement &element);
     void readBegin(const QDomElement &element);
     void readEnd(const QDomElement &element);
+    void orderBounds();
+    ZFrequency parentBound(bool lower) const;
     void readMirror(const QDomElement &element);
     void readDefinition(const QDomElement &element);
     bool isPointOnParentsEdge() const;
@@ -203,6 +219,7 @@ QList<ZChannelInfo *> ZChannelInfo::XmlReader::read() &&
             return m_added;
         readChild(child);
     }
+    orderBounds();
     if (m_outsideParent && !isPointOnParentsEdge())
         return m_added;
 
@@ -239,15 +256,40 @@ void ZChannelInfo::XmlReader::readChild(const QDomElement &element)
 void ZChannelInfo::XmlReader::readBegin(const QDomElement &element)
 {
     m_node->m_begin = readBound(element);
-    if (!m_parent->m_end.isNull() && m_node->m_begin >= m_parent->m_end)
+    if (const ZFrequency high = parentBound(false); !high.isNull() && m_node->m_begin >= high)
         m_outsideParent = true;
 }
 
 void ZChannelInfo::XmlReader::readEnd(const QDomElement &element)
 {
     m_node->m_end = readBound(element);
-    if (!m_parent->m_begin.isNull() && m_node->m_end <= m_parent->m_begin)
+    if (const ZFrequency low = parentBound(true); !low.isNull() && m_node->m_end <= low)
         m_outsideParent = true;
+}
+
+/// The parent's lower or upper bound. A range written from its end, whose end lies below its begin, is the range
+/// between the two, and the ranges nested in it lie within that; it is put in order once it has been read.
+ZFrequency ZChannelInfo::XmlReader::parentBound(bool lower) const
+{
+    const ZFrequency &begin = m_parent->m_begin;
+    const ZFrequency &end = m_parent->m_end;
+    if (begin.isNull() || end.isNull())
+        return lower ? begin : end;
+    return lower ? std::min(begin, end) : std::max(begin, end);
+}
+
+/// As written, a range whose end lies below its begin would have no place, and its label would be gone. The profile's
+/// message tells of it.
+void ZChannelInfo::XmlReader::orderBounds()
+{
+    ZFrequency &begin = m_node->m_begin;
+    ZFrequency &end = m_node->m_end;
+    if (begin.isNull() || end.isNull() || !(end < begin))
+        return;
+    std::swap(begin, end);
+    const ZFrequency low = parentBound(true);
+    const ZFrequency high = parentBound(false);
+    m_outsideParent = (!high.isNull() && begin >= high) || (!low.isNull() && end <= low);
 }
 
 /// A range that only touches its parent lies outside it, but a single frequency at the edge is inside.

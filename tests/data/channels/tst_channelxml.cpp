@@ -46,6 +46,12 @@ TEST(ChannelXml, ReadsAndExpands)
          "<range label='A'><begin>1</begin><end>2</end><Begin>10</Begin><END>20</END><Channels start='12 MHz'/>"
          "<mirror>100 MHz</mirror><Mirror mode='Relative'>50 MHz</Mirror></range>",
          "A 110-120 (1 112-117), A 50-60 (1 52-57), A 10-20 (1 12-17)"},
+        // Written from its end, a range had no place, and its label and the ranges in it were gone.
+        {"a range written from its end",
+         "<range label='A'><begin>20</begin><end>10</end><range label='B'><begin>12</begin><end>11</end></range>"
+         "<range label='C'><begin>25</begin><end>15</end></range><range label='D'><begin>9</begin><end>5</end>"
+         "</range></range>",
+         "A 10-20 (B 11-12, C 15-25)"},
         {"the mirror of a dropped range",
          "<range label='A'><begin>100</begin><end>200</end>"
          "<range label='B'><begin>10</begin><end>20</end><mirror>100 MHz</mirror></range></range>",

@@ -292,7 +292,7 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
     const QString misnamed = QFileInfo(writeFile("own/misnamed.profile", R"(<profile id='misnamed'><overlaydata>
             <Range lable='Uplink'><begin>880</begin><end>915</end><channels strat='880 MHz' cout='35' color='red'/>
             <rnage><begin>890</begin></rnage><note/></Range><range label='Down'><Begin>925</Begin></range>
-            </overlaydata></profile>)"))
+            <Range label='Back'><begin>960</begin><end>925 MHz</end></Range></overlaydata></profile>)"))
                                  .absoluteFilePath();
     ASSERT_TRUE(registry->addProfileFile(misnamed, ZProfile::UserProfile));
     EXPECT_EQ(takeErrors(),
@@ -302,7 +302,8 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
                             "channels of a range without a label is none that it reads and is left out; the nearest "
                             "is 'count'; the attribute 'strat' of the channels of a range without a label is none that "
                             "it reads and is left out; the nearest is 'start'; the element <rnage> of a range without "
-                            "a label is none that it reads and is left out; the nearest is <Range>."));
+                            "a label is none that it reads and is left out; the nearest is <Range>; the range 'Back' "
+                            "ends at 925 MHz, below its begin at 960 MHz, and is read from the one up to the other."));
 
     ASSERT_TRUE(
         registry->addProfileFile(writeFile("own/plain.profile", profileXml("plain", "Plain",
