@@ -174,8 +174,11 @@ public:
     /// Adds the rows of an EFIS CSV export that are valid today to @p parent, as providers, and fits the parent's range
     /// to them. Returns false and changes nothing if there is no such row. A side of a range that is no plain frequency
     /// (ZFrequency::isPlainText(), "88O MHz", "tbd") is read as well as it can be; @p unread, if given, receives for
-    /// each "label: text, read as frequency".
-    static bool fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread = nullptr);
+    /// each "label: text, read as frequency". A row whose last day of validity is written but is no date
+    /// ("2027-13-01", "31.12.2027") is left out, as one without a last day; @p undated, if given, receives for each
+    /// "label: text", also where nothing else is added.
+    static bool fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread = nullptr,
+                            QStringList *undated = nullptr);
 
     static QString mapTypeToString(int type);
     /// The form of frequencies in plans, the same in every locale: "2400 MHz".

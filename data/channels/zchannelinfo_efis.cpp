@@ -113,7 +113,15 @@ EfisEntry makeEntry(const QList<QByteArray> &fields, EfisEntry::Direction direct
     return entry;
 }
 
-QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread)
+/// Whether the row's last day is written but is no date: such a row is left out as one without a last day, but its
+/// reader learns of it, as it would otherwise take the provider for one whose validity has ended.
+bool hasUnreadLastDay(const QList<QByteArray> &fields)
+{
+    const QString lastDay = QString::fromLatin1(fields.at(LastDayField)).trimmed();
+    return !lastDay.isEmpty() && !QDate::fromString(lastDay, QStringLiteral("yyyy-MM-dd")).isValid();
+}
+
+QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread, QStringList *undated)
 {
     const QDate today = QDate::currentDate();
     QVector<EfisEntry> entries;
@@ -123,10 +131,18 @@ QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread)
             break; // A read error leaves the bytes available for ever.
 
         const QList<QByteArray> fields = parseEfisLine(line);
-        if (fields.size() < MinFieldCount || !isValidOn(today, fields))
+        if (fields.size() < MinFieldCount)
+            continue;
+        // The head of the list, and other lines that are no row, name no pair.
+        const QByteArray paired = fields.at(PairedField).toLower();
+        if ((paired == "yes" || paired == "no") && hasUnreadLastDay(fields)) {
+            undated->append(QStringLiteral("%1: %2").arg(QString::fromUtf8(fields.at(LabelField)),
+                                                         QString::fromLatin1(fields.at(LastDayField))));
+            continue;
+        }
+        if (!isValidOn(today, fields))
             continue;
 
-        const QByteArray paired = fields.at(PairedField).toLower();
         if (paired == "yes")
             entries << makeEntry(fields, EfisEntry::Uplink, unread) << makeEntry(fields, EfisEntry::Downlink, unread);
         else if (paired == "no")
@@ -157,7 +173,7 @@ ZChannelInfo *groupFor(const EfisEntry &entry, ZChannelInfo *current, ZChannelIn
 
 } // namespace
 
-bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread)
+bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread, QStringList *undated)
 {
     if (!device || !device->isReadable()) {
         qCDebug(lcData, "io is not readable");
@@ -167,7 +183,10 @@ bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringL
         return false;
 
     QStringList unreadHere;
-    QVector<EfisEntry> entries = readEntries(device, &unreadHere);
+    QStringList undatedHere;
+    QVector<EfisEntry> entries = readEntries(device, &unreadHere, &undatedHere);
+    if (undated)
+        *undated += undatedHere;
     if (entries.isEmpty()) {
         qCDebug(lcData, "entries list is empty");
         return false;

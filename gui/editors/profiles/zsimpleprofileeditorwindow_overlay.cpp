@@ -34,26 +34,43 @@ std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
     auto list = std::make_unique<ZChannelInfo>(nullptr, ZChannelInfo::Generic, ZFrequency(), ZFrequency(),
                                                QStringLiteral("EFIS data"), true);
     QStringList unread;
-    if (ZChannelInfo::fromEfisCSV(&file, list.get(), &unread)) {
-        // A range read from "88O MHz" or "tbd" would be taken for the one meant.
-        if (!unread.isEmpty()) {
-            const QString text =
-                unread.size() == 1
-                    ? ZSimpleProfileEditorWindow::tr("A frequency of the EFIS list is no plain frequency and is read "
-                                                     "as well as it can be: %1")
-                          .arg(unread.first())
-                    : ZSimpleProfileEditorWindow::tr("%1 frequencies of the EFIS list are no plain frequency and are "
-                                                     "read as well as they can be, the first: %2")
-                          .arg(QString::number(unread.size()), unread.first());
-            QMessageBox box(QMessageBox::Warning, ZSimpleProfileEditorWindow::tr("EFIS Import"), text, QMessageBox::Ok);
+    QStringList undated;
+    const bool read = ZChannelInfo::fromEfisCSV(&file, list.get(), &unread, &undated);
+    // A range read from "88O MHz" or "tbd" would be taken for the one meant, and a provider whose last day is garbled
+    // for one that is no longer valid.
+    QStringList texts;
+    if (!unread.isEmpty()) {
+        texts << (unread.size() == 1
+                      ? ZSimpleProfileEditorWindow::tr("A frequency of the EFIS list is no plain frequency and is read "
+                                                       "as well as it can be: %1")
+                            .arg(unread.first())
+                      : ZSimpleProfileEditorWindow::tr("%1 frequencies of the EFIS list are no plain frequency and "
+                                                       "are read as well as they can be, the first: %2")
+                            .arg(QString::number(unread.size()), unread.first()));
+    }
+    if (!undated.isEmpty()) {
+        texts << (undated.size() == 1
+                      ? ZSimpleProfileEditorWindow::tr("A row of the EFIS list has a last day of validity that is no "
+                                                       "date (yyyy-MM-dd), and is left out: %1")
+                            .arg(undated.first())
+                      : ZSimpleProfileEditorWindow::tr("%1 rows of the EFIS list have a last day of validity that is "
+                                                       "no date (yyyy-MM-dd), and are left out, the first: %2")
+                            .arg(QString::number(undated.size()), undated.first()));
+    }
+    if (read) {
+        if (!texts.isEmpty()) {
+            QMessageBox box(QMessageBox::Warning, ZSimpleProfileEditorWindow::tr("EFIS Import"),
+                            texts.join(QLatin1Char('\n')), QMessageBox::Ok);
             box.setInformativeText(fileName);
             box.exec();
         }
         return list;
     }
 
-    QMessageBox box(QMessageBox::Warning, ZSimpleProfileEditorWindow::tr("Parse Error"),
-                    ZSimpleProfileEditorWindow::tr("Could not parse EFIS export"), QMessageBox::Ok);
+    QMessageBox box(
+        QMessageBox::Warning, ZSimpleProfileEditorWindow::tr("Parse Error"),
+        (QStringList(ZSimpleProfileEditorWindow::tr("Could not parse EFIS export")) + texts).join(QLatin1Char('\n')),
+        QMessageBox::Ok);
     box.setInformativeText(fileName);
     box.exec();
     return nullptr;

@@ -77,6 +77,35 @@ TEST(EfisImport, GroupsTheValidRowsAndKeepsThemThroughXml)
     EXPECT_TRUE(reloaded == root);
 }
 
+// A last day with a slip was taken for one that has passed: the provider was gone without a word.
+TEST(EfisImport, SaysWhichRowsItLeavesOutForALastDayThatIsNoDate)
+{
+    const QByteArray list =
+        row("Duplex;Downlink;Uplink;;Holder", "Valid from;Valid to")
+        + row("no;1 - 2;;;Garbled", "2001-01-01;2999-13-31") + row("yes;3 - 4;5 - 6;;Dotted", "01.01.2001;31.12.2999")
+        + row("no;7 - 8;;;Endless", "2001-01-01;") + row("no;9 - 10;;;First garbled", "2OO1-01-01;2999-12-31");
+    ZChannelInfo root;
+    QStringList unread;
+    QStringList undated;
+    QBuffer buffer;
+    buffer.setData(list);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(ZChannelInfo::fromEfisCSV(&buffer, &root, &unread, &undated));
+    EXPECT_EQ(undated, QStringList({"Garbled: 2999-13-31", "Dotted: 31.12.2999"}));
+    EXPECT_EQ(unread, QStringList());
+    // A first day that is no date stands for none, as before.
+    EXPECT_EQ(outline(root), "First garbled 9-10");
+
+    // Told also where no row is left.
+    QBuffer only;
+    only.setData(row("no;1 - 2;;;Garbled", "2001-01-01;2999-13-31"));
+    only.open(QIODevice::ReadOnly);
+    undated.clear();
+    ZChannelInfo none;
+    EXPECT_FALSE(ZChannelInfo::fromEfisCSV(&only, &none, nullptr, &undated));
+    EXPECT_EQ(undated, QStringList("Garbled: 2999-13-31"));
+}
+
 TEST(EfisImport, ChangesNothingWithoutAUsableRow)
 {
     const LogCapture log;

@@ -633,4 +633,15 @@ TEST_F(ProfileEditor, AnEfisListShowsInThePreview)
               "A frequency of the EFIS list is no plain frequency and is read as well as it can be: Slip: 92O, read as "
               "0 Hz");
     EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Slip))");
+
+    // So is a row left out for a last day that is no date, which would pass for one whose validity has ended.
+    user.clicks(QMessageBox::Yes)
+        .choosesFile(writeFile("undated.csv", "no;920 - 940;;;Kept;2001-01-01;2999-12-31;;;\n"
+                                              "no;950 - 960;;;Undated;2001-01-01;2999-12-3l;;;\n"))
+        .clicks();
+    press("buttonImportEFIS");
+    ASSERT_FALSE(user.boxes().isEmpty());
+    EXPECT_EQ(user.boxes().last().text, "A row of the EFIS list has a last day of validity that is no date "
+                                        "(yyyy-MM-dd), and is left out: Undated: 2999-12-3l");
+    EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Kept))");
 }
