@@ -362,7 +362,7 @@ TEST(TriggerSetup, LeavesOutWhatCannotComeBackRight)
         EXPECT_TRUE(ZTriggerSetup::fromText(damaged, {}).isEmpty()) << damaged;
 }
 
-// A reference from a damaged file has points without a level, where its trigger watches nothing. Kept in the session
+// A reference from a damaged file has points without a level, where its trigger watches nothing. Kept with the view
 // and read at the next start, such a point must not come back as a level of 0 dBm, a threshold far above the noise.
 TEST(TriggerSetup, KeepsAReferencePointWithoutALevelWithoutOne)
 {
