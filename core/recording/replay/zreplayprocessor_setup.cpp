@@ -81,8 +81,8 @@ ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool
         //: %1 lists the recorded values, such as "start 875 MHz, stop 96 MHz, centre 920 MHz, span 90 MHz"; %2 is a
         //: range such as "875–965 MHz".
         d->calibrationNotices << tr("The range that the recording names (%1) is no range, or its start and stop "
-                                    "say another than its centre and span: its sweeps are played in %2, the nearest "
-                                    "to the frequencies of its first sweep.")
+                                    "name another range than its centre and span do: its sweeps are played in %2, "
+                                    "the range nearest to the frequencies of its first sweep.")
                                      .arg(replayDevice->recordedRangeText(), ZFrequency::rangeText(start, stop));
     }
 

@@ -499,8 +499,9 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
                             nullptr, true);
     EXPECT_EQ(replay.calibrationNotices(),
               QStringList("The range that the recording names (start 900 MHz, stop 100 MHz, centre 950 MHz, span 100 "
-                          "MHz) is no range, or its start and stop say another than its centre and span: its sweeps "
-                          "are played in 900\u20131000 MHz, the nearest to the frequencies of its first sweep."));
+                          "MHz) is no range, or its start and stop name another range than its centre and span do: "
+                          "its sweeps are played in 900\u20131000 MHz, the range nearest to the frequencies of its "
+                          "first sweep."));
 }
 
 // A slip in both the name of the zone and its offset read every time as one of the reading computer's zone, hours
