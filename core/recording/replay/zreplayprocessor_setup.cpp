@@ -145,9 +145,13 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
     const QMap<QString, QString> unread = document.unreadVariables();
     for (auto variable = unread.begin(); variable != unread.end(); ++variable) {
         //: %1 is the name of an analyser's setting, such as "StopFrequency", %2 the text that the recording holds.
-        d->calibrationNotices << tr("The analyser's setting %1 \"%2\" that the recording holds is no number: it is "
-                                    "played as if it had not been recorded.")
-                                     .arg(variable.key(), variable.value());
+        d->calibrationNotices << (variable.value().trimmed().isEmpty()
+                                      ? tr("The analyser's setting %1 that the recording holds is empty: it is played "
+                                           "as if it had not been recorded.")
+                                            .arg(variable.key())
+                                      : tr("The analyser's setting %1 \"%2\" that the recording holds is no number: "
+                                           "it is played as if it had not been recorded.")
+                                            .arg(variable.key(), variable.value()));
     }
     // A garbled bandwidth (40 for 4) lies beyond the analyser's list, and a report would give 0 Hz.
     const QMap<QString, double> variables = document.variables();

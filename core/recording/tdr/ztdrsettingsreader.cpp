@@ -62,12 +62,12 @@ void ZTdrSettingsReader::readDeviceSettings(const QDomElement &settings)
     }
 }
 
-// A slip such as "1OOO" for a stop frequency would read as 0 and set the replay's range to nothing. The variable is
-// left out, as if it had not been recorded. An empty one reads as 0, as it always did.
+// A slip such as "1OOO" for a stop frequency would read as 0 and set the replay's range to nothing, and so would an
+// empty one; a "nan" would be a centre of 0 Hz in a report. The variable is left out, as if it had not been recorded.
 void ZTdrSettingsReader::readVariable(const QString &name, const QString &text)
 {
-    if (const std::optional<double> value = ZNumberText::toDouble(text); value || text.trimmed().isEmpty()) {
-        m_content.variables.insert(name, value.value_or(0.0));
+    if (const std::optional<double> value = ZNumberText::toFinite(text)) {
+        m_content.variables.insert(name, *value);
         m_content.unreadVariables.remove(name);
     } else {
         m_content.variables.remove(name);

@@ -327,20 +327,26 @@ TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
     }
 }
 
-// A stop frequency of "1OOO" read as 0 would put every sweep outside the range, and no report would be made.
+// A stop frequency of "1OOO" read as 0 would put every sweep outside the range, and no report would be made; an empty
+// bandwidth read as 0 was the first of the list, 50 MHz, and a "nan" centre a centre of 0 Hz.
 TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
 {
     const QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
         <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1OOO</Variable>
         <Variable name="StopFrequency">1000</Variable><Variable name="CenterFrequency">95O</Variable>
-        <Variable name="SpanFrequency"></Variable></DeviceSettings><Sweep>
+        <Variable name="SpanFrequency"></Variable><Variable name="ResolutionBandwidth"> </Variable>
+        <Variable name="SweepTime">nan</Variable><Variable name="VideoBandwidth">-inf</Variable>
+        </DeviceSettings><Sweep>
         <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
         </Sweep></TrqDataRecording>)";
     const std::unique_ptr<ZTdrDocument> document = openRecording(xml);
-    // The last of two wins, as before; an empty one is 0, as before.
-    EXPECT_EQ(document->variables(),
-              (QMap<QString, double>{{"StartFrequency", 900}, {"StopFrequency", 1000}, {"SpanFrequency", 0}}));
-    EXPECT_EQ(document->unreadVariables(), (QMap<QString, QString>{{"CenterFrequency", "95O"}}));
+    // The last of two wins, as before.
+    EXPECT_EQ(document->variables(), (QMap<QString, double>{{"StartFrequency", 900}, {"StopFrequency", 1000}}));
+    EXPECT_EQ(document->unreadVariables(), (QMap<QString, QString>{{"CenterFrequency", "95O"},
+                                                                   {"ResolutionBandwidth", ""},
+                                                                   {"SpanFrequency", ""},
+                                                                   {"SweepTime", "nan"},
+                                                                   {"VideoBandwidth", "-inf"}}));
 
     const QByteArray cut = QByteArray(xml).replace("<Variable name=\"StopFrequency\">1000</Variable>", "");
     ZReplayProcessor replay(openRecording(cut).release(), nullptr, true);
@@ -348,7 +354,15 @@ TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
         replay.calibrationNotices(),
         QStringList({"The analyser's setting CenterFrequency \"95O\" that the recording holds is no number: it is "
                      "played as if it had not been recorded.",
+                     "The analyser's setting ResolutionBandwidth that the recording holds is empty: it is played as if "
+                     "it had not been recorded.",
+                     "The analyser's setting SpanFrequency that the recording holds is empty: it is played as if it "
+                     "had not been recorded.",
                      "The analyser's setting StopFrequency \"1OOO\" that the recording holds is no number: it is "
+                     "played as if it had not been recorded.",
+                     "The analyser's setting SweepTime \"nan\" that the recording holds is no number: it is played "
+                     "as if it had not been recorded.",
+                     "The analyser's setting VideoBandwidth \"-inf\" that the recording holds is no number: it is "
                      "played as if it had not been recorded."}));
     EXPECT_EQ(replay.processSweeps().size(), 1);
     EXPECT_EQ(replay.leftOutSweepCount(), 0);
@@ -460,6 +474,9 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
         {"a span of 0 alone", "- - 950 0", 925, 975, 950, 50, true},
         {"start and stop alone", "900 1000 - -", 900, 1000, 950, 100, false},
         {"centre and span alone", "- - 950 100", 900, 1000, 950, 100, false},
+        // Told as a setting that is no number: a report gave a centre of 0 Hz, or none at all.
+        {"a centre that is no number", "900 1000 nan 100", 900, 1000, 950, 100, true},
+        {"a stop that is no number", "900 nan 950 100", 900, 1000, 950, 100, true},
         // An analyser that does not know a value gives -1.
         {"centre and span not known", "900 1000 -1 -1", 900, 1000, -1, -1, false},
     };
