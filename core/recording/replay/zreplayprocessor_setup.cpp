@@ -129,7 +129,11 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
     const QString family = document.settings().value(Setting::Class).trimmed();
     const QStringList families = {DeviceClass::NF, DeviceClass::HF, DeviceClass::HFV4, DeviceClass::V5,
                                   DeviceClass::Generic};
-    if (!family.isEmpty() && !families.contains(family)) {
+    if (family.isEmpty() && !(document.variables().isEmpty() && document.unreadVariables().isEmpty())) {
+        // The settings that the recording holds are those of a family it does not name: they are not played.
+        d->calibrationNotices << tr("The recording names no family of the analyser: its sweeps are played as those "
+                                    "of an analyser of no known family, without the settings it holds.");
+    } else if (!families.contains(family)) {
         const QStringList nearest = ZNameSlip::nearest(family, families);
         //: %1 is the name that the recording holds, such as "ZHFV4MarviloxDevlce"; %2 the nearest known one.
         d->calibrationNotices << (nearest.size() == 1

@@ -380,8 +380,8 @@ TEST(Replay, PlaysAsIfUnrecordedASettingThatIsNoNumberAndSaysSo)
     }
 }
 
-// A family with a slip made the analyser one of no family without a word: its range, bandwidth and sensor were gone,
-// and a report gave another centre and no bandwidth.
+// A family with a slip, or none, made the analyser one of no family without a word: its range, bandwidth and sensor
+// were gone, and a report gave another centre and no bandwidth.
 TEST(Replay, SaysWhenTheFamilyOfTheAnalyserIsNotKnownHere)
 {
     const struct
@@ -402,7 +402,15 @@ TEST(Replay, SaysWhenTheFamilyOfTheAnalyserIsNotKnownHere)
         {"<Class>ZHFV4MarviloxDevice</Class>", nullptr, true},
         {"<Class>\n    ZHFV4MarviloxDevice\n</Class>", nullptr, true},
         {"<Class>ZGenericMarviloxDevice</Class>", nullptr, false},
-        {"", nullptr, false},
+        // The range that the recording holds was not played, and a report gave the first sweep's centre.
+        {"",
+         "The recording names no family of the analyser: its sweeps are played as those of an analyser of no known "
+         "family, without the settings it holds.",
+         false},
+        {"<Class> </Class>",
+         "The recording names no family of the analyser: its sweeps are played as those of an "
+         "analyser of no known family, without the settings it holds.",
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.family);
