@@ -3,6 +3,7 @@
 
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
+#include "data/registry/zdatamanager.h"
 #include "report/ztrtdocument.h"
 #include "report/ztrtfiles.h"
 
@@ -106,6 +107,8 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName, const ZTdrD
     auto *processor = new ZReplayProcessor(recording, this, true);
     processor->setMaxSweepBufferSize(SweepBufferMebibytes);
     for (const QString &notice : processor->calibrationNotices())
+        tell(notice);
+    if (const QString notice = ZDataManager::instance()->recordedProfileNotice(recording->profile()); !notice.isEmpty())
         tell(notice);
     return processor;
 }

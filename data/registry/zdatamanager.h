@@ -114,6 +114,9 @@ public:
     /// In ascending order of their ids.
     QList<ZProfile *> getProfiles() const;
     ZProfile *getProfileForId(const QString &id) const;
+    /// A sentence on a recording made with the profile \a id where none of that id is registered, so that its channel
+    /// plan is not shown; empty where it is registered, or where \a id names none.
+    QString recordedProfileNotice(const QString &id) const;
     /// The first profile whose English label equals \a label or, unless \a exact, contains it in any letter case.
     ZProfile *getProfileForLabel(const QString &label, bool exact) const;
 

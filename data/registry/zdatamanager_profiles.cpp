@@ -1,6 +1,7 @@
 #include "data/registry/zdatamanager_p.h"
 
 #include "core/util/zfileutil.h"
+#include "core/util/znameslip.h"
 
 #include <QDir>
 #include <QFile>
@@ -143,6 +144,21 @@ QList<ZProfile *> ZDataManager::getProfiles() const
 ZProfile *ZDataManager::getProfileForId(const QString &id) const
 {
     return d->profilesById.value(id);
+}
+
+QString ZDataManager::recordedProfileNotice(const QString &id) const
+{
+    if (id.isEmpty() || id.startsWith(QLatin1String(ZProfile::Value::def_id))
+        || id.startsWith(QLatin1String(ZProfile::Value::init_id)) || d->profilesById.contains(id))
+        return {};
+    const QStringList nearest = ZNameSlip::nearest(id, d->profilesById.keys());
+    //: %1 is the id of a profile, such as "gsm900"; %2 the nearest id of one that is installed.
+    return nearest.size() == 1 ? tr("The recording was made with the profile \"%1\", which is not installed here; the "
+                                    "nearest is \"%2\". No channel plan is shown for its sweeps.")
+                                     .arg(id, nearest.first())
+                               : tr("The recording was made with the profile \"%1\", which is not installed here: no "
+                                    "channel plan is shown for its sweeps.")
+                                     .arg(id);
 }
 
 ZProfile *ZDataManager::getProfileForLabel(const QString &label, bool exact) const

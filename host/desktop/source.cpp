@@ -7,6 +7,7 @@
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/util/zwait.h"
+#include "data/registry/zdatamanager.h"
 #include "host/common/simulation.h"
 
 #include <QFile>
@@ -132,7 +133,8 @@ Source::Result Source::openRecording(const QString &path)
     source->m_fileOwner = std::move(file.fileOwner);
     source->m_recording = file.document.get();
     auto replay = std::make_unique<ZReplayProcessor>(file.document.release(), nullptr);
-    QStringList warnings = QStringList(file.warning) + replay->calibrationNotices();
+    QStringList warnings = QStringList(file.warning) + replay->calibrationNotices()
+                        << ZDataManager::instance()->recordedProfileNotice(source->m_recording->profile());
     warnings.removeAll(QString());
     source->m_warning = warnings.join(QLatin1Char('\n'));
     source->m_processor = std::move(replay);

@@ -200,6 +200,9 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
                                                       "</AntennaGain><Values count='11' unit='0'>");
     // Each sweep holds 950 MHz twice, as a file that joins two ranges holds their edge: the tone, then the noise.
     const QByteArray doubled = QByteArray(whole).replace("950000000; 960000000; ", "950000000; 950000000; ");
+    // The profile it names has a slip, so that its channel plan is not found.
+    const QByteArray unprofiled =
+        QByteArray(whole).replace("<ProcessorSettings>", "<ProcessorSettings><SweepProfile>gsm90O</SweepProfile>");
 
     const struct
     {
@@ -288,6 +291,13 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          "3 of 3",
          {"3 of the 3 sweeps played hold more than one level at one frequency, at 950 MHz, as a file that joins two "
           "ranges holds them at their edge: the highest of them is played there."}},
+        {"unprofiled",
+         unprofiled,
+         0,
+         "-20.000",
+         "3 of 3",
+         {"The recording was made with the profile \"gsm90O\", which is not installed here; the nearest is \"gsm900\". "
+          "No channel plan is shown for its sweeps."}},
         {"refined",
          refined,
          0,
@@ -323,7 +333,8 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
             const std::string notices = report.substr(block);
             for (const QString &complaint : c.complaints) {
                 EXPECT_THAT(notices.substr(0, notices.find("</div>")),
-                            testing::HasSubstr(("<p>" + complaint.toHtmlEscaped() + "</p>").toStdString()))
+                            testing::HasSubstr(
+                                ("<p>" + complaint.toHtmlEscaped().replace("&quot;", "\"") + "</p>").toStdString()))
                     << c.name;
             }
         }

@@ -77,7 +77,8 @@ void ZTdrSettingsReader::readVariable(const QString &name, const QString &text)
 
 void ZTdrSettingsReader::readProcessorSettings(const QDomElement &settings)
 {
-    m_content.profile = childText(settings, Tag::SweepProfile);
+    // White space around it, as in a file laid out by hand, would name no profile and take its channel plan away.
+    m_content.profile = childText(settings, Tag::SweepProfile).trimmed();
     // A "nan" would take every level with it, and a decimal comma would read as 0 dB without a word.
     const QString manual = childText(settings, Tag::CalibrationManual);
     const std::optional<double> offset = ZNumberText::toFinite(manual);

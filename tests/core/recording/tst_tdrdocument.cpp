@@ -458,7 +458,9 @@ TEST_P(TdrReaders, ReadTheHeadAndResolveItsCalibrations)
         <ProcessorSettings>
             <CalibrationData type="antenna">Horn</CalibrationData>
             <CalibrationData type="cable">Horn</CalibrationData>
-            <CalibrationManual>-1.5</CalibrationManual> <SweepProfile>gsm</SweepProfile>
+            <CalibrationManual>-1.5</CalibrationManual> <SweepProfile>
+                gsm
+            </SweepProfile>
         </ProcessorSettings>)");
     ZTdrDocument::setCalibrationDatabases(
         {{"antenna", {flatTable("Horn", 3), flatTable("Horn", 7), flatTable("Rod", 1)}}});
@@ -474,6 +476,7 @@ TEST_P(TdrReaders, ReadTheHeadAndResolveItsCalibrations)
     EXPECT_EQ(document->calibration("antenna").valueAt(ZFrequency(1, ZFrequency::GHz)), 7);
     EXPECT_EQ(document->calibration("cable").label(), "");
     EXPECT_EQ(document->manualCalibrationOffset(), -1.5);
+    // White space around the id, as in a file laid out by hand, is none of it.
     EXPECT_EQ(document->profile(), "gsm");
     // Mode 0 would switch the suppression of 10 MHz spurs on for every old file that never had it, whatever its size.
     EXPECT_EQ(document->suppressionMode(), ZSweepProcessor::SuppressionDisabled);

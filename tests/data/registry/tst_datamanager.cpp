@@ -265,6 +265,31 @@ TEST_F(DataManager, BuildsChannelPlansThatFollowTheProfiles)
     EXPECT_EQ(registry->getChannelInfoForName("Uplink"), nullptr);
 }
 
+// A recording made with a profile that is not installed here, or named with a slip, showed no channel plan, and its
+// report said nothing of why.
+TEST_F(DataManager, SaysWhereARecordingNamesAProfileThatIsNotInstalled)
+{
+    registry->addProfileFile(writeFile("gsm900.profile", profileXml("gsm900", "GSM")), ZProfile::UserProfile);
+    registry->addProfileFile(writeFile("dab.profile", profileXml("dab", "DAB")), ZProfile::UserProfile);
+    const struct
+    {
+        const char *id;
+        const char *notice;
+    } cases[] = {
+        {"gsm900", ""},
+        {"", ""},
+        {"_unknown", ""},
+        {"gsm90", "The recording was made with the profile \"gsm90\", which is not installed here; the nearest is "
+                  "\"gsm900\". No "
+                  "channel plan is shown for its sweeps."},
+        {"lte800",
+         "The recording was made with the profile \"lte800\", which is not installed here: no channel plan is shown "
+         "for its sweeps."},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(registry->recordedProfileNotice(c.id), c.notice) << c.id;
+}
+
 // Registered all the same, as it is read; the message says how.
 TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
 {
