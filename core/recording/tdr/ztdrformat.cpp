@@ -3,6 +3,7 @@
 
 #include "core/util/znumbertext.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -213,9 +214,16 @@ QDateTime SweepClock::inOrder(const QDateTime &local)
     return QDateTime::fromMSecsSinceEpoch(instant);
 }
 
+// Qt reads a time with a digit of its seconds lost ("15:04:3") as another time, 15:04:03, where it is none. White
+// space around it, as in a file laid out by hand, means nothing.
 QDateTime SweepClock::readIso(const QString &text)
 {
-    const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
+    static const QRegularExpression Shape(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}([.,]\d+)?)?(Z|[+-]\d{2}(:?\d{2})?)?$)"));
+    const QString trimmed = text.trimmed();
+    if (!Shape.match(trimmed).hasMatch())
+        return {};
+    const QDateTime time = QDateTime::fromString(trimmed, Qt::ISODate);
     if (!m_zone.isValid() || !time.isValid() || time.timeSpec() != Qt::LocalTime)
         return time;
     return inOrder(time);

@@ -549,7 +549,9 @@ TEST(Replay, SaysWhenTheTimeZoneOrTheTimesOfTheRecordingAreNotKnownHere)
     for (const char *known : {R"(<TimeZone offset="+O1:00">Europe/Berlin</TimeZone>)",
                               R"(<TimeZone offset="+01:00">Europe/Berlinn</TimeZone>)", "",
                               "<RecordingStarted>2024-03-01T12:00:00</RecordingStarted>"
-                              "<RecordingStopped>2024-03-01T12:00:09</RecordingStopped>"}) {
+                              "<RecordingStopped>2024-03-01T12:00:09</RecordingStopped>",
+                              "<RecordingStarted>\n  2024-03-01T12:00:00.5+01:00\n</RecordingStarted>"
+                              "<RecordingStopped>2024-03-01T11:00:09Z</RecordingStopped>"}) {
         ZReplayProcessor replay(openRecording(recording(known)).release(), nullptr, true);
         EXPECT_EQ(replay.calibrationNotices(), QStringList()) << known;
     }
@@ -563,6 +565,18 @@ TEST(Replay, SaysWhenTheTimeZoneOrTheTimesOfTheRecordingAreNotKnownHere)
               QStringList({"The start of the recording \"2024-03-01T12.O0:00\" is no date and time: it is shown as "
                            "none.",
                            "The stop of the recording \"soon\" is no date and time: it is shown as none."}));
+    // A digit of the seconds lost read as another time, 12:00:03, before the first sweep.
+    const std::unique_ptr<ZTdrDocument> cut =
+        openRecording(recording("<RecordingStarted>2024-03-01T12:00:3</RecordingStarted>"
+                                "<RecordingStopped>\n  2024-03-01T12:00:09.250\n</RecordingStopped>"));
+    EXPECT_FALSE(cut->recordingStartDate().isValid());
+    EXPECT_EQ(cut->recordingStopDate().time(), QTime(12, 0, 9, 250));
+    EXPECT_EQ(
+        ZReplayProcessor(openRecording(recording("<RecordingStarted>2024-03-01T12:00:3</RecordingStarted>")).release(),
+                         nullptr, true)
+            .calibrationNotices(),
+        QStringList("The start of the recording \"2024-03-01T12:00:3\" is no date and time: it is shown as "
+                    "none."));
 }
 
 // An older recorder went on in the same file after a change of the antenna, and the table that the head names is
