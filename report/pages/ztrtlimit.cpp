@@ -3,6 +3,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
+#include "core/util/znumbertext.h"
 #include "core/util/zzoneclock.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
@@ -21,6 +22,12 @@
 using ZTrtMarkup::appendCell;
 
 namespace {
+
+/// The word by which a template asks for the default number of rows, or of peaks of a sweep.
+bool isDefaultText(const QString &text)
+{
+    return text.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0;
+}
 
 constexpr char ListTag[] = "list";
 constexpr char ScalingTag[] = "scaling";
@@ -118,17 +125,26 @@ void ZTrtLimit::Options::read(const QDomElement &element)
     const QDomElement list = element.firstChildElement(ListTag);
     reportRows = boundedInteger(list, QStringLiteral("peaks"), reportRows);
     uniqueFrequencies = testBoolean(list, QStringLiteral("unique-frequencies"), false);
-    slips.reportRows = slipOf(list, QStringLiteral("peaks"), isNumberText);
+    // "default" stands for none; a number below 0 would leave the page without a table as well, without a word.
+    slips.reportRows = slipOf(list, QStringLiteral("peaks"), [](const QString &text) {
+        return isDefaultText(text) || ZNumberText::toFinite(text).value_or(-1) >= 0;
+    });
     slips.uniqueFrequencies = slipOf(list, QStringLiteral("unique-frequencies"), isBooleanText);
 
     const QDomElement scaling = element.firstChildElement(ScalingTag);
     fullScale = numericOrAuto(scaling, QStringLiteral("dynamic"), AutomaticFullScale, fullScale);
+    slips.fullScale = slipOf(scaling, QStringLiteral("dynamic"), [](const QString &text) {
+        return text.toLower() == QLatin1String("auto") || isNumberText(text);
+    });
     logarithmic = scaling.attribute(QStringLiteral("mode")).startsWith(QLatin1String("log"));
 
     const QDomElement options = element.firstChildElement(OptionsTag);
     timeFrame = boundedInteger(options, QStringLiteral("timeframe"), timeFrame, 0);
     peaksPerSweep = boundedInteger(options, QStringLiteral("peaks"), peaksPerSweep, 1, MaxPeaksPerSweep);
-    slips.peaksPerSweep = slipOf(options, QStringLiteral("peaks"), isNumberText);
+    // Below 1, it is raised to 1.
+    slips.peaksPerSweep = slipOf(options, QStringLiteral("peaks"), [](const QString &text) {
+        return isDefaultText(text) || ZNumberText::toFinite(text).value_or(0) >= 1;
+    });
     slips.timeFrame = slipOf(options, QStringLiteral("timeframe"), isNumberText);
 }
 
@@ -144,15 +160,26 @@ QStringList ZTrtLimit::slipNotices() const
             notices << tr("The bar \"%1\" is not known: the Current bar is hidden in its place.").arg(type);
     }
     // A number that cannot be read leaves the page without a table, and the Current bar with one peak a sweep.
-    if (const QString &rows = m_options.slips.reportRows; !rows.isEmpty())
-        notices << tr("The number of rows \"%1\" is no number: the page has no table of peaks.").arg(rows);
+    if (const QString &rows = m_options.slips.reportRows; !rows.isEmpty()) {
+        notices << (isNumberText(rows) ? tr("The number of rows \"%1\" is below 0: the page has no table of peaks.")
+                                       : tr("The number of rows \"%1\" is no number: the page has no table of peaks."))
+                       .arg(rows);
+    }
     if (const QString &unique = m_options.slips.uniqueFrequencies; !unique.isEmpty())
         notices << tr("The unique frequencies \"%1\" are neither yes nor no: a frequency may have more than one row.")
                        .arg(unique);
-    if (const QString &peaks = m_options.slips.peaksPerSweep; !peaks.isEmpty())
-        notices << tr("The peaks of a sweep \"%1\" are no number: the Current bar rates the strongest peak of each "
-                      "sweep.")
+    if (const QString &peaks = m_options.slips.peaksPerSweep; !peaks.isEmpty()) {
+        notices << (isNumberText(peaks) ? tr("The peaks of a sweep \"%1\" are fewer than 1: the Current bar rates the "
+                                             "strongest peak of each sweep.")
+                                        : tr("The peaks of a sweep \"%1\" are no number: the Current bar rates the "
+                                             "strongest peak of each sweep."))
                        .arg(peaks);
+    }
+    // The picture would end at another ratio than meant.
+    if (const QString &scale = m_options.slips.fullScale; !scale.isEmpty()) {
+        notices << tr("The full scale \"%1\" is neither a number nor auto: the picture goes up to %2 %.")
+                       .arg(scale, QString::number(m_options.fullScale));
+    }
     // The average and the maximum over another time than meant would rate the exposure of another time.
     if (const QString &timeFrame = m_options.slips.timeFrame; !timeFrame.isEmpty()) {
         notices << tr("The time frame \"%1\" is no number: the average and the maximum cover %2 seconds.")

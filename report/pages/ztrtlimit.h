@@ -69,6 +69,7 @@ private:
             QString uniqueFrequencies;
             QString peaksPerSweep;
             QString timeFrame;
+            QString fullScale;
         } slips;
         QStringList childSlips; ///< Of a check, the list, the scaling or the options.
     };

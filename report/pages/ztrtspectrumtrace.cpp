@@ -148,6 +148,12 @@ QStringList ZTrtSpectrumTrace::slips() const
                      .arg(m_options.unknownType.isEmpty() ? typeName(m_options.type) : m_options.unknownType,
                           m_options.unreadEnabled);
     }
+    if (const QString &color = m_options.color;
+        !color.isEmpty() && findVariableTokens(color).isEmpty() && !QColor::isValidColor(color)) {
+        //: %1 is a trace type such as "avg", %2 the text of the template, such as "re" for "red".
+        slips << tr("The trace \"%1\" has the color \"%2\", which is no color: it is drawn in its own.")
+                     .arg(m_options.unknownType.isEmpty() ? typeName(m_options.type) : m_options.unknownType, color);
+    }
     return slips;
 }
 

@@ -300,6 +300,11 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
         {R"(<trace type="avg" enabled="ja"/>)",
          {"The trace \"avg\" has enabled \"ja\", which is neither yes nor no: it is taken as no."}},
         {R"(<trace type="avg" enabled="Off"/><trace type="min" enabled="2"/>)", {}},
+        // A colour with a slip drew the trace in its own colour without a word.
+        {R"(<trace type="max" color="re"/><trace type="avg" color="nan"/>)",
+         {"The trace \"max\" has the color \"re\", which is no color: it is drawn in its own.",
+          "The trace \"avg\" has the color \"nan\", which is no color: it is drawn in its own."}},
+        {R"(<trace type="max" color="Red"/><trace type="avg" color="#00ff00"/><trace type="min" color="%INK%"/>)", {}},
         {R"(<trace tpye="avg"/>)",
          {"The attribute tpye of the trace is not known here: what it was meant to set takes its default. The nearest "
           "that is known is type."}},
