@@ -71,6 +71,9 @@ void ZTrtHistogramPage::setTemplate(const QDomElement &element)
     const QDomElement options = element.firstChildElement(OptionsTag);
     noteNumberSlips(options,
                     {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("max"), QStringLiteral("gauss")});
+    for (const QString &attribute : {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("gauss")})
+        noteNumberBelow(options, attribute, 0, true);
+    noteNumberBelow(options, QStringLiteral("max"), 1, true);
     noteAttributeSlips(options, {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("max"),
                                  QStringLiteral("gauss"), QStringLiteral("resolution"), QStringLiteral("mode")});
     noteWordSlip(options, QStringLiteral("resolution"),

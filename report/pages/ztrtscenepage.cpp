@@ -2,6 +2,7 @@
 
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/util/zdomutil.h"
+#include "core/util/znumbertext.h"
 #include "graphics/scene/zgraphicsscene.h"
 #include "report/ztrthtmlcontent.h"
 #include "report/ztrtmarkup_p.h"
@@ -77,6 +78,9 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     m_slipNotices = childSlipNotices(element, childTags());
     noteNumberSlips(element, {QStringLiteral("width"), QStringLiteral("height")});
     noteNumberSlips(scaling, {QStringLiteral("reflevel"), QStringLiteral("scale"), QStringLiteral("dynamic")});
+    noteNumberBelow(element, QStringLiteral("width"), 0, false);
+    noteNumberBelow(element, QStringLiteral("height"), 0, false);
+    noteNumberBelow(scaling, QStringLiteral("dynamic"), 0, false);
     noteAttributeSlips(element, {QStringLiteral("landscape"), QStringLiteral("width"), QStringLiteral("height")});
     noteAttributeSlips(scaling, scalingAttributes());
 }
@@ -104,6 +108,18 @@ void ZTrtScenePage::noteNumberSlips(const QDomElement &element, const QStringLis
                                  .arg(attribute, slip, element.tagName());
         }
     }
+}
+
+void ZTrtScenePage::noteNumberBelow(const QDomElement &element, const QString &attribute, int least, bool takesLeast)
+{
+    const QString text = element.attribute(attribute);
+    if (const std::optional<double> number = ZNumberText::toFinite(text); !number || *number >= least)
+        return;
+    //: %1 is an attribute, %2 its text in the template, %3 the element that has it, %4 the least it can be.
+    m_slipNotices << (takesLeast ? tr("The %1 \"%2\" of the %3 is below %4: the picture takes %4 in its place.")
+                                 : tr("The %1 \"%2\" of the %3 is below %4: the picture takes its default in its "
+                                      "place."))
+                         .arg(attribute, text, element.tagName(), QString::number(least));
 }
 
 void ZTrtScenePage::noteWordSlip(const QDomElement &element, const QString &attribute,

@@ -48,6 +48,8 @@ void ZTrtWaterfallPage::setTemplate(const QDomElement &element)
     m_options.lines = boundedInteger(options, QStringLiteral("lines"), m_options.lines, 0, MaxLines);
     m_options.gaussRadius = boundedInteger(options, QStringLiteral("gauss"), m_options.gaussRadius, 0);
     noteNumberSlips(options, {QStringLiteral("lines"), QStringLiteral("gauss")});
+    noteNumberBelow(options, QStringLiteral("lines"), 0, true);
+    noteNumberBelow(options, QStringLiteral("gauss"), 0, true);
     noteAttributeSlips(options, {QStringLiteral("lines"), QStringLiteral("gauss")});
 }
 

@@ -465,7 +465,8 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsElementsItLeavesOutForASlipI
     }
 }
 
-// A number of a picture's options or scaling that is no number reads as its default, and the reader learns so.
+// A number of a picture's options or scaling that is no number reads as its default, and one below what it can be as
+// that or its least, and the reader learns so.
 TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
 {
     const auto defaulted = [](const char *attribute, const char *text, const char *element) {
@@ -481,6 +482,19 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
         {"<spectrumpage width='300'><scaling reflevel='-110' scale='3' dynamic='14O'/></spectrumpage>",
          {defaulted("dynamic", "14O", "scaling")}},
         {"<waterfallpage width='300' height='4OO'/>", {defaulted("height", "4OO", "waterfallpage")}},
+        // So does one with a sign too many, or below what the picture can take, which takes its least.
+        {"<waterfallpage width='-300' height='-200'><scaling dynamic='-120'/><options lines='-24' gauss='-2'/>"
+         "</waterfallpage>",
+         {QString("The width \"-300\" of the waterfallpage is below 0: the picture takes its default in its place."),
+          QString("The height \"-200\" of the waterfallpage is below 0: the picture takes its default in its place."),
+          QString("The dynamic \"-120\" of the scaling is below 0: the picture takes its default in its place."),
+          QString("The lines \"-24\" of the options is below 0: the picture takes 0 in its place."),
+          QString("The gauss \"-2\" of the options is below 0: the picture takes 0 in its place.")}},
+        {"<histogrampage width='300'><options max='0' drain='-10' raise='-1' gauss='2'/></histogrampage>",
+         {QString("The raise \"-1\" of the options is below 0: the picture takes 0 in its place."),
+          QString("The drain \"-10\" of the options is below 0: the picture takes 0 in its place."),
+          QString("The max \"0\" of the options is below 1: the picture takes 1 in its place.")}},
+        {"<waterfallpage width='0'><scaling dynamic='0.5'/><options lines='0' gauss='0'/></waterfallpage>", {}},
         {"<histogrampage width='300'><options resolution='75%' mode='bars'/></histogrampage>",
          {QString("The resolution \"75%\" of the options is none that is known here: the picture takes its default in "
                   "its place."),
