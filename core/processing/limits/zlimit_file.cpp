@@ -24,7 +24,8 @@ ZFrequency wholeHertz(const QDomElement &element, const QString &attribute, qint
 /// What of a limit the reading could not take as the file writes it.
 struct Unread
 {
-    QStringList values;         ///< Of sections and levels, which are left out as those that are not finite.
+    QStringList values;         ///< Of sections and levels that are no number, which are left out.
+    QStringList nonFinite;      ///< Of sections and levels, which are left out as well.
     QStringList frequencies;    ///< Of sections and levels, which are left out.
     QStringList interpolations; ///< Read as if they were missing.
     QString begin;              ///< Read as if it were missing.
@@ -74,6 +75,16 @@ bool isUnread(const QString &text, Unread &unread)
     return true;
 }
 
+/// Whether \a text is a number that is not finite, which a curve cannot run through; it is noted in \a unread. Left
+/// out without a word, a "nan" for a limit's value took its place from the points beside it.
+bool isUnreadNonFinite(const QString &text, Unread &unread)
+{
+    if (!isNonFinite(text))
+        return false;
+    unread.nonFinite.append(text.trimmed());
+    return true;
+}
+
 /// Whether a frequency of \a element, one of \a attributes, is a slip, which leaves the section or level out; the
 /// first is noted in \a unread.
 bool isUnreadFrequency(const QDomElement &element, std::initializer_list<QLatin1String> attributes,
@@ -103,7 +114,7 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &u
     // An absent value reads as 0; one that the file gives has to be a number.
     const auto isLeftOut = [&](const QString &attribute) {
         const QString text = section.attribute(attribute);
-        return isNonFinite(text) || (section.hasAttribute(attribute) && isUnread(text, unread));
+        return isUnreadNonFinite(text, unread) || (section.hasAttribute(attribute) && isUnread(text, unread));
     };
     const bool beginLeftOut = isLeftOut(Attribute::BeginValue);
     if (isLeftOut(Attribute::EndValue) || beginLeftOut)
@@ -119,8 +130,8 @@ void readLevel(const QDomElement &level, ZLimitUserdefined &limit, Unread &unrea
 {
     if (isMisnamed(level, LevelAttributes, unread))
         return;
-    if (isUnreadFrequency(level, {Attribute::Frequency}, Reads::unsignedWhole, unread) || isNonFinite(level.text())
-        || isUnread(level.text(), unread))
+    if (isUnreadFrequency(level, {Attribute::Frequency}, Reads::unsignedWhole, unread)
+        || isUnreadNonFinite(level.text(), unread) || isUnread(level.text(), unread))
         return;
     noteInterpolation(level, unread);
     limit.addLevel(unsignedHertz(level, Attribute::Frequency), number(level.text()), levelMode(level));
@@ -222,6 +233,10 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
          QT_TR_NOOP("leaves out its value '%1', which is no number: its curve runs on from the points beside it."),
          QT_TR_NOOP("leaves out %1 values that are no number, the first '%2': its curve runs on from the points beside "
                     "them."));
+    tell(unread.nonFinite,
+         QT_TR_NOOP("leaves out its value '%1', which is not finite: its curve runs on from the points beside it."),
+         QT_TR_NOOP("leaves out %1 values that are not finite, the first '%2': its curve runs on from the points "
+                    "beside them."));
     tell(unread.names, QT_TR_NOOP("leaves out %1: its curve runs on from the points beside it."),
          QT_TR_NOOP("leaves out %1 elements whose names hold a slip, the first %2: its curve runs on from the points "
                     "beside them."));

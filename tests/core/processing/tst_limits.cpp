@@ -216,11 +216,25 @@ TEST(LimitsFile, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
     </limit></data>)");
 
     QList<const ZLimit *> limits;
+    QStringList refused;
     const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
-    ASSERT_TRUE(ZLimit::readAll(path, limits));
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
     ASSERT_EQ(limits.size(), 1);
     expectCurve(*limits[0], {{100, 2}, {300, 4}, {550, 8}, {655, 8}, {700, 8}});
     EXPECT_EQ(limits[0]->checkPointFrequencies(), hertzList({0, 200, 400, 1000, 30e9}));
+    // A value that a limit was meant to have is gone from its curve: the reader of a rating is to know.
+    EXPECT_EQ(refused, QStringList(QString("The limit 'Database ERROR' in the limits file '%1' leaves out 5 values "
+                                           "that are not finite, the first 'nan': its curve runs on from the points "
+                                           "beside them.")
+                                       .arg(path)));
+
+    const QString one = writeFile("one.xml", R"(<data><limit name="One"><level frequency="100">2</level>
+        <level frequency="200"> inf </level></limit></data>)");
+    refused.clear();
+    ASSERT_TRUE(ZLimit::readAll(one, limits, nullptr, &refused));
+    EXPECT_EQ(refused, QStringList(QString("The limit 'One' in the limits file '%1' leaves out its value 'inf', which "
+                                           "is not finite: its curve runs on from the points beside it.")
+                                       .arg(one)));
 }
 
 // A slip in a hand-written limit, such as a decimal comma or a typographic minus, is no limit of 0: in decibels that
