@@ -45,9 +45,8 @@ QString frequencyCell(const QDomElement &element, const QString &attribute, cons
 
 QString interpolationCell(const QDomElement &element, uint mode)
 {
-    return isSlip(element, Attribute::Interpolation, Reads::unsignedNumber)
-             ? element.attribute(Attribute::Interpolation)
-             : QString::number(mode);
+    return isSlip(element, Attribute::Interpolation, Reads::interpolation) ? element.attribute(Attribute::Interpolation)
+                                                                           : QString::number(mode);
 }
 
 Row rowOf(const QMap<int, QString> &cells)
@@ -67,10 +66,10 @@ Row readSection(const QDomElement &section)
     return rowOf({
         {ZLimitModel::BeginFrequencyColumn,
          frequencyCell(section, Attribute::BeginFrequency, fractionalHertz(section, Attribute::BeginFrequency),
-                       Reads::finite)},
+                       Reads::unsignedFinite)},
         {ZLimitModel::EndFrequencyColumn,
          frequencyCell(section, Attribute::EndFrequency, fractionalHertz(section, Attribute::EndFrequency),
-                       Reads::finite)},
+                       Reads::unsignedFinite)},
         {ZLimitModel::BeginValueColumn, valueCell(beginValue)},
         {ZLimitModel::EndValueColumn, valueCell(section.attribute(Attribute::EndValue, beginValue))},
         {ZLimitModel::InterpolationColumn, interpolationCell(section, sectionMode(section))},

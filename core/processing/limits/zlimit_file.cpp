@@ -101,7 +101,7 @@ bool isUnreadFrequency(const QDomElement &element, std::initializer_list<QLatin1
 
 void noteInterpolation(const QDomElement &element, Unread &unread)
 {
-    if (isSlip(element, Attribute::Interpolation, Reads::unsignedNumber))
+    if (isSlip(element, Attribute::Interpolation, Reads::interpolation))
         unread.interpolations.append(element.attribute(Attribute::Interpolation));
 }
 
@@ -109,7 +109,7 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &u
 {
     if (isMisnamed(section, SectionAttributes, unread))
         return;
-    if (isUnreadFrequency(section, {Attribute::BeginFrequency, Attribute::EndFrequency}, Reads::finite, unread))
+    if (isUnreadFrequency(section, {Attribute::BeginFrequency, Attribute::EndFrequency}, Reads::unsignedFinite, unread))
         return;
     // An absent value reads as 0; one that the file gives has to be a number.
     const auto isLeftOut = [&](const QString &attribute) {
@@ -240,10 +240,10 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
     tell(unread.names, QT_TR_NOOP("leaves out %1: its curve runs on from the points beside it."),
          QT_TR_NOOP("leaves out %1 elements whose names hold a slip, the first %2: its curve runs on from the points "
                     "beside them."));
-    tell(
-        unread.interpolations,
-        QT_TR_NOOP("has the interpolation '%1', which is no number: it is read as if it were missing."),
-        QT_TR_NOOP("has %1 interpolations that are no number, the first '%2': they are read as if they were missing."));
+    tell(unread.interpolations,
+         QT_TR_NOOP("has the interpolation '%1', which is none of 0, 1 and 2: it is read as if it were missing."),
+         QT_TR_NOOP("has %1 interpolations that are none of 0, 1 and 2, the first '%2': they are read as if they were "
+                    "missing."));
     return texts;
 }
 

@@ -53,7 +53,7 @@ inline bool isNonFinite(const QString &text)
     return value && !std::isfinite(*value);
 }
 
-/// A unit or an interpolation that is no number reads as if it were missing.
+/// A unit that is no number reads as if it were missing.
 inline uint unsignedNumber(const QDomElement &element, const QString &attribute, uint fallback)
 {
     bool isNumber = false;
@@ -113,6 +113,20 @@ inline bool finite(const QString &text)
 {
     return ZNumberText::toFinite(text).has_value();
 }
+
+/// A frequency of a section, which may have decimals; one below 0 Hz would place the section's value elsewhere.
+inline bool unsignedFinite(const QString &text)
+{
+    return ZNumberText::toFinite(text).value_or(-1.0) >= 0.0;
+}
+
+/// One of the three interpolations: a 20 for 2 would be taken for another one.
+inline bool interpolation(const QString &text)
+{
+    bool isNumber = false;
+    const uint mode = text.toUInt(&isNumber);
+    return isNumber && mode <= ZLimitUserdefined::LogarithmicInterpolation;
+}
 } // namespace Reads
 
 /// Whether \a element gives \a attribute, as a text that \a reads finds no number in. The reading would take such a
@@ -122,16 +136,22 @@ inline bool isSlip(const QDomElement &element, const QString &attribute, bool (*
     return element.hasAttribute(attribute) && !reads(element.attribute(attribute));
 }
 
+/// An interpolation that is none of the three reads as if it were missing.
+inline ZLimitUserdefined::InterpolationMode interpolationOf(const QDomElement &element,
+                                                            ZLimitUserdefined::InterpolationMode fallback)
+{
+    const QString text = element.attribute(Attribute::Interpolation);
+    return Reads::interpolation(text) ? ZLimitUserdefined::InterpolationMode(text.toUInt()) : fallback;
+}
+
 inline ZLimitUserdefined::InterpolationMode sectionMode(const QDomElement &section)
 {
-    return ZLimitUserdefined::InterpolationMode(
-        unsignedNumber(section, Attribute::Interpolation, ZLimitUserdefined::LinearInterpolation));
+    return interpolationOf(section, ZLimitUserdefined::LinearInterpolation);
 }
 
 inline ZLimitUserdefined::InterpolationMode levelMode(const QDomElement &level)
 {
-    return ZLimitUserdefined::InterpolationMode(
-        unsignedNumber(level, Attribute::Interpolation, ZLimitUserdefined::NoInterpolation));
+    return interpolationOf(level, ZLimitUserdefined::NoInterpolation);
 }
 
 /// The child element, even an empty one, wins over the attribute.

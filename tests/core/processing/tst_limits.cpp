@@ -295,8 +295,8 @@ TEST(LimitsFile, ReadsAFrequencyUnitOrInterpolationThatIsNoNumberAsNoneAndSaysSo
     EXPECT_EQ(refused, QStringList({
                            said("Points", "leaves out 2 frequencies that are no number of hertz, the first '1 kHz', "
                                           "and their values: its curve runs on from the points beside them."),
-                           said("Points", "has the interpolation 'lin', which is no number: it is read as if it were "
-                                          "missing."),
+                           said("Points", "has the interpolation 'lin', which is none of 0, 1 and 2: it is read as if "
+                                          "it were missing."),
                            said("Bounds", "has the begin '1O', which is no number of hertz: it begins at 0 Hz, "
                                           "as a limit without a begin does."),
                            said("Bounds", "has the end '6 GHz', which is no number of hertz: it ends at 30 GHz, "
@@ -316,6 +316,22 @@ TEST(LimitsFile, ReadsAFrequencyUnitOrInterpolationThatIsNoNumberAsNoneAndSaysSo
     expectCurve(*limits[0], {{0, 1}, {1000, 1}, {1500, 1.5}, {3000, 2}});
     EXPECT_EQ(refused, QStringList(said("L", "leaves out the frequency '-5', which is no number of hertz, and its "
                                              "value: its curve runs on from the points beside it.")));
+
+    // Nor is a section's, which held the stretch from 0 Hz with its values elsewhere; and an interpolation that is
+    // none of the three, as a 20 for 2, is told as well, and read as if it were missing.
+    writeFile("limits.xml", R"(<data><limit name="S">
+        <section beginFrequency="-800" endFrequency="900" beginValue="30" endValue="40"/>
+        <section beginFrequency="1000" endFrequency="10000" beginValue="10" endValue="20" interpolation="20"/>
+        <level frequency="20000" interpolation="5">50</level></limit></data>)");
+    refused.clear();
+    qDeleteAll(std::exchange(limits, {}));
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+    ASSERT_EQ(limits.size(), 1);
+    expectCurve(*limits[0], {{500, 50}, {5500, 15}, {15000, 50}, {20000, 50}});
+    EXPECT_EQ(refused, QStringList({said("S", "leaves out the frequency '-800', which is no number of hertz, and its "
+                                              "value: its curve runs on from the points beside it."),
+                                    said("S", "has 2 interpolations that are none of 0, 1 and 2, the first '20': they "
+                                              "are read as if they were missing.")}));
 
     // A begin above the end left every frequency outside the range, and nothing was rated: the range between the two
     // is read, and the reader learns of it.
