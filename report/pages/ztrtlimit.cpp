@@ -121,6 +121,12 @@ void ZTrtLimit::Options::read(const QDomElement &element)
     limitName = element.attribute(QStringLiteral("src"));
     width = pixelAttribute(element, QStringLiteral("width"));
     height = pixelAttribute(element, QStringLiteral("height"));
+    const auto isPixels = [](const QString &text) {
+        bool isNumber = false;
+        return text.toLongLong(&isNumber) >= 0 && isNumber;
+    };
+    slips.width = slipOf(element, QStringLiteral("width"), isPixels);
+    slips.height = slipOf(element, QStringLiteral("height"), isPixels);
 
     const QDomElement list = element.firstChildElement(ListTag);
     reportRows = boundedInteger(list, QStringLiteral("peaks"), reportRows);
@@ -158,6 +164,14 @@ QStringList ZTrtLimit::slipNotices() const
             notices << tr("The bar \"%1\" is not known: the Current bar is shown in its place.").arg(type);
         else
             notices << tr("The bar \"%1\" is not known: the Current bar is hidden in its place.").arg(type);
+    }
+    for (const auto &[attribute, text] : {std::pair{QStringLiteral("width"), m_options.slips.width},
+                                          std::pair{QStringLiteral("height"), m_options.slips.height}}) {
+        //: %1 is "width" or "height", %2 the text of the template.
+        if (!text.isEmpty())
+            notices << tr("The %1 \"%2\" of the limit is no number of pixels: the picture takes its default in its "
+                          "place.")
+                           .arg(attribute, text);
     }
     // A number that cannot be read leaves the page without a table, and the Current bar with one peak a sweep.
     if (const QString &rows = m_options.slips.reportRows; !rows.isEmpty()) {

@@ -70,6 +70,8 @@ private:
             QString peaksPerSweep;
             QString timeFrame;
             QString fullScale;
+            QString width;
+            QString height;
         } slips;
         QStringList childSlips; ///< Of a check, the list, the scaling or the options.
     };

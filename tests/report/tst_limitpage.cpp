@@ -193,8 +193,9 @@ TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
                      : part.tagName() == "h2" ? part.text()
                                               : part.tagName());
     }
-    // A limit that is not known is told, and its page says that it rated nothing.
-    EXPECT_EQ(parts, QStringList({"Watts", "1000x178", "p", "table", "Decibels", "800x250", "R&D", "p", "8192x50"}));
+    // A limit that is not known is told, and its page says that it rated nothing; a height of "9px" is told as well.
+    EXPECT_EQ(parts,
+              QStringList({"Watts", "1000x178", "p", "table", "Decibels", "800x250", "p", "R&D", "p", "8192x50"}));
     EXPECT_EQ(images.size(), 3);
     EXPECT_EQ(errors,
               QStringList("The limit \"R&D\" that the template names is not known, so no exposure is rated "
@@ -261,6 +262,14 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
         EXPECT_EQ(tableRows(body).size(), c.rows);
     }
     EXPECT_EQ(errors, QStringList());
+
+    // A picture's size that is no number of pixels took the default size without a word.
+    EXPECT_EQ(pageNotices(processLimits("<limit src='Watts' width='-800' height='25O'/>")),
+              QStringList({"The width \"-800\" of the limit is no number of pixels: the picture takes its default in "
+                           "its place.",
+                           "The height \"25O\" of the limit is no number of pixels: the picture takes its default in "
+                           "its place."}));
+    EXPECT_EQ(pageNotices(processLimits("<limit src='Watts' width='800' height='0'/>")), QStringList());
 
     // So is a limit of the page.
     EXPECT_EQ(pageNotices(processLimits("<limt src='Watts'/><limit src='Watts'/>")),
