@@ -128,7 +128,8 @@ public:
         return m_object;
     }
 
-    /// The rows that read() left out, as their gain, or the frequency beside a gain, is no number.
+    /// The rows that read() left out, as their gain is no number or not finite, or the frequency beside a gain is no
+    /// number.
     const QStringList &unreadRows() const { return m_unreadRows; }
 
 private:
@@ -158,10 +159,13 @@ private:
         }
         if (fields.size() < 2)
             return;
-        // A gain that is no number, such as an empty cell, is no gain of 0 dB.
+        // A gain that is no number, such as an empty cell, is no gain of 0 dB; nor is "nan", which a table cannot
+        // draw through.
         const QString gain = fields[1].trimmed();
-        if (isNonFinite(gain))
+        if (isNonFinite(gain)) {
+            m_unreadRows.append(line);
             return;
+        }
         if (const std::optional<double> number = readNumber(gain))
             m_object.addLevel(*frequency, *number);
         else

@@ -105,8 +105,8 @@ QString nameSlip(const QDomElement &element)
     return attribute.isEmpty() ? QString() : QStringLiteral("a level with the attribute %1").arg(attribute);
 }
 
-/// A gain that is no number, such as one written with a decimal comma, is left out rather than taken for 0 dB, and so
-/// is a point whose frequency is no number of hertz (1 GHz); their texts go to \a unread.
+/// A gain that is no number, such as one written with a decimal comma, or not finite, is left out rather than taken for
+/// 0 dB, and so is a point whose frequency is no number of hertz (1 GHz); their texts go to \a unread.
 ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::CalibrationType type, Unread &unread)
 {
     ZCalibrationData object;
@@ -124,8 +124,8 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
         const std::optional<double> gain = readGain(level, type);
         if (!frequency && level.hasAttribute(FrequencyAttribute))
             unread.frequencies.append(level.attribute(FrequencyAttribute));
-        else if (gain && !ZNumberText::toDouble(gainText(level)))
-            unread.gains.append(gainText(level));
+        else if (gain && !std::isfinite(*gain)) // Left out without a word, "nan" took its place from those beside.
+            unread.gains.append(gainText(level).trimmed());
         if (frequency && gain && std::isfinite(*gain) && *gain > MissingGain)
             object.addLevel(*frequency, *gain);
     }

@@ -171,10 +171,10 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
         ASSERT_TRUE(Data::readAll("objects.xml", objects, type, &unread, &unreadFrequencies, &unreadNames));
         const double value = type == Data::Antenna || type == Data::Probe ? 3.5 : -3.5;
         EXPECT_EQ(objects.last().type(), type);
-        // A gain that is no number is left out, not taken for 0 dB, and told.
+        // A gain that is no number, or not finite, is left out, not taken for 0 dB, and told.
         EXPECT_EQ(tableOf(objects.last()),
                   (Table{{F("2"), -99.999}, {F("4"), value}, {F("5"), 1}, {F("7"), 1}, {F("16.7"), 9}, {F("1 M"), 8}}));
-        EXPECT_EQ(unread, QStringList("A: x"));
+        EXPECT_EQ(unread, QStringList({"A: nan", "A: x", "A: inf", "A: -inf", "A: nan"}));
         EXPECT_EQ(unreadFrequencies, QStringList({"A: many", "A: -8"}));
         // A slip in a name would leave a point, or a whole table, out without a word.
         EXPECT_EQ(unreadNames, QStringList({"A: the element <Level>, a slip of <level>",
@@ -257,13 +257,13 @@ TEST(CalibrationCsv, ReadsTablesFromElsewhere)
         EXPECT_EQ(tableOf(fromCsv(c.text, c.unit)), c.table) << c.text.constData();
     EXPECT_EQ(tableOf(fromCsv("100.5,-1.25", F::MHz, ',')), point);
 
-    // A gain that is no number is no gain of 0 dB: the row is left out, and the caller learns which; so is a row
-    // whose frequency is a slip beside a gain, unlike a heading.
+    // A gain that is no number, or not finite, is no gain of 0 dB: the row is left out, and the caller learns which;
+    // so is a row whose frequency is a slip beside a gain, unlike a heading.
     QBuffer buffer;
     buffer.setData("Frequency;Gain\n100.5;-1.25\n200;\n300;n/a\n400;inf\n5OO;3.5");
     QStringList unread;
     EXPECT_EQ(tableOf(Data::fromCsv(&buffer, F::MHz, "default", Data::Cable, ';', &unread)), point);
-    EXPECT_EQ(unread, QStringList({"200;", "300;n/a", "5OO;3.5"}));
+    EXPECT_EQ(unread, QStringList({"200;", "300;n/a", "400;inf", "5OO;3.5"}));
 }
 
 TEST(CalibrationCsv, HeaderWinsOverTheCallersLabelAndType)
