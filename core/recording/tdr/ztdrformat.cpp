@@ -56,11 +56,21 @@ QString tripleText(const ZGeoData::Vector &vector)
     return QStringLiteral("%1; %2; %3").arg(vector.x).arg(vector.y).arg(vector.z);
 }
 
+// One item that is no number would read as 0 and turn the vector: a garbled compass would give another heading. Such a
+// vector is not read, as one of another length is not.
 void readTriple(ZGeoData::Vector &vector, const QString &text)
 {
     const QStringList items = text.split(QLatin1Char(';'));
-    if (items.size() == 3)
-        vector = {items[0].toFloat(), items[1].toFloat(), items[2].toFloat()};
+    if (items.size() != 3)
+        return;
+    float read[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> number = ZNumberText::toFinite(items[i]);
+        if (!number)
+            return;
+        read[i] = float(*number);
+    }
+    vector = {read[0], read[1], read[2]};
 }
 
 // Only the sensor's name and the suffix of a vector's tag count.

@@ -695,6 +695,37 @@ TEST_P(TdrReaders, KeepAnAltitudeOnlyWhereItIsANumber)
     EXPECT_FALSE(document->sweepAt(1).geoData().hasElevation);
 }
 
+// A vector of the logger's sensors with an item that is no number read that item as 0, and the map's description gave
+// another compass heading.
+TEST_P(TdrReaders, ReadASensorsVectorOnlyWhereEachOfItsItemsIsANumber)
+{
+    const struct
+    {
+        const char *compass;
+        ZGeoData::Vector read;
+    } cases[] = {
+        {"12; -3.5; 40", {12, -3.5F, 40}},
+        {" 12 ;-3.5 ; 40 ", {12, -3.5F, 40}},
+        {"12; x; 40", {}},
+        {"12; nan; 40", {}},
+        {"12; -3,5; 40", {}},
+        {"12; -3.5", {}},
+        {"12; -3.5; 40; 1", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.compass);
+        const auto document = read(recordingOf(QByteArray("<Sweep><GeoData><Latitude>-3352.0452</Latitude>"
+                                                          "<Longitude>15112.3</Longitude><Tilt_XYZ>1; 2; 3</Tilt_XYZ>"
+                                                          "<Compass_XYZ>")
+                                               + c.compass + "</Compass_XYZ></GeoData></Sweep>"));
+        ASSERT_TRUE(document);
+        const ZGeoData record = document->sweepAt(0).geoData();
+        EXPECT_EQ(record.compass, c.read);
+        EXPECT_EQ(record.tilt, (ZGeoData::Vector{1, 2, 3}));
+    }
+}
+
 namespace {
 
 /// The levels of each sweep, "nan" for a level that is no number.
