@@ -47,10 +47,14 @@ ZFrequency readBound(const QDomElement &element)
 void collectSlips(const QDomElement &element, const QString &where, QStringList &slips)
 {
     const auto translate = [](const char *text) { return QCoreApplication::translate("ZChannelInfo", text); };
-    const auto noteFrequency = [&](const QString &what, const QString &text, const ZFrequency &read) {
+    // A frequency below 0 Hz, as with a sign too many, places no channel where one can be.
+    const auto noteFrequency = [&](const QString &what, const QString &text, const ZFrequency &read,
+                                   const QString &whose) {
         if (!ZFrequency::isPlainText(text)) {
             slips << translate("the %1 \"%2\" of %3 is no plain frequency and is read as %4")
-                         .arg(what, text, where, ZChannelInfo::frequencyText(read));
+                         .arg(what, text, whose, ZChannelInfo::frequencyText(read));
+        } else if (read.floatValue(ZFrequency::Hz) < 0) {
+            slips << translate("the %1 \"%2\" of %3 lies below 0 Hz").arg(what, text.trimmed(), whose);
         }
     };
     // A slip in a name reads as if what it names were missing: "cout" gives one channel, "<rnage>" no range.
@@ -92,27 +96,36 @@ void collectSlips(const QDomElement &element, const QString &where, QStringList 
             }
             collectSlips(child, range, slips);
         } else if (hasName(child, Tag::Begin) || hasName(child, Tag::End)) {
-            noteFrequency(child.tagName(), child.text(), readBound(child));
+            noteFrequency(child.tagName(), child.text(), readBound(child), where);
         } else if (hasName(child, Tag::Mirror)) {
-            noteFrequency(child.tagName(), child.text(), ZFrequency(child.text()));
+            noteFrequency(child.tagName(), child.text(), ZFrequency(child.text()), where);
+        } else if (hasName(child, Tag::Color)) {
+            // It would take the default colour, without a word.
+            if (const QString color = child.text().trimmed(); !QColor::isValidColor(color))
+                slips
+                    << translate("the color \"%1\" of %2 is no color, and the default one is drawn").arg(color, where);
         } else if (hasName(child, Tag::Channels)) {
             const QString channels = translate("the channels of %1").arg(where);
             noteNames(child, channels, {Key::Start, Key::Width, Key::Space, Key::First, Key::Count, Key::Step});
+            // A space below 0 counts the channels down, as a plan may; a start or a width below 0 is a slip.
             for (const QLatin1String &key : {Key::Start, Key::Width, Key::Space}) {
                 if (child.hasAttribute(key)) {
                     const QString text = child.attribute(key);
-                    if (!ZFrequency::isPlainText(text)) {
-                        slips << translate("the %1 \"%2\" of %3 is no plain frequency and is read as %4")
-                                     .arg(key, text, channels, ZChannelInfo::frequencyText(ZFrequency(text)));
-                    }
+                    const ZFrequency read(text);
+                    if (key == Key::Space && ZFrequency::isPlainText(text))
+                        continue;
+                    noteFrequency(key, text, read, channels);
                 }
             }
             for (const QLatin1String &key : {Key::First, Key::Count, Key::Step}) {
                 bool isNumber = false;
-                child.attribute(key, Value::DefaultNumber).toInt(&isNumber);
+                const int number = child.attribute(key, Value::DefaultNumber).toInt(&isNumber);
                 if (!isNumber) {
                     slips << translate("the %1 \"%2\" of %3 is no whole number and is read as 0")
                                  .arg(key, child.attribute(key), channels);
+                } else if (key == Key::Count && number < 0) {
+                    slips << translate("the %1 \"%2\" of %3 is below 0, and makes no channel")
+                                 .arg(key, child.attribute(key).trimmed(), channels);
                 }
             }
         }
@@ -248,7 +261,7 @@ void ZChannelInfo::XmlReader::readChild(const QDomElement &element)
     else if (hasName(element, Tag::Channels))
         readDefinition(element);
     else if (hasName(element, Tag::Color))
-        m_node->m_color = element.text();
+        m_node->m_color = element.text().trimmed(); // White space around it, as laid out by hand, is no colour.
     else if (hasName(element, Tag::Comment))
         m_node->m_comment = element.text();
 }
@@ -322,8 +335,9 @@ void ZChannelInfo::XmlReader::readDefinition(const QDomElement &element)
     const auto number = [&element](const QString &key) { return element.attribute(key, Value::DefaultNumber).toInt(); };
 
     // The element's own colour attribute is not read: stored plans rely on getting the range's colour.
-    const QVariant color =
-        m_node->color().isValid() ? m_node->m_color : QVariant(QColor(m_range.firstChildElement(Tag::Color).text()));
+    const QVariant color = m_node->color().isValid()
+                             ? m_node->m_color
+                             : QVariant(QColor(m_range.firstChildElement(Tag::Color).text().trimmed()));
 
     m_node->m_definitions.append(Definition{
         {Key::Start, frequency(Key::Start, frequencyText(m_node->m_begin))},

@@ -295,7 +295,7 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
 {
     // The user's folder is read again by the tests after this one where they run in one process.
     const auto cleanUp = qScopeGuard([] {
-        for (const char *file : {"own/slip.profile", "own/misnamed.profile", "own/plain.profile"})
+        for (const char *file : {"own/slip.profile", "own/misnamed.profile", "own/below.profile", "own/plain.profile"})
             QFile::remove(file);
     });
     const QString path = QFileInfo(writeFile("own/slip.profile", R"(<profile id='slip'><begin>1OO MHz</begin>
@@ -330,6 +330,23 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
                             "a label is none that it reads and is left out; the nearest is <Range>; the range 'Back' "
                             "ends at 925 MHz, below its begin at 960 MHz, and is read from the one up to the other."));
 
+    // A sign too many, or a colour with a slip, drew the plan elsewhere, or in another colour, without a word; a
+    // space below 0 counts the channels down, and white space around a colour is none of it.
+    const QString below = QFileInfo(writeFile("own/below.profile", R"(<profile id='below'><overlaydata>
+            <Range label='Up'><begin>-880</begin><end>915</end><color> #43a047 </color>
+            <channels start='-880.1 MHz' width='-200 kHz' space='-200 kHz' count='-49'/></Range>
+            <Range label='Down'><begin>925</begin><end>960</end><color>#1e88e</color></Range></overlaydata></profile>)"))
+                              .absoluteFilePath();
+    ASSERT_TRUE(registry->addProfileFile(below, ZProfile::UserProfile));
+    EXPECT_EQ(
+        takeErrors(),
+        QStringList("The profile file '" + below
+                    + "' is read other than written: the begin \"-880\" of the range 'Up' lies below 0 Hz; the "
+                      "start \"-880.1 MHz\" of the channels of the range 'Up' lies below 0 Hz; the width \"-200 "
+                      "kHz\" of the channels of the range 'Up' lies below 0 Hz; the count \"-49\" of the channels "
+                      "of the range 'Up' is below 0, and makes no channel; the color \"#1e88e\" of the range "
+                      "'Down' is no color, and the default one is drawn."));
+
     ASSERT_TRUE(
         registry->addProfileFile(writeFile("own/plain.profile", profileXml("plain", "Plain",
                                                                            "<overlaydata><Range><begin>100,5</begin>"
@@ -343,6 +360,10 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
     ASSERT_TRUE(plan);
     ASSERT_EQ(plan->childCount(), 1);
     EXPECT_EQ(plan->child(0)->beginFrequency(), ZFrequency(100.5, ZFrequency::MHz));
+    const ZChannelInfo *belowPlan = registry->getChannelInfoForProfile(QString("below"));
+    ASSERT_TRUE(belowPlan);
+    ASSERT_GE(belowPlan->childCount(), 1);
+    EXPECT_EQ(belowPlan->child(0)->color(), QColor("#43a047"));
 }
 
 TEST_F(DataManager, RefusesAPlanThatGrowsBeyondTheBoundsAndNeverWritesOverIt)
