@@ -157,6 +157,9 @@ void ZTrtLimit::Options::read(const QDomElement &element)
 QStringList ZTrtLimit::slipNotices() const
 {
     QStringList notices = m_options.childSlips;
+    // An emptied "src" left the page with an empty picture, and without a word of why nothing was rated.
+    if (m_options.limitName.isEmpty())
+        notices << tr("This limit names none in its src: no exposure was rated against it.");
     for (const ZTrtLimitBar *bar : std::as_const(m_bars)) {
         if (const QString type = bar->unknownType(); type.isEmpty())
             continue;

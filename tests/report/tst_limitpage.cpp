@@ -263,6 +263,16 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
     }
     EXPECT_EQ(errors, QStringList());
 
+    // A limit that names none rated nothing, without a word.
+    for (const char *limit :
+         {"<limit src=''><list peaks='3'/></limit>", "<limit><check type='TimeMax' enabled='no'/></limit>"}) {
+        SCOPED_TRACE(limit);
+        const QDomElement body = processLimits(limit);
+        EXPECT_EQ(pageNotices(body),
+                  QStringList("This limit names none in its src: no exposure was rated against it."));
+        EXPECT_EQ(tableRows(body).size(), 0);
+    }
+
     // A picture's size that is no number of pixels took the default size without a word.
     EXPECT_EQ(pageNotices(processLimits("<limit src='Watts' width='-800' height='25O'/>")),
               QStringList({"The width \"-800\" of the limit is no number of pixels: the picture takes its default in "
