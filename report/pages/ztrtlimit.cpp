@@ -125,8 +125,12 @@ void ZTrtLimit::Options::read(const QDomElement &element)
         bool isNumber = false;
         return text.toLongLong(&isNumber) >= 0 && isNumber;
     };
+    // One above the largest picture is drawn at that size.
+    const auto isWithinLargest = [](const QString &text) { return text.toLongLong() <= MaxImageSize; };
     slips.width = slipOf(element, QStringLiteral("width"), isPixels);
     slips.height = slipOf(element, QStringLiteral("height"), isPixels);
+    slips.widthAbove = slipOf(element, QStringLiteral("width"), isWithinLargest);
+    slips.heightAbove = slipOf(element, QStringLiteral("height"), isWithinLargest);
 
     const QDomElement list = element.firstChildElement(ListTag);
     reportRows = boundedInteger(list, QStringLiteral("peaks"), reportRows);
@@ -175,6 +179,13 @@ QStringList ZTrtLimit::slipNotices() const
             notices << tr("The %1 \"%2\" of the limit is no number of pixels: the picture takes its default in its "
                           "place.")
                            .arg(attribute, text);
+    }
+    for (const auto &[attribute, text] : {std::pair{QStringLiteral("width"), m_options.slips.widthAbove},
+                                          std::pair{QStringLiteral("height"), m_options.slips.heightAbove}}) {
+        //: %1 is "width" or "height", %2 the text of the template, %3 the largest size.
+        if (!text.isEmpty())
+            notices << tr("The %1 \"%2\" of the limit is above %3: the picture takes %3 in its place.")
+                           .arg(attribute, text, QString::number(MaxImageSize));
     }
     // A number that cannot be read leaves the page without a table, and the Current bar with one peak a sweep.
     if (const QString &rows = m_options.slips.reportRows; !rows.isEmpty()) {

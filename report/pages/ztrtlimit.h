@@ -72,6 +72,8 @@ private:
             QString fullScale;
             QString width;
             QString height;
+            QString widthAbove; ///< Above the largest picture.
+            QString heightAbove;
         } slips;
         QStringList childSlips; ///< Of a check, the list, the scaling or the options.
     };

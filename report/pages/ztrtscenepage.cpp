@@ -80,6 +80,8 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     noteNumberSlips(scaling, {QStringLiteral("reflevel"), QStringLiteral("scale"), QStringLiteral("dynamic")});
     noteNumberBelow(element, QStringLiteral("width"), 0, false);
     noteNumberBelow(element, QStringLiteral("height"), 0, false);
+    noteNumberAbove(element, QStringLiteral("width"), MaxImageSize);
+    noteNumberAbove(element, QStringLiteral("height"), MaxImageSize);
     noteNumberBelow(scaling, QStringLiteral("dynamic"), 0, false);
     noteAttributeSlips(element, {QStringLiteral("landscape"), QStringLiteral("width"), QStringLiteral("height")});
     noteAttributeSlips(scaling, scalingAttributes());
@@ -120,6 +122,16 @@ void ZTrtScenePage::noteNumberBelow(const QDomElement &element, const QString &a
                                  : tr("The %1 \"%2\" of the %3 is below %4: the picture takes its default in its "
                                       "place."))
                          .arg(attribute, text, element.tagName(), QString::number(least));
+}
+
+void ZTrtScenePage::noteNumberAbove(const QDomElement &element, const QString &attribute, int most)
+{
+    const QString text = element.attribute(attribute);
+    if (const std::optional<double> number = ZNumberText::toFinite(text); !number || *number <= most)
+        return;
+    //: %1 is an attribute, %2 its text in the template, %3 the element that has it, %4 the most it can be.
+    m_slipNotices << tr("The %1 \"%2\" of the %3 is above %4: the picture takes %4 in its place.")
+                         .arg(attribute, text, element.tagName(), QString::number(most));
 }
 
 void ZTrtScenePage::noteWordSlip(const QDomElement &element, const QString &attribute,

@@ -58,6 +58,9 @@ protected:
     /// Says below the picture that \a attribute of \a element is a number below \a least, which the page reads as
     /// \a least where \a takesLeast, else as its default: a sign too many is a slip as well.
     void noteNumberBelow(const QDomElement &element, const QString &attribute, int least, bool takesLeast);
+    /// Says below the picture that \a attribute of \a element is a number above \a most, which the page reads as
+    /// \a most.
+    void noteNumberAbove(const QDomElement &element, const QString &attribute, int most);
     /// Tells below the picture of each attribute of \a element whose name is a slip of one of \a known.
     void noteAttributeSlips(const QDomElement &element, const QStringList &known);
     /// Says below the picture that \a attribute of \a element is no word that \a isRead takes, and so reads as its

@@ -49,6 +49,7 @@ void ZTrtWaterfallPage::setTemplate(const QDomElement &element)
     m_options.gaussRadius = boundedInteger(options, QStringLiteral("gauss"), m_options.gaussRadius, 0);
     noteNumberSlips(options, {QStringLiteral("lines"), QStringLiteral("gauss")});
     noteNumberBelow(options, QStringLiteral("lines"), 0, true);
+    noteNumberAbove(options, QStringLiteral("lines"), MaxLines);
     noteNumberBelow(options, QStringLiteral("gauss"), 0, true);
     noteAttributeSlips(options, {QStringLiteral("lines"), QStringLiteral("gauss")});
 }

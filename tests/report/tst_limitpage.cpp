@@ -193,9 +193,10 @@ TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
                      : part.tagName() == "h2" ? part.text()
                                               : part.tagName());
     }
-    // A limit that is not known is told, and its page says that it rated nothing; a height of "9px" is told as well.
+    // A limit that is not known is told, and its page says that it rated nothing; a height of "9px" is told as well,
+    // and so is a width above the largest picture.
     EXPECT_EQ(parts,
-              QStringList({"Watts", "1000x178", "p", "table", "Decibels", "800x250", "p", "R&D", "p", "8192x50"}));
+              QStringList({"Watts", "1000x178", "p", "table", "Decibels", "800x250", "p", "R&D", "p", "8192x50", "p"}));
     EXPECT_EQ(images.size(), 3);
     EXPECT_EQ(errors,
               QStringList("The limit \"R&D\" that the template names is not known, so no exposure is rated "
@@ -280,6 +281,8 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
                            "The height \"25O\" of the limit is no number of pixels: the picture takes its default in "
                            "its place."}));
     EXPECT_EQ(pageNotices(processLimits("<limit src='Watts' width='800' height='0'/>")), QStringList());
+    EXPECT_EQ(pageNotices(processLimits("<limit src='Watts' width='8193' height='8192'/>")),
+              QStringList("The width \"8193\" of the limit is above 8192: the picture takes 8192 in its place."));
 
     // So is a limit of the page.
     EXPECT_EQ(pageNotices(processLimits("<limt src='Watts'/><limit src='Watts'/>")),

@@ -495,6 +495,10 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
           QString("The drain \"-10\" of the options is below 0: the picture takes 0 in its place."),
           QString("The max \"0\" of the options is below 1: the picture takes 1 in its place.")}},
         {"<waterfallpage width='0'><scaling dynamic='0.5'/><options lines='0' gauss='0'/></waterfallpage>", {}},
+        // A digit too many drew a picture of another size than asked, without a word.
+        {"<waterfallpage width='10000' height='8192'><options lines='200000'/></waterfallpage>",
+         {QString("The width \"10000\" of the waterfallpage is above 8192: the picture takes 8192 in its place."),
+          QString("The lines \"200000\" of the options is above 100000: the picture takes 100000 in its place.")}},
         {"<histogrampage width='300'><options resolution='75%' mode='bars'/></histogrampage>",
          {QString("The resolution \"75%\" of the options is none that is known here: the picture takes its default in "
                   "its place."),
