@@ -151,9 +151,10 @@ void ZTrtLimit::Options::read(const QDomElement &element)
     const QDomElement options = element.firstChildElement(OptionsTag);
     timeFrame = boundedInteger(options, QStringLiteral("timeframe"), timeFrame, 0);
     peaksPerSweep = boundedInteger(options, QStringLiteral("peaks"), peaksPerSweep, 1, MaxPeaksPerSweep);
-    // Below 1, it is raised to 1.
+    // Below 1, it is raised to 1, and above the most it is lowered to that.
     slips.peaksPerSweep = slipOf(options, QStringLiteral("peaks"), [](const QString &text) {
-        return isDefaultText(text) || ZNumberText::toFinite(text).value_or(0) >= 1;
+        const double peaks = ZNumberText::toFinite(text).value_or(0);
+        return isDefaultText(text) || (peaks >= 1 && peaks <= MaxPeaksPerSweep);
     });
     slips.timeFrame = slipOf(options, QStringLiteral("timeframe"), isNumberText);
 }
@@ -197,11 +198,19 @@ QStringList ZTrtLimit::slipNotices() const
         notices << tr("The unique frequencies \"%1\" are neither yes nor no: a frequency may have more than one row.")
                        .arg(unique);
     if (const QString &peaks = m_options.slips.peaksPerSweep; !peaks.isEmpty()) {
-        notices << (isNumberText(peaks) ? tr("The peaks of a sweep \"%1\" are fewer than 1: the Current bar rates the "
-                                             "strongest peak of each sweep.")
-                                        : tr("The peaks of a sweep \"%1\" are no number: the Current bar rates the "
-                                             "strongest peak of each sweep."))
-                       .arg(peaks);
+        const double number = ZNumberText::toFinite(peaks).value_or(0);
+        if (number > MaxPeaksPerSweep) {
+            //: %2 is the most peaks of a sweep that the bar rates.
+            notices << tr("The peaks of a sweep \"%1\" are more than %2: the Current bar rates the strongest %2 of "
+                          "each sweep.")
+                           .arg(peaks, QString::number(MaxPeaksPerSweep));
+        } else {
+            notices << (isNumberText(peaks) ? tr("The peaks of a sweep \"%1\" are fewer than 1: the Current bar rates "
+                                                 "the strongest peak of each sweep.")
+                                            : tr("The peaks of a sweep \"%1\" are no number: the Current bar rates "
+                                                 "the strongest peak of each sweep."))
+                           .arg(peaks);
+        }
     }
     // The picture would end at another ratio than meant.
     if (const QString &scale = m_options.slips.fullScale; !scale.isEmpty()) {
