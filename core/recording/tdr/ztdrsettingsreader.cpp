@@ -56,7 +56,7 @@ void ZTdrSettingsReader::readDeviceSettings(const QDomElement &settings)
         if (entry.tagName() == Tag::Variable && entry.hasAttribute(Attribute::Name))
             readVariable(entry.attribute(Attribute::Name), entry.text());
         else if (entry.tagName() == Tag::InfoString && entry.hasAttribute(Attribute::Index))
-            m_content.setDeviceInformation(entry.attribute(Attribute::Index).toInt(), entry.text());
+            readDeviceInformation(entry.attribute(Attribute::Index), entry.text());
         else if (!entry.hasAttributes())
             m_content.settings.insert(entry.tagName(), entry.text());
     }
@@ -73,6 +73,16 @@ void ZTdrSettingsReader::readVariable(const QString &name, const QString &text)
         m_content.variables.remove(name);
         m_content.unreadVariables.insert(name, text);
     }
+}
+
+// An index with a slip ("7x") read as 0 would put its text in place of the analyser's name, which a report shows; it
+// is passed over, as one beyond the strings is.
+void ZTdrSettingsReader::readDeviceInformation(const QString &index, const QString &text)
+{
+    bool isNumber = false;
+    const int place = index.trimmed().toInt(&isNumber);
+    if (isNumber)
+        m_content.setDeviceInformation(place, text);
 }
 
 void ZTdrSettingsReader::readProcessorSettings(const QDomElement &settings)

@@ -28,6 +28,7 @@ private:
     void readDocumentSettings(const QDomElement &settings);
     void readDeviceSettings(const QDomElement &settings);
     void readVariable(const QString &name, const QString &text);
+    void readDeviceInformation(const QString &index, const QString &text);
     void readProcessorSettings(const QDomElement &settings);
 
     ZTdrContent &m_content;

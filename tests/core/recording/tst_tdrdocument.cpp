@@ -453,6 +453,7 @@ TEST_P(TdrReaders, ReadTheHeadAndResolveItsCalibrations)
             <Class>ZHFMarviloxDevice</Class> <Other kind="ignored">x</Other>
             <InfoString index="2">third</InfoString>
             <InfoString index="-1">x</InfoString> <InfoString index="2000000000">x</InfoString>
+            <InfoString index="0x">x</InfoString> <InfoString index="">x</InfoString>
             <Variable name="StartFrequency"> 9e2 </Variable> <Variable name="Beep">loud</Variable>
         </DeviceSettings>
         <ProcessorSettings>
@@ -469,6 +470,7 @@ TEST_P(TdrReaders, ReadTheHeadAndResolveItsCalibrations)
     const auto document = read(xml);
     ASSERT_TRUE(document);
     EXPECT_EQ(document->settings(), (QMap<QString, QString>{{"Class", "ZHFMarviloxDevice"}}));
+    // An index that is no number is passed over, as one beyond the strings is: read as 0, it named another analyser.
     EXPECT_EQ(document->deviceInformation(), QStringList({"", "", "third"}));
     // A variable that is no number is left out rather than read as 0.
     EXPECT_EQ(document->variables(), (QMap<QString, double>{{"StartFrequency", 900}}));
