@@ -157,6 +157,25 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                            "it is played as if it had not been recorded.")
                                             .arg(variable.key(), variable.value()));
     }
+    // A name with a slip ("ResolutionBandwidht") is none that the analyser has, and the setting it was meant to name
+    // would be missing without a word.
+    if (const QStringList known = device() ? device()->variables().keys() : QStringList(); !known.isEmpty()) {
+        QStringList recorded = document.variables().keys() + document.unreadVariables().keys();
+        recorded.removeDuplicates();
+        recorded.sort();
+        for (const QString &name : std::as_const(recorded)) {
+            if (known.contains(name))
+                continue;
+            if (const QStringList nearest = ZNameSlip::nearest(name, known);
+                nearest.size() == 1 && !recorded.contains(nearest.first())) {
+                //: %1 is the name that the recording holds, %2 the nearest name of a setting of the analyser.
+                d->calibrationNotices << tr("The analyser's setting \"%1\" that the recording holds is none that the "
+                                            "analyser has; the nearest is \"%2\", which is played as if it had not "
+                                            "been recorded.")
+                                             .arg(name, nearest.first());
+            }
+        }
+    }
     // A garbled bandwidth (40 for 4) lies beyond the analyser's list, and a report would give 0 Hz.
     const QMap<QString, double> variables = document.variables();
     for (const auto &[name, bandwidths] :

@@ -426,6 +426,26 @@ TEST(Replay, SaysWhenTheFamilyOfTheAnalyserIsNotKnownHere)
     }
 }
 
+// A setting whose name has a slip was left out without a word: a report's title gave no bandwidth.
+TEST(Replay, SaysWhereARecordedSettingIsNamedWithASlipOfOneTheAnalyserHas)
+{
+    const QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFV4MarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+        <Variable name="ResolutionBandwidht">4</Variable><Variable name="sweeptime">2300</Variable>
+        <Variable name="Beep">1</Variable><Variable name="StopFrequenc">1000</Variable></DeviceSettings><Sweep>
+        <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
+        </Sweep></TrqDataRecording>)";
+    ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
+    // Another name, and a slip of one that the recording holds as well, say nothing.
+    EXPECT_EQ(replay.calibrationNotices(),
+              QStringList({"The analyser's setting \"ResolutionBandwidht\" that the recording holds is none that the "
+                           "analyser has; the nearest is \"ResolutionBandwidth\", which is played as if it had not "
+                           "been recorded.",
+                           "The analyser's setting \"sweeptime\" that the recording holds is none that the analyser "
+                           "has; the nearest is \"SweepTime\", which is played as if it had not been recorded."}));
+    EXPECT_EQ(replay.processSweeps().size(), 1);
+}
+
 // A bandwidth is a place in the analyser's list; a garbled one (40 for 4) read as 0 Hz, which a report's title gave.
 TEST(Replay, SaysWhereARecordedBandwidthIsNoPlaceInTheAnalysersList)
 {
