@@ -42,9 +42,51 @@ ZFrequency readBound(const QDomElement &element)
     return ZFrequency(text);
 }
 
+/// The lower or the upper of the bounds of a range: a range written from its end lies between the two.
+ZFrequency orderedBound(const ZFrequency &begin, const ZFrequency &end, bool lower)
+{
+    if (begin.isNull() || end.isNull())
+        return lower ? begin : end;
+    return lower ? std::min(begin, end) : std::max(begin, end);
+}
+
+/// The bounds of a range as far as they have been read.
+struct Bounds
+{
+    ZFrequency begin;
+    ZFrequency end;
+
+    ZFrequency low() const { return orderedBound(begin, end, true); }
+    ZFrequency high() const { return orderedBound(begin, end, false); }
+};
+
+/// Whether the reader leaves out @p range, nested in a range of @p parent, as one that lies outside it.
+bool liesOutside(const QDomElement &range, const Bounds &parent)
+{
+    const ZFrequency low = parent.low();
+    const ZFrequency high = parent.high();
+    Bounds own;
+    bool outside = false;
+    for (const QDomElement &bound : childElements(range)) {
+        if (hasName(bound, Tag::Begin)) {
+            own.begin = readBound(bound);
+            outside = outside || (!high.isNull() && own.begin >= high);
+        } else if (hasName(bound, Tag::End)) {
+            own.end = readBound(bound);
+            outside = outside || (!low.isNull() && own.end <= low);
+        }
+    }
+    if (!own.begin.isNull() && !own.end.isNull() && own.end < own.begin)
+        outside = (!high.isNull() && own.end >= high) || (!low.isNull() && own.begin <= low);
+    // A single frequency at the parent's edge is inside.
+    const bool pointOnEdge =
+        !own.begin.isNull() && own.begin == own.end && (own.begin == parent.begin || own.begin == parent.end);
+    return outside && !pointOnEdge;
+}
+
 /// Notes in @p slips what of the range @p element, and of the ranges in it, is read other than written. @p where names
-/// the range.
-void collectSlips(const QDomElement &element, const QString &where, QStringList &slips)
+/// the range, and @p bounds are those it has before its own are read.
+void collectSlips(const QDomElement &element, const QString &where, Bounds bounds, QStringList &slips)
 {
     const auto translate = [](const char *text) { return QCoreApplication::translate("ZChannelInfo", text); };
     // A frequency below 0 Hz, as with a sign too many, places no channel where one can be.
@@ -80,6 +122,13 @@ void collectSlips(const QDomElement &element, const QString &where, QStringList 
             const QString label = child.attribute(Attribute::Label);
             const QString range =
                 label.isEmpty() ? translate("a range without a label") : translate("the range '%1'").arg(label);
+            // Left out with what it holds, it would take its bars and its channels from the plan without a word.
+            if (liesOutside(child, bounds)) {
+                slips << translate("%1 lies outside %2, which spans %3 to %4, and is left out")
+                             .arg(range, where, ZChannelInfo::frequencyText(bounds.low()),
+                                  ZChannelInfo::frequencyText(bounds.high()));
+                continue;
+            }
             noteNames(child, range, {Attribute::Selectable, Attribute::Label, Attribute::Type});
             QDomElement begin;
             QDomElement end;
@@ -94,8 +143,9 @@ void collectSlips(const QDomElement &element, const QString &where, QStringList 
                              .arg(range, ZChannelInfo::frequencyText(readBound(end)),
                                   ZChannelInfo::frequencyText(readBound(begin)));
             }
-            collectSlips(child, range, slips);
+            collectSlips(child, range, {}, slips);
         } else if (hasName(child, Tag::Begin) || hasName(child, Tag::End)) {
+            (hasName(child, Tag::Begin) ? bounds.begin : bounds.end) = readBound(child);
             noteFrequency(child.tagName(), child.text(), readBound(child), where);
         } else if (hasName(child, Tag::Mirror)) {
             noteFrequency(child.tagName(), child.text(), ZFrequency(child.text()), where);
@@ -284,11 +334,7 @@ void ZChannelInfo::XmlReader::readEnd(const QDomElement &element)
 /// between the two, and the ranges nested in it lie within that; it is put in order once it has been read.
 ZFrequency ZChannelInfo::XmlReader::parentBound(bool lower) const
 {
-    const ZFrequency &begin = m_parent->m_begin;
-    const ZFrequency &end = m_parent->m_end;
-    if (begin.isNull() || end.isNull())
-        return lower ? begin : end;
-    return lower ? std::min(begin, end) : std::max(begin, end);
+    return orderedBound(m_parent->m_begin, m_parent->m_end, lower);
 }
 
 /// As written, a range whose end lies below its begin would have no place, and its label would be gone. The profile's
@@ -353,7 +399,9 @@ void ZChannelInfo::XmlReader::readDefinition(const QDomElement &element)
 QStringList ZChannelInfo::planSlips(const ZProfile &profile)
 {
     QStringList slips;
-    collectSlips(profile.channelData(), QCoreApplication::translate("ZChannelInfo", "its channel plan"), slips);
+    // The plan's range is the profile's band, unless the plan names its own.
+    collectSlips(profile.channelData(), QCoreApplication::translate("ZChannelInfo", "its channel plan"),
+                 {profile.begin(), profile.end()}, slips);
     return slips;
 }
 

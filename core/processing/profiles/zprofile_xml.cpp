@@ -187,10 +187,19 @@ void ZProfile::parseXml(const QDomElement &element)
         if (!ZFrequency::isPlainText(bound.text())) {
             d->slips << tr("its %1 \"%2\" is no plain frequency and is read as %3")
                             .arg(QLatin1String(tag), bound.text(), frequency.formatString(QStringLiteral("%1 %2")));
+        } else if (frequency < ZFrequency()) {
+            // A sign too many: the analyser would be set to a frequency that it has not.
+            d->slips << tr("its %1 \"%2\" lies below 0 Hz").arg(QLatin1String(tag), bound.text().trimmed());
         }
     };
     readFrequency(Tag::begin, d->begin);
     readFrequency(Tag::end, d->end);
+    // A digit lost from the end ("96 MHz" for "965 MHz") puts the whole band, and its plan, elsewhere.
+    if (!d->begin.isNull() && !d->end.isNull() && d->end < d->begin) {
+        d->slips << tr("its end %1 lies below its begin %2")
+                        .arg(d->end.formatString(QStringLiteral("%1 %2")),
+                             d->begin.formatString(QStringLiteral("%1 %2")));
+    }
     if (const QDomElement device = element.firstChildElement(Tag::device); !device.isNull()) {
         d->validDevice = familyNamedIn(device.text());
         // Taken for every family, the settings of one would go to the analysers of the others.

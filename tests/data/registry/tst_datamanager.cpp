@@ -295,7 +295,8 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
 {
     // The user's folder is read again by the tests after this one where they run in one process.
     const auto cleanUp = qScopeGuard([] {
-        for (const char *file : {"own/slip.profile", "own/misnamed.profile", "own/below.profile", "own/plain.profile"})
+        for (const char *file : {"own/slip.profile", "own/misnamed.profile", "own/below.profile", "own/plain.profile",
+                                 "own/outside.profile"})
             QFile::remove(file);
     });
     const QString path = QFileInfo(writeFile("own/slip.profile", R"(<profile id='slip'><begin>1OO MHz</begin>
@@ -346,6 +347,40 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
                       "kHz\" of the channels of the range 'Up' lies below 0 Hz; the count \"-49\" of the channels "
                       "of the range 'Up' is below 0, and makes no channel; the color \"#1e88e\" of the range "
                       "'Down' is no color, and the default one is drawn."));
+
+    // A digit lost from the band's end put it below its begin, and every range of the plan outside it: the plan was
+    // gone from the spectrum and the channel power without a word. A range that only touches the band at a single
+    // frequency, and one outside a range nested in the band, are told apart.
+    const QString outside = QFileInfo(writeFile("own/outside.profile", R"(<profile id='outside'><begin>875 MHz</begin>
+            <end>96 MHz</end><overlaydata><Range label='Up'><begin>880</begin><end>915</end></Range>
+            <Range label='Edge'><begin>875</begin><end>875</end></Range><Range label='Low'><begin>100</begin>
+            <end>200</end><Range label='Within'><end>150</end><begin>120</begin></Range><Range label='Beyond'>
+            <begin>300</begin><end>210 MHz</end></Range></Range></overlaydata></profile>)"))
+                                .absoluteFilePath();
+    ASSERT_TRUE(registry->addProfileFile(outside, ZProfile::UserProfile));
+    EXPECT_EQ(takeErrors(),
+              QStringList("The profile file '" + outside
+                          + "' is read other than written: its end 96 MHz lies below its begin 875 MHz; the range "
+                            "'Up' lies outside its channel plan, which spans 96 MHz to 875 MHz, and is left out; the "
+                            "range 'Beyond' lies outside the range 'Low', which spans 100 MHz to 200 MHz, and is left "
+                            "out."));
+    registry->createChannelInfoFromProfiles();
+    const auto labels = [](const ZChannelInfo *range) {
+        QStringList labels;
+        for (int i = 0; range && i < range->childCount(); ++i)
+            labels << range->child(i)->label();
+        return labels.join(' ');
+    };
+    const ZChannelInfo *outsidePlan = registry->getChannelInfoForProfile(QString("outside"));
+    ASSERT_TRUE(outsidePlan);
+    EXPECT_EQ(labels(outsidePlan), "Edge Low");
+    EXPECT_EQ(labels(outsidePlan->child(1)), "Within");
+    const QString negative = QFileInfo(writeFile("own/outside.profile", R"(<profile id='outside'>
+            <begin>-875 MHz</begin><end>965 MHz</end></profile>)"))
+                                 .absoluteFilePath();
+    ASSERT_TRUE(registry->addProfileFile(negative, ZProfile::UserProfile));
+    EXPECT_EQ(takeErrors(), QStringList("The profile file '" + negative
+                                        + "' is read other than written: its begin \"-875 MHz\" lies below 0 Hz."));
 
     ASSERT_TRUE(
         registry->addProfileFile(writeFile("own/plain.profile", profileXml("plain", "Plain",

@@ -238,6 +238,13 @@ TEST_F(ProfileEditor, KeepsWhatTheFormCannotShow)
     EXPECT_EQ(odd->end().toString(), "35000000123");
     EXPECT_EQ(odd->settings().value("ResolutionBandwidth"), 99);
     EXPECT_EQ(odd->channelData().firstChildElement("Range").attribute("label"), "Outside");
+    // Kept as written, and told each time that the file is read.
+    const QStringList errors = takeErrors();
+    EXPECT_FALSE(errors.isEmpty());
+    for (const QString &error : errors)
+        EXPECT_TRUE(error.endsWith("is read other than written: the range 'Outside' lies outside its channel plan, "
+                                   "which spans 16.7 Hz to 35.000000123 GHz, and is left out."))
+            << error.toStdString();
 }
 
 TEST_F(ProfileEditor, EditsAMirroredPlanAbove30GHzAndNotItsCopy)
