@@ -155,12 +155,12 @@ QString ZSweepProcessor::profileId() const
     return d->profileId;
 }
 
-void ZSweepProcessor::setProfile(ZProfile *profile, bool apply)
+void ZSweepProcessor::setProfile(ZProfile *profile, bool apply, ZProfile::Bounds bounds)
 {
     // A device may run the event loop while it takes the settings.
     const QPointer<ZProfile> guarded = profile;
     if (guarded && apply)
-        guarded->applySettings(this);
+        guarded->applySettings(this, bounds);
 
     d->profile = guarded;
     d->profileId = guarded ? guarded->id() : QString();

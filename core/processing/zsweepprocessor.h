@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "core/device/zmarviloxinterface.h"
+#include "core/processing/profiles/zprofile.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/processing/ztrace.h"
 #include "core/types/zcalibrationdata.h"
@@ -147,8 +148,9 @@ public:
     QString profileId() const;
     /// Makes \a profile the current one, after sending its settings to the device if \a apply is true. Null clears
     /// it. The profile is borrowed; make the processor its parent to have it deleted with the processor.
-    /// The server of a network device is told the id, unless that holds a line end.
-    void setProfile(ZProfile *profile, bool apply);
+    /// The server of a network device is told the id, unless that holds a line end. A profile that a user chose is
+    /// applied with ZProfile::Bounds::Kept.
+    void setProfile(ZProfile *profile, bool apply, ZProfile::Bounds bounds = ZProfile::Bounds::AsWritten);
 
     /// In the order of insertion.
     QList<ZTrigger> triggers() const;

@@ -24,7 +24,7 @@ void apply(std::unique_ptr<ZProfile> profile, ZSweepProcessor &processor)
 
     if (profile)
         profile->setParent(&processor);
-    processor.setProfile(profile.release(), true);
+    processor.setProfile(profile.release(), true, ZProfile::Bounds::Kept);
     delete replaced.data();
 }
 

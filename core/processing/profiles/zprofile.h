@@ -99,11 +99,18 @@ public:
     /// exist. On failure an existing file is left as it was. Neither source() nor flags() change.
     bool saveToFile(const QString &fileName = {}) const;
 
+    /// Whether the settings go to the analyser as written, or only those that it takes (ZSettingBounds), so that the
+    /// analyser keeps its own for the others: a digit too many in a file must not make it sweep 96 GHz. A recording's
+    /// own settings are replayed as written.
+    enum class Bounds { AsWritten, Kept };
+
     /// Sends the range and the settings that the device knows, in name order, without waiting for its replies.
     /// Returns false and sends nothing when there is no device or the profile is meant for another family.
-    bool applySettings(ZMarviloxDevice *device) const;
+    bool applySettings(ZMarviloxDevice *device, Bounds bounds = Bounds::AsWritten) const;
     /// Applies the profile to the device of \a processor.
-    bool applySettings(ZSweepProcessor *processor) const;
+    bool applySettings(ZSweepProcessor *processor, Bounds bounds = Bounds::AsWritten) const;
+    /// What of the range and the settings \a device does not take, a text each: what Bounds::Kept leaves out.
+    QStringList beyondBounds(const ZMarviloxDevice &device) const;
 
     QString id() const;
     /// Renames the profile without marking it as modified.

@@ -18,6 +18,9 @@ public:
     void markModified(const char *setter);
     void keepChannelData(const QDomElement &overlay);
 
+    /// The range and the settings that \a device knows, by name, in its units.
+    QMap<QString, float> valuesFor(const ZMarviloxDevice &device) const;
+
     /// A "profile" element that holds the present values, as the document element of a new document.
     QDomDocument toDocument(Form form) const;
 

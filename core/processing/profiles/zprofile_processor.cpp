@@ -74,7 +74,7 @@ ZProfile *ZProfile::fromProcessor(ZSweepProcessor *processor)
     return profile;
 }
 
-bool ZProfile::applySettings(ZSweepProcessor *processor) const
+bool ZProfile::applySettings(ZSweepProcessor *processor, Bounds bounds) const
 {
-    return processor && applySettings(processor->device());
+    return processor && applySettings(processor->device(), bounds);
 }

@@ -196,7 +196,7 @@ void ZProfile::parseXml(const QDomElement &element)
     readFrequency(Tag::end, d->end);
     // A digit lost from the end ("96 MHz" for "965 MHz") puts the whole band, and its plan, elsewhere.
     if (!d->begin.isNull() && !d->end.isNull() && d->end < d->begin) {
-        d->slips << tr("its end %1 lies below its begin %2")
+        d->slips << tr("its end %1 lies below its begin %2, and its band is read from the one up to the other")
                         .arg(d->end.formatString(QStringLiteral("%1 %2")),
                              d->begin.formatString(QStringLiteral("%1 %2")));
     }

@@ -171,14 +171,22 @@ QString ZServerConnectionPrivate::sweepProfile(const ZCommandLine &line)
         return QStringLiteral("Profile %1 does not exist on JYD").arg(name);
 
     const QStringList slips = profile->slips();
+    const QStringList beyond = profile->beyondBounds(*device);
     ZServerProfile::apply(std::move(profile), *processor);
     // The profile's name becomes the label that every client sees.
     nameProfile(name);
-    if (slips.isEmpty())
-        return QStringLiteral("Applied profile %1").arg(name);
-    const QString slipText = slips.join(QLatin1String("; "));
-    logError(QStringLiteral("The profile %1 is read other than written: %2").arg(name, slipText));
-    return QStringLiteral("Applied profile %1; read other than written: %2").arg(name, slipText);
+    QString answer = QStringLiteral("Applied profile %1").arg(name);
+    if (!slips.isEmpty()) {
+        const QString slipText = slips.join(QLatin1String("; "));
+        logError(QStringLiteral("The profile %1 is read other than written: %2").arg(name, slipText));
+        answer += QStringLiteral("; read other than written: %1").arg(slipText);
+    }
+    if (!beyond.isEmpty()) {
+        const QString beyondText = beyond.join(QLatin1String("; "));
+        logError(QStringLiteral("The profile %1 holds what the analyser does not take: %2").arg(name, beyondText));
+        answer += QStringLiteral("; not taken: %1").arg(beyondText);
+    }
+    return answer;
 }
 
 QString ZServerConnection::tracePackage(const ZSweep &sweep) const

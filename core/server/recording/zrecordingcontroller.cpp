@@ -277,12 +277,18 @@ bool ZRecordingControllerPrivate::readSchedule()
         if (task.name == QLatin1String(PauseTaskName) || task.file.isEmpty() || !isReady())
             continue;
         const std::unique_ptr<ZProfile> profile = ZServerProfile::load(*settings, task.file, *device);
-        if (profile && profile->slips().isEmpty())
+        const QStringList beyond = profile ? profile->beyondBounds(*device) : QStringList();
+        if (profile && profile->slips().isEmpty() && beyond.isEmpty())
             continue;
         schedule.tasks.removeAt(i);
-        schedule.refuseTask(task, profile ? QStringLiteral("its profile %1 is read other than written: %2")
-                                                .arg(task.file, profile->slips().join(QLatin1String("; ")))
-                                          : QStringLiteral("its profile %1 cannot be read").arg(task.file));
+        if (!profile)
+            schedule.refuseTask(task, QStringLiteral("its profile %1 cannot be read").arg(task.file));
+        else if (!profile->slips().isEmpty())
+            schedule.refuseTask(task, QStringLiteral("its profile %1 is read other than written: %2")
+                                          .arg(task.file, profile->slips().join(QLatin1String("; "))));
+        else
+            schedule.refuseTask(task, QStringLiteral("its profile %1 holds what the analyser does not take: %2")
+                                          .arg(task.file, beyond.join(QLatin1String("; "))));
     }
     for (const QString &refusal : std::as_const(schedule.refused))
         logError(QStringLiteral("Local recorder refuses %1 of %2").arg(refusal, schedule.path));

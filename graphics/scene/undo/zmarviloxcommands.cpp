@@ -51,7 +51,7 @@ void SetSweepProfile::redo()
     if (m_processor && !m_newProfile.isGone()) {
         setText(ZUndoCommand::tr("Set Profile %1").arg(m_newProfile ? m_newProfile->id() : ZUndoCommand::tr("(none)")));
         m_oldProfile = m_processor->profile();
-        m_processor->setProfile(m_newProfile.get(), true);
+        m_processor->setProfile(m_newProfile.get(), true, ZProfile::Bounds::Kept);
     }
     ZUndoCommand::redo();
 }
@@ -59,7 +59,7 @@ void SetSweepProfile::redo()
 void SetSweepProfile::undo()
 {
     if (m_processor && !m_oldProfile.isGone() && !m_newProfile.isGone())
-        m_processor->setProfile(m_oldProfile.get(), true);
+        m_processor->setProfile(m_oldProfile.get(), true, ZProfile::Bounds::Kept);
     ZUndoCommand::undo();
 }
 

@@ -115,6 +115,11 @@ void ZSweepControlWidgetPrivate::onProfileEntrySelected(const QTreeWidgetItem *e
     if (!entry || !entry->flags().testFlag(Qt::ItemIsSelectable) || !device())
         return;
     ZProfile *profile = ZDataManager::instance()->getProfileForId(entry->text(ZProfileTreeWidget::IdColumn));
+    // What the analyser does not take is left out, and it keeps its own there.
+    if (const QStringList beyond = profile ? profile->beyondBounds(*device()) : QStringList(); !beyond.isEmpty()) {
+        ZPanel::tellInStatusBar(q, ZSweepControlWidget::tr("The profile %1 holds what the analyser does not take: %2.")
+                                       .arg(profile->label(), beyond.join(QLatin1String("; "))));
+    }
     ZPanel::push<ZMarviloxCommand::SetSweepProfile>(binding.get(), profile);
 }
 

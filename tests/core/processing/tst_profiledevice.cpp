@@ -21,14 +21,15 @@ ZFrequency mhz(int megahertz)
 }
 
 /// What \a profile sends to a device of this family; nothing at all when it refuses the device.
-std::optional<Writes> writesTo(MarviloxDeviceType family, const ZProfile &profile)
+std::optional<Writes> writesTo(MarviloxDeviceType family, const ZProfile &profile,
+                               ZProfile::Bounds bounds = ZProfile::Bounds::AsWritten)
 {
     ZPreviewMarviloxDevice device(family);
     Writes writes;
     QObject::connect(&device, &ZMarviloxDevice::variableWritten, &device,
                      [&](vid_t vid, float value) { writes.emplace_back(vid, value); });
 
-    if (profile.applySettings(&device))
+    if (profile.applySettings(&device, bounds))
         return writes;
     EXPECT_TRUE(writes.empty());
     return std::nullopt;
@@ -64,6 +65,49 @@ TEST(ProfileApplying, SendsWhatTheDeviceKnowsInNameOrder)
 
     // The low-frequency family counts in kilohertz.
     EXPECT_EQ(writesTo(MarviloxDeviceType::NF, ZProfile("open", {}, mhz(1))), Writes({{SV::StopFrequency, 1000}}));
+}
+
+// A digit too many in a file made the analyser sweep to 96.5 GHz, or pick a bandwidth that its list has not.
+TEST(ProfileApplying, LeavesOutWhatTheAnalyserDoesNotTakeWhereItsBoundsAreKept)
+{
+    ZProfile profile("slip", mhz(875), mhz(96500));
+    profile.updateSetting("ResolutionBandwidth", 99);
+    profile.updateSetting("SweepTime", 0);
+    profile.updateSetting("AttenuationFactor", 20);
+
+    EXPECT_EQ(writesTo(MarviloxDeviceType::HFV4, profile, ZProfile::Bounds::Kept),
+              Writes({{SV::AttenuationFactor, 20}, {SV::StartFrequency, 875}}));
+    // A recording's own settings are replayed as written.
+    EXPECT_EQ(writesTo(MarviloxDeviceType::HFV4, profile), Writes({{SV::AttenuationFactor, 20},
+                                                                   {SV::ResolutionBandwidth, 99},
+                                                                   {SV::StartFrequency, 875},
+                                                                   {SV::StopFrequency, 96500},
+                                                                   {SV::SweepTime, 0}}));
+
+    const ZPreviewMarviloxDevice device(MarviloxDeviceType::HFV4);
+    const QString range = QString::number(device.resolutionBandwidths().size() - 1);
+    EXPECT_EQ(profile.beyondBounds(device),
+              QStringList({"its setting ResolutionBandwidth \"99\" is not a value that the analyser takes, which is 0 "
+                           "to "
+                               + range + ": the analyser keeps its own",
+                           "its end \"96500 MHz\" is not a value that the analyser takes, which is 0 to 10000 MHz: the "
+                           "analyser keeps its own",
+                           "its setting SweepTime \"0 ms\" is not a value that the analyser takes, which is above 0 to "
+                           "65535 ms: the analyser keeps its own"}));
+    // A setting named as a bound is the bound's, where the profile gives none.
+    ZProfile open("open", {}, {});
+    open.updateSetting("StopFrequency", 20000);
+    EXPECT_EQ(open.beyondBounds(device), QStringList("its setting StopFrequency \"20000 MHz\" is not a value that the "
+                                                     "analyser takes, which is 0 to 10000 MHz: the analyser keeps its "
+                                                     "own"));
+    EXPECT_EQ(ZProfile("gsm", mhz(925), mhz(960)).beyondBounds(device), QStringList());
+
+    // A band written from its end is swept from the one up to the other; a recording's, as written.
+    const ZProfile reversed("reversed", mhz(965), mhz(96));
+    EXPECT_EQ(writesTo(MarviloxDeviceType::HFV4, reversed, ZProfile::Bounds::Kept),
+              Writes({{SV::StartFrequency, 96}, {SV::StopFrequency, 965}}));
+    EXPECT_EQ(writesTo(MarviloxDeviceType::HFV4, reversed),
+              Writes({{SV::StartFrequency, 965}, {SV::StopFrequency, 96}}));
 }
 
 TEST(ProfileApplying, RefusesAnotherFamilyAndAMissingDevice)

@@ -360,7 +360,8 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
     ASSERT_TRUE(registry->addProfileFile(outside, ZProfile::UserProfile));
     EXPECT_EQ(takeErrors(),
               QStringList("The profile file '" + outside
-                          + "' is read other than written: its end 96 MHz lies below its begin 875 MHz; the range "
+                          + "' is read other than written: its end 96 MHz lies below its begin 875 MHz, and its band "
+                            "is read from the one up to the other; the range "
                             "'Up' lies outside its channel plan, which spans 96 MHz to 875 MHz, and is left out; the "
                             "range 'Beyond' lies outside the range 'Low', which spans 100 MHz to 200 MHz, and is left "
                             "out."));

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QSignalSpy>
+#include <QStatusTipEvent>
 #include <QTest>
 
 namespace {
@@ -30,6 +31,26 @@ ZFrequency megahertz(int value)
 {
     return {value, ZFrequency::MHz};
 }
+
+/// Takes the status tips that a panel sends towards the main window's status bar.
+class StatusTips : public QObject
+{
+public:
+    explicit StatusTips(QStringList &tips)
+        : m_tips(tips)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::StatusTip)
+            m_tips << static_cast<QStatusTipEvent *>(event)->tip();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList &m_tips;
+};
 
 class SweepPanel : public DevicePanelFixture<ZSweepControlWidget>
 {
@@ -519,6 +540,31 @@ TEST_F(SweepPanel, ShowsAReadOnlyAccountWhyItMayNotChangeTheServersAnalyser)
         panel.setTarget(nullptr);
         processor.setDevice(nullptr);
     }
+}
+
+// A digit too many in a profile's file would make the analyser sweep to 96.5 GHz, where no field can set it.
+TEST_F(SweepPanel, LeavesOutOfAProfileWhatTheAnalyserDoesNotTakeAndSaysSo)
+{
+    addProfile("far", "Far", 880, 96500);
+    UsbAnalyser analyser(Family::HFV4);
+    panel.setTarget(&analyser.processor);
+    analyser.settle();
+    const float stop = analyser.variable(SV::StopFrequency);
+
+    QStringList tips;
+    StatusTips catcher(tips);
+    panel.installEventFilter(&catcher);
+    pickProfile("far");
+    analyser.settle();
+    EXPECT_EQ(analyser.variable(SV::StartFrequency), 880);
+    EXPECT_EQ(analyser.variable(SV::StopFrequency), stop);
+    EXPECT_EQ(tips, QStringList("The profile Far holds what the analyser does not take: its end \"96500 MHz\" is not a "
+                                "value that the analyser takes, which is 0 to 10000 MHz: the analyser keeps its own."));
+    // So does the undo and the redo.
+    history->undo();
+    history->redo();
+    analyser.settle();
+    EXPECT_EQ(analyser.variable(SV::StopFrequency), stop);
 }
 
 TEST_F(SweepPanel, StaticSensorModeStoresAndRestoresTheRange)

@@ -496,6 +496,18 @@ TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
         "so the analyser keeps its own; its begin \"9O5 MHz\" is no plain frequency and is read as 95 MHz";
     expect(admin, {{"MARV:CALC:SWP_PROF slip", {QString("MARV:CALC:SWP_PROF:Applied profile slip; %1").arg(slips)}}});
     EXPECT_THAT(errorLog(), HasSubstr(slips));
+
+    // A digit too many would make the analyser sweep beyond what it can, as a command would not: what it does not
+    // take is not sent, and the answer and the error log name it.
+    writeFile("profiles/far.profile", "<profile id='far'><begin>925 MHz</begin><end>96000 MHz</end></profile>");
+    device->forgetCalls();
+    const char *beyond = "its end \"96000 MHz\" is not a value that the analyser takes, which is 0 to 10000 MHz: the "
+                         "analyser keeps its own";
+    expect(admin, {{"MARV:CALC:SWP_PROF far",
+                    {QString("MARV:CALC:SWP_PROF:Applied profile far; not taken: %1").arg(beyond)}}});
+    EXPECT_THAT(device->writes(), Contains(Write(SV::StartFrequency, 925)));
+    EXPECT_THAT(device->writes(), Not(Contains(Field(&Write::first, SV::StopFrequency))));
+    EXPECT_THAT(errorLog(), HasSubstr(beyond));
 }
 
 } // namespace

@@ -188,10 +188,12 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
 {
     writeFile("profiles/Slipped.profile", "<profile id='Slipped'><begin>24OO MHz</begin><end>2500 MHz</end>"
                                           "<setting variable='ResolutionBandwidth'>1O</setting></profile>");
+    writeFile("profiles/Far.profile", "<profile id='Far'><begin>2400 MHz</begin><end>25000 MHz</end></profile>");
     // "Unit=hours" would record for two minutes, and without its "file" a task records the band the analyser has.
     writeFile(TaskFile, task("a", "Low", "1", "second") + task("b", "Low", "abc") + task("c", "Broken")
                             + task("d", "High", "2", "hours") + task("e", "Low", "-5") + task("f", "Slipped")
-                            + task("g", "Low").replace("unit=", "Unit=") + task("h", "Low").replace("file=", "fiel="));
+                            + task("g", "Low").replace("unit=", "Unit=") + task("h", "Low").replace("file=", "fiel=")
+                            + task("i", "Far"));
     const size_t logSize = errorLog().size();
     const QString answer = calculate("BREC 1");
     const QStringList refusals = {
@@ -200,6 +202,8 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
         R"(task "Low" [e]: its Duration "-5" is no whole number of 0 or more)",
         R"(task "Low" [g]: its key "Unit" is none that it reads; the nearest is "unit")",
         R"(task "Low" [h]: its key "fiel" is none that it reads; the nearest is "file")",
+        R"(task "Far" [i]: its profile Far.profile holds what the analyser does not take: its end "25000 MHz" is )"
+        R"(not a value that the analyser takes, which is 0 to 10000 MHz: the analyser keeps its own)",
         R"(task "Slipped" [f]: its profile Slipped.profile is read other than written: its setting )"
         R"(ResolutionBandwidth "1O" is no number and is left out, so the analyser keeps its own; its begin )"
         R"("24OO MHz" is no plain frequency and is read as 24 MHz)",
