@@ -110,9 +110,16 @@ QString ZTcpProtocols::commandPackage(int device, int command, const QString &ke
     return line({QLatin1String(Command), version, padded(device), padded(command), key, value});
 }
 
+int ZTcpProtocols::deviceNumber(const ZMarviloxDevice &device)
+{
+    constexpr int NumberWithoutChip = 1;
+    const int index = device.chipinfo().index;
+    return index < 0 ? NumberWithoutChip : index;
+}
+
 QString ZTcpProtocols::variablePackage(const ZMarviloxDevice *device, vid_t id, float value)
 {
-    const int deviceNumber = device->chipinfo().index;
+    const int deviceNumber = ZTcpProtocols::deviceNumber(*device);
     const QLatin1String version(VariableVersion);
     const QString number = QString::number(value);
     const QString name = device->variableName(id);

@@ -83,6 +83,10 @@ public:
     /// "::ffff:127.0.0.1", which this gives as "127.0.0.1".
     static QString addressText(const QHostAddress &address);
 
+    /// The number that names \a device in every line of the analyser that the server serves: its chip's index, or 1
+    /// for an analyser that reports none, as a simulated one.
+    static int deviceNumber(const ZMarviloxDevice &device);
+
     /// \a command is a ZTcpPackage::CommandNumber.
     static QString commandPackage(int device, int command, const QString &key, const QString &value,
                                   const QString &version);

@@ -1,5 +1,6 @@
 // What the server does with the sweeps: its copies, the maximum record, the triggers and the local recording.
 
+#include "core/network/ztcpprotocols.h"
 #include "core/server/zserverconfig.h"
 #include "core/server/zserverdebug_p.h"
 #include "core/server/ztcpserver_p.h"
@@ -17,12 +18,9 @@ ZSweep ZTcpServer::trace(ZTrace::Id id) const
 
 QByteArray ZTcpServer::sweepPackage() const
 {
-    constexpr int NumberWithoutChip = 1;
     if (!d->binding.served())
         return {};
-
-    const int index = device()->chipinfo().index;
-    return d->sweeps.package(index < 0 ? NumberWithoutChip : index, device()->frequencyUnit());
+    return d->sweeps.package(ZTcpProtocols::deviceNumber(*device()), device()->frequencyUnit());
 }
 
 ZTcpServer::MaximumRecord ZTcpServer::maximumRecord() const

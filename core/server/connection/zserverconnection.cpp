@@ -1,6 +1,7 @@
 #include "core/server/connection/zserverconnection_p.h"
 #include "core/server/zserverdebug_p.h"
 
+#include "core/network/ztcpprotocols.h"
 #include "core/server/access/zloginthrottle.h"
 #include "core/server/access/znetworkauthenticator.h"
 #include "core/server/ztcpserver.h"
@@ -147,7 +148,7 @@ int ZServerConnection::connectedDevices() const
 
 int ZServerConnection::indexOfSingleDevice() const
 {
-    return d->device ? d->device->chipinfo().index : -1;
+    return d->device ? ZTcpProtocols::deviceNumber(*d->device) : -1;
 }
 
 /// An address that has failed to log in waits before its next login is answered, the longer the more often it failed.

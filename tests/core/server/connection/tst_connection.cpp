@@ -57,7 +57,10 @@ TEST_F(Connection, GivesNothingAndDoesNothingBeforeALogin)
     emit server.processor()->gpsData({});
     EXPECT_THAT(stranger.awaitLine("ZSWEEP:1.0:0001:0001:0001:").toStdString(),
                 EndsWith("$-70#-30#-70$900.000000 MHz#950.000000 MHz#1000.000000 MHz"));
-    stranger.awaitLine("GPSDATA:1.0:-001:");
+    // An analyser that reports no index of its chip has one number in every line.
+    stranger.awaitLine("GPSDATA:1.0:0001:");
+    stranger.send("MARV:CTRL:SPAN ?");
+    stranger.awaitLine("ZCMD:1.1:0001:0010:SpanFrequency:");
 }
 
 TEST_F(Connection, AStrangerHasSoManyLinesAndSoLongToLogIn)
