@@ -728,6 +728,32 @@ TEST_P(TdrReaders, ReadASensorsVectorOnlyWhereEachOfItsItemsIsANumber)
     }
 }
 
+// A fix's time with a digit lost was read as another time, which labels the map and the export with it.
+TEST_P(TdrReaders, ReadAFixsTimeOnlyInTheShapeOfADateAndTime)
+{
+    const QDateTime written(QDate(2026, 3, 14), QTime(9, 26, 53), Qt::UTC);
+    const struct
+    {
+        const char *time;
+        QDateTime read;
+    } cases[] = {
+        {"2026-03-14T09:26:53Z", written}, {" 2026-03-14T09:26:53Z\n", written}, {"2026-03-14T10:26:53+01:00", written},
+        {"2026-03-14T09:26:5Z", {}},       {"2026-03-14 09:26:53", {}},          {"", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.time);
+        const auto document = read(recordingOf(QByteArray("<Sweep><GeoData><GPS_Time>") + c.time
+                                               + "</GPS_Time><Latitude>-3352.0452</Latitude>"
+                                                 "<Longitude>15112.3</Longitude></GeoData></Sweep>"));
+        ASSERT_TRUE(document);
+        const QDateTime read = document->sweepAt(0).geoData().time;
+        EXPECT_EQ(read.isValid(), c.read.isValid());
+        if (c.read.isValid()) {
+            EXPECT_EQ(read.toMSecsSinceEpoch(), c.read.toMSecsSinceEpoch());
+        }
+    }
+}
+
 namespace {
 
 /// The levels of each sweep, "nan" for a level that is no number.
