@@ -1,6 +1,7 @@
 // Reading the track points of a GPX file.
 
 #include "core/util/zdomutil.h"
+#include "core/util/zisotime.h"
 #include "core/util/znumbertext.h"
 #include "data/geo/geotexts_p.h"
 #include "data/geo/zgeodataprocessor_p.h"
@@ -40,10 +41,13 @@ std::optional<float> toNumber(const QString &text)
     return float(*number);
 }
 
+/// A time with a digit lost is none: read as another, it would put the position of a later fix on an earlier sweep.
 QDateTime toUtcTime(const QString &text)
 {
     const QString iso = text.trimmed();
-    const QDateTime time = QDateTime::fromString(iso, Qt::ISODate);
+    const QDateTime time = ZIsoTime::read(iso);
+    if (!time.isValid())
+        return {};
     // A time without a zone is read again, not relabelled: the local zone may have skipped that hour.
     return time.timeSpec() == Qt::LocalTime ? QDateTime::fromString(iso + 'Z', Qt::ISODate) : time.toUTC();
 }

@@ -1,9 +1,9 @@
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/zmarviloxlogging_p.h"
 
+#include "core/util/zisotime.h"
 #include "core/util/znumbertext.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -224,21 +224,10 @@ QDateTime SweepClock::inOrder(const QDateTime &local)
     return QDateTime::fromMSecsSinceEpoch(instant);
 }
 
-// Qt reads a time with a digit of its seconds lost ("15:04:3") as another time, 15:04:03, where it is none. White
-// space around it, as in a file laid out by hand, means nothing.
-QDateTime readIsoShape(const QString &text)
-{
-    static const QRegularExpression Shape(
-        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}([.,]\d+)?)?(Z|[+-]\d{2}(:?\d{2})?)?$)"));
-    const QString trimmed = text.trimmed();
-    if (!Shape.match(trimmed).hasMatch())
-        return {};
-    return QDateTime::fromString(trimmed, Qt::ISODate);
-}
-
+// Qt reads a time with a digit of its seconds lost ("15:04:3") as another time, 15:04:03, where it is none.
 QDateTime SweepClock::readIso(const QString &text)
 {
-    const QDateTime time = readIsoShape(text);
+    const QDateTime time = ZIsoTime::read(text);
     if (!m_zone.isValid() || !time.isValid() || time.timeSpec() != Qt::LocalTime)
         return time;
     return inOrder(time);
@@ -330,7 +319,7 @@ QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record)
 void readGeoElement(ZGeoData &record, const QString &name, const QString &text)
 {
     if (name == GeoTag::Time)
-        record.time = readIsoShape(text); // A fix's time with a digit lost would label the map with another.
+        record.time = ZIsoTime::read(text); // A fix's time with a digit lost would label the map with another.
     else if (name == GeoTag::Satellites)
         record.satellites = quint8(text.toUInt());
     else if (name == GeoTag::Barometer)

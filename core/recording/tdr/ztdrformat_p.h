@@ -103,10 +103,6 @@ std::optional<int> readOffsetText(QStringView text);
 /// for a recording that names none.
 QTimeZone recordingZone(const ZTdrContent &content);
 
-/// A date and time in ISO form (`yyyy-MM-ddThh:mm`, seconds, a fraction and a zone where given), with white space
-/// around it meaning nothing; invalid for any other text, where Qt would read `15:04:3` as 15:04:03.
-QDateTime readIsoShape(const QString &text);
-
 /**
  * Turns the local times of a recording into instants. A recording names the time zone of the computer that made it;
  * one that does not is read in the local time of this computer, as it always was. Where summer time ends, an hour of
