@@ -5,7 +5,7 @@
 QDateTime ZIsoTime::read(const QString &text)
 {
     static const QRegularExpression Shape(
-        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}(:\d{2}([.,]\d+)?)?(Z|[+-]\d{2}(:?\d{2})?)?$)"));
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[Tt ]\d{2}:\d{2}(:\d{2}([.,]\d+)?)?([Zz]|[+-]\d{2}(:?\d{2})?)?$)"));
     const QString trimmed = text.trimmed();
     if (!Shape.match(trimmed).hasMatch())
         return {};

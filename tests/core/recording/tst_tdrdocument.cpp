@@ -738,7 +738,8 @@ TEST_P(TdrReaders, ReadAFixsTimeOnlyInTheShapeOfADateAndTime)
         QDateTime read;
     } cases[] = {
         {"2026-03-14T09:26:53Z", written}, {" 2026-03-14T09:26:53Z\n", written}, {"2026-03-14T10:26:53+01:00", written},
-        {"2026-03-14T09:26:5Z", {}},       {"2026-03-14 09:26:53", {}},          {"", {}},
+        {"2026-03-14 09:26:53Z", written}, {"2026-03-14t09:26:53z", written},    {"2026-03-14T09:26:5Z", {}},
+        {"2026-03-14T0926:53Z", {}},       {"2026-03-14  09:26:53Z", {}},        {"", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.time);

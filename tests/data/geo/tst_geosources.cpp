@@ -50,7 +50,8 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
         + point("14:00:01+02:00", "48.123456789") + "</trkseg><trkseg>" + point("12:00:02.500", "48.7")
         + point("12:00:03Z", "nan", "<ele>1e300</ele>") + point("12:00:04Z", "48", "<ele>1e300</ele>") + point("", "49")
         + point("12:00:05Z", "98.5") + point("12:00:7Z", "47")
-        + "<trkpt lat='48' lon='-191.25'><time>2024-03-01T12:00:06Z</time></trkpt></trkseg></trk></gpx>"));
+        + "<trkpt lat='48' lon='-191.25'><time>2024-03-01T12:00:06Z</time></trkpt>"
+        + "<trkpt lat='46' lon='-11.25'><time>2024-03-01 12:00:08z</time></trkpt></trkseg></trk></gpx>"));
 
     ASSERT_TRUE(processor.fixAt(0) && processor.fixAt(1000) && processor.fixAt(2500) && processor.fixAt(4000));
     const ZGeoData gate = *processor.fixAt(0);
@@ -73,6 +74,8 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
         << "an altitude that is missing or no number is none";
     EXPECT_EQ(processor.fixAt(9000), nullptr);
     EXPECT_EQ(processor.fixAt(7000), nullptr) << "a time with a digit lost, which Qt alone reads as 12:00:07";
+    ASSERT_TRUE(processor.fixAt(8000)) << "a time with a blank for its T, as some writers of tracks have it";
+    EXPECT_EQ(processor.fixAt(8000)->latitude, 46);
 
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0);
     EXPECT_EQ(processor.findWaypoint(epoch, epoch, 1000), nullptr) << "a fix without a time fits no sweep";
