@@ -61,6 +61,48 @@ void undoRounding(ZReplayDevice &device, vid_t bound, const ZFrequency &edge)
         device.setVariable(bound, exact);
 }
 
+/**
+ * A table corrects nothing beyond its first and last point: it gives 0 dB there. So a level that a recording holds
+ * from beyond them is shown as if the antenna, cable, preamplifier or attenuator had not been there, and nothing in
+ * the figures shows it. Tells of each table that the range from @p start to @p stop leaves.
+ */
+QStringList tablesLeftByTheRange(const ZSweepProcessor &processor, const ZFrequency &start, const ZFrequency &stop)
+{
+    const std::pair<const ZCalibrationData &, QString> tables[] = {
+        {processor.antenna(), ZReplayProcessor::tr("antenna")},
+        {processor.cable(), ZReplayProcessor::tr("cable")},
+        {processor.preamlifier(), ZReplayProcessor::tr("preamplifier")},
+        {processor.attenuator(), ZReplayProcessor::tr("attenuator")},
+    };
+    QStringList notices;
+    for (const auto &[table, kind] : tables) {
+        if (table.label().isEmpty())
+            continue;
+        if (table.level().isEmpty()) {
+            //: %1 is a kind of table, such as "antenna", %2 its label.
+            notices << ZReplayProcessor::tr("The %1 table \"%2\" has no points: the levels of the recording are "
+                                            "shown without that correction.")
+                           .arg(kind, table.label());
+            continue;
+        }
+        QStringList beyond;
+        if (start < table.begin())
+            beyond << ZFrequency::rangeText(start, std::min(stop, table.begin()));
+        if (stop > table.end())
+            beyond << ZFrequency::rangeText(std::max(start, table.end()), stop);
+        if (beyond.isEmpty())
+            continue;
+        //: %1 is a kind of table, such as "antenna", %2 its label, %3 and %4 ranges such as "80–1000 MHz", %5 one
+        //: or two such ranges joined by "and".
+        notices << ZReplayProcessor::tr("The %1 table \"%2\" covers %3, and the recording %4: its levels at %5 are "
+                                        "shown without that correction, as a table corrects nothing beyond its first "
+                                        "and last point.")
+                       .arg(kind, table.label(), ZFrequency::rangeText(table.begin(), table.end()),
+                            ZFrequency::rangeText(start, stop), beyond.join(ZReplayProcessor::tr(" and ")));
+    }
+    return notices;
+}
+
 } // namespace
 
 ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool lockDevice)
@@ -90,6 +132,10 @@ ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool
         undoRounding(*replayDevice, SV::StartFrequency, first.first().frequency);
         undoRounding(*replayDevice, SV::StopFrequency, first.last().frequency);
     }
+    const ZFrequency start = replayDevice->deviceToHz(replayDevice->getVariable(SV::StartFrequency, 0));
+    const ZFrequency stop = replayDevice->deviceToHz(replayDevice->getVariable(SV::StopFrequency, 0));
+    if (ZFrequency() <= start && start <= stop)
+        d->calibrationNotices << tablesLeftByTheRange(*this, start, stop);
     if (lockDevice)
         replayDevice->lock();
     settleDevice();

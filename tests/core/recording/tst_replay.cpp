@@ -256,6 +256,66 @@ QByteArray recordingAt925And975(const QByteArray &processorSettings, const QByte
 
 } // namespace
 
+// A table gives 0 dB beyond its first and last point, so the field behind a 10 dB antenna read there is shown three
+// times as strong as it is, and nothing in a report showed why.
+TEST(Replay, TellsOfEachTableThatTheRangeOfTheRecordingLeaves)
+{
+    const auto table = [](const QString &label, const QList<double> &megahertz) {
+        ZCalibrationData data;
+        data.setLabel(label);
+        for (const double frequency : megahertz)
+            data.addLevel(ZFrequency(frequency, ZFrequency::MHz), 10);
+        return data;
+    };
+    const auto told = [](const char *kind, const char *label, const char *covers, const char *beyond) {
+        return QString("The %1 table \"%2\" covers %3, and the recording 900–1000 MHz: its levels at %4 are shown "
+                       "without that correction, as a table corrects nothing beyond its first and last point.")
+            .arg(kind, label, covers, beyond);
+    };
+    const struct
+    {
+        ZCalibrationData antenna;
+        const char *type; // Of the second table, if any.
+        ZCalibrationData second;
+        QList<double> gains; // Played at 925 and 975 MHz.
+        QStringList notices;
+    } cases[] = {
+        {table("Wide", {1, 9000}), "", {}, {10, 10}, {}},
+        {table("Edges", {900, 1000}), "", {}, {10, 10}, {}},
+        {table("Low", {80, 960}), "", {}, {10, 0}, {told("antenna", "Low", "80–960 MHz", "960–1000 MHz")}},
+        {table("High", {950, 2000}), "", {}, {0, 10}, {told("antenna", "High", "950–2000 MHz", "900–950 MHz")}},
+        {table("Narrow", {920, 980}),
+         "",
+         {},
+         {10, 10},
+         {told("antenna", "Narrow", "920–980 MHz", "900–920 MHz and 980–1000 MHz")}},
+        {table("Wide", {1, 9000}),
+         "cable",
+         table("5 m", {2000, 3000}),
+         {10, 10},
+         {told("cable", "5 m", "2000–3000 MHz", "900–1000 MHz")}},
+        {table("Empty", {}),
+         "",
+         {},
+         {0, 0},
+         {"The antenna table \"Empty\" has no points: the levels of the recording are shown without that correction."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.antenna.label().toStdString());
+        ZTdrDocument::setCalibrationDatabases({{"antenna", {c.antenna}}, {c.type, {c.second}}});
+        QByteArray tables = "<CalibrationData type='antenna'>" + c.antenna.label().toUtf8() + "</CalibrationData>";
+        if (!c.second.label().isEmpty())
+            tables += QString("<CalibrationData type='%1'>%2</CalibrationData>").arg(c.type, c.second.label()).toUtf8();
+        const QByteArray sweep = "<Values count='2' unit='0'>-20; -40; </Values>";
+        ZReplayProcessor replay(openRecording(recordingAt925And975(tables, sweep, sweep)).release(), nullptr, true);
+        EXPECT_EQ(replay.calibrationNotices(), c.notices);
+        const QList<ZSweep> played = replay.processSweeps();
+        ASSERT_EQ(played.size(), 2);
+        EXPECT_EQ(QList<double>({played.last().at(0).antennaGain, played.last().at(1).antennaGain}), c.gains);
+    }
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}, {"cable", {}}});
+}
+
 // A manual calibration written with a decimal comma would read as 0 dB, and a "nan" would take every level with it.
 TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
 {
