@@ -7,7 +7,29 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+
+namespace {
+
+/// The tables that a file's head names, each with the words that tell of a change of it.
+const struct
+{
+    const ZCalibrationData &(ZSweepProcessor::*get)() const;
+    const char *name;
+} HeadTables[] = {
+    {&ZSweepProcessor::antenna, "the antenna table"},
+    {&ZSweepProcessor::cable, "the cable table"},
+    {&ZSweepProcessor::preamlifier, "the preamplifier table"},
+    {&ZSweepProcessor::attenuator, "the attenuator table"},
+};
+
+bool sameOffset(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
 
 ZRecordingParts::ZRecordingParts(QObject *parent)
     : QObject(parent)
@@ -21,9 +43,11 @@ void ZRecordingParts::setProcessor(ZSweepProcessor *processor)
     beginPart();
     if (!processor)
         return;
-    m_processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] {
-        ++m_partSweeps;
-    }) << connect(processor, &ZSweepProcessor::boundaryChanged, this, &ZRecordingParts::checkSettings);
+    m_processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] { ++m_partSweeps; })
+                           << connect(processor, &ZSweepProcessor::boundaryChanged, this,
+                                      &ZRecordingParts::checkSettings)
+                           << connect(processor, &ZSweepProcessor::correctionChanged, this,
+                                      &ZRecordingParts::checkCorrections);
     if (processor->device()) {
         m_processorConnections << connect(processor->device(), &ZMarviloxDevice::variableWritten, this,
                                           &ZRecordingParts::checkWritten);
@@ -34,6 +58,7 @@ void ZRecordingParts::beginPart()
 {
     m_partSweeps = 0;
     m_partSettings = currentSettings();
+    m_partCorrections = currentCorrections();
     m_partValues.clear();
     const ZMarviloxDevice *device = m_processor ? m_processor->device() : nullptr;
     if (!device || !device->cache())
@@ -75,6 +100,33 @@ ZRecordingParts::Settings ZRecordingParts::currentSettings() const
             settings[i] = cache->value(shaping[i]);
     }
     return settings;
+}
+
+ZRecordingParts::Corrections ZRecordingParts::currentCorrections() const
+{
+    Corrections corrections;
+    static_assert(std::size(HeadTables) == std::tuple_size_v<decltype(corrections.labels)>);
+    if (!m_processor)
+        return corrections;
+    for (size_t i = 0; i < corrections.labels.size(); ++i)
+        corrections.labels[i] = (m_processor->*HeadTables[i].get)().label();
+    corrections.manualOffset = m_processor->manualCalibration();
+    return corrections;
+}
+
+/// A replay corrects every sweep of a file by the tables and the offset that its head names, so sweeps measured
+/// through others would be shown with a correction that they were never measured through.
+void ZRecordingParts::checkCorrections()
+{
+    const Corrections now = currentCorrections();
+    for (size_t i = 0; i < now.labels.size(); ++i) {
+        if (now.labels[i] != m_partCorrections.labels[i]) {
+            emit settingsChanged(m_partSweeps > 0, QLatin1String(HeadTables[i].name));
+            return;
+        }
+    }
+    if (!sameOffset(now.manualOffset, m_partCorrections.manualOffset))
+        emit settingsChanged(m_partSweeps > 0, QStringLiteral("the manual calibration"));
 }
 
 void ZRecordingParts::checkSettings()

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -18,8 +19,9 @@ class ZSweepProcessor;
  *
  * A recording names one range and one resolution in its head, and its replay leaves out the sweeps of any other. So
  * when the processor's range or resolution changes, the recording goes on in a new file, which names the new
- * settings. A file without a sweep yet is begun again instead, so that no file of a long recording is empty. Other
- * settings, such as the attenuation, also pause the device, but leave the file as it is.
+ * settings. A file without a sweep yet is begun again instead, so that no file of a long recording is empty. So it does
+ * when a calibration table or the manual calibration offset that the head names changes. Other settings, such as the
+ * attenuation, also pause the device, but leave the file as it is.
  *
  * The processor is borrowed; its destruction ends the watch.
  */
@@ -50,19 +52,30 @@ signals:
     /// again.
     ///
     /// So, too, when another setting that the head names is written to a value other than the head's, as a command
-    /// does: \a written then names it. What the analyser changes by itself begins no file.
+    /// does: \a written then names it. What the analyser changes by itself begins no file. And when the processor's
+    /// antenna, cable, preamplifier or attenuator table or its manual calibration offset changes from the head's:
+    /// \a written then names it, as "the antenna table" or "the manual calibration".
     void settingsChanged(bool partHasSweeps, const QString &written = QString());
 
 private:
     using Settings = std::array<std::optional<float>, 3>;
+    /// What a file's head names of the corrections: the labels of its tables and the manual offset.
+    struct Corrections
+    {
+        std::array<QString, 4> labels;
+        double manualOffset = 0.0;
+    };
 
     Settings currentSettings() const;
+    Corrections currentCorrections() const;
     void checkSettings();
+    void checkCorrections();
     void checkWritten(vid_t vid, float value);
 
     QPointer<ZSweepProcessor> m_processor;
     ZConnectionGroup m_processorConnections;
     Settings m_partSettings;
+    Corrections m_partCorrections;
     QMap<vid_t, float> m_partValues; ///< What the head names of the other settings.
     int m_partSweeps = 0;
 };

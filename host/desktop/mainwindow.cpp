@@ -60,8 +60,14 @@ MainWindow::MainWindow()
     m_panels->offer(ZUndoCommand::undoStack());
     m_graphs = std::make_unique<Graphs>(m_ui->graphArea, m_panels);
     m_recorder = std::make_unique<Recorder>(m_ui->actionRecord, this);
-    connect(m_recorder.get(), &Recorder::continuedIn, this, [this](const QString &path) {
-        m_continuation = tr("The range has changed, so the recording goes on in %1").arg(path);
+    connect(m_recorder.get(), &Recorder::continuedIn, this, [this](const QString &path, const QString &changed) {
+        if (changed.isEmpty()) {
+            m_continuation = tr("The range or the resolution has changed, so the recording goes on in %1").arg(path);
+        } else {
+            //: %1 names a setting, as "the antenna table" or "AttenuationFactor"; %2 is a file.
+            m_continuation = tr("%1 has changed, so the recording goes on in %2")
+                                 .arg(changed.left(1).toUpper() + changed.mid(1), path);
+        }
         statusBar()->showMessage(m_continuation);
     });
     connect(m_recorder.get(), &Recorder::stopped, this, [this] {

@@ -68,7 +68,7 @@ bool Recorder::open(const QString &path)
     return !m_recorder.isStopped();
 }
 
-void Recorder::continueInNextPart(bool partHasSweeps)
+void Recorder::continueInNextPart(bool partHasSweeps, const QString &changed)
 {
     if (m_recorder.isStopped())
         return;
@@ -82,7 +82,7 @@ void Recorder::continueInNextPart(bool partHasSweeps)
         ++m_part;
         const QString path = ZRecordingParts::partPath(m_firstPath, &m_part);
         if (open(path))
-            emit continuedIn(path);
+            emit continuedIn(path, changed);
     }
     updateAction();
 }

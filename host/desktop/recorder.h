@@ -35,15 +35,16 @@ public:
     QString takeFailure() { return std::exchange(m_failure, QString()); }
 
 signals:
-    /// The range has changed, and the sweeps from now on go into \a path.
-    void continuedIn(const QString &path);
+    /// A setting that the file's head names has changed, and the sweeps from now on go into \a path. \a changed names
+    /// the setting, as "the antenna table"; it is empty for the range or the resolution.
+    void continuedIn(const QString &path, const QString &changed);
     /// The recording has ended, by the user, a trigger or a failure.
     void stopped();
 
 private:
     void toggle();
     bool open(const QString &path);
-    void continueInNextPart(bool partHasSweeps);
+    void continueInNextPart(bool partHasSweeps, const QString &changed);
     void onError();
     void updateAction();
 

@@ -3,6 +3,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/recording/replay/zreplayprocessor.h"
+#include "core/recording/tdr/ztdrdocument.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/undo/zundocommand.h"
@@ -48,6 +49,7 @@
 #include <QDomDocument>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -872,6 +875,78 @@ TEST_F(Desktop, GoesOnInANewFileWhenTheRangeChanges)
         for (const ZSweep &sweep : played)
             EXPECT_NEAR(sweep.first().frequency.floatValue(ZFrequency::MHz), startMHz, 0.5) << path;
     }
+}
+
+// A replay corrects every sweep of a file as its head names, so the sweeps after a change of the antenna in the
+// Calibration panel were shown through the table chosen before, and those after a change of the cable without it.
+TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
+{
+    const auto flat = [](const QString &label, ZCalibrationData::CalibrationType type, double gain) {
+        ZCalibrationData table;
+        table.setLabel(label);
+        table.setType(type);
+        table.addLevel(ZFrequency(1, ZFrequency::MHz), gain);
+        table.addLevel(ZFrequency(6, ZFrequency::GHz), gain);
+        return table;
+    };
+    ZDataManager *registry = ZDataManager::instance();
+    ASSERT_TRUE(registry->addCalibrationData(flat("Horn", ZCalibrationData::Antenna, 6), "-"));
+    ASSERT_TRUE(registry->addCalibrationData(flat("5 m", ZCalibrationData::Cable, -2), "-"));
+    // As the program offers its tables to the recordings it opens.
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {flat("Horn", ZCalibrationData::Antenna, 6)}},
+                                           {"cable", {flat("5 m", ZCalibrationData::Cable, -2)}}});
+    ZSweepProcessor *processor = window->source()->processor();
+    record("survey.tdr", 2);
+    const struct
+    {
+        std::function<void()> change;
+        const char *file;
+        const char *told;
+    } changes[] = {
+        {[&] { processor->setAntenna(registry->getCalibrationForName("Horn", ZCalibrationData::Antenna)); },
+         "survey-2.tdr", "The antenna table has changed"},
+        {[&] { processor->setCable(registry->getCalibrationForName("5 m", ZCalibrationData::Cable)); }, "survey-3.tdr",
+         "The cable table has changed"},
+        {[&] { processor->setManualCalibration(1.5); }, "survey-4.tdr", "The manual calibration has changed"},
+    };
+    for (const auto &c : changes) {
+        c.change();
+        EXPECT_EQ(window->statusBar()->currentMessage(),
+                  QString("%1, so the recording goes on in %2").arg(c.told, QDir::current().filePath(c.file)));
+        awaitSweeps(2);
+    }
+    // The same table again changes nothing.
+    processor->setAntenna(registry->getCalibrationForName("Horn", ZCalibrationData::Antenna));
+    awaitSweeps(1);
+    action("actionRecord")->trigger();
+    EXPECT_FALSE(QFileInfo::exists("survey-5.tdr"));
+
+    const struct
+    {
+        const char *path;
+        const char *antenna;
+        const char *cable;
+        double offset;
+    } files[] = {
+        {"survey.tdr", "", "", 0},
+        {"survey-2.tdr", "Horn", "", 0},
+        {"survey-3.tdr", "Horn", "5 m", 0},
+        {"survey-4.tdr", "Horn", "5 m", 1.5},
+    };
+    for (const auto &f : files) {
+        const Source::Result result = Source::openRecording(f.path);
+        ASSERT_TRUE(result.source) << result.failure.toStdString();
+        ZReplayProcessor *replay = result.source->replay();
+        EXPECT_EQ(replay->antenna().label(), f.antenna) << f.path;
+        EXPECT_EQ(replay->cable().label(), f.cable) << f.path;
+        EXPECT_EQ(replay->manualCalibration(), f.offset) << f.path;
+        const QList<ZSweep> played = replay->processSweeps();
+        ASSERT_FALSE(played.isEmpty()) << f.path;
+        EXPECT_EQ(played.last().first().antennaGain, *f.antenna ? 6 : 0) << f.path;
+        EXPECT_TRUE(replay->calibrationNotices().isEmpty()) << replay->calibrationNotices().join('\n').toStdString();
+    }
+    registry->clearCalibrationData(ZCalibrationData::AnyType);
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}, {"cable", {}}});
 }
 
 TEST_F(Desktop, ExportsARecordingOnATrackToKml)
