@@ -78,6 +78,17 @@
 
 namespace {
 
+/// A table of \a type with the same \a gain from 1 MHz to 6 GHz.
+ZCalibrationData flatTable(const QString &label, ZCalibrationData::CalibrationType type, double gain)
+{
+    ZCalibrationData table;
+    table.setLabel(label);
+    table.setType(type);
+    table.addLevel(ZFrequency(1, ZFrequency::MHz), gain);
+    table.addLevel(ZFrequency(6, ZFrequency::GHz), gain);
+    return table;
+}
+
 class Desktop : public testing::Test
 {
 protected:
@@ -301,17 +312,9 @@ TEST_F(Desktop, ScrollsGraphColumnsRatherThanShrinkTheirGraphsOnASmallScreen)
 // A correction that is gone unseen after a restart changes every figure that the window shows.
 TEST_F(Desktop, KeepsTheChosenCalibrationOverARestartAndSaysWhenItIsGone)
 {
-    const auto flat = [](const QString &label, ZCalibrationData::CalibrationType type, double gain) {
-        ZCalibrationData table;
-        table.setLabel(label);
-        table.setType(type);
-        table.addLevel(ZFrequency(1, ZFrequency::MHz), gain);
-        table.addLevel(ZFrequency(6, ZFrequency::GHz), gain);
-        return table;
-    };
     ZDataManager *registry = ZDataManager::instance();
-    ASSERT_TRUE(registry->addCalibrationData(flat("Horn", ZCalibrationData::Antenna, 6), "-"));
-    ASSERT_TRUE(registry->addCalibrationData(flat("5 m", ZCalibrationData::Cable, -2), "-"));
+    ASSERT_TRUE(registry->addCalibrationData(flatTable("Horn", ZCalibrationData::Antenna, 6), "-"));
+    ASSERT_TRUE(registry->addCalibrationData(flatTable("5 m", ZCalibrationData::Cable, -2), "-"));
     ZSweepProcessor *processor = window->source()->processor();
     processor->setAntenna(registry->getCalibrationForName("Horn", ZCalibrationData::Antenna));
     processor->setCable(registry->getCalibrationForName("5 m", ZCalibrationData::Cable));
@@ -881,20 +884,12 @@ TEST_F(Desktop, GoesOnInANewFileWhenTheRangeChanges)
 // Calibration panel were shown through the table chosen before, and those after a change of the cable without it.
 TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
 {
-    const auto flat = [](const QString &label, ZCalibrationData::CalibrationType type, double gain) {
-        ZCalibrationData table;
-        table.setLabel(label);
-        table.setType(type);
-        table.addLevel(ZFrequency(1, ZFrequency::MHz), gain);
-        table.addLevel(ZFrequency(6, ZFrequency::GHz), gain);
-        return table;
-    };
     ZDataManager *registry = ZDataManager::instance();
-    ASSERT_TRUE(registry->addCalibrationData(flat("Horn", ZCalibrationData::Antenna, 6), "-"));
-    ASSERT_TRUE(registry->addCalibrationData(flat("5 m", ZCalibrationData::Cable, -2), "-"));
+    ASSERT_TRUE(registry->addCalibrationData(flatTable("Horn", ZCalibrationData::Antenna, 6), "-"));
+    ASSERT_TRUE(registry->addCalibrationData(flatTable("5 m", ZCalibrationData::Cable, -2), "-"));
     // As the program offers its tables to the recordings it opens.
-    ZTdrDocument::setCalibrationDatabases({{"antenna", {flat("Horn", ZCalibrationData::Antenna, 6)}},
-                                           {"cable", {flat("5 m", ZCalibrationData::Cable, -2)}}});
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Horn", ZCalibrationData::Antenna, 6)}},
+                                           {"cable", {flatTable("5 m", ZCalibrationData::Cable, -2)}}});
     ZSweepProcessor *processor = window->source()->processor();
     record("survey.tdr", 2);
     const struct
