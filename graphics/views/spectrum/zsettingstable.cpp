@@ -264,17 +264,19 @@ void ZSettingsTable::read(ZSweepProcessor *processor)
 QString ZSettingsTable::toHtml(int lastColumn, const ZSweepProcessor *processor) const
 {
     QString html = QStringLiteral("<table style='background: rgba(0, 0, 0, 120)'>");
+    const int columns = lastColumn < 0 ? ColumnCount : std::min(lastColumn + 1, ColumnCount);
     for (const auto &row : m_cells) {
         html += QLatin1String("<tr>");
-        for (int column = 0; column <= std::min(lastColumn, ColumnCount - 1); ++column)
+        for (int column = 0; column < columns; ++column)
             html += row[column];
         html += QLatin1String("</tr>");
     }
 
     const QStringList warnings = warningsFor(processor);
     if (!warnings.isEmpty()) {
-        // Each cell is a label and a value.
-        const int columnSpan = 2 * ColumnCount / warnings.size();
+        // Each column is a label and a value. The warnings share the columns shown: a span beyond them would add
+        // empty columns, and the header would be too wide to show in a narrow graph, warnings and all.
+        const int columnSpan = std::max(1, 2 * columns / int(warnings.size()));
         html += QLatin1String("<tr>");
         for (const QString &warning : warnings)
             html += QStringLiteral("<td colspan='%1' align='center' style='color: red;'>%2</td>")

@@ -255,3 +255,25 @@ TEST(SettingsHeader, CountsTheSamplesAgainAfterAChangeThatEmptiedTheTraces)
         EXPECT_TRUE(shows("Samples: 3 (51)")) << qPrintable(bench.shown());
     }
 }
+
+// The warnings spanned all four columns also where the header had dropped some: the empty columns that this added
+// made it too wide for a narrow graph, and it was hidden, warnings and all.
+TEST(SettingsHeader, KeepsItsWarningsWithinTheColumnsThatItShows)
+{
+    Bench bench;
+    ZCalibrationData antenna;
+    antenna.setLabel("Horn");
+    bench.processor.setAntenna(antenna);
+    bench.refreshed();
+    for (const int width : {2400, 1000, 800, 600}) {
+        SCOPED_TRACE(width);
+        bench.scene.setSceneRect(0, 0, width, 600);
+        bench.scene.advance();
+        EXPECT_TRUE(bench.header->isVisible());
+        const QString shown = bench.shown();
+        const int warning = shown.indexOf("|WRONG UNIT FOR ANTENNA|");
+        ASSERT_GE(warning, 0) << qPrintable(shown);
+        // Empty cells read as "||".
+        EXPECT_FALSE(shown.left(warning + 1).contains("||")) << qPrintable(shown);
+    }
+}
