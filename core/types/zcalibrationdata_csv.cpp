@@ -128,8 +128,8 @@ public:
         return m_object;
     }
 
-    /// The rows that read() left out, as their gain is no number or not finite, or the frequency beside a gain is no
-    /// number.
+    /// The rows that read() left out, as their gain is no number, not finite or missing, or the frequency beside a gain
+    /// is no number.
     const QStringList &unreadRows() const { return m_unreadRows; }
 
 private:
@@ -148,6 +148,12 @@ private:
     void readRow(const QString &line)
     {
         const QStringList fields = line.split(m_separator);
+        // A number without a gain beside it, as "2400", or a row written with another separator ("2400,6.5"), is a
+        // row that has lost its gain, not a heading.
+        if (fields.size() < 2 && line.front().isDigit()) {
+            m_unreadRows.append(line);
+            return;
+        }
         const std::optional<ZFrequency> frequency = readFrequency(fields[0], m_unit);
         if (!frequency) {
             // A heading has no number beside its first cell; a row whose frequency is a slip ("1OO") has its gain.

@@ -80,6 +80,19 @@ void importCsv(const QString &fileName, Type listedType)
 
     QStringList unreadRows;
     ZCalibrationData object = readCsv(fileName, &unreadRows);
+    // A table without a point corrects nothing, and a file written with another separator gives one.
+    if (object.level().isEmpty()) {
+        QString text =
+            failureText + QLatin1Char('\n')
+            + Window::tr("It holds no row of a frequency and a gain separated by \";\", such as \"900; 6.5\".");
+        if (!unreadRows.isEmpty()) {
+            text += QLatin1Char(' ')
+                  + Window::tr("%1 rows could not be read, the first: %2")
+                        .arg(QString::number(unreadRows.size()), unreadRows.first());
+        }
+        QMessageBox::information(nullptr, failureTitle, text);
+        return;
+    }
     if (object.label().isEmpty()) {
         QMessageBox::information(nullptr, failureTitle, failureText);
         return;

@@ -257,13 +257,13 @@ TEST(CalibrationCsv, ReadsTablesFromElsewhere)
         EXPECT_EQ(tableOf(fromCsv(c.text, c.unit)), c.table) << c.text.constData();
     EXPECT_EQ(tableOf(fromCsv("100.5,-1.25", F::MHz, ',')), point);
 
-    // A gain that is no number, or not finite, is no gain of 0 dB: the row is left out, and the caller learns which;
-    // so is a row whose frequency is a slip beside a gain, unlike a heading.
+    // A gain that is no number, not finite or missing is no gain of 0 dB: the row is left out, and the caller learns
+    // which; so is a row whose frequency is a slip beside a gain, and a number alone, unlike a heading.
     QBuffer buffer;
-    buffer.setData("Frequency;Gain\n100.5;-1.25\n200;\n300;n/a\n400;inf\n5OO;3.5");
+    buffer.setData("Frequency;Gain\n100.5;-1.25\n200;\n300;n/a\n400;inf\n5OO;3.5\n2400\n2500,6.5\nGain in dBi");
     QStringList unread;
     EXPECT_EQ(tableOf(Data::fromCsv(&buffer, F::MHz, "default", Data::Cable, ';', &unread)), point);
-    EXPECT_EQ(unread, QStringList({"200;", "300;n/a", "400;inf", "5OO;3.5"}));
+    EXPECT_EQ(unread, QStringList({"200;", "300;n/a", "400;inf", "5OO;3.5", "2400", "2500,6.5"}));
 }
 
 TEST(CalibrationCsv, HeaderWinsOverTheCallersLabelAndType)

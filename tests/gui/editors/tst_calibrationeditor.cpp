@@ -75,6 +75,16 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
               "Calibration Data for horn (type Antenna) was imported from " + source
                   + "\n2 rows whose gain or frequency is no number were left out, the first: 1500;");
     EXPECT_EQ(ZDataManager::instance()->getCalibrationForName("horn", ZCalibrationData::Antenna).level().size(), 2);
+
+    // Written with commas, the file gave a table without a point under its label, which corrected nothing.
+    const QString commas = writeFile("log.csv", "# Calibration Data for Log\n# Frequency in MHz\n700,4.5\n1500,8\n");
+    person.choosesFile(commas).clicks();
+    press("buttonImportData");
+    EXPECT_EQ(person.boxes().last().text,
+              "Could not import calibration data from file " + commas
+                  + "\nIt holds no row of a frequency and a gain separated by \";\", such as \"900; 6.5\". 2 rows "
+                    "could not be read, the first: 700,4.5");
+    EXPECT_TRUE(ZDataManager::instance()->getCalibrationForName("Log", ZCalibrationData::Antenna).label().isEmpty());
 }
 
 TEST_F(CalibrationEditor, ImportsEditsRenamesAndExportsAnAntenna)
