@@ -22,6 +22,7 @@ const struct
     {&ZSweepProcessor::cable, "the cable table"},
     {&ZSweepProcessor::preamlifier, "the preamplifier table"},
     {&ZSweepProcessor::attenuator, "the attenuator table"},
+    {&ZSweepProcessor::probe, "the probe table"},
 };
 
 bool sameOffset(double a, double b)

@@ -53,8 +53,8 @@ signals:
     ///
     /// So, too, when another setting that the head names is written to a value other than the head's, as a command
     /// does: \a written then names it. What the analyser changes by itself begins no file. And when the processor's
-    /// antenna, cable, preamplifier or attenuator table or its manual calibration offset changes from the head's:
-    /// \a written then names it, as "the antenna table" or "the manual calibration".
+    /// antenna, cable, preamplifier, attenuator or probe table or its manual calibration offset changes from the
+    /// head's: \a written then names it, as "the antenna table" or "the manual calibration".
     void settingsChanged(bool partHasSweeps, const QString &written = QString());
 
 private:
@@ -62,7 +62,7 @@ private:
     /// What a file's head names of the corrections: the labels of its tables and the manual offset.
     struct Corrections
     {
-        std::array<QString, 4> labels;
+        std::array<QString, 5> labels;
         double manualOffset = 0.0;
     };
 

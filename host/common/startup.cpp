@@ -31,6 +31,7 @@ void offerCalibrationsToRecordings()
         {QStringLiteral("attenuator"), inEffect(ZCalibrationData::Attenuator)},
         {QStringLiteral("cable"), inEffect(ZCalibrationData::Cable)},
         {QStringLiteral("preamp"), inEffect(ZCalibrationData::Preamplifier)},
+        {QStringLiteral("probe"), inEffect(ZCalibrationData::Probe)},
     });
 }
 

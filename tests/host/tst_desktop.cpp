@@ -887,9 +887,11 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
     ZDataManager *registry = ZDataManager::instance();
     ASSERT_TRUE(registry->addCalibrationData(flatTable("Horn", ZCalibrationData::Antenna, 6), "-"));
     ASSERT_TRUE(registry->addCalibrationData(flatTable("5 m", ZCalibrationData::Cable, -2), "-"));
+    ASSERT_TRUE(registry->addCalibrationData(flatTable("Rod", ZCalibrationData::Probe, 3), "-"));
     // As the program offers its tables to the recordings it opens.
     ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Horn", ZCalibrationData::Antenna, 6)}},
-                                           {"cable", {flatTable("5 m", ZCalibrationData::Cable, -2)}}});
+                                           {"cable", {flatTable("5 m", ZCalibrationData::Cable, -2)}},
+                                           {"probe", {flatTable("Rod", ZCalibrationData::Probe, 3)}}});
     ZSweepProcessor *processor = window->source()->processor();
     record("survey.tdr", 2);
     const struct
@@ -903,6 +905,8 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
         {[&] { processor->setCable(registry->getCalibrationForName("5 m", ZCalibrationData::Cable)); }, "survey-3.tdr",
          "The cable table has changed"},
         {[&] { processor->setManualCalibration(1.5); }, "survey-4.tdr", "The manual calibration has changed"},
+        {[&] { processor->setProbe(registry->getCalibrationForName("Rod", ZCalibrationData::Probe)); }, "survey-5.tdr",
+         "The probe table has changed"},
     };
     for (const auto &c : changes) {
         c.change();
@@ -914,7 +918,7 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
     processor->setAntenna(registry->getCalibrationForName("Horn", ZCalibrationData::Antenna));
     awaitSweeps(1);
     action("actionRecord")->trigger();
-    EXPECT_FALSE(QFileInfo::exists("survey-5.tdr"));
+    EXPECT_FALSE(QFileInfo::exists("survey-6.tdr"));
 
     const struct
     {
@@ -922,11 +926,15 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
         const char *antenna;
         const char *cable;
         double offset;
+        const char *probe;
+        double gain;
     } files[] = {
-        {"survey.tdr", "", "", 0},
-        {"survey-2.tdr", "Horn", "", 0},
-        {"survey-3.tdr", "Horn", "5 m", 0},
-        {"survey-4.tdr", "Horn", "5 m", 1.5},
+        {"survey.tdr", "", "", 0, "", 0},
+        {"survey-2.tdr", "Horn", "", 0, "", 6},
+        {"survey-3.tdr", "Horn", "5 m", 0, "", 6},
+        {"survey-4.tdr", "Horn", "5 m", 1.5, "", 6},
+        // A probe's factor stands in for the antenna's gain.
+        {"survey-5.tdr", "Horn", "5 m", 1.5, "Rod", ZMeasurementValue::ProbeGainOffset + 3},
     };
     for (const auto &f : files) {
         const Source::Result result = Source::openRecording(f.path);
@@ -935,13 +943,14 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
         EXPECT_EQ(replay->antenna().label(), f.antenna) << f.path;
         EXPECT_EQ(replay->cable().label(), f.cable) << f.path;
         EXPECT_EQ(replay->manualCalibration(), f.offset) << f.path;
+        EXPECT_EQ(replay->probe().label(), f.probe) << f.path;
         const QList<ZSweep> played = replay->processSweeps();
         ASSERT_FALSE(played.isEmpty()) << f.path;
-        EXPECT_EQ(played.last().first().antennaGain, *f.antenna ? 6 : 0) << f.path;
+        EXPECT_EQ(played.last().first().antennaGain, f.gain) << f.path;
         EXPECT_TRUE(replay->calibrationNotices().isEmpty()) << replay->calibrationNotices().join('\n').toStdString();
     }
     registry->clearCalibrationData(ZCalibrationData::AnyType);
-    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}, {"cable", {}}});
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}, {"cable", {}}, {"probe", {}}});
 }
 
 TEST_F(Desktop, ExportsARecordingOnATrackToKml)

@@ -30,7 +30,7 @@ constexpr struct
     {CalibrationType::Cable, &ZSweepProcessor::setCable},
     {CalibrationType::Preamplifier, &ZSweepProcessor::setPreamplifier},
     {CalibrationType::Attenuator, &ZSweepProcessor::setAttenuator},
-    {literal("probe"), &ZSweepProcessor::setProbe},
+    {CalibrationType::Probe, &ZSweepProcessor::setProbe},
 };
 
 /// @p range holds the start, stop, centre and span frequency in place of the recorded ones, where those were set aside.
@@ -63,13 +63,15 @@ void undoRounding(ZReplayDevice &device, vid_t bound, const ZFrequency &edge)
 
 /**
  * A table corrects nothing beyond its first and last point: it gives 0 dB there. So a level that a recording holds
- * from beyond them is shown as if the antenna, cable, preamplifier or attenuator had not been there, and nothing in
- * the figures shows it. Tells of each table that the range from @p start to @p stop leaves.
+ * from beyond them is shown as if the antenna, cable, preamplifier or attenuator had not been there (beyond a probe
+ * table, with the antenna table's gain or none), and nothing in the figures shows it. Tells of each table that the
+ * range from @p start to @p stop leaves.
  */
 QStringList tablesLeftByTheRange(const ZSweepProcessor &processor, const ZFrequency &start, const ZFrequency &stop)
 {
     const std::pair<const ZCalibrationData &, QString> tables[] = {
         {processor.antenna(), ZReplayProcessor::tr("antenna")},
+        {processor.probe(), ZReplayProcessor::tr("probe")},
         {processor.cable(), ZReplayProcessor::tr("cable")},
         {processor.preamlifier(), ZReplayProcessor::tr("preamplifier")},
         {processor.attenuator(), ZReplayProcessor::tr("attenuator")},
@@ -160,8 +162,8 @@ void ZReplayProcessor::adoptSettings(const ZTdrDocument &document, const QMap<QS
     recordedProfile->setParent(this);
     setProfile(recordedProfile, true);
 
-    for (const QLatin1String type :
-         {CalibrationType::Antenna, CalibrationType::Cable, CalibrationType::Preamplifier, CalibrationType::Attenuator})
+    for (const QLatin1String type : {CalibrationType::Antenna, CalibrationType::Cable, CalibrationType::Preamplifier,
+                                     CalibrationType::Attenuator, CalibrationType::Probe})
         setCalibration(type, document.calibration(type));
     setManualCalibration(document.manualCalibrationOffset());
     setPeakSuppression(PeakSuppressionMode(document.suppressionMode()));
@@ -281,7 +283,8 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
     for (const auto &[type, name] : {std::pair{CalibrationType::Antenna, tr("antenna")},
                                      {CalibrationType::Cable, tr("cable")},
                                      {CalibrationType::Preamplifier, tr("preamplifier")},
-                                     {CalibrationType::Attenuator, tr("attenuator")}}) {
+                                     {CalibrationType::Attenuator, tr("attenuator")},
+                                     {CalibrationType::Probe, tr("probe")}}) {
         const QString label = document.calibrationLabel(type);
         if (label.isEmpty() || !document.calibration(type).label().isEmpty())
             continue;

@@ -106,6 +106,7 @@ void addProcessor(ZTdrContent &content, const ZSweepProcessor &processor)
     content.calibrations.insert(CalibrationType::Cable, processor.cable());
     content.calibrations.insert(CalibrationType::Preamplifier, processor.preamlifier());
     content.calibrations.insert(CalibrationType::Attenuator, processor.attenuator());
+    content.calibrations.insert(CalibrationType::Probe, processor.probe());
     content.manualCalibrationOffset = processor.manualCalibration();
     content.profile = processor.profileId();
     content.suppressionMode = processor.peakSuppression();

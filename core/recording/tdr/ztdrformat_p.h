@@ -81,6 +81,7 @@ constexpr auto Antenna = literal("antenna");
 constexpr auto Cable = literal("cable");
 constexpr auto Preamplifier = literal("preamp");
 constexpr auto Attenuator = literal("attenuator");
+constexpr auto Probe = literal("probe");
 } // namespace CalibrationType
 
 /// "DocumentSettings", "DeviceSettings" and "ProcessorSettings", the sections of a recording's head.

@@ -194,7 +194,7 @@ TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIs
     };
     const QByteArray missingAntenna = R"(<CalibrationData type="antenna">Horn</CalibrationData>)";
     // Without the cable table that another test may have installed.
-    ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Installed", 3)}}, {"cable", {}}});
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Installed", 3)}}, {"cable", {}}, {"probe", {}}});
 
     const struct
     {
@@ -223,6 +223,13 @@ TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIs
          recording("0; 0; ", R"(<CalibrationData type="cable">5 m</CalibrationData>)"),
          0,
          {"The cable table \"5 m\" that the recording names is not installed here: its levels are shown without "
+          "that correction."}},
+        // The installed antenna stands in where a probe gives no factor.
+        {"a missing probe",
+         recording("0; 0; ", R"(<CalibrationData type="antenna">Installed</CalibrationData>)"
+                             R"(<CalibrationData type="probe">Rod</CalibrationData>)"),
+         3,
+         {"The probe table \"Rod\" that the recording names is not installed here: its levels are shown without "
           "that correction."}},
     };
     for (const auto &c : cases) {
@@ -294,6 +301,12 @@ TEST(Replay, TellsOfEachTableThatTheRangeOfTheRecordingLeaves)
          table("5 m", {2000, 3000}),
          {10, 10},
          {told("cable", "5 m", "2000–3000 MHz", "900–1000 MHz")}},
+        // Beyond a probe table the antenna table's gain stands in for the probe's factor.
+        {table("Wide", {1, 9000}),
+         "probe",
+         table("Rod", {950, 2000}),
+         {10, ZMeasurementValue::ProbeGainOffset + 10},
+         {told("probe", "Rod", "950–2000 MHz", "900–950 MHz")}},
         {table("Empty", {}),
          "",
          {},
@@ -313,7 +326,7 @@ TEST(Replay, TellsOfEachTableThatTheRangeOfTheRecordingLeaves)
         ASSERT_EQ(played.size(), 2);
         EXPECT_EQ(QList<double>({played.last().at(0).antennaGain, played.last().at(1).antennaGain}), c.gains);
     }
-    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}, {"cable", {}}});
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}, {"cable", {}}, {"probe", {}}});
 }
 
 // A manual calibration written with a decimal comma would read as 0 dB, and a "nan" would take every level with it.

@@ -142,6 +142,7 @@ TEST_F(Recorder, AnotherBackendOrProcessorEndsTheRecordingWithACompleteFile)
 TEST_F(Recorder, EachTdrStartWritesTheHeadAfresh)
 {
     processor.setCable(flatTable("5 m", -2));
+    processor.setProbe(flatTable("Rod", 3));
     processor.setManualCalibration(1.5);
     processor.setPeakSuppression(ZSweepProcessor::Suppress20MHzPeaks);
     ZReplayDevice analyser("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"AttenuationFactor", 10}}, 5,
@@ -173,6 +174,7 @@ TEST_F(Recorder, EachTdrStartWritesTheHeadAfresh)
     EXPECT_TRUE(
         text.contains(R"(<InfoString index="6">4711</InfoString><Variable name="StartFrequency">900</Variable>)"
                       R"(</DeviceSettings><ProcessorSettings><CalibrationData type="cable">5 m</CalibrationData>)"
+                      R"(<CalibrationData type="probe">Rod</CalibrationData>)"
                       "<CalibrationManual>1.5</CalibrationManual><SweepProfile></SweepProfile>"
                       "<SuppressionMode>1</SuppressionMode></ProcessorSettings><Sweep>"))
         << text;
