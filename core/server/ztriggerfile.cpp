@@ -59,8 +59,9 @@ void readGroup(const QSettings &ini, const ZMarviloxDevice &device, ZTriggerFile
         return;
     }
 
+    // A third number is a slip: "-80;-4;0" for "-80;-40" would watch for -4 dBm.
     const QStringList thresholds = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-    if (thresholds.size() < 2 || !isNumber(thresholds[0]) || !isNumber(thresholds[1])) {
+    if (thresholds.size() != 2 || !isNumber(thresholds[0]) || !isNumber(thresholds[1])) {
         file.skippedGroups.append({ini.group(), QStringLiteral("its value must be two numbers in quotes")});
         return;
     }

@@ -118,6 +118,10 @@ value=-80;-40
 enabled=true
 type=Point
 value="-80,5;-40"
+[Three]
+enabled=true
+type=Point
+value="-80;-4;0"
 [Capital]
 enabled=true
 Type=Min
@@ -152,6 +156,7 @@ note=roof
     EXPECT_EQ(loaded(), expected);
     EXPECT_THAT(errorLog(), HasSubstr("Trigger Unquoted skipped: its value must be two numbers in quotes"));
     EXPECT_THAT(errorLog(), HasSubstr("Trigger Comma skipped: its value must be two numbers in quotes"));
+    EXPECT_THAT(errorLog(), HasSubstr("Trigger Three skipped: its value must be two numbers in quotes"));
     EXPECT_THAT(errorLog(), HasSubstr("Trigger Other skipped: its value must be a number"));
     // A slip in the type would watch the other way, and one in the switch could switch it on.
     EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Lower skipped: its type "min" is none of Point, Min and Max)"));
