@@ -183,8 +183,13 @@ void Exports::exportKml(QWidget *window)
 
     // It takes over every recording that has sweeps.
     geo.processTdrData(recording.document.release());
-    if (!waitForReplay(window, tr("Reading the recording ..."), geo.findChild<ZReplayProcessor *>()))
+    ZReplayProcessor *replay = geo.findChild<ZReplayProcessor *>();
+    if (!waitForReplay(window, tr("Reading the recording ..."), replay))
         return;
+    // The map's levels go through the tables that the recording names, as a report's do: one that is missing here
+    // would change each of them without a word.
+    if (const QStringList notices = replay ? replay->calibrationNotices() : QStringList(); !notices.isEmpty())
+        Dialogs::showFailure(window, notices.join(u'\n'));
     const int positioned = geo.assignWaypoints(WaypointToleranceMs);
     if (positioned == 0)
         return Dialogs::showFailure(window, tr("No position is known for the time of %1.").arg(recordingPath));

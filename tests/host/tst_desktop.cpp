@@ -1028,6 +1028,19 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
                       "the recorded positions are used.")
                   .arg(commas));
     EXPECT_TRUE(readFile("walk2.kml").contains("48.1173"));
+
+    // The map's levels go through the antenna that the recording names, which is not installed here.
+    walk.replace("<ProcessorSettings>", "<ProcessorSettings><CalibrationData type='antenna'>Horn</CalibrationData>");
+    writeFile("walk.tdr", walk);
+    user.choosesFile("walk.tdr").cancels().clicks().clicks().choosesFile("walk3.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ASSERT_GE(user.boxes().size(), 2);
+    EXPECT_EQ(user.boxes().at(user.boxes().size() - 2).text,
+              "The antenna table \"Horn\" that the recording names is not installed here: the antenna gains recorded "
+              "with its sweeps stand in for it. Its first sweep carries none, and a sweep without gains is shown as if "
+              "measured without an antenna.");
+    EXPECT_TRUE(readFile("walk3.kml").contains("48.1173"));
 }
 
 TEST_F(Desktop, StartsFileDialogsInAFolderThatExistsWithoutADocumentsFolder)
