@@ -187,8 +187,17 @@ void Exports::exportKml(QWidget *window)
     if (!waitForReplay(window, tr("Reading the recording ..."), replay))
         return;
     // The map's levels go through the tables that the recording names, as a report's do: one that is missing here
-    // would change each of them without a word.
-    if (const QStringList notices = replay ? replay->calibrationNotices() : QStringList(); !notices.isEmpty())
+    // would change each of them without a word. Sweeps left out are missing from the map, and one without a time is
+    // placed where the sweep before it was.
+    QStringList notices = replay ? replay->calibrationNotices() : QStringList();
+    if (replay) {
+        for (const QString &notice :
+             {replay->leftOutText(), replay->noLevelText(), replay->timelessText(), replay->otherGainsText()}) {
+            if (!notice.isEmpty())
+                notices << notice;
+        }
+    }
+    if (!notices.isEmpty())
         Dialogs::showFailure(window, notices.join(u'\n'));
     const int positioned = geo.assignWaypoints(WaypointToleranceMs);
     if (positioned == 0)

@@ -1041,6 +1041,15 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
               "with its sweeps stand in for it. Its first sweep carries none, and a sweep without gains is shown as if "
               "measured without an antenna.");
     EXPECT_TRUE(readFile("walk3.kml").contains("48.1173"));
+
+    // A sweep that lies outside the range of the head is left out of the map too.
+    writeFile("walk.tdr", withCentreMoved(walk, 2));
+    user.choosesFile("walk.tdr").cancels().clicks().choosesFile("walk4.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(user.boxes().last().text.endsWith(
+        "1 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz."))
+        << user.boxes().last().text;
 }
 
 TEST_F(Desktop, StartsFileDialogsInAFolderThatExistsWithoutADocumentsFolder)
