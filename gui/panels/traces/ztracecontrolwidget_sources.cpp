@@ -126,7 +126,8 @@ void ZTraceControlWidget::on_buttonAddReference_clicked()
     if (fileName.isEmpty())
         return;
 
-    const std::optional<ZSweep> sweep = ZTraceFiles::read(fileName);
+    QStringList notices;
+    const std::optional<ZSweep> sweep = ZTraceFiles::read(fileName, &notices);
     if (!sweep) {
         QMessageBox::critical(nullptr, tr("File Error"),
                               tr("Could not open replay file '%1': %2").arg(fileName, ZTdrDocument::lastError()));
@@ -143,8 +144,11 @@ void ZTraceControlWidget::on_buttonAddReference_clicked()
                                   : tr("The file '%1' holds no sweep that could be read: %2").arg(fileName, why));
         return;
     }
-    if (const QString lacking = lackingLevelsText(*sweep, fileName); !lacking.isEmpty()) {
-        QMessageBox::warning(nullptr, tr("Reference Sweep"), lacking);
+    if (const QString lacking = lackingLevelsText(*sweep, fileName); !lacking.isEmpty())
+        notices << lacking;
+    // A recording's sweep goes through the tables that it names: one that is missing here changes its levels.
+    if (!notices.isEmpty()) {
+        QMessageBox::warning(nullptr, tr("Reference Sweep"), notices.join(u'\n'));
         if (!isStillBound())
             return;
     }

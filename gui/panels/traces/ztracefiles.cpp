@@ -11,7 +11,7 @@ const QLatin1String ColorPrefix("trace-color:");
 
 constexpr int LastReplayedSweep = 3;
 
-std::optional<ZSweep> readRecording(QFile &file)
+std::optional<ZSweep> readRecording(QFile &file, QStringList *notices)
 {
     ZTdrDocument *document = ZTdrDocument::fromXml(&file, true);
     if (!document)
@@ -19,16 +19,18 @@ std::optional<ZSweep> readRecording(QFile &file)
 
     // The first sweep of a recording may be incomplete.
     ZReplayProcessor replay(document, nullptr);
+    if (notices)
+        *notices = replay.calibrationNotices();
     const QList<ZSweep> sweeps = replay.processSweeps(-1, LastReplayedSweep);
     return sweeps.value(sweeps.size() > 1 ? 1 : 0);
 }
 
 } // namespace
 
-std::optional<ZSweep> ZTraceFiles::read(const QString &fileName)
+std::optional<ZSweep> ZTraceFiles::read(const QString &fileName, QStringList *notices)
 {
     QFile file(fileName);
-    return fileName.endsWith(QLatin1String(".tdr")) ? readRecording(file) : ZSweep(&file, 0);
+    return fileName.endsWith(QLatin1String(".tdr")) ? readRecording(file, notices) : ZSweep(&file, 0);
 }
 
 bool ZTraceFiles::write(QIODevice &file, const QString &fileName, const ZSweep &sweep, const emu_entry *csvUnit)

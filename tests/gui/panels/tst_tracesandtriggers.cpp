@@ -177,6 +177,17 @@ TEST_F(TracePanel, TakesTheSecondSweepOfARecordingWithItsCalibration)
     user.choosesFile(absolute("walk.tdr"));
     press("buttonAddReference");
     EXPECT_EQ(levelsOf(select("Reference walk")->sweepData()), Levels({-78, -38, -78}));
+    EXPECT_TRUE(user.boxes().isEmpty());
+
+    // A cable that the recording names and that is not installed here changes the reference's levels.
+    QByteArray cabled = readFile("walk.tdr");
+    cabled.replace("<ProcessorSettings>", "<ProcessorSettings><CalibrationData type='cable'>5 m</CalibrationData>");
+    user.choosesFile(writeFile("cabled.tdr", cabled)).clicks();
+    press("buttonAddReference");
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes().last().text, "The cable table \"5 m\" that the recording names is not installed here: its "
+                                        "levels are shown without that correction.");
+    EXPECT_TRUE(isListed("Reference cabled"));
 
     user.choosesFile(writeFile("broken.tdr", "no recording"))
         .clicks()
@@ -192,7 +203,7 @@ TEST_F(TracePanel, TakesTheSecondSweepOfARecordingWithItsCalibration)
     user.choosesFile(writeFile("empty.tdr", "<TrqDataRecording/>")).clicks();
     press("buttonAddReference");
     EXPECT_EQ(user.boxes().last().text, "The file '" + absolute("empty.tdr") + "' holds no sweep.");
-    EXPECT_EQ(history->count(), 1);
+    EXPECT_EQ(history->count(), 2);
 }
 
 // Another program may write a sweep file in falling frequency: the reference then lay outside the range at every
