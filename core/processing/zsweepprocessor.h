@@ -115,12 +115,15 @@ public:
     ZLevelCalibrationData *levelCalibration() const;
     /// Borrows \a data, unless the processor is its parent: then it is deleted when it is replaced.
     ///
-    /// Where this changes the calibration that applies, the traces restart, as at a change of a table; no signal is
-    /// emitted. So does setLevelCalibrationEnabled().
+    /// Where this changes the calibration that applies, the traces restart and correctionChanged() is emitted, as at a
+    /// change of a table. So does setLevelCalibrationEnabled().
     void setLevelCalibration(ZLevelCalibrationData *data);
     /// Whether level calibration data is set and switched on. It never applies to a low-frequency device.
     bool levelCalibrationEnabled() const;
     void setLevelCalibrationEnabled(bool enabled);
+    /// The name of the level calibration that applies, "unnamed" for one that no file has given its name, and empty
+    /// where none applies. A recording's head names it.
+    QString appliedLevelCalibrationName() const;
 
     /// The unit in which views show the traces. Binding a device sets it to the device's unit without a signal.
     /// Null also stands for the device's unit.
@@ -236,8 +239,8 @@ signals:
     /// Accompanies each of the six signals above.
     void calibrationChanged();
     /**
-     * The correction of the levels has changed: another table or manual offset was set, and the traces have
-     * restarted. Setting what is set already changes nothing, and is not announced here.
+     * The correction of the levels has changed: another table, manual offset or level calibration was set, and the
+     * traces have restarted. Setting what is set already changes nothing, and is not announced here.
      */
     void correctionChanged();
     void sweepProfileChanged();

@@ -116,8 +116,10 @@ void ZSweepProcessor::setLevelCalibration(ZLevelCalibrationData *data)
     const bool applied = d->corrections.levelCalibrationEnabled();
     d->corrections.setLevelCalibration(data);
     // Levels held from before and after would mix two calibrations, as after a change of a table.
-    if (data != previous && (applied || d->corrections.levelCalibrationEnabled()))
+    if (data != previous && (applied || d->corrections.levelCalibrationEnabled())) {
         d->restartTraces();
+        emit correctionChanged();
+    }
 }
 
 bool ZSweepProcessor::levelCalibrationEnabled() const
@@ -129,8 +131,18 @@ void ZSweepProcessor::setLevelCalibrationEnabled(bool enabled)
 {
     const bool applied = d->corrections.levelCalibrationEnabled();
     d->corrections.setLevelCalibrationEnabled(enabled);
-    if (d->corrections.levelCalibrationEnabled() != applied)
+    if (d->corrections.levelCalibrationEnabled() != applied) {
         d->restartTraces();
+        emit correctionChanged();
+    }
+}
+
+QString ZSweepProcessor::appliedLevelCalibrationName() const
+{
+    if (!levelCalibrationEnabled())
+        return {};
+    const QString name = levelCalibration()->name();
+    return name.isEmpty() ? QStringLiteral("unnamed") : name;
 }
 
 const emu_entry *ZSweepProcessor::displayUnit() const

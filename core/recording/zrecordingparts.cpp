@@ -112,6 +112,7 @@ ZRecordingParts::Corrections ZRecordingParts::currentCorrections() const
     for (size_t i = 0; i < corrections.labels.size(); ++i)
         corrections.labels[i] = (m_processor->*HeadTables[i].get)().label();
     corrections.manualOffset = m_processor->manualCalibration();
+    corrections.levelCalibration = m_processor->appliedLevelCalibrationName();
     return corrections;
 }
 
@@ -128,6 +129,8 @@ void ZRecordingParts::checkCorrections()
     }
     if (!sameOffset(now.manualOffset, m_partCorrections.manualOffset))
         emit settingsChanged(m_partSweeps > 0, QStringLiteral("the manual calibration"));
+    else if (now.levelCalibration != m_partCorrections.levelCalibration)
+        emit settingsChanged(m_partSweeps > 0, QStringLiteral("the level calibration"));
 }
 
 void ZRecordingParts::checkSettings()

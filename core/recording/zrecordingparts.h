@@ -53,17 +53,20 @@ signals:
     ///
     /// So, too, when another setting that the head names is written to a value other than the head's, as a command
     /// does: \a written then names it. What the analyser changes by itself begins no file. And when the processor's
-    /// antenna, cable, preamplifier, attenuator or probe table or its manual calibration offset changes from the
-    /// head's: \a written then names it, as "the antenna table" or "the manual calibration".
+    /// antenna, cable, preamplifier, attenuator or probe table, its manual calibration offset or the level calibration
+    /// that applies changes from the head's: \a written then names it, as "the antenna table" or "the manual
+    /// calibration".
     void settingsChanged(bool partHasSweeps, const QString &written = QString());
 
 private:
     using Settings = std::array<std::optional<float>, 3>;
-    /// What a file's head names of the corrections: the labels of its tables and the manual offset.
+    /// What a file's head names of the corrections: the labels of its tables, the manual offset and the level
+    /// calibration that applies.
     struct Corrections
     {
         std::array<QString, 5> labels;
         double manualOffset = 0.0;
+        QString levelCalibration;
     };
 
     Settings currentSettings() const;

@@ -1,5 +1,6 @@
 #include "core/device/zmarviloxdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/levelcalibration/zlevelcalibrationdata.h"
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/recording/replay/zreplayprocessor.h"
@@ -907,6 +908,11 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
         {[&] { processor->setManualCalibration(1.5); }, "survey-4.tdr", "The manual calibration has changed"},
         {[&] { processor->setProbe(registry->getCalibrationForName("Rod", ZCalibrationData::Probe)); }, "survey-5.tdr",
          "The probe table has changed"},
+        {[&] {
+             processor->setLevelCalibration(new ZLevelCalibrationData(processor));
+             processor->setLevelCalibrationEnabled(true);
+         },
+         "survey-6.tdr", "The level calibration has changed"},
     };
     for (const auto &c : changes) {
         c.change();
@@ -918,7 +924,7 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
     processor->setAntenna(registry->getCalibrationForName("Horn", ZCalibrationData::Antenna));
     awaitSweeps(1);
     action("actionRecord")->trigger();
-    EXPECT_FALSE(QFileInfo::exists("survey-6.tdr"));
+    EXPECT_FALSE(QFileInfo::exists("survey-7.tdr"));
 
     const struct
     {
@@ -928,13 +934,22 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
         double offset;
         const char *probe;
         double gain;
+        QStringList notices;
     } files[] = {
-        {"survey.tdr", "", "", 0, "", 0},
-        {"survey-2.tdr", "Horn", "", 0, "", 6},
-        {"survey-3.tdr", "Horn", "5 m", 0, "", 6},
-        {"survey-4.tdr", "Horn", "5 m", 1.5, "", 6},
+        {"survey.tdr", "", "", 0, "", 0, {}},
+        {"survey-2.tdr", "Horn", "", 0, "", 6, {}},
+        {"survey-3.tdr", "Horn", "5 m", 0, "", 6, {}},
+        {"survey-4.tdr", "Horn", "5 m", 1.5, "", 6, {}},
         // A probe's factor stands in for the antenna's gain.
-        {"survey-5.tdr", "Horn", "5 m", 1.5, "Rod", ZMeasurementValue::ProbeGainOffset + 3},
+        {"survey-5.tdr", "Horn", "5 m", 1.5, "Rod", ZMeasurementValue::ProbeGainOffset + 3, {}},
+        {"survey-6.tdr",
+         "Horn",
+         "5 m",
+         1.5,
+         "Rod",
+         ZMeasurementValue::ProbeGainOffset + 3,
+         {"The recording was made with the level calibration \"unnamed\" switched on, which a replay does not apply: "
+          "its levels are shown without it."}},
     };
     for (const auto &f : files) {
         const Source::Result result = Source::openRecording(f.path);
@@ -947,7 +962,7 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
         const QList<ZSweep> played = replay->processSweeps();
         ASSERT_FALSE(played.isEmpty()) << f.path;
         EXPECT_EQ(played.last().first().antennaGain, f.gain) << f.path;
-        EXPECT_TRUE(replay->calibrationNotices().isEmpty()) << replay->calibrationNotices().join('\n').toStdString();
+        EXPECT_EQ(replay->calibrationNotices(), f.notices) << f.path;
     }
     registry->clearCalibrationData(ZCalibrationData::AnyType);
     ZTdrDocument::setCalibrationDatabases({{"antenna", {}}, {"cable", {}}, {"probe", {}}});

@@ -314,6 +314,13 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                          .arg(label);
         }
     }
+    // Its matrix lies in a file of its own, which the recording does not name.
+    if (const QString level = document.calibrationLabel(CalibrationType::Level); !level.isEmpty()) {
+        //: %1 is the name of a level calibration.
+        d->calibrationNotices << tr("The recording was made with the level calibration \"%1\" switched on, which a "
+                                    "replay does not apply: its levels are shown without it.")
+                                     .arg(level);
+    }
 }
 
 /// A fourth-generation analyser with its min/max detector delivers the distance to the minimum where others

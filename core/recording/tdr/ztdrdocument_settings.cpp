@@ -107,6 +107,9 @@ void addProcessor(ZTdrContent &content, const ZSweepProcessor &processor)
     content.calibrations.insert(CalibrationType::Preamplifier, processor.preamlifier());
     content.calibrations.insert(CalibrationType::Attenuator, processor.attenuator());
     content.calibrations.insert(CalibrationType::Probe, processor.probe());
+    ZCalibrationData level;
+    level.setLabel(processor.appliedLevelCalibrationName());
+    content.calibrations.insert(CalibrationType::Level, level);
     content.manualCalibrationOffset = processor.manualCalibration();
     content.profile = processor.profileId();
     content.suppressionMode = processor.peakSuppression();

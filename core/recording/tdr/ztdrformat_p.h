@@ -82,6 +82,8 @@ constexpr auto Cable = literal("cable");
 constexpr auto Preamplifier = literal("preamp");
 constexpr auto Attenuator = literal("attenuator");
 constexpr auto Probe = literal("probe");
+/// Named only: a replay applies no level calibration.
+constexpr auto Level = literal("level");
 } // namespace CalibrationType
 
 /// "DocumentSettings", "DeviceSettings" and "ProcessorSettings", the sections of a recording's head.

@@ -124,9 +124,11 @@ TEST_F(Corrections, TheLevelMatrixAppliesWhileItIsEnabledAndAlive)
 }
 
 // As after a change of a table. The held traces would otherwise mix levels with and without the matrix: a strong level
-// from before would stand, and the average would take in levels that were not calibrated.
+// from before would stand, and the average would take in levels that were not calibrated. The exposure and a recording
+// learn it from correctionChanged().
 TEST_F(Corrections, SwitchingTheLevelMatrixOnOrOffOrReplacingItRestartsTheTraces)
 {
+    QSignalSpy corrected(&processor, &ZSweepProcessor::correctionChanged);
     const auto matrixOf = [this](double calibrated) {
         auto *matrix = new ZLevelCalibrationData(&processor);
         matrix->init();
@@ -139,6 +141,8 @@ TEST_F(Corrections, SwitchingTheLevelMatrixOnOrOffOrReplacingItRestartsTheTraces
     device.playFinished({-30, -30});
     device.playFinished({-50, -50});
     ASSERT_THAT(levels(ZTrace::Maximum), ElementsAre(-30, -30));
+    EXPECT_EQ(corrected.size(), 0);
+    EXPECT_EQ(processor.appliedLevelCalibrationName(), "");
 
     const auto expectRestarted = [this](const char *change) {
         for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average})
@@ -146,12 +150,15 @@ TEST_F(Corrections, SwitchingTheLevelMatrixOnOrOffOrReplacingItRestartsTheTraces
     };
     processor.setLevelCalibrationEnabled(true);
     expectRestarted("on");
+    EXPECT_EQ(corrected.size(), 1);
+    EXPECT_EQ(processor.appliedLevelCalibrationName(), "unnamed");
     device.playFinished({-50, -50});
     EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-47, -47));
 
     device.playFinished({-30, -30}); // -27 through the matrix.
     processor.setLevelCalibrationEnabled(true);
     EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-27, -27)) << "the same state again keeps what is held";
+    EXPECT_EQ(corrected.size(), 1);
 
     processor.setLevelCalibrationEnabled(false);
     expectRestarted("off");
@@ -159,6 +166,7 @@ TEST_F(Corrections, SwitchingTheLevelMatrixOnOrOffOrReplacingItRestartsTheTraces
     device.playFinished({-30, -30});
     processor.setLevelCalibration(matrixOf(-49));
     expectRestarted("another matrix");
+    EXPECT_EQ(corrected.size(), 4);
 }
 
 TEST_F(Corrections, ImagesWithinTheToleranceBecomeTheZeroLevel)

@@ -231,6 +231,12 @@ TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIs
          3,
          {"The probe table \"Rod\" that the recording names is not installed here: its levels are shown without "
           "that correction."}},
+        // Its matrix lies in a file of its own.
+        {"a level calibration",
+         recording("0; 0; ", R"(<CalibrationData type="level">site</CalibrationData>)"),
+         0,
+         {"The recording was made with the level calibration \"site\" switched on, which a replay does not apply: "
+          "its levels are shown without it."}},
     };
     for (const auto &c : cases) {
         ZReplayProcessor replay(openRecording(c.xml).release(), nullptr, true);

@@ -3,6 +3,7 @@
 #include "core/device/virtual/zswitchdevice.h"
 #include "core/device/zmarviloxfamilies.h"
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/levelcalibration/zlevelcalibrationdata.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/recording/replay/zreplaydevice.h"
 #include "core/recording/zcsvrecorderbackend.h"
@@ -143,6 +144,9 @@ TEST_F(Recorder, EachTdrStartWritesTheHeadAfresh)
 {
     processor.setCable(flatTable("5 m", -2));
     processor.setProbe(flatTable("Rod", 3));
+    ZLevelCalibrationData matrix;
+    processor.setLevelCalibration(&matrix);
+    processor.setLevelCalibrationEnabled(true);
     processor.setManualCalibration(1.5);
     processor.setPeakSuppression(ZSweepProcessor::Suppress20MHzPeaks);
     ZReplayDevice analyser("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"AttenuationFactor", 10}}, 5,
@@ -174,6 +178,7 @@ TEST_F(Recorder, EachTdrStartWritesTheHeadAfresh)
     EXPECT_TRUE(
         text.contains(R"(<InfoString index="6">4711</InfoString><Variable name="StartFrequency">900</Variable>)"
                       R"(</DeviceSettings><ProcessorSettings><CalibrationData type="cable">5 m</CalibrationData>)"
+                      R"(<CalibrationData type="level">unnamed</CalibrationData>)"
                       R"(<CalibrationData type="probe">Rod</CalibrationData>)"
                       "<CalibrationManual>1.5</CalibrationManual><SweepProfile></SweepProfile>"
                       "<SuppressionMode>1</SuppressionMode></ProcessorSettings><Sweep>"))

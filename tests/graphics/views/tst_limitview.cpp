@@ -1,4 +1,5 @@
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/processing/levelcalibration/zlevelcalibrationdata.h"
 #include "core/processing/limits/zlimiticnirp.h"
 #include "core/processing/limits/zlimituserdefined.h"
 #include "data/registry/zdatamanager.h"
@@ -562,6 +563,14 @@ TEST_F(LimitView, StartsAnewWhenTheCorrectionChangesAndNotWhenTheSameIsSetAgain)
         {"a manual offset", [&] { processor.setManualCalibration(1.5); }, true},
         {"the same offset", [&] { processor.setManualCalibration(1.5); }, false},
         {"no antenna", [&] { processor.setAntenna({}); }, true},
+        {"a level calibration switched on",
+         [&] {
+             processor.setLevelCalibration(new ZLevelCalibrationData(&processor));
+             processor.setLevelCalibrationEnabled(true);
+         },
+         true},
+        {"the level calibration switched off", [&] { processor.setLevelCalibrationEnabled(false); }, true},
+        {"off again", [&] { processor.setLevelCalibrationEnabled(false); }, false},
     };
     for (const auto &c : cases) {
         playCarrier(0);
