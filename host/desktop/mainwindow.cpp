@@ -132,9 +132,10 @@ bool MainWindow::useSource(Source::Result result)
         // times are missing is known only once it is played, too.
         connect(replay, &ZReplayProcessor::playbackStopped, this,
                 [this, replay, recording = m_source->recording(), path = m_source->recordingPath()] {
-                    QStringList told = {recording->readDamageText(path), replay->missingLevelText(),
-                                        replay->doubledFrequencyText(), replay->timelessText(),
-                                        replay->timeRunningBackText()};
+                    QStringList told = {recording->readDamageText(path), replay->noLevelText(),
+                                        replay->missingLevelText(),      replay->doubledFrequencyText(),
+                                        replay->timelessText(),          replay->timeRunningBackText(),
+                                        replay->otherGainsText()};
                     told.removeAll(QString());
                     if (told.isEmpty())
                         return;

@@ -596,6 +596,30 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
               "two ranges holds them at their edge: the highest of them is played there.");
     EXPECT_EQ(replay->trace(ZTrace::Maximum).maximum().value, -30);
 
+    // A recording of no level at all shows nothing, and says why.
+    const QByteArray none = recordingText({sweepWith({{900, qQNaN()}}).fill(qQNaN()), sweepWith({}).fill(qQNaN())});
+    ASSERT_TRUE(window->useSource(Source::openRecording(writeFile("none.tdr", none))));
+    replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "None of the 2 sweeps played holds a level (each reads as no "
+                                                     "number), so nothing could be marked or rated.");
+
+    // Sweeps recorded through other gains than those of the table installed are shown through the table's.
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Horn", ZCalibrationData::Antenna, 6)}}});
+    QByteArray gains = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});
+    gains.replace("<ProcessorSettings>", "<ProcessorSettings><CalibrationData type='antenna'>Horn</CalibrationData>");
+    gains.replace("</Values></Sweep>",
+                  "</Values><AntennaGain count='11'>" + QByteArray("10; ").repeated(11) + "</AntennaGain></Sweep>");
+    ASSERT_TRUE(window->useSource(Source::openRecording(writeFile("gains.tdr", gains))));
+    replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "2 of the 2 sweeps played were recorded through other antenna gains than those of the table \"Horn\" "
+              "installed here, as after a change of the antenna or of its table: the table's gains are used for every "
+              "sweep.");
+    EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(), window->statusBar()->currentMessage());
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}});
+
     // A clean recording played next is not told of the damage of the one before.
     const QString clean = writeFile("clean.tdr", recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})}));
     ASSERT_TRUE(window->useSource(Source::openRecording(clean)));
