@@ -93,8 +93,12 @@ void importCsv(const QString &fileName, Type listedType)
         QMessageBox::information(nullptr, failureTitle, text);
         return;
     }
+    // A table of one row is named only by its file's label line.
     if (object.label().isEmpty()) {
-        QMessageBox::information(nullptr, failureTitle, failureText);
+        QMessageBox::information(nullptr, failureTitle,
+                                 failureText + QLatin1Char('\n')
+                                     + Window::tr("It holds a single row and no line \"# Calibration Data for\" that "
+                                                  "names it."));
         return;
     }
 

@@ -85,6 +85,14 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
                   + "\nIt holds no row of a frequency and a gain separated by \";\", such as \"900; 6.5\". 2 rows "
                     "could not be read, the first: 700,4.5");
     EXPECT_TRUE(ZDataManager::instance()->getCalibrationForName("Log", ZCalibrationData::Antenna).label().isEmpty());
+
+    // Nor did a table of one row say why it was not imported.
+    const QString single = writeFile("one.csv", "# Frequency (MHz);Gain\n700;4.5\n");
+    person.choosesFile(single).clicks();
+    press("buttonImportData");
+    EXPECT_EQ(person.boxes().last().text, "Could not import calibration data from file " + single
+                                              + "\nIt holds a single row and no line \"# Calibration Data for\" that "
+                                                "names it.");
 }
 
 TEST_F(CalibrationEditor, ImportsEditsRenamesAndExportsAnAntenna)
