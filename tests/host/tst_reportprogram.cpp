@@ -254,7 +254,7 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          1,
          nullptr,
          nullptr,
-         {"The recording lost.tdr is damaged: 3 sweeps whose levels do not fit their frequencies were left out."}},
+         {"The recording lost.tdr is damaged: 3 sweeps whose antenna gains could not be read were left out."}},
         {"garbled",
          garbled,
          1,

@@ -191,6 +191,8 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
           tr("%1 levels that are no number were read as no level"));
     count(damage.unknownUnitSweeps, tr("1 sweep whose levels are in no known unit was left out"),
           tr("%1 sweeps whose levels are in no known unit were left out"));
+    count(damage.gainsUnreadSweeps, tr("1 sweep whose antenna gains could not be read was left out"),
+          tr("%1 sweeps whose antenna gains could not be read were left out"));
     if (parts.isEmpty())
         return {};
     //: %1 is a file name, %2 a list such as "2 sweeps ... were left out; 3 levels ... as no level".

@@ -59,10 +59,12 @@ public:
         int shortSweeps = 0;     ///< Sweeps cut at their end, read over the points they have.
         int unreadableItems = 0; ///< Levels that were no number, and were read as no level.
         int unknownUnitSweeps = 0; ///< Sweeps whose levels are in no unit that is known, and were dropped.
+        int gainsUnreadSweeps = 0; ///< Sweeps whose antenna gains in force could not be read, and were dropped.
 
         bool isEmpty() const
         {
-            return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0 && unknownUnitSweeps == 0;
+            return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0 && unknownUnitSweeps == 0
+                && gainsUnreadSweeps == 0;
         }
     };
 

@@ -367,8 +367,10 @@ void ListsInForce::setAntennaGainsDamaged()
 
 SweepDamage::Kind ListsInForce::fit(int levelCount) const
 {
-    if (m_frequenciesDamaged || m_antennaGainsDamaged || levelCount == 0 || levelCount > m_frequencies.size())
+    if (m_frequenciesDamaged || levelCount == 0 || levelCount > m_frequencies.size())
         return SweepDamage::LeftOut;
+    if (m_antennaGainsDamaged)
+        return SweepDamage::GainsUnread;
     return levelCount < m_frequencies.size() ? SweepDamage::Short : SweepDamage::Whole;
 }
 

@@ -174,6 +174,9 @@ struct SweepDamage
         /// Its levels could not be paired with their frequencies: a list disagrees with its own count, there are more
         /// levels than frequencies, the frequencies in force are damaged, or there are none. Its points are dropped.
         LeftOut,
+        /// Its levels fit its frequencies, but the antenna gains in force are damaged: a level cannot be given its
+        /// gain. Its points are dropped.
+        GainsUnread,
         /// Its levels are in a unit that is no number or none of the table of units, and could be read as none.
         /// Its points are dropped.
         UnknownUnit,

@@ -87,9 +87,10 @@ ZSweep SweepReader::read(const QDomElement &element)
         // Without a unit the levels are in dBm. One that is not known would be shown and rated as none.
         bool isNumber = true;
         const int unit = values.hasAttribute(Attribute::Unit) ? values.attribute(Attribute::Unit).toInt(&isNumber) : 0;
-        if (damage.kind != SweepDamage::LeftOut && (!isNumber || !emu_find(unit)))
+        if (damage.kind != SweepDamage::LeftOut && damage.kind != SweepDamage::GainsUnread
+            && (!isNumber || !emu_find(unit)))
             damage.kind = SweepDamage::UnknownUnit;
-        if (damage.kind != SweepDamage::LeftOut && damage.kind != SweepDamage::UnknownUnit) {
+        if (damage.kind == SweepDamage::Whole || damage.kind == SweepDamage::Short) {
             damage.unreadableItems = levels.unreadableItems;
             m_timestamp = m_lists.appendPoints(sweep, levels.items, unit, m_timestamp);
         }
@@ -107,6 +108,7 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.shortSweeps += sweep.kind == SweepDamage::Short ? 1 : 0;
         total.unreadableItems += sweep.unreadableItems;
         total.unknownUnitSweeps += sweep.kind == SweepDamage::UnknownUnit ? 1 : 0;
+        total.gainsUnreadSweeps += sweep.kind == SweepDamage::GainsUnread ? 1 : 0;
     }
     return total;
 }

@@ -787,6 +787,7 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
         int cutShort;
         int unreadable;
         int unknownUnit = 0;
+        int gainsUnread = 0;
     } cases[] = {
         {"whole", first, {"1 2 3"}, 0, 0, 0},
         {"white space around the items",
@@ -833,6 +834,25 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
         {"a gain beyond any number",
          sweep(three + R"(<AntennaGain count="3">1; -inf; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)"),
          {""},
+         0,
+         0,
+         0,
+         0,
+         1},
+        {"a gain that is no number, and the sweeps that go by it",
+         sweep(three + R"(<AntennaGain count="3">1; 2,5; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)")
+             + sweep(R"(<Values count="3">4; 5; 6; </Values>)")
+             + sweep(R"(<AntennaGain count="3">1; 2; 3; </AntennaGain><Values count="3">7; 8; 9; </Values>)"),
+         {"", "", "7 8 9"},
+         0,
+         0,
+         0,
+         0,
+         2},
+        {"gains and frequencies both damaged, which is told by the frequencies",
+         sweep(R"(<Frequencies count="3">10; 2O; 30; </Frequencies><AntennaGain count="3">1; x; 2; </AntennaGain>)"
+               R"(<Values count="3">1; 2; 3; </Values>)"),
+         {""},
          1,
          0,
          0},
@@ -845,9 +865,11 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
         {"gains short of their count",
          sweep(three + R"(<AntennaGain count="3">1; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)"),
          {""},
-         1,
          0,
-         0},
+         0,
+         0,
+         0,
+         1},
         {"no frequencies", sweep(R"(<Values count="1">1; </Values>)") + first, {"", "1 2 3"}, 1, 0, 0},
         // Levels in a unit that is not known would be shown and rated as no levels at all, or in dBm.
         {"a unit that is no number",
@@ -883,17 +905,21 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
         EXPECT_EQ(damage.shortSweeps, c.cutShort) << c.what;
         EXPECT_EQ(damage.unreadableItems, c.unreadable) << c.what;
         EXPECT_EQ(damage.unknownUnitSweeps, c.unknownUnit) << c.what;
+        EXPECT_EQ(damage.gainsUnreadSweeps, c.gainsUnread) << c.what;
         EXPECT_EQ(document->readDamageText("x.tdr").isEmpty(), damage.isEmpty()) << c.what;
     }
 
     const auto document = read(recordingOf(first + sweep(R"(<Values count="2">4; abc; </Values>)")
                                            + sweep(R"(<Values count="4">1; 2; 3; 4; </Values>)")
-                                           + sweep(R"(<Values count="3" unit="-1">1; 2; 3; </Values>)")));
+                                           + sweep(R"(<Values count="3" unit="-1">1; 2; 3; </Values>)")
+                                           + sweep(R"(<AntennaGain count="3">1; 2; </AntennaGain>)"
+                                                   R"(<Values count="3">1; 2; 3; </Values>)")));
     levelTexts(*document);
     EXPECT_EQ(document->readDamageText("roof.tdr"),
               "The recording roof.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; "
               "1 sweep cut short was read over the points it has; 1 level that is no number was read as no level; "
-              "1 sweep whose levels are in no known unit was left out.");
+              "1 sweep whose levels are in no known unit was left out; 1 sweep whose antenna gains could not be read "
+              "was left out.");
 }
 
 namespace {
