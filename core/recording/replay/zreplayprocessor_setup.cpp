@@ -314,6 +314,21 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                          .arg(label);
         }
     }
+    // A slip in a type ("antena") names a table that nothing would apply, without a word.
+    const QStringList types = {CalibrationType::Antenna,      CalibrationType::Attenuator, CalibrationType::Cable,
+                               CalibrationType::Preamplifier, CalibrationType::Probe,      CalibrationType::Level};
+    for (const QString &type : document.calibrationTypes()) {
+        if (types.contains(type))
+            continue;
+        if (const QStringList nearest = ZNameSlip::nearest(type, types); !nearest.isEmpty()) {
+            //: %1 is the label of a table, %2 the type that the recording gives it, %3 the nearest type.
+            d->calibrationNotices << tr("The recording names the table \"%1\" as one of the type \"%2\", which is "
+                                        "none that a replay knows; the nearest is \"%3\": its levels are shown "
+                                        "without that table.")
+                                         .arg(document.calibrationLabel(type), type,
+                                              nearest.join(QLatin1String("\" or \"")));
+        }
+    }
     // Its matrix lies in a file of its own, which the recording does not name.
     if (const QString level = document.calibrationLabel(CalibrationType::Level); !level.isEmpty()) {
         //: %1 is the name of a level calibration.

@@ -75,6 +75,11 @@ QString ZTdrDocument::calibrationLabel(const QString &type) const
     return d->content.calibrationLabels.value(type);
 }
 
+QStringList ZTdrDocument::calibrationTypes() const
+{
+    return d->content.calibrationLabels.keys();
+}
+
 double ZTdrDocument::manualCalibrationOffset() const
 {
     return d->content.manualCalibrationOffset;

@@ -122,6 +122,8 @@ public:
     ZCalibrationData calibration(const QString &type) const;
     /// The label of the table of a type that the recording names, whether or not it is registered; empty for none.
     QString calibrationLabel(const QString &type) const;
+    /// The types of the tables that the recording names, as written, whether or not a replay knows them.
+    QStringList calibrationTypes() const;
     /// In dB; 0 where the recording gives a text that is no finite number.
     double manualCalibrationOffset() const;
     /// That text, such as "3,5", or empty.

@@ -237,6 +237,16 @@ TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIs
          0,
          {"The recording was made with the level calibration \"site\" switched on, which a replay does not apply: "
           "its levels are shown without it."}},
+        // A slip in the type names a table that nothing applies; a type of another kind may be another reader's.
+        {"a slip in the type",
+         recording("10; 10; ", R"(<CalibrationData type="Antenna">Installed</CalibrationData>)"
+                               R"(<CalibrationData type="cabel">5 m</CalibrationData>)"
+                               R"(<CalibrationData type="mast">12 m</CalibrationData>)"),
+         0,
+         {"The recording names the table \"Installed\" as one of the type \"Antenna\", which is none that a replay "
+          "knows; the nearest is \"antenna\": its levels are shown without that table.",
+          "The recording names the table \"5 m\" as one of the type \"cabel\", which is none that a replay knows; the "
+          "nearest is \"cable\": its levels are shown without that table."}},
     };
     for (const auto &c : cases) {
         ZReplayProcessor replay(openRecording(c.xml).release(), nullptr, true);
