@@ -36,8 +36,9 @@ public:
     /// A sweep with NoGroup and TraceBaseLevel.
     explicit ZSweep(const Points &points);
     /// Reads the sweep with this \a index from a sweep file (index 0) or a recording, in rising frequency. On failure
-    /// the sweep is empty, and userData() may tell why. A closed device is opened and closed again.
-    ZSweep(QIODevice *device, int index);
+    /// the sweep is empty, and userData() may tell why. A closed device is opened and closed again. \a damage, if not
+    /// null, becomes what the reading found damaged, as ZTdrDocument::readDamageText() says it, or empty.
+    ZSweep(QIODevice *device, int index, QString *damage = nullptr);
     ZSweep(const ZSweep &other);
     ZSweep &operator=(const ZSweep &other);
     ~ZSweep();

@@ -3,11 +3,12 @@
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zsweep.h"
 
+#include <QFile>
 #include <QIODevice>
 
 #include <memory>
 
-ZSweep::ZSweep(QIODevice *device, int index)
+ZSweep::ZSweep(QIODevice *device, int index, QString *damage)
     : ZSweep(0, FileBaseLevel)
 {
     const bool wasReadable = device && device->isReadable();
@@ -22,6 +23,10 @@ ZSweep::ZSweep(QIODevice *device, int index)
     }
 
     const ZSweep stored = document->sweepAt(index);
+    const auto *file = qobject_cast<const QFile *>(device);
+    const QString damageText = document->readDamageText(file ? file->fileName() : QStringLiteral("file"));
+    if (damage)
+        *damage = damageText;
     reserve(stored.size());
     for (ZMeasurementValue point : stored) {
         ++point.timestamp;
@@ -30,7 +35,8 @@ ZSweep::ZSweep(QIODevice *device, int index)
     // Another program may write the points in another order; a reference, and a trigger made from it, look levels up
     // by rising frequency, as a replay plays them.
     sort();
-    setUserData(stored.userData());
+    // Of a sweep whose levels were left out, its own user data, such as a trace's colour, tells nothing of why.
+    setUserData(stored.isEmpty() ? damageText : stored.userData());
     setStartTime(stored.startTime());
     setStopTime(stored.stopTime());
 }

@@ -22,7 +22,14 @@ std::optional<ZSweep> readRecording(QFile &file, QStringList *notices)
     if (notices)
         *notices = replay.calibrationNotices();
     const QList<ZSweep> sweeps = replay.processSweeps(-1, LastReplayedSweep);
-    return sweeps.value(sweeps.size() > 1 ? 1 : 0);
+    ZSweep sweep = sweeps.value(sweeps.size() > 1 ? 1 : 0);
+    // Sweeps left out, or one cut short, would leave the reference shorter than recorded or absent without a word.
+    const QString damage = document->readDamageText(file.fileName());
+    if (sweep.isEmpty())
+        sweep.setUserData(damage);
+    else if (notices && !damage.isEmpty())
+        *notices << damage;
+    return sweep;
 }
 
 } // namespace
@@ -30,7 +37,13 @@ std::optional<ZSweep> readRecording(QFile &file, QStringList *notices)
 std::optional<ZSweep> ZTraceFiles::read(const QString &fileName, QStringList *notices)
 {
     QFile file(fileName);
-    return fileName.endsWith(QLatin1String(".tdr")) ? readRecording(file, notices) : ZSweep(&file, 0);
+    if (fileName.endsWith(QLatin1String(".tdr")))
+        return readRecording(file, notices);
+    QString damage;
+    ZSweep sweep(&file, 0, &damage);
+    if (notices && !sweep.isEmpty() && !damage.isEmpty())
+        *notices << damage;
+    return sweep;
 }
 
 bool ZTraceFiles::write(QIODevice &file, const QString &fileName, const ZSweep &sweep, const emu_entry *csvUnit)

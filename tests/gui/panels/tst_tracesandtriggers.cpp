@@ -189,6 +189,17 @@ TEST_F(TracePanel, TakesTheSecondSweepOfARecordingWithItsCalibration)
                                         "levels are shown without that correction.");
     EXPECT_TRUE(isListed("Reference cabled"));
 
+    // Of a recording whose sweeps are damaged, the reference says what was lost.
+    QByteArray unfit = readFile("walk.tdr");
+    unfit.replace("<Values count=\"3\"", "<Values count=\"2\"");
+    user.choosesFile(writeFile("unfit.tdr", unfit)).clicks();
+    press("buttonAddReference");
+    EXPECT_EQ(user.boxes().last().text, "The file '" + absolute("unfit.tdr")
+                                            + "' holds no sweep that could be read: The recording "
+                                            + absolute("unfit.tdr")
+                                            + " is damaged: 3 sweeps whose levels do not fit their frequencies were "
+                                              "left out.");
+
     user.choosesFile(writeFile("broken.tdr", "no recording"))
         .clicks()
         .choosesFile(writeFile("broken.sweep", "none"))
@@ -237,6 +248,29 @@ TEST_F(TracePanel, AReferenceFromAFileInAnotherOrderOrWithoutSomeLevelsIsDrawnAn
                   + "' holds points without a level (each reads as no number), at 950 MHz: the reference shows none "
                     "there, and a trigger made from it watches nothing there.");
     EXPECT_TRUE(isListed("Reference gap"));
+
+    // A file cut short gives a shorter reference, and one whose levels do not fit gives none: each says so, and a
+    // saved trace's colour is no reason.
+    const QString cut = writeFile("cut.sweep", QByteArray(readFile(gap))
+                                                   .replace("<Values count='3' unit='0'>-60; nan; "
+                                                            "-50; ",
+                                                            "<Values count='2' unit='0'>-60; -55; "));
+    user.choosesFile(cut).clicks();
+    press("buttonAddReference");
+    EXPECT_EQ(user.boxes().last().text,
+              "The recording " + cut + " is damaged: 1 sweep cut short was read over the points it has.");
+    EXPECT_EQ(levelsOf(select("Reference cut")->sweepData()), Levels({-55, -60})); // At 950 and 1000 MHz.
+    const QString unfit =
+        writeFile("unfit.sweep", QByteArray(readFile(cut))
+                                     .replace("count='2'", "count='3'")
+                                     .replace("<Sweep>", "<Sweep><Userdata>trace-color: #ff0000; </Userdata>"));
+    user.choosesFile(unfit).clicks();
+    press("buttonAddReference");
+    EXPECT_EQ(user.boxes().last().text, "The file '" + unfit + "' holds no sweep that could be read: The recording "
+                                            + unfit
+                                            + " is damaged: 1 sweep whose levels do not fit its frequencies was left "
+                                              "out.");
+    EXPECT_FALSE(isListed("Reference unfit"));
 }
 
 TEST_F(TracePanel, AsksBeforeAddingATraceOutsideTheRange)
