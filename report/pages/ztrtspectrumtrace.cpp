@@ -237,19 +237,26 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createStaticTrace()
         emit error(tr("could not find static trace '%1'").arg(m_options.source));
         return nullptr;
     }
-    const ZSweep sweep(&file, 0);
+    // A file cut short is drawn over the points it has, and one whose levels were left out not at all: the reader
+    // learns what was damaged.
+    QString damage;
+    const ZSweep sweep(&file, 0, &damage);
     if (sweep.isEmpty()) {
         m_unshown = tr("The stored trace \"%1\" holds no sweep: it is not drawn.").arg(m_options.source);
+        if (!damage.isEmpty())
+            m_unshown += QLatin1Char(' ') + damage;
         return reportMissingTrace();
     }
+    m_unshown = damage;
 
     // Drawn, with a gap where a damaged file holds no level, which the reader learns of.
     if (const QList<ZFrequency> lacking = sweep.frequenciesWithoutLevel(); !lacking.isEmpty()) {
         //: %2 is a frequency such as "942 MHz", two such as "941.8 and 942.2 MHz", or "5 frequencies from 941.8 to
         //: 942.6 MHz".
-        m_unshown = tr("The stored trace \"%1\" holds points without a level (each reads as no number), at %2: it "
-                       "shows none there.")
-                        .arg(m_options.source, ZFrequency::listText(lacking));
+        const QString gaps = tr("The stored trace \"%1\" holds points without a level (each reads as no number), at "
+                                "%2: it shows none there.")
+                                 .arg(m_options.source, ZFrequency::listText(lacking));
+        m_unshown = m_unshown.isEmpty() ? gaps : m_unshown + QLatin1Char(' ') + gaps;
     }
     auto trace = std::make_unique<ZSpectrumReferenceTrace>(sweep);
     trace->setText(QFileInfo(m_options.source).completeBaseName());

@@ -166,6 +166,22 @@ TEST_F(SpectrumPage, DrawsAStoredTraceThatLacksLevelsAndSaysWhere)
     EXPECT_EQ(graph()->referenceTraceFiles().size(), 1);
     EXPECT_EQ(pageNotices(body), QStringList("The stored trace \"gap.sweep\" holds points without a level (each reads "
                                              "as no number), at 950 MHz: it shows none there."));
+
+    // One cut short is drawn over the points it has, and one whose levels do not fit its frequencies not at all.
+    writeFile("cut.sweep", "<Sweep><Frequencies count='3'>900000000; 950000000; 1000000000; </Frequencies>"
+                           "<Values count='2' unit='0'>-60; nan; </Values></Sweep>");
+    writeFile("unfit.sweep",
+              "<Sweep><Userdata>trace-color: #ff0000; </Userdata><Frequencies count='3'>900000000; "
+              "950000000; 1000000000; </Frequencies><Values count='3' unit='0'>-60; -50; </Values></Sweep>");
+    const QDomElement damaged = processPage(R"(<spectrumpage width="300"><trace type="static" src="cut.sweep"/>
+        <trace type="static" src="unfit.sweep"/></spectrumpage>)");
+    EXPECT_EQ(graph()->referenceTraceFiles(), QStringList("cut.sweep:1"));
+    EXPECT_EQ(pageNotices(damaged),
+              QStringList({"The recording cut.sweep is damaged: 1 sweep cut short was read over the points it has. "
+                           "The stored trace \"cut.sweep\" holds points without a level (each reads as no number), "
+                           "at 950 MHz: it shows none there.",
+                           "The stored trace \"unfit.sweep\" holds no sweep: it is not drawn. The recording "
+                           "unfit.sweep is damaged: 1 sweep whose levels do not fit its frequencies was left out."}));
 }
 
 TEST_F(SpectrumPage, ReportsWhatItCannotShow)
