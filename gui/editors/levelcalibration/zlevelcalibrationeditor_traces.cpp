@@ -94,11 +94,17 @@ ZSweep chooseTraceFile()
         return {};
 
     QFile file(fileName);
-    const ZSweep sweep = file.open(QIODevice::ReadOnly) ? ZSweep(&file, 0) : ZSweep();
+    // A trace cut short would correct the levels over the points it has only, without a word.
+    QString damage;
+    const ZSweep sweep = file.open(QIODevice::ReadOnly) ? ZSweep(&file, 0, &damage) : ZSweep();
     if (sweep.isEmpty()) {
         const QString text = file.isOpen() ? ZLevelCalibrationEditor::tr("File %1 holds no trace")
                                            : ZLevelCalibrationEditor::tr("Could not open file %1");
-        QMessageBox::critical(nullptr, ZLevelCalibrationEditor::tr("File Error"), text.arg(fileName));
+        QMessageBox::critical(nullptr, ZLevelCalibrationEditor::tr("File Error"),
+                              damage.isEmpty() ? text.arg(fileName)
+                                               : text.arg(fileName) + QLatin1String(". ") + damage);
+    } else if (!damage.isEmpty()) {
+        QMessageBox::warning(nullptr, ZLevelCalibrationEditor::tr("Load Trace Object"), damage);
     }
     return sweep;
 }

@@ -233,6 +233,27 @@ TEST_F(LevelCalibrationEditor, FailuresAreReportedAndLoseNothing)
     EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-50, -50}));
 }
 
+// A trace cut short would correct the levels over the points it has only, without a word.
+TEST_F(LevelCalibrationEditor, SaysWhatOfATraceFileWasDamaged)
+{
+    addSource("-48", "-50");
+    const QByteArray cut = "<Sweep><Frequencies count='3'>900000000; 950000000; 1000000000; </Frequencies>"
+                           "<Values count='2' unit='0'>-60; -55; </Values></Sweep>";
+    const QString unfit = writeFile("unfit.sweep", QByteArray(cut).replace("count='2'", "count='3'"));
+    user.choosesFile(unfit).clicks();
+    press("buttonLoadTrace");
+    EXPECT_EQ(user.boxes().last().text, "File " + unfit + " holds no trace. The recording " + unfit
+                                            + " is damaged: 1 sweep whose levels do not fit its frequencies was left "
+                                              "out.");
+
+    const QString shortened = writeFile("cut.sweep", cut);
+    user.choosesFile(shortened).clicks();
+    press("buttonLoadTrace");
+    EXPECT_EQ(user.boxes().last().text,
+              "The recording " + shortened + " is damaged: 1 sweep cut short was read over the points it has.");
+    EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-60, -55}));
+}
+
 TEST_F(LevelCalibrationEditor, OnlyEditedPointsChangeAndTheTraceKeepsItsUnit)
 {
     const ZSweep fieldStrengths(ZSweep::Points{{0.01234567, ZUnit::VoltPerMetre, ZFrequency("100 MHz"), 7},
