@@ -182,6 +182,7 @@ void Exports::exportKml(QWidget *window)
     }
 
     // It takes over every recording that has sweeps.
+    const ZTdrDocument *document = recording.document.get();
     geo.processTdrData(recording.document.release());
     ZReplayProcessor *replay = geo.findChild<ZReplayProcessor *>();
     if (!waitForReplay(window, tr("Reading the recording ..."), replay))
@@ -196,6 +197,10 @@ void Exports::exportKml(QWidget *window)
             if (!notice.isEmpty())
                 notices << notice;
         }
+        // The damage of a large recording, which is read as it is played, is known only now.
+        if (const QString damage = document->readDamageText(recordingPath);
+            !damage.isEmpty() && !recording.warning.split(u'\n').contains(damage))
+            notices.prepend(damage);
     }
     if (!notices.isEmpty())
         Dialogs::showFailure(window, notices.join(u'\n'));

@@ -1068,6 +1068,19 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
                   .arg(commas));
     EXPECT_TRUE(readFile("walk2.kml").contains("48.1173"));
 
+    // The damage of a recording of over 10 MiB, which is read as it is played, is told once it has been read.
+    constexpr int StreamedSize = 10 * 1024 * 1024 + 1;
+    QByteArray damaged = walk;
+    damaged.replace(damaged.indexOf("-30; "), 3, "-3x");
+    const QString large = writeFile("large.tdr", damaged.leftJustified(StreamedSize, ' '));
+    user.choosesFile(large).cancels().clicks().clicks().choosesFile("large.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ASSERT_GE(user.boxes().size(), 2);
+    EXPECT_EQ(user.boxes().at(user.boxes().size() - 2).text,
+              QString("The recording %1 is damaged: 1 level that is no number was read as no level.").arg(large));
+    EXPECT_TRUE(readFile("large.kml").contains("48.1173"));
+
     // The map's levels go through the antenna that the recording names, which is not installed here.
     walk.replace("<ProcessorSettings>", "<ProcessorSettings><CalibrationData type='antenna'>Horn</CalibrationData>");
     writeFile("walk.tdr", walk);
