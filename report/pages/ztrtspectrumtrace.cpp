@@ -1,6 +1,7 @@
 #include "report/pages/ztrtspectrumtrace.h"
 
 #include "core/processing/limits/zlimit.h"
+#include "core/recording/replay/zreferencesweep.h"
 #include "core/util/zdomutil.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
@@ -231,23 +232,22 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createStaticTrace()
         emit error(tr("static trace defined without source data"));
         return nullptr;
     }
-    QFile file(m_options.source);
-    if (!file.exists()) {
+    if (!QFile::exists(m_options.source)) {
         m_unshown = tr("The stored trace \"%1\" is not found here: it is not drawn.").arg(m_options.source);
         emit error(tr("could not find static trace '%1'").arg(m_options.source));
         return nullptr;
     }
-    // A file cut short is drawn over the points it has, and one whose levels were left out not at all: the reader
-    // learns what was damaged.
-    QString damage;
-    const ZSweep sweep(&file, 0, &damage);
+    // A recording's goes through the tables that it names, as the desktop program's reference does. A file cut short
+    // is drawn over the points it has, and one whose levels were left out not at all: the reader learns what was
+    // damaged, and what the replay says of the tables.
+    QStringList notices;
+    const ZSweep sweep = ZReferenceSweep::read(m_options.source, &notices).value_or(ZSweep());
     if (sweep.isEmpty()) {
-        m_unshown = tr("The stored trace \"%1\" holds no sweep: it is not drawn.").arg(m_options.source);
-        if (!damage.isEmpty())
-            m_unshown += QLatin1Char(' ') + damage;
+        notices.prepend(tr("The stored trace \"%1\" holds no sweep: it is not drawn.").arg(m_options.source));
+        m_unshown = notices.join(QLatin1Char(' '));
         return reportMissingTrace();
     }
-    m_unshown = damage;
+    m_unshown = notices.join(QLatin1Char(' '));
 
     // Drawn, with a gap where a damaged file holds no level, which the reader learns of.
     if (const QList<ZFrequency> lacking = sweep.frequenciesWithoutLevel(); !lacking.isEmpty()) {

@@ -3,10 +3,12 @@
 #include "data/channels/zchannelinfo.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
+#include "graphics/scene/traces/zspectrumreferencetrace.h"
 #include "graphics/scene/traces/zspectrumtrace.h"
 #include "graphics/views/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "report/pages/ztrtmarker.h"
+#include "tests/report/recordingtext.h"
 #include "tests/report/reportfixtures.h"
 #include "tests/support/scenetest.h"
 #include "tests/support/scripteddevice.h"
@@ -182,6 +184,30 @@ TEST_F(SpectrumPage, DrawsAStoredTraceThatLacksLevelsAndSaysWhere)
                            "at 950 MHz: it shows none there.",
                            "The stored trace \"unfit.sweep\" holds no sweep: it is not drawn. The recording "
                            "unfit.sweep is damaged: 1 sweep whose levels do not fit its frequencies was left out."}));
+}
+
+// A recording stands in for a sweep file: the desktop program draws its second sweep through the tables and the offset
+// that it names, and a report of the same template must show the same levels.
+TEST_F(SpectrumPage, DrawsAStoredTraceFromARecordingThroughItsCalibration)
+{
+    writeFile("walk.tdr",
+              recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}}), sweepWith({{950, -20}})})
+                  .replace("<ProcessorSettings>", "<ProcessorSettings><CalibrationManual>2</CalibrationManual>"
+                                                  "<CalibrationData type='cable'>Lost cable</CalibrationData>"));
+    const QDomElement body = processPage(R"(<spectrumpage width="300"><trace type="static" src="walk.tdr"/>
+        </spectrumpage>)");
+    const auto isReference = [](const ZSpectrumTrace *trace) {
+        return qobject_cast<const ZSpectrumReferenceTrace *>(trace) != nullptr;
+    };
+    const QList<ZSpectrumTrace *> traces = graph()->traces();
+    const auto reference = std::find_if(traces.begin(), traces.end(), isReference);
+    ASSERT_NE(reference, traces.end());
+    const ZSweep drawn = (*reference)->sweepData();
+    ASSERT_EQ(drawn.size(), 11);
+    EXPECT_EQ(drawn.at(5).value, -28);
+    EXPECT_EQ(drawn.at(0).value, -88);
+    EXPECT_EQ(pageNotices(body), QStringList("The cable table \"Lost cable\" that the recording names is not installed "
+                                             "here: its levels are shown without that correction."));
 }
 
 TEST_F(SpectrumPage, ReportsWhatItCannotShow)

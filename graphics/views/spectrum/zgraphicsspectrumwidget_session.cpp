@@ -2,6 +2,7 @@
 
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/triggers/ztriggersetup.h"
+#include "core/recording/replay/zreferencesweep.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
@@ -116,8 +117,8 @@ void ZGraphicsSpectrumWidget::setReferenceTraceFiles(const QStringList &entries)
         if (!QFile::exists(entry.name) || std::any_of(present.begin(), present.end(), showsFile))
             continue;
 
-        QFile file(entry.name);
-        auto *trace = new ZSpectrumReferenceTrace(ZSweep(&file, 0), this);
+        // A recording's reference goes through its tables, as when it was loaded.
+        auto *trace = new ZSpectrumReferenceTrace(ZReferenceSweep::read(entry.name).value_or(ZSweep()), this);
         trace->setLinePen(ZSpectrumReferenceTrace::getNextPen());
         trace->setText(tr("Reference %1").arg(QFileInfo(entry.name).baseName()));
         trace->setFilename(entry.name);

@@ -3,6 +3,7 @@
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/zsweepprocessor.h"
+#include "core/recording/replay/zreferencesweep.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/util/zfileutil.h"
 #include "data/registry/zdatamanager.h"
@@ -127,7 +128,7 @@ void ZTraceControlWidget::on_buttonAddReference_clicked()
         return;
 
     QStringList notices;
-    const std::optional<ZSweep> sweep = ZTraceFiles::read(fileName, &notices);
+    const std::optional<ZSweep> sweep = ZReferenceSweep::read(fileName, &notices);
     if (!sweep) {
         QMessageBox::critical(nullptr, tr("File Error"),
                               tr("Could not open replay file '%1': %2").arg(fileName, ZTdrDocument::lastError()));

@@ -3,9 +3,11 @@
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/axes/zgenericrasteraxis.h"
 #include "graphics/scene/mouse/zzoommousestrategy.h"
+#include "graphics/scene/traces/zspectrumreferencetrace.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "graphics/views/spectrum/zgraphicschannelwidget.h"
 #include "tests/graphics/views/spectrum/spectrumview.h"
+#include "tests/report/recordingtext.h"
 
 #include <QGraphicsTextItem>
 #include <QProcess>
@@ -186,6 +188,28 @@ TEST_F(SpectrumScene, StoredTraceEntriesOnlyAddWhatExists)
     EXPECT_EQ(widget.limitTraces(), QStringList("Site: A:0"));
     EXPECT_EQ(widget.referenceTraceFiles(), QStringList(file + ":1"));
     EXPECT_EQ(legendTexts().mid(6), QStringList({"Limit Site: A", "Reference quiet"}));
+}
+
+// A reference from a recording comes back, after the program starts again, as it was loaded: the recording's second
+// sweep through the offset and the tables that it names, not its first as measured.
+TEST_F(SpectrumScene, RestoresAReferenceFromARecordingThroughItsCalibration)
+{
+    QFile file("walk.tdr");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(recordingText({::sweepWith({{950, -40}}), ::sweepWith({{950, -30}}), ::sweepWith({{950, -20}})})
+                   .replace("<ProcessorSettings>", "<ProcessorSettings><CalibrationManual>2</CalibrationManual>"));
+    file.close();
+    widget.setReferenceTraceFiles({QFileInfo(file).absoluteFilePath() + ":1"});
+
+    const QList<ZSpectrumTrace *> &traces = widget.traces();
+    const auto reference = std::find_if(traces.begin(), traces.end(), [](const ZSpectrumTrace *trace) {
+        return qobject_cast<const ZSpectrumReferenceTrace *>(trace) != nullptr;
+    });
+    ASSERT_NE(reference, traces.end());
+    const ZSweep restored = (*reference)->sweepData();
+    ASSERT_EQ(restored.size(), 11);
+    EXPECT_EQ(restored.at(5).value, -28);
+    EXPECT_EQ(restored.at(0).value, -88);
 }
 
 TEST(SpectrumSession, TheAverageAndTheTriggersGoOverToTheNextProcessor)
