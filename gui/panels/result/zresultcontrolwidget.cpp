@@ -50,7 +50,7 @@ public:
     void sweepFinished();
     ZTrace::Id chosenTrace() const;
     void calculateResults(const ZMeasurementValue &peak);
-    void showCalibration(const ZFrequency &frequency);
+    void showCalibration(const ZMeasurementValue &peak);
     void showNoPeak(const QString &text);
     void scaleResultLabel();
 
@@ -160,7 +160,7 @@ void ZResultControlWidgetPrivate::sweepFinished()
     calculateResults(*peak);
     scaleResultLabel();
     ui.labelFrequencyValue->setText(peak->frequency.formatString());
-    showCalibration(peak->frequency);
+    showCalibration(*peak);
 }
 
 ZTrace::Id ZResultControlWidgetPrivate::chosenTrace() const
@@ -181,13 +181,19 @@ void ZResultControlWidgetPrivate::calculateResults(const ZMeasurementValue &peak
     }
 }
 
-void ZResultControlWidgetPrivate::showCalibration(const ZFrequency &frequency)
+void ZResultControlWidgetPrivate::showCalibration(const ZMeasurementValue &peak)
 {
     const auto show = [](QLabel *label, const QString &format, double gain) {
         label->setText(format.arg(gain, 0, 'f', GainDecimals));
     };
+    const ZFrequency &frequency = peak.frequency;
     const QString decibels = QStringLiteral("%L1 dB");
-    show(ui.labelAntennaValue, QStringLiteral("%L1 dBi"), binding->antenna().valueAt(frequency));
+    // The gain that the result went through. In a replay the gains recorded with the sweeps stand in for an antenna
+    // table that is not installed here, where the table would give none; a probe's factor is no antenna gain.
+    const double antennaGain = peak.isProbeValue() || !std::isfinite(peak.antennaGain)
+                                 ? binding->antenna().valueAt(frequency)
+                                 : peak.antennaGain;
+    show(ui.labelAntennaValue, QStringLiteral("%L1 dBi"), antennaGain);
     show(ui.labelCableValue, decibels, binding->cable().valueAt(frequency));
     show(ui.labelAttenuatorValue, decibels, std::abs(binding->attenuator().valueAt(frequency)));
     show(ui.labelPreamplifierValue, decibels, std::abs(binding->preamlifier().valueAt(frequency)));

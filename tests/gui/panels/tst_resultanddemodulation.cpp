@@ -1,4 +1,6 @@
 #include "core/processing/limits/zlimituserdefined.h"
+#include "core/recording/replay/zreplayprocessor.h"
+#include "core/recording/tdr/ztdrdocument.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "graphics/views/limits/zexposureevaluation.h"
 #include "gui/panels/demodulation/zdemodcontrolwidget.h"
@@ -6,6 +8,7 @@
 #include "gui/widgets/frequency/zfrequencydial.h"
 #include "gui/widgets/frequency/zfrequencyinputwindow.h"
 #include "gui/widgets/frequency/zfrequencywidget.h"
+#include "tests/core/recording/recordingfixtures.h"
 #include "tests/gui/panels/devicepanelfixture.h"
 #include "tests/support/modalresponder.h"
 #include "tests/support/scripteddevice.h"
@@ -99,6 +102,25 @@ TEST_F(ResultPanel, FindsThePeakInTheDisplayUnit)
     choose("comboBoxUnit", "W");
     flat.playFinished({-90, -90, -70, -90, -37, -37, -90, -90, -90});
     EXPECT_EQ(peak(), "199.5 nW at 950 MHz");
+}
+
+// A replay whose antenna table is not installed here converts its levels through the gains recorded with its sweeps:
+// the panel shows the gain that the result went through, where the missing table would give 0 dBi.
+TEST_F(ResultPanel, ShowsTheAntennaGainThatTheResultWentThrough)
+{
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}});
+    ZReplayProcessor replay(openRecording(R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable></DeviceSettings>
+        <ProcessorSettings><CalibrationData type="antenna">Horn</CalibrationData><SuppressionMode>4</SuppressionMode>
+        </ProcessorSettings><Sweep><Frequencies count="3">925000000; 950000000; 975000000; </Frequencies>
+        <Values count="3" unit="0">-80; -40; -80; </Values><AntennaGain count="3">10; 10; 10; </AntennaGain></Sweep>
+        </TrqDataRecording>)")
+                                .release(),
+                            nullptr, true);
+    panel.setTarget(&replay);
+    ASSERT_EQ(replay.processSweeps().size(), 1);
+    EXPECT_EQ(text("labelFrequencyValue"), "950 MHz");
+    EXPECT_EQ(text("labelAntennaValue"), "10.00 dBi");
 }
 
 TEST_F(ResultPanel, FindsTheCarrierThatAMaxMarkerAndTheLimitViewFind)
