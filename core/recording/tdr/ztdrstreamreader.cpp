@@ -374,7 +374,8 @@ bool ZTdrStreamReader::readSettings(ZTdrSettingsReader &settings)
         return false;
     // A section is small, so the whole reader's way of reading it costs little here.
     QDomDocument tree;
-    const QDomElement section = ZTdrTree::readSection(m_xml, tree);
+    const QDomElement section =
+        ZTdrTree::readSection(m_xml, tree.appendChild(tree.createElement(Tag::Root)).toElement());
     settings.read(section);
     if (!m_device->isSequential())
         m_sweepCount += ZDomUtil::descendants(section, Tag::Sweep).size();
@@ -398,16 +399,19 @@ void ZTdrStreamReader::resetStream()
 QList<ZSweep> ZTdrStreamReader::readCurrentSweeps()
 {
     // The whole reader's way of reading a sweep, from a small tree of its own. The document is kept for the next
-    // sweep, as making one costs more than the tree.
-    const QDomElement outer = ZTdrTree::readSection(m_xml, m_sweepTree);
+    // sweep, as making one costs more than the tree. A sweep that a fault cuts short leaves the complete ones
+    // inside it, which the scan has counted.
+    if (m_sweepHolder.isNull())
+        m_sweepHolder = m_sweepTree.appendChild(m_sweepTree.createElement(Tag::Root)).toElement();
+    ZTdrTree::readSection(m_xml, m_sweepHolder);
     QList<ZSweep> sweeps;
-    if (!m_xml.hasError()) {
+    {
         const std::lock_guard lock(m_sweepsMutex);
-        sweeps.append(m_sweeps.read(outer));
-        for (const QDomElement &inner : ZDomUtil::descendants(outer, Tag::Sweep))
-            sweeps.append(m_sweeps.read(inner));
+        for (const QDomElement &sweep : ZDomUtil::descendants(m_sweepHolder, Tag::Sweep))
+            sweeps.append(m_sweeps.read(sweep));
     }
-    m_sweepTree.removeChild(outer);
+    while (!m_sweepHolder.firstChild().isNull())
+        m_sweepHolder.removeChild(m_sweepHolder.firstChild());
     return sweeps;
 }
 

@@ -85,6 +85,7 @@ private:
     QCache<int, ZSweep> m_cache;
     ZTdrFormat::SweepReader m_sweeps;
     QDomDocument m_sweepTree;         ///< Holds the sweep being read.
+    QDomElement m_sweepHolder;        ///< Of m_sweepTree, the parent of the sweep being read.
     mutable std::mutex m_sweepsMutex; ///< Guards m_sweeps while the sweeps are read ahead.
     std::unique_ptr<ReadAhead> m_ahead;
     int m_position = 0; ///< The index of the next sweep in the stream.

@@ -3,6 +3,8 @@
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/util/zdomutil.h"
 
+#include <utility>
+
 namespace ZTdrTree {
 
 namespace {
@@ -20,16 +22,33 @@ QDomElement newElement(QDomDocument &tree, const QXmlStreamReader &xml)
     return element;
 }
 
+/// Gathers into @p kept, in their order, the complete sweeps inside @p node that lie in no other complete sweep:
+/// the elements of @p open, which a fault cut short, are gone through, and so is every other element but a sweep.
+void gatherCompleteSweeps(const QDomNode &node, const QVector<QDomNode> &open, QVector<QDomNode> &kept)
+{
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        if (child.nodeName() == ZTdrFormat::Tag::Sweep && !open.contains(child))
+            kept.append(child);
+        else
+            gatherCompleteSweeps(child, open, kept);
+    }
+}
+
 /**
  * Takes out what was still open at a fault, from the innermost open element at @p depth outward: a sweep counts
  * only whole, and so does each setting, however deep its text goes. The recording and its sections stay, and so
- * does any other element, with the complete sweeps that damage has put inside it.
+ * does any other element, with the complete sweeps that damage has put inside it. Complete sweeps inside what is
+ * taken out, as after a sweep whose end was lost, stay in its place.
  */
 void dropIncomplete(QDomNode open, int depth)
 {
     QDomNode incomplete;
     QDomNode sectionChild;
+    QVector<QDomNode> openNodes;
     for (int level = depth; level >= SectionDepth; --level, open = open.parentNode()) {
+        openNodes.append(open);
         if (open.nodeName() == ZTdrFormat::Tag::Sweep)
             incomplete = open;
         if (level == SectionDepth + 1)
@@ -37,8 +56,14 @@ void dropIncomplete(QDomNode open, int depth)
         else if (level == SectionDepth && ZTdrFormat::isSettingsSection(open.nodeName()) && !sectionChild.isNull())
             incomplete = sectionChild;
     }
-    if (!incomplete.isNull())
-        incomplete.parentNode().removeChild(incomplete);
+    if (incomplete.isNull())
+        return;
+    QVector<QDomNode> kept;
+    gatherCompleteSweeps(incomplete, openNodes, kept);
+    QDomNode parent = incomplete.parentNode();
+    for (const QDomNode &sweep : std::as_const(kept))
+        parent.insertBefore(sweep, incomplete);
+    parent.removeChild(incomplete);
 }
 
 } // namespace
@@ -66,28 +91,29 @@ void appendContent(QXmlStreamReader &xml, QDomElement parent, int depth)
         dropIncomplete(open, depth);
 }
 
-QDomElement readSection(QXmlStreamReader &xml, QDomDocument &tree)
+QDomElement readSection(QXmlStreamReader &xml, QDomElement holder)
 {
-    QDomElement section = tree.appendChild(newElement(tree, xml)).toElement();
+    QDomDocument tree = holder.ownerDocument();
+    QDomElement section = holder.appendChild(newElement(tree, xml)).toElement();
     appendContent(xml, section, SectionDepth);
     return section;
 }
 
 int skipSweep(QXmlStreamReader &xml)
 {
-    // As appendContent() goes, without building anything.
-    int count = 1;
+    // As appendContent() goes, without building anything: the sweeps that it keeps are those that end.
+    int count = 0;
     for (int depth = SectionDepth; depth >= SectionDepth && !xml.atEnd();) {
         xml.readNext();
         if (xml.isStartElement()) {
-            count += xml.qualifiedName() == ZTdrFormat::Tag::Sweep ? 1 : 0;
             if (++depth > ZDomUtil::MaxNestingDepth)
                 raiseTooDeep(xml);
         } else if (xml.isEndElement()) {
+            count += xml.qualifiedName() == ZTdrFormat::Tag::Sweep ? 1 : 0;
             --depth;
         }
     }
-    return xml.hasError() ? 0 : count;
+    return count;
 }
 
 QVector<QDomElement> children(const QDomElement &parent, const QString &tag)

@@ -15,17 +15,22 @@ constexpr int SectionDepth = 2;
 /**
  * Appends to @p parent, an element at @p depth, the elements and texts that @p xml reads, up to the end tag of
  * @p parent or the first fault. Blank text is left out. What a fault cuts short is left out too: the sweep it lies
- * in, or else the setting. Elements nested deeper than ZDomUtil::MaxNestingDepth
- * are a fault, because a DOM tree is walked and freed by recursion.
+ * in, or else the setting, except for the complete sweeps inside it. Elements nested deeper than
+ * ZDomUtil::MaxNestingDepth are a fault, because a DOM tree is walked and freed by recursion.
  */
 void appendContent(QXmlStreamReader &xml, QDomElement parent, int depth);
 
-/// The element at whose start tag @p xml stands, as a section of a recording, read into @p tree by appendContent().
-QDomElement readSection(QXmlStreamReader &xml, QDomDocument &tree);
+/**
+ * The element at whose start tag @p xml stands, as a section of a recording, appended to @p holder and read by
+ * appendContent(). Where a fault leaves the section out, as a sweep cut short, the complete sweeps inside it take
+ * its place in @p holder.
+ */
+QDomElement readSection(QXmlStreamReader &xml, QDomElement holder);
 
 /**
  * Passes over the "Sweep" element at whose start tag @p xml stands and returns the number of sweeps that
- * readSection() would read from it: the sweep and those inside it, or none where @p xml meets a fault.
+ * readSection() would read from it: the sweep and those inside it, or where @p xml meets a fault, the complete ones
+ * inside it.
  */
 int skipSweep(QXmlStreamReader &xml);
 

@@ -1050,6 +1050,13 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
     // Cut right after the last sweep that damage has put inside other elements.
     QByteArray wrapped = whole.left(whole.lastIndexOf("</Sweep>") + 8);
     wrapped.insert(wrapped.indexOf("<Sweep>"), "<Sweeps><Part>");
+    // A sweep whose end tag was lost holds the sweeps after it, and so does one whose end was lost within its
+    // levels, as where a piece of the file is missing.
+    QByteArray leftOpen = whole;
+    leftOpen.remove(leftOpen.indexOf("</Sweep>", leftOpen.indexOf("-3.5")), 8);
+    QByteArray lostWithin = whole;
+    const int lostFrom = lostWithin.indexOf("-3.5") + 4;
+    lostWithin.remove(lostFrom, lostWithin.indexOf("<Sweep>", lostFrom) - lostFrom);
 
     const struct
     {
@@ -1059,6 +1066,7 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
         Fault::Kind kind;
         int line;
         const char *reason;
+        int leftOut = -1; ///< The sweep recorded that is not read, if one is.
     } cases[] = {
         {"whole", whole, 3, Fault::None, 0, ""},
         {"one changed byte", changed, 1, Fault::Damaged, lineAt(changed, changedAt),
@@ -1073,6 +1081,10 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
          lineAt(opened, opened.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
         {"cut inside other elements", wrapped, GetParam() == Reader::Sequential ? 0 : 3, Fault::Unfinished,
          lineAt(wrapped, wrapped.size()), "Premature end of document."},
+        {"end of a sweep lost within its levels", lostWithin, 2, Fault::Damaged,
+         lineAt(lostWithin, lostWithin.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch.", 1},
+        {"sweep left open", leftOpen, 2, Fault::Damaged, lineAt(leftOpen, leftOpen.lastIndexOf("</TrqDataRecording>")),
+         "Opening and ending tag mismatch.", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1080,7 +1092,7 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
         ASSERT_TRUE(document) << ZTdrDocument::lastError();
         ASSERT_EQ(document->sweepCount(), c.sweepsRead);
         for (int i = 0; i < c.sweepsRead; ++i)
-            EXPECT_EQ(levels(document->sweepAt(i)), levels(sweeps[i])) << i;
+            EXPECT_EQ(levels(document->sweepAt(i)), levels(sweeps[c.leftOut >= 0 && i >= c.leftOut ? i + 1 : i])) << i;
         EXPECT_TRUE(document->sweepAt(c.sweepsRead).isEmpty());
 
         const Fault fault = document->readFault();
