@@ -3,6 +3,7 @@
 #include "core/types/zsettings.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "graphics/views/spectrum/zgraphicsspectrumscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "gui/widgets/zgraphicsview.h"
 #include "host/desktop/grapharea.h"
 #include "host/desktop/panels.h"
@@ -85,6 +86,17 @@ void Graphs::restore(QSettings *settings)
         m_area->restoreState(settings->value(key(ArrangementKey)).toByteArray());
     ZGraphicsScene *front = m_area->frontScene();
     activate(front ? front : m_scenes.first());
+}
+
+QStringList Graphs::takeRestoreNotices()
+{
+    QStringList notices;
+    for (ZGraphicsScene *scene : qAsConst(m_scenes)) {
+        if (auto *spectrum = qobject_cast<ZGraphicsSpectrumScene *>(scene))
+            notices << spectrum->spectrumWidget()->takeRestoreNotices();
+    }
+    notices.removeDuplicates();
+    return notices;
 }
 
 void Graphs::retranslate()

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 class GraphArea;
@@ -33,6 +34,9 @@ public:
     void save(QSettings *settings) const;
     /// Opens the graphs that were saved, or a spectrum. Call it before there is a processor.
     void restore(QSettings *settings);
+    /// What the graphs restored could not bring back, once each: limits, triggers and references that have gone
+    /// since. The triggers come back with the processor. Taking them empties the list.
+    QStringList takeRestoreNotices();
     void retranslate();
 
 signals:

@@ -156,7 +156,8 @@ bool MainWindow::useSource(Source::Result result)
         m_source->device()->setSweeping(true);
     }
     updateActions();
-    QStringList warnings = {m_source->warning(), calibrationNotice};
+    // The graphs have given the processor the triggers of the last session.
+    QStringList warnings = QStringList{m_source->warning(), calibrationNotice} + m_graphs->takeRestoreNotices();
     warnings.removeAll(QString());
     if (!warnings.isEmpty())
         Dialogs::showFailure(this, warnings.join(u'\n'));

@@ -7,6 +7,8 @@
 #include "core/recording/tdr/ztdrdocument.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
+#include "graphics/scene/traces/zspectrumlimittrace.h"
+#include "graphics/scene/traces/zspectrumreferencetrace.h"
 #include "graphics/scene/undo/zundocommand.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "graphics/views/spectrum/zgraphicsspectrumscene.h"
@@ -351,6 +353,66 @@ TEST_F(Desktop, KeepsTheChosenCalibrationOverARestartAndSaysWhenItIsGone)
     ASSERT_EQ(user.boxes().size(), 2);
     EXPECT_TRUE(user.boxes().last().text.endsWith("not applied: 5 m. Choose another in the Calibration panel."))
         << user.boxes().last().text;
+}
+
+// What the spectrum showed and watched last time comes back only where it is still there, and what has gone is told:
+// a trigger left out without a word would leave the user waiting for a hit that can never come.
+TEST_F(Desktop, SaysAtTheStartWhichLimitTriggerAndReferenceOfTheLastSessionHaveGone)
+{
+    const auto spectrum = [this] {
+        auto *panel = window->findChild<ZSpectrumControlWidget *>();
+        auto *scene = qobject_cast<ZGraphicsSpectrumScene *>(panel->target());
+        return scene ? scene->spectrumWidget() : nullptr;
+    };
+    const QString limits = writeFile("limits.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<data>
+    <limit name="Site" begin="10000000" end="6000000000" measureunit="9">
+        <section beginFrequency="10000000" endFrequency="6000000000" beginValue="3" endValue="3" interpolation="1"/>
+    </limit>
+</data>
+)");
+    ZDataManager *registry = ZDataManager::instance();
+    ASSERT_TRUE(registry->addLimitFile(limits));
+    const ZLimit *site = registry->getLimitForName("Site");
+    ASSERT_TRUE(site && spectrum());
+    spectrum()->addTrace(new ZSpectrumLimitTrace(site, spectrum()));
+    const QString moved =
+        QFileInfo(writeFile("moved.tdr", recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})})))
+            .absoluteFilePath();
+    auto *reference = new ZSpectrumReferenceTrace(ZSweep(), spectrum());
+    reference->setFilename(moved);
+    spectrum()->addTrace(reference);
+    ZTrigger trigger;
+    trigger.setLabel("Above the site limit");
+    trigger.setLimit(site);
+    window->source()->processor()->insertTrigger(trigger);
+    ASSERT_TRUE(window->close());
+
+    // With all still there, the start is silent.
+    start();
+    EXPECT_TRUE(user.boxes().isEmpty());
+    EXPECT_EQ(window->source()->processor()->triggers().size(), 1);
+    ASSERT_TRUE(window->close());
+
+    ASSERT_TRUE(registry->removeLimitFile(limits));
+    ASSERT_TRUE(QFile::remove(moved));
+    user.clicks();
+    start();
+    EXPECT_TRUE(window->source()->processor()->triggers().isEmpty());
+    EXPECT_TRUE(spectrum()->limitTraces().isEmpty());
+    ASSERT_EQ(user.boxes().size(), 1);
+    const QString told = user.boxes().last().text;
+    EXPECT_TRUE(told.contains("The limit \"Site\" is not shown: it is not installed any more.")) << told;
+    EXPECT_TRUE(told.contains("The trigger \"Above the site limit\" is left out: its limit is not installed any more."))
+        << told;
+    EXPECT_TRUE(
+        told.contains(QString("The reference %1 is not shown: the file is gone.").arg(QDir::toNativeSeparators(moved))))
+        << told;
+
+    // Told once: what has gone is no longer part of the session.
+    ASSERT_TRUE(window->close());
+    start();
+    EXPECT_EQ(user.boxes().size(), 1);
 }
 
 TEST_F(Desktop, QuittingCompletesARecordingThatReplaysAndGivesAReport)

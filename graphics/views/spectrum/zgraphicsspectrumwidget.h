@@ -90,6 +90,10 @@ public:
     QStringList referenceTraceFiles() const;
     /// Adds the first sweep of each file that exists and that the legend lacks.
     void setReferenceTraceFiles(const QStringList &entries);
+    /// What setLimitTraces(), setReferenceTraceFiles() and the triggers taken over could not bring back, a sentence
+    /// each: a limit, or the limit of a trigger, that is not installed any more, and a reference whose file is gone.
+    /// Taking them empties the list.
+    QStringList takeRestoreNotices();
 
     bool isSmoothLines() const;
     bool isSmoothLinesFilled() const;

@@ -72,6 +72,8 @@ public:
     unsigned chosenAverageBufferSize = 0;
     /// The triggers that the next processor takes over, as ZTriggerSetup writes them.
     QString waitingTriggers;
+    /// What a session named and could not be brought back, until takeRestoreNotices().
+    QStringList restoreNotices;
 
     // Child items, from the lowest to the topmost.
     QGraphicsLineItem *const indicator;

@@ -6,8 +6,8 @@
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
-#include "graphics/zgraphicslogging_p.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -33,8 +33,8 @@ struct TraceEntry
     bool shown = true;
 };
 
-/// Gives \a processor the triggers of \a setup, unless it has its own.
-void insertTriggers(ZSweepProcessor &processor, const QString &setup)
+/// Gives \a processor the triggers of \a setup, unless it has its own. \a notices receives those left out.
+void insertTriggers(ZSweepProcessor &processor, const QString &setup, QStringList &notices)
 {
     if (!processor.triggers().isEmpty())
         return;
@@ -42,8 +42,15 @@ void insertTriggers(ZSweepProcessor &processor, const QString &setup)
     QStringList leftOut;
     for (const ZTrigger &trigger : ZTriggerSetup::fromText(setup, findLimit, &leftOut))
         processor.insertTrigger(trigger);
-    if (!leftOut.isEmpty())
-        qCWarning(lcGraphics, "Triggers whose limit is gone were left out: %s", qUtf8Printable(leftOut.join(", ")));
+    // Such a trigger would watch a fixed level of 0 dBm in place of its limit.
+    for (const QString &label : std::as_const(leftOut)) {
+        notices << (label.isEmpty()
+                        ? ZGraphicsSpectrumWidget::tr(
+                            "A trigger on a limit that is not installed any more is left out.")
+                        : ZGraphicsSpectrumWidget::tr("The trigger \"%1\" is left out: its limit is not installed any "
+                                                      "more.")
+                              .arg(label));
+    }
 }
 
 constexpr uint maskBit(int traceId)
@@ -89,6 +96,8 @@ void ZGraphicsSpectrumWidget::setLimitTraces(const QStringList &entries)
         const auto showsLimit = [&](const auto *trace) {
             return trace->limit() && trace->limit()->name() == entry.name;
         };
+        if (!limit && !entry.name.isEmpty())
+            d->restoreNotices << tr("The limit \"%1\" is not shown: it is not installed any more.").arg(entry.name);
         if (!limit || std::any_of(present.begin(), present.end(), showsLimit))
             continue;
 
@@ -114,7 +123,12 @@ void ZGraphicsSpectrumWidget::setReferenceTraceFiles(const QStringList &entries)
         const TraceEntry entry = TraceEntry::parse(text);
         const QList<ZSpectrumReferenceTrace *> present = d->traceList.listedOfType<ZSpectrumReferenceTrace>();
         const auto showsFile = [&](const auto *trace) { return trace->filename() == entry.name; };
-        if (!QFile::exists(entry.name) || std::any_of(present.begin(), present.end(), showsFile))
+        const bool exists = QFile::exists(entry.name);
+        if (!exists && !entry.name.isEmpty()) {
+            d->restoreNotices
+                << tr("The reference %1 is not shown: the file is gone.").arg(QDir::toNativeSeparators(entry.name));
+        }
+        if (!exists || std::any_of(present.begin(), present.end(), showsFile))
             continue;
 
         // A recording's reference goes through its tables, as when it was loaded.
@@ -127,12 +141,19 @@ void ZGraphicsSpectrumWidget::setReferenceTraceFiles(const QStringList &entries)
     }
 }
 
+QStringList ZGraphicsSpectrumWidget::takeRestoreNotices()
+{
+    QStringList notices = std::exchange(d->restoreNotices, {});
+    notices.removeDuplicates();
+    return notices;
+}
+
 void ZGraphicsSpectrumWidgetPrivate::handOverTriggers(const ZSweepProcessor *previous, ZSweepProcessor *current)
 {
     if (previous)
         waitingTriggers = ZTriggerSetup::toText(previous->triggers());
     if (current)
-        insertTriggers(*current, std::exchange(waitingTriggers, {}));
+        insertTriggers(*current, std::exchange(waitingTriggers, {}), restoreNotices);
 }
 
 QString ZGraphicsSpectrumWidget::triggerSetup() const
@@ -143,7 +164,7 @@ QString ZGraphicsSpectrumWidget::triggerSetup() const
 void ZGraphicsSpectrumWidget::setTriggerSetup(const QString &setup)
 {
     if (processor())
-        insertTriggers(*processor(), setup);
+        insertTriggers(*processor(), setup, d->restoreNotices);
     else
         d->waitingTriggers = setup;
 }

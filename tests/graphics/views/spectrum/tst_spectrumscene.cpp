@@ -188,6 +188,11 @@ TEST_F(SpectrumScene, StoredTraceEntriesOnlyAddWhatExists)
     EXPECT_EQ(widget.limitTraces(), QStringList("Site: A:0"));
     EXPECT_EQ(widget.referenceTraceFiles(), QStringList(file + ":1"));
     EXPECT_EQ(legendTexts().mid(6), QStringList({"Limit Site: A", "Reference quiet"}));
+    // What is gone is told, once however often it was asked for; an empty entry names nothing.
+    EXPECT_EQ(widget.takeRestoreNotices(),
+              QStringList({"The limit \"Unknown\" is not shown: it is not installed any more.",
+                           "The reference missing.sweep is not shown: the file is gone."}));
+    EXPECT_TRUE(widget.takeRestoreNotices().isEmpty());
 }
 
 // A reference from a recording comes back, after the program starts again, as it was loaded: the recording's second
