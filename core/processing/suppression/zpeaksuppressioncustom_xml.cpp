@@ -8,8 +8,10 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
+#include <QMap>
 
 #include <algorithm>
+#include <utility>
 
 using ZDomUtil::descendants;
 
@@ -51,28 +53,95 @@ SuppressionPoint readPoint(const QDomElement &element, const QString &frequencyN
             float(ZNumberText::toFinite(element.attribute(QStringLiteral("maxPeak"))).value_or(0.0))};
 }
 
-void appendSequence(ZPeakSuppressionCustom::Points &points, const QDomElement &sequence)
+/// Why a SuppressSequence adds no point to its list.
+enum class SequenceFault { None, NoStep, Reversed, TooLong };
+
+struct Sequence
 {
-    SuppressionPoint point = readPoint(sequence, QStringLiteral("start"));
-    const ZFrequency start = point.frequency;
-    const ZFrequency stop = frequencyAttribute(sequence, QStringLiteral("stop"));
-    const ZFrequency step = frequencyAttribute(sequence, QStringLiteral("step"));
-    if (step <= ZFrequency() || stop < start)
-        return;
+    explicit Sequence(const QDomElement &element)
+        : start(frequencyAttribute(element, QStringLiteral("start")))
+        , stop(frequencyAttribute(element, QStringLiteral("stop")))
+        , step(frequencyAttribute(element, QStringLiteral("step")))
+    {
+    }
 
-    const double steps = (stop - start) / step;
-    if (points.size() + steps >= ZPeakSuppressionCustom::MaxPointsPerList) {
+    /// For a list that holds \a held points before it.
+    SequenceFault fault(qsizetype held) const
+    {
+        if (step <= ZFrequency())
+            return SequenceFault::NoStep;
+        if (stop < start)
+            return SequenceFault::Reversed;
+        return held + (stop - start) / step >= ZPeakSuppressionCustom::MaxPointsPerList ? SequenceFault::TooLong
+                                                                                        : SequenceFault::None;
+    }
+
+    /// Calls \a take with each frequency from the start up to the stop.
+    template <typename Take>
+    void forEachFrequency(Take take) const
+    {
+        // The quotient may have been rounded down, so one more point is tried.
+        const double steps = (stop - start) / step;
+        for (int i = 0; i <= int(steps) + 1; ++i) {
+            if (const ZFrequency frequency = start + step * i; frequency <= stop)
+                take(frequency);
+        }
+    }
+
+    ZFrequency start;
+    ZFrequency stop;
+    ZFrequency step;
+};
+
+void appendSequence(ZPeakSuppressionCustom::Points &points, const QDomElement &element)
+{
+    const Sequence sequence(element);
+    const SequenceFault fault = sequence.fault(points.size());
+    if (fault == SequenceFault::TooLong) {
         qCWarning(lcProcessing, "%s: skipping the sequence in line %d, it has too many points", Q_FUNC_INFO,
-                  sequence.lineNumber());
+                  element.lineNumber());
+    }
+    if (fault != SequenceFault::None)
         return;
-    }
+    SuppressionPoint point = readPoint(element, QStringLiteral("start"));
+    sequence.forEachFrequency([&](const ZFrequency &frequency) {
+        point.frequency = frequency;
+        points.append(point);
+    });
+}
 
-    // The quotient may have been rounded down, so one more point is tried.
-    for (int i = 0; i <= int(steps) + 1; ++i) {
-        point.frequency = start + step * i;
-        if (point.frequency <= stop)
-            points.append(point);
+/// For each SuppressSequence that is left out, by its line and column, why: as the reading goes, each Resolution's
+/// single points first.
+QMap<std::pair<int, int>, QString> sequencesLeftOut(const QDomElement &root)
+{
+    QMap<std::pair<int, int>, QString> leftOut;
+    for (const QDomElement &config : descendants(root, QStringLiteral("DeviceConfig"))) {
+        for (const QDomElement &resolution : descendants(config, QStringLiteral("Resolution"))) {
+            qsizetype held = descendants(resolution, QStringLiteral("Suppress")).size();
+            for (const QDomElement &element : descendants(resolution, QStringLiteral("SuppressSequence"))) {
+                const Sequence sequence(element);
+                QString why;
+                switch (sequence.fault(held)) {
+                case SequenceFault::None:
+                    sequence.forEachFrequency([&held](const ZFrequency &) { ++held; });
+                    continue;
+                case SequenceFault::NoStep:
+                    why = QStringLiteral("its step is not above 0");
+                    break;
+                case SequenceFault::Reversed:
+                    why = QStringLiteral("its stop lies below its start");
+                    break;
+                case SequenceFault::TooLong:
+                    why = QStringLiteral("it would give its resolution more than %1 points")
+                              .arg(ZPeakSuppressionCustom::MaxPointsPerList);
+                    break;
+                }
+                leftOut.insert({element.lineNumber(), element.columnNumber()},
+                               QStringLiteral("a SuppressSequence is left out: %1").arg(why));
+            }
+        }
     }
+    return leftOut;
 }
 
 /// The attributes that each element of the file has, and which of them are frequencies.
@@ -139,6 +208,7 @@ QStringList ZPeakSuppressionCustom::slipsInFile(const QString &path)
         slips << QStringLiteral("line %1: %2").arg(element.lineNumber()).arg(slip);
     };
     const QDomElement root = document.documentElement();
+    const QMap<std::pair<int, int>, QString> leftOut = sequencesLeftOut(root);
     for (QDomElement element = ZDomUtil::nextElement(root, root); !element.isNull();
          element = ZDomUtil::nextElement(root, element)) {
         const auto form = std::find_if(elementForms().begin(), elementForms().end(),
@@ -146,6 +216,8 @@ QStringList ZPeakSuppressionCustom::slipsInFile(const QString &path)
         if (form != elementForms().end()) {
             for (const QString &slip : slipsOf(element, *form))
                 tell(element, slip);
+            if (const QString why = leftOut.value({element.lineNumber(), element.columnNumber()}); !why.isEmpty())
+                tell(element, why);
         } else if (const QStringList nearest = ZNameSlip::nearest(element.tagName(), tags); !nearest.isEmpty()) {
             tell(element, QStringLiteral("the element <%1> is none that it reads and is left out; the nearest is <%2>")
                               .arg(element.tagName(), nearest.join(QLatin1String("> or <"))));

@@ -352,6 +352,9 @@ TEST(SuppressionFile, TellsWhatOfItIsReadOtherThanWritten)
 <Supress frequency="935 MHz" width="2 MHz" maxPeak="20"/>
 <SuppressSequence start="100 MHz" stop="1 GHz" step="100" width="2 MHz" maxPeak=" 30 "/>
 <Suppress frequency="940 MHz" width="2 MHz" maxPeak="20" comment="roof"/>
+<SuppressSequence start="900 MHz" stop="96 MHz" step="10 MHz" width="2 MHz"/>
+<SuppressSequence start="900 MHz" stop="960 MHz" step="0" width="2 MHz"/>
+<SuppressSequence start="1 kHz" stop="9 GHz" step="10" width="2 MHz"/>
 </Resolution></DeviceConfig></PeakSuppression>)");
     EXPECT_EQ(
         Custom::slipsInFile(path),
@@ -361,7 +364,13 @@ TEST(SuppressionFile, TellsWhatOfItIsReadOtherThanWritten)
                      "line 3: the frequency \"95O MHz\" of a Suppress is no plain frequency and is read as 95 MHz",
                      "line 3: the maxPeak \"2O\" of a Suppress is no number and is read as 0",
                      "line 4: the element <Supress> is none that it reads and is left out; the nearest is "
-                     "<Suppress>"}));
+                     "<Suppress>",
+                     "line 5: a SuppressSequence is left out: it would give its resolution more than 1000000 "
+                     "points",
+                     "line 7: a SuppressSequence is left out: its stop lies below its start",
+                     "line 8: a SuppressSequence is left out: its step is not above 0",
+                     "line 9: a SuppressSequence is left out: it would give its resolution more than 1000000 "
+                     "points"}));
     EXPECT_EQ(Custom::slipsInFile("missing.xml"), QStringList());
     EXPECT_EQ(Custom::slipsInFile(writeFile("cut.xml", "<PeakSuppression><Supp")), QStringList());
 }
