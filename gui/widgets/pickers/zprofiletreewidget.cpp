@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 namespace {
 
 bool passesFilter(const ZProfile &profile, MarviloxDeviceType filter)
@@ -151,17 +153,40 @@ void ZProfileTreeWidget::addEntries()
     // From the top down. The root's id is empty, like the group id of a profile without group.
     const QString language = ZSettings::language();
     QList<QTreeWidgetItem *> groups = {invisibleRootItem()};
-    while (!groups.isEmpty()) {
-        QTreeWidgetItem *group = groups.takeFirst();
-        const QList<const ZProfile *> members = membersByGroup.take(group->text(IdColumn));
-        for (const ZProfile *profile : members) {
-            auto *item = new QTreeWidgetItem(group);
-            showProfile(item, *profile, language);
-            item->setFlags(item->flags().setFlag(Qt::ItemIsSelectable, m_showHidden || !profile->isHidden()));
-            groups.append(item);
+    const auto placeMembers = [&] {
+        while (!groups.isEmpty()) {
+            QTreeWidgetItem *group = groups.takeFirst();
+            const QList<const ZProfile *> members = membersByGroup.take(group->text(IdColumn));
+            for (const ZProfile *profile : members) {
+                auto *item = new QTreeWidgetItem(group);
+                showProfile(item, *profile, language);
+                item->setFlags(item->flags().setFlag(Qt::ItemIsSelectable, m_showHidden || !profile->isHidden()));
+                groups.append(item);
+            }
+        }
+    };
+    placeMembers();
+
+    // A profile whose group has gone, as after its file was deleted by hand, is one without a group rather than
+    // none that can be chosen. Those of a group that is there but not shown, or that lies in a cycle, stay out.
+    const auto isKnown = [this](const QString &id) {
+        return std::any_of(m_profiles.cbegin(), m_profiles.cend(),
+                           [&id](const QPointer<ZProfile> &profile) { return profile && profile->id() == id; });
+    };
+    QList<const ZProfile *> withoutGroup;
+    for (auto group = membersByGroup.begin(); group != membersByGroup.end();) {
+        if (isKnown(group.key())) {
+            ++group;
+        } else {
+            withoutGroup += *group;
+            group = membersByGroup.erase(group);
         }
     }
-
+    if (!withoutGroup.isEmpty()) {
+        membersByGroup.insert(QString(), withoutGroup);
+        groups = {invisibleRootItem()};
+        placeMembers();
+    }
     for (const QList<const ZProfile *> &orphans : qAsConst(membersByGroup)) {
         for (const ZProfile *profile : orphans)
             qCWarning(lcGui, "group %s for %s not found!", qPrintable(profile->groupId()), qPrintable(profile->id()));

@@ -82,17 +82,20 @@ TEST_F(ProfileTree, FollowsFilterHiddenFlagAndLanguage)
     ZSettings::clearSettings();
 }
 
-TEST_F(ProfileTree, PlacesDeepChainsAndLeavesOutCycles)
+TEST_F(ProfileTree, PlacesDeepChainsAndTheMembersOfAGroupThatIsGoneAndLeavesOutCycles)
 {
     for (char id = 'a'; id < 'h'; ++id)
         add(QChar(id), QString("<label>%1</label><group>%2</group>").arg(id).arg(char(id + 1)));
     add("h", "<label>h</label><group>mains</group>");
     add("hen", "<group>egg</group>");
     add("egg", "<group>hen</group>");
+    // Its group's file was deleted, or it names its group with a slip: it can still be chosen, with its member.
+    add("roof", "<label>Roof</label><group>x-radoi</group>");
+    add("mast", "<label>Mast</label><group>roof</group>");
 
     const LogCapture log;
     tree.reloadProfiles(registry);
-    EXPECT_EQ(outline(), "Mains[h[g[f[e[d[c[b[a]]]]]]]] Radio[GSM Wi-Fi]");
+    EXPECT_EQ(outline(), "Mains[h[g[f[e[d[c[b[a]]]]]]]] Radio[GSM Wi-Fi] Roof[Mast]");
     EXPECT_EQ(log.warnings(), (QStringList{"group egg for hen not found!", "group hen for egg not found!"}));
 }
 
