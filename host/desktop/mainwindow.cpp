@@ -156,7 +156,7 @@ bool MainWindow::useSource(Source::Result result)
         m_source->device()->setSweeping(true);
     }
     updateActions();
-    // The graphs have given the processor the triggers of the last session.
+    // The graphs have given the processor the triggers kept from the last run.
     QStringList warnings = QStringList{m_source->warning(), calibrationNotice} + m_graphs->takeRestoreNotices();
     warnings.removeAll(QString());
     if (!warnings.isEmpty())

@@ -357,7 +357,7 @@ TEST_F(Desktop, KeepsTheChosenCalibrationOverARestartAndSaysWhenItIsGone)
 
 // What the spectrum showed and watched last time comes back only where it is still there, and what has gone is told:
 // a trigger left out without a word would leave the user waiting for a hit that can never come.
-TEST_F(Desktop, SaysAtTheStartWhichLimitTriggerAndReferenceOfTheLastSessionHaveGone)
+TEST_F(Desktop, SaysAtTheStartWhichLimitTriggerAndReferenceOfTheLastRunHaveGone)
 {
     const auto spectrum = [this] {
         auto *panel = window->findChild<ZSpectrumControlWidget *>();
