@@ -112,6 +112,9 @@ public:
     /// Sets every declared property of the scene and its widgets that \a settings hold in a group named after the
     /// object's class.
     void applyProperties(QSettings *settings);
+    /// What restoreSession(), or the processor bound since, could not bring back, a sentence each: a limit or a
+    /// reference that has gone since the session was saved. Taking them empties the list. The scene has none.
+    virtual QStringList takeRestoreNotices();
 
     /// The scene laid out for \a size, on the base colour of its palette.
     QImage renderImage(const QSize &size);

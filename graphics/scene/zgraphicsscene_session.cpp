@@ -139,6 +139,11 @@ void ZGraphicsScene::restoreSession(QSettings *settings)
     emit sessionRestored();
 }
 
+QStringList ZGraphicsScene::takeRestoreNotices()
+{
+    return {};
+}
+
 void ZGraphicsScene::applyProperties(QSettings *settings)
 {
     const auto apply = [settings](QObject *object) {

@@ -3,7 +3,6 @@
 #include "core/types/zsettings.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
 #include "graphics/views/spectrum/zgraphicsspectrumscene.h"
-#include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "gui/widgets/zgraphicsview.h"
 #include "host/desktop/grapharea.h"
 #include "host/desktop/panels.h"
@@ -91,10 +90,8 @@ void Graphs::restore(QSettings *settings)
 QStringList Graphs::takeRestoreNotices()
 {
     QStringList notices;
-    for (ZGraphicsScene *scene : qAsConst(m_scenes)) {
-        if (auto *spectrum = qobject_cast<ZGraphicsSpectrumScene *>(scene))
-            notices << spectrum->spectrumWidget()->takeRestoreNotices();
-    }
+    for (ZGraphicsScene *scene : qAsConst(m_scenes))
+        notices << scene->takeRestoreNotices();
     notices.removeDuplicates();
     return notices;
 }

@@ -11,6 +11,7 @@
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
 #include "graphics/scene/undo/zundocommand.h"
 #include "graphics/scene/zgraphicsscenefactory.h"
+#include "graphics/views/limits/zgraphicslimitscene.h"
 #include "graphics/views/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "gui/editors/levelcalibration/zlevelcalibrationeditor.h"
@@ -355,8 +356,9 @@ TEST_F(Desktop, KeepsTheChosenCalibrationOverARestartAndSaysWhenItIsGone)
         << user.boxes().last().text;
 }
 
-// What the spectrum showed and watched last time comes back only where it is still there, and what has gone is told:
-// a trigger left out without a word would leave the user waiting for a hit that can never come.
+// What the spectrum showed and watched and the limit that the exposure was rated against come back only where they are
+// still there, and what has gone is told: a trigger left out without a word would leave the user waiting for a hit
+// that can never come.
 TEST_F(Desktop, SaysAtTheStartWhichLimitTriggerAndReferenceOfTheLastRunHaveGone)
 {
     const auto spectrum = [this] {
@@ -386,12 +388,24 @@ TEST_F(Desktop, SaysAtTheStartWhichLimitTriggerAndReferenceOfTheLastRunHaveGone)
     trigger.setLabel("Above the site limit");
     trigger.setLimit(site);
     window->source()->processor()->insertTrigger(trigger);
+    const auto exposure = [this]() -> ZGraphicsLimitScene * {
+        for (ZGraphicsView *view : graphArea()->views()) {
+            if (auto *scene = qobject_cast<ZGraphicsLimitScene *>(view->scene()))
+                return scene;
+        }
+        return nullptr;
+    };
+    action("ZGraphicsLimitScene")->trigger();
+    ASSERT_TRUE(exposure());
+    exposure()->setLimit(site);
     ASSERT_TRUE(window->close());
 
     // With all still there, the start is silent.
     start();
     EXPECT_TRUE(user.boxes().isEmpty());
     EXPECT_EQ(window->source()->processor()->triggers().size(), 1);
+    ASSERT_TRUE(exposure());
+    EXPECT_EQ(exposure()->limitName(), "Site");
     ASSERT_TRUE(window->close());
 
     ASSERT_TRUE(registry->removeLimitFile(limits));
@@ -400,9 +414,11 @@ TEST_F(Desktop, SaysAtTheStartWhichLimitTriggerAndReferenceOfTheLastRunHaveGone)
     start();
     EXPECT_TRUE(window->source()->processor()->triggers().isEmpty());
     EXPECT_TRUE(spectrum()->limitTraces().isEmpty());
+    EXPECT_EQ(exposure()->limit(), nullptr);
     ASSERT_EQ(user.boxes().size(), 1);
     const QString told = user.boxes().last().text;
     EXPECT_TRUE(told.contains("The limit \"Site\" is not shown: it is not installed any more.")) << told;
+    EXPECT_TRUE(told.contains("The limit \"Site\" is not rated against: it is not installed any more.")) << told;
     EXPECT_TRUE(told.contains("The trigger \"Above the site limit\" is left out: its limit is not installed any more."))
         << told;
     EXPECT_TRUE(

@@ -5,11 +5,13 @@
 #include "graphics/views/limits/zgraphicslimitwidget.h"
 
 #include <algorithm>
+#include <utility>
 
 class ZGraphicsLimitScenePrivate
 {
 public:
     ZGraphicsLimitWidget *const widget = new ZGraphicsLimitWidget; ///< An item of the scene.
+    QStringList restoreNotices;
 };
 
 ZGraphicsLimitScene::ZGraphicsLimitScene(QObject *parent)
@@ -64,7 +66,18 @@ QString ZGraphicsLimitScene::limitName() const
 
 void ZGraphicsLimitScene::setLimitByName(const QString &name)
 {
-    setLimit(ZDataManager::instance()->getLimitForName(name));
+    const ZLimit *limit = ZDataManager::instance()->getLimitForName(name);
+    // Without one, the view rates nothing and says so; the user should know why.
+    if (!limit && !name.isEmpty())
+        d->restoreNotices << tr("The limit \"%1\" is not rated against: it is not installed any more.").arg(name);
+    setLimit(limit);
+}
+
+QStringList ZGraphicsLimitScene::takeRestoreNotices()
+{
+    QStringList notices = std::exchange(d->restoreNotices, {});
+    notices.removeDuplicates();
+    return notices;
 }
 
 int ZGraphicsLimitScene::timeFrame() const

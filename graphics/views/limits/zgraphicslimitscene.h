@@ -47,6 +47,8 @@ public:
 
     /// Owned by the scene.
     ZGraphicsLimitWidget *widget() const;
+    /// A limit named by setLimitByName() that is not installed any more.
+    QStringList takeRestoreNotices() override;
 
     const ZLimit *limit() const;
     /// Empty without a limit.

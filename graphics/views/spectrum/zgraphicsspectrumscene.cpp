@@ -128,6 +128,11 @@ ZGraphicsSpectrumWidget *ZGraphicsSpectrumScene::spectrumWidget() const
     return d->widget.get();
 }
 
+QStringList ZGraphicsSpectrumScene::takeRestoreNotices()
+{
+    return d->widget->takeRestoreNotices();
+}
+
 bool ZGraphicsSpectrumScene::isSettingsOverlayVisible() const
 {
     return d->headerItem->isSettingsOverlayVisible();

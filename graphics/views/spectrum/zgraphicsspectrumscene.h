@@ -23,6 +23,8 @@ public:
 
     /// Owned by the scene.
     ZGraphicsSpectrumWidget *spectrumWidget() const;
+    /// Those of the widget: its limit lines, references and triggers.
+    QStringList takeRestoreNotices() override;
 
     /// Whether the settings header is shown when there is room for it.
     bool isSettingsOverlayVisible() const;
