@@ -118,8 +118,12 @@ void ZNetworkServerUserData::readYaml(const QString &path)
 {
     qCDebug(lcServer, "readYaml");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        // Every login would be refused as if its password were wrong.
+        m_refusals << QStringLiteral("The users file %1 cannot be read (%2), so it admits nobody")
+                          .arg(path, file.errorString());
         return;
+    }
 
     for (const Block &block : readBlocks(ZFileUtil::decodeText(file.readAll()))) {
         if (block.hasRole)

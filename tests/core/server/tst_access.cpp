@@ -45,7 +45,11 @@ TEST(ServerUsers, ReadsTheUsersFileLineByLine)
     };
     for (const auto &c : cases)
         EXPECT_EQ(describe(Store(Store::UsersFile, writeFile("users", c.file))), c.users) << c.file;
-    EXPECT_EQ(describe(Store(Store::UsersFile, "missing")), "");
+    // A slip in its name in the configuration refuses every login as if the password were wrong: the log says why.
+    const Store missing(Store::UsersFile, "missing");
+    EXPECT_EQ(describe(missing), "");
+    EXPECT_EQ(missing.refusals(),
+              QStringList("The users file missing cannot be read (No such file or directory), so it admits nobody"));
 }
 
 // A block that admits nobody would refuse its user as if the password were wrong; the log says why, without a digest.
