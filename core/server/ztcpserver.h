@@ -136,8 +136,9 @@ public:
     void commandList(QTcpSocket *socket);
 
     /// Replaces the processor's triggers with those of the trigger file. Each fires once, and is logged as a debug
-    /// line.
-    void triggerChanged();
+    /// line. Where the file cannot be read, none is left, and the text that says so is logged and returned; it is
+    /// empty otherwise.
+    QString triggerChanged();
 
     /// Ends any local recording and starts another; false when that fails, with recorderFailure() saying why, or when
     /// there is no device. A file that cannot be written, and the next file after a change of the range or the

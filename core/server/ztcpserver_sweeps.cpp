@@ -6,6 +6,8 @@
 #include "core/server/ztcpserver_p.h"
 #include "core/server/ztriggerfile_p.h"
 
+#include <QFileInfo>
+
 void ZTcpServer::sweepEnd(ZSweep &sweep)
 {
     d->sweeps.take(sweep, *processor());
@@ -33,13 +35,13 @@ void ZTcpServer::resetMaxValues()
     d->sweeps.resetMaximum(QDateTime::currentDateTime());
 }
 
-void ZTcpServer::triggerChanged()
+QString ZTcpServer::triggerChanged()
 {
     if (!d->binding.served())
-        return;
+        return {};
 
-    const ZTriggerFile file =
-        ZTriggerFile::read(ZServerConfig::filePath(*d->configuration, ZServerConfig::TriggerFile), *device());
+    const QString path = ZServerConfig::filePath(*d->configuration, ZServerConfig::TriggerFile);
+    const ZTriggerFile file = ZTriggerFile::read(path, *device());
     for (const ZTriggerFile::Skipped &skipped : file.skippedGroups)
         d->logs.eventLog().logError(QStringLiteral("Trigger %1 skipped: %2").arg(skipped.group, skipped.reason));
 
@@ -48,6 +50,14 @@ void ZTcpServer::triggerChanged()
     for (const ZTrigger &trigger : file.triggers)
         processor()->insertTrigger(trigger);
     processor()->setTriggersEnabled(true);
+
+    if (file.unreadable.isEmpty())
+        return {};
+    // As a file without triggers it would be reloaded, and no hit could ever be logged.
+    const QString fault = QStringLiteral("the trigger file %1 cannot be read (%2), so no trigger watches the sweeps")
+                              .arg(QFileInfo(path).absoluteFilePath(), file.unreadable);
+    d->logs.eventLog().logError(fault);
+    return fault;
 }
 
 void ZTcpServer::trigger(const ZTrigger &trigger, const ZMeasurementValue &mvalue)

@@ -4,6 +4,8 @@
 #include "core/server/zserverconfig.h"
 #include "core/util/znumbertext.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -77,7 +79,16 @@ void readGroup(const QSettings &ini, const ZMarviloxDevice &device, ZTriggerFile
 ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &device)
 {
     ZTriggerFile file;
+    // QSettings reads a file that is not there as an empty one.
+    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+        file.unreadable = QFileInfo::exists(path) ? probe.errorString() : QStringLiteral("it does not exist");
+        return file;
+    }
     QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        file.unreadable = QStringLiteral("it is no INI file");
+        return file;
+    }
     for (const QString &group : ini.childGroups()) {
         ini.beginGroup(group);
         const QString enabled = ZServerConfig::text(ini, "enabled");

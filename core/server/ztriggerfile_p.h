@@ -22,4 +22,6 @@ struct ZTriggerFile
     QList<ZTrigger> triggers;
     /// The enabled groups whose thresholds are not numbers, or of the type "Point" and without a second threshold.
     QList<Skipped> skippedGroups;
+    /// Why the file could not be read at all, as where it does not exist; empty where it could.
+    QString unreadable;
 };

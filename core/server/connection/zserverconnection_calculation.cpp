@@ -62,7 +62,8 @@ std::optional<QString> ZServerConnectionPrivate::calculate(int id, const ZComman
     case C::CalcTriggerRefresh:
         if (!line.isRead())
             return std::nullopt;
-        server->triggerChanged();
+        if (const QString fault = server->triggerChanged(); !fault.isEmpty())
+            return QStringLiteral("Error: ") + fault;
         return QStringLiteral("Trigger reloaded");
     default:
         return std::nullopt;

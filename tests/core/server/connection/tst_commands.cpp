@@ -2,6 +2,8 @@
 #include "core/server/connection/zserverconnection.h"
 #include "tests/core/server/serverfixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
@@ -457,6 +459,14 @@ TEST_F(Commands, PeakSuppressionAndTriggersComeFromTheServersFiles)
 
     expect(viewer, {{"MARV:CALC:TRG_REF", {"MARV:CALC:TRG_REF:Trigger reloaded"}}});
     EXPECT_THAT(server.processor()->triggers(), SizeIs(1));
+
+    // A file that is not there, as one named with a slip, is no file without triggers.
+    ASSERT_TRUE(QFile::remove("config/triggers.ini"));
+    const QString fault = "the trigger file " + QDir::current().absoluteFilePath("config/triggers.ini")
+                        + " cannot be read (it does not exist), so no trigger watches the sweeps";
+    expect(viewer, {{"MARV:CALC:TRG_REF", {"MARV:CALC:TRG_REF:Error: " + fault}}});
+    EXPECT_THAT(server.processor()->triggers(), IsEmpty());
+    EXPECT_THAT(errorLog(), HasSubstr(fault.toStdString()));
 }
 
 TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
