@@ -56,7 +56,7 @@ QString ZTcpServer::triggerChanged()
     // As a file without triggers it would be reloaded, and no hit could ever be logged.
     const QString fault = QStringLiteral("the trigger file %1 cannot be read (%2), so no trigger watches the sweeps")
                               .arg(QFileInfo(path).absoluteFilePath(), file.unreadable);
-    d->logs.eventLog().logError(fault);
+    d->logs.eventLog().logError(fault.left(1).toUpper() + fault.mid(1));
     return fault;
 }
 

@@ -462,11 +462,11 @@ TEST_F(Commands, PeakSuppressionAndTriggersComeFromTheServersFiles)
 
     // A file that is not there, as one named with a slip, is no file without triggers.
     ASSERT_TRUE(QFile::remove("config/triggers.ini"));
-    const QString fault = "the trigger file " + QDir::current().absoluteFilePath("config/triggers.ini")
+    const QString fault = "trigger file " + QDir::current().absoluteFilePath("config/triggers.ini")
                         + " cannot be read (it does not exist), so no trigger watches the sweeps";
-    expect(viewer, {{"MARV:CALC:TRG_REF", {"MARV:CALC:TRG_REF:Error: " + fault}}});
+    expect(viewer, {{"MARV:CALC:TRG_REF", {"MARV:CALC:TRG_REF:Error: the " + fault}}});
     EXPECT_THAT(server.processor()->triggers(), IsEmpty());
-    EXPECT_THAT(errorLog(), HasSubstr(fault.toStdString()));
+    EXPECT_THAT(errorLog(), HasSubstr((">> The " + fault).toStdString()));
 }
 
 TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
