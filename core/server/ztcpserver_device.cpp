@@ -6,6 +6,8 @@
 
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
 
+#include <QFileInfo>
+
 #include <utility>
 
 namespace {
@@ -82,7 +84,15 @@ void ZTcpServerPrivate::reopenDevice()
 void ZTcpServer::loadPeakSuppression(bool select)
 {
     const QString path = ZServerConfig::filePath(*d->configuration, ZServerConfig::PeakSuppressionFile);
-    processor()->setPeakSuppression(path, select);
+    const bool named = !ZServerConfig::text(*d->configuration, ZServerConfig::PeakSuppressionFile.name).isEmpty();
+    // A file named with a slip would leave the custom suppression without spurs, and its spurs shown as signals.
+    if (!processor()->setPeakSuppression(path, select) && named) {
+        d->logs.eventLog().logError(
+            QStringLiteral("The peak suppression file %1 cannot be read, so the custom peak suppression %2")
+                .arg(QFileInfo(path).absoluteFilePath(), processor()->hasCustomPeakSuppression()
+                                                             ? QStringLiteral("keeps the spurs read before")
+                                                             : QStringLiteral("is off")));
+    }
     if (const QStringList slips = ZPeakSuppressionCustom::slipsInFile(path); !slips.isEmpty()) {
         d->logs.eventLog().logError(QStringLiteral("The peak suppression file %1 is read other than written: %2")
                                         .arg(path, slips.join(QLatin1String("; "))));

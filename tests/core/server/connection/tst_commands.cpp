@@ -443,7 +443,12 @@ TEST_F(Commands, TracesAreSentAndReset)
 
 TEST_F(Commands, PeakSuppressionAndTriggersComeFromTheServersFiles)
 {
+    // The configuration names a file that is not there yet: the log says why the suppression stays off.
     expect(admin, {{"MARV:CALC:PSUP 1", {"MARV:CALC:PSUP:SuppressionDisabled"}}});
+    EXPECT_THAT(errorLog(),
+                HasSubstr(("The peak suppression file " + QDir::current().absoluteFilePath("config/peaks.xml")
+                           + " cannot be read, so the custom peak suppression is off")
+                              .toStdString()));
     writeFile("config/peaks.xml", "<Spurs><DeviceConfig><Resolution frequency='1 MHz'/></DeviceConfig></Spurs>");
     writeFile("config/triggers.ini", "[Band]\nenabled=true\nvalue=-40\n");
 
