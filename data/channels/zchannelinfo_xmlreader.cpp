@@ -84,6 +84,21 @@ bool liesOutside(const QDomElement &range, const Bounds &parent)
     return outside && !pointOnEdge;
 }
 
+/// The lowest and the highest frequency of the channels that @p channels makes, as ZChannelInfo::expand() lays them,
+/// with their start at @p rangeBegin unless they name one; two equal ones where it makes none.
+std::pair<ZFrequency, ZFrequency> channelSpan(const QDomElement &channels, const ZFrequency &rangeBegin)
+{
+    const ZFrequency start =
+        channels.hasAttribute(Key::Start) ? ZFrequency(channels.attribute(Key::Start)) : rangeBegin;
+    const ZFrequency width(channels.attribute(Key::Width, Value::DefaultWidth));
+    const ZFrequency pitch = width + ZFrequency(channels.attribute(Key::Space));
+    const int count = channels.attribute(Key::Count, Value::DefaultNumber).toInt();
+    if (count <= 0)
+        return {start, start};
+    const ZFrequency last = start + pitch * (count - 1);
+    return {std::min({start, start + width, last, last + width}), std::max({start, start + width, last, last + width})};
+}
+
 /// Notes in @p slips what of the range @p element, and of the ranges in it, is read other than written. @p where names
 /// the range, and @p bounds are those it has before its own are read.
 void collectSlips(const QDomElement &element, const QString &where, Bounds bounds, QStringList &slips)
@@ -177,6 +192,16 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
                     slips << translate("the %1 \"%2\" of %3 is below 0, and makes no channel")
                                  .arg(key, child.attribute(key).trimmed(), channels);
                 }
+            }
+            // A digit too many in the count lays channels over the ranges beside, which the views would rate as
+            // channels of this one.
+            if (const auto [low, high] = channelSpan(child, bounds.begin);
+                !bounds.begin.isNull() && !bounds.end.isNull() && low < high
+                && (low < bounds.low() || high > bounds.high())) {
+                slips << translate("%1 reach from %2 to %3, outside its %4 to %5")
+                             .arg(channels, ZChannelInfo::frequencyText(low), ZChannelInfo::frequencyText(high),
+                                  ZChannelInfo::frequencyText(bounds.low()),
+                                  ZChannelInfo::frequencyText(bounds.high()));
             }
         }
     }

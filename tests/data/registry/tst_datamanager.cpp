@@ -296,7 +296,7 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
     // The user's folder is read again by the tests after this one where they run in one process.
     const auto cleanUp = qScopeGuard([] {
         for (const char *file : {"own/slip.profile", "own/misnamed.profile", "own/below.profile", "own/plain.profile",
-                                 "own/outside.profile"})
+                                 "own/outside.profile", "own/wide.profile"})
             QFile::remove(file);
     });
     const QString path = QFileInfo(writeFile("own/slip.profile", R"(<profile id='slip'><begin>1OO MHz</begin>
@@ -347,6 +347,21 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
                       "kHz\" of the channels of the range 'Up' lies below 0 Hz; the count \"-49\" of the channels "
                       "of the range 'Up' is below 0, and makes no channel; the color \"#1e88e\" of the range "
                       "'Down' is no color, and the default one is drawn."));
+
+    // A digit too many in a count laid the uplink's channels over the downlink, where the channel power showed them
+    // beside its own without a word; so did channels that take their start from a range written from its end.
+    const QString wide = QFileInfo(writeFile("own/wide.profile", R"(<profile id='wide'><overlaydata>
+            <Range label='Uplink'><begin>880</begin><end>915</end><channels start='889.9 MHz' width='200 kHz'
+            count='1250'/><channels start='880.1 MHz' width='200 kHz' count='49'/></Range><Range label='Back'>
+            <end>880</end><begin>915</begin><channels width='200 kHz' count='10'/></Range></overlaydata></profile>)"))
+                             .absoluteFilePath();
+    ASSERT_TRUE(registry->addProfileFile(wide, ZProfile::UserProfile));
+    EXPECT_EQ(takeErrors(),
+              QStringList("The profile file '" + wide
+                          + "' is read other than written: the channels of the range 'Uplink' reach from 889.9 MHz to "
+                            "1139.9 MHz, outside its 880 MHz to 915 MHz; the range 'Back' ends at 880 MHz, below its "
+                            "begin at 915 MHz, and is read from the one up to the other; the channels of the range "
+                            "'Back' reach from 915 MHz to 917 MHz, outside its 880 MHz to 915 MHz."));
 
     // A digit lost from the band's end put it below its begin, and every range of the plan outside it: the plan was
     // gone from the spectrum and the channel power without a word. A range that only touches the band at a single
