@@ -107,11 +107,16 @@ TEST(ReportProgram, SaysInTheReportWhatOfTheReferenceDataItCouldNotRead)
     const QString unit =
         QString("The limit 'Unit' in the limits file '%1' is left out: its unit 'V/m' is no number of a unit.")
             .arg(limits);
-    EXPECT_EQ(outcome.complaints, QStringList({"trq-report: " + said, "trq-report: " + unit}));
+    // Without the value left out, the limit rates nothing in its range.
+    const QString none = QString("The limit 'Site' in the limits file '%1' has no value at 900").arg(limits)
+                       + QChar(0x2013)
+                       + "1000 MHz, where no section or level point gives one: nothing there is rated against it.";
+    EXPECT_EQ(outcome.complaints, QStringList({"trq-report: " + said, "trq-report: " + none, "trq-report: " + unit}));
     // A paragraph each, as the report's own notices.
     EXPECT_THAT(readFile("test.html").toStdString(),
                 testing::AllOf(testing::HasSubstr("<div class=\"block report-notices\">"),
                                testing::HasSubstr(("<p>" + said + "</p>").toStdString()),
+                               testing::HasSubstr(("<p>" + none + "</p>").toStdString()),
                                testing::HasSubstr(("<p>" + unit + "</p>").toStdString())));
 }
 

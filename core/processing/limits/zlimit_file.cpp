@@ -35,7 +35,8 @@ struct Unread
     /// Elements, and sections and levels with an attribute, whose names are slips of those that the file has: they are
     /// left out.
     QStringList names;
-    QString attribute; ///< Of the limit, a slip in the name of one of its attributes: the limit is left out.
+    QString attribute;        ///< Of the limit, a slip in the name of one of its attributes: the limit is left out.
+    QStringList withoutValue; ///< The stretches where the limit has no value, as "0.93–6 GHz".
 };
 
 const QStringList LimitAttributes = {Attribute::Name, Attribute::Begin,       Attribute::End,
@@ -169,6 +170,11 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
             unread.names.append(ZLimit::tr("the element <%1>, a slip of <%2>")
                                     .arg(child.tagName(), nearest.join(QLatin1String("> or <"))));
     }
+    // A digit too many or too few in a section's frequency leaves a stretch without a value, where a carrier would not
+    // be rated at all.
+    for (const auto &[low, high] : limit->stretchesWithoutValue()) {
+        unread.withoutValue.append(ZFrequency::rangeText(low, high));
+    }
     return limit;
 }
 
@@ -240,6 +246,11 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
     tell(unread.names, QT_TR_NOOP("leaves out %1: its curve runs on from the points beside it."),
          QT_TR_NOOP("leaves out %1 elements whose names hold a slip, the first %2: its curve runs on from the points "
                     "beside them."));
+    tell(unread.withoutValue,
+         QT_TR_NOOP("has no value at %1, where no section or level point gives one: nothing there is rated against "
+                    "it."),
+         QT_TR_NOOP("has no value in %1 stretches, where no section or level point gives one, the first at %2: "
+                    "nothing there is rated against it."));
     tell(unread.interpolations,
          QT_TR_NOOP("has the interpolation '%1', which is none of 0, 1 and 2: it is read as if it were missing."),
          QT_TR_NOOP("has %1 interpolations that are none of 0, 1 and 2, the first '%2': they are read as if they were "
@@ -287,6 +298,9 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
         Unread unread;
         std::unique_ptr<ZLimitUserdefined> limit = readLimit(element, unread);
         const QString reason = refusal(*limit, path, unread);
+        // Where a limit that is left out has no value rates nothing either way.
+        if (!reason.isEmpty())
+            unread.withoutValue.clear();
         // Of a limit that is left out for its unit or an attribute, only that is told.
         if (refused && unread.unit.isNull() && unread.attribute.isEmpty())
             refused->append(unreadTexts(*limit, path, unread));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -74,6 +75,31 @@ double ZLimitUserdefined::value(const ZFrequency &frequency) const
             return interpolate(section, clamped);
     }
     return valueFromLevels(clamped);
+}
+
+QList<std::pair<ZFrequency, ZFrequency>> ZLimitUserdefined::stretchesWithoutValue() const
+{
+    if (!m_levels.isEmpty())
+        return {};
+    QList<std::pair<ZFrequency, ZFrequency>> covered;
+    for (const Section &section : m_sections)
+        covered.append(std::minmax(section.begin, section.end));
+    std::sort(covered.begin(), covered.end());
+
+    QList<std::pair<ZFrequency, ZFrequency>> stretches;
+    ZFrequency reached = m_begin;
+    for (const auto &[low, high] : std::as_const(covered)) {
+        if (high < m_begin)
+            continue;
+        if (low > m_end)
+            break;
+        if (low > reached)
+            stretches.append({reached, low});
+        reached = std::max(reached, high);
+    }
+    if (reached < m_end)
+        stretches.append({reached, m_end});
+    return stretches;
 }
 
 double ZLimitUserdefined::valueFromLevels(const ZFrequency &frequency) const

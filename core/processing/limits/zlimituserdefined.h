@@ -4,6 +4,8 @@
 
 #include <QMap>
 
+#include <utility>
+
 /// A limit that the user has put together from sections and level points.
 ///
 /// A frequency outside begin() to end() has the value of the nearer end. Within that range the first section that
@@ -57,6 +59,10 @@ public:
 
     /// The lowest value of the sections and level points; NaN while there are none.
     double lowestValue() const;
+    /// The stretches from begin() to end() where the limit has no value and nothing is rated against it, as between
+    /// sections without level points: each from the highest frequency below it that has one, or from begin(), to the
+    /// lowest above it, or to end().
+    QList<std::pair<ZFrequency, ZFrequency>> stretchesWithoutValue() const;
 
 private:
     struct Level

@@ -83,9 +83,12 @@ TEST(UserLimit, HasNoValueBetweenItsSectionsWithoutLevelPoints)
         for (const double hertz : {2430.001e6, 2437e6, 2444.999e6})
             EXPECT_TRUE(std::isnan(limit.value(hz(hertz)))) << unit << " at " << hertz << " Hz";
 
+        EXPECT_EQ(limit.stretchesWithoutValue(), (QList<std::pair<ZFrequency, ZFrequency>>{{hz(2430e6), hz(2445e6)}}));
+
         // A level point fills every gap.
         limit.addLevel(hz(2440e6), 15, User::NoInterpolation);
         expectCurve(limit, {{2437e6, 15}, {2444e6, 15}});
+        EXPECT_TRUE(limit.stretchesWithoutValue().isEmpty());
     }
 }
 
@@ -419,17 +422,72 @@ TEST(LimitsFile, LeavesOutALimitThatCannotRateAndSaysWhy)
     const auto said = [&](const QString &name, const QString &why) {
         return QString("The limit '%1' in the limits file '%2' is left out: %3.").arg(name, path, why);
     };
-    EXPECT_EQ(refused, QStringList({said("Sign slip", "its value -5 V/m is not above 0"),
-                                    said("Zero", "its value 0 A/m is not above 0"),
-                                    QString("The limit 'Unreadable' in the limits file '%1' leaves out its value "
-                                            "'many', which is no number: its curve runs on from the points beside it.")
-                                        .arg(path),
-                                    said("Unknown unit", "its unit 42 does not exist")}));
+    // Where a limit that is kept has no value, nothing is rated against it: its reader is told where.
+    const auto withoutValue = [&](const QString &name, const QString &where) {
+        return QString("The limit '%1' in the limits file '%2' has no value %3: nothing there is rated against it.")
+            .arg(name, path, where);
+    };
+    EXPECT_EQ(refused,
+              QStringList({withoutValue("Good", "in 2 stretches, where no section or level point gives one, "
+                                                "the first at 0–1 Hz"),
+                           said("Sign slip", "its value -5 V/m is not above 0"),
+                           said("Zero", "its value 0 A/m is not above 0"),
+                           QString("The limit 'Unreadable' in the limits file '%1' leaves out its value "
+                                   "'many', which is no number: its curve runs on from the points beside it.")
+                               .arg(path),
+                           withoutValue("Unreadable", "at 0–30 GHz, where no section or level point gives "
+                                                      "one"),
+                           said("Unknown unit", "its unit 42 does not exist"),
+                           withoutValue("Without values", "at 0–30 GHz, where no section or level point gives one")}));
 
     // Without a list for them the refusals go unsaid, and the limits are left out all the same.
     qDeleteAll(std::exchange(limits, {}));
     ASSERT_TRUE(ZLimit::readAll(path, limits));
     EXPECT_EQ(limits.size(), 4);
+}
+
+// A digit too many or too few in a section's frequency left a stretch of the range without a value, where the
+// strongest carrier of a survey went unrated and the exposure read low, without a word.
+TEST(LimitsFile, TellsWhereALimitHasNoValue)
+{
+    const struct
+    {
+        const char *sections;
+        const char *told;
+    } cases[] = {
+        {R"(<section beginFrequency="10000000" endFrequency="930000000" beginValue="28" endValue="28"/>
+            <section beginFrequency="930000000" endFrequency="6000000000" beginValue="41" endValue="61"/>)",
+         ""},
+        {R"(<section beginFrequency="10000000" endFrequency="930000000" beginValue="28" endValue="28"/>
+            <section beginFrequency="9300000000" endFrequency="6000000000" beginValue="41" endValue="61"/>)",
+         "has no value at 0.93–6 GHz, where no section or level point gives one"},
+        {R"(<section beginFrequency="10000000" endFrequency="2000000000" beginValue="28" endValue="28"/>
+            <section beginFrequency="2000000000" endFrequency="600000000" beginValue="61" endValue="61"/>)",
+         "has no value at 2–6 GHz, where no section or level point gives one"},
+        {R"(<section beginFrequency="20000000" endFrequency="30000000" beginValue="28" endValue="28"/>
+            <section beginFrequency="40000000" endFrequency="6000000000" beginValue="28" endValue="61"/>)",
+         "has no value in 2 stretches, where no section or level point gives one, the first at 10–20 MHz"},
+        {R"(<section beginFrequency="20000000" endFrequency="30000000" beginValue="28" endValue="28"/>
+            <level frequency="6000000000">61</level>)",
+         ""},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile("limits.xml", QString(R"(<data><limit name="Site" begin="10000000"
+            end="6000000000" measureunit="9">%1</limit></data>)")
+                                                         .arg(c.sections)
+                                                         .toUtf8());
+        QList<const ZLimit *> limits;
+        QStringList refused;
+        const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
+        ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+        ASSERT_EQ(limits.size(), 1) << c.sections;
+        const QStringList expected =
+            QString(c.told).isEmpty()
+                ? QStringList()
+                : QStringList(QString("The limit 'Site' in the limits file '%1' %2: nothing there is rated against it.")
+                                  .arg(path, c.told));
+        EXPECT_EQ(refused, expected) << c.sections;
+    }
 }
 
 TEST(LimitsFile, SaysWhyItCannotBeReadAndAppendsNothing)
