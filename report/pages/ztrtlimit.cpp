@@ -379,6 +379,9 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
     ZTrtMarkup::appendSceneGraphic(container, name, m_options.limitName);
     for (const QString &notice : slipNotices())
         ZTrtMarkup::appendPageNotice(container, notice);
+    // The bars rate only what lies in the range of the limit; a carrier beside it would be missed without a word.
+    if (const QString unrated = m_scene->widget()->unratedText(); !unrated.isEmpty())
+        ZTrtMarkup::appendPageNotice(container, unrated);
     appendPeakTable(container);
 }
 

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 namespace {
 
 class LimitPage : public ReportTest
@@ -322,6 +324,33 @@ TEST_F(LimitPage, RatesTheSweepsOfEveryGroupWhereTheirPointsChange)
         QStringList({"1|950 MHz|30.0 dBm|1000.0 mW [limit-safe]|2000.0 mW|50.0 % [limit-safe]|50.0 % [limit-safe]",
                      "2|950 MHz|20.0 dBm|100.0 mW [limit-safe]|2000.0 mW|5.0 % [limit-safe]|5.0 % [limit-safe]",
                      "3|950 MHz|20.0 dBm|100.0 mW [limit-safe]|2000.0 mW|5.0 % [limit-safe]|5.0 % [limit-safe]"}));
+}
+
+// A digit lost from a limit's end leaves a carrier of the recording outside its range, where the bars do not rate it;
+// the page says where the sweeps held levels that the limit could not rate, also of a sweep without one there.
+TEST_F(LimitPage, SaysWhereTheSweepsHoldLevelsOutsideTheRangeOfTheLimit)
+{
+    ASSERT_TRUE(ZDataManager::instance()->addLimitFile(writeFile("narrow.xml", R"(<data>
+        <limit name="Narrow" begin="920000000" end="940000000" measureunit="0">
+            <section beginFrequency="920000000" endFrequency="940000000" beginValue="5" endValue="5"/></limit>
+        </data>)")));
+    SweepLevels below = sweepWith({{930, -20}});
+    for (int i = 3; i < below.size(); ++i)
+        below[i] = std::numeric_limits<double>::quiet_NaN();
+    const QDomElement body =
+        processLimits("<limit src='Narrow'><list peaks='5'/></limit>", {sweepWith({{930, -20}, {960, 0}}), below});
+    const QString dash = QChar(0x2013);
+    EXPECT_EQ(pageNotices(body), QStringList("The sweeps hold levels at 900" + dash + "910 MHz and 950" + dash
+                                             + "1000 MHz, outside the range of the limit, 920" + dash
+                                             + "940 MHz: they are not rated against it."));
+    // The carrier at 960 MHz, the strongest, is none of the peaks.
+    const QStringList rows = peakRows(body);
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_TRUE(rows.first().startsWith("1|930 MHz|")) << rows.first().toStdString();
+    EXPECT_TRUE(rows.filter("960 MHz").isEmpty()) << rows.join('\n').toStdString();
+
+    // Sweeps within the range are rated without a word.
+    EXPECT_EQ(pageNotices(processLimits("<limit src='Watts'><list peaks='5'/></limit>")), QStringList());
 }
 
 TEST_F(LimitPage, SavesWhatItHasUnderstood)

@@ -67,12 +67,32 @@ void ZGraphicsLimitWidgetPrivate::evaluate(const ZSweep &sweep)
         return;
     }
 
+    noteUnrated(sweep);
     evaluation.addSweep(peaks, sweep.stopTime());
     if (hasView(*q))
         updateRasterLabels();
     if (const auto *scene = qobject_cast<ZGraphicsLimitScene *>(q->scene()); scene && scene->isAutoAdjustLevel())
         q->autoScale();
     dirty = true;
+}
+
+void ZGraphicsLimitWidgetPrivate::noteUnrated(const ZSweep &sweep)
+{
+    // The points lie in rising frequency, and mostly all in the range.
+    if (sweep.isEmpty() || (sweep.first().frequency >= limit->begin() && sweep.last().frequency <= limit->end()))
+        return;
+    const auto widen = [](std::optional<std::pair<ZFrequency, ZFrequency>> &span, const ZFrequency &frequency) {
+        span = span ? std::pair(std::min(span->first, frequency), std::max(span->second, frequency))
+                    : std::pair(frequency, frequency);
+    };
+    for (const ZMeasurementValue &point : sweep) {
+        if (!std::isfinite(point.value))
+            continue;
+        if (point.frequency < limit->begin())
+            widen(unratedBelow, point.frequency);
+        else if (point.frequency > limit->end())
+            widen(unratedAbove, point.frequency);
+    }
 }
 
 bool ZGraphicsLimitWidgetPrivate::isCountDownElapsed() const
@@ -295,7 +315,23 @@ void ZGraphicsLimitWidget::timerEvent(QTimerEvent *event)
 void ZGraphicsLimitWidget::reset()
 {
     d->evaluation.clear();
+    d->unratedBelow = {};
+    d->unratedAbove = {};
     d->updateRasterLabels();
+}
+
+QString ZGraphicsLimitWidget::unratedText() const
+{
+    QStringList spans;
+    for (const auto &span : {d->unratedBelow, d->unratedAbove}) {
+        if (span)
+            spans << ZFrequency::rangeText(span->first, span->second);
+    }
+    if (spans.isEmpty() || !d->limit)
+        return {};
+    //: %1 are frequencies, as "875–899.8 MHz" or "875–899.8 MHz and 6–6.5 GHz"; %2 is the range of the limit.
+    return tr("The sweeps hold levels at %1, outside the range of the limit, %2: they are not rated against it.")
+        .arg(spans.join(tr(" and ")), ZFrequency::rangeText(d->limit->begin(), d->limit->end()));
 }
 
 void ZGraphicsLimitWidget::setKeepsThroughBoundaryChanges(bool keeps)

@@ -93,6 +93,9 @@ public slots:
     void setFontColor(const QColor &color);
     /// Starts the evaluation anew.
     void reset();
+    /// Where the sweeps rated since the last reset() held levels outside the range of the limit, which are not rated
+    /// against it, as after a digit lost from the limit's end; empty where they held none.
+    QString unratedText() const;
 
 signals:
     /// The limit was deleted, or the ZDataManager that it came from now holds another or none under its name.

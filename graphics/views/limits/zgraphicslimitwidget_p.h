@@ -11,6 +11,8 @@
 #include <QPointer>
 
 #include <bitset>
+#include <optional>
+#include <utility>
 
 class ZManualRasterAxis;
 
@@ -72,6 +74,13 @@ public:
     QBrush redGradient;
     bool dirty = true;
     bool keepsThroughBoundaryChanges = false;
+    /// Of the points with a level that lay outside the range of the limit in sweeps that it rated, the lowest and the
+    /// highest below its begin and above its end.
+    std::optional<std::pair<ZFrequency, ZFrequency>> unratedBelow;
+    std::optional<std::pair<ZFrequency, ZFrequency>> unratedAbove;
+
+    /// Takes in where \a sweep, which has points in the range of the limit, has points with a level outside it.
+    void noteUnrated(const ZSweep &sweep);
 
     // The raster widget owns the axes.
     ZGenericRasterAxis *percentAxis = nullptr;
