@@ -9,6 +9,8 @@
 #include <QGraphicsScene>
 #include <QPainter>
 
+#include <cmath>
+
 QDomElement ZTrtMarkup::appendWithClass(const QDomElement &parent, const QString &tag, const QString &className)
 {
     QDomElement element = ZDomUtil::appendElement(parent, tag);
@@ -43,6 +45,9 @@ void ZTrtMarkup::setLimitClass(QDomElement cell, bool exceeded)
 const emsi_unit *ZTrtMarkup::automaticPrefix(double level)
 {
     constexpr double SmallestScaledValue = 10.0;
+    // No prefix makes an infinite level readable.
+    if (std::isinf(level))
+        return nullptr;
     return emsi_level_scale(level, SmallestScaledValue);
 }
 

@@ -122,7 +122,9 @@ QString marginText(double margin, const emu_entry *unit, const emsi_unit *prefix
 QString valueText(const ZMeasurementValue &value, const emu_entry *unit, const emsi_unit *prefix)
 {
     const ZMeasurementValue shown = unit ? value.convertTo(unit) : value;
-    if (value.isUnset() || !std::isfinite(shown.value))
+    // A level so high that its linear form is beyond any number is shown as that, where "-" would tell of none.
+    const bool beyondAnyNumber = std::isfinite(value.value) && shown.value > 0.0 && std::isinf(shown.value);
+    if (value.isUnset() || (!std::isfinite(shown.value) && !beyondAnyNumber))
         return noValueText();
     return levelText(shown.value, emu_find(shown.unit), prefix ? prefix : ZTrtMarkup::automaticPrefix(shown.value));
 }
@@ -360,7 +362,7 @@ void ZTrtMarker::appendLimitCells(const QDomElement &row, const ZLimit &limit) c
     const double margin = allowed - measured.value;
     if (measured.unit != limit.measureUnit())
         appendCell(row, tr("incompatible unit"));
-    else if (!std::isfinite(margin))
+    else if (std::isnan(margin) || (std::isinf(margin) && !(measured.value > allowed)))
         appendCell(row, noValueText());
     else
         ZTrtMarkup::setLimitClass(appendCell(row, marginText(margin, unit, prefix)), measured.value > allowed);

@@ -353,6 +353,24 @@ TEST_F(LimitPage, SaysWhereTheSweepsHoldLevelsOutsideTheRangeOfTheLimit)
     EXPECT_EQ(pageNotices(processLimits("<limit src='Watts'><list peaks='5'/></limit>")), QStringList());
 }
 
+// A level whose field strength is beyond any number, as a sign and a point lost from it in a file leave it, is listed
+// above the limit, and the marker on it shows it so, where the carrier was left out of both without a word.
+TEST_F(LimitPage, RatesALevelBeyondAnyNumberAboveTheLimit)
+{
+    ASSERT_TRUE(load(R"(<trt><limitpage><limit src="ICNIRP 2010 Population E-Field"><list peaks="5"/></limit>
+        </limitpage><spectrumpage width="300"><markerpage><scaling unit="9" scale="1"/>
+            <marker reflimit="ICNIRP 2010 Population E-Field"/></markerpage></spectrumpage></trt>)"));
+    const QStringList rows = peakRows(process({sweepWith({{920, -20}, {950, 938269}}), sweepWith({{920, -20}})}));
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first().section('|', 1),
+              "950 MHz|938269.0 dBm|inf V/m [limit-unsafe]|42.4 V/m|inf % [limit-unsafe]|inf % [limit-unsafe]");
+    const QStringList markers = rows.filter("|max|");
+    ASSERT_EQ(markers.size(), 1) << rows.join('\n').toStdString();
+    EXPECT_THAT(markers.first().toStdString(),
+                testing::EndsWith("950.000 MHz|inf V/m|ICNIRP 2010 Population E-Field|42.380 V/m|-inf V/m "
+                                  "[limit-unsafe]"));
+}
+
 TEST_F(LimitPage, SavesWhatItHasUnderstood)
 {
     const std::pair<const char *, const char *> cases[] = {

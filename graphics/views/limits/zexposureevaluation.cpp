@@ -35,7 +35,9 @@ ZRatedPoint rateAgainst(const ZMeasurementValue &point, const ZLimit &limit, dou
     // A point keeps its own unit where the limit's does not exist, and a limit below 0 would rate the weakest point
     // as the worst.
     allowed = emconv_normalize(allowed, unit);
-    const bool hasLevel = std::isfinite(point.value) && std::isfinite(converted.value);
+    // A level so high that its linear form is beyond any number, as a sign and a point lost from it in a file leave
+    // it, lies above every limit: rated as none, a carrier would pass without a word.
+    const bool hasLevel = std::isfinite(point.value) && (std::isfinite(converted.value) || converted.value > 0.0);
     if (!ZUnit::isValid(unit) || converted.unit != unit || !(allowed >= 0.0) || !hasLevel)
         return {point, qQNaN(), qQNaN()};
     return {point, converted.value, emconv_normalize(converted.value, unit) / allowed, emu_is_power(unit)};

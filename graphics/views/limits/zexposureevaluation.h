@@ -41,7 +41,7 @@ namespace ZExposure {
 
 /// The level and the ratio are NaN when the units do not convert, also when the limit's unit does not exist, where
 /// the limit is below 0 in a linear unit or has no value, and where the level is NaN or infinite. The ratio is infinite
-/// where the limit is 0.
+/// where the limit is 0, and so are both where a level is a number whose linear form in the limit's unit is none.
 ZGRAPHICS_EXPORT ZRatedPoint rate(const ZMeasurementValue &point, const ZLimit &limit);
 
 /// The values of limits at the points of a sweep, kept for the sweeps after it, which have the same frequencies in a

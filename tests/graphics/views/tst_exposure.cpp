@@ -142,6 +142,27 @@ TEST(Exposure, ALevelThatIsNoNumberGivesNoRatioAndNoPeak)
     }
 }
 
+// A level of 938 269 dBm, as a sign and a point lost from -93.8269 leave it in a file, has a field strength beyond
+// any number; rated as none, the strongest carrier of the sweep would pass without a word.
+TEST(Exposure, ALevelBeyondAnyNumberInTheLimitsUnitLiesAboveIt)
+{
+    const ZLimitIcnirpPopulation publicE(ZUnit::VoltPerMetre);
+    const ZRatedPoint rated = ZExposure::rate({938269, ZUnit::Dbm, mhz(925)}, publicE);
+    EXPECT_TRUE(std::isinf(rated.level) && rated.level > 0) << rated.level;
+    EXPECT_TRUE(std::isinf(rated.ratio) && rated.ratio > 0) << rated.ratio;
+
+    ZSweep::Points recorded;
+    for (const auto &[level, megahertz] : {std::pair{-10.0, 900}, {938269.0, 925}, {-60.0, 950}})
+        recorded.append({level, ZUnit::Dbm, mhz(megahertz)});
+    const QVector<ZRatedPoint> peaks = ZExposure::findPeaks(recorded, publicE, 1, {});
+    ASSERT_EQ(peaks.size(), 1);
+    EXPECT_EQ(peaks.first().point.frequency, mhz(925));
+
+    // A level as high that is still a number is rated as it always was, and one below any stays at none.
+    EXPECT_TRUE(std::isfinite(ZExposure::rate({3000, ZUnit::Dbm, mhz(925)}, publicE).level));
+    EXPECT_EQ(ZExposure::rate({-938269, ZUnit::Dbm, mhz(925)}, publicE).ratio, 0.0);
+}
+
 TEST(Exposure, ADamagedPointHidesNoCarrierBesideIt)
 {
     // Nothing is known beyond a level that is no number, as nothing lies beyond an end of the limit's range: a point
