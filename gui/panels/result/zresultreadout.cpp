@@ -32,9 +32,11 @@ std::optional<ZMeasurementValue> highestInnerPoint(const ZSweep &trace, int unit
     std::vector<double> levels;
     for (int i = 1; i < trace.size() - 1; ++i) {
         const ZMeasurementValue &point = trace.at(i);
-        // A level that is NaN or infinite, as a damaged recording can hold, is none.
+        // A level that is NaN or infinite, as a damaged recording can hold, is none; one whose linear form is beyond
+        // any number, as a sign and a point lost from it leave it, lies above all, as the limit view rates it.
         const double level = isMeasured(point, baseLevel) ? point.convertTo(unit).value : NoLevel;
-        levels.push_back(std::isfinite(level) ? level : NoLevel);
+        const bool beyondAnyNumber = level > 0.0 && std::isinf(level) && std::isfinite(point.value);
+        levels.push_back(std::isfinite(level) || beyondAnyNumber ? level : NoLevel);
     }
 
     std::optional<ZPeakRule::Peak> highest;
@@ -95,8 +97,11 @@ QString noValueText()
 
 LevelText levelText(double level, int unit, double scaleLevel)
 {
-    const ZScaledValue scaled = emsi_auto_scale(level, emu_find(unit), scaleLevel);
-    if (!std::isfinite(scaled.value))
+    // An infinite level takes no prefix.
+    const bool infinite = std::isinf(level) && level > 0.0;
+    const ZScaledValue scaled = infinite ? emsi_apply_scale(level, emu_find(unit), nullptr)
+                                         : emsi_auto_scale(level, emu_find(unit), scaleLevel);
+    if (!std::isfinite(scaled.value) && !infinite)
         return {noValueText(), scaled.unitText};
     return {QLocale().toString(scaled.value, 'f', levelDecimals(scaled.value)), scaled.unitText};
 }

@@ -174,6 +174,13 @@ TEST_F(ResultPanel, ALevelThatIsNoNumberIsNeverThePeak)
     EXPECT_EQ(peak(), "-60.00 dBm at 950 MHz");
     device.playFinished({-10, infinite, qQNaN(), -infinite, -10});
     EXPECT_EQ(peak(), "--- at ---");
+
+    // A level whose field strength is beyond any number, as a sign and a point lost from -93.8269 leave it, is the
+    // peak, where the panel showed the next carrier without a word; in dBm it is the number that was recorded.
+    choose("comboBoxUnit", "V/m");
+    device.playFinished({-90, -40, 938269, -80, -90});
+    EXPECT_EQ(peak(), "inf V/m at 950 MHz");
+    EXPECT_EQ(row(ZUnit::Dbm), "938,269.0 dBm");
 }
 
 TEST_F(ResultPanel, ListsTheUnitsOfTheSensor)
