@@ -3,6 +3,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/triggers/ztriggersetup.h"
 #include "core/recording/replay/zreferencesweep.h"
+#include "core/recording/tdr/ztdrdocument.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
@@ -123,16 +124,28 @@ void ZGraphicsSpectrumWidget::setReferenceTraceFiles(const QStringList &entries)
         const TraceEntry entry = TraceEntry::parse(text);
         const QList<ZSpectrumReferenceTrace *> present = d->traceList.listedOfType<ZSpectrumReferenceTrace>();
         const auto showsFile = [&](const auto *trace) { return trace->filename() == entry.name; };
+        const QString shownName = QDir::toNativeSeparators(entry.name);
         const bool exists = QFile::exists(entry.name);
-        if (!exists && !entry.name.isEmpty()) {
-            d->restoreNotices
-                << tr("The reference %1 is not shown: the file is gone.").arg(QDir::toNativeSeparators(entry.name));
-        }
+        if (!exists && !entry.name.isEmpty())
+            d->restoreNotices << tr("The reference %1 is not shown: the file is gone.").arg(shownName);
         if (!exists || std::any_of(present.begin(), present.end(), showsFile))
             continue;
 
-        // A recording's reference goes through its tables, as when it was loaded.
-        auto *trace = new ZSpectrumReferenceTrace(ZReferenceSweep::read(entry.name).value_or(ZSweep()), this);
+        // A recording's reference goes through its tables, as when it was loaded. A file overwritten or cut short
+        // since then may give no sweep at all, which would be a trace that draws nothing without a word.
+        QStringList damage;
+        const std::optional<ZSweep> sweep = ZReferenceSweep::read(entry.name, &damage);
+        if (!sweep || sweep->isEmpty()) {
+            const QString why = !sweep ? ZTdrDocument::lastError()
+                                       : (damage.isEmpty() ? sweep->userData().trimmed() : damage.join(u' '));
+            d->restoreNotices << (why.isEmpty()
+                                      ? tr("The reference %1 is not shown: the file holds no sweep.").arg(shownName)
+                                      : tr("The reference %1 is not shown: the file holds no sweep that could be "
+                                           "read. %2")
+                                            .arg(shownName, why));
+            continue;
+        }
+        auto *trace = new ZSpectrumReferenceTrace(*sweep, this);
         trace->setLinePen(ZSpectrumReferenceTrace::getNextPen());
         trace->setText(tr("Reference %1").arg(QFileInfo(entry.name).baseName()));
         trace->setFilename(entry.name);

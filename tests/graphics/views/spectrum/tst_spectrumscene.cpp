@@ -181,17 +181,36 @@ TEST_F(SpectrumScene, StoredTraceEntriesOnlyAddWhatExists)
     ASSERT_TRUE(ZDataManager::instance()->addLimitFile(writeLimit("Site: A", -20)));
     const QString file = writeSweep("quiet.v2.sweep", device.sweepOf(sweepWith({})));
 
+    // Files that give no sweep any more, as after being overwritten or cut short since they were loaded.
+    const auto rewrite = [](const QString &name, const std::function<QByteArray(QByteArray)> &change) {
+        QFile written(name);
+        EXPECT_TRUE(written.open(QIODevice::ReadWrite));
+        const QByteArray text = change(written.readAll());
+        written.resize(0);
+        written.write(text);
+        return name;
+    };
+    const QString cut = rewrite(writeSweep("cut.sweep", device.sweepOf(sweepWith({}))),
+                                [](const QByteArray &text) { return text.left(text.indexOf("<Values")); });
+    const QString overwritten = rewrite("overwritten.tdr", [](const QByteArray &) { return "not a recording"; });
+
     for (int pass = 0; pass < 2; ++pass) {
         widget.setLimitTraces({"Unknown:1", "", "Site: A:2", "Site: A:1"});
-        widget.setReferenceTraceFiles({"missing.sweep:1", file});
+        widget.setReferenceTraceFiles({"missing.sweep:1", file, cut + ":1", overwritten + ":1"});
     }
     EXPECT_EQ(widget.limitTraces(), QStringList("Site: A:0"));
     EXPECT_EQ(widget.referenceTraceFiles(), QStringList(file + ":1"));
     EXPECT_EQ(legendTexts().mid(6), QStringList({"Limit Site: A", "Reference quiet"}));
     // What is gone is told, once however often it was asked for; an empty entry names nothing.
-    EXPECT_EQ(widget.takeRestoreNotices(),
-              QStringList({"The limit \"Unknown\" is not shown: it is not installed any more.",
-                           "The reference missing.sweep is not shown: the file is gone."}));
+    const QStringList told = widget.takeRestoreNotices();
+    EXPECT_EQ(told.mid(0, 2), QStringList({"The limit \"Unknown\" is not shown: it is not installed any more.",
+                                           "The reference missing.sweep is not shown: the file is gone."}));
+    ASSERT_EQ(told.size(), 4) << told.join('\n').toStdString();
+    for (const auto &[index, name] : {std::pair{2, cut}, {3, overwritten}}) {
+        EXPECT_TRUE(told.at(index).startsWith("The reference " + QDir::toNativeSeparators(name)
+                                              + " is not shown: the file holds no sweep that could be read. "))
+            << told.at(index).toStdString();
+    }
     EXPECT_TRUE(widget.takeRestoreNotices().isEmpty());
 }
 
