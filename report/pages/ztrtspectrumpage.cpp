@@ -156,6 +156,27 @@ void ZTrtSpectrumPage::showChannelPlan()
     }
 }
 
+QString ZTrtSpectrumPage::channelPlanOutsideText() const
+{
+    // A template made for one band, used for a recording of another, marks no channel at all.
+    const ZGraphicsSpectrumWidget *widget = m_spectrumScene->spectrumWidget();
+    const ZChannelInfo *plan = widget->isChannelInfoEnabled() ? widget->channelInfo() : nullptr;
+    const ZSweepProcessor *processor = m_spectrumScene->processor();
+    if (!plan || m_options.channelProfile.isEmpty() || !processor)
+        return {};
+    const ZSweep &measured = processor->trace(ZTrace::Current);
+    if (measured.isEmpty() || plan->endFrequency() <= plan->beginFrequency())
+        return {};
+    const ZFrequency low = measured.first().frequency;
+    const ZFrequency high = measured.last().frequency;
+    if (plan->endFrequency() >= low && plan->beginFrequency() <= high)
+        return {};
+    //: %1 is the name of a channel plan, %2 and %3 ranges such as "880–960 MHz".
+    return tr("The channel plan \"%1\" lies at %2, outside the measured %3: no channels are marked.")
+        .arg(m_options.channelProfile, ZFrequency::rangeText(plan->beginFrequency(), plan->endFrequency()),
+             ZFrequency::rangeText(low, high));
+}
+
 void ZTrtSpectrumPage::placeMarkers()
 {
     const ZGraphicsSpectrumWidget *widget = m_spectrumScene->spectrumWidget();
@@ -189,6 +210,8 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
         ZTrtMarkup::appendPageNotice(
             div,
             tr("The channel plan \"%1\" is not known here: no channels are marked.").arg(m_options.channelProfile));
+    } else if (const QString outside = channelPlanOutsideText(); !outside.isEmpty()) {
+        ZTrtMarkup::appendPageNotice(div, outside);
     }
 
     if (m_markerPage->isNull())

@@ -47,6 +47,9 @@ private:
     void styleForPaper();
     void showChannelPlan();
     void placeMarkers();
+    /// Where the channel plan of the template has no channel within the frequencies measured, which it says; else
+    /// empty.
+    QString channelPlanOutsideText() const;
 
     ZGraphicsSpectrumScene *const m_spectrumScene;
     ZTrtMarkerPage *const m_markerPage;

@@ -210,6 +210,24 @@ TEST_F(SpectrumPage, DrawsAStoredTraceFromARecordingThroughItsCalibration)
                                              "here: its levels are shown without that correction."));
 }
 
+// A template made for one band, used for a recording of another, marked no channel without a word.
+TEST_F(SpectrumPage, SaysWhenItsChannelPlanLiesOutsideTheMeasuredFrequencies)
+{
+    ZChannelInfo *root = ZDataManager::instance()->getChannelInfoRoot();
+    auto *far = new ZChannelInfo(root, ZChannelInfo::Generic, mhz(2400), mhz(2500), "Far", true);
+    far->appendChild(new ZChannelInfo(far, ZChannelInfo::Channel, mhz(2412), mhz(2434), "1", true));
+    root->appendChild(far);
+
+    const QString dash = QChar(0x2013);
+    EXPECT_EQ(pageNotices(processPage(R"(<spectrumpage width="300"><options channelprofile="Far"/></spectrumpage>)")),
+              QStringList("The channel plan \"Far\" lies at 2400" + dash + "2500 MHz, outside the measured 900" + dash
+                          + "1000 MHz: no channels are marked."));
+    // A plan that reaches into the sweeps says nothing.
+    EXPECT_EQ(pageNotices(processPage(R"(<spectrumpage width="300"><options channelprofile="Plan"/></spectrumpage>)",
+                                      {sweepWith({{950, -30}}), sweepWith({{950, -30}})})),
+              QStringList());
+}
+
 TEST_F(SpectrumPage, ReportsWhatItCannotShow)
 {
     writeFile("broken.sweep", "no sweep");
