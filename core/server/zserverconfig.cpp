@@ -3,8 +3,11 @@
 #include "core/util/znameslip.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <QSettings>
+
+#include <utility>
 
 namespace ZServerConfig {
 
@@ -72,6 +75,63 @@ QStringList configurationSlips(const QSettings &settings)
         }
     }
     return slips;
+}
+
+namespace {
+
+QString timesText(int count)
+{
+    return count == 2 ? QStringLiteral("twice") : QStringLiteral("%1 times").arg(count);
+}
+
+/// A group's or a key's name as QSettings reads it from the file, where a character may be written as %XX.
+QString iniName(const QByteArray &written)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(written.trimmed()));
+}
+
+} // namespace
+
+Repeats::Repeats(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    // Keys before the first group belong to the general one, which holds no task and no trigger.
+    QString group;
+    bool continued = false;
+    for (QByteArray line : file.readAll().split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        // A value that ends with a backslash goes on in the next line, which holds no name then.
+        const bool wasContinued = std::exchange(continued, line.endsWith('\\'));
+        line = line.trimmed();
+        if (wasContinued || line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            const int end = line.indexOf(']');
+            group = iniName(line.mid(1, end < 0 ? -1 : end - 1));
+            ++m_groups[group];
+        } else if (const int equals = line.indexOf('='); equals > 0) {
+            ++m_keys[group][iniName(line.left(equals))];
+        }
+    }
+}
+
+QString Repeats::of(const QString &group) const
+{
+    if (const int count = m_groups.value(group); count > 1) {
+        return QStringLiteral("its group is written %1 in the file, and the %2 would be read as one")
+            .arg(timesText(count), count == 2 ? QStringLiteral("two") : QString::number(count));
+    }
+    const QMap<QString, int> keys = m_keys.value(group);
+    for (auto key = keys.cbegin(); key != keys.cend(); ++key) {
+        if (key.value() > 1) {
+            return QStringLiteral("its key \"%1\" is written %2, and only the last would count")
+                .arg(key.key(), timesText(key.value()));
+        }
+    }
+    return {};
 }
 
 QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback)

@@ -2,6 +2,8 @@
 
 #include "core/zmarviloxglobal.h"
 
+#include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +54,22 @@ ZMARVILOX_EXPORT QString keySlip(const QSettings &settings, const QStringList &k
 /// "[pathes]", "recording" for "recordings"), with the nearest: read as missing, a folder would be the root of the
 /// file system.
 ZMARVILOX_EXPORT QStringList configurationSlips(const QSettings &settings);
+
+/// What an INI file writes more than once. QSettings reads the groups of one name as one and keeps the last value of
+/// a key, so a task or a trigger copied and not renamed would run as a mixture of both, without a word.
+class ZMARVILOX_EXPORT Repeats
+{
+public:
+    /// Scans the file at \a path as QSettings reads it; a file that cannot be read repeats nothing.
+    explicit Repeats(const QString &path);
+
+    /// Why the group \a group, as QSettings names it, is not read as it is written; empty where it is.
+    QString of(const QString &group) const;
+
+private:
+    QHash<QString, int> m_groups;
+    QHash<QString, QMap<QString, int>> m_keys;
+};
 
 /// The folder, the directory separator and the name. An absent key counts as \a fallback.
 ZMARVILOX_EXPORT QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback = QString());

@@ -103,15 +103,20 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
     schedule.path = path;
 
     QSettings file(path, QSettings::IniFormat);
+    const ZServerConfig::Repeats repeats(path);
     QStringList groups = file.childGroups();
     groups.sort(Qt::CaseSensitive);
     for (const QString &group : qAsConst(groups)) {
         file.beginGroup(group);
+        // A task copied and not renamed would record one task's band for the other's length, under either name.
+        const QString repeated = repeats.of(group);
         if (group == QLatin1String(ControlGroup)) {
             const QString loop = ZServerConfig::text(file, "loop");
             const std::optional<bool> loops = ZServerConfig::switchOf(loop);
             schedule.loop = loops.value_or(false);
-            if (!loops)
+            if (!repeated.isEmpty())
+                schedule.controlSlip = QStringLiteral("[%1]: %2").arg(group, repeated);
+            else if (!loops)
                 schedule.controlSlip = QStringLiteral("its loop \"%1\" is neither true nor false").arg(loop);
             else if (const QString slip = ZServerConfig::keySlip(file, ControlKeys); !slip.isEmpty())
                 schedule.controlSlip = QStringLiteral("[%1]: %2").arg(group, slip);
@@ -122,6 +127,8 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
         } else {
             QString refusal;
             const Task task = readTask(file, &refusal);
+            if (!repeated.isEmpty())
+                refusal = repeated;
             if (refusal.isEmpty())
                 schedule.tasks << task;
             else

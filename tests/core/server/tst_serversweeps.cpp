@@ -135,6 +135,18 @@ enabled=true
 type=Max
 value=-10
 note=roof
+[Twice]
+enabled=true
+type=Min
+value=-90
+[Again]
+enabled=true
+type=Max
+value=-30
+value=-20
+[Twice]
+type=Max
+value=-20
 )");
     const auto loaded = [this] {
         server.triggerChanged();
@@ -167,6 +179,12 @@ note=roof
                 HasSubstr(R"(Trigger Capital skipped: its key "Type" is none that it reads; the nearest is "type")"));
     EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Typed skipped: its key "enabeld" is none that it reads; the nearest )"
                                       R"(is "enabled")"));
+
+    // A group copied and not renamed would watch with the type of the one and the threshold of the other.
+    EXPECT_THAT(errorLog(), HasSubstr("Trigger Twice skipped: its group is written twice in the file, and the two "
+                                      "would be read as one"));
+    EXPECT_THAT(errorLog(),
+                HasSubstr(R"(Trigger Again skipped: its key "value" is written twice, and only the last would count)"));
 
     for (int i = 0; i < 3; ++i)
         device->playFinished({-60, -35.5, -60});

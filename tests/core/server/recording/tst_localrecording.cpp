@@ -193,7 +193,8 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
     writeFile(TaskFile, task("a", "Low", "1", "second") + task("b", "Low", "abc") + task("c", "Broken")
                             + task("d", "High", "2", "hours") + task("e", "Low", "-5") + task("f", "Slipped")
                             + task("g", "Low").replace("unit=", "Unit=") + task("h", "Low").replace("file=", "fiel=")
-                            + task("i", "Far"));
+                            + task("i", "Far") + task("j", "Low") + task("j", "High") + task("k", "Low")
+                            + "Duration=5\n");
     const size_t logSize = errorLog().size();
     const QString answer = calculate("BREC 1");
     const QStringList refusals = {
@@ -202,6 +203,9 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
         R"(task "Low" [e]: its Duration "-5" is no whole number of 0 or more)",
         R"(task "Low" [g]: its key "Unit" is none that it reads; the nearest is "unit")",
         R"(task "Low" [h]: its key "fiel" is none that it reads; the nearest is "file")",
+        // A block copied and not renamed, and a key written again further down.
+        R"(task "High" [j]: its group is written twice in the file, and the two would be read as one)",
+        R"(task "Low" [k]: its key "Duration" is written twice, and only the last would count)",
         R"(task "Far" [i]: its profile Far.profile holds what the analyser does not take: its end "25000 MHz" is )"
         R"(not a value that the analyser takes, which is 0 to 10000 MHz: the analyser keeps its own)",
         R"(task "Slipped" [f]: its profile Slipped.profile is read other than written: its setting )"
@@ -586,6 +590,10 @@ TEST(RecordingSchedule, ReadsItsLoopAsYesOrNoAndRunsNoTaskWithALoopThatIsNeither
         {"loop=yes\nnote=roof\n", true, ""},
         {"loop=yes\n", false, "its group [Control] is none that it reads; the nearest is [control]", "Control"},
         {"start=22:00\n", false, "its group [contrl] is none that it reads; the nearest is [control]", "contrl"},
+        {"loop=yes\n[control]\nstart=22:00\n", true,
+         "[control]: its group is written twice in the file, and the two would be read as one"},
+        {"loop=yes\n; loop=no\n\nloop = no\n", false,
+         "[control]: its key \"loop\" is written twice, and only the last would count"},
     };
     int file = 0;
     for (const auto &c : cases) {
