@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -13,6 +14,45 @@ namespace {
 const QLatin1String InternalSource("(internal)");
 
 } // namespace
+
+QStringList ZDataManagerPrivate::shadowedLimits(const QString &fileName) const
+{
+    QStringList names;
+    for (const ZLimit *limit : limitFiles.value(fileName)) {
+        if (!names.contains(limit->name()))
+            names.append(limit->name());
+    }
+
+    // A limit is looked up by its name, and the first of that name in the order of the files is found.
+    QStringList texts;
+    for (const QString &name : qAsConst(names)) {
+        QString firstSource;
+        for (auto file = limitFiles.cbegin(); file != limitFiles.cend(); ++file) {
+            const auto count = int(std::count_if(file.value().cbegin(), file.value().cend(),
+                                                 [&name](const ZLimit *limit) { return limit->name() == name; }));
+            if (count == 0)
+                continue;
+            if (firstSource.isEmpty()) {
+                firstSource = file.key();
+                if (count > 1) {
+                    texts << ZDataManager::tr("The limits file '%1' holds %2 limits named '%3': only the first of them "
+                                              "is rated against, as a limit is looked up by its name.")
+                                 .arg(file.key())
+                                 .arg(count)
+                                 .arg(name);
+                }
+                continue;
+            }
+            const QString source = firstSource == InternalSource
+                                     ? ZDataManager::tr("a limit built into the program")
+                                     : ZDataManager::tr("the limit in the limits file '%1'").arg(firstSource);
+            texts << ZDataManager::tr("The limit '%1' in the limits file '%2' is never rated against: %3 has its name, "
+                                      "and a limit is looked up by its name.")
+                         .arg(name, file.key(), source);
+        }
+    }
+    return texts;
+}
 
 void ZDataManagerPrivate::reloadLimitFile(const QString &fileName, bool exists)
 {
@@ -38,6 +78,8 @@ bool ZDataManager::addLimitFile(const QString &fileName)
     d->limitFiles.insert(fileName, limits);
     watchFile(fileName);
     emit limitDataChanged();
+    // A limit copied and not renamed would leave its copy, edited, out of every rating without a word.
+    refused << d->shadowedLimits(fileName);
     if (!refused.isEmpty())
         emit error(refused.join(QLatin1Char('\n')));
     return true;

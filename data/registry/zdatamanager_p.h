@@ -38,6 +38,8 @@ public:
     void reloadCalibrationFile(const QString &file, bool exists);
 
     void reloadLimitFile(const QString &fileName, bool exists);
+    /// Of the limits that share a name with one of \a fileName, each that is never looked up, and which is.
+    QStringList shadowedLimits(const QString &fileName) const;
 
     ZProfile *readProfile(const QString &fileName);
     /// False, after error(), for a profile whose channel plan is refused; it is deleted then.

@@ -3,6 +3,7 @@
 #include "data/channels/zchannelinfo.h"
 #include "tests/data/registry/registryfixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -142,7 +143,8 @@ TEST_F(DataManager, FindsInternalLimitsBeforeThoseOfFiles)
     writeFile("limits/readme.txt", "no XML");
     EXPECT_EQ(registry->addLimitPath("limits"), 2);
     EXPECT_EQ(registry->addLimitPath("missing.xml"), 0);
-    EXPECT_EQ(takeErrors().size(), 2);
+    // The readme, the missing file, and the "shared" of b.xml that the other file's takes the place of.
+    EXPECT_EQ(takeErrors().size(), 3);
     EXPECT_EQ(registry->getLimitForName("shared")->value(ZFrequency()), 1);
     EXPECT_EQ(registry->getLimitForName("b"), nullptr);
 
@@ -152,6 +154,40 @@ TEST_F(DataManager, FindsInternalLimitsBeforeThoseOfFiles)
     EXPECT_EQ(registry->getLimitForName("shared"), internal);
 }
 
+// A limit is looked up by its name: one copied and not renamed, and then edited, would be left out of every rating.
+TEST_F(DataManager, SaysWhichLimitIsNeverRatedAgainstForAnotherOfItsName)
+{
+    registry->addInternalLimit(new ZLimitUserdefined("Built", {}, {}, {}, 0));
+    const QString first =
+        QDir().absoluteFilePath(writeFile("first.xml", limitsXml({"Built", "Twice", "Twice", "Once"})));
+    ASSERT_TRUE(registry->addLimitFile(first));
+    EXPECT_TRUE(eventually([&] { return errors.size() == 1; }));
+    EXPECT_EQ(takeErrors().join('\n'), "The limit 'Built' in the limits file '" + first
+                                           + "' is never rated against: a limit built into the "
+                                             "program has its name, and a limit is looked up by its name.\n"
+                                             "The limits file '"
+                                           + first
+                                           + "' holds 2 limits named 'Twice': only the first of them is rated "
+                                             "against, as a limit is looked up by its name.");
+
+    // A file whose path comes first in the order of the files takes the place of the other.
+    const QString earlier = QDir().absoluteFilePath(writeFile("earlier.xml", limitsXml({"Once"}, 7)));
+    ASSERT_TRUE(registry->addLimitFile(earlier));
+    EXPECT_TRUE(eventually([&] { return !errors.isEmpty(); }));
+    EXPECT_EQ(takeErrors(), QStringList("The limit 'Once' in the limits file '" + first
+                                        + "' is never rated against: "
+                                          "the limit in the limits file '"
+                                        + earlier
+                                        + "' has its name, and a limit "
+                                          "is looked up by its name."));
+    EXPECT_EQ(registry->getLimitForName("Once")->value(ZFrequency()), 7);
+
+    const QString other = QDir().absoluteFilePath(writeFile("other.xml", limitsXml({"Own"})));
+    ASSERT_TRUE(registry->addLimitFile(other));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(takeErrors(), QStringList());
+}
+
 TEST_F(DataManager, ForgetsTheLimitsOfOneFileAndNoOther)
 {
     const QString shipped = writeFile("shipped.xml", limitsXml({"A", "B"}, 1));
@@ -159,6 +195,8 @@ TEST_F(DataManager, ForgetsTheLimitsOfOneFileAndNoOther)
     registry->addInternalLimit(new ZLimitUserdefined("internal", {}, {}, {}, 0));
     registry->addLimitFile(shipped);
     registry->addLimitFile(user);
+    // The limits of user.xml that shipped.xml names too are never found while both are loaded, and that is said.
+    EXPECT_EQ(takeErrors().size(), 1);
 
     QSignalSpy changed(registry, &ZDataManager::limitDataChanged);
     EXPECT_TRUE(registry->removeLimitFile(shipped));
