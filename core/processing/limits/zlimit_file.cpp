@@ -37,6 +37,7 @@ struct Unread
     QStringList names;
     QString attribute;        ///< Of the limit, a slip in the name of one of its attributes: the limit is left out.
     QStringList withoutValue; ///< The stretches where the limit has no value, as "0.93–6 GHz".
+    QStringList contested;    ///< The stretches where sections overlap with other values.
 };
 
 const QStringList LimitAttributes = {Attribute::Name, Attribute::Begin,       Attribute::End,
@@ -175,6 +176,9 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
     for (const auto &[low, high] : limit->stretchesWithoutValue()) {
         unread.withoutValue.append(ZFrequency::rangeText(low, high));
     }
+    // A section copied and then edited, as for a stricter stretch within a band, is never rated against there.
+    for (const auto &[low, high] : limit->contestedStretches())
+        unread.contested.append(ZFrequency::rangeText(low, high));
     return limit;
 }
 
@@ -251,6 +255,10 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
                     "it."),
          QT_TR_NOOP("has no value in %1 stretches, where no section or level point gives one, the first at %2: "
                     "nothing there is rated against it."));
+    tell(unread.contested,
+         QT_TR_NOOP("has sections that give other values at %1: there the one written first is rated against."),
+         QT_TR_NOOP("has sections that give other values in %1 stretches, the first at %2: in each the one written "
+                    "first is rated against."));
     tell(unread.interpolations,
          QT_TR_NOOP("has the interpolation '%1', which is none of 0, 1 and 2: it is read as if it were missing."),
          QT_TR_NOOP("has %1 interpolations that are none of 0, 1 and 2, the first '%2': they are read as if they were "
@@ -299,8 +307,10 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
         std::unique_ptr<ZLimitUserdefined> limit = readLimit(element, unread);
         const QString reason = refusal(*limit, path, unread);
         // Where a limit that is left out has no value rates nothing either way.
-        if (!reason.isEmpty())
+        if (!reason.isEmpty()) {
             unread.withoutValue.clear();
+            unread.contested.clear();
+        }
         // Of a limit that is left out for its unit or an attribute, only that is told.
         if (refused && unread.unit.isNull() && unread.attribute.isEmpty())
             refused->append(unreadTexts(*limit, path, unread));

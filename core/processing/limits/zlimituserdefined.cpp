@@ -1,6 +1,7 @@
 #include "core/processing/limits/zlimituserdefined.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -100,6 +101,45 @@ QList<std::pair<ZFrequency, ZFrequency>> ZLimitUserdefined::stretchesWithoutValu
     if (reached < m_end)
         stretches.append({reached, m_end});
     return stretches;
+}
+
+QList<std::pair<ZFrequency, ZFrequency>> ZLimitUserdefined::contestedStretches() const
+{
+    // The values are read from a file with six significant digits; two that agree there are one.
+    constexpr double Agreement = 1e-9;
+    const auto differ = [](double a, double b) {
+        return std::abs(a - b) > Agreement * std::max(std::abs(a), std::abs(b));
+    };
+
+    QList<std::pair<ZFrequency, ZFrequency>> contested;
+    for (int i = 0; i < m_sections.size(); ++i) {
+        const auto [lowI, highI] = std::minmax(m_sections[i].begin, m_sections[i].end);
+        for (int j = i + 1; j < m_sections.size(); ++j) {
+            const auto [lowJ, highJ] = std::minmax(m_sections[j].begin, m_sections[j].end);
+            const ZFrequency low = std::max(lowI, lowJ);
+            const ZFrequency high = std::min(highI, highJ);
+            if (!(low < high))
+                continue;
+            // Both are straight, or both bend alike, between the ends of the overlap.
+            const ZFrequency middle((low.floatValue(ZFrequency::Hz) + high.floatValue(ZFrequency::Hz)) / 2.0,
+                                    ZFrequency::Hz);
+            const std::array<ZFrequency, 3> probes = {low, middle, high};
+            const bool contestedHere = std::any_of(probes.cbegin(), probes.cend(), [&](const ZFrequency &frequency) {
+                return differ(interpolate(m_sections[i], frequency), interpolate(m_sections[j], frequency));
+            });
+            if (contestedHere)
+                contested.append({low, high});
+        }
+    }
+    std::sort(contested.begin(), contested.end());
+    QList<std::pair<ZFrequency, ZFrequency>> merged;
+    for (const auto &stretch : std::as_const(contested)) {
+        if (!merged.isEmpty() && !(merged.last().second < stretch.first))
+            merged.last().second = std::max(merged.last().second, stretch.second);
+        else
+            merged.append(stretch);
+    }
+    return merged;
 }
 
 double ZLimitUserdefined::valueFromLevels(const ZFrequency &frequency) const

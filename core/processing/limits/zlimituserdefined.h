@@ -63,6 +63,9 @@ public:
     /// sections without level points: each from the highest frequency below it that has one, or from begin(), to the
     /// lowest above it, or to end().
     QList<std::pair<ZFrequency, ZFrequency>> stretchesWithoutValue() const;
+    /// The stretches, longer than a point, where sections overlap and give other values, in rising frequency: there
+    /// the one added first holds, as a section copied and then edited leaves its copy unrated.
+    QList<std::pair<ZFrequency, ZFrequency>> contestedStretches() const;
 
 private:
     struct Level

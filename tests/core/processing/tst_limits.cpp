@@ -454,6 +454,7 @@ TEST(LimitsFile, TellsWhereALimitHasNoValue)
     {
         const char *sections;
         const char *told;
+        const char *alsoTold = "";
     } cases[] = {
         {R"(<section beginFrequency="10000000" endFrequency="930000000" beginValue="28" endValue="28"/>
             <section beginFrequency="930000000" endFrequency="6000000000" beginValue="41" endValue="61"/>)",
@@ -463,7 +464,8 @@ TEST(LimitsFile, TellsWhereALimitHasNoValue)
          "has no value at 0.93–6 GHz, where no section or level point gives one"},
         {R"(<section beginFrequency="10000000" endFrequency="2000000000" beginValue="28" endValue="28"/>
             <section beginFrequency="2000000000" endFrequency="600000000" beginValue="61" endValue="61"/>)",
-         "has no value at 2–6 GHz, where no section or level point gives one"},
+         "has no value at 2–6 GHz, where no section or level point gives one",
+         "has sections that give other values at 600–2000 MHz: there the one written first is rated against."},
         {R"(<section beginFrequency="20000000" endFrequency="30000000" beginValue="28" endValue="28"/>
             <section beginFrequency="40000000" endFrequency="6000000000" beginValue="28" endValue="61"/>)",
          "has no value in 2 stretches, where no section or level point gives one, the first at 10–20 MHz"},
@@ -481,12 +483,63 @@ TEST(LimitsFile, TellsWhereALimitHasNoValue)
         const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
         ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
         ASSERT_EQ(limits.size(), 1) << c.sections;
-        const QStringList expected =
+        QStringList expected =
             QString(c.told).isEmpty()
                 ? QStringList()
                 : QStringList(QString("The limit 'Site' in the limits file '%1' %2: nothing there is rated against it.")
                                   .arg(path, c.told));
+        // The same slip that leaves a stretch without a value can lay one section over another.
+        if (!QString(c.alsoTold).isEmpty())
+            expected << QString("The limit 'Site' in the limits file '%1' %2").arg(path, c.alsoTold);
         EXPECT_EQ(refused, expected) << c.sections;
+    }
+}
+
+// A section copied and then edited, for a stricter stretch within a band, was never rated against there: the one
+// written first holds where sections overlap, and a carrier of the stretch read below the limit meant for it.
+TEST(LimitsFile, TellsWhereItsSectionsOverlapWithOtherValues)
+{
+    const struct
+    {
+        const char *sections;
+        const char *told;
+        double valueAt150MHz;
+    } cases[] = {
+        // Bands that meet at a point, and a copy left as it was.
+        {R"(<section beginFrequency="10000000" endFrequency="400000000" beginValue="28" endValue="28"/>
+            <section beginFrequency="400000000" endFrequency="6000000000" beginValue="28" endValue="61"/>
+            <section beginFrequency="10000000" endFrequency="400000000" beginValue="28" endValue="28"/>)",
+         "", 28},
+        {R"(<section beginFrequency="10000000" endFrequency="6000000000" beginValue="28" endValue="28"/>
+            <section beginFrequency="100000000" endFrequency="200000000" beginValue="3" endValue="3"/>)",
+         "has sections that give other values at 100–200 MHz: there the one written first is rated against", 28},
+        {R"(<section beginFrequency="100000000" endFrequency="200000000" beginValue="3" endValue="3"/>
+            <section beginFrequency="10000000" endFrequency="6000000000" beginValue="28" endValue="28"/>)",
+         "has sections that give other values at 100–200 MHz: there the one written first is rated against", 3},
+        // A slip in an end lays one band over the next, whose values agree only where they meet.
+        {R"(<section beginFrequency="10000000" endFrequency="4000000000" beginValue="28" endValue="28"/>
+            <section beginFrequency="400000000" endFrequency="6000000000" beginValue="28" endValue="61"/>
+            <section beginFrequency="50000000" endFrequency="60000000" beginValue="28" endValue="20"/>)",
+         "has sections that give other values in 2 stretches, the first at 50–60 MHz: in each the one written first "
+         "is rated against",
+         28},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile("limits.xml", QString(R"(<data><limit name="Site" begin="10000000"
+            end="6000000000" measureunit="9">%1</limit></data>)")
+                                                         .arg(c.sections)
+                                                         .toUtf8());
+        QList<const ZLimit *> limits;
+        QStringList refused;
+        const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
+        ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+        ASSERT_EQ(limits.size(), 1) << c.sections;
+        const QStringList expected =
+            QString(c.told).isEmpty()
+                ? QStringList()
+                : QStringList(QString("The limit 'Site' in the limits file '%1' %2.").arg(path, c.told));
+        EXPECT_EQ(refused, expected) << c.sections;
+        EXPECT_DOUBLE_EQ(limits.first()->value(ZFrequency(150, ZFrequency::MHz)), c.valueAt150MHz) << c.sections;
     }
 }
 
