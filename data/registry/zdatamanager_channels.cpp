@@ -1,5 +1,7 @@
 #include "data/registry/zdatamanager_p.h"
 
+#include <QHash>
+
 #include <utility>
 
 namespace {
@@ -73,4 +75,34 @@ void ZDataManager::createChannelInfoFromProfiles()
     for (const ZProfile *profile : qAsConst(d->profilesById))
         ZChannelInfo::fromProfile(profile, plans, /*expandMirrors=*/true, /*expandDefinitions=*/false);
     emit channelInfoDataChanged();
+
+    // A plan is looked up by its name, as a report's template names it: of two profiles whose plans have one name the
+    // first is found, so a profile copied under another id and then edited would never be shown by that name. A plan
+    // without ranges shows nothing either way, as those of the default profiles of each family.
+    // Each is told once: the plans are built again at every change of a profile.
+    QHash<QString, QString> firstId;
+    QStringList texts;
+    for (int row = 0; row < plans->childCount(); ++row) {
+        const ZChannelInfo *plan = plans->child(row);
+        if (plan->label().isEmpty())
+            continue;
+        const auto first = firstId.constFind(plan->label());
+        if (first == firstId.cend()) {
+            firstId.insert(plan->label(), plan->profileId());
+            continue;
+        }
+        // A plan's mirror copies carry its id.
+        const QString pair = plan->label() + QLatin1Char('\n') + plan->profileId() + QLatin1Char('\n') + first.value();
+        if (first.value() != plan->profileId() && plan->childCount() > 0 && !d->toldPlanNames.contains(pair)) {
+            d->toldPlanNames.insert(pair);
+            const ZProfile *found = d->profilesById.value(first.value());
+            const ZProfile *hidden = d->profilesById.value(plan->profileId());
+            texts << tr("The channel plan '%1' of the profile file '%2' is never found by its name: that of the "
+                        "profile file '%3' has the name too, and a channel plan is looked up by its name.")
+                         .arg(plan->label(), hidden ? hidden->source() : plan->profileId(),
+                              found ? found->source() : first.value());
+        }
+    }
+    if (!texts.isEmpty())
+        emit error(texts.join(QLatin1Char('\n')));
 }

@@ -58,4 +58,6 @@ public:
     const std::unique_ptr<ZChannelInfo> channelInfoRoot = std::make_unique<ZChannelInfo>();
     QMap<QString, const ZChannelInfo *> channelInfoSources; ///< Children of the root.
     bool profileChannelsConnected = false;
+    /// The plans that another of their name hides, by name and the ids of both profiles, as they have been told.
+    QSet<QString> toldPlanNames;
 };

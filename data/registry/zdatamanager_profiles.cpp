@@ -133,6 +133,7 @@ void ZDataManager::clearProfiles()
     const QStringList ids = d->profilesById.keys();
     for (const QString &id : ids)
         d->unregisterProfile(id);
+    d->toldPlanNames.clear();
     emit profilesChanged();
 }
 

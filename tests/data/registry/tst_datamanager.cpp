@@ -303,6 +303,30 @@ TEST_F(DataManager, BuildsChannelPlansThatFollowTheProfiles)
     EXPECT_EQ(registry->getChannelInfoForName("Uplink"), nullptr);
 }
 
+// A profile copied under another id and then edited kept its label: a template that names the plan showed the
+// channels of the original, without a word.
+TEST_F(DataManager, SaysWhichChannelPlanIsNeverFoundByItsName)
+{
+    const QString overlay = "<overlaydata><Range label='Uplink'><begin>110</begin><end>120</end></Range></overlaydata>";
+    const QString original = writeFile("a.profile", profileXml("a", "Band", overlay));
+    const QString copy = writeFile("b.profile", profileXml("b", "Band", QString(overlay).replace("110", "112")));
+    registry->addProfileFile(original, ZProfile::UserProfile);
+    registry->addProfileFile(copy, ZProfile::UserProfile);
+    // Plans without ranges show nothing, whichever is found: the default profiles of the two families share a name.
+    registry->addProfileFile(writeFile("c.profile", profileXml("c", "Plain")), ZProfile::UserProfile);
+    registry->addProfileFile(writeFile("d.profile", profileXml("d", "Plain")), ZProfile::UserProfile);
+    takeErrors();
+
+    registry->createChannelInfoFromProfiles();
+    const ZProfile *found = registry->getProfileForId("a");
+    const ZProfile *hidden = registry->getProfileForId("b");
+    ASSERT_TRUE(found && hidden);
+    EXPECT_EQ(takeErrors(), QStringList("The channel plan 'Band' of the profile file '" + hidden->source()
+                                        + "' is never found by its name: that of the profile file '" + found->source()
+                                        + "' has the name too, and a channel plan is looked up by its name."));
+    EXPECT_EQ(registry->getChannelInfoForName("Band"), registry->getChannelInfoForProfile(found));
+}
+
 // A recording made with a profile that is not installed here, or named with a slip, showed no channel plan, and its
 // report said nothing of why.
 TEST_F(DataManager, SaysWhereARecordingNamesAProfileThatIsNotInstalled)
