@@ -65,6 +65,15 @@ ZProfile *ZDataManagerPrivate::profileFromFile(const QString &fileName) const
 void ZDataManagerPrivate::registerProfile(ZProfile *profile, unsigned int flags)
 {
     const ZProfile *replaced = profilesById.value(profile->id());
+    // A profile of the user's takes the place of a shipped one by design; one file of the user's taking the place of
+    // another, as a profile copied and not given an id of its own, leaves one of the two out of every list.
+    const bool replacesShipped =
+        (flags & ZProfile::UserProfile) && !(replaced && replaced->flags() & ZProfile::UserProfile);
+    if (replaced && replaced->source() != profile->source() && !replacesShipped) {
+        emit q->error(ZDataManager::tr("The profile file '%1' has the id '%2' of the profile file '%3', and takes its "
+                                       "place: a profile is known by its id, and '%3' is not offered.")
+                          .arg(profile->source(), profile->id(), replaced->source()));
+    }
     if (replaced && (flags & ZProfile::UserProfile))
         flags |= replaced->flags() & ZProfile::StandardProfile;
     profile->setFlags(profile->flags() | flags);

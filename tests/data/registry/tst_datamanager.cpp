@@ -233,6 +233,35 @@ TEST_F(DataManager, UserProfilesReplaceShippedOnes)
     EXPECT_EQ(registry->getProfileForLabel("radio", true), nullptr);
 }
 
+// A profile file copied and not given an id of its own took the place of the other without a word: the one was never
+// offered, and a recording made with the id got the other's channel plan.
+TEST_F(DataManager, SaysWhichProfileFileTakesThePlaceOfAnotherOfItsId)
+{
+    const QString shipped = writeFile("standard/a.profile", profileXml("a", "Radio"));
+    const QString own = writeFile("own/a.profile", profileXml("a", "My radio"));
+    const QString copy = writeFile("copies/a-copy.profile", profileXml("a", "Copy"));
+    registry->addProfileFile(shipped, ZProfile::StandardProfile);
+    registry->addProfileFile(own, ZProfile::UserProfile);
+    EXPECT_EQ(takeErrors(), QStringList()) << "the user's replaces the shipped one by design";
+
+    registry->addProfileFile(copy, ZProfile::UserProfile);
+    const ZProfile *offered = registry->getProfileForId("a");
+    ASSERT_TRUE(offered);
+    const QString replaced = registry->getProfileForLabel("Copy", true) ? own : copy;
+    EXPECT_EQ(takeErrors(), QStringList("The profile file '" + offered->source()
+                                        + "' has the id 'a' of the profile "
+                                          "file '"
+                                        + replaced
+                                        + "', and takes its place: a profile is known by its id, "
+                                          "and '"
+                                        + replaced + "' is not offered."));
+
+    // Read again after a change, a file takes the place of nothing but itself.
+    writeFile(offered->source(), profileXml("a", "Changed"));
+    EXPECT_TRUE(eventually([&] { return registry->getProfileForLabel("Changed", true) != nullptr; }));
+    EXPECT_EQ(takeErrors(), QStringList());
+}
+
 TEST_F(DataManager, SavesModifiedProfilesOutsideProtectedPlaces)
 {
     const QString protectedFolder = QDir("protected").absolutePath();
