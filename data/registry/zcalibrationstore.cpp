@@ -90,6 +90,33 @@ std::optional<Entry> ZCalibrationStore::inEffect(const QString &label, Type type
     return latest;
 }
 
+QList<std::pair<Entry, Entry>> ZCalibrationStore::namesakes(const QString &file) const
+{
+    QList<std::pair<Entry, Entry>> pairs;
+    const QList<Entry> entries = calibrationFiles.value(file);
+    for (int i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries[i];
+        const auto isNamesake = [&entry](const Entry &other) {
+            return other.object.label() == entry.object.label() && other.object.type() == entry.object.type()
+                && other.shipped == entry.shipped;
+        };
+        // Within the file, each is paired with the first of its label only.
+        const auto earlier = std::find_if(entries.cbegin(), entries.cbegin() + i, isNamesake);
+        if (earlier != entries.cbegin() + i) {
+            pairs.append({entry, *earlier});
+            continue;
+        }
+        for (auto other = calibrationFiles.cbegin(); other != calibrationFiles.cend(); ++other) {
+            if (other.key() == file || other.key() == memoryFile())
+                continue;
+            const auto namesake = std::find_if(other->cbegin(), other->cend(), isNamesake);
+            if (namesake != other->cend())
+                pairs.append({entry, *namesake});
+        }
+    }
+    return pairs;
+}
+
 void ZCalibrationStore::setObjects(const QString &file, Type type, const Objects &objects, const QStringList &renewed)
 {
     for (const Type key : {type, ZCalibrationData::AnyType}) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 /// The registry's calibration objects in memory: which file holds which, and which of them are in effect.
 /// It reads and writes no file.
@@ -39,6 +40,9 @@ public:
     Objects objects(const QString &file) const;
     QStringList labels(Type type) const;
     std::optional<Entry> inEffect(const QString &label, Type type) const;
+    /// Of the objects of \a file, each that shares its label and type with another of the same place, shipped or the
+    /// user's, in \a file or in another file, with that other: only one of them can be in effect.
+    QList<std::pair<Entry, Entry>> namesakes(const QString &file) const;
 
     /// Registers \a file for \a type and replaces its objects. Those with one of the \a renewed labels, or with a label
     /// that is new to the file, count as the latest; the others keep their rank.

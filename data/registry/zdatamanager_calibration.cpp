@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 using Objects = ZCalibrationStore::Objects;
@@ -180,7 +182,60 @@ QStringList ZDataManager::addCalibrationFile(const QString &fileName, ZCalibrati
     d->calibrations.setObjects(file, type, *objects, labels);
     watchFile(file);
     emit calibrationDataChanged(type);
+    d->tellNamesakes(file);
     return labels;
+}
+
+namespace {
+
+QString kindOf(ZCalibrationData::CalibrationType type)
+{
+    switch (type) {
+    case ZCalibrationData::Preamplifier:
+        return ZDataManager::tr("preamplifier");
+    case ZCalibrationData::Antenna:
+        return ZDataManager::tr("antenna");
+    case ZCalibrationData::Cable:
+        return ZDataManager::tr("cable");
+    case ZCalibrationData::Attenuator:
+        return ZDataManager::tr("attenuator");
+    case ZCalibrationData::Probe:
+        return ZDataManager::tr("probe");
+    default:
+        return ZDataManager::tr("calibration");
+    }
+}
+
+} // namespace
+
+void ZDataManagerPrivate::tellNamesakes(const QString &file)
+{
+    // A table is found by its label, and of two the one read or stored last is in effect: a table copied and not
+    // relabelled, then edited, would correct the levels or not by the order in which the files are read.
+    // Each pair is told once: a file is read again at every change.
+    QStringList texts;
+    for (const auto &[entry, namesake] : calibrations.namesakes(file)) {
+        const ZCalibrationData &object = entry.object;
+        const QString pair =
+            QStringList({QString::number(object.type()), object.label(), namesake.file, file}).join(QLatin1Char('\n'));
+        if (std::exchange(toldNamesakes[pair], true))
+            continue;
+        const std::optional<ZCalibrationStore::Entry> inEffect = calibrations.inEffect(object.label(), object.type());
+        const QString used = inEffect ? inEffect->file : file;
+        if (namesake.file == file) {
+            texts << ZDataManager::tr("The calibration file '%1' holds more than one %2 table labelled '%3': only the "
+                                      "last of them corrects the levels, as a table is found by its label.")
+                         .arg(file, kindOf(object.type()), object.label());
+        } else {
+            texts << ZDataManager::tr("The calibration files '%1' and '%2' both hold the %3 table '%4': a table is "
+                                      "found by its label, and only that of '%5' corrects the levels, the "
+                                      "one read or stored last, which after a restart can be the other.")
+                         .arg(namesake.file, file, kindOf(object.type()), object.label(), used);
+        }
+    }
+    texts.removeDuplicates();
+    if (!texts.isEmpty())
+        emit q->error(texts.join(QLatin1Char('\n')));
 }
 
 bool ZDataManager::addCalibrationData(const ZCalibrationData &object, const QString &fileName)
@@ -228,6 +283,7 @@ QString ZDataManager::calibrationFileFor(const QString &label, ZCalibrationData:
 void ZDataManager::clearCalibrationData(ZCalibrationData::CalibrationType type)
 {
     const bool removed = d->calibrations.removeAll(type);
+    d->toldNamesakes.clear();
     for (const QString &file : d->calibrations.files(ZCalibrationData::AnyType)) {
         if (d->calibrations.objects(file).isEmpty())
             d->forgetCalibrationFile(file);

@@ -5,6 +5,7 @@
 #include "data/registry/zdatamanager.h"
 
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -36,6 +37,9 @@ public:
     bool storeCalibration(const ZCalibrationData &object, const QString &file, const QString &oldLabel);
     void forgetCalibrationFile(const QString &file);
     void reloadCalibrationFile(const QString &file, bool exists);
+    /// Emits error() for each table of \a file that another of its label and type keeps out of effect, or the reverse.
+    void tellNamesakes(const QString &file);
+    QHash<QString, bool> toldNamesakes; ///< The pairs of tables told, by type, label and both files.
 
     void reloadLimitFile(const QString &fileName, bool exists);
     /// Of the limits that share a name with one of \a fileName, each that is never looked up, and which is.

@@ -55,12 +55,37 @@ TEST_F(CalibrationRegistry, LoadsAFolderTreeInNameOrder)
     ASSERT_TRUE(QFile::link(QDir("tree").absolutePath(), "tree/B/loop"));
 
     EXPECT_EQ(registry->addCalibrationPath("tree", Antenna), QStringList({"b", "twice", "Z", "twice"}));
-    EXPECT_EQ(takeErrors(), QStringList("Could not read calibration data from file '" + cut + "'"));
+    // The table in effect hangs on the order of the files, which a copy of a file not relabelled makes it hang on.
+    const QString a = QDir("tree").absoluteFilePath("a.XML");
+    const QString c = QDir("tree").absoluteFilePath("c.caldata");
+    EXPECT_EQ(takeErrors(), QStringList({"The calibration files '" + a + "' and '" + c
+                                             + "' both hold the antenna table 'twice': a "
+                                               "table is found by its label, and only that of '"
+                                             + c
+                                             + "' corrects the levels, the one "
+                                               "read or stored last, which after a restart can be the other.",
+                                         "Could not read calibration data from file '" + cut + "'"}));
     EXPECT_EQ(inEffect(), "Z=2 b=1 twice=3");
     EXPECT_EQ(describe(registry->getCalibrationsForType(Antenna)), "b=1 twice=1 Z=2 twice=3");
 
     for (const char *noFolder : {"tree/c.caldata", "missing", ""})
         EXPECT_EQ(registry->addCalibrationPath(noFolder, Cable), QStringList()) << noFolder;
+}
+
+// A table copied within its file and edited, its label kept, corrected the levels or not by its place in the file.
+TEST_F(CalibrationRegistry, SaysWhichTableOfAFileIsHiddenByAnotherOfItsLabel)
+{
+    const QString file = writeFile("horns.xml", calibrationXml({{"Horn", 1}, {"Log", 5}, {"Horn", 2}, {"Horn", 3}}));
+    registry->addCalibrationFile(file, Antenna);
+    EXPECT_EQ(takeErrors(), QStringList("The calibration file '" + file
+                                        + "' holds more than one antenna table labelled "
+                                          "'Horn': only the last of them corrects the levels, as a table is found by "
+                                          "its label."));
+    EXPECT_EQ(inEffect(), "Horn=3 Log=5");
+
+    // Of another type it is another table.
+    registry->addCalibrationFile(writeFile("cable.xml", calibrationXml({{"Log", 7}})), Cable);
+    EXPECT_EQ(takeErrors(), QStringList());
 }
 
 // A gain written with a decimal comma would otherwise be 0 dB, and every level measured through it off by the gain.
@@ -218,6 +243,8 @@ TEST_F(CalibrationRegistry, ReadingAFileAgainDoesNotRaiseItsHiddenObjects)
     writeFile(user("1.xml"), calibrationXml({{"A", 1}, {"B", 2}}));
     writeFile(user("2.xml"), calibrationXml({{"A", 10}}));
     restartWithAntennas();
+    // Once, though 1.xml is read again below.
+    EXPECT_EQ(takeErrors().size(), 1);
 
     registry->updateCalibrationData(antenna("B", 20));
     QSignalSpy reloads(registry, &ZDataManager::calibrationDataChanged);
