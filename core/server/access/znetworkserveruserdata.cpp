@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QMap>
 
 #include <vector>
 
@@ -125,6 +126,8 @@ void ZNetworkServerUserData::readYaml(const QString &path)
         return;
     }
 
+    // A password changed in a block added below the old one, not in place of it, leaves the old one admitting too.
+    QMap<QString, int> admittingBlocks;
     for (const Block &block : readBlocks(ZFileUtil::decodeText(file.readAll()))) {
         if (block.hasRole)
             m_users.append(new ZNetworkServerUser(block.user));
@@ -137,6 +140,16 @@ void ZNetworkServerUserData::readYaml(const QString &path)
         } else if (const QString why = refusalOf(block); !why.isEmpty()) {
             m_refusals
                 << QStringLiteral("The users file %1 admits nobody as \"%2\": %3").arg(path, block.toldName, why);
+        } else {
+            ++admittingBlocks[block.toldName];
+        }
+    }
+    for (auto name = admittingBlocks.cbegin(); name != admittingBlocks.cend(); ++name) {
+        if (name.value() > 1) {
+            m_refusals << QStringLiteral("The users file %1 names \"%2\" in %3 blocks: the password of each admits, "
+                                         "with the roles of its own block")
+                              .arg(path, name.key())
+                              .arg(name.value());
         }
     }
 }

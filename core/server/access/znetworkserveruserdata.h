@@ -41,7 +41,8 @@ public:
     /// In the order in which they were added. The records live as long as the store.
     const QList<ZNetworkServerUser *> &users() const { return m_users; }
     /// For each block of the users file that admits nobody, a sentence that says why: a login as that user would be
-    /// refused as if its password were wrong. It names no password and no digest.
+    /// refused as if its password were wrong; and for each name that more than one block admits. It names no password
+    /// and no digest.
     const QStringList &refusals() const { return m_refusals; }
 
 private:

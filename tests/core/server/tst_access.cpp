@@ -84,6 +84,24 @@ TEST(ServerUsers, SaysWhyABlockOfTheUsersFileAdmitsNobody)
     EXPECT_EQ(store.refusals().join(' ').count("5ec7e7"), 0);
 }
 
+// A password changed in a block added below the old one left the old one admitting too, without a word.
+TEST(ServerUsers, SaysWhichNameMoreThanOneBlockAdmits)
+{
+    const QString path = writeFile("users", "alice:\n password: ab\n roles: [ROLE_ADMIN]\n"
+                                            "bob:\n password: cd\n roles: [ROLE_USER_RO]\n"
+                                            "alice:\n password: ef\n roles: [ROLE_USER_RO]\n"
+                                            "carol:\n roles: [ROLE_USER_RO]\n"
+                                            "carol:\n password: gh\n roles: [ROLE_ADMIN]\n");
+    const Store store(Store::UsersFile, path);
+    // Of carol only one block admits.
+    EXPECT_EQ(describe(store), "alice/ab//255 bob/cd//16 alice/ef//16 carol///16 carol/gh//255");
+    EXPECT_EQ(store.refusals(),
+              QStringList({"The users file " + path + R"( admits nobody as "carol": it has no password)",
+                           "The users file " + path
+                               + R"( names "alice" in 2 blocks: the password of each admits, with the roles of its )"
+                                 "own block"}));
+}
+
 TEST(ServerUsers, ReadsAnInlineList)
 {
     EXPECT_EQ(describe(Store(Store::InlineList, "a:1;b:2:16;;nothing; c:3:5:x;d:4:word")),
