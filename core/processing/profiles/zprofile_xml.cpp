@@ -87,6 +87,13 @@ void readSettings(const QDomElement &element, ZProfilePrivate &profile)
                                           "keeps its own")
                                  .arg(setting.text());
         } else if (const std::optional<float> value = toSettingValue(setting.text())) {
+            // A line copied and then edited leaves the analyser with whichever of the two comes last.
+            if (const auto written = profile.settings.constFind(name);
+                written != profile.settings.cend() && written.value() != *value) {
+                profile.slips << ZProfile::tr("its setting %1 is written more than once, with other values: the last, "
+                                              "\"%2\", is applied")
+                                     .arg(name, setting.text().trimmed());
+            }
             profile.settings.insert(name, *value);
         } else {
             // Left out, the device keeps its own value; a 0 could be far from what was meant.

@@ -171,6 +171,15 @@ TEST(Profile, TellsWhatItReadsOtherThanWritten)
                            "its element <validevice> is none that it reads and is left out; the nearest is "
                            "<validdevice>"}));
 
+    // A line copied and then edited: the analyser is set to the last of the two, which the copy may not be.
+    const ZProfile twice(QByteArray("<profile id='d'><setting variable='ResolutionBandwidth'>4</setting>"
+                                    "<setting variable='SweepTime'>100</setting>"
+                                    "<setting variable='ResolutionBandwidth'> 6 </setting>"
+                                    "<setting variable='SweepTime'>100.0</setting></profile>"));
+    EXPECT_EQ(twice.settings(), (QMap<QString, float>{{"ResolutionBandwidth", 6.0f}, {"SweepTime", 100.0f}}));
+    EXPECT_EQ(twice.slips(), QStringList("its setting ResolutionBandwidth is written more than once, with other "
+                                         "values: the last, \"6\", is applied"));
+
     const ZProfile plain(QByteArray("<profile id='b'><validdevice>HF</validdevice><begin>2,4 GHz</begin>"
                                     "<end> 2500 MHz </end>"
                                     "<setting variable='A'>1</setting></profile>"));
