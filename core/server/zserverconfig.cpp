@@ -1,5 +1,6 @@
 #include "core/server/zserverconfig.h"
 
+#include "core/util/zfileutil.h"
 #include "core/util/znameslip.h"
 
 #include <QDir>
@@ -90,6 +91,36 @@ QString iniName(const QByteArray &written)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(written.trimmed()));
 }
 
+/// What QSettings reads in a line of an INI file: the name of a group that it begins, or of a key that it holds.
+struct IniLine
+{
+    enum Kind { Other, Group, Key } kind = Other;
+    QString name;
+};
+
+/// Calls \a visit with each line of \a content, as written, and what QSettings reads in it.
+template <typename Visit>
+void walkIni(const QByteArray &content, Visit visit)
+{
+    bool continued = false;
+    for (const QByteArray &written : content.split('\n')) {
+        QByteArray line = written.endsWith('\r') ? written.chopped(1) : written;
+        // A value that ends with a backslash goes on in the next line, which holds no name then.
+        const bool wasContinued = std::exchange(continued, line.endsWith('\\'));
+        line = line.trimmed();
+        IniLine read;
+        if (wasContinued || line.isEmpty() || line.startsWith(';') || line.startsWith('#')) {
+            read.kind = IniLine::Other;
+        } else if (line.startsWith('[')) {
+            const int end = line.indexOf(']');
+            read = {IniLine::Group, iniName(line.mid(1, end < 0 ? -1 : end - 1))};
+        } else if (const int equals = line.indexOf('='); equals > 0) {
+            read = {IniLine::Key, iniName(line.left(equals))};
+        }
+        visit(written, read);
+    }
+}
+
 } // namespace
 
 Repeats::Repeats(const QString &path)
@@ -99,23 +130,31 @@ Repeats::Repeats(const QString &path)
         return;
     // Keys before the first group belong to the general one, which holds no task and no trigger.
     QString group;
-    bool continued = false;
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        // A value that ends with a backslash goes on in the next line, which holds no name then.
-        const bool wasContinued = std::exchange(continued, line.endsWith('\\'));
-        line = line.trimmed();
-        if (wasContinued || line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
-            continue;
-        if (line.startsWith('[')) {
-            const int end = line.indexOf(']');
-            group = iniName(line.mid(1, end < 0 ? -1 : end - 1));
+    walkIni(file.readAll(), [&](const QByteArray &, const IniLine &line) {
+        if (line.kind == IniLine::Group) {
+            group = line.name;
             ++m_groups[group];
-        } else if (const int equals = line.indexOf('='); equals > 0) {
-            ++m_keys[group][iniName(line.left(equals))];
+        } else if (line.kind == IniLine::Key) {
+            ++m_keys[group][line.name];
         }
-    }
+    });
+}
+
+bool removeGroup(const QString &path, const QString &group)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QList<QByteArray> kept;
+    bool removing = false;
+    walkIni(file.readAll(), [&](const QByteArray &written, const IniLine &line) {
+        if (line.kind == IniLine::Group)
+            removing = line.name == group;
+        if (!removing)
+            kept.append(written);
+    });
+    file.close();
+    return ZFileUtil::saveAtomically(path, kept.join('\n'));
 }
 
 QString Repeats::of(const QString &group) const

@@ -71,6 +71,10 @@ private:
     QHash<QString, QMap<QString, int>> m_keys;
 };
 
+/// Takes the group \a group, as QSettings names it, out of the INI file at \a path, and leaves every other line as it
+/// is written: writing the file anew through QSettings would drop its comments and join two groups of one name.
+ZMARVILOX_EXPORT bool removeGroup(const QString &path, const QString &group);
+
 /// The folder, the directory separator and the name. An absent key counts as \a fallback.
 ZMARVILOX_EXPORT QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback = QString());
 

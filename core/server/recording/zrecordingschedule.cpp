@@ -180,8 +180,6 @@ bool ZRecordingSchedule::finishTask()
     if (loop)
         return true;
 
-    QSettings file(path, QSettings::IniFormat);
-    file.remove(finished.group);
-    file.sync();
-    return file.status() == QSettings::NoError;
+    // Through QSettings, a group that the file writes twice, refused for it, would be written back as one task.
+    return ZServerConfig::removeGroup(path, finished.group);
 }

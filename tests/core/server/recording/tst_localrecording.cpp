@@ -423,6 +423,22 @@ TEST_F(LocalRecording, ABatchRunsItsTasksOnTimeAndCrossesThemOff)
     expectHead(serverRecordings()[1], "High", 2400, 2500);
 }
 
+// Written anew through QSettings, the file lost its comments, and a group written twice, refused for it, came back as
+// one task with the keys of both, which the next batch ran without a word.
+TEST_F(LocalRecording, CrossesOffTheTaskThatRanAndLeavesTheRestOfTheFileAsWritten)
+{
+    serve();
+    const QByteArray comment = "; the roof, every night\n";
+    const QByteArray rest =
+        "[control]\nloop=False\n\n" + task("b", "High", "3", "hours") + task("b", "Idle", "1", "hours");
+    writeFile(TaskFile, comment + task("a", "Low", "1", "seconds") + rest);
+
+    EXPECT_THAT(calculate("BREC 1").toStdString(), HasSubstr("refused: task \"Idle\" [b]: its group is written twice"));
+    ASSERT_TRUE(eventually([&] { return server.recorderMode() == None; }));
+    EXPECT_EQ(readFile(TaskFile), comment + rest);
+    EXPECT_THAT(calculate("BREC 1").toStdString(), HasSubstr("refused: task \"Idle\" [b]: its group is written twice"));
+}
+
 TEST_F(LocalRecording, EachTaskRecordsItsOwnRangeFromAnAnalyserThatAnswersLate)
 {
     FakeUsbBus bus;
