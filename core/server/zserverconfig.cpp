@@ -145,16 +145,21 @@ bool removeGroup(const QString &path, const QString &group)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray content = file.readAll();
+    file.close();
     QList<QByteArray> kept;
     bool removing = false;
-    walkIni(file.readAll(), [&](const QByteArray &written, const IniLine &line) {
+    walkIni(content, [&](const QByteArray &written, const IniLine &line) {
         if (line.kind == IniLine::Group)
             removing = line.name == group;
         if (!removing)
             kept.append(written);
     });
-    file.close();
-    return ZFileUtil::saveAtomically(path, kept.join('\n'));
+    QByteArray rest = kept.join('\n');
+    // The last line keeps its end where the group taken out was the last.
+    if (content.endsWith('\n') && !rest.isEmpty() && !rest.endsWith('\n'))
+        rest += '\n';
+    return ZFileUtil::saveAtomically(path, rest);
 }
 
 QString Repeats::of(const QString &group) const

@@ -431,7 +431,7 @@ TEST_F(LocalRecording, CrossesOffTheTaskThatRanAndLeavesTheRestOfTheFileAsWritte
     const QByteArray comment = "; the roof, every night\n";
     const QByteArray rest =
         "[control]\nloop=False\n\n" + task("b", "High", "3", "hours") + task("b", "Idle", "1", "hours");
-    writeFile(TaskFile, comment + task("a", "Low", "1", "seconds") + rest);
+    writeFile(TaskFile, comment + rest + task("a", "Low", "1", "seconds"));
 
     EXPECT_THAT(calculate("BREC 1").toStdString(), HasSubstr("refused: task \"Idle\" [b]: its group is written twice"));
     ASSERT_TRUE(eventually([&] { return server.recorderMode() == None; }));
