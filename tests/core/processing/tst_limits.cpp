@@ -446,6 +446,38 @@ TEST(LimitsFile, LeavesOutALimitThatCannotRateAndSaysWhy)
     EXPECT_EQ(limits.size(), 4);
 }
 
+namespace {
+
+/// The limit 'Site' of 10 MHz to 6 GHz in V/m that \a sections make, read from a file of its own, and what the reading
+/// tells of it.
+struct SiteReading
+{
+    explicit SiteReading(const QString &sections)
+        : path(writeFile("limits.xml", QString(R"(<data><limit name="Site" begin="10000000" end="6000000000"
+            measureunit="9">%1</limit></data>)")
+                                           .arg(sections)
+                                           .toUtf8()))
+        , read(ZLimit::readAll(path, limits, nullptr, &told))
+    {
+    }
+    ~SiteReading() { qDeleteAll(limits); }
+    SiteReading(const SiteReading &) = delete;
+    SiteReading &operator=(const SiteReading &) = delete;
+
+    /// A sentence of the reading on the limit: its name and file, then \a what.
+    QString said(const QString &what) const
+    {
+        return QString("The limit 'Site' in the limits file '%1' %2").arg(path, what);
+    }
+
+    const QString path;
+    QList<const ZLimit *> limits;
+    QStringList told;
+    const bool read;
+};
+
+} // namespace
+
 // A digit too many or too few in a section's frequency left a stretch of the range without a value, where the
 // strongest carrier of a survey went unrated and the exposure read low, without a word.
 TEST(LimitsFile, TellsWhereALimitHasNoValue)
@@ -474,24 +506,16 @@ TEST(LimitsFile, TellsWhereALimitHasNoValue)
          ""},
     };
     for (const auto &c : cases) {
-        const QString path = writeFile("limits.xml", QString(R"(<data><limit name="Site" begin="10000000"
-            end="6000000000" measureunit="9">%1</limit></data>)")
-                                                         .arg(c.sections)
-                                                         .toUtf8());
-        QList<const ZLimit *> limits;
-        QStringList refused;
-        const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
-        ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
-        ASSERT_EQ(limits.size(), 1) << c.sections;
-        QStringList expected =
-            QString(c.told).isEmpty()
-                ? QStringList()
-                : QStringList(QString("The limit 'Site' in the limits file '%1' %2: nothing there is rated against it.")
-                                  .arg(path, c.told));
+        const SiteReading reading(c.sections);
+        ASSERT_TRUE(reading.read);
+        ASSERT_EQ(reading.limits.size(), 1) << c.sections;
+        QStringList expected;
+        if (!QString(c.told).isEmpty())
+            expected << reading.said(QString(c.told) + ": nothing there is rated against it.");
         // The same slip that leaves a stretch without a value can lay one section over another.
         if (!QString(c.alsoTold).isEmpty())
-            expected << QString("The limit 'Site' in the limits file '%1' %2").arg(path, c.alsoTold);
-        EXPECT_EQ(refused, expected) << c.sections;
+            expected << reading.said(c.alsoTold);
+        EXPECT_EQ(reading.told, expected) << c.sections;
     }
 }
 
@@ -525,21 +549,14 @@ TEST(LimitsFile, TellsWhereItsSectionsOverlapWithOtherValues)
          28},
     };
     for (const auto &c : cases) {
-        const QString path = writeFile("limits.xml", QString(R"(<data><limit name="Site" begin="10000000"
-            end="6000000000" measureunit="9">%1</limit></data>)")
-                                                         .arg(c.sections)
-                                                         .toUtf8());
-        QList<const ZLimit *> limits;
-        QStringList refused;
-        const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
-        ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
-        ASSERT_EQ(limits.size(), 1) << c.sections;
+        const SiteReading reading(c.sections);
+        ASSERT_TRUE(reading.read);
+        ASSERT_EQ(reading.limits.size(), 1) << c.sections;
         const QStringList expected =
-            QString(c.told).isEmpty()
-                ? QStringList()
-                : QStringList(QString("The limit 'Site' in the limits file '%1' %2.").arg(path, c.told));
-        EXPECT_EQ(refused, expected) << c.sections;
-        EXPECT_DOUBLE_EQ(limits.first()->value(ZFrequency(150, ZFrequency::MHz)), c.valueAt150MHz) << c.sections;
+            QString(c.told).isEmpty() ? QStringList() : QStringList(reading.said(QString(c.told) + '.'));
+        EXPECT_EQ(reading.told, expected) << c.sections;
+        EXPECT_DOUBLE_EQ(reading.limits.first()->value(ZFrequency(150, ZFrequency::MHz)), c.valueAt150MHz)
+            << c.sections;
     }
 }
 
