@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -188,22 +189,16 @@ QStringList ZDataManager::addCalibrationFile(const QString &fileName, ZCalibrati
 
 namespace {
 
+/// The kind of a table, in a sentence, by the number of its type.
 QString kindOf(ZCalibrationData::CalibrationType type)
 {
-    switch (type) {
-    case ZCalibrationData::Preamplifier:
-        return ZDataManager::tr("preamplifier");
-    case ZCalibrationData::Antenna:
-        return ZDataManager::tr("antenna");
-    case ZCalibrationData::Cable:
-        return ZDataManager::tr("cable");
-    case ZCalibrationData::Attenuator:
-        return ZDataManager::tr("attenuator");
-    case ZCalibrationData::Probe:
-        return ZDataManager::tr("probe");
-    default:
-        return ZDataManager::tr("calibration");
-    }
+    constexpr const char *Kinds[] = {
+        QT_TRANSLATE_NOOP("ZDataManager", "preamplifier"), QT_TRANSLATE_NOOP("ZDataManager", "antenna"),
+        QT_TRANSLATE_NOOP("ZDataManager", "cable"),        QT_TRANSLATE_NOOP("ZDataManager", "attenuator"),
+        QT_TRANSLATE_NOOP("ZDataManager", "probe"),
+    };
+    const bool known = type >= 0 && size_t(type) < std::size(Kinds);
+    return known ? ZDataManager::tr(Kinds[type]) : ZDataManager::tr("calibration");
 }
 
 } // namespace
