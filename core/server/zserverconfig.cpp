@@ -103,8 +103,12 @@ template <typename Visit>
 void walkIni(const QByteArray &content, Visit visit)
 {
     bool continued = false;
+    bool first = true;
     for (const QByteArray &written : content.split('\n')) {
         QByteArray line = written.endsWith('\r') ? written.chopped(1) : written;
+        // A file saved by an editor that marks UTF-8 begins with the mark, which QSettings passes over.
+        if (std::exchange(first, false) && line.startsWith("\xEF\xBB\xBF"))
+            line.remove(0, 3);
         // A value that ends with a backslash goes on in the next line, which holds no name then.
         const bool wasContinued = std::exchange(continued, line.endsWith('\\'));
         line = line.trimmed();

@@ -586,6 +586,7 @@ TEST(RecordingSchedule, ReadsItsLoopAsYesOrNoAndRunsNoTaskWithALoopThatIsNeither
         bool loop;
         const char *defect;
         const char *group = "control";
+        const char *start = "";
     } cases[] = {
         {"", false, ""},
         {"loop=\n", false, ""},
@@ -610,12 +611,16 @@ TEST(RecordingSchedule, ReadsItsLoopAsYesOrNoAndRunsNoTaskWithALoopThatIsNeither
          "[control]: its group is written twice in the file, and the two would be read as one"},
         {"loop=yes\n; loop=no\n\nloop = no\n", false,
          "[control]: its key \"loop\" is written twice, and only the last would count"},
+        // An editor's mark of UTF-8 before the first group, which QSettings passes over.
+        {"loop=yes\n[control]\nloop=yes\n", true,
+         "[control]: its group is written twice in the file, and the two would be read as one", "control",
+         "\xEF\xBB\xBF"},
     };
     int file = 0;
     for (const auto &c : cases) {
         // A file of its own each: within a second, a file of the same size may be read from the cache of the last.
         const QString path = QString("loop-%1.ini").arg(++file);
-        writeFile(path, QByteArray("[") + c.group + "]\n" + c.control + task("a", "Low"));
+        writeFile(path, QByteArray(c.start) + "[" + c.group + "]\n" + c.control + task("a", "Low"));
         const ZRecordingSchedule schedule = ZRecordingSchedule::read(path);
         EXPECT_EQ(schedule.loop, c.loop) << c.control;
         EXPECT_EQ(schedule.defect(), c.defect) << c.control;
