@@ -38,6 +38,7 @@ struct Unread
     QString attribute;        ///< Of the limit, a slip in the name of one of its attributes: the limit is left out.
     QStringList withoutValue; ///< The stretches where the limit has no value, as "0.93–6 GHz".
     QStringList contested;    ///< The stretches where sections overlap with other values.
+    QStringList lacking;      ///< Of sections, the attributes that they lack, which read as 0, as "endValue".
 };
 
 const QStringList LimitAttributes = {Attribute::Name, Attribute::Begin,       Attribute::End,
@@ -122,6 +123,15 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &u
     if (isLeftOut(Attribute::EndValue) || beginLeftOut)
         return;
     noteInterpolation(section, unread);
+    // A section with its begin value alone runs down to 0 at its end, which in decibels is a limit all the same.
+    QStringList lacking;
+    for (const QLatin1String attribute :
+         {Attribute::BeginFrequency, Attribute::EndFrequency, Attribute::BeginValue, Attribute::EndValue}) {
+        if (!section.hasAttribute(attribute))
+            lacking << QString(attribute);
+    }
+    if (!lacking.isEmpty())
+        unread.lacking << lacking.join(QLatin1String(" and "));
     limit.addSection(fractionalHertz(section, Attribute::BeginFrequency),
                      fractionalHertz(section, Attribute::EndFrequency),
                      number(section.attribute(Attribute::BeginValue)), number(section.attribute(Attribute::EndValue)),
@@ -259,6 +269,9 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
          QT_TR_NOOP("has sections that give other values at %1: there the one written first is rated against."),
          QT_TR_NOOP("has sections that give other values in %1 stretches, the first at %2: in each the one written "
                     "first is rated against."));
+    tell(unread.lacking, QT_TR_NOOP("has a section without its %1, which it reads as 0."),
+         QT_TR_NOOP("has %1 sections without all of their frequencies and values, the first without its %2, which "
+                    "it reads as 0."));
     tell(unread.interpolations,
          QT_TR_NOOP("has the interpolation '%1', which is none of 0, 1 and 2: it is read as if it were missing."),
          QT_TR_NOOP("has %1 interpolations that are none of 0, 1 and 2, the first '%2': they are read as if they were "

@@ -258,12 +258,69 @@ TEST(LimitsFile, LeavesOutAValueThatIsNoNumberAndSaysSo)
     const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
     ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
     ASSERT_EQ(limits.size(), 1);
-    // What the values left out governed, the points beside them do; an absent end value is 0, as it always was.
+    // What the values left out governed, the points beside them do; an absent end value is 0, as it always was, and
+    // is told: in decibels the section runs down to a limit of 0 dBm without a word otherwise.
     expectCurve(*limits[0], {{100, 30}, {150, 50}, {250, 50}, {450, 50}, {650, 5}, {1000, 50}});
-    EXPECT_EQ(refused, QStringList(QString("The limit 'Decibels' in the limits file '%1' leaves out 3 values that are "
-                                           "no number, the first '40,5': its curve runs on from the points beside "
-                                           "them.")
-                                       .arg(path)));
+    EXPECT_EQ(refused, QStringList({QString("The limit 'Decibels' in the limits file '%1' leaves out 3 values that are "
+                                            "no number, the first '40,5': its curve runs on from the points beside "
+                                            "them.")
+                                        .arg(path),
+                                    QString("The limit 'Decibels' in the limits file '%1' has a section without its "
+                                            "endValue, which it reads as 0.")
+                                        .arg(path)}));
+}
+
+namespace {
+
+/// The limit 'Site' of 10 MHz to 6 GHz in \a unit (V/m) that \a sections make, read from a file of its own, and what
+/// the reading tells of it.
+struct SiteReading
+{
+    explicit SiteReading(const QString &sections, int unit = ZUnit::VoltPerMetre)
+        : path(writeFile("limits.xml", QString(R"(<data><limit name="Site" begin="10000000" end="6000000000"
+            measureunit="%2">%1</limit></data>)")
+                                           .arg(sections)
+                                           .arg(unit)
+                                           .toUtf8()))
+        , read(ZLimit::readAll(path, limits, nullptr, &told))
+    {
+    }
+    ~SiteReading() { qDeleteAll(limits); }
+    SiteReading(const SiteReading &) = delete;
+    SiteReading &operator=(const SiteReading &) = delete;
+
+    /// A sentence of the reading on the limit: its name and file, then \a what.
+    QString said(const QString &what) const
+    {
+        return QString("The limit 'Site' in the limits file '%1' %2").arg(path, what);
+    }
+
+    const QString path;
+    QList<const ZLimit *> limits;
+    QStringList told;
+    const bool read;
+};
+
+} // namespace
+
+// A section written with its begin value alone ran down to 0 at its end: in dBµV/m a carrier near the end of the
+// section was rated against a limit far below the one meant, without a word.
+TEST(LimitsFile, TellsOfSectionsWithoutAllTheirFrequenciesAndValues)
+{
+    const SiteReading one(R"(<section beginFrequency="10000000" endFrequency="6000000000" beginValue="130"/>)",
+                          ZUnit::DbMicroVoltPerMetre);
+    ASSERT_EQ(one.limits.size(), 1);
+    EXPECT_EQ(one.told, QStringList(one.said("has a section without its endValue, which it reads as 0.")));
+    EXPECT_NEAR(one.limits.first()->value(ZFrequency(3005, ZFrequency::MHz)), 65, 1e-9) << "as it always was";
+    const SiteReading two(R"(<section endFrequency="400000000" beginValue="30" endValue="30"/>
+        <section beginFrequency="400000000" endFrequency="6000000000"/>)");
+    EXPECT_EQ(two.limits.size(), 0) << "a limit of 0 V/m rates nothing";
+    EXPECT_EQ(two.told, QStringList({two.said("has 2 sections without all of their frequencies and values, the first "
+                                              "without its beginFrequency, which it reads as 0."),
+                                     two.said("is left out: its value 0 V/m is not above 0.")}));
+    const SiteReading whole(R"(<section beginFrequency="10000000" endFrequency="6000000000" beginValue="3"
+        endValue="3"/>)");
+    EXPECT_EQ(whole.told, QStringList());
 }
 
 // Each slip would have been 0: a point at 0 Hz, a section from 0 Hz, a section without interpolation, a limit that
@@ -445,38 +502,6 @@ TEST(LimitsFile, LeavesOutALimitThatCannotRateAndSaysWhy)
     ASSERT_TRUE(ZLimit::readAll(path, limits));
     EXPECT_EQ(limits.size(), 4);
 }
-
-namespace {
-
-/// The limit 'Site' of 10 MHz to 6 GHz in V/m that \a sections make, read from a file of its own, and what the reading
-/// tells of it.
-struct SiteReading
-{
-    explicit SiteReading(const QString &sections)
-        : path(writeFile("limits.xml", QString(R"(<data><limit name="Site" begin="10000000" end="6000000000"
-            measureunit="9">%1</limit></data>)")
-                                           .arg(sections)
-                                           .toUtf8()))
-        , read(ZLimit::readAll(path, limits, nullptr, &told))
-    {
-    }
-    ~SiteReading() { qDeleteAll(limits); }
-    SiteReading(const SiteReading &) = delete;
-    SiteReading &operator=(const SiteReading &) = delete;
-
-    /// A sentence of the reading on the limit: its name and file, then \a what.
-    QString said(const QString &what) const
-    {
-        return QString("The limit 'Site' in the limits file '%1' %2").arg(path, what);
-    }
-
-    const QString path;
-    QList<const ZLimit *> limits;
-    QStringList told;
-    const bool read;
-};
-
-} // namespace
 
 // A digit too many or too few in a section's frequency left a stretch of the range without a value, where the
 // strongest carrier of a survey went unrated and the exposure read low, without a word.
