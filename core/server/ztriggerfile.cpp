@@ -67,6 +67,13 @@ void readGroup(const QSettings &ini, const ZMarviloxDevice &device, ZTriggerFile
         file.skippedGroups.append({ini.group(), QStringLiteral("its value must be two numbers in quotes")});
         return;
     }
+    // Written the other way round, the two would each fire on nearly every level.
+    if (const double lower = *ZNumberText::toFinite(thresholds[0]), upper = *ZNumberText::toFinite(thresholds[1]);
+        lower > upper) {
+        file.skippedGroups.append({ini.group(), QStringLiteral("its lower threshold %1 lies above its upper one, %2")
+                                                    .arg(thresholds[0].trimmed(), thresholds[1].trimmed())});
+        return;
+    }
     const ZFrequency centre = frequency("centerfrq");
     const ZFrequency span = frequency("spanfrq");
     const Range range = span > ZFrequency() ? Range{centre - span / 2.0, centre + span / 2.0} : Range{centre, span};

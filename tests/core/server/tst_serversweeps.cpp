@@ -147,6 +147,10 @@ value=-20
 [Twice]
 type=Max
 value=-20
+[Reversed]
+enabled=true
+type=Point
+value="-40;-80"
 )");
     const auto loaded = [this] {
         server.triggerChanged();
@@ -185,6 +189,9 @@ value=-20
                                       "would be read as one"));
     EXPECT_THAT(errorLog(),
                 HasSubstr(R"(Trigger Again skipped: its key "value" is written twice, and only the last would count)"));
+    // Its two thresholds the other way round would each fire on nearly every level.
+    EXPECT_THAT(errorLog(),
+                HasSubstr("Trigger Reversed skipped: its lower threshold -40 lies above its upper one, -80"));
 
     for (int i = 0; i < 3; ++i)
         device->playFinished({-60, -35.5, -60});
