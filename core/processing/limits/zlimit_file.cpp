@@ -35,10 +35,11 @@ struct Unread
     /// Elements, and sections and levels with an attribute, whose names are slips of those that the file has: they are
     /// left out.
     QStringList names;
-    QString attribute;        ///< Of the limit, a slip in the name of one of its attributes: the limit is left out.
-    QStringList withoutValue; ///< The stretches where the limit has no value, as "0.93–6 GHz".
-    QStringList contested;    ///< The stretches where sections overlap with other values.
-    QStringList lacking;      ///< Of sections, the attributes that they lack, which read as 0, as "endValue".
+    QString attribute;            ///< Of the limit, a slip in the name of one of its attributes: the limit is left out.
+    QStringList withoutValue;     ///< The stretches where the limit has no value, as "0.93–6 GHz".
+    QStringList contested;        ///< The stretches where sections overlap with other values.
+    QStringList lacking;          ///< Of sections, the attributes that they lack, which read as 0, as "endValue".
+    QStringList lackingFrequency; ///< The values of level points without a frequency, which lie at 0 Hz.
 };
 
 const QStringList LimitAttributes = {Attribute::Name, Attribute::Begin,       Attribute::End,
@@ -146,6 +147,8 @@ void readLevel(const QDomElement &level, ZLimitUserdefined &limit, Unread &unrea
         || isUnreadNonFinite(level.text(), unread) || isUnread(level.text(), unread))
         return;
     noteInterpolation(level, unread);
+    if (!level.hasAttribute(Attribute::Frequency))
+        unread.lackingFrequency << level.text().trimmed();
     limit.addLevel(unsignedHertz(level, Attribute::Frequency), number(level.text()), levelMode(level));
 }
 
@@ -272,6 +275,9 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
     tell(unread.lacking, QT_TR_NOOP("has a section without its %1, which it reads as 0."),
          QT_TR_NOOP("has %1 sections without all of their frequencies and values, the first without its %2, which "
                     "it reads as 0."));
+    tell(unread.lackingFrequency, QT_TR_NOOP("has a level point of %1 without its frequency, which it places at 0 Hz."),
+         QT_TR_NOOP(
+             "has %1 level points without their frequency, the first with the value %2, which it places at 0 Hz."));
     tell(unread.interpolations,
          QT_TR_NOOP("has the interpolation '%1', which is none of 0, 1 and 2: it is read as if it were missing."),
          QT_TR_NOOP("has %1 interpolations that are none of 0, 1 and 2, the first '%2': they are read as if they were "

@@ -305,7 +305,7 @@ struct SiteReading
 
 // A section written with its begin value alone ran down to 0 at its end: in dBµV/m a carrier near the end of the
 // section was rated against a limit far below the one meant, without a word.
-TEST(LimitsFile, TellsOfSectionsWithoutAllTheirFrequenciesAndValues)
+TEST(LimitsFile, TellsOfSectionsAndLevelsWithoutAllTheirFrequenciesAndValues)
 {
     const SiteReading one(R"(<section beginFrequency="10000000" endFrequency="6000000000" beginValue="130"/>)",
                           ZUnit::DbMicroVoltPerMetre);
@@ -321,6 +321,12 @@ TEST(LimitsFile, TellsOfSectionsWithoutAllTheirFrequenciesAndValues)
     const SiteReading whole(R"(<section beginFrequency="10000000" endFrequency="6000000000" beginValue="3"
         endValue="3"/>)");
     EXPECT_EQ(whole.told, QStringList());
+
+    // A level point without its frequency lies at 0 Hz, not where it was meant.
+    const SiteReading level(R"(<level frequency="900000000">41</level><level>61</level>)");
+    EXPECT_EQ(level.told,
+              QStringList(level.said("has a level point of 61 without its frequency, which it places at 0 Hz.")));
+    EXPECT_DOUBLE_EQ(level.limits.first()->value(ZFrequency(450, ZFrequency::MHz)), 41) << "as it always was";
 }
 
 // Each slip would have been 0: a point at 0 Hz, a section from 0 Hz, a section without interpolation, a limit that
