@@ -198,6 +198,12 @@ void ZProfile::parseXml(const QDomElement &element)
             // A sign too many: the analyser would be set to a frequency that it has not.
             d->slips << tr("its %1 \"%2\" lies below 0 Hz").arg(QLatin1String(tag), bound.text().trimmed());
         }
+        // A line copied and then edited below the first sets the analyser to the first, which the copy may not be.
+        if (const QDomElement again = bound.nextSiblingElement(tag);
+            !again.isNull() && ZFrequency(again.text()) != frequency) {
+            d->slips << tr("its %1 is written more than once, with other frequencies: the first, \"%2\", is read")
+                            .arg(QLatin1String(tag), bound.text().trimmed());
+        }
     };
     readFrequency(Tag::begin, d->begin);
     readFrequency(Tag::end, d->end);

@@ -179,6 +179,11 @@ TEST(Profile, TellsWhatItReadsOtherThanWritten)
     EXPECT_EQ(twice.settings(), (QMap<QString, float>{{"ResolutionBandwidth", 6.0f}, {"SweepTime", 100.0f}}));
     EXPECT_EQ(twice.slips(), QStringList("its setting ResolutionBandwidth is written more than once, with other "
                                          "values: the last, \"6\", is applied"));
+    const ZProfile bounds(QByteArray("<profile id='e'><begin>2400 MHz</begin><end>2500 MHz</end>"
+                                     "<begin>2,4 GHz</begin><end>2483.5 MHz</end></profile>"));
+    EXPECT_EQ(bounds.end(), ZFrequency(2500, ZFrequency::MHz)) << "as it always was";
+    EXPECT_EQ(bounds.slips(), QStringList("its end is written more than once, with other frequencies: the first, "
+                                          "\"2500 MHz\", is read"));
 
     const ZProfile plain(QByteArray("<profile id='b'><validdevice>HF</validdevice><begin>2,4 GHz</begin>"
                                     "<end> 2500 MHz </end>"
