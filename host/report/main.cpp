@@ -158,6 +158,11 @@ int main(int argc, char **argv)
     // them back.
     QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Where TZ is not set, the C library reads /etc/localtime anew at every conversion of a local time, and a report
+    // converts several for each sweep. ":/etc/localtime" names the same zone to the C library and to Qt, and is read
+    // once. A zone that TZ names, and an empty TZ, which is UTC, stay as they are.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
 
     failWritesBeyondFileSizeLimit();
     const QApplication application(argc, argv);

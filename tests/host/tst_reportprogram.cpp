@@ -11,6 +11,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <optional>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -24,8 +27,10 @@ struct Outcome
     QStringList complaints;
 };
 
-/// Runs the program where there is no display, although the environment asks for one, in the \a locale.
-Outcome runReportProgram(const QStringList &arguments, const QString &locale = QString())
+/// Runs the program where there is no display, although the environment asks for one, in the \a locale, and in the
+/// environment as \a adjust leaves it.
+Outcome runReportProgram(const QStringList &arguments, const QString &locale = QString(),
+                         const std::function<void(QProcessEnvironment &)> &adjust = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("DISPLAY");
@@ -33,6 +38,8 @@ Outcome runReportProgram(const QStringList &arguments, const QString &locale = Q
     // Qt reads the locale from the environment; it need not be installed.
     if (!locale.isEmpty())
         environment.insert("LC_ALL", locale);
+    if (adjust)
+        adjust(environment);
 
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -140,6 +147,48 @@ TEST(ReportProgram, MakesAWellFormedReportOfTheExample)
     ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();
     EXPECT_EQ(xmllint.readAllStandardError(), "");
     EXPECT_EQ(xmllint.readAllStandardOutput().trimmed(), "8 true");
+}
+
+TEST(ReportProgram, GivesItsTimesInTheZoneThatTZNamesOrElseInTheComputersOwn)
+{
+    // The example names no zone, so its times are those of the zone that the program runs in. Without TZ that is the
+    // computer's own, whatever it is here.
+    const QByteArray testZone = qgetenv("TZ");
+    qunsetenv("TZ");
+    tzset();
+    const QDateTime recorded(QDate(2026, 12, 26), QTime(15, 4, 39));
+    const int ownOffset = recorded.offsetFromUtc();
+    qputenv("TZ", testZone);
+    tzset();
+    const QString ownZone =
+        ownOffset == 0
+            ? QString("UTC")
+            : QDateTime(recorded.date(), recorded.time(), Qt::OffsetFromUTC, ownOffset).timeZoneAbbreviation();
+
+    const struct
+    {
+        std::optional<QString> tz;
+        QString zone;
+    } cases[] = {
+        {QString("America/New_York"), "UTC-05:00"},
+        {QString("Asia/Kolkata"), "UTC+05:30"},
+        {std::nullopt, ownZone},
+    };
+    for (const auto &row : cases) {
+        const std::string name = row.tz ? '"' + row.tz->toStdString() + '"' : "unset";
+        const auto setZone = [&row](QProcessEnvironment &environment) {
+            environment.remove("TZ");
+            if (row.tz)
+                environment.insert("TZ", *row.tz);
+        };
+        ASSERT_EQ(
+            runReportProgram({TestEnvironment::sourcePath("examples/survey.trt"), "--force"}, {}, setZone).exitCode, 0)
+            << name;
+        EXPECT_THAT(readFile("test.html").toStdString(),
+                    testing::HasSubstr(
+                        ("24 sweeps from Saturday, 26 December 2026 15:04:39 " + row.zone + " to").toStdString()))
+            << name;
+    }
 }
 
 TEST(ReportProgram, WritesEveryNumberOfTheExampleWithTheDecimalSeparatorOfTheLocale)
