@@ -7,6 +7,7 @@
 #include "report/pages/ztrtwords_p.h"
 #include "report/ztrtmarkup_p.h"
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -58,6 +59,19 @@ QString channelProfileOf(const ZGraphicsChannelPowerScene &scene)
     const ZProfile *profile = scene.processor() ? scene.processor()->profile() : nullptr;
     const ZChannelInfo *profilePlan = ZDataManager::instance()->getChannelInfoForProfile(profile);
     return profilePlan && profilePlan->name(false) == plan->name(false) ? QString() : plan->name(false);
+}
+
+/// Runs of this many entries without a level are named; the rest are counted.
+constexpr int NamedRuns = 3;
+
+/// The entries from \a first to \a last: "GSM 900 Downlink 975 to 1023".
+QString runName(const ZChannelInfo *first, const ZChannelInfo *last)
+{
+    if (first == last)
+        return first->name();
+    //: %1 is the first entry of a channel plan, %2 the last, by its own label where it has the same parent.
+    return ZTrtChannelpowerPage::tr("%1 to %2")
+        .arg(first->name(), last->parent() == first->parent() ? last->label() : last->name());
 }
 
 } // namespace
@@ -156,6 +170,56 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
         ZTrtMarkup::appendPageNotice(
             div, tr("The channel plan \"%1\" is not known here: no channels are shown.").arg(m_options.channelProfile));
     }
+    if (const QString text = withoutLevelText(); !text.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, text);
+}
+
+// A channel without a bar looks like a quiet one at a glance, where nothing was measured at all.
+QString ZTrtChannelpowerPage::withoutLevelText() const
+{
+    const ZGraphicsChannelPowerWidget *widget = m_channelPowerScene->widget();
+    const std::vector<Widget::BarredEntry> entries = widget->barredEntries();
+    QStringList runs;
+    int withoutLevel = 0;
+    for (auto entry = entries.cbegin(); entry != entries.cend(); ++entry) {
+        if (!entry->withoutLevel)
+            continue;
+        auto last = entry;
+        while (std::next(last) != entries.cend() && std::next(last)->withoutLevel)
+            ++last;
+        withoutLevel += int(std::distance(entry, last)) + 1;
+        runs.append(runName(entry->entry, last->entry));
+        entry = last;
+    }
+    if (runs.isEmpty())
+        return {};
+
+    if (runs.size() > NamedRuns) {
+        const int more = int(runs.size()) - NamedRuns;
+        runs.erase(runs.begin() + NamedRuns, runs.end());
+        runs.append(more == 1 ? tr("one more stretch") : tr("%1 more stretches").arg(more));
+    }
+    const QString named =
+        runs.size() == 1
+            ? runs.constFirst()
+            : tr("%1 and %2").arg(runs.mid(0, runs.size() - 1).join(QLatin1String(", ")), runs.constLast());
+    const bool providers = widget->currentChannelType() == ZChannelInfo::Provider;
+    const QString total = QString::number(entries.size());
+    QString text;
+    if (withoutLevel == 1) {
+        //: %1 is the number of entries of the plan, %2 the name of the one without a level.
+        text = (providers ? tr("Of the %1 providers in the picture, one holds no measured level and shows no bar: %2.")
+                          : tr("Of the %1 channels in the picture, one holds no measured level and shows no bar: %2."))
+                   .arg(total, named);
+    } else {
+        //: %1 is the number of entries of the plan, %2 of those without a level, %3 their names.
+        text = (providers ? tr("Of the %1 providers in the picture, %2 hold no measured level and show no bar: %3.")
+                          : tr("Of the %1 channels in the picture, %2 hold no measured level and show no bar: %3."))
+                   .arg(total, QString::number(withoutLevel), named);
+    }
+    return text + QLatin1Char(' ')
+         + tr("One that is narrower than the distance between the measured points, or where they lack their level, "
+              "holds none.");
 }
 
 void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)

@@ -55,6 +55,8 @@ private:
     };
 
     void readTrace(const QDomElement &trace);
+    /// Which entries of the picture show no bar, as no sweep had a level in them; empty where each shows one.
+    QString withoutLevelText() const;
 
     ZGraphicsChannelPowerScene *const m_channelPowerScene;
     Options m_options;

@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 
 constexpr int ToneMegahertz = 970;
@@ -86,7 +88,8 @@ protected:
     }
 
     /// Records \a count sweeps of the live processor's device, one a second, and opens that file.
-    ZTdrDocument *record(int count, double toneLevel)
+    ZTdrDocument *record(int count, double toneLevel) { return record(count, rippleWithTone(toneLevel)); }
+    ZTdrDocument *record(int count, const SweepLevels &levels)
     {
         const QString fileName = QString("recording%1.tdr").arg(++m_recordings);
         ZTdrDocument writer;
@@ -94,7 +97,7 @@ protected:
         writer.addMetadata({{"Title", "Roof"}});
         writer.addSettings(&live);
         writer.startWriter();
-        ZSweep sweep = device.sweepOf(rippleWithTone(toneLevel));
+        ZSweep sweep = device.sweepOf(levels);
         for (int second = 0; second < count; ++second) {
             sweep.setStartTime(QDateTime({2024, 3, 1}, {12, 0}).addSecs(second));
             sweep.setStopTime(sweep.startTime().addMSecs(900));
@@ -441,6 +444,64 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
                            "no.",
                            "The attribute enabeld of the trace is not known here: what it was meant to set takes its "
                            "default. The nearest that is known is enabled."}));
+}
+
+// A channel without a bar looks like a quiet one, where nothing was measured at all: channels narrower than the
+// distance between the points of the recording (1 MHz here), or points without a level. A provider beyond the
+// measured frequencies is not in the picture.
+TEST_F(ViewPages, ChannelPowerSaysWhichOfItsChannelsHoldNoMeasuredLevel)
+{
+    writeFile("plans/wide.profile", R"(<profile id="Wide"><label>Wide</label><begin>900 MHz</begin>
+        <end>1100 MHz</end><overlaydata>
+        <Range label="Low" type="provider"><begin>910 MHz</begin><end>930 MHz</end></Range>
+        <Range label="Gap" type="provider"><begin>940.2 MHz</begin><end>940.6 MHz</end></Range>
+        <Range label="High" type="provider"><begin>960 MHz</begin><end>980 MHz</end></Range>
+        <Range label="Beyond" type="provider"><begin>1010 MHz</begin><end>1020 MHz</end></Range>
+        </overlaydata></profile>)");
+    writeFile("plans/fine.profile", R"(<profile id="Fine"><label>Fine</label><begin>900 MHz</begin>
+        <end>1000 MHz</end><overlaydata><Range label="Band" type="direction"><begin>940 MHz</begin>
+        <end>950 MHz</end><channels start="940.1 MHz" width="200 kHz" first="1" count="49"/></Range>
+        </overlaydata></profile>)");
+    ASSERT_EQ(registry->addProfilePath("plans", ZProfile::StandardProfile), 2);
+    registry->createChannelInfoFromProfiles();
+    const QString why = " One that is narrower than the distance between the measured points, or where they lack their "
+                        "level, holds none.";
+    SweepLevels lowLost = rippleWithTone(-30);
+    for (int megahertz = 910; megahertz <= 930; ++megahertz)
+        lowLost[megahertz - 900] = std::numeric_limits<double>::quiet_NaN();
+
+    const struct
+    {
+        const char *plan;
+        SweepLevels levels;
+        QStringList notices;
+    } cases[] = {
+        {"Own", rippleWithTone(-30), {}},
+        {"Wide",
+         rippleWithTone(-30),
+         {"Of the 3 providers in the picture, one holds no measured level and shows no bar: Wide Gap." + why}},
+        {"Wide",
+         lowLost,
+         {"Of the 3 providers in the picture, 2 hold no measured level and show no bar: Wide Low to Gap." + why}},
+        // Only every fifth channel holds a point.
+        {"Fine",
+         rippleWithTone(-30),
+         {"Of the 49 channels in the picture, 40 hold no measured level and show no bar: Fine Band 1 to 4, Fine Band "
+          "6 to 9, Fine Band 11 to 14 and 7 more stretches."
+          + why}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.plan);
+        reportOf(QByteArray("<trt><channelpowerpage width='300'><options channelprofile='") + c.plan
+                     + "'/><trace type='max' enabled='1'/></channelpowerpage></trt>",
+                 record(3, c.levels));
+        EXPECT_EQ(pageNotices(report.documentElement()), c.notices);
+    }
+    // Where no trace's bars are shown, no bar is missing.
+    reportOf("<trt><channelpowerpage width='300'><options channelprofile='Wide'/><trace type='max' enabled='0' "
+             "background='1'/></channelpowerpage></trt>",
+             record(3, -30));
+    EXPECT_EQ(pageNotices(report.documentElement()), QStringList());
 }
 
 // A trace or the options whose element's name is a slip would be left out without a word.

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ZGraphicsChannelPowerWidgetPrivate;
 
@@ -75,6 +76,16 @@ public:
     /// below the top, the lowest a margin above the rows. In the unscaled display unit; none while no enabled bar
     /// has a value.
     std::optional<ZLevelRange> closeLevels() const;
+    /// An entry of the plan that gets bars.
+    struct BarredEntry
+    {
+        const ZChannelInfo *entry = nullptr;
+        /// No trace whose bars are shown has had a point with a level in it, so that none of its bars shows: an
+        /// entry outside the measured frequencies, or narrower than the distance between their points, holds none.
+        bool withoutLevel = false;
+    };
+    /// From the lowest frequency up, as the plan has them.
+    std::vector<BarredEntry> barredEntries() const;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 

@@ -169,6 +169,26 @@ ZChannelMeter::Result ZGraphicsChannelPowerWidgetPrivate::measure(const ZChannel
     return std::nullopt;
 }
 
+std::vector<ZGraphicsChannelPowerWidget::BarredEntry> ZGraphicsChannelPowerWidget::barredEntries() const
+{
+    std::vector<BarredEntry> entries;
+    for (auto first = d->bars.cbegin(); first != d->bars.cend(); first += BarKinds.size()) {
+        bool shown = false;
+        bool measured = false;
+        for (auto bar = first; bar != first + BarKinds.size(); ++bar) {
+            const bool barsShown = d->trace(bar->traceId).barsEnabled;
+            shown = shown || barsShown;
+            measured = measured || (barsShown && !bar->value.isUnset());
+        }
+        entries.push_back({first->channel, shown && !measured});
+    }
+    // The bars follow the rows, which stack entries that would overlap on the screen.
+    std::stable_sort(entries.begin(), entries.end(), [](const BarredEntry &a, const BarredEntry &b) {
+        return a.entry->beginFrequency() < b.entry->beginFrequency();
+    });
+    return entries;
+}
+
 void ZGraphicsChannelPowerWidgetPrivate::sortBars()
 {
     for (auto first = bars.begin(); first != bars.end(); first += BarKinds.size()) {
