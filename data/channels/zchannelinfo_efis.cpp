@@ -37,14 +37,18 @@ struct EfisEntry
     Direction direction = None;
 };
 
+/// White space around a field, inside its quotes or outside them, means nothing: a last day of " 2027-12-31" would be
+/// no date, and its row taken for one whose validity has ended.
 QList<QByteArray> parseEfisLine(const QByteArray &line)
 {
     QList<QByteArray> fields = line.split(';');
     for (QByteArray &field : fields) {
+        field = field.trimmed();
         if (field.startsWith('"'))
             field.remove(0, 1);
         if (field.endsWith('"'))
             field.chop(1);
+        field = field.trimmed();
     }
     return fields;
 }

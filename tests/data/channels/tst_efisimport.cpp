@@ -80,10 +80,14 @@ TEST(EfisImport, GroupsTheValidRowsAndKeepsThemThroughXml)
 // A last day with a slip was taken for one that has passed: the provider was gone without a word.
 TEST(EfisImport, SaysWhichRowsItLeavesOutForALastDayThatIsNoDate)
 {
-    const QByteArray list =
-        row("Duplex;Downlink;Uplink;;Holder", "Valid from;Valid to")
-        + row("no;1 - 2;;;Garbled", "2001-01-01;2999-13-31") + row("yes;3 - 4;5 - 6;;Dotted", "01.01.2001;31.12.2999")
-        + row("no;7 - 8;;;Endless", "2001-01-01;") + row("no;9 - 10;;;First garbled", "2OO1-01-01;2999-12-31");
+    const QByteArray list = row("Duplex;Downlink;Uplink;;Holder", "Valid from;Valid to")
+                          + row("no;1 - 2;;;Garbled", "2001-01-01;2999-13-31")
+                          + row("yes;3 - 4;5 - 6;;Dotted", "01.01.2001;31.12.2999")
+                          + row("no;7 - 8;;;Endless", "2001-01-01;")
+                          + row("no;9 - 10;;;First garbled", "2OO1-01-01;2999-12-31")
+                          // Blanks around the fields, as a list edited by hand has, are no part of them.
+                          + row(" no ; 11 - 12 ;;; Spaced ", " 2001-01-01 ; 2999-12-31 ")
+                          + row("\t\"yes\" ; \" 13 - 14 \";15 - 16 ;; \"Quoted \"", "\" 2001-01-01\"; \"2999-12-31\" ");
     ZChannelInfo root;
     QStringList unread;
     QStringList undated;
@@ -94,7 +98,8 @@ TEST(EfisImport, SaysWhichRowsItLeavesOutForALastDayThatIsNoDate)
     EXPECT_EQ(undated, QStringList({"Garbled: 2999-13-31", "Dotted: 31.12.2999"}));
     EXPECT_EQ(unread, QStringList());
     // A first day that is no date stands for none, as before.
-    EXPECT_EQ(outline(root), "First garbled 9-10");
+    EXPECT_EQ(outline(root),
+              "First garbled 9-10, Spaced 11-12, Downlink 13-14 (Quoted 13-14), Uplink 15-16 (Quoted 15-16)");
 
     // Told also where no row is left.
     QBuffer only;
