@@ -81,7 +81,7 @@ public:
     {
         const ZChannelInfo *entry = nullptr;
         /// No trace whose bars are shown has had a point with a level in it, so that none of its bars shows: an
-        /// entry outside the measured frequencies, or narrower than the distance between their points, holds none.
+        /// entry narrower than the distance between the measured points, or where they lack their level, holds none.
         bool withoutLevel = false;
     };
     /// From the lowest frequency up, as the plan has them.
