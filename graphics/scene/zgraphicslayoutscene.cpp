@@ -222,6 +222,13 @@ void ZGraphicsLayoutScene::adjustLevel(bool force)
 
     ZLevelRange range = emptyLevelRange();
     includeShownLevels(range, processor()->trace(ZTrace::Current));
+    // A sweep without a level, as one whose points were all lost, tells nothing of the levels to come: the window
+    // that it would give, that of no data, would leave the strong signals of every later sweep above it. The
+    // adjustment that the sweep was to make waits for one that holds a level. A locked scene asks its master.
+    if (range.min == ZLevelRange::NoData && !force && !masterScene()) {
+        setAutoAdjustOnce(true);
+        return;
+    }
     adjustLevelUsingMinMax(range.min, range.max, force);
     ZGraphicsScene::adjustLevel(true);
 }

@@ -91,14 +91,22 @@ protected:
     ZTdrDocument *record(int count, double toneLevel) { return record(count, rippleWithTone(toneLevel)); }
     ZTdrDocument *record(int count, const SweepLevels &levels)
     {
+        QList<SweepLevels> sweeps;
+        for (int i = 0; i < count; ++i)
+            sweeps.append(levels);
+        return record(sweeps);
+    }
+    /// Records a sweep of each of \a sweeps, one a second, and opens that file.
+    ZTdrDocument *record(const QList<SweepLevels> &sweeps)
+    {
         const QString fileName = QString("recording%1.tdr").arg(++m_recordings);
         ZTdrDocument writer;
         EXPECT_TRUE(writer.setOutputDevice(new QFile(fileName)));
         writer.addMetadata({{"Title", "Roof"}});
         writer.addSettings(&live);
         writer.startWriter();
-        ZSweep sweep = device.sweepOf(levels);
-        for (int second = 0; second < count; ++second) {
+        for (int second = 0; second < sweeps.size(); ++second) {
+            ZSweep sweep = device.sweepOf(sweeps.at(second));
             sweep.setStartTime(QDateTime({2024, 3, 1}, {12, 0}).addSecs(second));
             sweep.setStopTime(sweep.startTime().addMSecs(900));
             writer.writeSweep(sweep);
@@ -253,6 +261,28 @@ TEST_F(ViewPages, HistogramSurvivesALevelThatIsOnlyPartlyFixed)
         QImage blank = picture;
         blank.fill(picture.pixel(area.topLeft()));
         EXPECT_NEAR(megahertzAt(difference(picture, blank, upperPart).center().x(), area), ToneMegahertz, 2) << scaling;
+    }
+}
+
+// The automatic level of a histogram is chosen from the first sweep. One whose points were all lost gave the window of
+// no data, and the tone of every sweep after it lay above the picture.
+TEST_F(ViewPages, HistogramTakesItsAutomaticLevelFromTheFirstSweepThatHoldsALevel)
+{
+    const QByteArray page = "<histogrampage width='400'><options mode='lines'/></histogrampage>";
+    pictureOf(page, 3, -30);
+    const ZGraphicsHistogramScene *clean = scene<ZGraphicsHistogramScene>();
+    const std::pair window(clean->reference(), clean->dynamic());
+    ASSERT_GT(window.first + window.second, -30);
+
+    const SweepLevels lost(101, std::numeric_limits<double>::quiet_NaN());
+    const QList<QList<SweepLevels>> recordings = {
+        {lost, rippleWithTone(-30), rippleWithTone(-30), rippleWithTone(-30)},
+        {lost, lost, rippleWithTone(-30), rippleWithTone(-30)},
+    };
+    for (const QList<SweepLevels> &sweeps : recordings) {
+        reportOf("<trt>" + page + "</trt>", record(sweeps));
+        const ZGraphicsHistogramScene *histogram = scene<ZGraphicsHistogramScene>();
+        EXPECT_EQ(std::pair(histogram->reference(), histogram->dynamic()), window);
     }
 }
 
