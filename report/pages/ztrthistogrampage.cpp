@@ -1,8 +1,10 @@
 #include "report/pages/ztrthistogrampage.h"
 
+#include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
 #include "graphics/views/histogram/zgraphicshistogramscene.h"
 #include "report/pages/ztrtwords_p.h"
+#include "report/ztrtmarkup_p.h"
 
 namespace {
 
@@ -131,6 +133,40 @@ void ZTrtHistogramPage::prepareSceneRender()
 {
     m_histogramScene->setGaussRadius(m_options.gaussRadius);
     m_histogramScene->advance();
+}
+
+void ZTrtHistogramPage::updateExtraContent(QDomElement &div)
+{
+    // A level window taken from a weak first sweep, or fixed too low, leaves out the strongest signals, and the picture
+    // gives no hint of them.
+    const ZGraphicsHistogramWidget *widget = m_histogramScene->histogramWidget();
+    const Widget::LevelsAbove above = widget->levelsAbove();
+    if (above.sweepsAbove == 0)
+        return;
+
+    const emsi_unit *prefix = widget->unitScaling();
+    const bool linear = widget->measureUnit() && widget->measureUnit()->isLinear();
+    const double scale = prefix && linear ? double(prefix->scale) : 1.0;
+    const QString unit = widget->unitLabel();
+    const auto levelText = [&unit](double level) {
+        return QStringLiteral("%1 %2").arg(ZDisplayText::number(level, 1), unit);
+    };
+    const QString sweeps = above.sweepsAbove == above.sweeps
+                             ? tr("In each of the %1 sweeps that the histogram counts").arg(above.sweeps)
+                             : tr("In %1 of the %2 sweeps that the histogram counts")
+                                   .arg(QString::number(above.sweepsAbove), QString::number(above.sweeps));
+    //: %1 says in how many sweeps, %2 is the top of the picture and %3 the highest level, such as "-40.0 dBm", %4 its
+    //: frequency.
+    QString text = tr("%1, levels lie above the top of its picture, %2, up to %3 at %4: they hit no cell, and the "
+                      "picture does not show them.")
+                       .arg(sweeps, levelText(widget->reference() + widget->dynamic()),
+                            levelText(above.highest / scale), ZFrequency::rangeText(above.frequency, above.frequency));
+    text += QLatin1Char(' ')
+          + (hasAutomaticLevel()
+                 ? tr("Its level was chosen from the first sweep that holds one; a scaling with a reflevel and a "
+                      "dynamic takes them in.")
+                 : tr("The reflevel and the dynamic of its scaling leave them out."));
+    ZTrtMarkup::appendPageNotice(div, text);
 }
 
 #include "moc_ztrthistogrampage.cpp"

@@ -25,6 +25,8 @@ public:
 protected:
     /// Switches the blur on, which the replay runs without.
     void prepareSceneRender() override;
+    /// Says where levels lie above the picture, which it does not show.
+    void updateExtraContent(QDomElement &div) override;
 
 protected slots:
     void setupScene() override;

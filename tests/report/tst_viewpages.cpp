@@ -286,6 +286,41 @@ TEST_F(ViewPages, HistogramTakesItsAutomaticLevelFromTheFirstSweepThatHoldsALeve
     }
 }
 
+// Levels above the window hit no cell, and a histogram whose level came from a weak first sweep, or was fixed too low,
+// left out the strongest signals without a hint.
+TEST_F(ViewPages, HistogramSaysWhereLevelsLieAboveItsPicture)
+{
+    const QString automatic = " Its level was chosen from the first sweep that holds one; a scaling with a reflevel "
+                              "and a dynamic takes them in.";
+    const SweepLevels weak(101, -120);
+    const struct
+    {
+        const char *scaling;
+        QList<SweepLevels> sweeps;
+        QStringList notices;
+    } cases[] = {
+        {"", {rippleWithTone(-30), rippleWithTone(-30)}, {}},
+        {"<scaling reflevel='-100' dynamic='80'/>", {rippleWithTone(-30), rippleWithTone(-30)}, {}},
+        {"",
+         {weak, rippleWithTone(-30), rippleWithTone(-25)},
+         {"In 2 of the 3 sweeps that the histogram counts, levels lie above the top of its picture, -117.0 dBm, up to "
+          "-25.0 dBm at 970 MHz: they hit no cell, and the picture does not show them."
+          + automatic}},
+        {"<scaling reflevel='-100' dynamic='40'/>",
+         {rippleWithTone(-30), rippleWithTone(-30)},
+         {"In each of the 2 sweeps that the histogram counts, levels lie above the top of its picture, -60.0 dBm, up "
+          "to -30.0 dBm at 970 MHz: they hit no cell, and the picture does not show them. The reflevel and the "
+          "dynamic of its scaling leave them out."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.scaling);
+        reportOf(QByteArray("<trt><histogrampage width='400'>") + c.scaling
+                     + "<options mode='lines'/></histogrampage></trt>",
+                 record(c.sweeps));
+        EXPECT_EQ(pageNotices(report.documentElement()), c.notices);
+    }
+}
+
 // A quiet floor and a steady tone give lines one cell high in the points and the lines mode. The histogram counts at
 // the size at which its picture is drawn, so that none is lost.
 TEST_F(ViewPages, HistogramShowsTheFloorAndTheToneInEveryMode)

@@ -9,6 +9,7 @@
 #include "graphics/views/histogram/zhitgrid_p.h"
 #include "graphics/views/histogram/zhitprojection_p.h"
 #include "graphics/views/zframes_p.h"
+#include "graphics/views/zlevelsnapshot_p.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -46,6 +47,7 @@ public:
     double fadeStep() const;
 
     void count(const ZSweep &sweep);
+    void noteLevelsAbove(const ZSweep &sweep);
     void recolor(double step);
     void blurChanges();
 
@@ -58,6 +60,7 @@ public:
     QRect unblurred; ///< Where the blurred picture lags behind.
     QElapsedTimer sinceLastSweep;
     ZConnectionGroup processorConnections;
+    ZGraphicsHistogramWidget::LevelsAbove above;
     int sweepSize = -1;
     int displayMode = ZGraphicsHistogramWidget::PointsMode;
     int resolutionFactor = 2;
@@ -109,6 +112,26 @@ void ZGraphicsHistogramWidgetPrivate::count(const ZSweep &sweep)
         grid.raise(projection.lineRuns(sweep), usableRates());
     else if (displayMode == ZGraphicsHistogramWidget::FilledMode)
         grid.raiseDownwards(projection.outline(sweep), usableRates());
+}
+
+void ZGraphicsHistogramWidgetPrivate::noteLevelsAbove(const ZSweep &sweep)
+{
+    // A window taken from a weak first sweep, or fixed too low, hides the strong signals, which the picture would
+    // not even hint at.
+    const ZLevelSnapshot levels(*q);
+    bool anyAbove = false;
+    for (const ZMeasurementValue &point : sweep) {
+        const double level = levels.levelOf(point);
+        if (!(levels.heightOf(level, 1.0) > 1.0))
+            continue;
+        if ((above.sweepsAbove == 0 && !anyAbove) || level > above.highest) {
+            above.highest = level;
+            above.frequency = point.frequency;
+        }
+        anyAbove = true;
+    }
+    ++above.sweeps;
+    above.sweepsAbove += int(anyAbove);
 }
 
 void ZGraphicsHistogramWidgetPrivate::recolor(double step)
@@ -256,10 +279,16 @@ void ZGraphicsHistogramWidget::reset()
         syncFrequencyAxis();
     }
     d->drawnInView = false;
+    d->above = {};
     d->grid.reset(d->gridSize(), backgroundBrushGraph());
     d->blurredPicture = d->grid.picture();
     d->unblurred = QRect();
     update(graphRect());
+}
+
+ZGraphicsHistogramWidget::LevelsAbove ZGraphicsHistogramWidget::levelsAbove() const
+{
+    return d->above;
 }
 
 void ZGraphicsHistogramWidget::measureUnitChanged()
@@ -293,6 +322,7 @@ void ZGraphicsHistogramWidget::sweepFinished(ZSweep &sweep)
         reset();
 
     d->count(sweep);
+    d->noteLevelsAbove(sweep);
     d->grid.drain(d->usableRates());
     if (hasView(*this))
         d->recolor(d->fadeStep());

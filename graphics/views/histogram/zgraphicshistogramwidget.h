@@ -54,6 +54,17 @@ public:
     /// The seconds that an emptied cell takes to fade; 3 at first.
     int fadeoutMaxtime() const;
 
+    /// The sweeps counted since the last reset, and the levels among them above the top of the level window, which
+    /// hit no cell, so that the picture does not show them.
+    struct LevelsAbove
+    {
+        int sweeps = 0;       ///< Counted.
+        int sweepsAbove = 0;  ///< With a level above the window.
+        double highest = 0.0; ///< The highest of those levels, in the display unit without its prefix.
+        ZFrequency frequency; ///< Where it lies.
+    };
+    LevelsAbove levelsAbove() const;
+
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 
 public slots:
