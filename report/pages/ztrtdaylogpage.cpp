@@ -45,6 +45,8 @@ void ZTrtDaylogPage::setTemplate(const QDomElement &element)
     ZTrtScenePage::setTemplate(element);
     m_timeFrame = boundedInteger(element.firstChildElement(OptionsTag), QStringLiteral("timeframe"), 0);
     noteNumberSlips(element.firstChildElement(OptionsTag), {QStringLiteral("timeframe")});
+    // A sign too many gave the frame of the recording without a word.
+    noteNumberBelow(element.firstChildElement(OptionsTag), QStringLiteral("timeframe"), 0, false);
     noteAttributeSlips(element.firstChildElement(OptionsTag), {QStringLiteral("timeframe")});
 }
 
