@@ -156,7 +156,9 @@ void ZTrtLimit::Options::read(const QDomElement &element)
         const double peaks = ZNumberText::toFinite(text).value_or(0);
         return isDefaultText(text) || (peaks >= 1 && peaks <= MaxPeaksPerSweep);
     });
-    slips.timeFrame = slipOf(options, QStringLiteral("timeframe"), isNumberText);
+    // Below 0, as with a sign too many, it is raised to 0, which rates the exposure of no time.
+    slips.timeFrame = slipOf(options, QStringLiteral("timeframe"),
+                             [](const QString &text) { return ZNumberText::toFinite(text).value_or(-1) >= 0; });
 }
 
 QStringList ZTrtLimit::slipNotices() const
@@ -219,7 +221,9 @@ QStringList ZTrtLimit::slipNotices() const
     }
     // The average and the maximum over another time than meant would rate the exposure of another time.
     if (const QString &timeFrame = m_options.slips.timeFrame; !timeFrame.isEmpty()) {
-        notices << tr("The time frame \"%1\" is no number: the average and the maximum cover %2 seconds.")
+        notices << (isNumberText(timeFrame)
+                        ? tr("The time frame \"%1\" is below 0: the average and the maximum cover %2 seconds.")
+                        : tr("The time frame \"%1\" is no number: the average and the maximum cover %2 seconds."))
                        .arg(timeFrame, QString::number(m_options.timeFrame));
     }
     return notices;

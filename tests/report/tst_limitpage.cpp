@@ -237,6 +237,11 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
         {R"(<options timeframe="6 min"/>)",
          {"The time frame \"6 min\" is no number: the average and the maximum cover 360 seconds."},
          0},
+        // A sign too many rated the average and the maximum of no time, under bars that named 0 seconds.
+        {R"(<options timeframe="-360"/>)",
+         {"The time frame \"-360\" is below 0: the average and the maximum cover 0 seconds."},
+         0},
+        {R"(<options timeframe="0"/>)", {}, 0},
         {R"(<check type="timemx" enabled="no"/><check type="absmx"/>)",
          {"The bar \"timemx\" is not known: the Current bar is hidden in its place.",
           "The bar \"absmx\" is not known: the Current bar is shown in its place."},
