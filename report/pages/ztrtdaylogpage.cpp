@@ -1,7 +1,9 @@
 #include "report/pages/ztrtdaylogpage.h"
 
 #include "core/recording/replay/zreplayprocessor.h"
+#include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
+#include "core/util/zzoneclock.h"
 #include "graphics/views/daylog/zgraphicsdaylogscene.h"
 #include "graphics/views/daylog/zgraphicsdaylogwidget.h"
 #include "report/ztrtmarkup_p.h"
@@ -16,6 +18,61 @@ namespace {
 constexpr int UnitSeconds[] = {60, 60 * 60, 24 * 60 * 60};
 constexpr int RoundFactors[] = {1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 24, 30, 45, 60, 90};
 constexpr int LongestFrame = UnitSeconds[std::size(UnitSeconds) - 1] * RoundFactors[std::size(RoundFactors) - 1];
+
+/// A pause is longer than this, and than so many times the usual distance between the sweeps.
+constexpr unsigned int ShortestPause = 60;
+constexpr unsigned int PauseFactor = 10;
+
+/// Where the sweeps pause, as while a trigger had stopped the measurement or the analyser sent nothing: the line joins
+/// the levels on both sides, across a time in which nothing was measured.
+struct Pauses
+{
+    int count = 0;
+    unsigned int longest = 0; ///< In seconds.
+    unsigned int after = 0;   ///< The key of the sweep before the longest.
+};
+
+Pauses pausesOf(const QMap<unsigned int, ZMeasurementValue> &points)
+{
+    std::vector<unsigned int> distances;
+    for (auto key = points.keyBegin(), before = key; key != points.keyEnd(); before = key++) {
+        if (key != before)
+            distances.push_back(*key - *before);
+    }
+    if (distances.size() < 2)
+        return {};
+    std::vector<unsigned int> sorted = distances;
+    const auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
+    std::nth_element(sorted.begin(), middle, sorted.end());
+    const unsigned int least = std::max(ShortestPause, PauseFactor * *middle);
+
+    Pauses pauses;
+    auto key = points.keyBegin();
+    for (const unsigned int distance : distances) {
+        if (distance > least) {
+            ++pauses.count;
+            if (distance > pauses.longest)
+                pauses = {pauses.count, distance, *key};
+        }
+        ++key;
+    }
+    return pauses;
+}
+
+/// "45 s", "12 min", "3 h 20 min", "4 days".
+QString durationText(unsigned int seconds)
+{
+    constexpr unsigned int Minute = 60;
+    constexpr unsigned int Hour = 60 * Minute;
+    constexpr unsigned int Day = 24 * Hour;
+    if (seconds < 2 * Minute)
+        return ZTrtDaylogPage::tr("%1 s").arg(seconds);
+    if (seconds < 2 * Hour)
+        return ZTrtDaylogPage::tr("%1 min").arg(seconds / Minute);
+    if (seconds < 2 * Day)
+        return ZTrtDaylogPage::tr("%1 h %2 min").arg(seconds / Hour).arg(seconds % Hour / Minute);
+    return ZTrtDaylogPage::tr("%1 days").arg(seconds / Day);
+}
 
 void appendOptions(const QDomElement &page, int timeFrame)
 {
@@ -38,6 +95,7 @@ void ZTrtDaylogPage::reset()
     m_timeFrame = 0;
     m_frameOfRecording = false;
     m_frameNotice.clear();
+    m_pauseNotice.clear();
 }
 
 void ZTrtDaylogPage::setTemplate(const QDomElement &element)
@@ -131,13 +189,34 @@ void ZTrtDaylogPage::prepareSceneRender()
     }
     // Unlike the scene, the widget puts the newest point at the right edge even when the length stays.
     m_daylogScene->daylogWidget()->setSeconds(m_daylogScene->seconds());
+    m_pauseNotice = pauseText();
     ZTrtScenePage::prepareSceneRender();
+}
+
+QString ZTrtDaylogPage::pauseText() const
+{
+    const ZGraphicsDaylogWidget *widget = m_daylogScene->daylogWidget();
+    const Pauses pauses = pausesOf(widget->dataPoints());
+    if (pauses.count == 0)
+        return {};
+    const auto *replay = qobject_cast<const ZReplayProcessor *>(m_daylogScene->processor());
+    ZZoneClock clock(replay ? replay->recordingTimeZone() : QTimeZone());
+    const QString after = ZDisplayText::zonedDateTime(clock.shown(widget->startTime().addSecs(pauses.after)));
+    //: %1 is a length of time such as "1 h 5 min", %2 the time of the sweep before the pause.
+    return (pauses.count == 1 ? tr("The sweeps pause once, for %1 after %2: the line joins the levels on both sides, "
+                                   "across a time in which nothing was measured.")
+                                    .arg(durationText(pauses.longest), after)
+                              : tr("The sweeps pause %1 times, the longest for %2 after %3: the line joins the levels "
+                                   "on both sides of each, across a time in which nothing was measured.")
+                                    .arg(QString::number(pauses.count), durationText(pauses.longest), after));
 }
 
 void ZTrtDaylogPage::updateExtraContent(QDomElement &div)
 {
     if (!m_frameNotice.isEmpty())
         ZTrtMarkup::appendPageNotice(div, m_frameNotice);
+    if (!m_pauseNotice.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, m_pauseNotice);
 }
 
 #include "moc_ztrtdaylogpage.cpp"

@@ -35,10 +35,13 @@ protected slots:
     void setupScene() override;
 
 private:
+    /// Where the sweeps pause, which the line joins across; empty where they do not.
+    QString pauseText() const;
     ZGraphicsDaylogScene *const m_daylogScene;
     int m_timeFrame = 0; ///< In seconds; automatic unless positive.
     /// Whether the automatic time frame is known from the recording's own start and stop, which a recording that was
     /// never closed lacks: it is then that of the sweeps.
     bool m_frameOfRecording = false;
     QString m_frameNotice; ///< Where the sweeps span more than the longest frame.
+    QString m_pauseNotice; ///< Where the sweeps pause, which the line joins across.
 };

@@ -96,8 +96,8 @@ protected:
             sweeps.append(levels);
         return record(sweeps);
     }
-    /// Records a sweep of each of \a sweeps, one a second, and opens that file.
-    ZTdrDocument *record(const QList<SweepLevels> &sweeps)
+    /// Records a sweep of each of \a sweeps, one a second or at the \a seconds from the first, and opens that file.
+    ZTdrDocument *record(const QList<SweepLevels> &sweeps, const QList<int> &seconds = {})
     {
         const QString fileName = QString("recording%1.tdr").arg(++m_recordings);
         ZTdrDocument writer;
@@ -107,7 +107,7 @@ protected:
         writer.startWriter();
         for (int second = 0; second < sweeps.size(); ++second) {
             ZSweep sweep = device.sweepOf(sweeps.at(second));
-            sweep.setStartTime(QDateTime({2024, 3, 1}, {12, 0}).addSecs(second));
+            sweep.setStartTime(QDateTime({2024, 3, 1}, {12, 0}).addSecs(seconds.value(second, second)));
             sweep.setStopTime(sweep.startTime().addMSecs(900));
             writer.writeSweep(sweep);
         }
@@ -382,6 +382,33 @@ TEST_F(ViewPages, WaterfallDropsOldLinesWhileItIsBound)
 
     page->setProcessor(nullptr);
     EXPECT_FALSE(page->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly)->isActive());
+}
+
+// The line joins the levels on both sides of a pause, as while a trigger had stopped the measurement, across a time in
+// which nothing was measured.
+TEST_F(ViewPages, DaylogSaysWhereTheSweepsPause)
+{
+    const struct
+    {
+        QList<int> seconds;
+        QStringList notices;
+    } cases[] = {
+        {{0, 1, 2, 3, 4, 5}, {}},
+        {{0, 3, 6, 9, 69, 72}, {}}, // Not longer than a minute.
+        {{0, 1, 2, 3, 125, 126},
+         {"The sweeps pause once, for 2 min after 3/1/24 12:00:03 PM UTC: the line joins the levels on both sides, "
+          "across a time in which nothing was measured."}},
+        {{0, 1, 2, 3602, 3603, 7300, 7301},
+         {"The sweeps pause 2 times, the longest for 61 min after 3/1/24 1:00:03 PM UTC: the line joins the levels on "
+          "both sides of each, across a time in which nothing was measured."}},
+    };
+    for (const auto &c : cases) {
+        QList<SweepLevels> sweeps;
+        for (int i = 0; i < c.seconds.size(); ++i)
+            sweeps.append(rippleWithTone(-30));
+        reportOf("<trt><daylogpage width='400'/></trt>", record(sweeps, c.seconds));
+        EXPECT_EQ(pageNotices(report.documentElement()), c.notices) << c.seconds.last();
+    }
 }
 
 TEST_F(ViewPages, DaylogCoversTheRecordingWithARoundTime)

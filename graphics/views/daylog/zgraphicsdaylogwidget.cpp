@@ -204,6 +204,11 @@ const QMap<unsigned int, ZMeasurementValue> &ZGraphicsDaylogWidget::dataPoints()
     return d->log.points();
 }
 
+QDateTime ZGraphicsDaylogWidget::startTime() const
+{
+    return d->log.startTime();
+}
+
 ZLevelRange ZGraphicsDaylogWidget::levelRange(double noise) const
 {
     return d->log.levelRange(noise);

@@ -32,6 +32,8 @@ public:
     /// The log in the unscaled display unit, by the whole seconds since its first sweep. The time stamp of a point and
     /// its frequency in hertz repeat the key.
     const QMap<unsigned int, ZMeasurementValue> &dataPoints() const;
+    /// The start of the first sweep, which the keys count from.
+    QDateTime startTime() const;
     /// The range of those of the logged levels that are finite and not below \a noise.
     ZLevelRange levelRange(double noise) const;
 
