@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -142,6 +143,20 @@ const emsi_unit *ZTrtObject::prefixForScale(double scale)
 int ZTrtObject::scaleForPrefix(const emsi_unit &prefix)
 {
     return int(std::lround(std::log10(prefix.scale))) + 1;
+}
+
+bool ZTrtObject::selectsPrefix(int scale)
+{
+    constexpr int ScalesOfAPrefix = 3;
+    int lowest = std::numeric_limits<int>::max();
+    int highest = std::numeric_limits<int>::min();
+    for (const emsi_unit &prefix : EMSI_TABLE_UNIT) {
+        if (prefix.enabled) {
+            lowest = std::min(lowest, scaleForPrefix(prefix));
+            highest = std::max(highest, scaleForPrefix(prefix) + ScalesOfAPrefix - 1);
+        }
+    }
+    return scale >= lowest && scale <= highest;
 }
 
 QStringList ZTrtObject::findExternalLinks(const QDomNode &node, QStringList tagNames, QStringList attributeNames)

@@ -89,6 +89,10 @@ public:
     static const emsi_unit *prefixForScale(double scale);
     /// The lowest "scale" that selects \a prefix.
     static int scaleForPrefix(const emsi_unit &prefix);
+    /// Whether \a scale lies among those of the prefixes: from the smallest prefix's lowest to the largest's highest,
+    /// each taking three. Beyond, as with a digit too many, prefixForScale() would give the largest prefix, which shows
+    /// every field measured as 0.000, or none at all.
+    static bool selectsPrefix(int scale);
 
     /// The local files that \a node and its descendants refer to, in document order and with repetitions. Empty lists
     /// stand for "img", "a", "link" and "script", and for "src" and "href".

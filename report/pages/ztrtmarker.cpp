@@ -176,6 +176,10 @@ void ZTrtMarker::setTemplate(const QDomElement &element)
     m_options.scale = boundedInteger(element, QStringLiteral("scale"), AutomaticScale);
     rememberTokens(element);
     readSlips(element);
+    if (m_options.scale != AutomaticScale && !selectsPrefix(m_options.scale)) {
+        m_slips.scaleWithoutPrefix = element.attribute(QStringLiteral("scale"));
+        m_options.scale = AutomaticScale;
+    }
 }
 
 void ZTrtMarker::readSlips(const QDomElement &element)
@@ -237,6 +241,10 @@ QStringList ZTrtMarker::slipNotices() const
     if (!m_slips.scale.isEmpty()) {
         notices << tr("The marker %1 names the scale \"%2\", which is no number: its value takes the page's prefix.")
                        .arg(name, m_slips.scale);
+    }
+    if (!m_slips.scaleWithoutPrefix.isEmpty()) {
+        notices << tr("The marker %1 names the scale %2, which selects no prefix: its value takes the page's prefix.")
+                       .arg(name, m_slips.scaleWithoutPrefix);
     }
     if (!m_slips.list.isEmpty()) {
         notices << tr("The marker %1 names the list \"%2\", which is neither yes nor no: it has no row in the table.")

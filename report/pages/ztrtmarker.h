@@ -78,6 +78,7 @@ private:
         QString unit;
         bool unitNumber = false; ///< Whether the unit is a number that names no unit, rather than no number.
         QString scale;
+        QString scaleWithoutPrefix; ///< A scale that is a number, but that of no prefix.
         QString list;
         QStringList names; ///< The notices of attributes whose names are slips.
     };

@@ -28,6 +28,7 @@ void ZTrtMarkerPage::reset()
     m_scale = AutomaticScale;
     m_unknownUnit.clear();
     m_unknownScale.clear();
+    m_scaleWithoutPrefix.clear();
     m_childSlips.clear();
 }
 
@@ -44,6 +45,10 @@ void ZTrtMarkerPage::setTemplate(const QDomElement &element)
     ZTrtPage::setTemplate(element);
     const QDomElement scaling = element.firstChildElement(QStringLiteral("scaling"));
     m_scale = boundedInteger(scaling, QStringLiteral("scale"), AutomaticScale);
+    if (m_scale != AutomaticScale && !selectsPrefix(m_scale)) {
+        m_scaleWithoutPrefix = scaling.attribute(QStringLiteral("scale"));
+        m_scale = AutomaticScale;
+    }
     m_unit = unitAttribute(scaling);
     m_unknownUnit = slipOf(scaling, QStringLiteral("unit"), [this](const QString &) { return m_unit != nullptr; });
     m_unknownScale = slipOf(scaling, QStringLiteral("scale"), [](const QString &text) {
@@ -136,6 +141,11 @@ QStringList ZTrtMarkerPage::notices(const std::function<ZSweep::Points(int)> &tr
         notices << tr("The marker table names the scale \"%1\", which is no number: each value takes the prefix that "
                       "shows it.")
                        .arg(m_unknownScale);
+    }
+    if (!m_scaleWithoutPrefix.isEmpty()) {
+        notices << tr("The marker table names the scale %1, which selects no prefix: each value takes the prefix that "
+                      "shows it.")
+                       .arg(m_scaleWithoutPrefix);
     }
     for (const ZTrtMarker *marker : std::as_const(m_markers)) {
         notices << marker->slipNotices();

@@ -47,5 +47,6 @@ private:
     int m_scale = AutomaticScale;
     QString m_unknownUnit; ///< The text of a "unit" or a "scale" that was not understood, or empty.
     QString m_unknownScale;
-    QStringList m_childSlips; ///< What the template holds as a slip of a marker or the scaling.
+    QString m_scaleWithoutPrefix; ///< The text of a "scale" that is a number, but that of no prefix, or empty.
+    QStringList m_childSlips;     ///< What the template holds as a slip of a marker or the scaling.
 };

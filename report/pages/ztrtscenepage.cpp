@@ -83,6 +83,9 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     noteNumberAbove(element, QStringLiteral("width"), MaxImageSize);
     noteNumberAbove(element, QStringLiteral("height"), MaxImageSize);
     noteNumberBelow(scaling, QStringLiteral("dynamic"), 0, false);
+    // A unit written by its name ("V/m") or with a digit wrong would leave the levels in the recorded unit,
+    // under an axis that names it, where the reader asked for another.
+    noteWordSlip(scaling, QStringLiteral("unit"), [this](const QString &) { return m_options.unit != nullptr; });
     noteAttributeSlips(element, {QStringLiteral("landscape"), QStringLiteral("width"), QStringLiteral("height")});
     noteAttributeSlips(scaling, scalingAttributes());
 }

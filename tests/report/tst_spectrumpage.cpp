@@ -329,6 +329,8 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
         {R"(unit="19")", "The marker m names the unit 19, which is not known: its value is shown in the page's unit."},
         {R"(scale="kilo")",
          "The marker m names the scale \"kilo\", which is no number: its value takes the page's prefix."},
+        {R"(unit="9" scale="40")",
+         "The marker m names the scale 40, which selects no prefix: its value takes the page's prefix."},
         {R"(list="ja")",
          "The marker m names the list \"ja\", which is neither yes nor no: it has no row in the table."},
         // A slip in an attribute's name would mark a peak, or read the maximum.
@@ -339,6 +341,8 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
         // What is read as written says nothing; nor does a token, which is told as such where it names nothing.
         {R"(type="FIXED" frequency=" 950000000.5 " trace="Avg" unit="9" scale="auto" list="Off")", nullptr},
         {R"(type="Min" trace="end" unit="0" scale="-3" list="2")", nullptr},
+        {R"(unit="9" scale="27")", nullptr},
+        {R"(unit="9" scale="-23")", nullptr},
         {R"(type="fix" frequency="%LOST#%" trace="%LOST%")", nullptr},
         {R"(type="max" frequency="950 MHz")", nullptr},
     };
@@ -382,6 +386,8 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
          {"The marker table names the unit 19, which is not known: each value is shown in the unit it was recorded in.",
           "The marker table names the scale \"kilo\", which is no number: each value takes the prefix that shows it."}},
         {R"(unit="9.7" scale="Auto")", {}},
+        {R"(unit="9" scale="-40")",
+         {"The marker table names the scale -40, which selects no prefix: each value takes the prefix that shows it."}},
         {R"(unit="9" sclae="3")",
          {"The attribute sclae of the scaling is not known here: what it was meant to set takes its default. The "
           "nearest that is known is scale."}},
@@ -568,6 +574,8 @@ TEST_F(SpectrumPage, WritesTheCellsOfAMarker)
         {"", dbm(-30), "950.000 MHz|1000.000 nW"},
         {"scale='-2'", dbm(10), "950.000 MHz|10.000 mW"},
         {"scale='3'", dbm(40), "950.000 MHz|10.000 W"},
+        // A scale beyond every prefix's, as with a digit too many, showed it as "0.000 YW".
+        {"scale='40'", dbm(40), "950.000 MHz|10.000 W"},
         {"unit='0' scale='-2'", dbm(5), "950.000 MHz|5.000 dBm"},
         {"reflimit='Flat'", {}, "-|-"},
         // A limit that is not known is named with a word, whether or not the marker found a value.

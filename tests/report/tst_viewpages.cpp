@@ -661,6 +661,14 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
           QString("The mode \"bars\" of the options is none that is known here: the picture takes its default in its "
                   "place.")}},
         {"<histogrampage width='300'><options resolution='50 %' mode='Lines'/></histogrampage>", {}},
+        // A unit written by its name, or with a digit wrong, drew the levels in the recorded unit without a word.
+        {"<spectrumpage width='300'><scaling unit='V/m'/></spectrumpage>",
+         {QString("The unit \"V/m\" of the scaling is none that is known here: the picture takes its default in its "
+                  "place.")}},
+        {"<channelpowerpage width='300'><scaling unit='19' reflevel='-110'/></channelpowerpage>",
+         {QString("The unit \"19\" of the scaling is none that is known here: the picture takes its default in its "
+                  "place.")}},
+        {"<waterfallpage width='300'><scaling unit='9.0'/></waterfallpage>", {}},
         {"<histogrampage width='300'><options Max='5' gaus='2'/></histogrampage>",
          {QString("The attribute Max of the options is not known here: what it was meant to set takes its default. "
                   "The nearest that is known is max."),
