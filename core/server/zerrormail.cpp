@@ -6,39 +6,84 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTextStream>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
 
 constexpr int ProgramTimeoutMs = 30'000;
 
-void runMailProgram(const QString &program, const QString &receiver, const QString &messagePath)
+const QString UserDataName = QStringLiteral("userData");
+const QString MailSettingsName = QStringLiteral("ssmtp.conf");
+const QString TemplateName = QStringLiteral("email-marvilox-error.tmpl");
+
+/// Empty where \a program started, ended within its time and gave exit code 0; else what went wrong.
+QString runMailProgram(const QString &program, const QString &receiver, const QString &messagePath)
 {
     qCDebug(lcServer) << "void ZTcpServer::deviceError(int)" << program << receiver;
     QProcess process;
     process.setStandardInputFile(messagePath);
     process.start(program, {receiver});
-    if (process.waitForFinished(ProgramTimeoutMs))
-        return;
-    process.kill();
-    process.waitForFinished();
+    if (!process.waitForStarted()) {
+        return QStringLiteral("The error mail was not sent: the mail program %1 could not be started (%2)")
+            .arg(program, process.errorString());
+    }
+    if (!process.waitForFinished(ProgramTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QStringLiteral("The mail program %1 did not end within %2 seconds and was stopped: the error mail may "
+                              "not have gone out")
+            .arg(program)
+            .arg(ProgramTimeoutMs / 1000);
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("The mail program %1 crashed: the error mail may not have gone out").arg(program);
+    if (process.exitCode() != 0) {
+        return QStringLiteral("The mail program %1 ended with exit code %2: the error mail may not have gone out")
+            .arg(program)
+            .arg(process.exitCode());
+    }
+    return {};
+}
+
+/// Why a key that the mail needs is empty, naming its file.
+QString missingKeyText(const QString &path, const char *key, const char *role)
+{
+    if (!QFileInfo::exists(path))
+        return QStringLiteral("No error mail was sent: %1, which names the %2, does not exist").arg(path, role);
+    return QStringLiteral("No error mail was sent: %1 names no %2 (its key \"%3\")").arg(path, role, key);
 }
 
 } // namespace
 
-void ZErrorMail::send(const QString &program, const QString &folder, const QString &ownAddress, const QString &message)
+QStringList ZErrorMail::send(const QString &program, const QString &folder, const QString &ownAddress,
+                             const QString &message)
 {
-    const auto path = [&folder](const char *name) { return folder + QDir::separator() + QLatin1String(name); };
-    const QSettings userData(path("userData"), QSettings::IniFormat);
+    const auto path = [&folder](const QString &name) { return folder + QDir::separator() + name; };
+    const QSettings userData(path(UserDataName), QSettings::IniFormat);
     const QString receiver = ZServerConfig::text(userData, "email");
-    const QString sender = ZServerConfig::text(QSettings(path("ssmtp.conf"), QSettings::IniFormat), "root");
-    QFile mailTemplate(path("email-marvilox-error.tmpl"));
-    if (receiver.isEmpty() || sender.isEmpty() || !mailTemplate.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
+    const QString sender = ZServerConfig::text(QSettings(path(MailSettingsName), QSettings::IniFormat), "root");
+    QFile mailTemplate(path(TemplateName));
+    if (receiver.isEmpty() || sender.isEmpty()) {
+        // A folder without any of the files asks for no mail.
+        const bool asked =
+            QFileInfo::exists(path(UserDataName)) || QFileInfo::exists(path(MailSettingsName)) || mailTemplate.exists();
+        if (!asked)
+            return {};
+        return {receiver.isEmpty() ? missingKeyText(path(UserDataName), "email", "receiver")
+                                   : missingKeyText(path(MailSettingsName), "root", "sender")};
+    }
+    if (!mailTemplate.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {QStringLiteral("No error mail was sent: its template %1 cannot be read (%2)")
+                    .arg(mailTemplate.fileName(), mailTemplate.errorString())};
+    }
 
     const QString location = ZServerConfig::text(userData, "location");
     const std::pair<const char *, QString> placeholders[] = {
@@ -54,10 +99,27 @@ void ZErrorMail::send(const QString &program, const QString &folder, const QStri
         {"###MESSAGE###", message},
     };
     QString mail = QTextStream(&mailTemplate).readAll();
+
+    // A slip in a placeholder (###RECIEVER###) would leave the receiver out of the mail's headers.
+    QStringList told;
+    static const QRegularExpression placeholderPattern(QStringLiteral("###[A-Za-z_]+###"));
+    for (auto match = placeholderPattern.globalMatch(mail); match.hasNext();) {
+        const QString found = match.next().captured();
+        const bool known = std::any_of(std::begin(placeholders), std::end(placeholders),
+                                       [&found](const auto &entry) { return found == QLatin1String(entry.first); });
+        const QString text = QStringLiteral("The error mail's template %1 holds %2, which is none of its "
+                                            "placeholders, and it is sent as written")
+                                 .arg(mailTemplate.fileName(), found);
+        if (!known && !told.contains(text))
+            told << text;
+    }
     for (const auto &[placeholder, value] : placeholders)
         mail.replace(QLatin1String(placeholder), value);
 
-    const QString messagePath = path("email-error.tosend");
-    if (ZFileUtil::saveAtomically(messagePath, mail.toLatin1()))
-        runMailProgram(program, receiver, messagePath);
+    const QString messagePath = path(QStringLiteral("email-error.tosend"));
+    if (!ZFileUtil::saveAtomically(messagePath, mail.toLatin1()))
+        return told << QStringLiteral("No error mail was sent: %1 cannot be written").arg(messagePath);
+    if (const QString failure = runMailProgram(program, receiver, messagePath); !failure.isEmpty())
+        told << failure;
+    return told;
 }

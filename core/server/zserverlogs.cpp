@@ -88,5 +88,7 @@ void ZServerLogs::reportFailure(const QString &message, const QString &folder)
 {
     m_eventLog.logError(message);
     m_eventLog.flush();
-    ZErrorMail::send(m_mailProgram, folder, m_ownAddress, message);
+    for (const QString &problem : ZErrorMail::send(m_mailProgram, folder, m_ownAddress, message))
+        m_eventLog.logError(problem);
+    m_eventLog.flush();
 }

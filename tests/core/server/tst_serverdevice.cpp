@@ -6,7 +6,10 @@
 #include "tests/core/server/serverfixture.h"
 #include "tests/support/usb/simulatedanalyser.h"
 
+#include <QFileInfo>
 #include <QSignalSpy>
+
+#include <functional>
 
 using namespace ServerUser;
 using testing::ElementsAre;
@@ -454,24 +457,81 @@ TEST_F(DeviceError, IsMailedAndBroadcastAndShutsTheServerDown)
     EXPECT_EQ(replayedSweepCount(serverRecordings().value(0)), 2);
 }
 
-TEST_F(DeviceError, ShutsDownWhateverTheMailLacks)
+// A mail that the folder's files ask for and that does not go out left no word: the administrator learns of the
+// analyser's failure from the error log only, and should learn there why no mail came.
+TEST_F(DeviceError, ShutsDownWhateverTheMailLacksAndLogsWhyItDidNotGoOut)
 {
     // Without a folder in the configuration, the port names it.
-    ASSERT_TRUE(server.loadConfigFile(writeFile("bare.ini", "key=value\n")));
+    ASSERT_TRUE(
+        server.loadConfigFile(writeFile("bare.ini", "[pathes]\nerrorLog=log\n[files]\nerrorlog_file=error.log\n")));
     const QString folder = QString::number(port);
     QSignalSpy shutdowns(&server, &ZTcpServer::toggleShutdown);
+    const QString mailer = QFileInfo("mailer").absoluteFilePath();
+    const QString tmpl = folder + "/email-marvilox-error.tmpl";
+    const auto remove = [](const QString &path) { return [path] { QFile::remove(path); }; };
+    const auto write = [](const QString &path, const QByteArray &content) {
+        return [path, content] { writeFile(path, content); };
+    };
 
-    for (const QString &missing :
-         {folder + "/userData", folder + "/ssmtp.conf", folder + "/email-marvilox-error.tmpl", QString("mailer"), {}}) {
+    const struct
+    {
+        const char *name;
+        std::function<void()> spoil;
+        bool mailed;
+        QString logged;
+    } cases[] = {
+        {"all there", [] {}, true, {}},
+        {"no userData", remove(folder + "/userData"), false,
+         "No error mail was sent: " + folder + "/userData, which names the receiver, does not exist"},
+        {"no receiver", write(folder + "/userData", "e-mail=ops@example.org\nlocation=Roof\n"), false,
+         "No error mail was sent: " + folder + "/userData names no receiver (its key \"email\")"},
+        {"no ssmtp.conf", remove(folder + "/ssmtp.conf"), false,
+         "No error mail was sent: " + folder + "/ssmtp.conf, which names the sender, does not exist"},
+        {"no template", remove(tmpl), false,
+         "No error mail was sent: its template " + tmpl + " cannot be read (No such file or directory)"},
+        {"no mailer", remove("mailer"), false,
+         "The error mail was not sent: the mail program " + mailer + " could not be started ("},
+        {"failing mailer", write("mailer", "#!/bin/sh\ncat > mail\nexit 3\n"), true,
+         "The mail program " + mailer + " ended with exit code 3: the error mail may not have gone out"},
+        {"slip in a placeholder",
+         write(tmpl, "To: ###RECIEVER###\nFrom: ###SENDER###\n\n###MESSAGE###\n###RECIEVER###"), true,
+         "The error mail's template " + tmpl
+             + " holds ###RECIEVER###, which is none of its placeholders, and it is "
+               "sent as written"},
+        // Without any of the files no mail is asked for, and nothing is said.
+        {"none of the files",
+         [&] {
+             for (const char *name : {"/userData", "/ssmtp.conf", "/email-marvilox-error.tmpl"})
+                 QFile::remove(folder + name);
+         },
+         false,
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         writeMailFiles(folder);
-        if (!missing.isEmpty())
-            QFile::remove(missing);
+        c.spoil();
+        const std::string before = errorLog();
 
         TroubledDevice *device = serve<TroubledDevice>();
         duringSetupRead(*device, [device] { device->fail(4); });
-        EXPECT_EQ(QFile::exists("mail"), missing.isEmpty()) << missing;
-        EXPECT_EQ(shutdowns.size(), 1) << missing;
+        EXPECT_EQ(QFile::exists("mail"), c.mailed);
+        EXPECT_EQ(shutdowns.size(), 1);
         shutdowns.clear();
+
+        const std::string logged = errorLog().substr(before.size());
+        EXPECT_THAT(logged, HasSubstr("Marvilox device Error Code: 4"));
+        if (c.logged.isEmpty())
+            EXPECT_THAT(logged, testing::Not(HasSubstr(" mail"))) << logged;
+        else
+            EXPECT_THAT(logged, HasSubstr(c.logged.toStdString()));
+        const auto count = [&logged](const std::string &text) {
+            std::size_t n = 0;
+            for (auto at = logged.find(text); at != std::string::npos; at = logged.find(text, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_LE(count("RECIEVER"), 1U) << "a slip is told once";
     }
 }
 
