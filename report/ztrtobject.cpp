@@ -125,6 +125,11 @@ bool ZTrtObject::isNumberText(const QString &text)
     return ZNumberText::toFinite(text).has_value();
 }
 
+bool ZTrtObject::isScalingModeText(const QString &text)
+{
+    return text.startsWith(QLatin1String("log")) || text.toLower() == QLatin1String("linear");
+}
+
 const emu_entry *ZTrtObject::unitAttribute(const QDomElement &element)
 {
     return emu_find(boundedInteger(element, QStringLiteral("unit"), ZUnit::Invalid));

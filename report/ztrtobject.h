@@ -63,6 +63,8 @@ public:
     static bool isBooleanText(const QString &text);
     /// Whether \a text is a finite number.
     static bool isNumberText(const QString &text);
+    /// Whether \a text is a scaling's mode as it is read: one that begins with "log", in small letters, or "linear".
+    static bool isScalingModeText(const QString &text);
     /// The text of \a attribute where it is a slip, which the reader of a report is to learn of: the template gives a
     /// text that \a isRead does not take. Empty where the attribute is absent or empty, and where it holds a token,
     /// which is told as a token that names no variable.

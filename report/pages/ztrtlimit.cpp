@@ -147,6 +147,7 @@ void ZTrtLimit::Options::read(const QDomElement &element)
         return text.toLower() == QLatin1String("auto") || isNumberText(text);
     });
     logarithmic = scaling.attribute(QStringLiteral("mode")).startsWith(QLatin1String("log"));
+    slips.mode = slipOf(scaling, QStringLiteral("mode"), isScalingModeText);
 
     const QDomElement options = element.firstChildElement(OptionsTag);
     timeFrame = boundedInteger(options, QStringLiteral("timeframe"), timeFrame, 0);
@@ -219,6 +220,9 @@ QStringList ZTrtLimit::slipNotices() const
         notices << tr("The full scale \"%1\" is neither a number nor auto: the picture goes up to %2 %.")
                        .arg(scale, QString::number(m_options.fullScale));
     }
+    // "Log10" drew a linear scale, on which the bars of a weak field are too short to read.
+    if (const QString &mode = m_options.slips.mode; !mode.isEmpty())
+        notices << tr("The mode \"%1\" of the scaling is none that is known here: the scale is linear.").arg(mode);
     // The average and the maximum over another time than meant would rate the exposure of another time.
     if (const QString &timeFrame = m_options.slips.timeFrame; !timeFrame.isEmpty()) {
         notices << (isNumberText(timeFrame)

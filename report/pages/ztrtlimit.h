@@ -70,6 +70,7 @@ private:
             QString peaksPerSweep;
             QString timeFrame;
             QString fullScale;
+            QString mode; ///< Of the scaling, which reads as linear.
             QString width;
             QString height;
             QString widthAbove; ///< Above the largest picture.

@@ -86,6 +86,9 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     // A unit written by its name ("V/m") or with a digit wrong would leave the levels in the recorded unit,
     // under an axis that names it, where the reader asked for another.
     noteWordSlip(scaling, QStringLiteral("unit"), [this](const QString &) { return m_options.unit != nullptr; });
+    // "Log10" or "logarithmc" for the frequency axis drew it linear.
+    noteWordSlip(scaling, QStringLiteral("mode"), isScalingModeText);
+    noteFlagSlip(element, QStringLiteral("landscape"));
     noteAttributeSlips(element, {QStringLiteral("landscape"), QStringLiteral("width"), QStringLiteral("height")});
     noteAttributeSlips(scaling, scalingAttributes());
 }
@@ -144,6 +147,15 @@ void ZTrtScenePage::noteWordSlip(const QDomElement &element, const QString &attr
         //: %1 is an attribute, %2 its text in the template, %3 the element that has it.
         m_slipNotices << tr("The %1 \"%2\" of the %3 is none that is known here: the picture takes its default in its "
                             "place.")
+                             .arg(attribute, slip, element.tagName());
+    }
+}
+
+void ZTrtScenePage::noteFlagSlip(const QDomElement &element, const QString &attribute)
+{
+    if (const QString slip = slipOf(element, attribute, isBooleanText); !slip.isEmpty()) {
+        //: %1 is an attribute, %2 its text in the template, %3 the element that has it.
+        m_slipNotices << tr("The %1 \"%2\" of the %3 is neither yes nor no: the picture takes it as no.")
                              .arg(attribute, slip, element.tagName());
     }
 }

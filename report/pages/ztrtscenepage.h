@@ -67,6 +67,8 @@ protected:
     /// default.
     void noteWordSlip(const QDomElement &element, const QString &attribute,
                       const std::function<bool(const QString &)> &isRead);
+    /// Says below the picture that the flag \a attribute of \a element is neither yes nor no, and so reads as no.
+    void noteFlagSlip(const QDomElement &element, const QString &attribute);
 
 protected slots:
     /// Applies the template to the scene, once that has been bound to a processor and has restored its defaults.

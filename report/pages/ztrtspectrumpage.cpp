@@ -62,6 +62,8 @@ void ZTrtSpectrumPage::setTemplate(const QDomElement &element)
     m_options.filled = testBoolean(options, QStringLiteral("filled"), false);
     m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
     noteAttributeSlips(options, {QStringLiteral("smooth"), QStringLiteral("filled"), QStringLiteral("channelprofile")});
+    noteFlagSlip(options, QStringLiteral("smooth"));
+    noteFlagSlip(options, QStringLiteral("filled"));
 
     m_markerPage->setTemplate(element.firstChildElement(MarkerPageTag)); // First, for keepsAsMarkup().
     m_traces = readChildren<ZTrtSpectrumTrace>(element, TraceTag);

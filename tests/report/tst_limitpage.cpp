@@ -242,6 +242,12 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
          {"The time frame \"-360\" is below 0: the average and the maximum cover 0 seconds."},
          0},
         {R"(<options timeframe="0"/>)", {}, 0},
+        // A capital drew the bars on a linear scale, where a weak field's are too short to read.
+        {R"(<scaling mode="Log10"/>)",
+         {"The mode \"Log10\" of the scaling is none that is known here: the scale is linear."},
+         0},
+        {R"(<scaling mode="log"/>)", {}, 0},
+        {R"(<scaling mode="Linear"/>)", {}, 0},
         {R"(<check type="timemx" enabled="no"/><check type="absmx"/>)",
          {"The bar \"timemx\" is not known: the Current bar is hidden in its place.",
           "The bar \"absmx\" is not known: the Current bar is shown in its place."},

@@ -669,6 +669,18 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
          {QString("The unit \"19\" of the scaling is none that is known here: the picture takes its default in its "
                   "place.")}},
         {"<waterfallpage width='300'><scaling unit='9.0'/></waterfallpage>", {}},
+        // A capital drew the frequency axis linear, and a flag with a slip a picture upright or with plain lines.
+        {"<histogrampage width='300' landscape='ja'><scaling mode='Log10'/></histogrampage>",
+         {QString("The mode \"Log10\" of the scaling is none that is known here: the picture takes its default in its "
+                  "place."),
+          QString("The landscape \"ja\" of the histogrampage is neither yes nor no: the picture takes it as no.")}},
+        {"<spectrumpage width='300'><options smooth='ja' filled='oui'/></spectrumpage>",
+         {QString("The smooth \"ja\" of the options is neither yes nor no: the picture takes it as no."),
+          QString("The filled \"oui\" of the options is neither yes nor no: the picture takes it as no.")}},
+        {"<spectrumpage width='300' landscape='Off'><scaling mode='logarithmic'/><options smooth='1' filled='No'/>"
+         "</spectrumpage>",
+         {}},
+        {"<daylogpage width='300'><scaling mode='Linear'/></daylogpage>", {}},
         {"<histogrampage width='300'><options Max='5' gaus='2'/></histogrampage>",
          {QString("The attribute Max of the options is not known here: what it was meant to set takes its default. "
                   "The nearest that is known is max."),
