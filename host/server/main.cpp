@@ -3,6 +3,7 @@
 #include "core/device/virtual/zftdiemulator.h"
 #include "core/device/zmarviloxfactory.h"
 #include "core/device/zmarviloxfamilies.h"
+#include "core/server/zservereventlog.h"
 #include "core/server/ztcpserver.h"
 #include "host/common/filesizelimit.h"
 #include "host/common/simulation.h"
@@ -34,6 +35,9 @@ private:
 
     static QString defaultConfigPath();
     static int fail(const QString &reason);
+    /// Fails once the configuration is read: the error log, where an administrator looks for what fails, says why
+    /// too, as a server started by the system has no terminal.
+    int failLogged(const QString &reason);
 
     const QCommandLineOption m_config{QStringLiteral("config"),
                                       tr("The configuration file (%1).").arg(defaultConfigPath()),
@@ -72,12 +76,12 @@ int Program::run(const QCoreApplication &application)
     if (const QString problem = configure(); !problem.isEmpty())
         return fail(problem);
     if (const QString problem = bindDevice(); !problem.isEmpty())
-        return fail(problem);
+        return failLogged(problem);
 
     // Opening and binding a device run the event loop, so the end can have come already.
     if (!m_shutDown) {
         if (!m_server.startListening())
-            return fail(tr("cannot listen on port %1: %2").arg(m_parser.value(m_port), m_server.errorString()));
+            return failLogged(tr("cannot listen on port %1: %2").arg(m_parser.value(m_port), m_server.errorString()));
         QTextStream(stdout)
             << tr("Listening on %1 port %2").arg(m_server.serverAddress().toString()).arg(m_server.serverPort())
             << '\n';
@@ -140,6 +144,13 @@ int Program::fail(const QString &reason)
 {
     QTextStream(stderr) << QCoreApplication::applicationName() << ": " << reason << '\n';
     return EXIT_FAILURE;
+}
+
+int Program::failLogged(const QString &reason)
+{
+    m_server.eventLog()->logError(tr("%1 cannot serve: %2").arg(QCoreApplication::applicationName(), reason));
+    m_server.eventLog()->flush();
+    return fail(reason);
 }
 
 } // namespace

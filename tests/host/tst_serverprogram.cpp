@@ -2,6 +2,7 @@
 #include "tests/support/serverclient.h"
 #include "tests/support/testutil.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTcpServer>
 
@@ -199,20 +200,24 @@ TEST(ServerProgram, SaysInOneLineWhyItCannotStart)
     ASSERT_TRUE(squatter.listen(QHostAddress::LocalHost));
     const QStringList valid = {"--config",  writeServerFiles(), "--device", "preview",
                                "--address", "127.0.0.1",        "--port",   QString::number(squatter.serverPort())};
+    // Once the configuration is read, the error log says it too: a server that the system starts has no terminal,
+    // and its error log told of its start and not of its end.
     const struct
     {
         QStringList arguments;
         const char *complaint;
+        bool logged;
     } cases[] = {
-        {{"--device", "preview"}, "trq-server.ini\" is missing"},
-        {valid + QStringList{"--config", "nowhere.ini"}, "\"nowhere.ini\" is missing"},
-        {valid + QStringList{"--port", "70000"}, "\"70000\" is not a port"},
-        {valid + QStringList{"--address", "example.org"}, "\"example.org\" is not an IP address"},
-        {valid + QStringList{"--device", "toaster"}, "unknown device \"toaster\""},
-        {valid + QStringList{"--device", "usb"}, "no USB analyser"},
-        {valid, "cannot listen on port"},
+        {{"--device", "preview"}, "trq-server.ini\" is missing", false},
+        {valid + QStringList{"--config", "nowhere.ini"}, "\"nowhere.ini\" is missing", false},
+        {valid + QStringList{"--port", "70000"}, "\"70000\" is not a port", false},
+        {valid + QStringList{"--address", "example.org"}, "\"example.org\" is not an IP address", false},
+        {valid + QStringList{"--device", "toaster"}, "unknown device \"toaster\"", true},
+        {valid + QStringList{"--device", "usb"}, "no USB analyser", true},
+        {valid, "cannot listen on port", true},
     };
     for (const auto &c : cases) {
+        QFile::remove("log/error.log");
         QProcess program;
         start(program, c.arguments);
         ASSERT_TRUE(program.waitForFinished(ProgramTimeoutMs)) << c.complaint;
@@ -221,6 +226,12 @@ TEST(ServerProgram, SaysInOneLineWhyItCannotStart)
         EXPECT_THAT(errors.toStdString(), testing::HasSubstr(c.complaint));
         EXPECT_EQ(errors.count('\n'), 1) << errors.toStdString();
         EXPECT_EQ(program.readAllStandardOutput(), "");
+        QFile log("log/error.log");
+        const std::string logged = log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string();
+        if (c.logged)
+            EXPECT_THAT(logged, testing::HasSubstr("trq-server cannot serve: " + std::string(c.complaint)));
+        else
+            EXPECT_THAT(logged, testing::Not(testing::HasSubstr(c.complaint)));
     }
 }
 
