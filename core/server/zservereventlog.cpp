@@ -60,10 +60,25 @@ ZServerEventLog::~ZServerEventLog()
 
 void ZServerEventLog::setLogFiles(const QString &defaultLogPath, const QString &errorLogPath)
 {
-    if (reopen(m_defaultLog.file, defaultLogPath))
+    const bool defaultOpen = reopen(m_defaultLog.file, defaultLogPath);
+    if (defaultOpen)
         log(QStringLiteral("Default-Log started!"));
-    if (reopen(m_errorLog.file, errorLogPath))
+    const bool errorOpen = reopen(m_errorLog.file, errorLogPath);
+    if (errorOpen)
         logError(QStringLiteral("Error-Log started!"));
+
+    // A log that cannot be written, in a folder without the right to write or on a full disk, would keep what the
+    // server does or what fails from its reader without a word: the other log says so, and the standard error.
+    const auto tell = [](const char *name, const QFile &file) {
+        const QString text = QStringLiteral("The %1 %2 cannot be written (%3): nothing is logged there")
+                                 .arg(QLatin1String(name), file.fileName(), file.errorString());
+        qCWarning(lcServer).noquote() << text;
+        return text;
+    };
+    if (!defaultOpen && !defaultLogPath.isEmpty())
+        logError(tell("default log", m_defaultLog.file));
+    if (!errorOpen && !errorLogPath.isEmpty())
+        log(tell("error log", m_errorLog.file));
 }
 
 void ZServerEventLog::setRotationSize(qint64 bytes)

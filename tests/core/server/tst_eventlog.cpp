@@ -1,4 +1,5 @@
 #include "core/server/zservereventlog.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testutil.h"
 
 #include <QElapsedTimer>
@@ -33,6 +34,26 @@ TEST(ServerEventLog, AppendsStampedLinesInBatches)
         log.log("written at the end");
     }
     EXPECT_EQ(logText("new/folder/default.log"), "T Default-Log started!\rT one\rT written at the end\r");
+}
+
+// A log that cannot be written kept what the server did, or what failed, from its reader without a word.
+TEST(ServerEventLog, SaysInTheOtherLogAndOnTheStandardErrorWhichLogCannotBeWritten)
+{
+    writeFile("blocker", "a file where a folder is to be");
+    const LogCapture capture(LogCapture::Debug::AsConfigured);
+    {
+        ZServerEventLog log("beside/default.log", "blocker/error.log");
+        log.logError("lost");
+        log.log("kept");
+        ZServerEventLog other("blocker/default.log", "beside/error.log");
+    }
+    const QString unwritable = "The %1 blocker/%2 cannot be written (Not a directory): nothing is logged there";
+    EXPECT_EQ(logText("beside/default.log"),
+              "T Default-Log started!\rT " + unwritable.arg("error log", "error.log") + "\rT kept\r");
+    EXPECT_EQ(logText("beside/error.log"),
+              "T Error-Log started!\r\nT " + unwritable.arg("default log", "default.log") + "\r\n");
+    EXPECT_EQ(capture.warnings(),
+              QStringList({unwritable.arg("error log", "error.log"), unwritable.arg("default log", "default.log")}));
 }
 
 TEST(ServerEventLog, DropsDebugLinesUnlessAskedForThem)
