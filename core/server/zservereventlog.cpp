@@ -212,17 +212,37 @@ void ZServerEventLog::write(Channel &channel, const QList<QByteArray> &lines)
 
     QByteArray chunk;
     qint64 size = file.size();
+    bool written = true;
     for (const QByteArray &line : lines) {
         if (size > 0 && size + line.size() > m_rotationSize) {
-            file.write(std::exchange(chunk, {}));
+            written = file.write(chunk) == chunk.size() && file.flush() && written;
+            chunk.clear();
             rotate(file);
             size = file.size();
         }
         chunk += line;
         size += line.size();
     }
-    file.write(chunk);
-    file.flush();
+    written = file.write(chunk) == chunk.size() && file.flush() && written;
+    noteWrite(channel, written);
+}
+
+void ZServerEventLog::noteWrite(Channel &channel, bool written)
+{
+    // On a full disk the log would end without a word, and with it what fails.
+    if (written) {
+        channel.failing = false;
+        return;
+    }
+    if (std::exchange(channel.failing, true))
+        return;
+    const bool isError = &channel == &m_errorLog;
+    const QString text = QStringLiteral("The %1 %2 cannot be written (%3): its lines are lost until it can be again")
+                             .arg(isError ? QLatin1String("error log") : QLatin1String("default log"),
+                                  channel.file.fileName(), channel.file.errorString());
+    qCWarning(lcServer).noquote() << text;
+    if (Channel &other = isError ? m_defaultLog : m_errorLog; other.file.isOpen())
+        enqueue(text, other);
 }
 
 void ZServerEventLog::rotate(QFile &file)

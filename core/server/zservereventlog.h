@@ -72,8 +72,9 @@ private:
     {
         QFile file;
         QQueue<QString> queue;
-        int overflowed = 0;  ///< Left out for want of room in the queue.
-        int beyondLimit = 0; ///< Limited lines left out for their rate.
+        int overflowed = 0;   ///< Left out for want of room in the queue.
+        int beyondLimit = 0;  ///< Limited lines left out for their rate.
+        bool failing = false; ///< Whether the last write failed, which has been told.
     };
 
     void enqueue(const QString &msg, Channel &channel);
@@ -81,6 +82,8 @@ private:
     bool takeLimitedLine();
     QStringList takeLines(Channel &channel) const;
     void write(Channel &channel, const QList<QByteArray> &lines);
+    /// Tells once, in the other log and on the standard error, that \a channel lost lines, until it writes again.
+    void noteWrite(Channel &channel, bool written);
     void rotate(QFile &file);
 
     Channel m_errorLog;

@@ -56,6 +56,25 @@ TEST(ServerEventLog, SaysInTheOtherLogAndOnTheStandardErrorWhichLogCannotBeWritt
               QStringList({unwritable.arg("error log", "error.log"), unwritable.arg("default log", "default.log")}));
 }
 
+// On a full disk a log ended without a word, and with it what failed.
+TEST(ServerEventLog, TellsOnceInTheOtherLogThatALogLosesItsLinesUntilItCanBeWrittenAgain)
+{
+    const LogCapture capture(LogCapture::Debug::AsConfigured);
+    {
+        ZServerEventLog log("full/default.log", "/dev/full");
+        for (const char *line : {"first", "second"}) {
+            log.logError(line);
+            log.flush();
+        }
+        log.log("after");
+    }
+    const QString lost = "The error log /dev/full cannot be written (No space left on device): its lines are lost "
+                         "until it can be again";
+    EXPECT_EQ(logText("full/default.log"), "T Default-Log started!\rT " + lost + "\rT after\r");
+    // Qt warns of its own that the device cannot seek.
+    EXPECT_EQ(capture.warnings().filter("cannot be written"), QStringList(lost));
+}
+
 TEST(ServerEventLog, DropsDebugLinesUnlessAskedForThem)
 {
     ZServerEventLog log("default.log", QString());
