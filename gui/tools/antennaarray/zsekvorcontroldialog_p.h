@@ -7,6 +7,8 @@
 #include "gui/tools/antennaarray/zsekvorports.h"
 #include "gui/tools/antennaarray/zsekvorrequestqueue_p.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -53,6 +55,8 @@ public:
     void addSector(int sector);
     void addPort(int port, const ZSekVorConfiguration &configuration);
     void showActivePort(int port);
+    /// Says that the array did not take \a port, and shows the one that it reports.
+    void tellRefusedSelection(int port);
     void reconcilePreamp(bool amplifier);
     void showPreampForAll(bool on);
 
@@ -74,6 +78,8 @@ public:
     QList<QRadioButton *> portButtons;
     QList<QCheckBox *> preampBoxes;
     QList<QLabel *> sectorLabels;
+    /// The one box that tells of selections that the array did not take, while it is open.
+    QPointer<QMessageBox> refusalBox;
     /// That of the last configuration; it stays after a disconnect.
     ZSegmentIndicator3D *indicator = nullptr;
 

@@ -202,7 +202,7 @@ void ZSekVorControlDialog::onAntennaButtonClicked()
     d->currentPort = port;
     highlightAntenna(port);
     const bool amplifier = d->ui.checkPreamp->isChecked() || d->preampBoxes.at(d->ports.sectorOf(port))->isChecked();
-    d->requests.selectPort(port, amplifier);
+    d->requests.selectPort(port, amplifier, [this, port] { d->tellRefusedSelection(port); });
 }
 
 void ZSekVorControlDialog::highlightAntenna(int index)
@@ -232,6 +232,30 @@ void ZSekVorControlDialogPrivate::showActivePort(int port)
     button->setChecked(true);
     q->highlightAntenna(port);
     requests.ask(std::mem_fn(&ZSekVorDevice::getAmplifierStatus), [this](bool on) { reconcilePreamp(on); });
+}
+
+void ZSekVorControlDialogPrivate::tellRefusedSelection(int port)
+{
+    // A newer choice is on its way, and the port that the array has is asked for after it.
+    if (requests.hasQueuedSelection())
+        return;
+
+    // The window went on showing the port chosen, while the array measured through another.
+    const QRadioButton *button = portButtons.value(port);
+    const QString text = Window::tr("The antenna array did not select the port %1 of sector %2, or did not say so in "
+                                    "time: the port shown is the one that the array reports.")
+                             .arg(button ? button->text() : QString::number(port + 1))
+                             .arg(ports.sectorOf(port) + 1);
+    // One box, however often a rotation meets a refusal.
+    if (!refusalBox) {
+        refusalBox = new QMessageBox(QMessageBox::Warning, Window::tr("Port Not Selected"), text, QMessageBox::Ok, q);
+        refusalBox->setTextFormat(Qt::PlainText);
+        refusalBox->setAttribute(Qt::WA_DeleteOnClose);
+        refusalBox->setModal(false);
+    }
+    refusalBox->setText(text);
+    refusalBox->show();
+    requests.ask(std::mem_fn(&ZSekVorDevice::getActivePort), [this](int active) { showActivePort(active); });
 }
 
 /// An amplifier that the box of the active sector does not account for is one for all ports.

@@ -14,11 +14,17 @@ void ZSekVorRequestQueue::send(Request request)
     enqueue({m_client, std::move(request)});
 }
 
-void ZSekVorRequestQueue::selectPort(int port, bool amplifier)
+void ZSekVorRequestQueue::selectPort(int port, bool amplifier, std::function<void()> refused)
 {
     if (!m_jobs.empty() && m_jobs.back().isSelection && m_jobs.back().client == m_client)
         m_jobs.pop_back();
-    enqueue({m_client, [port, amplifier](ZSekVorDevice &array) { array.activatePort(port, amplifier); }, {}, true});
+    const auto taken = std::make_shared<bool>(true);
+    enqueue({m_client, [port, amplifier, taken](ZSekVorDevice &array) { *taken = array.activatePort(port, amplifier); },
+             [taken, refused = std::move(refused)] {
+                 if (!*taken && refused)
+                     refused();
+             },
+             true});
 }
 
 bool ZSekVorRequestQueue::hasQueuedSelection() const

@@ -37,8 +37,9 @@ public:
                  [receive, answer] { receive(*answer); }});
     }
 
-    /// Replaces a selection at the end of the queue, so that a slow array does not fall behind.
-    void selectPort(int port, bool amplifier);
+    /// Replaces a selection at the end of the queue, so that a slow array does not fall behind. Calls \a refused
+    /// where the array did not take it: it did not answer in time, answered with an error, or lacks the port.
+    void selectPort(int port, bool amplifier, std::function<void()> refused = {});
     bool hasQueuedSelection() const;
 
     /// Whether the array's answer is being waited for, further up the stack.

@@ -317,6 +317,49 @@ TEST_F(AntennaArray, ClicksAndArrowKeysSelectPortsButNeverADisabledOne)
     }
 }
 
+// A selection that the array did not take left the chosen port shown, while the array measured through another.
+TEST_F(AntennaArray, ShowsThePortThatTheArrayHasWhereItDidNotTakeTheOneChosen)
+{
+    connectArray();
+    // The array stays on its first port, and answers every other selection with an error.
+    array.beforeAnswering = [this](const QString &request) {
+        const bool refuses = request.startsWith("/select") && request != selection(0, 0);
+        if (refuses)
+            array.status.insert({{"current_sector", "0"}, {"current_element", "0"}});
+        array.httpStatus = refuses ? 500 : 200;
+    };
+    const auto refusalBoxes = [this] { return window->findChildren<QMessageBox *>(); };
+    const auto refused = [](const char *port, int sector) {
+        return QString("The antenna array did not select the port %1 of sector %2, or did not say so in time: the "
+                       "port shown is the one that the array reports.")
+            .arg(port)
+            .arg(sector);
+    };
+
+    click(port(9));
+    ASSERT_TRUE(eventually([&] { return !refusalBoxes().isEmpty() && port(0)->isChecked(); }));
+    EXPECT_EQ(refusalBoxes().first()->windowTitle(), "Port Not Selected");
+    EXPECT_EQ(refusalBoxes().first()->text(), refused("Mid", 2));
+    EXPECT_FALSE(refusalBoxes().first()->isModal());
+    EXPECT_EQ(litBand(), qMakePair(0, 1));
+
+    // Another refusal takes the same box.
+    click(port(17));
+    ASSERT_TRUE(eventually([&] { return refusalBoxes().first()->text() == refused("High", 2); }));
+    EXPECT_TRUE(eventually([&] { return port(0)->isChecked(); }));
+    EXPECT_EQ(refusalBoxes().size(), 1);
+
+    // A selection that the array takes says nothing.
+    refusalBoxes().first()->close();
+    array.beforeAnswering = nullptr;
+    array.httpStatus = 200;
+    settle();
+    click(port(9));
+    EXPECT_EQ(commands(), QStringList{selection(1, 1)});
+    EXPECT_TRUE(port(9)->isChecked());
+    EXPECT_TRUE(eventually([&] { return refusalBoxes().isEmpty(); }));
+}
+
 TEST_F(AntennaArray, RotatesInFourOrdersAndPassesOverADisabledPort)
 {
     connectArray();
