@@ -169,6 +169,13 @@ QStringList ZTrtLimit::slipNotices() const
     if (m_options.limitName.isEmpty())
         notices << tr("This limit names none in its src: no exposure was rated against it.");
     for (const ZTrtLimitBar *bar : std::as_const(m_bars)) {
+        // "nein" hid the Average bar without a word.
+        if (const QString enabled = bar->unknownEnabled(); !enabled.isEmpty()) {
+            const QString type =
+                bar->unknownType().isEmpty() ? ZTrtLimitBar::typeMap().key(bar->type()) : bar->unknownType();
+            notices << tr("The bar \"%1\" has enabled \"%2\", which is neither yes nor no: it is hidden.")
+                           .arg(type, enabled);
+        }
         if (const QString type = bar->unknownType(); type.isEmpty())
             continue;
         else if (bar->isEnabled())

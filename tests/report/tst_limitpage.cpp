@@ -247,6 +247,10 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
          {"The mode \"Log10\" of the scaling is none that is known here: the scale is linear."},
          0},
         {R"(<scaling mode="log"/>)", {}, 0},
+        // A flag with a slip hid the bar without a word.
+        {R"(<check type="timeavg" enabled="nein"/><check type="TimeMax" enabled="Off"/>)",
+         {"The bar \"timeavg\" has enabled \"nein\", which is neither yes nor no: it is hidden."},
+         0},
         {R"(<scaling mode="Linear"/>)", {}, 0},
         {R"(<check type="timemx" enabled="no"/><check type="absmx"/>)",
          {"The bar \"timemx\" is not known: the Current bar is hidden in its place.",
