@@ -212,6 +212,12 @@ ZSpectrumTrace *ZTrtSpectrumTrace::borrowProcessorTrace(const ZGraphicsSpectrumW
 
 ZSpectrumTrace *ZTrtSpectrumTrace::createLimitTrace()
 {
+    // As for a stored trace: an empty name is none, not one that is unknown.
+    if (m_options.source.isEmpty()) {
+        m_unshown = tr("A limit trace names no limit in its src: its curve is not drawn.");
+        emit error(tr("limit trace defined without a limit"));
+        return nullptr;
+    }
     const ZLimit *limit = ZDataManager::instance()->getLimitForName(m_options.source);
     if (!limit) {
         m_unshown =

@@ -234,7 +234,7 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
     const QDomElement body = processPage(R"(<spectrumpage width="300"><options channelprofile="Lost"/>
         <trace type="static"/><trace type="static" src="lost.sweep"/><trace type="static" src="broken.sweep"/>
         <trace type="peak"/><trace type="limit" src="Flat"/><trace type="limit" src="Fl4t"/>
-        <markerpage><marker reflimit="Flat"/><marker reflimit="Fl4t"/><marker reflimit="Fl4t"/></markerpage>
+        <trace type="limit"/><markerpage><marker reflimit="Flat"/><marker reflimit="Fl4t"/><marker reflimit="Fl4t"/></markerpage>
         </spectrumpage>)");
     const QString known = "The limits known here: ICNIRP 2010 Population E-Field; Odd; Flat; Gapped.";
     const QString marker =
@@ -244,7 +244,7 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
               QStringList({marker + known, "static trace defined without source data",
                            "could not find static trace 'lost.sweep'", "could not create trace with type 'static'",
                            "could not create trace with type 'max'", "could not find trace limit: Fl4t",
-                           "could not find channel: Lost"}));
+                           "limit trace defined without a limit", "could not find channel: Lost"}));
     EXPECT_EQ(graph()->referenceTraceFiles(), QStringList());
     // Only a limit that rates a value makes the report fail; it is counted once.
     EXPECT_EQ(document->unresolvedNames(), QStringList("Fl4t"));
@@ -256,6 +256,7 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
                            "The stored trace \"broken.sweep\" holds no sweep: it is not drawn.",
                            "The trace type \"peak\" is not known: that trace is not drawn.",
                            "The limit \"Fl4t\" that a trace names is not known here: its curve is not drawn.",
+                           "A limit trace names no limit in its src: its curve is not drawn.",
                            "The channel plan \"Lost\" is not known here: no channels are marked.",
                            "The marker Max 2 found no peak of its own in its trace and has no value.",
                            "The marker Max 3 found no peak of its own in its trace and has no value."}));
