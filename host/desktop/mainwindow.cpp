@@ -17,11 +17,14 @@
 #include "host/desktop/triggeractions.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
 #include <QTranslator>
 #include <QUndoStack>
+
+#include <utility>
 
 namespace {
 
@@ -158,6 +161,12 @@ bool MainWindow::useSource(Source::Result result)
     updateActions();
     // The graphs have given the processor the triggers kept from the last run.
     QStringList warnings = QStringList{m_source->warning(), calibrationNotice} + m_graphs->takeRestoreNotices();
+    // A settings file left to another user by a run with other rights would lose every choice of this run at its end.
+    if (!std::exchange(m_settingsChecked, true) && !ZSettings::applicationSettings()->isWritable()) {
+        warnings << tr("The settings file %1 cannot be written: what is chosen in this run, such as the calibration "
+                       "tables, the graphs and the panels, will not be there at the next start.")
+                        .arg(QDir::toNativeSeparators(ZSettings::applicationSettings()->fileName()));
+    }
     warnings.removeAll(QString());
     if (!warnings.isEmpty())
         Dialogs::showFailure(this, warnings.join(u'\n'));
@@ -192,6 +201,11 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // What happens to the tables while the program ends is none of the user's choosing.
     m_calibrations.follow(nullptr, {});
     ZSettings::sync();
+    if (ZSettings::applicationSettings()->status() == QSettings::AccessError) {
+        Dialogs::showFailure(this, tr("The settings could not be saved to %1, so what was chosen in this run will not "
+                                      "be there at the next start.")
+                                       .arg(QDir::toNativeSeparators(ZSettings::applicationSettings()->fileName())));
+    }
 }
 
 /// The first start takes the whole screen. The panels keep the width that they need, and the graphs get the rest.

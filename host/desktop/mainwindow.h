@@ -91,6 +91,8 @@ private:
     std::unique_ptr<Recorder> m_recorder;
     /// The status line that says in which file the recording goes on, while it does.
     QString m_continuation;
+    /// Whether the first source has been used, with which the start tells whether the settings can be kept.
+    bool m_settingsChecked = false;
     std::unique_ptr<TriggerActions> m_triggerActions;
     std::unique_ptr<SweepWatch> m_sweepWatch;
     std::unique_ptr<QTranslator> m_translator;

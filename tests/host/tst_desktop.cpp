@@ -5,6 +5,7 @@
 #include "core/processing/triggers/ztrigger.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
+#include "core/types/zsettings.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
@@ -429,6 +430,37 @@ TEST_F(Desktop, SaysAtTheStartWhichLimitTriggerAndReferenceOfTheLastRunHaveGone)
     ASSERT_TRUE(window->close());
     start();
     EXPECT_EQ(user.boxes().size(), 1);
+}
+
+// A settings file that cannot be written, as one left to another user by a run with other rights, lost every choice of
+// a run at its end without a word.
+TEST_F(Desktop, SaysAtTheStartAndAtTheEndWhenItsSettingsCannotBeKept)
+{
+    ASSERT_TRUE(window->close());
+    const QString path = ZSettings::applicationSettings()->fileName();
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path)) << "a folder where the file is to be";
+
+    user.clicks().clicks();
+    start();
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes().last().text,
+              QString("The settings file %1 cannot be written: what is chosen in this run, such as the calibration "
+                      "tables, the graphs and the panels, will not be there at the next start.")
+                  .arg(QDir::toNativeSeparators(path)));
+    ASSERT_TRUE(window->close());
+    ASSERT_EQ(user.boxes().size(), 2);
+    EXPECT_EQ(user.boxes().last().text, QString("The settings could not be saved to %1, so what was chosen in this run "
+                                                "will not be there at the next start.")
+                                            .arg(QDir::toNativeSeparators(path)));
+
+    // With the file writable again, a run says nothing.
+    window.reset();
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    ZSettings::destroy(false);
+    start();
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(user.boxes().size(), 2);
 }
 
 TEST_F(Desktop, QuittingCompletesARecordingThatReplaysAndGivesAReport)
