@@ -5,6 +5,7 @@
 #include "graphics/scene/zgraphicsscene.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMessageBox>
@@ -85,8 +86,18 @@ void ZGraphicsScene::printScreen()
         nullptr, tr("Inverted Colors"), tr("Do you wan't the colors to appear inverted in order to save printer ink?"),
         QMessageBox::Yes | QMessageBox::No);
     QPainter painter;
-    if (!alive || !painter.begin(&printer))
+    if (!alive)
         return;
+    // A file in a folder that cannot be written, or a printer that is gone, printed nothing without a word.
+    if (!painter.begin(&printer)) {
+        const QString target = printer.outputFileName().isEmpty()
+                                 ? printer.printerName()
+                                 : QDir::toNativeSeparators(QFileInfo(printer.outputFileName()).absoluteFilePath());
+        showFailure(tr("Could not print to %1.").arg(target), printer.outputFileName().isEmpty()
+                                                                  ? tr("The printer could not be opened.")
+                                                                  : tr("The file could not be opened for writing."));
+        return;
+    }
 
     QImage image = renderImage(printer.pageLayout().paintRectPixels(printer.resolution()).size());
     if (invert == QMessageBox::Yes)

@@ -1,6 +1,8 @@
 #include "tests/graphics/scene/plainscene.h"
 #include "tests/support/modalresponder.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -223,4 +225,19 @@ TEST(SceneExport, PrintsInvertedOnRequest)
     user.cancels();
     ZGraphicsScene().printScreen();
     EXPECT_TRUE(user.boxes().isEmpty());
+
+    // A file that cannot be written printed nothing without a word.
+    user.operates<QPrintDialog>([](QPrintDialog *dialog) {
+            dialog->printer()->setOutputFileName("missing/folder/page.pdf");
+            dialog->done(QDialog::Accepted);
+        })
+        .clicks(QMessageBox::No)
+        .clicks();
+    ZGraphicsScene().printScreen();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().last().text,
+              "Could not print to " + QDir::toNativeSeparators(QFileInfo("missing/folder/page.pdf").absoluteFilePath())
+                  + ".");
+    EXPECT_EQ(user.boxes().last().informativeText, "The file could not be opened for writing.");
+    EXPECT_FALSE(QFileInfo::exists("missing/folder/page.pdf"));
 }
