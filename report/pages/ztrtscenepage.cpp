@@ -85,7 +85,9 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     noteNumberBelow(scaling, QStringLiteral("dynamic"), 0, false);
     // A unit written by its name ("V/m") or with a digit wrong would leave the levels in the recorded unit,
     // under an axis that names it, where the reader asked for another.
-    noteWordSlip(scaling, QStringLiteral("unit"), [this](const QString &) { return m_options.unit != nullptr; });
+    noteWordSlip(scaling, QStringLiteral("unit"), [this](const QString &text) {
+        return m_options.unit != nullptr || text.toLower() == QLatin1String("auto");
+    });
     // "Log10" or "logarithmc" for the frequency axis drew it linear.
     noteWordSlip(scaling, QStringLiteral("mode"), isScalingModeText);
     noteFlagSlip(element, QStringLiteral("landscape"));

@@ -669,6 +669,7 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
          {QString("The unit \"19\" of the scaling is none that is known here: the picture takes its default in its "
                   "place.")}},
         {"<waterfallpage width='300'><scaling unit='9.0'/></waterfallpage>", {}},
+        {"<spectrumpage width='300'><scaling unit='Auto'/></spectrumpage>", {}},
         // A capital drew the frequency axis linear, and a flag with a slip a picture upright or with plain lines.
         {"<histogrampage width='300' landscape='ja'><scaling mode='Log10'/></histogrampage>",
          {QString("The mode \"Log10\" of the scaling is none that is known here: the picture takes its default in its "
