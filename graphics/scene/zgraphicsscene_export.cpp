@@ -88,7 +88,7 @@ void ZGraphicsScene::printScreen()
     QPainter painter;
     if (!alive)
         return;
-    // A file in a folder that cannot be written, or a printer that is gone, printed nothing without a word.
+    // A file in a folder that cannot be written, or a printer that is gone, would print nothing without a word.
     if (!painter.begin(&printer)) {
         const QString target = printer.outputFileName().isEmpty()
                                  ? printer.printerName()

@@ -169,7 +169,7 @@ QStringList ZTrtLimit::slipNotices() const
     if (m_options.limitName.isEmpty())
         notices << tr("This limit names none in its src: no exposure was rated against it.");
     for (const ZTrtLimitBar *bar : std::as_const(m_bars)) {
-        // "nein" hid the Average bar without a word.
+        // "nein" would hide the Average bar without a word.
         if (const QString enabled = bar->unknownEnabled(); !enabled.isEmpty()) {
             const QString type =
                 bar->unknownType().isEmpty() ? ZTrtLimitBar::typeMap().key(bar->type()) : bar->unknownType();
@@ -227,7 +227,7 @@ QStringList ZTrtLimit::slipNotices() const
         notices << tr("The full scale \"%1\" is neither a number nor auto: the picture goes up to %2 %.")
                        .arg(scale, QString::number(m_options.fullScale));
     }
-    // "Log10" drew a linear scale, on which the bars of a weak field are too short to read.
+    // "Log10" would draw a linear scale, on which the bars of a weak field are too short to read.
     if (const QString &mode = m_options.slips.mode; !mode.isEmpty())
         notices << tr("The mode \"%1\" of the scaling is none that is known here: the scale is linear.").arg(mode);
     // The average and the maximum over another time than meant would rate the exposure of another time.

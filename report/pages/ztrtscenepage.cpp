@@ -88,7 +88,7 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     noteWordSlip(scaling, QStringLiteral("unit"), [this](const QString &text) {
         return m_options.unit != nullptr || text.toLower() == QLatin1String("auto");
     });
-    // "Log10" or "logarithmc" for the frequency axis drew it linear.
+    // "Log10" for the frequency axis would draw it linear.
     noteWordSlip(scaling, QStringLiteral("mode"), isScalingModeText);
     noteFlagSlip(element, QStringLiteral("landscape"));
     noteAttributeSlips(element, {QStringLiteral("landscape"), QStringLiteral("width"), QStringLiteral("height")});

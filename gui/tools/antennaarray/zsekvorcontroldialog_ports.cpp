@@ -240,7 +240,7 @@ void ZSekVorControlDialogPrivate::tellRefusedSelection(int port)
     if (requests.hasQueuedSelection())
         return;
 
-    // The window went on showing the port chosen, while the array measured through another.
+    // Else the window would show the port chosen while the array measures through another.
     const QRadioButton *button = portButtons.value(port);
     const QString text = Window::tr("The antenna array did not select the port %1 of sector %2, or did not say so in "
                                     "time: the port shown is the one that the array reports.")
