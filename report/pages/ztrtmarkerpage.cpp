@@ -50,7 +50,9 @@ void ZTrtMarkerPage::setTemplate(const QDomElement &element)
         m_scale = AutomaticScale;
     }
     m_unit = unitAttribute(scaling);
-    m_unknownUnit = slipOf(scaling, QStringLiteral("unit"), [this](const QString &) { return m_unit != nullptr; });
+    m_unknownUnit = slipOf(scaling, QStringLiteral("unit"), [this](const QString &text) {
+        return m_unit != nullptr || text.toLower() == QLatin1String("auto");
+    });
     m_unknownScale = slipOf(scaling, QStringLiteral("scale"), [](const QString &text) {
         return text.toLower() == QLatin1String("auto") || isNumberText(text);
     });

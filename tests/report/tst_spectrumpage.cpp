@@ -387,6 +387,7 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
          {"The marker table names the unit 19, which is not known: each value is shown in the unit it was recorded in.",
           "The marker table names the scale \"kilo\", which is no number: each value takes the prefix that shows it."}},
         {R"(unit="9.7" scale="Auto")", {}},
+        {R"(unit="Auto" scale="auto")", {}},
         {R"(unit="9" scale="-40")",
          {"The marker table names the scale -40, which selects no prefix: each value takes the prefix that shows it."}},
         {R"(unit="9" sclae="3")",
