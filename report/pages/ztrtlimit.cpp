@@ -397,6 +397,11 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
     // The bars rate only what lies in the range of the limit; a carrier beside it would be missed without a word.
     if (const QString unrated = m_scene->widget()->unratedText(); !unrated.isEmpty())
         ZTrtMarkup::appendPageNotice(container, unrated);
+    // The bars' labels name the time frame also where the averages cover less of it.
+    if (const QString shortAverage = m_scene->widget()->shortAverageText(); !shortAverage.isEmpty()) {
+        ZDomUtil::appendText(container, QStringLiteral("p"), shortAverage)
+            .setAttribute(QStringLiteral("class"), QStringLiteral("limit-average-note"));
+    }
     appendPeakTable(container);
 }
 

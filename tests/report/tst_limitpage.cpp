@@ -196,9 +196,9 @@ TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
                                               : part.tagName());
     }
     // A limit that is not known is told, and its page says that it rated nothing; a height of "9px" is told as well,
-    // and so is a width above the largest picture.
-    EXPECT_EQ(parts,
-              QStringList({"Watts", "1000x178", "p", "table", "Decibels", "800x250", "p", "R&D", "p", "8192x50", "p"}));
+    // and so is a width above the largest picture. Each known limit's averages cover the one second of the recording.
+    EXPECT_EQ(parts, QStringList({"Watts", "1000x178", "p", "p", "table", "Decibels", "800x250", "p", "p", "R&D", "p",
+                                  "8192x50", "p"}));
     EXPECT_EQ(images.size(), 3);
     EXPECT_EQ(errors,
               QStringList("The limit \"R&D\" that the template names is not known, so no exposure is rated "
@@ -366,6 +366,61 @@ TEST_F(LimitPage, SaysWhereTheSweepsHoldLevelsOutsideTheRangeOfTheLimit)
 
     // Sweeps within the range are rated without a word.
     EXPECT_EQ(pageNotices(processLimits("<limit src='Watts'><list peaks='5'/></limit>")), QStringList());
+}
+
+// The bars' labels name the time frame, six minutes by default, where a short recording, or the first seconds of a
+// long one, give an average of fewer seconds; the page says so below the picture. The sweeps stop a second apart.
+TEST_F(LimitPage, SaysWhereItsAveragesCoverLessThanTheirTimeFrame)
+{
+    const SweepLevels weak = sweepWith({{950, -30}});
+    const SweepLevels strong = sweepWith({{950, 0}});
+    const struct
+    {
+        QByteArray options;
+        QList<SweepLevels> sweeps;
+        QString note;
+    } cases[] = {
+        {"",
+         {weak, strong, weak},
+         "The sweeps rated span 2 seconds, less than the time frame of 360 seconds: the averages cover no more than 2 "
+         "seconds."},
+        {"<options timeframe='2'/>",
+         {weak, weak},
+         "The sweeps rated span 1 second, less than the time frame of 2 seconds: the averages cover no more than 1 "
+         "second."},
+        {"<options timeframe='9'/>",
+         {weak},
+         "The sweeps rated lie within one second, less than the time frame of 9 seconds: the averages are those of "
+         "that second alone."},
+        {"<options timeframe='1'/>",
+         {strong, weak, weak},
+         "The maximum average is that of the sweeps of the first second rated, before a time frame of 1 second had "
+         "been measured."},
+        {"<options timeframe='2'/>",
+         {weak, strong, weak},
+         "The maximum average was reached 1 second after the first sweep rated, before a time frame of 2 seconds had "
+         "been measured: it averages no more than 1 second."},
+        // The highest average reached over a whole time frame, and bars that show no average, need no word.
+        {"<options timeframe='1'/>", {weak, weak, strong}, ""},
+        {"<options timeframe='0'/>", {strong, weak}, ""},
+        {"<check type='timeavg' enabled='no'/><check type='absavg' enabled='no'/>", {weak, strong}, ""},
+        {"<options timeframe='2'/><check type='timeavg' enabled='no'/>",
+         {weak, strong, weak},
+         "The maximum average was reached 1 second after the first sweep rated, before a time frame of 2 seconds had "
+         "been measured: it averages no more than 1 second."},
+        {"<options timeframe='2'/><check type='absavg' enabled='no'/>", {weak, strong, weak}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options.toStdString());
+        const QDomElement body = processLimits("<limit src='Watts'>" + c.options + "</limit>", c.sweeps);
+        QStringList notes;
+        for (const QDomElement &p : ZTrtObject::findElements(body, "p")) {
+            if (p.attribute("class") == "limit-average-note")
+                notes.append(p.text());
+        }
+        EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList(c.note));
+        EXPECT_EQ(pageNotices(body), QStringList());
+    }
 }
 
 // A level whose field strength is beyond any number, as a sign and a point lost from it in a file leave it, is listed

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -130,10 +131,17 @@ void ZExposureEvaluation::addSweep(const QVector<ZRatedPoint> &peaks, const QDat
     const qint64 now = stopTime.toSecsSinceEpoch();
     const bool ofPower = peaks.first().ofPower;
     const Bar current{calculateCurrent(peaks), stopTime};
+    const bool first = !std::exchange(m_hasSweep, true);
     updateTimeBuffer(current, ofPower, now);
+    if (first || now < m_firstSecond)
+        m_firstSecond = now;
+    m_lastSecond = now;
 
     setAndHold(Current, AbsoluteMaximum, current);
-    setAndHold(Average, MaximumAverage, {calculateAverage(ofPower), stopTime});
+    const double average = calculateAverage(ofPower);
+    if (first || average > percent(MaximumAverage))
+        m_maximumAverageSpan = measuredSpan();
+    setAndHold(Average, MaximumAverage, {average, stopTime});
     m_bars[Maximum] = maximumValue().highest;
 
     for (const ZRatedPoint &peak : peaks)
@@ -146,6 +154,8 @@ void ZExposureEvaluation::clear()
 {
     m_bars.fill({});
     m_timeBuffer.clear();
+    m_firstSecond = m_lastSecond = m_maximumAverageSpan = 0;
+    m_hasSweep = false;
     m_reportPeaks.clear();
     m_reportSweepPercents.clear();
 }

@@ -114,6 +114,16 @@ public:
     /// When the percentage was reached; invalid until the first sweep.
     QDateTime time(LimitBarType bar) const { return m_bars[bar].time; }
 
+    /// The whole seconds from the first sweep taken in to the last, which the averages cover where they are fewer than
+    /// the time frame; 0 until the first sweep. The first is the earliest since clear(), so a clock set back before it
+    /// begins the span there.
+    qint64 measuredSpan() const { return m_lastSecond - m_firstSecond; }
+    /// measuredSpan() when the Maximum average was reached: below the time frame, that average is one of fewer
+    /// seconds, at the first sweep of just that sweep.
+    qint64 maximumAverageSpan() const { return m_maximumAverageSpan; }
+    /// Whether a sweep was taken in since clear().
+    bool hasSweep() const { return m_hasSweep; }
+
     /// The age, in whole seconds, up to which a peak counts for Average and Maximum.
     int timeFrame() const { return m_timeFrame; }
     /// Clears the evaluation. Less than 0 counts as 0.
@@ -158,6 +168,10 @@ private:
     std::deque<Second> m_timeBuffer; // Oldest first.
     QList<ZReportPeak> m_reportPeaks;
     QList<double> m_reportSweepPercents; ///< Beside m_reportPeaks.
+    qint64 m_firstSecond = 0;
+    qint64 m_lastSecond = 0;
+    qint64 m_maximumAverageSpan = 0;
+    bool m_hasSweep = false;
     int m_timeFrame = DefaultTimeFrame;
     int m_peakReportCount = 0;
     bool m_uniqueReportPeaks = true;

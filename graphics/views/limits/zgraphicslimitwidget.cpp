@@ -334,6 +334,38 @@ QString ZGraphicsLimitWidget::unratedText() const
         .arg(spans.join(tr(" and ")), ZFrequency::rangeText(d->limit->begin(), d->limit->end()));
 }
 
+QString ZGraphicsLimitWidget::shortAverageText() const
+{
+    const ZExposureEvaluation &evaluation = d->evaluation;
+    const bool average = d->enabledBars[ZExposureEvaluation::Average];
+    const bool maximumAverage = d->enabledBars[ZExposureEvaluation::MaximumAverage];
+    if (!d->limit || !evaluation.hasSweep() || !(average || maximumAverage))
+        return {};
+    const auto seconds = [](qint64 count) { return count == 1 ? tr("1 second") : tr("%1 seconds").arg(count); };
+    const qint64 frame = evaluation.timeFrame();
+    // A recording of a minute, or the first sweeps of one, would otherwise read as six minutes' average.
+    if (const qint64 span = evaluation.measuredSpan(); span < frame) {
+        if (span == 0) {
+            return tr("The sweeps rated lie within one second, less than the time frame of %1: the averages are those "
+                      "of that second alone.")
+                .arg(seconds(frame));
+        }
+        return tr("The sweeps rated span %1, less than the time frame of %2: the averages cover no more than %1.")
+            .arg(seconds(span), seconds(frame));
+    }
+    if (const qint64 span = evaluation.maximumAverageSpan(); maximumAverage && span < frame) {
+        if (span == 0) {
+            return tr("The maximum average is that of the sweeps of the first second rated, before a time frame of %1 "
+                      "had been measured.")
+                .arg(seconds(frame));
+        }
+        return tr("The maximum average was reached %1 after the first sweep rated, before a time frame of %2 had been "
+                  "measured: it averages no more than %1.")
+            .arg(seconds(span), seconds(frame));
+    }
+    return {};
+}
+
 void ZGraphicsLimitWidget::setKeepsThroughBoundaryChanges(bool keeps)
 {
     d->keepsThroughBoundaryChanges = keeps;

@@ -358,6 +358,48 @@ TEST(Exposure, BarsFollowTheSweepsWithinTheTimeFrame)
     EXPECT_FALSE(evaluation.time(Bar::Current).isValid());
 }
 
+// The labels of the averages name the time frame; a recording shorter than it, or a maximum average reached in its
+// first seconds, averages fewer seconds, which the span says.
+TEST(Exposure, KnowsHowManySecondsTheAveragesCover)
+{
+    struct Step
+    {
+        std::vector<double> voltsPerMetre; ///< Of the peaks of the sweep at 300 MHz, 400 MHz and so on.
+        QDateTime stop;
+        qint64 measuredSpan;
+        qint64 maximumAverageSpan;
+    };
+    const std::vector<Step> steps{
+        {{6}, second(0), 0, 0},               // 60 %, Maximum average 60 %.
+        {{2}, second(4), 4, 0},               // 44.721 %.
+        {{9}, second(7).addMSecs(900), 7, 7}, // sqrt((60^2 + 20^2 + 90^2) / 3) = 63.509 %, the highest.
+        {{1}, second(30), 30, 7},             // 10 %, all alone within the time frame.
+        {{}, second(40), 30, 7},              // Nothing rated: no sweep.
+        {{1}, second(-5), 0, 7},              // The clock is set back before the first sweep: the span begins anew.
+        {{9, 9}, second(20), 25, 25},         // 127.279 %, alone within the time frame.
+    };
+    ZExposureEvaluation evaluation;
+    evaluation.setTimeFrame(10);
+    EXPECT_FALSE(evaluation.hasSweep());
+    for (const Step &step : steps) {
+        QVector<ZRatedPoint> peaks;
+        for (const double level : step.voltsPerMetre)
+            peaks.append(peak(level, 300 + 100 * peaks.size()));
+        evaluation.addSweep(peaks, step.stop);
+        SCOPED_TRACE(step.stop.toString(Qt::ISODate).toStdString());
+        EXPECT_TRUE(evaluation.hasSweep());
+        EXPECT_EQ(evaluation.measuredSpan(), step.measuredSpan);
+        EXPECT_EQ(evaluation.maximumAverageSpan(), step.maximumAverageSpan);
+    }
+
+    evaluation.clear();
+    EXPECT_FALSE(evaluation.hasSweep());
+    EXPECT_EQ(evaluation.measuredSpan(), 0);
+    evaluation.addSweep({peak(1)}, second(100));
+    EXPECT_EQ(evaluation.measuredSpan(), 0);
+    EXPECT_EQ(evaluation.maximumAverageSpan(), 0);
+}
+
 TEST(Exposure, TheExposureOfASweepIsThatOfAllItsPeaksTogether)
 {
     // A carrier at the limit, and four weak ones at 1 % of it each: sqrt(100^2 + 4 * 1^2) = 100.020.
