@@ -398,8 +398,8 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
     if (const QString unrated = m_scene->widget()->unratedText(); !unrated.isEmpty())
         ZTrtMarkup::appendPageNotice(container, unrated);
     // The bars' labels name the time frame also where the averages cover less of it.
-    if (const QString shortAverage = m_scene->widget()->shortAverageText(); !shortAverage.isEmpty()) {
-        ZDomUtil::appendText(container, QStringLiteral("p"), shortAverage)
+    for (const QString &note : m_scene->widget()->shortAverageTexts()) {
+        ZDomUtil::appendText(container, QStringLiteral("p"), note)
             .setAttribute(QStringLiteral("class"), QStringLiteral("limit-average-note"));
     }
     appendPeakTable(container);

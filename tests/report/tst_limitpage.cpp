@@ -1,4 +1,5 @@
 #include "core/processing/limits/zlimiticnirp.h"
+#include "core/recording/tdr/ztdrdocument.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
 #include "tests/report/reportfixtures.h"
@@ -368,57 +369,94 @@ TEST_F(LimitPage, SaysWhereTheSweepsHoldLevelsOutsideTheRangeOfTheLimit)
     EXPECT_EQ(pageNotices(processLimits("<limit src='Watts'><list peaks='5'/></limit>")), QStringList());
 }
 
-// The bars' labels name the time frame, six minutes by default, where a short recording, or the first seconds of a
-// long one, give an average of fewer seconds; the page says so below the picture. The sweeps stop a second apart.
+// The bars' labels name the time frame, six minutes by default, where a short recording, its first seconds, or the
+// sweeps after a pause, as a trigger makes, give an average of fewer seconds; the page says so below the picture. The
+// sweeps stop a second apart, and those after a pause 20 seconds later.
 TEST_F(LimitPage, SaysWhereItsAveragesCoverLessThanTheirTimeFrame)
 {
     const SweepLevels weak = sweepWith({{950, -30}});
     const SweepLevels strong = sweepWith({{950, 0}});
+    const QString averageOfOne = "The maximum average was reached 1 second after the first sweep rated, before a time "
+                                 "frame of 2 seconds had been measured: it averages no more than 1 second.";
     const struct
     {
         QByteArray options;
         QList<SweepLevels> sweeps;
-        QString note;
+        QStringList notes;
+        int pausedFrom = -1; ///< The first sweep after the pause.
     } cases[] = {
         {"",
          {weak, strong, weak},
-         "The sweeps rated span 2 seconds, less than the time frame of 360 seconds: the averages cover no more than 2 "
-         "seconds."},
+         {"The sweeps rated span 2 seconds, less than the time frame of 360 seconds: the averages cover no more than 2 "
+          "seconds."}},
         {"<options timeframe='2'/>",
          {weak, weak},
-         "The sweeps rated span 1 second, less than the time frame of 2 seconds: the averages cover no more than 1 "
-         "second."},
+         {"The sweeps rated span 1 second, less than the time frame of 2 seconds: the averages cover no more than 1 "
+          "second."}},
         {"<options timeframe='9'/>",
          {weak},
-         "The sweeps rated lie within one second, less than the time frame of 9 seconds: the averages are those of "
-         "that second alone."},
+         {"The sweeps rated lie within one second, less than the time frame of 9 seconds: the averages are those of "
+          "that second alone."}},
         {"<options timeframe='1'/>",
          {strong, weak, weak},
-         "The maximum average is that of the sweeps of the first second rated, before a time frame of 1 second had "
-         "been measured."},
+         {"The maximum average is that of the sweeps of the first second rated, before a time frame of 1 second had "
+          "been measured."}},
+        {"<options timeframe='2'/>", {weak, strong, weak}, {averageOfOne}},
+        {"<options timeframe='10'/>",
+         {weak, weak, weak, strong, weak},
+         {"The last sweeps rated follow a pause longer than the time frame of 10 seconds, and span 1 second: the "
+          "average covers no more than 1 second.",
+          "The maximum average is that of the sweeps of one second after a pause longer than the time frame of 10 "
+          "seconds."},
+         3},
         {"<options timeframe='2'/>",
-         {weak, strong, weak},
-         "The maximum average was reached 1 second after the first sweep rated, before a time frame of 2 seconds had "
-         "been measured: it averages no more than 1 second."},
-        // The highest average reached over a whole time frame, and bars that show no average, need no word.
-        {"<options timeframe='1'/>", {weak, weak, strong}, ""},
-        {"<options timeframe='0'/>", {strong, weak}, ""},
-        {"<check type='timeavg' enabled='no'/><check type='absavg' enabled='no'/>", {weak, strong}, ""},
-        {"<options timeframe='2'/><check type='timeavg' enabled='no'/>",
-         {weak, strong, weak},
-         "The maximum average was reached 1 second after the first sweep rated, before a time frame of 2 seconds had "
-         "been measured: it averages no more than 1 second."},
-        {"<options timeframe='2'/><check type='absavg' enabled='no'/>", {weak, strong, weak}, ""},
+         {weak, strong, weak, weak},
+         {"The last sweeps rated follow a pause longer than the time frame of 2 seconds, and lie within one second: "
+          "the average is that of that second alone.",
+          averageOfOne},
+         3},
+        {"<options timeframe='2'/><check type='absavg' enabled='no'/>",
+         {weak, strong, weak, weak},
+         {"The last sweeps rated follow a pause longer than the time frame of 2 seconds, and lie within one second: "
+          "the average is that of that second alone."},
+         3},
+        {"<options timeframe='2'/><check type='timeavg' enabled='no'/>", {weak, strong, weak}, {averageOfOne}},
+        // The highest average reached over a whole time frame, a pause shorter than it, and bars that show no
+        // average, need no word.
+        {"<options timeframe='1'/>", {weak, weak, strong}, {}},
+        {"<options timeframe='22'/>", {weak, weak, weak, strong}, {}, 2},
+        {"<options timeframe='0'/>", {strong, weak}, {}},
+        {"<check type='timeavg' enabled='no'/><check type='absavg' enabled='no'/>", {weak, strong}, {}},
+        {"<options timeframe='2'/><check type='absavg' enabled='no'/>", {weak, strong, weak}, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.options.toStdString());
-        const QDomElement body = processLimits("<limit src='Watts'>" + c.options + "</limit>", c.sweeps);
+        SCOPED_TRACE(c.options.toStdString() + " paused before " + std::to_string(c.pausedFrom));
+        ASSERT_TRUE(load("<trt><limitpage><limit src='Watts'>" + c.options + "</limit></limitpage></trt>"));
+        QByteArray recording = recordingText(c.sweeps);
+        if (c.pausedFrom >= 0) {
+            // The times from that sweep's on, the recording's stop among them, each move on by the pause.
+            qsizetype from = 0;
+            for (int sweep = 0; sweep <= c.pausedFrom; ++sweep)
+                from = recording.indexOf("<Sweep>", from + 1);
+            QByteArray later = recording.mid(from);
+            for (int second = int(c.sweeps.size()); second >= c.pausedFrom; --second) {
+                const QDateTime time = QDateTime(QDate(2024, 3, 1), QTime(12, 0)).addSecs(second);
+                later.replace(time.toString(Qt::ISODate).toUtf8(), time.addSecs(20).toString(Qt::ISODate).toUtf8());
+            }
+            recording = recording.left(from) + later;
+        }
+        auto replay = std::make_unique<ZReplayProcessor>(ZTdrDocument::fromXml(&recording), nullptr);
+        ASSERT_TRUE(document->processData(replay.get()));
+        processor = std::move(replay);
+        ASSERT_EQ(awaitFinish(), c.sweeps.size());
+        const QDomElement body = render();
+
         QStringList notes;
         for (const QDomElement &p : ZTrtObject::findElements(body, "p")) {
             if (p.attribute("class") == "limit-average-note")
                 notes.append(p.text());
         }
-        EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList(c.note));
+        EXPECT_EQ(notes, c.notes);
         EXPECT_EQ(pageNotices(body), QStringList());
     }
 }

@@ -132,15 +132,19 @@ void ZExposureEvaluation::addSweep(const QVector<ZRatedPoint> &peaks, const QDat
     const bool ofPower = peaks.first().ofPower;
     const Bar current{calculateCurrent(peaks), stopTime};
     const bool first = !std::exchange(m_hasSweep, true);
+    const qint64 previous = m_lastSecond;
     updateTimeBuffer(current, ofPower, now);
-    if (first || now < m_firstSecond)
-        m_firstSecond = now;
     m_lastSecond = now;
+    // Nothing measured before lies within the time frame: the averages begin again at this sweep.
+    if (m_timeBuffer.size() == 1 && m_timeBuffer.front().sweepCount == 1) {
+        m_runStart = now;
+        m_runAfterPause = !first && now > previous;
+    }
 
     setAndHold(Current, AbsoluteMaximum, current);
     const double average = calculateAverage(ofPower);
     if (first || average > percent(MaximumAverage))
-        m_maximumAverageSpan = measuredSpan();
+        m_maximumAverageSpan = averageSpan();
     setAndHold(Average, MaximumAverage, {average, stopTime});
     m_bars[Maximum] = maximumValue().highest;
 
@@ -154,8 +158,9 @@ void ZExposureEvaluation::clear()
 {
     m_bars.fill({});
     m_timeBuffer.clear();
-    m_firstSecond = m_lastSecond = m_maximumAverageSpan = 0;
-    m_hasSweep = false;
+    m_runStart = m_lastSecond = 0;
+    m_runAfterPause = m_hasSweep = false;
+    m_maximumAverageSpan = {};
     m_reportPeaks.clear();
     m_reportSweepPercents.clear();
 }

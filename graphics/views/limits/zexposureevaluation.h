@@ -114,13 +114,23 @@ public:
     /// When the percentage was reached; invalid until the first sweep.
     QDateTime time(LimitBarType bar) const { return m_bars[bar].time; }
 
-    /// The whole seconds from the first sweep taken in to the last, which the averages cover where they are fewer than
-    /// the time frame; 0 until the first sweep. The first is the earliest since clear(), so a clock set back before it
-    /// begins the span there.
-    qint64 measuredSpan() const { return m_lastSecond - m_firstSecond; }
-    /// measuredSpan() when the Maximum average was reached: below the time frame, that average is one of fewer
-    /// seconds, at the first sweep of just that sweep.
-    qint64 maximumAverageSpan() const { return m_maximumAverageSpan; }
+    /// The seconds that an average covers, where they are fewer than the time frame.
+    struct Span
+    {
+        /// The whole seconds from the first sweep that the average takes in to the last.
+        qint64 seconds = 0;
+        /// Whether that first sweep followed a pause longer than the time frame, rather than being the first since
+        /// clear() or since the clock was set back before the sweeps that the average held.
+        bool afterPause = false;
+
+        bool operator==(const Span &other) const { return seconds == other.seconds && afterPause == other.afterPause; }
+    };
+    /// Of the Average: from the first sweep since clear(), or since a pause longer than the time frame, to the last.
+    /// 0 seconds until the first sweep.
+    Span averageSpan() const { return {m_lastSecond - m_runStart, m_runAfterPause}; }
+    /// averageSpan() when the Maximum average was reached: below the time frame, that average is one of fewer seconds,
+    /// at the first sweep of just that sweep.
+    Span maximumAverageSpan() const { return m_maximumAverageSpan; }
     /// Whether a sweep was taken in since clear().
     bool hasSweep() const { return m_hasSweep; }
 
@@ -168,9 +178,10 @@ private:
     std::deque<Second> m_timeBuffer; // Oldest first.
     QList<ZReportPeak> m_reportPeaks;
     QList<double> m_reportSweepPercents; ///< Beside m_reportPeaks.
-    qint64 m_firstSecond = 0;
+    qint64 m_runStart = 0;
     qint64 m_lastSecond = 0;
-    qint64 m_maximumAverageSpan = 0;
+    bool m_runAfterPause = false;
+    Span m_maximumAverageSpan;
     bool m_hasSweep = false;
     int m_timeFrame = DefaultTimeFrame;
     int m_peakReportCount = 0;

@@ -334,7 +334,7 @@ QString ZGraphicsLimitWidget::unratedText() const
         .arg(spans.join(tr(" and ")), ZFrequency::rangeText(d->limit->begin(), d->limit->end()));
 }
 
-QString ZGraphicsLimitWidget::shortAverageText() const
+QStringList ZGraphicsLimitWidget::shortAverageTexts() const
 {
     const ZExposureEvaluation &evaluation = d->evaluation;
     const bool average = d->enabledBars[ZExposureEvaluation::Average];
@@ -343,27 +343,51 @@ QString ZGraphicsLimitWidget::shortAverageText() const
         return {};
     const auto seconds = [](qint64 count) { return count == 1 ? tr("1 second") : tr("%1 seconds").arg(count); };
     const qint64 frame = evaluation.timeFrame();
-    // A recording of a minute, or the first sweeps of one, would otherwise read as six minutes' average.
-    if (const qint64 span = evaluation.measuredSpan(); span < frame) {
-        if (span == 0) {
-            return tr("The sweeps rated lie within one second, less than the time frame of %1: the averages are those "
-                      "of that second alone.")
-                .arg(seconds(frame));
+    const QString frameText = seconds(frame);
+    // A recording of a minute, the first sweeps of one, or those after a trigger paused it would otherwise each read
+    // as six minutes' average.
+    const ZExposureEvaluation::Span last = evaluation.averageSpan();
+    if (last.seconds < frame && !last.afterPause) {
+        if (last.seconds == 0) {
+            return {tr("The sweeps rated lie within one second, less than the time frame of %1: the averages are those "
+                       "of that second alone.")
+                        .arg(frameText)};
         }
-        return tr("The sweeps rated span %1, less than the time frame of %2: the averages cover no more than %1.")
-            .arg(seconds(span), seconds(frame));
+        return {tr("The sweeps rated span %1, less than the time frame of %2: the averages cover no more than %1.")
+                    .arg(seconds(last.seconds), frameText)};
     }
-    if (const qint64 span = evaluation.maximumAverageSpan(); maximumAverage && span < frame) {
-        if (span == 0) {
-            return tr("The maximum average is that of the sweeps of the first second rated, before a time frame of %1 "
-                      "had been measured.")
-                .arg(seconds(frame));
+
+    QStringList texts;
+    if (average && last.seconds < frame) {
+        texts << (last.seconds == 0
+                      ? tr("The last sweeps rated follow a pause longer than the time frame of %1, and lie within one "
+                           "second: the average is that of that second alone.")
+                            .arg(frameText)
+                      : tr("The last sweeps rated follow a pause longer than the time frame of %2, and span %1: the "
+                           "average covers no more than %1.")
+                            .arg(seconds(last.seconds), frameText));
+    }
+    if (const ZExposureEvaluation::Span highest = evaluation.maximumAverageSpan();
+        maximumAverage && highest.seconds < frame) {
+        if (highest.afterPause) {
+            texts << (highest.seconds == 0
+                          ? tr("The maximum average is that of the sweeps of one second after a pause longer than the "
+                               "time frame of %1.")
+                                .arg(frameText)
+                          : tr("The maximum average was reached %1 after a pause longer than the time frame of %2: it "
+                               "averages no more than %1.")
+                                .arg(seconds(highest.seconds), frameText));
+        } else {
+            texts << (highest.seconds == 0
+                          ? tr("The maximum average is that of the sweeps of the first second rated, before a time "
+                               "frame of %1 had been measured.")
+                                .arg(frameText)
+                          : tr("The maximum average was reached %1 after the first sweep rated, before a time frame of "
+                               "%2 had been measured: it averages no more than %1.")
+                                .arg(seconds(highest.seconds), frameText));
         }
-        return tr("The maximum average was reached %1 after the first sweep rated, before a time frame of %2 had been "
-                  "measured: it averages no more than %1.")
-            .arg(seconds(span), seconds(frame));
     }
-    return {};
+    return texts;
 }
 
 void ZGraphicsLimitWidget::setKeepsThroughBoundaryChanges(bool keeps)

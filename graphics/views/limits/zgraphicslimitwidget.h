@@ -97,9 +97,9 @@ public slots:
     /// against it, as after a digit lost from the limit's end; empty where they held none.
     QString unratedText() const;
     /// Where the Average or the Maximum average bar, each labelled as over the time frame, is one of fewer seconds:
-    /// the sweeps rated since the last reset() span less than the time frame, or the highest average was reached
-    /// before they spanned it. Empty where both are over the time frame, or neither bar is shown.
-    QString shortAverageText() const;
+    /// the sweeps rated since the last reset(), or since a pause longer than the time frame, span less than it, or the
+    /// highest average was reached before they spanned it. Empty where each bar shown is over the time frame.
+    QStringList shortAverageTexts() const;
 
 signals:
     /// The limit was deleted, or the ZDataManager that it came from now holds another or none under its name.

@@ -358,25 +358,33 @@ TEST(Exposure, BarsFollowTheSweepsWithinTheTimeFrame)
     EXPECT_FALSE(evaluation.time(Bar::Current).isValid());
 }
 
-// The labels of the averages name the time frame; a recording shorter than it, or a maximum average reached in its
-// first seconds, averages fewer seconds, which the span says.
+// The labels of the averages name the time frame; a recording shorter than it, the first seconds of one, and the
+// sweeps after a pause longer than it average fewer seconds, which the spans say.
 TEST(Exposure, KnowsHowManySecondsTheAveragesCover)
 {
+    using Span = ZExposureEvaluation::Span;
     struct Step
     {
         std::vector<double> voltsPerMetre; ///< Of the peaks of the sweep at 300 MHz, 400 MHz and so on.
         QDateTime stop;
-        qint64 measuredSpan;
-        qint64 maximumAverageSpan;
+        Span average;
+        Span maximumAverage;
     };
     const std::vector<Step> steps{
-        {{6}, second(0), 0, 0},               // 60 %, Maximum average 60 %.
-        {{2}, second(4), 4, 0},               // 44.721 %.
-        {{9}, second(7).addMSecs(900), 7, 7}, // sqrt((60^2 + 20^2 + 90^2) / 3) = 63.509 %, the highest.
-        {{1}, second(30), 30, 7},             // 10 %, all alone within the time frame.
-        {{}, second(40), 30, 7},              // Nothing rated: no sweep.
-        {{1}, second(-5), 0, 7},              // The clock is set back before the first sweep: the span begins anew.
-        {{9, 9}, second(20), 25, 25},         // 127.279 %, alone within the time frame.
+        {{6}, second(0), {0, false}, {0, false}}, // 60 %, Maximum average 60 %.
+        {{2}, second(4), {4, false}, {0, false}}, // 44.721 %.
+        {{9},
+         second(7).addMSecs(900),
+         {7, false},
+         {7, false}},                             // sqrt((60^2 + 20^2 + 90^2) / 3) = 63.509 %, the highest.
+        {{1}, second(30), {0, true}, {7, false}}, // 10 %, all alone within the time frame.
+        {{1}, second(35), {5, true}, {7, false}},
+        {{}, second(40), {5, true}, {7, false}}, // Nothing rated: no sweep.
+        // The clock is set back before every sweep held: the averages begin anew, though after no pause.
+        {{1}, second(-5), {0, false}, {7, false}},
+        {{9, 9}, second(20), {0, true}, {0, true}}, // 127.279 %, alone within the time frame.
+        {{1}, second(25), {5, true}, {0, true}},
+        {{1}, second(26), {6, true}, {0, true}}, // A pause shorter than the time frame goes on.
     };
     ZExposureEvaluation evaluation;
     evaluation.setTimeFrame(10);
@@ -388,16 +396,17 @@ TEST(Exposure, KnowsHowManySecondsTheAveragesCover)
         evaluation.addSweep(peaks, step.stop);
         SCOPED_TRACE(step.stop.toString(Qt::ISODate).toStdString());
         EXPECT_TRUE(evaluation.hasSweep());
-        EXPECT_EQ(evaluation.measuredSpan(), step.measuredSpan);
-        EXPECT_EQ(evaluation.maximumAverageSpan(), step.maximumAverageSpan);
+        EXPECT_EQ(evaluation.averageSpan().seconds, step.average.seconds);
+        EXPECT_EQ(evaluation.averageSpan().afterPause, step.average.afterPause);
+        EXPECT_EQ(evaluation.maximumAverageSpan().seconds, step.maximumAverage.seconds);
+        EXPECT_EQ(evaluation.maximumAverageSpan().afterPause, step.maximumAverage.afterPause);
     }
 
     evaluation.clear();
     EXPECT_FALSE(evaluation.hasSweep());
-    EXPECT_EQ(evaluation.measuredSpan(), 0);
     evaluation.addSweep({peak(1)}, second(100));
-    EXPECT_EQ(evaluation.measuredSpan(), 0);
-    EXPECT_EQ(evaluation.maximumAverageSpan(), 0);
+    EXPECT_EQ(evaluation.averageSpan(), (Span{0, false}));
+    EXPECT_EQ(evaluation.maximumAverageSpan(), (Span{0, false}));
 }
 
 TEST(Exposure, TheExposureOfASweepIsThatOfAllItsPeaksTogether)
