@@ -1,5 +1,6 @@
 #include "report/pages/ztrtchannelpowerpage.h"
 
+#include "core/processing/ztrace.h"
 #include "core/util/zdomutil.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
@@ -172,6 +173,12 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
     }
     if (const QString text = withoutLevelText(); !text.isEmpty())
         ZTrtMarkup::appendPageNotice(div, text);
+    if (m_shownTraces.bars.contains(ZTrace::Average) || m_shownTraces.lines.contains(ZTrace::Average)) {
+        if (const QString text = averageTraceText(); !text.isEmpty()) {
+            ZDomUtil::appendText(div, QStringLiteral("p"), text)
+                .setAttribute(QStringLiteral("class"), QStringLiteral("average-trace-note"));
+        }
+    }
 }
 
 // A channel without a bar looks like a quiet one at a glance, where nothing was measured at all.

@@ -1,8 +1,11 @@
 #include "report/pages/ztrtscenepage.h"
 
+#include "core/processing/ztrace.h"
 #include "core/recording/replay/zreplayprocessor.h"
+#include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
 #include "core/util/znumbertext.h"
+#include "core/util/zzoneclock.h"
 #include "graphics/scene/zgraphicsscene.h"
 #include "report/ztrthtmlcontent.h"
 #include "report/ztrtmarkup_p.h"
@@ -296,6 +299,38 @@ void ZTrtScenePage::updateContent()
 }
 
 void ZTrtScenePage::updateExtraContent(QDomElement & /*div*/) { }
+
+QString ZTrtScenePage::averageTraceText() const
+{
+    const ZSweepProcessor *processor = m_scene ? m_scene->processor() : nullptr;
+    if (!processor)
+        return {};
+    // The maximum holds every sweep since the traces began; the average only its newest, twenty at first, so that the
+    // Average of a day's recording would read as that of the day where it is that of its last minute.
+    const ZSweep &average = processor->trace(ZTrace::Average);
+    const QDateTime from = average.startTime();
+    const QDateTime to = average.stopTime();
+    if (average.isEmpty() || !from.isValid() || !to.isValid()
+        || !(processor->trace(ZTrace::Maximum).startTime() < from))
+        return {};
+    const QList<ZSweep> &sweeps = processor->sweeps();
+    const auto count = std::count_if(sweeps.cbegin(), sweeps.cend(), [&](const ZSweep &sweep) {
+        return sweep.startTime() >= from && sweep.stopTime() <= to;
+    });
+    const auto *replay = qobject_cast<const ZReplayProcessor *>(processor);
+    ZZoneClock clock(replay ? replay->recordingTimeZone() : QTimeZone());
+    const QString fromText = ZDisplayText::zonedDateTime(clock.shown(from));
+    const QString toText = ZDisplayText::zonedDateTime(clock.shown(to));
+    // The buffer may hold fewer sweeps than the average took where they are long.
+    if (count < 2) {
+        return tr("The Average trace is the mean of the newest sweeps alone, from %1 to %2: the average takes no more, "
+                  "as while measuring, and the sweeps before are not in it.")
+            .arg(fromText, toText);
+    }
+    return tr("The Average trace is the mean of the newest %1 sweeps alone, from %2 to %3: the average takes no more, "
+              "as while measuring, and the sweeps before are not in it.")
+        .arg(QString::number(count), fromText, toText);
+}
 
 const ZTrtHtmlContent *ZTrtScenePage::mainContent(QMap<QString, QImage> &images)
 {

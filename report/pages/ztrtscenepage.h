@@ -47,6 +47,9 @@ protected:
     virtual void prepareSceneRender();
     /// Appends to \a div what follows the picture.
     virtual void updateExtraContent(QDomElement &div);
+    /// Where the Average trace is the mean of fewer sweeps than were played since the traces began, as the average
+    /// takes only its newest: how many, and from when to when. Empty where it covers them all.
+    QString averageTraceText() const;
     /// The tags of the page's own children. One that is a slip of these is left out, and the page says so below its
     /// picture.
     virtual QStringList childTags() const;

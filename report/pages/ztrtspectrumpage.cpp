@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "core/processing/zsweepprocessor.h"
+#include "core/processing/ztrace.h"
 #include "core/util/zdomutil.h"
 #include "data/channels/zchannelinfo.h"
 #include "data/markers/zspectrummarkerlist.h"
@@ -214,6 +215,14 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
             tr("The channel plan \"%1\" is not known here: no channels are marked.").arg(m_options.channelProfile));
     } else if (const QString outside = channelPlanOutsideText(); !outside.isEmpty()) {
         ZTrtMarkup::appendPageNotice(div, outside);
+    }
+    // Also where only a marker reads it, which shows it.
+    if (const ZSpectrumTrace *average = m_spectrumScene->spectrumWidget()->traceById(ZTrace::Average);
+        average && average->isActive()) {
+        if (const QString text = averageTraceText(); !text.isEmpty()) {
+            ZDomUtil::appendText(div, QStringLiteral("p"), text)
+                .setAttribute(QStringLiteral("class"), QStringLiteral("average-trace-note"));
+        }
     }
 
     if (m_markerPage->isNull())
