@@ -137,6 +137,44 @@ void ZTrtHistogramPage::prepareSceneRender()
 
 void ZTrtHistogramPage::updateExtraContent(QDomElement &div)
 {
+    appendLevelsAboveText(div);
+    if (const QString text = fadedText(); !text.isEmpty()) {
+        ZDomUtil::appendText(div, QStringLiteral("p"), text)
+            .setAttribute(QStringLiteral("class"), QStringLiteral("histogram-fade-note"));
+    }
+}
+
+QString ZTrtHistogramPage::fadedText() const
+{
+    // Each sweep drains every cell, so that a carrier of the first hours of a day's recording is gone from the picture
+    // by its end, as if it had never been measured, and a burst of a handset a few sweeps after it.
+    const ZGraphicsHistogramWidget *widget = m_histogramScene->histogramWidget();
+    const int once = widget->sweepsToFade(false);
+    const int sweeps = widget->levelsAbove().sweeps;
+    if (once < 0 || sweeps - 1 < once)
+        return {};
+    const int steady = widget->sweepsToFade(true);
+    if (steady == 0) {
+        return tr("Each cell loses %1 with each sweep, as much as a sweep raises it by or more, so the picture shows "
+                  "no level that the sweeps measured.")
+            .arg(widget->drain());
+    }
+    const QString onceText = once == 0 ? tr("by the end of that sweep")
+                           : once == 1 ? tr("1 sweep later")
+                                       : tr("%1 sweeps later").arg(once);
+    const QString steadyText = steady == 0 ? tr("by the end of the last of them")
+                             : steady == 1 ? tr("1 sweep after the last of them")
+                                           : tr("%1 sweeps after the last of them").arg(steady);
+    //: %1 is what each cell loses with a sweep; %2 and %3 say when a level is gone, as "8 sweeps later".
+    return tr("Each cell loses %1 with each sweep, so a level that a single sweep measured is gone from the picture "
+              "%2, "
+              "and one that every sweep measured %3: of the %4 sweeps that the histogram counts, it shows the newest, "
+              "not all of them.")
+        .arg(QString::number(widget->drain()), onceText, steadyText, QString::number(sweeps));
+}
+
+void ZTrtHistogramPage::appendLevelsAboveText(QDomElement &div) const
+{
     // A level window taken from a weak first sweep, or fixed too low, leaves out the strongest signals, and the picture
     // gives no hint of them.
     const ZGraphicsHistogramWidget *widget = m_histogramScene->histogramWidget();

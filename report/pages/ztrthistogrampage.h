@@ -25,7 +25,8 @@ public:
 protected:
     /// Switches the blur on, which the replay runs without.
     void prepareSceneRender() override;
-    /// Says where levels lie above the picture, which it does not show.
+    /// Says where levels lie above the picture, which it does not show, and where the earliest sweeps have faded
+    /// from it.
     void updateExtraContent(QDomElement &div) override;
 
 protected slots:
@@ -47,6 +48,11 @@ private:
         int resolutionFactor = 1;
         int displayMode = ZGraphicsHistogramWidget::FilledMode;
     };
+
+    void appendLevelsAboveText(QDomElement &div) const;
+    /// Where the histogram counted more sweeps than a full cell needs to empty, so that the earliest have faded from
+    /// its picture: how many are left in it. Empty where none has faded, or the cells do not drain.
+    QString fadedText() const;
 
     ZGraphicsHistogramScene *const m_histogramScene;
     Options m_options;

@@ -352,6 +352,64 @@ TEST_F(ViewPages, HistogramShowsTheFloorAndTheToneInEveryMode)
     }
 }
 
+// Each sweep drains every cell, so that a carrier of the first hours of a day's recording is gone from the picture by
+// its end, and a burst a few sweeps after it; the page says after how many. At a raise and a drain of 500 and a ceiling
+// of 5000, a cell hit once holds 1500 after the raise, empty after the drains of its sweep and two more; one hit by
+// every sweep swings about the ceiling, up to 5734, which eleven more drains empty.
+TEST_F(ViewPages, HistogramSaysAfterHowManySweepsALevelIsGoneFromItsPicture)
+{
+    const QString faded =
+        "Each cell loses %1 with each sweep, so a level that a single sweep measured is gone from the "
+        "picture %2, and one that every sweep measured %3: of the %4 sweeps that the histogram "
+        "counts, it shows the newest, not all of them.";
+    const QString fast = faded.arg("500", "2 sweeps later", "11 sweeps after the last of them");
+    const SweepLevels floor = rippleWithTone(-91);
+    const SweepLevels tone = rippleWithTone(-30);
+    const auto times = [](int count, const SweepLevels &levels) {
+        return QVector<SweepLevels>(count, levels).toList();
+    };
+    const struct
+    {
+        const char *options;
+        QList<SweepLevels> sweeps;
+        QString note;
+        bool toneShown;
+    } cases[] = {
+        {"drain='500'", {tone, floor, floor}, fast.arg(3), false},
+        {"drain='500'", {tone, floor}, {}, true},
+        {"drain='500'", times(20, tone) + times(10, floor), fast.arg(30), true},
+        {"drain='500'", times(20, tone) + times(11, floor), fast.arg(31), false},
+        {"drain='0'", QList<SweepLevels>{tone} + times(30, floor), {}, true},
+        {"", times(9, floor), faded.arg("80", "8 sweeps later", "66 sweeps after the last of them", "9"), false},
+        {"", times(8, floor), {}, false},
+        {"drain='500' mode='filled'", times(3, tone),
+         "Each cell loses 500 with each sweep, as much as a sweep raises it by or more, so the picture shows no level "
+         "that the sweeps measured.",
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.options) + " of " + std::to_string(c.sweeps.size()));
+        const QImage picture = reportOf(QByteArray("<trt><histogrampage width='1000' height='500'><scaling "
+                                                   "reflevel='-100' dynamic='100'/><options mode='points' gauss='1' ")
+                                            + c.options + "/></histogrampage></trt>",
+                                        record(c.sweeps))
+                                   .value(0);
+        QStringList notes;
+        for (const QDomElement &p : ZTrtObject::findElements(report.documentElement(), "p")) {
+            if (p.attribute("class") == "histogram-fade-note")
+                notes.append(p.text());
+        }
+        EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList(c.note));
+
+        const QRect area = graphArea(scene<ZGraphicsHistogramScene>()->histogramWidget()).adjusted(3, 3, -3, -3);
+        const int x = area.left() + (ToneMegahertz - 900) * area.width() / 100;
+        bool lit = false;
+        for (int y = area.top() + 25 * area.height() / 100; y <= area.top() + 35 * area.height() / 100; ++y)
+            lit = lit || picture.pixel(x, y) != picture.pixel(area.topLeft());
+        EXPECT_EQ(lit, c.toneShown);
+    }
+}
+
 TEST_F(ViewPages, WaterfallIsColouredForItsAutomaticLevel)
 {
     const QByteArray options = "<options lines='5' gauss='2'/></waterfallpage>";

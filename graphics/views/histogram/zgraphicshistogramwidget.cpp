@@ -291,6 +291,11 @@ ZGraphicsHistogramWidget::LevelsAbove ZGraphicsHistogramWidget::levelsAbove() co
     return d->above;
 }
 
+int ZGraphicsHistogramWidget::sweepsToFade(bool steady) const
+{
+    return ZHitGrid::sweepsToEmpty(d->usableRates(), d->displayMode == FilledMode, steady);
+}
+
 void ZGraphicsHistogramWidget::measureUnitChanged()
 {
     updateSceneTitle();

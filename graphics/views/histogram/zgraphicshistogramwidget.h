@@ -64,6 +64,9 @@ public:
         ZFrequency frequency; ///< Where it lies.
     };
     LevelsAbove levelsAbove() const;
+    /// After how many sweeps a level is gone from the picture once no sweep measures it: one that a single sweep
+    /// measured, or with \a steady one that every sweep measured. -1 where the cells do not drain.
+    int sweepsToFade(bool steady) const;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 

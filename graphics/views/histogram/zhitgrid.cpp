@@ -8,6 +8,11 @@
 namespace {
 
 constexpr int FilledGainDivisor = 5;
+/// The sweeps after which a cell that every sweep raises is taken to have come to the most it holds, where its gain
+/// shrinks towards the drain without ever reaching the ceiling.
+constexpr int MaxSettlingSweeps = 1'000'000;
+/// At the ceiling it swings between a few counts, which these sweeps go through.
+constexpr int SweepsAtTheCeiling = 1000;
 /// A filled histogram raises most of its cells with every sweep, so the raise of each count is looked up in a table
 /// up to this ceiling; above it the table would cost more than it saves.
 constexpr int MaxTabledCeiling = 1 << 16;
@@ -123,6 +128,33 @@ void ZHitGrid::raiseDownwards(const std::vector<QPoint> &tops, const Rates &rate
             count = unsigned(count) < tabled ? table[size_t(count)] : raised<FilledGainDivisor>(count, rates);
         }
     }
+}
+
+int ZHitGrid::sweepsToEmpty(const Rates &rates, bool downwards, bool steady)
+{
+    if (rates.drain <= 0)
+        return -1;
+    const auto raise = [&](int count) {
+        return downwards ? raised<FilledGainDivisor>(count, rates) : raised<1>(count, rates);
+    };
+    // Each sweep raises a cell, then drains it. One raised by every sweep rises to the ceiling, where it swings
+    // between a drain below it and a gain above it; the highest it reaches after a raise is what is left to drain.
+    int highest = raise(0);
+    if (steady) {
+        int count = 0;
+        int aboveCeiling = 0;
+        for (int sweep = 0; sweep < MaxSettlingSweeps && aboveCeiling < SweepsAtTheCeiling; ++sweep) {
+            const int raisedCount = raise(count);
+            highest = std::max(highest, raisedCount);
+            aboveCeiling += int(raisedCount >= rates.ceiling);
+            const int next = std::max(raisedCount - rates.drain, 0);
+            if (next == count)
+                break;
+            count = next;
+        }
+    }
+    // The sweep that raised it drains it once as well.
+    return int((qint64(highest) + rates.drain - 1) / rates.drain) - 1;
 }
 
 void ZHitGrid::drain(const Rates &rates)

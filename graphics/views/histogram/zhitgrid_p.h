@@ -38,6 +38,11 @@ public:
     /// applied to a cell only when it is raised or coloured next: a cell waits for as many drains as were made since.
     void drain(const Rates &rates);
 
+    /// After how many sweeps a cell is empty again once the sweeps no longer raise it: one that a single sweep raised
+    /// from empty, or with \a steady one that every sweep raised until it held the most that such a cell holds. With
+    /// \a downwards by raiseDownwards(), else by raise(). -1 where the cells do not drain.
+    static int sweepsToEmpty(const Rates &rates, bool downwards, bool steady);
+
     /// Colours the cells whose counts have changed since the last call, from the first of \a colors at the ceiling to
     /// the last for one hit. An empty cell loses the fraction \a fadeStep of full blue with each call, and becomes
     /// transparent when it has less. Returns the bounds of the changes.
