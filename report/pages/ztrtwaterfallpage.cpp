@@ -1,7 +1,9 @@
 #include "report/pages/ztrtwaterfallpage.h"
 
 #include "core/recording/replay/zreplayprocessor.h"
+#include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
+#include "core/util/zzoneclock.h"
 #include "graphics/views/waterfall/zgraphicswaterfallscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
 
@@ -92,6 +94,26 @@ void ZTrtWaterfallPage::setupScene()
     m_waterfallScene->setGaussRadius(m_options.gaussRadius);
     widget->setCacheSize(m_options.lines + SpareLines); // First, because it bounds the lines that are shown.
     widget->setMaxDisplayLines(m_options.lines);
+}
+
+void ZTrtWaterfallPage::updateExtraContent(QDomElement &div)
+{
+    // The picture holds a line for each of the newest sweeps only, so that a day's recording would read as its last
+    // minute; the times beside the lines have no date where it is a day.
+    const ZGraphicsWaterfallWidget::Shown shown = m_waterfallScene->waterfall()->shown();
+    if (shown.lines <= 0 || shown.sweeps <= shown.lines || !shown.from.isValid() || !shown.to.isValid())
+        return;
+    const auto *replay = qobject_cast<const ZReplayProcessor *>(m_waterfallScene->processor());
+    ZZoneClock clock(replay ? replay->recordingTimeZone() : QTimeZone());
+    //: %1 and %2 are numbers of sweeps, %3 and %4 dates and times.
+    const QString text =
+        tr("The waterfall shows the newest %1 of the %2 sweeps, a line each, from %3 to %4: the sweeps "
+           "before are not in it.")
+            .arg(QString::number(shown.lines), QString::number(shown.sweeps),
+                 ZDisplayText::zonedDateTime(clock.shown(shown.from)),
+                 ZDisplayText::zonedDateTime(clock.shown(shown.to)));
+    ZDomUtil::appendText(div, QStringLiteral("p"), text)
+        .setAttribute(QStringLiteral("class"), QStringLiteral("waterfall-lines-note"));
 }
 
 void ZTrtWaterfallPage::prepareSceneRender()

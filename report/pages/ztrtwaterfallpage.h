@@ -24,6 +24,8 @@ public:
 
 protected:
     void prepareSceneRender() override;
+    /// Says where the picture shows only the newest of the sweeps.
+    void updateExtraContent(QDomElement &div) override;
 
 protected slots:
     void setupScene() override;

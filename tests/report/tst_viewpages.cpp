@@ -599,39 +599,49 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
 // A channel without a bar looks like a quiet one, where nothing was measured at all: channels narrower than the
 // distance between the points of the recording (1 MHz here), or points without a level. A provider beyond the
 // measured frequencies is not in the picture.
-// The average takes the newest twenty sweeps, as while measuring, so that the Average of a day's recording is that of
-// its last minute; a page that shows it says which sweeps it holds. The sweeps begin a second apart, at noon.
-TEST_F(ViewPages, EachPageWithTheAverageTraceSaysWhereItHoldsOnlyTheNewestSweeps)
+// The average takes the newest twenty sweeps, as while measuring, and a waterfall a line for each of its newest, so
+// that a day's recording would read as its last minute; a page that shows them says which sweeps they hold. The
+// sweeps begin a second apart, at noon, and each takes 0.9 seconds.
+TEST_F(ViewPages, EachPageThatShowsOnlyTheNewestSweepsSaysWhich)
 {
     const QString newest =
         "The Average trace is the mean of the newest 20 sweeps alone, from 3/1/24 12:00:%1 PM UTC to "
         "3/1/24 12:00:%2 PM UTC: the average takes no more, as while measuring, and the sweeps "
         "before are not in it.";
+    const QString average = "average-trace-note";
     const struct
     {
         QByteArray page;
         int sweeps;
+        QString noteClass;
         QString note;
     } cases[] = {
-        {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 25, newest.arg("05", "24")},
-        {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 21, newest.arg("01", "20")},
-        {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 20, {}},
+        {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 25, average, newest.arg("05", "24")},
+        {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 21, average, newest.arg("01", "20")},
+        {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 20, average, {}},
         // A marker on the average shows it.
-        {"<spectrumpage width='300'><markerpage><marker trace='avg'/></markerpage></spectrumpage>", 22,
+        {"<spectrumpage width='300'><markerpage><marker trace='avg'/></markerpage></spectrumpage>", 22, average,
          newest.arg("02", "21")},
-        {"<spectrumpage width='300'><trace type='avg' enabled='no'/><trace type='max'/></spectrumpage>", 25, {}},
-        {"<channelpowerpage width='300'><trace type='avg' enabled='yes'/></channelpowerpage>", 25,
+        {"<spectrumpage width='300'><trace type='avg' enabled='no'/><trace type='max'/></spectrumpage>",
+         25,
+         average,
+         {}},
+        {"<channelpowerpage width='300'><trace type='avg' enabled='yes'/></channelpowerpage>", 25, average,
          newest.arg("05", "24")},
-        {"<channelpowerpage width='300'><trace type='avg' background='yes'/></channelpowerpage>", 25,
+        {"<channelpowerpage width='300'><trace type='avg' background='yes'/></channelpowerpage>", 25, average,
          newest.arg("05", "24")},
-        {"<channelpowerpage width='300'><trace type='max' enabled='yes'/></channelpowerpage>", 25, {}},
+        {"<channelpowerpage width='300'><trace type='max' enabled='yes'/></channelpowerpage>", 25, average, {}},
+        {"<waterfallpage width='300'><options lines='5'/></waterfallpage>", 8, "waterfall-lines-note",
+         "The waterfall shows the newest 5 of the 8 sweeps, a line each, from 3/1/24 12:00:03 PM UTC to 3/1/24 "
+         "12:00:07 PM UTC: the sweeps before are not in it."},
+        {"<waterfallpage width='300'><options lines='5'/></waterfallpage>", 5, "waterfall-lines-note", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page.toStdString() + " of " + std::to_string(c.sweeps));
         reportOf("<trt>" + c.page + "</trt>", record(c.sweeps, -30));
         QStringList notes;
         for (const QDomElement &p : ZTrtObject::findElements(report.documentElement(), "p")) {
-            if (p.attribute("class") == "average-trace-note")
+            if (p.attribute("class") == c.noteClass)
                 notes.append(p.text());
         }
         EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList(c.note));

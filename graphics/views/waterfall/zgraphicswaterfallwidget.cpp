@@ -92,6 +92,7 @@ public:
     ZGaussBlur blur{1};
     ZManualRasterAxis *timeAxis = nullptr; ///< Null when embedded.
     ZWaterfallCache cache;
+    int sweepsTaken = 0; ///< Since the last clear().
     ConcurrentLineBuilder rebuilder;
     ZConnectionGroup processorConnections;
     int cacheSize = 1000;
@@ -333,9 +334,20 @@ void ZGraphicsWaterfallWidget::updateScrollBar()
     bar->setValue(offset());
 }
 
+ZGraphicsWaterfallWidget::Shown ZGraphicsWaterfallWidget::shown() const
+{
+    Shown shown{d->cache.visibleCount(), d->sweepsTaken, {}, {}};
+    if (shown.lines > 0) {
+        shown.from = d->cache.visibleLine(shown.lines - 1).sweep.startTime();
+        shown.to = d->cache.visibleLine(0).sweep.stopTime();
+    }
+    return shown;
+}
+
 void ZGraphicsWaterfallWidget::clear()
 {
     d->cache.clear();
+    d->sweepsTaken = 0;
     showWindow();
     emit cacheChanged();
 }
@@ -389,6 +401,7 @@ void ZGraphicsWaterfallWidget::sweepFinished(ZSweep &sweep)
     if (sweep.isEmpty())
         return;
 
+    ++d->sweepsTaken;
     // The estimate is checked before the image is made.
     if (ZWaterfallCache::bytesFor(sweep.size()) <= cacheMemoryLimit())
         d->cache.insert(std::make_shared<WaterFallLine>(WaterFallLine{sweep, d->lineBuilder().reducedImageOf(sweep)}),

@@ -2,6 +2,7 @@
 
 #include "graphics/scene/zgraphicsrasterwidget.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QTimeZone>
 
@@ -51,6 +52,17 @@ public:
     int lineWidth() const;
     /// How many lines are newer than the top one. At 0 the view follows the sweeps; otherwise it stays on its lines.
     int offset() const;
+
+    /// The lines shown and the sweeps that they come from, against the sweeps taken in since the last clear(): the
+    /// view shows only the newest of these.
+    struct Shown
+    {
+        int lines = 0;
+        int sweeps = 0; ///< Taken in.
+        QDateTime from; ///< The start of the oldest line shown; invalid without lines.
+        QDateTime to;   ///< The stop of the newest.
+    };
+    Shown shown() const;
 
     /// The zone whose clocks the time labels show; this computer's at first, and where \a zone is invalid.
     void setTimeZone(const QTimeZone &zone);
