@@ -167,9 +167,8 @@ QString ZTrtHistogramPage::fadedText() const
                                            : tr("%1 sweeps after the last of them").arg(steady);
     //: %1 is what each cell loses with a sweep; %2 and %3 say when a level is gone, as "8 sweeps later".
     return tr("Each cell loses %1 with each sweep, so a level that a single sweep measured is gone from the picture "
-              "%2, "
-              "and one that every sweep measured %3: of the %4 sweeps that the histogram counts, it shows the newest, "
-              "not all of them.")
+              "%2, and one that every sweep measured %3: of the %4 sweeps that the histogram counts, it shows the "
+              "newest, not all of them.")
         .arg(QString::number(widget->drain()), onceText, steadyText, QString::number(sweeps));
 }
 

@@ -50,8 +50,8 @@ private:
     };
 
     void appendLevelsAboveText(QDomElement &div) const;
-    /// Where the histogram counted more sweeps than a full cell needs to empty, so that the earliest have faded from
-    /// its picture: how many are left in it. Empty where none has faded, or the cells do not drain.
+    /// Where the histogram counted enough sweeps for the earliest to have faded from its picture: after how many
+    /// sweeps a level is gone from it. Empty where none can have faded yet, or the cells do not drain.
     QString fadedText() const;
 
     ZGraphicsHistogramScene *const m_histogramScene;
