@@ -72,6 +72,13 @@ QDomElement ZTrtMarkup::appendPageNotice(const QDomElement &parent, const QStrin
     return p;
 }
 
+QDomElement ZTrtMarkup::appendPageNote(const QDomElement &parent, const QString &note, const QString &className)
+{
+    QDomElement p = ZDomUtil::appendText(parent, QStringLiteral("p"), note);
+    p.setAttribute(QStringLiteral("class"), className);
+    return p;
+}
+
 QDomElement ZTrtMarkup::appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText)
 {
     QDomElement image = appendWithClass(parent, QStringLiteral("img"), QStringLiteral("scene-graphic"));

@@ -37,6 +37,9 @@ QString knownLimitsSentence();
 
 /// Appends a "p.page-notice", which says below a page's picture what the page does not show as its template asked.
 QDomElement appendPageNotice(const QDomElement &parent, const QString &notice);
+/// Appends a "p" of \a className, which says below a page's picture what of the recording its figures cover where
+/// that is less than they seem to.
+QDomElement appendPageNote(const QDomElement &parent, const QString &note, const QString &className);
 
 /// Appends the "img" that shows the rendered picture \a fileName.
 QDomElement appendSceneGraphic(const QDomElement &parent, const QString &fileName, const QString &altText);

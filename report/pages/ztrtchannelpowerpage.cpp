@@ -175,8 +175,7 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
         ZTrtMarkup::appendPageNotice(div, text);
     if (m_shownTraces.bars.contains(ZTrace::Average) || m_shownTraces.lines.contains(ZTrace::Average)) {
         if (const QString text = averageTraceText(); !text.isEmpty()) {
-            ZDomUtil::appendText(div, QStringLiteral("p"), text)
-                .setAttribute(QStringLiteral("class"), QStringLiteral("average-trace-note"));
+            ZTrtMarkup::appendPageNote(div, text, QStringLiteral("average-trace-note"));
         }
     }
 }

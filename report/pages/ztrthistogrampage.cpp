@@ -139,8 +139,7 @@ void ZTrtHistogramPage::updateExtraContent(QDomElement &div)
 {
     appendLevelsAboveText(div);
     if (const QString text = fadedText(); !text.isEmpty()) {
-        ZDomUtil::appendText(div, QStringLiteral("p"), text)
-            .setAttribute(QStringLiteral("class"), QStringLiteral("histogram-fade-note"));
+        ZTrtMarkup::appendPageNote(div, text, QStringLiteral("histogram-fade-note"));
     }
 }
 

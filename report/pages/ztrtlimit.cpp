@@ -399,8 +399,7 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
         ZTrtMarkup::appendPageNotice(container, unrated);
     // The bars' labels name the time frame also where the averages cover less of it.
     for (const QString &note : m_scene->widget()->shortAverageTexts()) {
-        ZDomUtil::appendText(container, QStringLiteral("p"), note)
-            .setAttribute(QStringLiteral("class"), QStringLiteral("limit-average-note"));
+        ZTrtMarkup::appendPageNote(container, note, QStringLiteral("limit-average-note"));
     }
     appendPeakTable(container);
 }
@@ -442,8 +441,7 @@ void ZTrtLimit::appendPeakTable(const QDomElement &container) const
             : tr("Each row is a single carrier. Beside it stands the exposure of its sweep: its %1 strongest peaks "
                  "together, as the Current bar sums them.")
                   .arg(m_options.peaksPerSweep);
-    ZDomUtil::appendText(container, QStringLiteral("p"), note)
-        .setAttribute(QStringLiteral("class"), QStringLiteral("limit-table-note"));
+    ZTrtMarkup::appendPageNote(container, note, QStringLiteral("limit-table-note"));
     const QDomElement table = ZDomUtil::appendElement(container, QStringLiteral("table"));
     ZTrtMarkup::appendHeaderRow(table,
                                 {tr("Index"), tr("Date"), tr("Frequency"), tr("Value (normal)"),

@@ -220,8 +220,7 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
     if (const ZSpectrumTrace *average = m_spectrumScene->spectrumWidget()->traceById(ZTrace::Average);
         average && average->isActive()) {
         if (const QString text = averageTraceText(); !text.isEmpty()) {
-            ZDomUtil::appendText(div, QStringLiteral("p"), text)
-                .setAttribute(QStringLiteral("class"), QStringLiteral("average-trace-note"));
+            ZTrtMarkup::appendPageNote(div, text, QStringLiteral("average-trace-note"));
         }
     }
 

@@ -6,6 +6,7 @@
 #include "core/util/zzoneclock.h"
 #include "graphics/views/waterfall/zgraphicswaterfallscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
+#include "report/ztrtmarkup_p.h"
 
 #include <QTimer>
 
@@ -112,8 +113,7 @@ void ZTrtWaterfallPage::updateExtraContent(QDomElement &div)
             .arg(QString::number(shown.lines), QString::number(shown.sweeps),
                  ZDisplayText::zonedDateTime(clock.shown(shown.from)),
                  ZDisplayText::zonedDateTime(clock.shown(shown.to)));
-    ZDomUtil::appendText(div, QStringLiteral("p"), text)
-        .setAttribute(QStringLiteral("class"), QStringLiteral("waterfall-lines-note"));
+    ZTrtMarkup::appendPageNote(div, text, QStringLiteral("waterfall-lines-note"));
 }
 
 void ZTrtWaterfallPage::prepareSceneRender()
