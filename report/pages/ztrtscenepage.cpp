@@ -310,13 +310,16 @@ QString ZTrtScenePage::averageTraceText() const
     const ZSweep &average = processor->trace(ZTrace::Average);
     const QDateTime from = average.startTime();
     const QDateTime to = average.stopTime();
-    if (average.isEmpty() || !from.isValid() || !to.isValid()
-        || !(processor->trace(ZTrace::Maximum).startTime() < from))
+    if (average.isEmpty() || !from.isValid() || !to.isValid())
         return {};
+    // The average takes the newest sweeps of its group that the buffer holds. Where their clock stood still, the
+    // times of the traces alone cannot tell that there were more.
     const QList<ZSweep> &sweeps = processor->sweeps();
-    const auto count = std::count_if(sweeps.cbegin(), sweeps.cend(), [&](const ZSweep &sweep) {
-        return sweep.startTime() >= from && sweep.stopTime() <= to;
-    });
+    const auto buffered = std::count_if(sweeps.cbegin(), sweeps.cend(),
+                                        [&](const ZSweep &sweep) { return sweep.groupId() == average.groupId(); });
+    const auto count = std::min<qint64>(processor->traceAverageBufferCurrentSize(), buffered);
+    if (buffered <= count && !(processor->trace(ZTrace::Maximum).startTime() < from))
+        return {};
     const auto *replay = qobject_cast<const ZReplayProcessor *>(processor);
     ZZoneClock clock(replay ? replay->recordingTimeZone() : QTimeZone());
     const QString fromText = ZDisplayText::zonedDateTime(clock.shown(from));

@@ -106,13 +106,24 @@ void ZTrtWaterfallPage::updateExtraContent(QDomElement &div)
         return;
     const auto *replay = qobject_cast<const ZReplayProcessor *>(m_waterfallScene->processor());
     ZZoneClock clock(replay ? replay->recordingTimeZone() : QTimeZone());
-    //: %1 and %2 are numbers of sweeps, %3 and %4 dates and times.
-    const QString text =
-        tr("The waterfall shows the newest %1 of the %2 sweeps, a line each, from %3 to %4: the sweeps "
-           "before are not in it.")
-            .arg(QString::number(shown.lines), QString::number(shown.sweeps),
-                 ZDisplayText::zonedDateTime(clock.shown(shown.from)),
-                 ZDisplayText::zonedDateTime(clock.shown(shown.to)));
+    const QString from = ZDisplayText::zonedDateTime(clock.shown(shown.from));
+    const QString to = ZDisplayText::zonedDateTime(clock.shown(shown.to));
+    QString text;
+    if (shown.sharedStarts == 0) {
+        //: %1 and %2 are numbers of sweeps, %3 and %4 dates and times.
+        text = tr("The waterfall shows the newest %1 of the %2 sweeps, a line each, from %3 to %4: the sweeps before "
+                  "are not in it.")
+                   .arg(QString::number(shown.lines), QString::number(shown.sweeps), from, to);
+    } else {
+        const QString lines = shown.lines == 1 ? tr("1 line") : tr("%1 lines").arg(shown.lines);
+        const QString older = shown.sweeps - shown.sharedStarts > shown.lines
+                                ? tr(", and the sweeps before the newest lines are not in it")
+                                : QString();
+        //: %1 is a number of lines, %2 and %5 numbers of sweeps, %3 and %4 dates and times.
+        text = tr("The waterfall shows %1 for the %2 sweeps, from %3 to %4: %5 of them began at the same time as a "
+                  "sweep before them and took its line%6.")
+                   .arg(lines, QString::number(shown.sweeps), from, to, QString::number(shown.sharedStarts), older);
+    }
     ZTrtMarkup::appendPageNote(div, text, QStringLiteral("waterfall-lines-note"));
 }
 

@@ -615,10 +615,12 @@ TEST_F(ViewPages, EachPageThatShowsOnlyTheNewestSweepsSaysWhich)
         int sweeps;
         QString noteClass;
         QString note;
+        bool clockStoodStill = false; ///< Every sweep begins at noon.
     } cases[] = {
         {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 25, average, newest.arg("05", "24")},
         {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 21, average, newest.arg("01", "20")},
         {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 20, average, {}},
+        {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 25, average, newest.arg("00", "00"), true},
         // A marker on the average shows it.
         {"<spectrumpage width='300'><markerpage><marker trace='avg'/></markerpage></spectrumpage>", 22, average,
          newest.arg("02", "21")},
@@ -638,10 +640,48 @@ TEST_F(ViewPages, EachPageThatShowsOnlyTheNewestSweepsSaysWhich)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page.toStdString() + " of " + std::to_string(c.sweeps));
-        reportOf("<trt>" + c.page + "</trt>", record(c.sweeps, -30));
+        reportOf("<trt>" + c.page + "</trt>",
+                 record(QVector<SweepLevels>(c.sweeps, rippleWithTone(-30)).toList(),
+                        c.clockStoodStill ? QList<int>(QVector<int>(c.sweeps, 0).toList()) : QList<int>()));
         QStringList notes;
         for (const QDomElement &p : ZTrtObject::findElements(report.documentElement(), "p")) {
             if (p.attribute("class") == c.noteClass)
+                notes.append(p.text());
+        }
+        EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList(c.note));
+    }
+}
+
+// A line of the waterfall stands for a start time, and a sweep of the same start takes its place, so that sweeps whose
+// clock stood still would fill one line without a word.
+TEST_F(ViewPages, WaterfallSaysWhereSweepsOfOneStartShareALine)
+{
+    const struct
+    {
+        QList<int> seconds;
+        QString note;
+    } cases[] = {
+        {{0, 0, 0, 0, 0, 0, 0, 0},
+         "The waterfall shows 1 line for the 8 sweeps, from 3/1/24 12:00:00 PM UTC to 3/1/24 12:00:00 PM UTC: 7 of "
+         "them "
+         "began at the same time as a sweep before them and took its line."},
+        {{0, 0, 1, 1, 2, 2, 3, 3},
+         "The waterfall shows 2 lines for the 8 sweeps, from 3/1/24 12:00:02 PM UTC to 3/1/24 12:00:03 PM UTC: 4 of "
+         "them "
+         "began at the same time as a sweep before them and took its line, and the sweeps before the newest lines are "
+         "not in it."},
+        {{0, 1, 1},
+         "The waterfall shows 2 lines for the 3 sweeps, from 3/1/24 12:00:00 PM UTC to 3/1/24 12:00:01 PM "
+         "UTC: 1 of them began at the same time as a sweep before them and took its line."},
+        {{0, 1}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.seconds.size());
+        reportOf("<trt><waterfallpage width='300'><options lines='2'/></waterfallpage></trt>",
+                 record(QVector<SweepLevels>(c.seconds.size(), rippleWithTone(-30)).toList(), c.seconds));
+        QStringList notes;
+        for (const QDomElement &p : ZTrtObject::findElements(report.documentElement(), "p")) {
+            if (p.attribute("class") == "waterfall-lines-note")
                 notes.append(p.text());
         }
         EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList(c.note));

@@ -92,7 +92,8 @@ public:
     ZGaussBlur blur{1};
     ZManualRasterAxis *timeAxis = nullptr; ///< Null when embedded.
     ZWaterfallCache cache;
-    int sweepsTaken = 0; ///< Since the last clear().
+    int sweepsTaken = 0;  ///< Since the last clear().
+    int sharedStarts = 0; ///< Of those, the sweeps that took the place of a line of their start.
     ConcurrentLineBuilder rebuilder;
     ZConnectionGroup processorConnections;
     int cacheSize = 1000;
@@ -336,7 +337,7 @@ void ZGraphicsWaterfallWidget::updateScrollBar()
 
 ZGraphicsWaterfallWidget::Shown ZGraphicsWaterfallWidget::shown() const
 {
-    Shown shown{d->cache.visibleCount(), d->sweepsTaken, {}, {}};
+    Shown shown{d->cache.visibleCount(), d->sweepsTaken, d->sharedStarts, {}, {}};
     if (shown.lines > 0) {
         shown.from = d->cache.visibleLine(shown.lines - 1).sweep.startTime();
         shown.to = d->cache.visibleLine(0).sweep.stopTime();
@@ -348,6 +349,7 @@ void ZGraphicsWaterfallWidget::clear()
 {
     d->cache.clear();
     d->sweepsTaken = 0;
+    d->sharedStarts = 0;
     showWindow();
     emit cacheChanged();
 }
@@ -402,6 +404,8 @@ void ZGraphicsWaterfallWidget::sweepFinished(ZSweep &sweep)
         return;
 
     ++d->sweepsTaken;
+    // Sweeps whose clock stood still would otherwise fill one line, one over the other, without a word.
+    d->sharedStarts += int(d->cache.holdsStart(sweep.startTime()));
     // The estimate is checked before the image is made.
     if (ZWaterfallCache::bytesFor(sweep.size()) <= cacheMemoryLimit())
         d->cache.insert(std::make_shared<WaterFallLine>(WaterFallLine{sweep, d->lineBuilder().reducedImageOf(sweep)}),

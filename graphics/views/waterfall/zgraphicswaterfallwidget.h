@@ -58,9 +58,10 @@ public:
     struct Shown
     {
         int lines = 0;
-        int sweeps = 0; ///< Taken in.
-        QDateTime from; ///< The start of the oldest line shown; invalid without lines.
-        QDateTime to;   ///< The stop of the newest.
+        int sweeps = 0;       ///< Taken in.
+        int sharedStarts = 0; ///< Of those, the sweeps that began at the start of a line, and took its place.
+        QDateTime from;       ///< The start of the oldest line shown; invalid without lines.
+        QDateTime to;         ///< The stop of the newest.
     };
     Shown shown() const;
 

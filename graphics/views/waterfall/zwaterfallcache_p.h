@@ -34,6 +34,8 @@ public:
     static qint64 bytesFor(int points);
 
     int count() const { return m_lines.size(); }
+    /// Whether a line begins at \a startTime, which a new one of that start would replace.
+    bool holdsStart(const QDateTime &startTime) const { return m_lines.contains(startTime.toMSecsSinceEpoch()); }
     QList<Line> lines() const { return m_lines.values(); }
     /// The estimate for all lines.
     qint64 bytes() const { return m_bytes; }
