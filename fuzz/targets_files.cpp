@@ -240,4 +240,5 @@ void FuzzTargets::replaySetUp(const QByteArray &bytes)
     processor.doubledFrequencyText();
     processor.timelessText();
     processor.timeRunningBackText();
+    processor.timeStandingStillText();
 }

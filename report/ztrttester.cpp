@@ -61,10 +61,11 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
     connect(document, &ZTrtDocument::processingFinished, this, [this, processor, recording, recordingFile] {
         // Also where every sweep was lost to damage: a report of none would rate nothing and pass for one.
         m_playedNone = processor->playedSweepCount() == 0;
-        for (const QString &notice : {processor->leftOutText(), processor->groupChangeText(), processor->noLevelText(),
-                                      processor->missingLevelText(), processor->doubledFrequencyText(),
-                                      processor->timelessText(), processor->timeRunningBackText(),
-                                      processor->otherGainsText(), recording->readDamageText(recordingFile)}) {
+        for (const QString &notice :
+             {processor->leftOutText(), processor->groupChangeText(), processor->noLevelText(),
+              processor->missingLevelText(), processor->doubledFrequencyText(), processor->timelessText(),
+              processor->timeRunningBackText(), processor->timeStandingStillText(), processor->otherGainsText(),
+              recording->readDamageText(recordingFile)}) {
             if (!notice.isEmpty())
                 tell(notice);
         }

@@ -138,7 +138,7 @@ bool MainWindow::useSource(Source::Result result)
                     QStringList told = {recording->readDamageText(path), replay->noLevelText(),
                                         replay->missingLevelText(),      replay->doubledFrequencyText(),
                                         replay->timelessText(),          replay->timeRunningBackText(),
-                                        replay->otherGainsText()};
+                                        replay->timeStandingStillText(), replay->otherGainsText()};
                     told.removeAll(QString());
                     if (told.isEmpty())
                         return;

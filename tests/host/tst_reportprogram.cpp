@@ -246,6 +246,8 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
     timeless.replace(timeless.indexOf("<StartDate>", timeless.indexOf("<StartDate>") + 1) + 24, 1, "O");
     // The third starts an hour before the second, as after the clock was set back.
     const QByteArray back = QByteArray(whole).replace("12:00:02.000</StartDate>", "11:00:02.000</StartDate>");
+    // The third starts when the second did, as where the recorder's clock stood still.
+    const QByteArray still = QByteArray(whole).replace("12:00:02.000</StartDate>", "12:00:01.000</StartDate>");
     // A frequency garbled by a digit too many puts every sweep outside the range: the line says where they lie.
     const QByteArray garbled = QByteArray(whole).replace("950000000; ", "9500000000; ");
     // Every sweep is lost to damage: a list of gains with an item that is no number pairs no level.
@@ -338,6 +340,13 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          "3 of 3",
          {"The times of the sweeps run back at 1 of the 3 sweeps played, as after a clock was set back: the exposure "
           "over time begins its time frame anew there."}},
+        {"still",
+         still,
+         0,
+         "-20.000",
+         "3 of 3",
+         {"1 of the 3 sweeps played begin at the same time as the sweep played before them, as where the recorder's "
+          "clock stood still: what goes by time shows them at one time, and the waterfall gives them one line."}},
         {"doubled",
          doubled,
          0,

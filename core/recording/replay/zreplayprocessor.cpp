@@ -429,6 +429,18 @@ QString ZReplayProcessor::timeRunningBackText() const
         .arg(QString::number(count), QString::number(markedCount(d->played)));
 }
 
+QString ZReplayProcessor::timeStandingStillText() const
+{
+    const int count = markedCount(d->standingStill);
+    if (count == 0)
+        return {};
+    //: %1 of %2 sweeps.
+    return tr("%1 of the %2 sweeps played begin at the same time as the sweep played before them, as where the "
+              "recorder's clock stood still: what goes by time shows them at one time, and the waterfall gives them "
+              "one line.")
+        .arg(QString::number(count), QString::number(markedCount(d->played)));
+}
+
 QString ZReplayProcessor::timelessText() const
 {
     const int count = markedCount(d->timeless);
@@ -465,6 +477,9 @@ std::pair<QDateTime, QDateTime> ZReplayProcessor::clockTimesOf(int index, const 
     const bool stopsBack = stop.isValid() && d->lastStopTime.isValid() && stop < d->lastStopTime;
     if (startsBack || stopsBack)
         markAt(d->runningBack, index);
+    // A clock that stood still puts every sweep at one time, and the waterfall gives them one line.
+    if (recorded.startTime().isValid() && d->lastStartTime.isValid() && start == d->lastStartTime)
+        markAt(d->standingStill, index);
     if (start.isValid())
         d->lastStartTime = start;
     if (stop.isValid())

@@ -93,6 +93,9 @@ public:
     /// A sentence for the user where the times of the sweeps played run back, as after a clock was set back or in a
     /// file that joins two recordings; empty otherwise.
     QString timeRunningBackText() const;
+    /// A sentence for the user where sweeps were played that were recorded to begin when the sweep before them did, as
+    /// where the recorder's clock stood still; empty otherwise.
+    QString timeStandingStillText() const;
     /// A sentence for the user where sweeps were played that were recorded through other antenna gains than those of
     /// the installed antenna table, which the recording names and which gives the gains of every sweep: as after a
     /// change of the antenna in an older recorder's file, or of the table since. Empty otherwise.

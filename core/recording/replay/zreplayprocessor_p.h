@@ -47,8 +47,10 @@ public:
     std::vector<bool> lackingLevel; ///< By index: a played sweep with a point that holds no level.
     std::vector<bool> timeless;     ///< By index: a played sweep whose start or stop is no clock time.
     std::vector<bool> runningBack;  ///< By index: a played sweep that starts or stops before the one played before.
-    QDateTime lastStartTime;        ///< Of the sweep played last in this run, where it had one.
-    QDateTime lastStopTime;         ///< Likewise.
+    /// By index: a played sweep that was recorded to start when the one played before did.
+    std::vector<bool> standingStill;
+    QDateTime lastStartTime;                 ///< Of the sweep played last in this run, where it had one.
+    QDateTime lastStopTime;                  ///< Likewise.
     std::set<ZFrequency> lackingFrequencies; ///< Of the points of those sweeps that hold no level.
     std::vector<bool> doubled; ///< By index: a played sweep that held more than one level at one frequency.
     std::set<ZFrequency> doubledFrequencies; ///< Those frequencies.

@@ -974,6 +974,7 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
         Times played;
         int timeless;
         int runningBack = 0;
+        int standingStill = 0;
     } cases[] = {
         {"each a time",
          {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
@@ -1006,6 +1007,22 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
          {{"12:00:00.000", "12:00:01.000"}, {"11:59:00.000", "11:59:01.000"}, {"11:59:01.000", "11:59:02.000"}},
          0,
          1},
+        // A clock that stood still: each sweep but the first begins when the one before did. A sweep without a time
+        // of its own, played at the stop of the one before, is not one of them.
+        {"a clock that stood still",
+         {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
+          {"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
+          {"2024-03-01T12:00:00.000", "2024-03-01T12:00:02.000"},
+          {"", ""},
+          {"", ""}},
+         {{"12:00:00.000", "12:00:01.000"},
+          {"12:00:00.000", "12:00:01.000"},
+          {"12:00:00.000", "12:00:02.000"},
+          {"12:00:02.000", "12:00:02.000"},
+          {"12:00:02.000", "12:00:02.000"}},
+         2,
+         0,
+         2},
         // The exposure goes by the stops: one before the stop of the sweep before restarts its time frame too.
         {"a stop before the stop of the sweep before",
          {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:02.000"},
@@ -1038,6 +1055,14 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
                           : QString("The times of the sweeps run back at %1 of the %2 sweeps played, as after a clock "
                                     "was set back: the exposure over time begins its time frame anew there.")
                                 .arg(c.runningBack)
+                                .arg(c.played.size()));
+            EXPECT_EQ(replay.timeStandingStillText(),
+                      c.standingStill == 0
+                          ? QString()
+                          : QString("%1 of the %2 sweeps played begin at the same time as the sweep played before "
+                                    "them, as where the recorder's clock stood still: what goes by time shows them at "
+                                    "one time, and the waterfall gives them one line.")
+                                .arg(c.standingStill)
                                 .arg(c.played.size()));
         }
     }
