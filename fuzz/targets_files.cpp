@@ -241,4 +241,5 @@ void FuzzTargets::replaySetUp(const QByteArray &bytes)
     processor.timelessText();
     processor.timeRunningBackText();
     processor.timeStandingStillText();
+    processor.timeDomainText();
 }

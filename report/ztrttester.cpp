@@ -64,8 +64,8 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
         for (const QString &notice :
              {processor->leftOutText(), processor->groupChangeText(), processor->noLevelText(),
               processor->missingLevelText(), processor->doubledFrequencyText(), processor->timelessText(),
-              processor->timeRunningBackText(), processor->timeStandingStillText(), processor->otherGainsText(),
-              recording->readDamageText(recordingFile)}) {
+              processor->timeRunningBackText(), processor->timeStandingStillText(), processor->timeDomainText(),
+              processor->otherGainsText(), recording->readDamageText(recordingFile)}) {
             if (!notice.isEmpty())
                 tell(notice);
         }

@@ -137,8 +137,8 @@ void Exports::makeReport(QWidget *window)
          {source->replay()->leftOutText(), source->replay()->groupChangeText(), source->replay()->noLevelText(),
           source->replay()->missingLevelText(), source->replay()->doubledFrequencyText(),
           source->replay()->timelessText(), source->replay()->timeRunningBackText(),
-          source->replay()->timeStandingStillText(), source->replay()->otherGainsText(),
-          source->recording()->readDamageText(recordingPath)}) {
+          source->replay()->timeStandingStillText(), source->replay()->timeDomainText(),
+          source->replay()->otherGainsText(), source->recording()->readDamageText(recordingPath)}) {
         if (!notice.isEmpty() && !notices.contains(notice)) {
             notices << notice;
             problems << notice;

@@ -441,6 +441,18 @@ QString ZReplayProcessor::timeStandingStillText() const
         .arg(QString::number(count), QString::number(markedCount(d->played)));
 }
 
+QString ZReplayProcessor::timeDomainText() const
+{
+    const int count = markedCount(d->overTime);
+    if (count == 0)
+        return {};
+    //: %1 of %2 sweeps; %3 is a number of levels.
+    return tr("%1 of the %2 sweeps played lie at one frequency, a measurement over time, with other than %3 levels: "
+              "the levels are played as sweeps of %3 each, as the analyser makes them over time, so what is counted "
+              "and rated by the sweep goes by those, not by the recorded ones.")
+        .arg(QString::number(count), QString::number(markedCount(d->played)), QString::number(TimeDomainSweepLength));
+}
+
 QString ZReplayProcessor::timelessText() const
 {
     const int count = markedCount(d->timeless);
@@ -578,6 +590,9 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
     }
 
     markAt(d->played, index);
+    // Over time the pipeline makes sweeps of a length of its own from the levels, whatever the recorded sweeps held.
+    if (isTimeDomainMode() && recorded.size() != TimeDomainSweepLength)
+        markAt(d->overTime, index);
     noteLevels(index, recorded);
     if (!doubled.isEmpty() && index >= 0) {
         d->doubledFrequencies.insert(doubled.cbegin(), doubled.cend());

@@ -96,6 +96,9 @@ public:
     /// A sentence for the user where sweeps were played that were recorded to begin when the sweep before them did, as
     /// where the recorder's clock stood still; empty otherwise.
     QString timeStandingStillText() const;
+    /// A sentence for the user where sweeps were played in the time domain whose number of levels is not that of the
+    /// pipeline's sweeps over time, which it makes of their levels in their place; empty otherwise.
+    QString timeDomainText() const;
     /// A sentence for the user where sweeps were played that were recorded through other antenna gains than those of
     /// the installed antenna table, which the recording names and which gives the gains of every sweep: as after a
     /// change of the antenna in an older recorder's file, or of the table since. Empty otherwise.

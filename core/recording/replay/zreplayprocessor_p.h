@@ -49,6 +49,9 @@ public:
     std::vector<bool> runningBack;  ///< By index: a played sweep that starts or stops before the one played before.
     /// By index: a played sweep that was recorded to start when the one played before did.
     std::vector<bool> standingStill;
+    /// By index: a sweep played in the time domain whose levels are not one of its sweeps, which have a length of
+    /// their own.
+    std::vector<bool> overTime;
     QDateTime lastStartTime;                 ///< Of the sweep played last in this run, where it had one.
     QDateTime lastStopTime;                  ///< Likewise.
     std::set<ZFrequency> lackingFrequencies; ///< Of the points of those sweeps that hold no level.

@@ -1068,6 +1068,53 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
     }
 }
 
+// Over time the pipeline makes sweeps of 51 levels, whatever a recorded sweep held: a recording of another length is
+// counted and rated by other sweeps than it holds, which the replay says.
+TEST(Replay, SaysWhereItPlaysTheLevelsOfAMeasurementOverTimeAsSweepsOfTheirOwnLength)
+{
+    const auto recording = [](int sweeps, int levels) {
+        QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+            <Variable name="StartFrequency">950</Variable><Variable name="StopFrequency">950</Variable>
+            <Variable name="CenterFrequency">950</Variable><Variable name="SpanFrequency">0</Variable>
+            </DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)";
+        for (int sweep = 0; sweep < sweeps; ++sweep) {
+            xml += "<Sweep><StartDate>" + afterNoon(1000 * sweep).toString(Qt::ISODateWithMs).toUtf8()
+                 + "</StartDate><StopDate>" + afterNoon(1000 * sweep + 900).toString(Qt::ISODateWithMs).toUtf8()
+                 + "</StopDate><Frequencies count='" + QByteArray::number(levels) + "'>"
+                 + QByteArray("950000000; ").repeated(levels) + "</Frequencies><Values count='"
+                 + QByteArray::number(levels) + "' unit='0'>" + QByteArray("-50; ").repeated(levels)
+                 + "</Values></Sweep>";
+        }
+        return xml + "</TrqDataRecording>";
+    };
+    const struct
+    {
+        int sweeps;
+        int levels;
+        int played; ///< The sweeps that the pipeline makes of them.
+        bool told;
+    } cases[] = {
+        {24, 10, 5, true}, // 240 levels: four sweeps of 51, and the rest.
+        {4, 51, 4, false},
+        {3, 102, 6, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sweeps << " of " << c.levels);
+        ZReplayProcessor replay(openRecording(recording(c.sweeps, c.levels)).release(), nullptr, true);
+        int finished = 0;
+        QObject::connect(&replay, &ZSweepProcessor::sweepFinished, [&finished] { ++finished; });
+        replay.processSweeps();
+        EXPECT_EQ(finished, c.played);
+        EXPECT_EQ(replay.timeDomainText(),
+                  c.told ? QString("%1 of the %1 sweeps played lie at one frequency, a measurement over time, with other "
+                                   "than 51 levels: the levels are played as sweeps of 51 each, as the analyser makes "
+                                   "them over time, so what is counted and rated by the sweep goes by those, not by "
+                                   "the recorded ones.")
+                               .arg(c.sweeps)
+                         : QString());
+    }
+}
+
 TEST(Replay, GivesBackThreeAxesAndTheTimeDomain)
 {
     const ZFrequency centre(950, ZFrequency::kHz);
