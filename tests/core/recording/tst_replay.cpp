@@ -1106,12 +1106,13 @@ TEST(Replay, SaysWhereItPlaysTheLevelsOfAMeasurementOverTimeAsSweepsOfTheirOwnLe
         replay.processSweeps();
         EXPECT_EQ(finished, c.played);
         EXPECT_EQ(replay.timeDomainText(),
-                  c.told ? QString("%1 of the %1 sweeps played lie at one frequency, a measurement over time, with other "
-                                   "than 51 levels: the levels are played as sweeps of 51 each, as the analyser makes "
-                                   "them over time, so what is counted and rated by the sweep goes by those, not by "
-                                   "the recorded ones.")
-                               .arg(c.sweeps)
-                         : QString());
+                  c.told
+                      ? QString("%1 of the %1 sweeps played lie at one frequency, a measurement over time, with other "
+                                "than 51 levels: the levels are played as sweeps of 51 each, as the analyser makes "
+                                "them over time, so what is counted and rated by the sweep goes by those, not by "
+                                "the recorded ones.")
+                            .arg(c.sweeps)
+                      : QString());
     }
 }
 
