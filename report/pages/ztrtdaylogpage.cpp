@@ -187,6 +187,20 @@ void ZTrtDaylogPage::prepareSceneRender()
             }
         }
     }
+    // A frame that the template fixes shorter than the sweeps shows their end alone, which the axis's times of day do
+    // not tell from a recording of that length.
+    m_shortFrameNote.clear();
+    if (m_timeFrame > 0 && !points.isEmpty()) {
+        const qint64 span = qint64(points.lastKey()) - points.firstKey();
+        if (span > m_timeFrame) {
+            //: %1 and %2 are lengths of time such as "1 min" or "16 min".
+            m_shortFrameNote =
+                tr("The day log shows the last %1 of the sweeps, which span %2: those before are not in "
+                   "it.")
+                    .arg(durationText(unsigned(m_timeFrame)),
+                         durationText(unsigned(std::min<qint64>(span, std::numeric_limits<unsigned>::max()))));
+        }
+    }
     // Unlike the scene, the widget puts the newest point at the right edge even when the length stays.
     m_daylogScene->daylogWidget()->setSeconds(m_daylogScene->seconds());
     m_pauseNotice = pauseText();
@@ -217,6 +231,8 @@ void ZTrtDaylogPage::updateExtraContent(QDomElement &div)
         ZTrtMarkup::appendPageNotice(div, m_frameNotice);
     if (!m_pauseNotice.isEmpty())
         ZTrtMarkup::appendPageNotice(div, m_pauseNotice);
+    if (!m_shortFrameNote.isEmpty())
+        ZTrtMarkup::appendPageNote(div, m_shortFrameNote, QStringLiteral("daylog-frame-note"));
 }
 
 #include "moc_ztrtdaylogpage.cpp"

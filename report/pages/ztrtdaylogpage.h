@@ -42,6 +42,7 @@ private:
     /// Whether the automatic time frame is known from the recording's own start and stop, which a recording that was
     /// never closed lacks: it is then that of the sweeps.
     bool m_frameOfRecording = false;
-    QString m_frameNotice; ///< Where the sweeps span more than the longest frame.
-    QString m_pauseNotice; ///< Where the sweeps pause, which the line joins across.
+    QString m_frameNotice;    ///< Where the sweeps span more than the longest frame.
+    QString m_pauseNotice;    ///< Where the sweeps pause, which the line joins across.
+    QString m_shortFrameNote; ///< Where a fixed frame shows the end of the sweeps alone.
 };

@@ -469,6 +469,32 @@ TEST_F(ViewPages, DaylogSaysWhereTheSweepsPause)
     }
 }
 
+// A frame that the template fixes shorter than the sweeps shows their end alone, under times of day that do not tell
+// it from a recording of that length.
+TEST_F(ViewPages, DaylogSaysWhereItsFrameShowsTheEndOfTheSweepsAlone)
+{
+    const struct
+    {
+        const char *options;
+        QString note;
+    } cases[] = {
+        {"<options timeframe='5'/>",
+         "The day log shows the last 5 s of the sweeps, which span 9 s: those before are not in it."},
+        {"<options timeframe='9'/>", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.options);
+        reportOf(QByteArray("<trt><daylogpage width='400'>") + c.options + "</daylogpage></trt>", record(10, -30));
+        QStringList notes;
+        for (const QDomElement &p : ZTrtObject::findElements(report.documentElement(), "p")) {
+            if (p.attribute("class") == "daylog-frame-note")
+                notes.append(p.text());
+        }
+        EXPECT_EQ(notes, c.note.isEmpty() ? QStringList() : QStringList(c.note));
+    }
+}
+
 TEST_F(ViewPages, DaylogCoversTheRecordingWithARoundTime)
 {
     const std::pair<int, std::optional<int>> cases[] = {
