@@ -56,14 +56,18 @@ QString gpsFields(const ZGeoData &record)
     if (record.isEmpty())
         return QString(int(std::size(GpsColumns)), Separator);
 
-    const auto degrees = [](double nmea) {
+    // A void fix holds the position of the fix before it, and a fix without an altitude 0 or what the logger kept:
+    // a spreadsheet would take either for the place of the sweep, so their fields stay empty.
+    const auto degrees = [&record](double nmea) {
+        if (record.isVoidFix())
+            return QString();
         QByteArray text;
         ZNumberText::appendTrimmedFixed(text, ZGeoData::convertNmeaLatLonToDecimal(nmea), ZGeoData::DegreeDecimals);
         return QString::fromLatin1(text);
     };
     QString text = QStringLiteral("%1;%2;%3;%4;%5;")
-                       .arg(degrees(record.latitude), degrees(record.longitude))
-                       .arg(record.elevation)
+                       .arg(degrees(record.latitude), degrees(record.longitude),
+                            record.hasElevation ? QString::number(record.elevation) : QString())
                        .arg(record.speed)
                        .arg(float(record.estimateHeading(true)));
     for (const ZGeoData::Vector &vector :

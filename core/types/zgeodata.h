@@ -39,6 +39,10 @@ public:
     bool isEmpty() const;
     /// False at 0° N 0° E, where a logger without a fix puts its void sentences and a damaged record its position.
     bool hasPosition() const { return latitude != 0.0 || longitude != 0.0; }
+    /// True where a logger received a position sentence and marked it not valid, as for a void fix or a field that is
+    /// no number: the position is then the one kept from an earlier fix, or none. A record without flags, as read
+    /// from a recording, vouches for its position.
+    bool isVoidFix() const { return testFlag(ReceivedFlags, GpsSource) && !testFlag(ValidFlags, GpsSource); }
 
     /// Sets the flag when \a set, then clears it when \a clear; with neither it stays as it is.
     void setFlag(FlagGroupPos group, DataSource source, bool set = true, bool clear = false);

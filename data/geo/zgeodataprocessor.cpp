@@ -60,9 +60,7 @@ ZGeoData fromLoggerForm(ZGeoData record)
 /// that no place has, as a sentence garbled on its way gives one, is none either.
 bool hasValidPosition(const ZGeoData &record)
 {
-    const bool fromLogger = record.testFlag(ZGeoData::ReceivedFlags, ZGeoData::GpsSource);
-    return (!fromLogger || record.testFlag(ZGeoData::ValidFlags, ZGeoData::GpsSource))
-        && ZGeoData::isNmeaCoordinate(record.latitude, ZGeoData::MaxLatitude)
+    return !record.isVoidFix() && ZGeoData::isNmeaCoordinate(record.latitude, ZGeoData::MaxLatitude)
         && ZGeoData::isNmeaCoordinate(record.longitude, ZGeoData::MaxLongitude);
 }
 

@@ -302,8 +302,10 @@ QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record)
 {
     QVector<std::pair<QString, QString>> elements;
     elements.append({GeoTag::Time, record.time.toString(Qt::ISODate)});
+    // A void fix holds the position of the fix before it, or none: read as its own, it would place its sweep where it
+    // was not measured. "nan" is read as no position, which the map says of its sweep, or fills from a track.
     for (const auto &[tag, field] : PositionFields)
-        elements.append({tag, ZGeoData::nmeaText(record.*field)});
+        elements.append({tag, record.isVoidFix() ? QStringLiteral("nan") : ZGeoData::nmeaText(record.*field)});
     // A fix without an altitude has "nan" for one, so that its 0, or what a logger kept, is not read as its own.
     for (const auto &[tag, field] : MotionFields) {
         const bool unknown = field == &ZGeoData::elevation && !record.hasElevation;

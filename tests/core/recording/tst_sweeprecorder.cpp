@@ -310,6 +310,61 @@ TEST_F(Recorder, CsvFollowsTheProcessorThroughRangeUnitAndZeroSpan)
     EXPECT_EQ(afterGps(9), "W;0.001000000000000");
 }
 
+TEST_F(Recorder, WritesNoPositionForAFixThatTheLoggerMarksNotValid)
+{
+    // A logger that loses its fix sends void sentences with empty fields, and its record keeps the earlier position.
+    auto *logger = new ZGpsLoggerDevice;
+    device.connectGpsDevice(logger);
+    logger->setStreaming(true);
+    const struct
+    {
+        QStringList sentence;
+        bool vouched;
+    } fixes[] = {
+        {{"GPRMC", "120000", "A", "4830.5", "N", "01130.25", "E", "0", "90", "010324", "", "", "A"}, true},
+        {{"GPRMC", "120001", "V", "", "", "", "", "", "", "010324", "", "", "N"}, false},
+        {{"GPGGA", "120002", "", "", "", "", "0", "00", "", "", "", "", "", "", ""}, false},
+        {{"GPRMC", "120003", "A", "4831.5", "N", "01130.25", "E", "0", "90", "010324", "", "", "A"}, true},
+    };
+    for (const bool csv : {false, true}) {
+        SCOPED_TRACE(csv ? "csv" : "tdr");
+        if (csv) {
+            startCsv();
+        } else {
+            useTdr();
+            recorder.start();
+        }
+        for (const auto &fix : fixes) {
+            const QString time = fix.sentence.at(1);
+            logger->playSentence(fix.sentence);
+            ASSERT_TRUE(eventually([&] { return logger->lastRecord().time.toString("hhmmss") == time; }));
+            device.playFinished({-10, -20, -30});
+        }
+        recorder.stop();
+
+        if (csv) {
+            const QStringList lines = csvLines();
+            ASSERT_EQ(lines.size(), 2 + std::size(fixes));
+            // Latitude, longitude and elevation, which a GPRMC sentence does not give.
+            const QStringList positions = {"48.5083333;11.5041667;", ";;", ";;", "48.525;11.5041667;"};
+            for (int i = 0; i < positions.size(); ++i)
+                EXPECT_EQ(lines[2 + i].section(';', 1, 3), positions[i]) << lines[2 + i].toStdString();
+            continue;
+        }
+        const auto document = openRecording(readFile("out.tdr"));
+        ASSERT_TRUE(document);
+        ASSERT_EQ(document->sweepCount(), int(std::size(fixes)));
+        for (int i = 0; i < document->sweepCount(); ++i) {
+            SCOPED_TRACE(i);
+            const ZGeoData record = document->sweepAt(i).geoData();
+            EXPECT_EQ(record.hasPosition(), fixes[i].vouched);
+            EXPECT_EQ(record.latitude, fixes[i].vouched ? 4830.5 + (i == 3) : 0.0);
+            // What else the fix holds stays with the sweep.
+            EXPECT_EQ(record.time.toString("hhmmss"), fixes[i].sentence.at(1));
+        }
+    }
+}
+
 TEST_F(Recorder, CsvRowsFollowTheirHeader)
 {
     const ScopedLocale german(QLocale::German);
