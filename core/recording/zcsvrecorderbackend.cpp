@@ -138,8 +138,12 @@ bool ZCsvRecorderBackend::write(const ZSweep &sweep)
         return true;
 
     Block block = {sweep.groupId(), isZeroSpan(sweep) ? 1 : sweep.size(), false};
-    const bool headerDue = !m_block || m_block->groupId != block.groupId || m_block->valueColumns != block.valueColumns;
-    block.hasGpsHeader = headerDue ? includeGpsData() && !sweep.geoData().isEmpty() : m_block->hasGpsHeader;
+    // A position that comes after the header, as once the logger has sent its first record or GPS tracking is switched
+    // on while recording, begins a block with its columns: the rows of a header without them would lose it.
+    const bool withGps = includeGpsData() && !sweep.geoData().isEmpty();
+    const bool headerDue = !m_block || m_block->groupId != block.groupId || m_block->valueColumns != block.valueColumns
+                        || (withGps && !m_block->hasGpsHeader);
+    block.hasGpsHeader = headerDue ? withGps : m_block->hasGpsHeader;
 
     const emu_entry *unit = sweepRecorder() ? sweepRecorder()->measureUnit() : emu_find(ZUnit::Dbm);
     const QString headerText = headerDue ? header(sweep, block.hasGpsHeader) : QString();

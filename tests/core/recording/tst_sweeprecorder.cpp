@@ -386,8 +386,10 @@ TEST_F(Recorder, CsvRowsFollowTheirHeader)
         point.timestamp += 0xFFFF'FFF0;
 
     startCsv();
-    for (const ZSweep &sweep : {located, ZSweep(), makeSweep({-3, -4}), inGroup(1, makeSweep({-5, -6})),
-                                inGroup(1, located), inGroup(2, zeroSpan), inGroup(2, makeSweep({-7}, 2, 50))})
+    // The sweeps of group 1 gain a position, as once a logger has its first record: their rows keep it.
+    for (const ZSweep &sweep :
+         {located, ZSweep(), makeSweep({-3, -4}), inGroup(1, makeSweep({-5, -6})), inGroup(1, located),
+          inGroup(1, makeSweep({-5, -6})), inGroup(2, zeroSpan), inGroup(2, makeSweep({-7}, 2, 50))})
         recorder.writeSweep(sweep);
 
     QStringList lines = csvLines();
@@ -401,7 +403,11 @@ Timestamp;Latitude;Longitude;Elevation;Speed;Heading;Tilt-X;Tilt-Y;Tilt-Z;Compas
 sep=;
 Timestamp;Measure Unit;900000000;950000000;
 2024-03-01T12:00:00.300;dBm;-5.000;-6.000;
-2024-03-01T12:00:00.300;dBm;-1.500;-2.000;
+sep=;
+Timestamp;Latitude;Longitude;Elevation;Speed;Heading;Tilt-X;Tilt-Y;Tilt-Z;Compass-X;Compass-Y;Compass-Z;)"
+                                              R"(Gyro-X;Gyro-Y;Gyro-Z;Measure Unit;900000000;950000000;
+2024-03-01T12:00:00.300;-33.86742;151.2140783;545.5;12;180;0;0;0;1;0;0;0;0;0;dBm;-1.500;-2.000;
+2024-03-01T12:00:00.300;;;;;;;;;;;;;;;dBm;-5.000;-6.000;
 sep=;
 Timestamp;Measure Unit;50
 2024-03-01T12:00:01.000;dBm;-1.000
