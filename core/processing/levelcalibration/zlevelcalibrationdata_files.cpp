@@ -114,14 +114,23 @@ QList<Pair> readPairs(QFile &file)
         qCDebug(lcProcessing, "wrong number of sweeps found: %d", sweepCount);
         return {};
     }
-
+    // A list read short, a level that is no number or a sweep whose levels were left out would correct the matrix by
+    // a wrong figure. A pair of two empty sweeps, as the editor keeps one, is whole.
+    const ZTdrDocument::ReadDamage damage = document->readDamage();
+    bool isDamaged = damage.shortSweeps > 0 || damage.unreadableItems > 0 || damage.unknownUnitSweeps > 0
+                  || damage.gainsUnreadSweeps > 0;
     QList<Pair> pairs;
-    for (int i = 0; i < sweepCount; i += 2) {
+    for (int i = 0; i < sweepCount && !isDamaged; i += 2) {
         Pair pair;
         pair.reference = document->sweepAt(i);
         pair.measurement = document->sweepAt(i + 1);
+        isDamaged = pair.reference.isEmpty() != pair.measurement.isEmpty();
         ZLevelCalibrationData::updateBoundaries(pair);
         pairs.append(pair);
+    }
+    if (isDamaged) {
+        qCDebug(lcProcessing) << document->readDamageText(file.fileName());
+        return {};
     }
     return pairs;
 }

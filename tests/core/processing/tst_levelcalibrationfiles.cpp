@@ -166,6 +166,50 @@ TEST_F(LevelCalibrationFiles, ComponentsWithoutWholePairsChangeNothing)
     EXPECT_TRUE(data.isCurrent());
 }
 
+TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
+{
+    // Read over, a damaged list would leave a pair with half its levels or pair a measurement with the next
+    // reference, and the matrix would correct by a wrong figure without a word.
+    addFlatPair(100, 110, -90, -87);
+    addFlatPair(100, 110, -50, -50);
+    ASSERT_TRUE(data.storeComponents("lab.xml"));
+    const QByteArray whole = readFile("lab.xml");
+    ASSERT_TRUE(whole.contains("<Values count=\"2\" unit=\"0\">-87; -87; </Values>"));
+
+    const struct
+    {
+        const char *from;
+        const char *to;
+    } damages[] = {
+        {"-87; -87; ", "-87; "},
+        {"-87; -87; ", "-87; x; "},
+        {"<Values count=\"2\" unit=\"0\">-87", "<Values count=\"3\" unit=\"0\">-87"},
+        {"<Values count=\"2\" unit=\"0\">-87", "<Values count=\"1\" unit=\"0\">-87"},
+        {"unit=\"0\">-87", "unit=\"99\">-87"},
+        {"100000000; 110000000; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87",
+         "100000000; y; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87"},
+        {"<CalibrationTables", "<Cal"},
+    };
+    for (const auto &damage : damages) {
+        Data loaded;
+        loaded.init();
+        QByteArray damaged = whole;
+        damaged.replace(damage.from, damage.to);
+        ASSERT_NE(damaged, whole) << damage.to;
+        writeFile("damaged.xml", damaged);
+
+        EXPECT_FALSE(loaded.loadComponents("damaged.xml", true, true)) << damage.to;
+        EXPECT_TRUE(loaded.referenceData().isEmpty()) << damage.to;
+        EXPECT_EQ(loaded.offset(mhz(100), -90), 0.0f) << damage.to;
+        EXPECT_EQ(loaded.name(), "") << damage.to;
+    }
+
+    Data loaded;
+    loaded.init();
+    ASSERT_TRUE(loaded.loadComponents("lab.xml", true, true));
+    EXPECT_EQ(loaded.offset(mhz(100), -90), 3.0f);
+}
+
 TEST_F(LevelCalibrationFiles, AFailedWriteKeepsTheOldFile)
 {
     addFlatPair(100, 110, -50, -48);
