@@ -213,8 +213,22 @@ bool ZLevelCalibrationData::loadComponents(const QString &fileName, bool update,
         return false;
 
     const QList<Pair> pairs = readPairs(file);
-    if (pairs.isEmpty() || !ZCalibrationData::readAll(fileName, d->tables, ZCalibrationData::NoType))
+    if (pairs.isEmpty())
         return false;
+    // A gain left out of a table would take its value from the points beside it, and a table without its label would
+    // be gone: either corrects by another figure than was calibrated.
+    QList<ZCalibrationData> tables;
+    QStringList unreadGains;
+    QStringList unreadFrequencies;
+    QStringList unreadNames;
+    if (!ZCalibrationData::readAll(fileName, tables, ZCalibrationData::NoType, &unreadGains, &unreadFrequencies,
+                                   &unreadNames))
+        return false;
+    if (const QStringList unread = unreadGains + unreadFrequencies + unreadNames; !unread.isEmpty()) {
+        qCDebug(lcProcessing) << "unreadable calibration tables:" << unread;
+        return false;
+    }
+    d->tables.append(tables);
     d->pairs.append(pairs);
     readParameters(file, *d);
     file.close();

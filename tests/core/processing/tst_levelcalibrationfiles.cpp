@@ -168,13 +168,15 @@ TEST_F(LevelCalibrationFiles, ComponentsWithoutWholePairsChangeNothing)
 
 TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
 {
-    // Read over, a damaged list would leave a pair with half its levels or pair a measurement with the next
-    // reference, and the matrix would correct by a wrong figure without a word.
+    // Read over, a damaged list would leave a pair with half its levels, and a damaged table would lose a point or
+    // the whole table: the matrix would correct by a wrong figure without a word.
     addFlatPair(100, 110, -90, -87);
     addFlatPair(100, 110, -50, -50);
+    data.addCalibrationData(flatTable(100, 110, 10));
     ASSERT_TRUE(data.storeComponents("lab.xml"));
     const QByteArray whole = readFile("lab.xml");
     ASSERT_TRUE(whole.contains("<Values count=\"2\" unit=\"0\">-87; -87; </Values>"));
+    ASSERT_TRUE(whole.contains("<level frequency=\"110000000\" gain=\"10"));
 
     const struct
     {
@@ -189,6 +191,10 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
         {"100000000; 110000000; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87",
          "100000000; y; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87"},
         {"<CalibrationTables", "<Cal"},
+        {"<level frequency=\"110000000\" gain=\"10", "<level frequency=\"110000000\" gain=\"1O"},
+        {"<level frequency=\"110000000\" gain=", "<level frequency=\"110000000\" gian="},
+        {"<level frequency=\"110000000\"", "<level frequency=\"110 MHz\""},
+        {"<object label=\"1\"", "<object lable=\"1\""},
     };
     for (const auto &damage : damages) {
         Data loaded;
@@ -207,7 +213,7 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
     Data loaded;
     loaded.init();
     ASSERT_TRUE(loaded.loadComponents("lab.xml", true, true));
-    EXPECT_EQ(loaded.offset(mhz(100), -90), 3.0f);
+    EXPECT_EQ(loaded.offset(mhz(100), -90), 13.0f);
 }
 
 TEST_F(LevelCalibrationFiles, AFailedWriteKeepsTheOldFile)
