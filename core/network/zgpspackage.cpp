@@ -98,7 +98,12 @@ QStringList ZGpsPackage::toFields(const ZGeoData &record)
 {
     QStringList texts;
     for (const Field &field : Fields) {
-        const QString value = std::visit([&](auto member) { return toText(record.*member); }, field.member);
+        QString value = std::visit([&](auto member) { return toText(record.*member); }, field.member);
+        // A void fix holds the position of the fix before it: as in a recording, "nan" stands for none, which a client
+        // plays to its logger as a fix that is not valid.
+        const bool isPosition = std::holds_alternative<double ZGeoData::*>(field.member);
+        if (isPosition && record.isVoidFix())
+            value = QStringLiteral("nan");
         texts << QLatin1String(field.key) + QLatin1Char(SectionSeparator) + value;
     }
     return texts;

@@ -256,5 +256,11 @@ TEST_F(NetworkClient, PassesOnFilesTextsAndPositions)
     ASSERT_TRUE(eventually([&] { return lastRecord().satellites == 7; }));
     EXPECT_FLOAT_EQ(lastRecord().latitude, 4807.04f);
     EXPECT_FLOAT_EQ(lastRecord().longitude, -1131.0f);
+    EXPECT_FALSE(lastRecord().isVoidFix());
+
+    // The server sends a fix that its logger marks not valid without its position.
+    receive("GPSDATA:1.0:0001:Time$2026-03-14T09_26_55Z:Satellites$0:Latitude$nan:Longitude$nan\n");
+    ASSERT_TRUE(eventually([&] { return lastRecord().time.time().second() == 55; }));
+    EXPECT_TRUE(lastRecord().isVoidFix());
     EXPECT_EQ(loggers.size(), 1);
 }

@@ -162,6 +162,13 @@ TEST(Packages, AGpsRecordIsWrittenAndReadBack)
     const QString line = QString(GpsLine) + '\n';
     EXPECT_EQ(ZTcpProtocols::gpsDataPackage(1, record, "1.0"), line);
     EXPECT_EQ(ZTcpProtocols::gpsDataPackage(1, ZTcpSweep::parseGpsString(GpsLine), "1.0"), line);
+
+    // A fix that the logger marks not valid keeps the position of the one before, where it was not measured.
+    record.setFlag(ZGeoData::ReceivedFlags, ZGeoData::GpsSource);
+    const QString withoutPosition = QString(line).replace("-3352.0452", "nan").replace("15112.8447", "nan");
+    EXPECT_EQ(ZTcpProtocols::gpsDataPackage(1, record, "1.0"), withoutPosition);
+    record.setFlag(ZGeoData::ValidFlags, ZGeoData::GpsSource);
+    EXPECT_EQ(ZTcpProtocols::gpsDataPackage(1, record, "1.0"), line);
 }
 
 TEST(Packages, AGpsLineIsReadLeniently)
