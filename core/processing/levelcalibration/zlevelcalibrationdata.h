@@ -147,8 +147,10 @@ public:
     /// Writes the pairs, tables, fill mode and parameters. On failure an existing file is left as it was.
     bool storeComponents(const QString &fileName);
     /// Appends the pairs and tables of a components file to those already held and takes its fill mode and parameters.
-    /// Then, as asked, recomputes the covered rows and fills them. A file without a pair fails and changes nothing.
-    bool loadComponents(const QString &fileName, bool update, bool fill);
+    /// Then, as asked, recomputes the covered rows and fills them. A file without a pair, or whose pairs or tables were
+    /// damaged, fails and changes nothing; then @p damage, if given, becomes a sentence for the user on the damage
+    /// found, or empty.
+    bool loadComponents(const QString &fileName, bool update, bool fill, QString *damage = nullptr);
 
 public slots:
     /// Recomputes a range of rows and makes the matrix current. 0 as \a from stands for the lowest covered row, and

@@ -102,8 +102,8 @@ bool writeComponents(QIODevice &device, const ZLevelCalibrationDataPrivate &data
     return !xml.hasError();
 }
 
-/// Empty unless the file holds whole pairs.
-QList<Pair> readPairs(QFile &file)
+/// Empty unless the file holds whole pairs; then \a found tells what was damaged, if anything.
+QList<Pair> readPairs(QFile &file, QString &found)
 {
     const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&file, true));
     if (!document)
@@ -129,7 +129,8 @@ QList<Pair> readPairs(QFile &file)
         pairs.append(pair);
     }
     if (isDamaged) {
-        qCDebug(lcProcessing) << document->readDamageText(file.fileName());
+        found = document->readDamageText(file.fileName());
+        qCDebug(lcProcessing) << found;
         return {};
     }
     return pairs;
@@ -206,15 +207,21 @@ bool ZLevelCalibrationData::storeComponents(const QString &fileName)
     return true;
 }
 
-bool ZLevelCalibrationData::loadComponents(const QString &fileName, bool update, bool fill)
+bool ZLevelCalibrationData::loadComponents(const QString &fileName, bool update, bool fill, QString *damage)
 {
+    QString found;
+    const auto fail = [&] {
+        if (damage)
+            *damage = found;
+        return false;
+    };
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return fail();
 
-    const QList<Pair> pairs = readPairs(file);
+    const QList<Pair> pairs = readPairs(file, found);
     if (pairs.isEmpty())
-        return false;
+        return fail();
     // A gain left out of a table would take its value from the points beside it, and a table without its label would
     // be gone: either corrects by another figure than was calibrated.
     QList<ZCalibrationData> tables;
@@ -223,10 +230,13 @@ bool ZLevelCalibrationData::loadComponents(const QString &fileName, bool update,
     QStringList unreadNames;
     if (!ZCalibrationData::readAll(fileName, tables, ZCalibrationData::NoType, &unreadGains, &unreadFrequencies,
                                    &unreadNames))
-        return false;
+        return fail();
     if (const QStringList unread = unreadGains + unreadFrequencies + unreadNames; !unread.isEmpty()) {
-        qCDebug(lcProcessing) << "unreadable calibration tables:" << unread;
-        return false;
+        //: %1 is a file, %2 a list of a table's label and the text that could not be read, as "Cable: 1O".
+        found = tr("The calibration tables of %1 hold what could not be read: %2.")
+                    .arg(fileName, unread.join(QLatin1String("; ")));
+        qCDebug(lcProcessing) << found;
+        return fail();
     }
     d->tables.append(tables);
     d->pairs.append(pairs);

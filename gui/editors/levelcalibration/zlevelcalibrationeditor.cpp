@@ -308,9 +308,9 @@ void ZLevelCalibrationEditor::on_buttonLoadSetup_clicked()
 
     syncPointList();
     const bool heldPairs = !d->data->referenceData().isEmpty();
-    if (!d->data->loadComponents(fileName, false, false)) {
-        QMessageBox::warning(nullptr, tr("File Error"),
-                             tr("Error while loading matrix calibration setup from file %1").arg(fileName));
+    if (QString damage; !d->data->loadComponents(fileName, false, false, &damage)) {
+        const QString text = tr("Error while loading matrix calibration setup from file %1").arg(fileName);
+        QMessageBox::warning(nullptr, tr("File Error"), damage.isEmpty() ? text : text + QLatin1String(". ") + damage);
         return;
     }
     // Pairs that were here before are in no file together with these.

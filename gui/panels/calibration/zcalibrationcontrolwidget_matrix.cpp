@@ -60,11 +60,13 @@ void warnOfMismatch(const QStringList &lines)
 /// Adds the setup to \a data, or shows a warning.
 bool readSetup(ZLevelCalibrationData &data, const QString &setupFile)
 {
-    if (data.loadComponents(setupFile, false, false))
+    QString damage;
+    if (data.loadComponents(setupFile, false, false, &damage))
         return true;
-    QMessageBox::warning(
-        nullptr, ZCalibrationControlWidget::tr("File Error"),
-        ZCalibrationControlWidget::tr("Error while loading matrix calibration setup from file %1").arg(setupFile));
+    const QString text =
+        ZCalibrationControlWidget::tr("Error while loading matrix calibration setup from file %1").arg(setupFile);
+    QMessageBox::warning(nullptr, ZCalibrationControlWidget::tr("File Error"),
+                         damage.isEmpty() ? text : text + QLatin1String(". ") + damage);
     return false;
 }
 

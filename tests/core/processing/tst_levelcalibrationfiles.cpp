@@ -178,23 +178,31 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
     ASSERT_TRUE(whole.contains("<Values count=\"2\" unit=\"0\">-87; -87; </Values>"));
     ASSERT_TRUE(whole.contains("<level frequency=\"110000000\" gain=\"10"));
 
+    const QString unfit =
+        "The recording damaged.xml is damaged: 1 sweep whose levels do not fit its frequencies was left out.";
+    const QString tables = "The calibration tables of damaged.xml hold what could not be read: ";
     const struct
     {
         const char *from;
         const char *to;
+        QString said;
     } damages[] = {
-        {"-87; -87; ", "-87; "},
-        {"-87; -87; ", "-87; x; "},
-        {"<Values count=\"2\" unit=\"0\">-87", "<Values count=\"3\" unit=\"0\">-87"},
-        {"<Values count=\"2\" unit=\"0\">-87", "<Values count=\"1\" unit=\"0\">-87"},
-        {"unit=\"0\">-87", "unit=\"99\">-87"},
+        {"-87; -87; ", "-87; ", unfit},
+        {"-87; -87; ", "-87; x; ",
+         "The recording damaged.xml is damaged: 1 level that is no number was read as no level."},
+        {"<Values count=\"2\" unit=\"0\">-87", "<Values count=\"3\" unit=\"0\">-87", unfit},
+        {"<Values count=\"2\" unit=\"0\">-87", "<Values count=\"1\" unit=\"0\">-87", unfit},
+        {"unit=\"0\">-87", "unit=\"99\">-87",
+         "The recording damaged.xml is damaged: 1 sweep whose levels are in no known unit was left out."},
         {"100000000; 110000000; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87",
-         "100000000; y; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87"},
-        {"<CalibrationTables", "<Cal"},
-        {"<level frequency=\"110000000\" gain=\"10", "<level frequency=\"110000000\" gain=\"1O"},
-        {"<level frequency=\"110000000\" gain=", "<level frequency=\"110000000\" gian="},
-        {"<level frequency=\"110000000\"", "<level frequency=\"110 MHz\""},
-        {"<object label=\"1\"", "<object lable=\"1\""},
+         "100000000; y; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87", unfit},
+        {"<CalibrationTables", "<Cal", ""},
+        {"<level frequency=\"110000000\" gain=\"10", "<level frequency=\"110000000\" gain=\"1O", tables + "1: 1O.000."},
+        {"<level frequency=\"110000000\" gain=", "<level frequency=\"110000000\" gian=",
+         tables + "1: a level with the attribute 'gian', a slip of 'gain'."},
+        {"<level frequency=\"110000000\"", "<level frequency=\"110 MHz\"", tables + "1: 110 MHz."},
+        {"<object label=\"1\"", "<object lable=\"1\"",
+         tables + "an object with the attribute 'lable', a slip of 'label'."},
     };
     for (const auto &damage : damages) {
         Data loaded;
@@ -204,7 +212,9 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
         ASSERT_NE(damaged, whole) << damage.to;
         writeFile("damaged.xml", damaged);
 
-        EXPECT_FALSE(loaded.loadComponents("damaged.xml", true, true)) << damage.to;
+        QString said;
+        EXPECT_FALSE(loaded.loadComponents("damaged.xml", true, true, &said)) << damage.to;
+        EXPECT_EQ(said, damage.said);
         EXPECT_TRUE(loaded.referenceData().isEmpty()) << damage.to;
         EXPECT_EQ(loaded.offset(mhz(100), -90), 0.0f) << damage.to;
         EXPECT_EQ(loaded.name(), "") << damage.to;

@@ -217,6 +217,17 @@ TEST_F(LevelCalibrationEditor, FailuresAreReportedAndLoseNothing)
     user.choosesFile(junk).clicks();
     press("buttonLoadSetup");
     EXPECT_EQ(user.boxes().last().text, "Error while loading matrix calibration setup from file " + junk);
+    const QString damaged = writeFile("damaged.xml", "<LevelCalibration><ReferenceTraces count='1'><Sweep>"
+                                                     "<Frequencies count='2'>100000000; 200000000; </Frequencies>"
+                                                     "<Values count='2' unit='0'>-50; x; </Values></Sweep><Sweep>"
+                                                     "<Values count='2' unit='0'>-48; -48; </Values></Sweep>"
+                                                     "</ReferenceTraces></LevelCalibration>");
+    user.choosesFile(damaged).clicks();
+    press("buttonLoadSetup");
+    EXPECT_EQ(user.boxes().last().text, "Error while loading matrix calibration setup from file " + damaged
+                                            + ". The recording " + damaged
+                                            + " is damaged: 1 level that is no number was read as no level.");
+    EXPECT_EQ(data()->referenceData().size(), 1);
     user.choosesFile(junk).clicks();
     press("buttonLoadTrace");
     EXPECT_EQ(user.boxes().last().title, "File Error");

@@ -386,6 +386,18 @@ TEST_F(CalibrationPanel, RebuildsAMatrixWithoutACacheAndKeepsItWhenAFileIsBroken
     EXPECT_EQ(control<QLineEdit>("editMatrixFile")->text(), "bench");
     EXPECT_EQ(measurePeak().value, -37);
 
+    // A level that is no number would leave the pair correcting by another figure there.
+    QByteArray setup = readFile("bench.xml");
+    setup.insert(setup.indexOf('>', setup.indexOf("<Values")) + 1, 'x');
+    const QString damaged = writeFile("damaged.xml", setup);
+    user.choosesFile(damaged).clicks();
+    press("buttonLoadMatrix");
+    EXPECT_EQ(user.boxes().last().text, "Error while loading matrix calibration setup from file " + damaged
+                                            + ". The recording " + damaged
+                                            + " is damaged: 1 level that is no number was read as no level.");
+    EXPECT_EQ(control<QLineEdit>("editMatrixFile")->text(), "bench");
+    EXPECT_EQ(measurePeak().value, -37);
+
     press("checkMatrix");
     EXPECT_EQ(measurePeak().value, -40);
 }
