@@ -169,11 +169,17 @@ QMap<QString, ZTrtVariable *> ZTrtDocument::detectVariables(const QByteArray &by
     for (const QString &token : tokens)
         newVariable(token, found);
 
+    d->replacedDefaults.clear();
     for (QDomElement definition = parsed.documentElement().firstChildElement(VariableTag); !definition.isNull();
          definition = definition.nextSiblingElement(VariableTag)) {
         const QString name = definition.attribute(QStringLiteral("name"));
         ZTrtVariable *variable = found.contains(name) ? found.value(name) : newVariable(name, found);
-        variable->m_value = definition.attribute(QStringLiteral("default"));
+        const QString defaultValue = definition.attribute(QStringLiteral("default"));
+        // A name declared again, as where a block was copied, has the last default; an earlier one that differs may be
+        // the one meant.
+        if (variable->m_defined && variable->m_value != defaultValue)
+            d->replacedDefaults[name] << variable->m_value;
+        variable->m_value = defaultValue;
         variable->m_description = definition.text();
         variable->m_defined = true;
     }
@@ -192,6 +198,16 @@ QByteArray ZTrtDocument::substituteVariables(const QByteArray &bytes, const QMap
             const QString token = QLatin1Char('%') + it.key() + QLatin1Char('%');
             d->templateNotices
                 << tr("The template names %1, which is no variable known here: it reads as empty.").arg(token);
+            emit error(d->templateNotices.constLast());
+        }
+        const bool isUsed = bytes.contains('%' + it.key().toLatin1() + '%');
+        if (isUsed && !values.contains(it.key()) && d->replacedDefaults.contains(it.key())) {
+            QStringList defaults;
+            for (const QString &text : d->replacedDefaults.value(it.key()) + QStringList(value))
+                defaults << QLatin1Char('"') + text + QLatin1Char('"');
+            d->templateNotices << tr("The template declares the variable %1 more than once, with the defaults %2: the "
+                                     "last one stands.")
+                                      .arg(it.key(), defaults.join(QLatin1String(", ")));
             emit error(d->templateNotices.constLast());
         }
         value = values.value(it.key(), value);

@@ -34,6 +34,8 @@ public:
     ZTrtHtmlContent *headContent = nullptr;
     QList<ZTrtPage *> pages;
     QMap<QString, ZTrtVariable *> variables; ///< By token name.
+    /// By token name, the defaults of the template's earlier "variable" elements of a name that the last one replaces.
+    QMap<QString, QStringList> replacedDefaults;
 
     QTimer progressTimer;
     QTimer emptyReplayTimer; ///< Ends the report of a recording without sweeps, which never starts playing.

@@ -258,6 +258,28 @@ TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLack
     EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), slip);
 }
 
+// A block of declarations copied from another template would give a variable another default without a word.
+TEST(ReportDriver, SaysWhichVariableItsTemplateDeclaresWithAnotherDefault)
+{
+    writeFile("site.tdr", recordingText(risingTone(2), {{"Location", "Roof"}}));
+    writeFile("site.trt", R"(<trt><variable name="RECORDING_TITLE" default="Site survey"/>
+        <variable name="RECORDING_LOCATION" default="Mast"/><variable name="OPERATOR" default="Ann"/>
+        <variable name="RECORDING_TITLE" default="Survey"/><variable name="RECORDING_LOCATION" default="Tower"/>
+        <variable name="OPERATOR" default="Ann"/><variable name="UNUSED" default="a"/><variable name="UNUSED"/>
+        <titlepage><title>%RECORDING_TITLE%</title><content><p>%RECORDING_LOCATION% by %OPERATOR%</p></content>
+        </titlepage></trt>)");
+    const QStringList errors = reportOfSite();
+
+    // The recording gives the location, and the operator is declared twice alike: neither default is in question.
+    const QString told = "The template declares the variable RECORDING_TITLE more than once, with the defaults "
+                         "\"Site survey\", \"Survey\": the last one stands.";
+    EXPECT_EQ(errors, QStringList(told));
+    const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
+    EXPECT_EQ(page.firstChildElement("h1").text(), "Survey");
+    EXPECT_EQ(pageBlock(page, "content").text().simplified(), "Roof by Ann");
+    EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), told);
+}
+
 // A slip in a page's tag would leave the page out without a word; an element of another name is for another reader.
 TEST(ReportDriver, SaysWhichElementOfItsTemplateItLeavesOutForASlip)
 {
