@@ -57,10 +57,12 @@ ZGeoData fromLoggerForm(ZGeoData record)
 
 /// A logger marks the position of a void fix, or of one before it has any, as not valid. On the map it would lie at 0°,
 /// or where an earlier fix was. A record that comes without flags, as from a recording, counts as valid. A position
-/// that no place has, as a sentence garbled on its way gives one, is none either.
+/// that no place has, as a sentence garbled on its way gives one, is none either, and neither is 0° N 0° E, where a
+/// replay plays a sweep that was recorded without a position.
 bool hasValidPosition(const ZGeoData &record)
 {
-    return !record.isVoidFix() && ZGeoData::isNmeaCoordinate(record.latitude, ZGeoData::MaxLatitude)
+    return !record.isVoidFix() && record.hasPosition()
+        && ZGeoData::isNmeaCoordinate(record.latitude, ZGeoData::MaxLatitude)
         && ZGeoData::isNmeaCoordinate(record.longitude, ZGeoData::MaxLongitude);
 }
 

@@ -392,3 +392,27 @@ TEST(KmlExport, CompletingAWaypointLeavesWhatIsNotAskedFor)
     EXPECT_EQ(bare->description, "");
     EXPECT_EQ(bare->elevation, 0) << "there is no range yet";
 }
+
+TEST(KmlExport, AReplayedSweepWithoutAPositionIsNoFixAtNoughtDegrees)
+{
+    // The middle sweep was measured while the logger had lost its fix, and was recorded without a position.
+    QList<ZSweep> sweeps;
+    for (int i = 0; i < 3; ++i) {
+        ZGeoData fix = loggerFix(1000 * i);
+        fix.setFlag(ZGeoData::ReceivedFlags, ZGeoData::GpsSource);
+        fix.setFlag(ZGeoData::ValidFlags, ZGeoData::GpsSource, i != 1, i == 1);
+        sweeps << withPosition(makeSweep({-60, -70, -80}, i), fix);
+    }
+    FedGeoProcessor processor;
+    replay(processor, sweeps);
+    EXPECT_NE(processor.fixAt(0), nullptr);
+    EXPECT_EQ(processor.fixAt(1000), nullptr);
+    EXPECT_EQ(processor.assignWaypoints(0), 2);
+
+    processor.processMeasurementData(emu_find(ZUnit::Watt));
+    const Kml kml(processor.toKml("Walk", 0, false, true, false, 0, false, 0));
+    const QStringList track = placemarkTexts(*kml, "Original GPS Data", "coordinates");
+    EXPECT_EQ(track.size(), 4) << "two records of each fix played";
+    for (const QString &point : track)
+        EXPECT_TRUE(point.startsWith("11.250000,48.500000")) << point.toStdString();
+}
