@@ -169,8 +169,9 @@ GpsTexts gpsTexts(const ZGpsLoggerDevice *logger)
     if (!logger)
         return {ZGraphicsSpectrumScene::tr("NOT CONNECTED"), QStringLiteral("red")};
 
+    // A void fix keeps the position of the fix before it, and its satellites, which would pass for a position now.
     const ZGeoData record = logger->lastRecord();
-    if (!record.testFlag(ZGeoData::ReceivedFlags, ZGeoData::GpsSource) || record.latitude == 0.0f)
+    if (!record.testFlag(ZGeoData::ReceivedFlags, ZGeoData::GpsSource) || record.latitude == 0.0f || record.isVoidFix())
         return {ZGraphicsSpectrumScene::tr("NO DATA"), QStringLiteral("yellow")};
 
     const auto degrees = [](double nmea) {

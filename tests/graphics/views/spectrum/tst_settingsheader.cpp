@@ -166,6 +166,12 @@ TEST(SettingsHeader, TellsHowGoodThePositionIs)
         ASSERT_TRUE(eventually([&] { return logger.lastRecord().satellites == position.satellites; }));
         EXPECT_TRUE(holds(bench.refreshed(), {state, "Latitude: 48.125 °", "Longitude: 11.5 °"}));
     }
+
+    // The logger loses its fix: its record keeps the position and the satellites of the one before.
+    logger.playSentence({"GPRMC", "120001", "V", "", "", "", "", "", "", "010524", "", "", "N"});
+    ASSERT_TRUE(eventually([&] { return logger.lastRecord().time.time() == QTime(12, 0, 1); }));
+    EXPECT_EQ(logger.lastRecord().satellites, 4);
+    EXPECT_TRUE(holds(bench.refreshed(), {"GPS: NO DATA", "Latitude: -"}));
     bench.device.connectGpsDevice(nullptr);
 }
 
