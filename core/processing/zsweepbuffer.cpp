@@ -12,8 +12,10 @@ void ZSweepBuffer::append(const ZSweep &sweep)
 
 void ZSweepBuffer::appendDetached(const ZSweep &sweep)
 {
+    m_recycles = true;
     ZSweep::Points points = std::exchange(m_spare, {});
-    if (points.size() == sweep.size())
+    // A spare that is still shared would be copied whole before it is overwritten.
+    if (points.size() == sweep.size() && points.isDetached())
         std::copy(sweep.begin(), sweep.end(), points.begin());
     else
         points = ZSweep::Points(sweep.begin(), sweep.end());
@@ -37,8 +39,11 @@ void ZSweepBuffer::trim(qint64 limitInBytes)
     if (limitInBytes == m_trimmedLimit && m_changeCount == m_trimmedChangeCount)
         return;
     while (!m_sweeps.isEmpty() && exceeds(limitInBytes)) {
-        m_spare = m_sweeps.takeFirst();
-        m_pointCount -= m_spare.size();
+        const ZSweep dropped = m_sweeps.takeFirst();
+        m_pointCount -= dropped.size();
+        // A buffer that shares the sweeps of another keeps none: its spare would stop the other's from being reused.
+        if (m_recycles)
+            m_spare = dropped;
         ++m_changeCount;
     }
     m_trimmedLimit = limitInBytes;

@@ -20,7 +20,7 @@ public:
     /// Appends a copy that shares the points of \a sweep.
     void append(const ZSweep &sweep);
     /// Appends a copy with points of its own, for a \a sweep that is about to be overwritten. Once the buffer is full
-    /// this allocates none: it reuses those of the sweep that was dropped last.
+    /// this allocates none: it reuses those of the sweep that was dropped last, where nothing else still shares them.
     void appendDetached(const ZSweep &sweep);
     void clear();
 
@@ -38,4 +38,6 @@ private:
     qint64 m_trimmedLimit = -1;
     quint64 m_trimmedChangeCount = 0;
     ZSweep::Points m_spare;
+    /// Whether sweeps are appended detached, and so a dropped one is worth keeping for the next.
+    bool m_recycles = false;
 };

@@ -319,6 +319,32 @@ TEST(SweepBuffer, LongSweepsCannotHideBehindShortOnes)
     EXPECT_EQ(buffer.sweeps().size(), 10);
 }
 
+/// A buffer that shares its sweeps with another must let go of what it drops, or the other's spare stays shared
+/// and is copied whole at every sweep; one that takes copies of its own writes the next into the last it dropped.
+TEST(SweepBuffer, LetsGoOfADroppedSweepUnlessItReusesItsPoints)
+{
+    constexpr qint64 TwoSweeps = 2 * 10 * ZSweepBuffer::BytesPerPoint;
+    ZSweepBuffer sharing;
+    ZSweepBuffer copying;
+    const ZSweep first(0, -100, 10);
+    sharing.append(first);
+    copying.appendDetached(first);
+    const ZMeasurementValue *firstCopied = &copying.sweeps().first().first();
+    for (const int level : {-99, -98}) {
+        sharing.append(ZSweep(0, float(level), 10));
+        sharing.trim(TwoSweeps);
+        copying.appendDetached(ZSweep(0, float(level), 10));
+        copying.trim(TwoSweeps);
+    }
+    EXPECT_TRUE(first.isDetached());
+    ASSERT_EQ(sharing.sweeps().size(), 2);
+
+    copying.appendDetached(ZSweep(0, -96, 10));
+    const ZSweep &newest = copying.sweeps().last();
+    EXPECT_EQ(&newest.first(), firstCopied) << "the first sweep was the last dropped";
+    EXPECT_EQ(newest.first().value, -96);
+}
+
 TEST_F(SweepAssembly, FollowsThePreviewDevice)
 {
     ZPreviewMarviloxDevice preview(MarviloxDeviceType::HFV4, nullptr);
