@@ -13,6 +13,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 using namespace ZTdrFormat;
 
@@ -46,7 +47,34 @@ struct ZTdrStreamReader::ReadAhead
     bool done = false;        ///< The thread reads no more.
     bool hungry = false;      ///< The thread waits for bytes.
     bool sourceEnded = false; ///< The device has no more bytes to hand over.
+    /// Let go of by the cache, to be freed by the thread, which allocated their points: freed on another thread, each
+    /// point would wait for the lock of the allocator's pool that the thread allocates from.
+    std::vector<ZSweep> released;
     std::thread thread;
+};
+
+/// A sweep in the cache, which hands it back to the thread reading ahead, while there is one, when it lets it go.
+struct ZTdrStreamReader::Cached
+{
+    Cached(const ZSweep &sweep, const ZTdrStreamReader *reader)
+        : sweep(sweep)
+        , reader(reader)
+    {
+    }
+    Cached(const Cached &) = delete;
+    Cached &operator=(const Cached &) = delete;
+    ~Cached()
+    {
+        ReadAhead *ahead = reader->m_ahead.get();
+        if (!ahead || !sweep.isDetached())
+            return;
+        const std::lock_guard lock(ahead->mutex);
+        if (!ahead->done)
+            ahead->released.push_back(std::move(sweep));
+    }
+
+    ZSweep sweep;
+    const ZTdrStreamReader *reader;
 };
 
 /**
@@ -132,6 +160,7 @@ ZTdrStreamReader::ZTdrStreamReader(QIODevice *device)
 ZTdrStreamReader::~ZTdrStreamReader()
 {
     stopReadingAhead();
+    m_cache.clear(); // Before the members that its sweeps look at go.
 }
 
 ZTdrContent ZTdrStreamReader::scan()
@@ -164,9 +193,9 @@ ZTdrContent ZTdrStreamReader::scan()
 
 ZSweep ZTdrStreamReader::sweepAt(int index)
 {
-    if (const ZSweep *cached = m_cache.object(index)) {
+    if (const Cached *cached = m_cache.object(index)) {
         m_reached = std::max(m_reached, index + 1);
-        return *cached;
+        return cached->sweep;
     }
     if (index < 0 || index >= m_sweepCount || !m_device)
         return {};
@@ -247,14 +276,17 @@ void ZTdrStreamReader::stopReadingAhead()
 void ZTdrStreamReader::readAhead()
 {
     ReadAhead &ahead = *m_ahead;
+    std::vector<ZSweep> released;
     bool found = true;
     while (found) {
+        released.clear();
         {
             std::unique_lock lock(ahead.mutex);
             if (ahead.levels >= MaxLevelsAhead)
                 ahead.changed.wait(lock, [&ahead] { return ahead.stopping || ahead.levels < LevelsResumed; });
             if (ahead.stopping)
                 break;
+            released.swap(ahead.released);
         }
         found = advanceToSweep();
         QList<ZSweep> sweeps = found ? readCurrentSweeps() : QList<ZSweep>();
@@ -432,5 +464,5 @@ std::optional<ZSweep> ZTdrStreamReader::addCurrentStreamSweeps(int wanted)
 // not held.
 void ZTdrStreamReader::keep(int index, const ZSweep &sweep)
 {
-    m_cache.insert(index, new ZSweep(sweep), sweep.size());
+    m_cache.insert(index, new Cached(sweep, this), sweep.size());
 }

@@ -55,6 +55,7 @@ public:
 private:
     class Feed;
     struct ReadAhead;
+    struct Cached;
 
     bool advanceToSweep(ZTdrSettingsReader *settings = nullptr);
     bool readSettings(ZTdrSettingsReader &settings);
@@ -82,7 +83,7 @@ private:
     std::unique_ptr<Feed> m_feed;         ///< What m_input reads while sweeps are read.
     std::unique_ptr<ZTdrSkimmer> m_input; ///< What m_xml reads.
     QXmlStreamReader m_xml;
-    QCache<int, ZSweep> m_cache;
+    QCache<int, Cached> m_cache;
     ZTdrFormat::SweepReader m_sweeps;
     QDomDocument m_sweepTree;         ///< Holds the sweep being read.
     QDomElement m_sweepHolder;        ///< Of m_sweepTree, the parent of the sweep being read.
