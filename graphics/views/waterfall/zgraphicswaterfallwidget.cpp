@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -85,6 +86,8 @@ public:
 
     ZSweepLineBuilder lineBuilder() const { return {*q, blur}; }
     void placeTimeTicks() const;
+    /// Colours the lines that are shown and have no image yet.
+    void colourShownLines();
     void paintLines(QPainter *painter) const;
 
     ZGraphicsWaterfallWidget *const q;
@@ -151,6 +154,22 @@ void ZGraphicsWaterfallWidgetPrivate::placeTimeTicks() const
             continue;
         const int row = std::min(int(y) / q->lineWidth(), lines - 1);
         timeAxis->setItem(double(i) / intervals, row, timeOfDay(cache.visibleLine(row).sweep.startTime(), clock));
+    }
+}
+
+// A line is coloured when it is first shown rather than when its sweep comes: a report, or an analyser faster than the
+// screen, finishes many sweeps that leave the window before it is painted. Every change of what colours a line colours
+// all of them anew, so a line coloured late looks as it would have looked.
+void ZGraphicsWaterfallWidgetPrivate::colourShownLines()
+{
+    std::optional<ZSweepLineBuilder> builder;
+    for (int row = 0; row < cache.visibleCount(); ++row) {
+        WaterFallLine &line = cache.visibleLine(row);
+        if (!line.image.isNull())
+            continue;
+        if (!builder)
+            builder = lineBuilder();
+        line.image = builder->reducedImageOf(line.sweep);
     }
 }
 
@@ -406,10 +425,9 @@ void ZGraphicsWaterfallWidget::sweepFinished(ZSweep &sweep)
     ++d->sweepsTaken;
     // Sweeps whose clock stood still would otherwise fill one line, one over the other, without a word.
     d->sharedStarts += int(d->cache.holdsStart(sweep.startTime()));
-    // The estimate is checked before the image is made.
+    // The estimate, which counts the images that the line will have, is checked before the line is kept.
     if (ZWaterfallCache::bytesFor(sweep.size()) <= cacheMemoryLimit())
-        d->cache.insert(std::make_shared<WaterFallLine>(WaterFallLine{sweep, d->lineBuilder().reducedImageOf(sweep)}),
-                        cacheMemoryLimit());
+        d->cache.insert(std::make_shared<WaterFallLine>(WaterFallLine{sweep, QImage()}), cacheMemoryLimit());
     d->dirty = true;
     updateScrollBar();
     emit cacheChanged();
@@ -458,6 +476,7 @@ void ZGraphicsWaterfallWidget::paint(QPainter *painter, const QStyleOptionGraphi
     // A viewport is painted again when the lines are ready; an image or a page is not.
     if (!widget)
         d->rebuilder.finish();
+    d->colourShownLines();
 
     painter->save();
     painter->setClipRect(graphRect(), Qt::IntersectClip);

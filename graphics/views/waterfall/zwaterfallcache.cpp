@@ -105,6 +105,11 @@ const WaterFallLine &ZWaterfallCache::visibleLine(int row) const
     return **m_lines.constFind(m_visibleKeys.at(visibleCount() - 1 - row));
 }
 
+WaterFallLine &ZWaterfallCache::visibleLine(int row)
+{
+    return **m_lines.constFind(m_visibleKeys.at(visibleCount() - 1 - row));
+}
+
 void ZWaterfallCache::recountOffset()
 {
     m_offset = int(std::distance(m_lines.upperBound(m_visibleKeys.constLast()), m_lines.end()));

@@ -12,7 +12,7 @@
 struct WaterFallLine
 {
     const ZSweep sweep; ///< Never empty. Being constant, it stays shared, and workers can read it.
-    QImage image;       ///< For the GUI thread only.
+    QImage image;       ///< For the GUI thread only; null until the line is first shown.
 };
 
 /// The lines of a waterfall by their start times, and the window of those that are shown.
@@ -63,6 +63,7 @@ public:
     int visibleCount() const { return m_visibleKeys.size(); }
     /// \a row 0 is the newest of the window.
     const WaterFallLine &visibleLine(int row) const;
+    WaterFallLine &visibleLine(int row);
 
 private:
     void recountOffset();
