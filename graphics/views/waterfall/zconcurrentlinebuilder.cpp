@@ -45,9 +45,12 @@ void ConcurrentLineBuilder::finish()
 
 void ConcurrentLineBuilder::start()
 {
+    // A line without an image is coloured when it is shown, with the settings of then.
     const QList<ZWaterfallCache::Line> lines = m_cache->lines();
-    for (const ZWaterfallCache::Line &line : lines)
-        m_jobs.push_back({line, QImage()});
+    for (const ZWaterfallCache::Line &line : lines) {
+        if (!line->image.isNull())
+            m_jobs.push_back({line, QImage()});
+    }
     if (m_jobs.empty())
         return;
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-/// Colours all lines of a waterfall anew on the global thread pool, one rebuild at a time.
+/// Colours the coloured lines of a waterfall anew on the global thread pool, one rebuild at a time.
 ///
 /// The workers read a snapshot of the settings and the constant sweeps, and write images of their own, which the lines
 /// get on the GUI thread. So the cache can be painted, filled, trimmed and cleared all the while.

@@ -159,7 +159,7 @@ void ZGraphicsWaterfallWidgetPrivate::placeTimeTicks() const
 
 // A line is coloured when it is first shown rather than when its sweep comes: a report, or an analyser faster than the
 // screen, finishes many sweeps that leave the window before it is painted. Every change of what colours a line colours
-// all of them anew, so a line coloured late looks as it would have looked.
+// anew those that have an image, so a line coloured late looks as it would have looked.
 void ZGraphicsWaterfallWidgetPrivate::colourShownLines()
 {
     std::optional<ZSweepLineBuilder> builder;
