@@ -388,6 +388,24 @@ TEST_F(Waterfall, KeepsANarrowPeakInPlaceThroughEveryRebuild)
     expectPeak(Qt::green, std::log10(500.0) / 3);
 }
 
+// A line is coloured when it is first shown, so one that was never shown takes the levels in force by then.
+TEST_F(Waterfall, ColoursALineThatWasNeverShownWithTheLevelsOfWhenItIsShown)
+{
+    waterfall.setMaxDisplayLines(1);
+    announce(carrier(25, -50), 0);
+    announce(carrier(75, -50), 1);
+    const auto peakAt = [&](const QColor &color) {
+        const QRect peak = colorBounds(frame(), color, rowArea(0));
+        return peak.isNull() ? -1.0 : (peak.center().x() - graph().left()) / graph().width();
+    };
+    EXPECT_NEAR(peakAt(Qt::green), 0.75, 0.02);
+
+    scene.setDynamic(50);
+    waterfall.setOffset(1);
+    EXPECT_NEAR(peakAt(Qt::red), 0.25, 0.02);
+    EXPECT_EQ(peakAt(Qt::green), -1.0);
+}
+
 TEST_F(Waterfall, RecoloursInTheBackgroundWhileTheCacheChanges)
 {
     QGraphicsView view(&scene);
