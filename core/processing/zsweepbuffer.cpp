@@ -38,7 +38,7 @@ void ZSweepBuffer::trim(qint64 limitInBytes)
     // The processor trims at every value, and the buffer changes only once a sweep.
     if (limitInBytes == m_trimmedLimit && m_changeCount == m_trimmedChangeCount)
         return;
-    while (!m_sweeps.isEmpty() && exceeds(limitInBytes)) {
+    for (int excess = excessOver(limitInBytes); excess > 0; --excess) {
         const ZSweep dropped = m_sweeps.takeFirst();
         m_pointCount -= dropped.size();
         // A buffer that shares the sweeps of another keeps none: its spare would stop the other's from being reused.
@@ -50,9 +50,19 @@ void ZSweepBuffer::trim(qint64 limitInBytes)
     m_trimmedChangeCount = m_changeCount;
 }
 
-bool ZSweepBuffer::exceeds(qint64 limitInBytes) const
+int ZSweepBuffer::excessOver(qint64 limitInBytes) const
+{
+    int first = 0;
+    qint64 pointCount = m_pointCount;
+    while (first < m_sweeps.size() && exceeds(limitInBytes, first, pointCount))
+        pointCount -= m_sweeps.at(first++).size();
+    return first;
+}
+
+bool ZSweepBuffer::exceeds(qint64 limitInBytes, int first, qint64 pointCount) const
 {
     // The estimate alone would let thousands of long sweeps follow as many short ones.
-    const qint64 estimatedPoints = qint64(m_sweeps.size()) * m_sweeps.at(m_sweeps.size() / 2).size();
-    return estimatedPoints * BytesPerPoint > limitInBytes || m_pointCount * BytesPerPoint > 2 * limitInBytes;
+    const int count = m_sweeps.size() - first;
+    const qint64 estimatedPoints = qint64(count) * m_sweeps.at(first + count / 2).size();
+    return estimatedPoints * BytesPerPoint > limitInBytes || pointCount * BytesPerPoint > 2 * limitInBytes;
 }

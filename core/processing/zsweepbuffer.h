@@ -27,9 +27,12 @@ public:
     /// Drops the oldest sweeps while the estimated size, which takes the middle sweep for typical, exceeds
     /// \a limitInBytes. However the lengths are mixed, the true size ends at no more than twice the limit.
     void trim(qint64 limitInBytes);
+    /// How many of the oldest sweeps trim() would drop for \a limitInBytes.
+    int excessOver(qint64 limitInBytes) const;
 
 private:
-    bool exceeds(qint64 limitInBytes) const;
+    /// Whether the sweeps from \a first on, \a pointCount points in all, exceed \a limitInBytes.
+    bool exceeds(qint64 limitInBytes, int first, qint64 pointCount) const;
 
     QList<ZSweep> m_sweeps;
     qint64 m_pointCount = 0;

@@ -97,8 +97,12 @@ const ZMeasurementValue &ZTraceAccumulator::bufferedHighestAt(int index)
 {
     const ZSweepRange window = newestSweepsOfGroup(m_averageSize);
     if (const std::array<quint64, 2> source = windowOf(window); source != m_bufferedHighestSource) {
-        findHighestPoints(window, levelsOf(window), m_bufferedHighest);
+        if (source == m_trimmedHighestSource)
+            std::swap(m_bufferedHighest, m_trimmedHighest);
+        else
+            findHighestPoints(window, levelsOf(window), m_bufferedHighest);
         m_bufferedHighestSource = source;
+        m_trimmedHighestSource.reset();
     }
 
     static const ZMeasurementValue none(std::numeric_limits<double>::quiet_NaN(), ZUnit::Dbm, {});
@@ -320,9 +324,14 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
     if (timeDomain) {
         m_traces.levelAverageOver(sweeps, levels);
     } else if (const auto window = windowOf(sweeps); window == windowOf(newestSweepsOfGroup(m_averageSize))) {
-        // The dynamic maximum goes through the same sweeps.
-        m_traces.averageOver(sweeps, levels, &m_bufferedHighest);
+        // The dynamic maximum goes through the same sweeps. Once the buffer drops the oldest, at the next value, it
+        // goes through the newest of them.
+        const ZSweepRange trimmed = newestSweepsOfGroupAfterTrim(m_averageSize);
+        const bool dropsSome = trimmed.begin() != trimmed.end() && trimmed.begin() != sweeps.begin();
+        m_traces.averageOver(sweeps, levels, &m_bufferedHighest,
+                             {dropsSome ? &m_trimmedHighest : nullptr, int(trimmed.begin() - sweeps.begin())});
         m_bufferedHighestSource = window;
+        m_trimmedHighestSource = dropsSome ? std::optional(windowOf(trimmed)) : std::nullopt;
     } else {
         m_traces.averageOver(sweeps, levels, nullptr);
     }

@@ -121,10 +121,17 @@ private:
     void restartHeldBefore(ZMeasurementValue HeldBefore::*held);
 
     // Inline, as the dynamic maximum asks them at every value.
-    ZSweepRange newestSweepsOfGroup(unsigned count) const
+    ZSweepRange newestSweepsOfGroup(unsigned count) const { return newestSweepsOfGroupKeeping(count, 0); }
+    /// Those that newestSweepsOfGroup() gives after the next trimBuffer().
+    ZSweepRange newestSweepsOfGroupAfterTrim(unsigned count) const
+    {
+        return newestSweepsOfGroupKeeping(count, m_buffer.excessOver(m_bufferLimit));
+    }
+    /// Those of the newest \a count that remain once the oldest \a dropped sweeps of the buffer are gone.
+    ZSweepRange newestSweepsOfGroupKeeping(unsigned count, int dropped) const
     {
         const QList<ZSweep> &sweeps = m_buffer.sweeps();
-        const unsigned available = unsigned(std::min(m_sweepCount, sweeps.size()));
+        const unsigned available = unsigned(std::min(m_sweepCount, sweeps.size() - dropped));
         return {sweeps.end() - int(std::min(count, available)), sweeps.end()};
     }
     /// A held or averaged trace begins with the first sweep it holds and stops with the last: the running sweep
@@ -169,4 +176,8 @@ private:
     /// findHighestPoints() of the newest averageSize sweeps of the group, and the window it was found for.
     std::vector<ZMeasurementValue> m_bufferedHighest;
     std::array<quint64, 2> m_bufferedHighestSource = {};
+    /// Those of the newest sweeps of the window once the next trimBuffer() has dropped the oldest, taken in the same
+    /// pass through the sweeps as the average.
+    std::vector<ZMeasurementValue> m_trimmedHighest;
+    std::optional<std::array<quint64, 2>> m_trimmedHighestSource;
 };

@@ -60,13 +60,13 @@ const ZSweep &sweepOf(const ZSweep *sweep)
     return *sweep;
 }
 
-/// Makes \a highest as long as the longest of \a sweeps, with no level anywhere.
+/// Makes \a highest as long as the longest of \a sweeps from \a first on, with no level anywhere.
 template <typename Sweeps>
-void clearHighest(const Sweeps &sweeps, std::vector<ZMeasurementValue> &highest)
+void clearHighest(const Sweeps &sweeps, std::vector<ZMeasurementValue> &highest, int first = 0)
 {
     int size = 0;
-    for (const auto &sweep : sweeps)
-        size = std::max(size, sweepOf(sweep).size());
+    for (auto sweep = sweeps.begin() + first; sweep != sweeps.end(); ++sweep)
+        size = std::max(size, sweepOf(*sweep).size());
     ZMeasurementValue none;
     none.value = std::numeric_limits<double>::quiet_NaN();
     highest.assign(size_t(size), none);
@@ -101,17 +101,32 @@ SweepPointers pointersTo(ZSweepRange sweeps)
     return pointers;
 }
 
+/// For each index of a tile, the highest level of the sweeps gone through and the sweep that has it.
+struct TileHighest
+{
+    TileHighest()
+    {
+        sweep.fill(-1.0);
+        level.fill(-std::numeric_limits<double>::infinity());
+    }
+
+    /// Of the sweep with the highest level so far at each index, -1 while none has one; whole numbers, as doubles.
+    std::array<double, TileSize> sweep;
+    std::array<double, TileSize> level;
+};
+
 /// The sums for the average over one tile of indices, and the highest levels, as the sweeps are gone through. The
 /// average takes the units and the antenna gains of \a newest, and covers the indices before \a averagedEnd. Where an
 /// older sweep has another gain, its level counts as it would read through the newest's gain, and so it is compared
-/// for the highest too.
+/// for the highest too. The highest levels of the sweeps before \a newerFrom are held apart from those of the rest.
 struct TileSums
 {
     /// \a newestRow holds the levels of \a newest, or is null.
-    TileSums(const ZSweep &newest, const ZSweepLevels *newestRow, int tile, int averagedEnd)
+    TileSums(const ZSweep &newest, const ZSweepLevels *newestRow, int tile, int averagedEnd, int newerFrom = 0)
         : first(tile)
         , averagedEnd(averagedEnd)
         , gainedEnd(std::max(tile, std::min(tile + TileSize, newest.size())))
+        , newerFrom(newerFrom)
     {
         // The row lies in one block; the points of the sweep lie scattered.
         if (newestRow && newestRow->fits(newest)) {
@@ -123,8 +138,6 @@ struct TileSums
                 gains[size_t(i - tile)] = newest.at(i).antennaGain;
             }
         }
-        highestSweep.fill(-1.0);
-        highestLevel.fill(-std::numeric_limits<double>::infinity());
     }
 
     /// Takes in the points of all \a sweeps before \a tileEnd, from their \a levels where these are known.
@@ -166,7 +179,7 @@ struct TileSums
             return;
         }
         if (findHighest)
-            holdHighest(sweepIndex, values, end);
+            holdHighest(highestOf(sweepIndex), sweepIndex, values, end);
         int i = first;
 #if defined(__SSE2__)
         // Two indices at a time, each added as below: the sums stay the same to the bit.
@@ -200,8 +213,10 @@ struct TileSums
     /// As add() finds the highest levels. Where no sweep has one yet, the highest level is -infinity, which any finite
     /// level exceeds. Two indices are taken at a time, choosing without a branch: that spares the mispredictions that
     /// noisy levels cause.
-    void holdHighest(int sweepIndex, const double *values, int end)
+    void holdHighest(TileHighest &highest, int sweepIndex, const double *values, int end)
     {
+        std::array<double, TileSize> &highestSweep = highest.sweep;
+        std::array<double, TileSize> &highestLevel = highest.level;
         constexpr double None = -std::numeric_limits<double>::infinity();
         int i = first;
 #if defined(__SSE2__)
@@ -230,13 +245,25 @@ struct TileSums
         }
     }
 
-    /// Copies the highest point of each index before \a tileEnd to \a highest, where any had a level.
-    void takeHighest(const SweepPointers &sweeps, int tileEnd, std::vector<ZMeasurementValue> &highest) const
+    /// Copies the highest point of each index before \a tileEnd to \a highest, where any had a level: of all sweeps
+    /// gone through, or with \a newerOnly of those from newerFrom on.
+    void takeHighest(const SweepPointers &sweeps, int tileEnd, std::vector<ZMeasurementValue> &highest,
+                     bool newerOnly = false) const
     {
         for (int i = first; i < tileEnd; ++i) {
-            if (const int s = int(highestSweep[size_t(i - first)]); s >= 0)
+            const size_t slot = size_t(i - first);
+            int s = int(newer.sweep[slot]);
+            // The older sweep is the earlier, which wins a tie.
+            if (!newerOnly && older.sweep[slot] >= 0 && (s < 0 || older.level[slot] >= newer.level[slot]))
+                s = int(older.sweep[slot]);
+            if (s >= 0)
                 highest[size_t(i)] = sweeps[s]->at(i);
         }
+    }
+
+    TileHighest &highestOf(int sweepIndex)
+    {
+        return sweepIndex < newerFrom ? older : newer;
     }
 
     /// Takes in the points of \a sweep, the one at \a sweepIndex, up to \a end. \a levelAt, \a unitAt and \a gainAt
@@ -245,6 +272,8 @@ struct TileSums
     void add(int sweepIndex, const ZSweep &sweep, int end, bool findHighest, LevelAt levelAt, UnitAt unitAt,
              GainAt gainAt)
     {
+        std::array<double, TileSize> &highestSweep = highestOf(sweepIndex).sweep;
+        std::array<double, TileSize> &highestLevel = highestOf(sweepIndex).level;
         for (int i = first; i < end; ++i) {
             const size_t slot = size_t(i - first);
             const bool otherGain = i < gainedEnd && gainsDiffer(gainAt(i), gains[slot]);
@@ -268,13 +297,13 @@ struct TileSums
     const int first;
     const int averagedEnd;
     const int gainedEnd; ///< Where the newest sweep ends in the tile.
+    const int newerFrom;
     std::array<double, TileSize> sums = {};
     std::array<double, TileSize> counts = {}; ///< Whole numbers, kept as doubles to be added beside the sums.
     std::array<quint8, TileSize> units = {};
     std::array<double, TileSize> gains = {};
-    /// Of the sweep with the highest level so far at each index, -1 while none has one; whole numbers, as doubles.
-    std::array<double, TileSize> highestSweep;
-    std::array<double, TileSize> highestLevel;
+    TileHighest older; ///< Of the sweeps before newerFrom.
+    TileHighest newer;
 };
 
 /// Puts the points of \a points in the \a order of their indices.
@@ -417,12 +446,17 @@ void ZSweepLevels::assign(const ZSweep &sweep)
     }
 }
 
-void ZTraceSet::averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest)
+void ZTraceSet::averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest,
+                            ZNewerHighest newerHighest)
 {
-    if (sweeps.begin() != sweeps.end())
-        setAverage(pointersTo(sweeps), levels, highest);
-    else if (highest)
+    if (sweeps.begin() != sweeps.end()) {
+        setAverage(pointersTo(sweeps), levels, highest, newerHighest);
+        return;
+    }
+    if (highest)
         highest->clear();
+    if (newerHighest.highest)
+        newerHighest.highest->clear();
 }
 
 void ZTraceSet::levelAverageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels)
@@ -473,22 +507,30 @@ std::array<ZSweep *, 7> ZTraceSet::sweeps()
 /// Finding the highest points in the same pass reads each point of the sweeps once instead of twice; only the
 /// highest point of each index is copied.
 void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels,
-                           std::vector<ZMeasurementValue> *highest)
+                           std::vector<ZMeasurementValue> *highest, ZNewerHighest newerHighest)
 {
     const ZSweep &newest = *sweeps.last();
     const ZSweepLevels *newestRow = levels.size() == sweeps.size() ? levels.last() : nullptr;
     int size = newest.size();
+    if (!highest)
+        newerHighest = {};
+    const int newerFrom = newerHighest.highest ? std::clamp(newerHighest.from, 0, int(sweeps.size()) - 1) : 0;
     if (highest) {
         clearHighest(sweeps, *highest);
         size = std::max(size, int(highest->size()));
     }
+    if (newerHighest.highest)
+        clearHighest(sweeps, *newerHighest.highest, newerFrom);
     const NewestLike newestLike = newestLikeOf(levels, sweeps.size());
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
-        TileSums tileSums(newest, newestRow, tile, std::min(tileEnd, newest.size()));
+        TileSums tileSums(newest, newestRow, tile, std::min(tileEnd, newest.size()), newerFrom);
         tileSums.addAll(sweeps, levels, newestLike, tileEnd, highest != nullptr);
         if (highest)
             tileSums.takeHighest(sweeps, tileEnd, *highest);
+        if (newerHighest.highest)
+            tileSums.takeHighest(sweeps, std::min(tileEnd, int(newerHighest.highest->size())), *newerHighest.highest,
+                                 true);
         for (int i = tile; i < tileSums.averagedEnd; ++i) {
             ZMeasurementValue mean = newest.at(i);
             const double count = tileSums.counts[size_t(i - tile)];

@@ -195,6 +195,13 @@ private:
     const ZContiguousTrace *m_contiguous = nullptr;
 };
 
+/// Where ZTraceSet::averageOver() puts the highest points of the newer sweeps of its range, from the one at \a from on.
+struct ZNewerHighest
+{
+    std::vector<ZMeasurementValue> *highest = nullptr;
+    int from = 0;
+};
+
 /// The sweep being measured and the traces derived from it. A point has the same index in all of them.
 struct ZMARVILOX_EXPORT ZTraceSet
 {
@@ -216,8 +223,10 @@ struct ZMARVILOX_EXPORT ZTraceSet
 
     /// Makes the average the point-by-point mean of \a sweeps, unless there are none. Points without a level do not
     /// count; where none has one, the mean is NaN. \a highest, if not null, becomes what findHighestPoints() gives
-    /// for the same sweeps. \a levels are those of the sweeps, where known.
-    void averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest);
+    /// for the same sweeps, and then \a newerHighest what it gives for the newer sweeps. \a levels are those of the
+    /// sweeps, where known.
+    void averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest,
+                     ZNewerHighest newerHighest = {});
     /// Makes the average one level: the mean of all points of \a sweeps and the current sweep.
     void levelAverageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels);
 
@@ -239,5 +248,5 @@ private:
     /// All but the contiguous traces.
     std::array<ZSweep *, 7> sweeps();
     void setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels,
-                    std::vector<ZMeasurementValue> *highest = nullptr);
+                    std::vector<ZMeasurementValue> *highest = nullptr, ZNewerHighest newerHighest = {});
 };

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -198,6 +199,52 @@ TEST(TraceSet, AveragesPointByPointAndFindsTheHighestPointsOfTheSameSweeps)
         traces.averageOver({sweeps.cend(), sweeps.cend()}, {}, &highest);
         EXPECT_THAT(levelsOf(traces.average), ElementsAre(-20, -30, IsNan()));
         EXPECT_TRUE(highest.empty());
+    }
+}
+
+/// Those of the newer sweeps come out as findHighestPoints() gives them for those alone, and those of all as it gives
+/// them for all, wherever the newer begin: ties across the split, points without a level, a sweep through another
+/// antenna gain and a tile and a bit of points.
+TEST(TraceSet, FindsTheHighestPointsOfTheNewerSweepsInThePassThatFindsThoseOfAll)
+{
+    constexpr int Size = 300;
+    constexpr int SweepCount = 4;
+    QList<ZSweep> sweeps;
+    for (int s = 1; s <= SweepCount; ++s) {
+        std::vector<double> levels(Size);
+        for (int i = 0; i < Size; ++i)
+            levels[size_t(i)] = i % 7 == s ? NoLevel : -double((i + (s + 1) / 3) % 3);
+        sweeps.append(sweepOf(levels, quint32(s)));
+    }
+    for (ZMeasurementValue &point : sweeps[0])
+        point.antennaGain = 3;
+    std::array<ZSweepLevels, SweepCount> rows;
+    for (int s = 0; s < SweepCount; ++s)
+        rows[size_t(s)].assign(sweeps[s]);
+
+    for (const bool fromRows : {false, true}) {
+        for (int from = 0; from < SweepCount; ++from) {
+            SCOPED_TRACE(testing::Message() << (fromRows ? "rows" : "points") << ", newer from " << from);
+            ZSweepLevelRows all;
+            ZSweepLevelRows newerRows;
+            for (int s = 0; fromRows && s < SweepCount; ++s) {
+                all.append(&rows[size_t(s)]);
+                if (s >= from)
+                    newerRows.append(&rows[size_t(s)]);
+            }
+            ZTraceSet traces;
+            std::vector<ZMeasurementValue> highest;
+            std::vector<ZMeasurementValue> newer;
+            traces.averageOver(rangeOf(sweeps), all, &highest, {&newer, from});
+
+            std::vector<ZMeasurementValue> expected;
+            findHighestPoints(rangeOf(sweeps), all, expected);
+            EXPECT_THAT(levelsOf(highest), testing::Pointwise(testing::NanSensitiveDoubleEq(), levelsOf(expected)));
+            EXPECT_EQ(timestampsOf(highest), timestampsOf(expected));
+            findHighestPoints({sweeps.cbegin() + from, sweeps.cend()}, newerRows, expected);
+            EXPECT_THAT(levelsOf(newer), testing::Pointwise(testing::NanSensitiveDoubleEq(), levelsOf(expected)));
+            EXPECT_EQ(timestampsOf(newer), timestampsOf(expected));
+        }
     }
 }
 
