@@ -101,6 +101,10 @@ SweepPointers pointersTo(ZSweepRange sweeps)
     return pointers;
 }
 
+/// At most so many rows are taken in together. Taken all at once, rows that lie alike in memory, as large blocks do,
+/// would evict each other from the cache.
+constexpr int MaximumRun = 8;
+
 /// For each index of a tile, the highest level of the sweeps gone through and the sweep that has it.
 struct TileHighest
 {
@@ -145,60 +149,135 @@ struct TileSums
     void addAll(const SweepPointers &sweeps, const ZSweepLevelRows &levels, const NewestLike &newestLike, int tileEnd,
                 bool findHighest)
     {
-        for (int s = 0; s < sweeps.size(); ++s) {
+        for (int s = 0; s < sweeps.size();) {
             const ZSweep &sweep = *sweeps[s];
             const int end = std::min(tileEnd, sweep.size());
-            if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep))
-                addRow(s, sweep, *row, newestLike[s], end, findHighest);
-            else
+            int runEnd = s;
+            while (runEnd < sweeps.size() && runEnd - s < MaximumRun && &highestOf(runEnd) == &highestOf(s)
+                   && isPlain(*sweeps[runEnd], runEnd < levels.size() ? levels[runEnd] : nullptr, newestLike[runEnd],
+                              tileEnd, end))
+                ++runEnd;
+            if (runEnd > s) {
+                addRun(levels, s, runEnd, end, findHighest);
+                s = runEnd;
+                continue;
+            }
+            if (const ZSweepLevels *row = s < levels.size() ? levels[s] : nullptr; row && row->fits(sweep)) {
+                const double *values = row->values.data();
+                const quint8 *pointUnits = row->units.data();
+                const double *pointGains = row->gains.data();
+                add(
+                    s, sweep, end, findHighest, [values](int i) { return values[i]; },
+                    [pointUnits](int i) { return pointUnits[i]; }, [pointGains](int i) { return pointGains[i]; });
+            } else {
                 add(
                     s, sweep, end, findHighest, [&sweep](int i) { return sweep.at(i).value; },
                     [&sweep](int i) { return sweep.at(i).unit; }, [&sweep](int i) { return sweep.at(i).antennaGain; });
+            }
+            ++s;
         }
     }
 
-    /// Takes in the \a row of levels of \a sweep, the one at \a sweepIndex, up to \a end. A row whose units and gains
-    /// are those of the average there is summed without a test for each point; a level that is not finite adds 0,
-    /// which leaves the sum as it was to the bit, as no sum that starts at +0 becomes -0.
-    void addRow(int sweepIndex, const ZSweep &sweep, const ZSweepLevels &row, bool likeNewest, int end,
-                bool findHighest)
+    /// Whether the \a row of levels of \a sweep holds the units and the gains of the average throughout the tile, so
+    /// that its levels are summed as they are, and whether the sweep ends in the tile at \a end.
+    bool isPlain(const ZSweep &sweep, const ZSweepLevels *row, bool likeNewest, int tileEnd, int end) const
     {
-        const double *values = row.values.data();
-        const quint8 *pointUnits = row.units.data();
-        const double *pointGains = row.gains.data();
-        const int summedEnd = std::min(end, averagedEnd);
+        if (!row || !row->fits(sweep) || std::min(tileEnd, sweep.size()) != end)
+            return false;
         const int comparedEnd = std::min(end, gainedEnd);
-        const bool sameUnits = likeNewest || comparedEnd <= first
-                            || std::equal(pointUnits + first, pointUnits + comparedEnd, units.begin());
-        const bool sameGains = likeNewest || comparedEnd <= first
-                            || std::equal(pointGains + first, pointGains + comparedEnd, gains.begin(), sameGain);
-        if (!sameUnits || !sameGains) {
-            add(
-                sweepIndex, sweep, end, findHighest, [values](int i) { return values[i]; },
-                [pointUnits](int i) { return pointUnits[i]; }, [pointGains](int i) { return pointGains[i]; });
-            return;
+        if (likeNewest || comparedEnd <= first)
+            return true;
+        return std::equal(row->units.begin() + first, row->units.begin() + comparedEnd, units.begin())
+            && std::equal(row->gains.begin() + first, row->gains.begin() + comparedEnd, gains.begin(), sameGain);
+    }
+
+    /// Takes in the plain rows of the sweeps from \a from to before \a to, which all end at \a end: a few indices at a
+    /// time through all the rows, the sums and the highest levels held in registers meanwhile. Each index takes in
+    /// the sweeps in their order, as one row after the other would, so the sums stay the same to the bit. A level that
+    /// is not finite adds 0, which leaves a sum as it was to the bit, as no sum that starts at +0 becomes -0.
+    void addRun(const ZSweepLevelRows &levels, int from, int to, int end, bool findHighest)
+    {
+        QVarLengthArray<const double *, 32> rows;
+        for (int s = from; s < to; ++s)
+            rows.append(levels[s]->values.data());
+        const int summedEnd = std::min(end, averagedEnd);
+        TileHighest &highest = highestOf(from);
+        if (findHighest) {
+            addRun<true, true>(rows, from, first, std::max(first, summedEnd), highest);
+            addRun<false, true>(rows, from, std::max(first, summedEnd), end, highest);
+        } else {
+            addRun<true, false>(rows, from, first, summedEnd, highest);
         }
-        if (findHighest)
-            holdHighest(highestOf(sweepIndex), sweepIndex, values, end);
-        int i = first;
+    }
+
+    /// Where no sweep has a level yet, the highest level is -infinity, which any finite level exceeds. The highest
+    /// are chosen without a branch: that spares the mispredictions that noisy levels cause.
+    template <bool Sum, bool Highest>
+    void addRun(const QVarLengthArray<const double *, 32> &rows, int firstSweep, int begin, int end,
+                TileHighest &highest)
+    {
+        constexpr double None = -std::numeric_limits<double>::infinity();
+        int i = begin;
 #if defined(__SSE2__)
-        // Two indices at a time, each added as below: the sums stay the same to the bit.
         const __m128d zero = _mm_setzero_pd();
         const __m128d one = _mm_set1_pd(1.0);
-        for (; i + 2 <= summedEnd; i += 2) {
-            const size_t slot = size_t(i - first);
-            const __m128d value = _mm_loadu_pd(values + i);
+        const __m128d none = _mm_set1_pd(None);
+        // Takes one row's levels at two indices into what is held for them.
+        const auto step = [&](__m128d value, __m128d index, __m128d &sum, __m128d &count, __m128d &held,
+                              __m128d &sweep) {
             const __m128d finite = finiteLanes(value, zero);
-            _mm_storeu_pd(&sums[slot], _mm_add_pd(_mm_loadu_pd(&sums[slot]), _mm_and_pd(value, finite)));
-            _mm_storeu_pd(&counts[slot], _mm_add_pd(_mm_loadu_pd(&counts[slot]), _mm_and_pd(one, finite)));
+            if constexpr (Sum) {
+                sum = _mm_add_pd(sum, _mm_and_pd(value, finite));
+                count = _mm_add_pd(count, _mm_and_pd(one, finite));
+            }
+            if constexpr (Highest) {
+                const __m128d level = _mm_or_pd(_mm_and_pd(finite, value), _mm_andnot_pd(finite, none));
+                const __m128d higher = _mm_cmpgt_pd(level, held);
+                held = _mm_max_pd(level, held);
+                sweep = _mm_or_pd(_mm_and_pd(higher, index), _mm_andnot_pd(higher, sweep));
+            }
+        };
+        for (; i + 4 <= end; i += 4) {
+            const size_t slot = size_t(i - first);
+            __m128d sumLow = _mm_loadu_pd(&sums[slot]);
+            __m128d sumHigh = _mm_loadu_pd(&sums[slot + 2]);
+            __m128d countLow = _mm_loadu_pd(&counts[slot]);
+            __m128d countHigh = _mm_loadu_pd(&counts[slot + 2]);
+            __m128d heldLow = _mm_loadu_pd(&highest.level[slot]);
+            __m128d heldHigh = _mm_loadu_pd(&highest.level[slot + 2]);
+            __m128d sweepLow = _mm_loadu_pd(&highest.sweep[slot]);
+            __m128d sweepHigh = _mm_loadu_pd(&highest.sweep[slot + 2]);
+            for (int r = 0; r < rows.size(); ++r) {
+                const __m128d index = _mm_set1_pd(double(firstSweep + r));
+                step(_mm_loadu_pd(rows[r] + i), index, sumLow, countLow, heldLow, sweepLow);
+                step(_mm_loadu_pd(rows[r] + i + 2), index, sumHigh, countHigh, heldHigh, sweepHigh);
+            }
+            _mm_storeu_pd(&sums[slot], sumLow);
+            _mm_storeu_pd(&sums[slot + 2], sumHigh);
+            _mm_storeu_pd(&counts[slot], countLow);
+            _mm_storeu_pd(&counts[slot + 2], countHigh);
+            _mm_storeu_pd(&highest.level[slot], heldLow);
+            _mm_storeu_pd(&highest.level[slot + 2], heldHigh);
+            _mm_storeu_pd(&highest.sweep[slot], sweepLow);
+            _mm_storeu_pd(&highest.sweep[slot + 2], sweepHigh);
         }
 #endif
-        for (; i < summedEnd; ++i) {
+        for (; i < end; ++i) {
             const size_t slot = size_t(i - first);
-            const double value = values[i];
-            const bool finite = std::isfinite(value);
-            sums[slot] += finite ? value : 0.0;
-            counts[slot] += finite ? 1.0 : 0.0;
+            for (int r = 0; r < rows.size(); ++r) {
+                const double value = rows[r][i];
+                const bool finite = std::isfinite(value);
+                if constexpr (Sum) {
+                    sums[slot] += finite ? value : 0.0;
+                    counts[slot] += finite ? 1.0 : 0.0;
+                }
+                if constexpr (Highest) {
+                    const double level = finite ? value : None;
+                    if (level > highest.level[slot])
+                        highest.sweep[slot] = firstSweep + r;
+                    highest.level[slot] = std::max(highest.level[slot], level);
+                }
+            }
         }
     }
 
@@ -209,41 +288,6 @@ struct TileSums
         return _mm_cmpeq_pd(_mm_sub_pd(value, value), zero);
     }
 #endif
-
-    /// As add() finds the highest levels. Where no sweep has one yet, the highest level is -infinity, which any finite
-    /// level exceeds. Two indices are taken at a time, choosing without a branch: that spares the mispredictions that
-    /// noisy levels cause.
-    void holdHighest(TileHighest &highest, int sweepIndex, const double *values, int end)
-    {
-        std::array<double, TileSize> &highestSweep = highest.sweep;
-        std::array<double, TileSize> &highestLevel = highest.level;
-        constexpr double None = -std::numeric_limits<double>::infinity();
-        int i = first;
-#if defined(__SSE2__)
-        const __m128d zero = _mm_setzero_pd();
-        const __m128d none = _mm_set1_pd(None);
-        const __m128d index = _mm_set1_pd(double(sweepIndex));
-        for (; i + 2 <= end; i += 2) {
-            const size_t slot = size_t(i - first);
-            const __m128d value = _mm_loadu_pd(values + i);
-            const __m128d finite = finiteLanes(value, zero);
-            const __m128d level = _mm_or_pd(_mm_and_pd(finite, value), _mm_andnot_pd(finite, none));
-            const __m128d held = _mm_loadu_pd(&highestLevel[slot]);
-            const __m128d higher = _mm_cmpgt_pd(level, held);
-            _mm_storeu_pd(&highestLevel[slot], _mm_max_pd(level, held));
-            const __m128d sweep = _mm_loadu_pd(&highestSweep[slot]);
-            _mm_storeu_pd(&highestSweep[slot], _mm_or_pd(_mm_and_pd(higher, index), _mm_andnot_pd(higher, sweep)));
-        }
-#endif
-        for (; i < end; ++i) {
-            const size_t slot = size_t(i - first);
-            const double value = values[i];
-            const double level = std::isfinite(value) ? value : None;
-            if (level > highestLevel[slot])
-                highestSweep[slot] = sweepIndex;
-            highestLevel[slot] = std::max(highestLevel[slot], level);
-        }
-    }
 
     /// Copies the highest point of each index before \a tileEnd to \a highest, where any had a level: of all sweeps
     /// gone through, or with \a newerOnly of those from newerFrom on.

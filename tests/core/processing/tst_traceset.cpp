@@ -270,6 +270,35 @@ TEST(TraceSet, AveragesSweepsLongerThanOnePassTakesInEveryPoint)
     }
 }
 
+/// An older sweep cut short, ending within a tile and between the indices taken together, counts only where it reaches.
+TEST(TraceSet, AveragesEachIndexOverTheSweepsThatReachIt)
+{
+    constexpr int Size = 600;
+    constexpr int Short = 597;
+    QList<ZSweep> sweeps;
+    for (const double level : {-100.0, -50.0, -90.0, -60.0})
+        sweeps.append(sweepOf(std::vector<double>(Size, level), quint32(sweeps.size() + 1)));
+    sweeps[1] = sweepOf(std::vector<double>(Short, -50.0), 2);
+    std::array<ZSweepLevels, 4> rows;
+    for (size_t s = 0; s < rows.size(); ++s)
+        rows[s].assign(sweeps[int(s)]);
+
+    for (const ZSweepLevelRows &levels : {ZSweepLevelRows{}, ZSweepLevelRows{&rows[0], &rows[1], &rows[2], &rows[3]}}) {
+        SCOPED_TRACE(levels.isEmpty() ? "points" : "rows");
+        ZTraceSet traces;
+        std::vector<ZMeasurementValue> highest;
+        traces.averageOver(rangeOf(sweeps), levels, &highest);
+        ASSERT_EQ(traces.average.size(), Size);
+        ASSERT_EQ(highest.size(), size_t(Size));
+        for (int i = 0; i < Size; ++i) {
+            const bool reached = i < Short;
+            ASSERT_EQ(traces.average.at(i).value, reached ? -75 : -250.0 / 3) << i;
+            ASSERT_EQ(highest[size_t(i)].value, reached ? -50 : -60) << i;
+            ASSERT_EQ(highest[size_t(i)].timestamp, reached ? 2u : 4u) << i;
+        }
+    }
+}
+
 TEST(TraceSet, ALevelAverageIsTheMeanOfThePointByPointMeanWithTheCurrentSweep)
 {
     const QList<ZSweep> sweeps = {sweepOf({-10, -20, NoLevel})};
