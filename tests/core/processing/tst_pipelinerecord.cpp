@@ -17,11 +17,13 @@ namespace {
 
 /// Every level of every trace as the processor gave it, with the hits of the triggers, in a text whose digest changes
 /// with any bit of them. With \a readEvery, also the average and the dynamic maximum as a view reads them at every so
-/// many values during a sweep, and the copies that it took at the read before.
+/// many values during a sweep, and the copies that it took at the read before. With \a laterBufferMebibytes, the
+/// buffer's size changes to it after a third of the sweeps.
 class PipelineRecord
 {
 public:
-    PipelineRecord(int points, int sweeps, int bufferMebibytes, quint32 seed, int readEvery = 0)
+    PipelineRecord(int points, int sweeps, int bufferMebibytes, quint32 seed, int readEvery = 0,
+                   int laterBufferMebibytes = 0)
     {
         device.setRange({100, ZFrequency::MHz}, {3000, ZFrequency::MHz});
         processor.setDevice(&device);
@@ -48,6 +50,8 @@ public:
         for (int sweep = 0; sweep < sweeps; ++sweep) {
             if (sweep == sweeps / 2)
                 processor.resetMaximum();
+            if (sweep == sweeps / 3 && laterBufferMebibytes > 0)
+                processor.setMaxSweepBufferSize(laterBufferMebibytes);
             device.playFinished(levels(points, random));
         }
     }
@@ -181,6 +185,7 @@ TEST(PipelineRecord, AFixedSignalGivesTheTracesAndHitsToTheBit)
         int bufferMebibytes;
         const char *digest;
         int readEvery = 0;
+        int laterBufferMebibytes = 0;
     } cases[] = {
         // Sweeps across the tiles of the average, and the buffer holds more than the average covers.
         {257, 30, 32, "bfe2b96dd67fccdb17e4ed6d5ed726550730a95b4aa911697aa0132973b248d1"},
@@ -188,9 +193,11 @@ TEST(PipelineRecord, AFixedSignalGivesTheTracesAndHitsToTheBit)
         {9000, 8, 1, "2414ccfc7ea6d636a1b592623cf0a8099fcb75f65db9124d5602f885740e0494"},
         // What a view reads while the sweeps run, and the copies it keeps meanwhile.
         {300, 12, 32, "48038556f98b1fa3dc09469402f93fcb850ed4f07aaf3a384d589a1f2b3883ab", 23},
+        // The buffer shrinks while the sweeps run, so that it drops more than one sweep at once.
+        {9000, 18, 2, "9c868a45b0057b7297a6fe135350a27b91255fd42bd54491002afead2116597d", 0, 1},
     };
     for (const auto &c : cases) {
-        const PipelineRecord record(c.points, c.sweeps, c.bufferMebibytes, 7, c.readEvery);
+        const PipelineRecord record(c.points, c.sweeps, c.bufferMebibytes, 7, c.readEvery, c.laterBufferMebibytes);
         EXPECT_GT(record.hits(), 0) << c.points;
         EXPECT_EQ(record.traces(), 6 * c.sweeps) << c.points;
         EXPECT_EQ(record.digest().toStdString(), c.digest) << c.points << " points, " << record.hits() << " hits";
