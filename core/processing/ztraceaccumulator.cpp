@@ -100,13 +100,14 @@ const ZMeasurementValue &ZTraceAccumulator::bufferedHighestAt(int index)
         if (source == m_trimmedHighestSource)
             std::swap(m_bufferedHighest, m_trimmedHighest);
         else
-            findHighestPoints(window, levelsOf(window), m_bufferedHighest);
+            findHighestPoints(window, levelsOf(window), m_bufferedHighest, m_archivedCount);
         m_bufferedHighestSource = source;
         m_trimmedHighestSource.reset();
     }
 
     static const ZMeasurementValue none(std::numeric_limits<double>::quiet_NaN(), ZUnit::Dbm, {});
-    return index >= 0 && size_t(index) < m_bufferedHighest.size() ? m_bufferedHighest[size_t(index)] : none;
+    const std::vector<ZMeasurementValue> &highest = m_bufferedHighest.points;
+    return index >= 0 && size_t(index) < highest.size() ? highest[size_t(index)] : none;
 }
 
 std::optional<ZTraceAccumulator::AverageStatus> ZTraceAccumulator::place(int index, const ZMeasurementValue &value,
@@ -329,11 +330,12 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
         const ZSweepRange trimmed = newestSweepsOfGroupAfterTrim(m_averageSize);
         const bool dropsSome = trimmed.begin() != trimmed.end() && trimmed.begin() != sweeps.begin();
         m_traces.averageOver(sweeps, levels, &m_bufferedHighest,
-                             {dropsSome ? &m_trimmedHighest : nullptr, int(trimmed.begin() - sweeps.begin())});
+                             {dropsSome ? &m_trimmedHighest : nullptr, int(trimmed.begin() - sweeps.begin())},
+                             m_archivedCount);
         m_bufferedHighestSource = window;
         m_trimmedHighestSource = dropsSome ? std::optional(windowOf(trimmed)) : std::nullopt;
     } else {
-        m_traces.averageOver(sweeps, levels, nullptr);
+        m_traces.averageOver(sweeps, levels);
     }
     return {int(count), int(covered)};
 }

@@ -174,10 +174,10 @@ private:
     std::deque<ZSweepLevels> m_levels;
     ZSweepLevels m_spareLevels;
     /// findHighestPoints() of the newest averageSize sweeps of the group, and the window it was found for.
-    std::vector<ZMeasurementValue> m_bufferedHighest;
+    ZHighestPoints m_bufferedHighest;
     std::array<quint64, 2> m_bufferedHighestSource = {};
     /// Those of the newest sweeps of the window once the next trimBuffer() has dropped the oldest, taken in the same
     /// pass through the sweeps as the average.
-    std::vector<ZMeasurementValue> m_trimmedHighest;
+    ZHighestPoints m_trimmedHighest;
     std::optional<std::array<quint64, 2>> m_trimmedHighestSource;
 };

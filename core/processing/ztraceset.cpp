@@ -60,16 +60,16 @@ const ZSweep &sweepOf(const ZSweep *sweep)
     return *sweep;
 }
 
-/// Makes \a highest as long as the longest of \a sweeps from \a first on, with no level anywhere.
+/// Makes \a highest as long as the longest of \a sweeps from \a first on. The points that it keeps keep their
+/// sources; those that it adds have none known.
 template <typename Sweeps>
-void clearHighest(const Sweeps &sweeps, std::vector<ZMeasurementValue> &highest, int first = 0)
+void sizeHighest(const Sweeps &sweeps, ZHighestPoints &highest, int first = 0)
 {
     int size = 0;
     for (auto sweep = sweeps.begin() + first; sweep != sweeps.end(); ++sweep)
         size = std::max(size, sweepOf(*sweep).size());
-    ZMeasurementValue none;
-    none.value = std::numeric_limits<double>::quiet_NaN();
-    highest.assign(size_t(size), none);
+    highest.points.resize(size_t(size));
+    highest.sources.resize(size_t(size), 0);
 }
 
 using SweepPointers = QVarLengthArray<const ZSweep *, 32>;
@@ -289,9 +289,10 @@ struct TileSums
     }
 #endif
 
-    /// Copies the highest point of each index before \a tileEnd to \a highest, where any had a level: of all sweeps
-    /// gone through, or with \a newerOnly of those from newerFrom on.
-    void takeHighest(const SweepPointers &sweeps, int tileEnd, std::vector<ZMeasurementValue> &highest,
+    /// Makes \a highest hold the highest point of each index before \a tileEnd, or one without a level where no sweep
+    /// had a level: of all sweeps gone through, or with \a newerOnly of those from newerFrom on. With the sweeps
+    /// numbered from \a newestNumber, a point that \a highest holds already from the same sweep is not copied again.
+    void takeHighest(const SweepPointers &sweeps, int tileEnd, ZHighestPoints &highest, quint64 newestNumber,
                      bool newerOnly = false) const
     {
         for (int i = first; i < tileEnd; ++i) {
@@ -300,8 +301,21 @@ struct TileSums
             // The older sweep is the earlier, which wins a tie.
             if (!newerOnly && older.sweep[slot] >= 0 && (s < 0 || older.level[slot] >= newer.level[slot]))
                 s = int(older.sweep[slot]);
-            if (s >= 0)
-                highest[size_t(i)] = sweeps[s]->at(i);
+            quint64 &source = highest.sources[size_t(i)];
+            if (s < 0) {
+                if (source != ZHighestPoints::NoLevel) {
+                    ZMeasurementValue none;
+                    none.value = std::numeric_limits<double>::quiet_NaN();
+                    highest.points[size_t(i)] = none;
+                    source = ZHighestPoints::NoLevel;
+                }
+                continue;
+            }
+            const quint64 number = newestNumber > 0 ? newestNumber - quint64(sweeps.size() - 1 - s) : 0;
+            if (number == 0 || source != number) {
+                highest.points[size_t(i)] = sweeps[s]->at(i);
+                source = number;
+            }
         }
     }
 
@@ -419,19 +433,26 @@ const ZSweep &ZContiguousTrace::sweep() const
     return m_sweep;
 }
 
-void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> &highest)
+void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, ZHighestPoints &highest, quint64 newestNumber)
 {
-    clearHighest(sweeps, highest);
+    sizeHighest(sweeps, highest);
     const SweepPointers pointers = pointersTo(sweeps);
     const ZSweepLevels *newestRow = !levels.isEmpty() && levels.size() == pointers.size() ? levels.last() : nullptr;
     const NewestLike newestLike = newestLikeOf(levels, pointers.size());
-    const int size = int(highest.size());
+    const int size = int(highest.points.size());
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
         TileSums tileSums(*pointers.last(), newestRow, tile, tile);
         tileSums.addAll(pointers, levels, newestLike, tileEnd, true);
-        tileSums.takeHighest(pointers, tileEnd, highest);
+        tileSums.takeHighest(pointers, tileEnd, highest, newestNumber);
     }
+}
+
+void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> &highest)
+{
+    ZHighestPoints found;
+    findHighestPoints(sweeps, levels, found, 0);
+    highest = std::move(found.points);
 }
 
 void ZTraceSet::restart(int groupId)
@@ -490,17 +511,25 @@ void ZSweepLevels::assign(const ZSweep &sweep)
     }
 }
 
-void ZTraceSet::averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest,
-                            ZNewerHighest newerHighest)
+void ZTraceSet::averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, ZHighestPoints *highest,
+                            ZNewerHighest newerHighest, quint64 newestNumber)
 {
     if (sweeps.begin() != sweeps.end()) {
-        setAverage(pointersTo(sweeps), levels, highest, newerHighest);
+        setAverage(pointersTo(sweeps), levels, highest, newerHighest, newestNumber);
         return;
     }
+    for (ZHighestPoints *cleared : {highest, newerHighest.highest}) {
+        if (cleared)
+            *cleared = {};
+    }
+}
+
+void ZTraceSet::averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest)
+{
+    ZHighestPoints found;
+    averageOver(sweeps, levels, highest ? &found : nullptr);
     if (highest)
-        highest->clear();
-    if (newerHighest.highest)
-        newerHighest.highest->clear();
+        *highest = std::move(found.points);
 }
 
 void ZTraceSet::levelAverageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels)
@@ -550,8 +579,8 @@ std::array<ZSweep *, 7> ZTraceSet::sweeps()
 /// The newest sweep gives the points their frequencies, units and gains. Within a group no older one is longer.
 /// Finding the highest points in the same pass reads each point of the sweeps once instead of twice; only the
 /// highest point of each index is copied.
-void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels,
-                           std::vector<ZMeasurementValue> *highest, ZNewerHighest newerHighest)
+void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels, ZHighestPoints *highest,
+                           ZNewerHighest newerHighest, quint64 newestNumber)
 {
     const ZSweep &newest = *sweeps.last();
     const ZSweepLevels *newestRow = levels.size() == sweeps.size() ? levels.last() : nullptr;
@@ -560,21 +589,21 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &l
         newerHighest = {};
     const int newerFrom = newerHighest.highest ? std::clamp(newerHighest.from, 0, int(sweeps.size()) - 1) : 0;
     if (highest) {
-        clearHighest(sweeps, *highest);
-        size = std::max(size, int(highest->size()));
+        sizeHighest(sweeps, *highest);
+        size = std::max(size, int(highest->points.size()));
     }
     if (newerHighest.highest)
-        clearHighest(sweeps, *newerHighest.highest, newerFrom);
+        sizeHighest(sweeps, *newerHighest.highest, newerFrom);
     const NewestLike newestLike = newestLikeOf(levels, sweeps.size());
     for (int tile = 0; tile < size; tile += TileSize) {
         const int tileEnd = std::min(tile + TileSize, size);
         TileSums tileSums(newest, newestRow, tile, std::min(tileEnd, newest.size()), newerFrom);
         tileSums.addAll(sweeps, levels, newestLike, tileEnd, highest != nullptr);
         if (highest)
-            tileSums.takeHighest(sweeps, tileEnd, *highest);
+            tileSums.takeHighest(sweeps, tileEnd, *highest, newestNumber);
         if (newerHighest.highest)
-            tileSums.takeHighest(sweeps, std::min(tileEnd, int(newerHighest.highest->size())), *newerHighest.highest,
-                                 true);
+            tileSums.takeHighest(sweeps, std::min(tileEnd, int(newerHighest.highest->points.size())),
+                                 *newerHighest.highest, newestNumber, true);
         for (int i = tile; i < tileSums.averagedEnd; ++i) {
             ZMeasurementValue mean = newest.at(i);
             const double count = tileSums.counts[size_t(i - tile)];

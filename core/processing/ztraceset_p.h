@@ -81,6 +81,22 @@ using ZSweepLevelRows = QVarLengthArray<const ZSweepLevels *, 32>;
 ZMARVILOX_EXPORT void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels,
                                         std::vector<ZMeasurementValue> &highest);
 
+/// Highest points as findHighestPoints() gives them, each with the sweep it was taken from. Found again for a window
+/// of sweeps that the last one overlaps, most come from the same sweeps as before, and only the others are copied.
+struct ZHighestPoints
+{
+    /// The source of a point without a level.
+    static constexpr quint64 NoLevel = std::numeric_limits<quint64>::max();
+
+    std::vector<ZMeasurementValue> points;
+    /// For each point, the number of the sweep that it was taken from, 0 where that is not known.
+    std::vector<quint64> sources;
+};
+
+/// As above. The sweeps are numbered, the newest \a newestNumber and each older one less; with 0 they are not.
+ZMARVILOX_EXPORT void findHighestPoints(ZSweepRange sweeps, const ZSweepLevelRows &levels, ZHighestPoints &highest,
+                                        quint64 newestNumber);
+
 /// Whether two antenna gains are one, NaN as NaN.
 inline bool sameGain(double a, double b)
 {
@@ -198,7 +214,7 @@ private:
 /// Where ZTraceSet::averageOver() puts the highest points of the newer sweeps of its range, from the one at \a from on.
 struct ZNewerHighest
 {
-    std::vector<ZMeasurementValue> *highest = nullptr;
+    ZHighestPoints *highest = nullptr;
     int from = 0;
 };
 
@@ -223,10 +239,12 @@ struct ZMARVILOX_EXPORT ZTraceSet
 
     /// Makes the average the point-by-point mean of \a sweeps, unless there are none. Points without a level do not
     /// count; where none has one, the mean is NaN. \a highest, if not null, becomes what findHighestPoints() gives
-    /// for the same sweeps, and then \a newerHighest what it gives for the newer sweeps. \a levels are those of the
-    /// sweeps, where known.
-    void averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest,
-                     ZNewerHighest newerHighest = {});
+    /// for the same sweeps, numbered from \a newestNumber, and then \a newerHighest what it gives for the newer
+    /// sweeps. \a levels are those of the sweeps, where known.
+    void averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, ZHighestPoints *highest = nullptr,
+                     ZNewerHighest newerHighest = {}, quint64 newestNumber = 0);
+    /// As above, with the highest points alone.
+    void averageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels, std::vector<ZMeasurementValue> *highest);
     /// Makes the average one level: the mean of all points of \a sweeps and the current sweep.
     void levelAverageOver(ZSweepRange sweeps, const ZSweepLevelRows &levels);
 
@@ -247,6 +265,6 @@ private:
 
     /// All but the contiguous traces.
     std::array<ZSweep *, 7> sweeps();
-    void setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels,
-                    std::vector<ZMeasurementValue> *highest = nullptr, ZNewerHighest newerHighest = {});
+    void setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &levels, ZHighestPoints *highest = nullptr,
+                    ZNewerHighest newerHighest = {}, quint64 newestNumber = 0);
 };

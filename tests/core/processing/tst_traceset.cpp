@@ -233,17 +233,59 @@ TEST(TraceSet, FindsTheHighestPointsOfTheNewerSweepsInThePassThatFindsThoseOfAll
                     newerRows.append(&rows[size_t(s)]);
             }
             ZTraceSet traces;
-            std::vector<ZMeasurementValue> highest;
-            std::vector<ZMeasurementValue> newer;
+            ZHighestPoints highest;
+            ZHighestPoints newer;
             traces.averageOver(rangeOf(sweeps), all, &highest, {&newer, from});
 
             std::vector<ZMeasurementValue> expected;
             findHighestPoints(rangeOf(sweeps), all, expected);
-            EXPECT_THAT(levelsOf(highest), testing::Pointwise(testing::NanSensitiveDoubleEq(), levelsOf(expected)));
-            EXPECT_EQ(timestampsOf(highest), timestampsOf(expected));
+            EXPECT_THAT(levelsOf(highest.points),
+                        testing::Pointwise(testing::NanSensitiveDoubleEq(), levelsOf(expected)));
+            EXPECT_EQ(timestampsOf(highest.points), timestampsOf(expected));
             findHighestPoints({sweeps.cbegin() + from, sweeps.cend()}, newerRows, expected);
-            EXPECT_THAT(levelsOf(newer), testing::Pointwise(testing::NanSensitiveDoubleEq(), levelsOf(expected)));
-            EXPECT_EQ(timestampsOf(newer), timestampsOf(expected));
+            EXPECT_THAT(levelsOf(newer.points),
+                        testing::Pointwise(testing::NanSensitiveDoubleEq(), levelsOf(expected)));
+            EXPECT_EQ(timestampsOf(newer.points), timestampsOf(expected));
+        }
+    }
+}
+
+/// Found again for each window as it slides along numbered sweeps, the highest points keep what they hold from the
+/// same sweep and take the rest: each window's are those found afresh, also where a point loses its level, where the
+/// winner leaves the window and where the sweeps grow longer.
+TEST(TraceSet, HighestPointsFoundAgainAsTheWindowSlidesAreThoseFoundAfresh)
+{
+    QList<ZSweep> sweeps;
+    for (int s = 1; s <= 12; ++s) {
+        std::vector<double> levels(s < 8 ? 300 : 303);
+        for (size_t i = 0; i < levels.size(); ++i)
+            levels[i] = (int(i) + s) % 5 == 0 ? NoLevel : -double((int(i) * 7 + s * 3) % 11);
+        sweeps.append(sweepOf(levels, quint32(s)));
+    }
+    std::vector<ZSweepLevels> rows(size_t(sweeps.size()));
+    for (int s = 0; s < sweeps.size(); ++s)
+        rows[size_t(s)].assign(sweeps[s]);
+
+    constexpr int Window = 4;
+    ZHighestPoints kept;
+    ZHighestPoints keptByAverage;
+    for (int first = 0; first + Window <= sweeps.size(); ++first) {
+        SCOPED_TRACE(testing::Message() << "window from " << first);
+        const ZSweepRange window = {sweeps.cbegin() + first, sweeps.cbegin() + first + Window};
+        ZSweepLevelRows levels;
+        for (int s = first; s < first + Window; ++s)
+            levels.append(&rows[size_t(s)]);
+        const auto newestNumber = quint64(first + Window);
+
+        std::vector<ZMeasurementValue> fresh;
+        findHighestPoints(window, levels, fresh);
+        findHighestPoints(window, levels, kept, newestNumber);
+        ZTraceSet traces;
+        traces.averageOver(window, levels, &keptByAverage, {}, newestNumber);
+        for (const ZHighestPoints *highest : {&kept, &keptByAverage}) {
+            EXPECT_THAT(levelsOf(highest->points),
+                        testing::Pointwise(testing::NanSensitiveDoubleEq(), levelsOf(fresh)));
+            EXPECT_EQ(timestampsOf(highest->points), timestampsOf(fresh));
         }
     }
 }
