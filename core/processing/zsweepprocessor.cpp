@@ -61,10 +61,13 @@ void ZSweepProcessorPrivate::countReceivers(const QMetaMethod &signal, int chang
     static const QMetaMethod rawValue = QMetaMethod::fromSignal(&ZSweepProcessor::rawMeasurementData);
     static const QMetaMethod value =
         QMetaMethod::fromSignal(qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData));
+    static const QMetaMethod sweepStart = QMetaMethod::fromSignal(&ZSweepProcessor::sweepStarted);
     if (signal == rawValue)
         rawValueReceivers += change;
     else if (signal == value)
         valueReceivers += change;
+    else if (signal == sweepStart)
+        sweepStartReceivers += change;
 }
 
 void ZSweepProcessor::connectNotify(const QMetaMethod &signal)

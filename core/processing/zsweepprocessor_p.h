@@ -148,14 +148,17 @@ public:
     void resetSuppressors();
 
     /// Counts the connections to the signals of each value, which are emitted only while there are any: their
-    /// emission, even to nobody, took a tenth of the time of a value. \a change is 1 for a connection, -1 for a
-    /// disconnection. One of all signals at once names none, and is not counted: a count too high only emits in vain.
+    /// emission, even to nobody, took a tenth of the time of a value. So is the start of a sweep, which is handed out
+    /// for a receiver to change, so that the sweep must be sorted again after it. \a change is 1 for a connection, -1
+    /// for a disconnection. One of all signals at once names none, and is not counted: a count too high only emits in
+    /// vain.
     void countReceivers(const QMetaMethod &signal, int change);
 
     ZSweepProcessor *const q;
     /// Connections may be made and dropped on other threads.
     std::atomic<int> rawValueReceivers = 0;
     std::atomic<int> valueReceivers = 0;
+    std::atomic<int> sweepStartReceivers = 0;
     ZConnectionGroup deviceConnections;
     /// Ends a served sweep whose values have stopped coming; see watchServedSweeps().
     QTimer silenceGuard;

@@ -367,9 +367,10 @@ bool ZSweepProcessorPrivate::startSweep(Pass &pass)
     return true;
 }
 
+/// The sweep is handed to the receivers for them to change, so it is announced only where there are any.
 bool ZSweepProcessorPrivate::announceSweepStart(Pass &pass)
 {
-    if (pass.starting)
+    if (pass.starting && sweepStartReceivers > 0)
         pass.news.pending << Announcements::SweepStarted;
     return true;
 }

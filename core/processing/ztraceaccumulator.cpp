@@ -122,7 +122,7 @@ std::optional<ZTraceAccumulator::AverageStatus> ZTraceAccumulator::place(int ind
         return std::nullopt;
     }
 
-    m_traces.setHeadValues(index, value, companion, axes);
+    setHeadValues(index, value, companion, axes);
     if (timeDomain) {
         m_traces.setMinMaxValues(index, value, companion, dynamicMaximum);
         m_traces.levelExtremes();
@@ -139,6 +139,17 @@ std::optional<ZTraceAccumulator::AverageStatus> ZTraceAccumulator::place(int ind
         m_traces.dynamicMaximum.put(index, dynamicMaximum);
     }
     return std::nullopt;
+}
+
+void ZTraceAccumulator::setHeadValues(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
+                                      const ZAxisValues *axes)
+{
+    const ZSweep &current = m_traces.current;
+    if (index >= 0 && index < current.size())
+        m_mayBeUnsorted = m_mayBeUnsorted || current.at(index).frequency != value.frequency;
+    else
+        m_mayBeUnsorted = m_mayBeUnsorted || (!current.isEmpty() && frequencyLessThan(value, current.constLast()));
+    m_traces.setHeadValues(index, value, companion, axes);
 }
 
 /// Holds \a value in the maximum and the minimum at \a index, and remembers what they held before if that changes.
@@ -200,7 +211,7 @@ void ZTraceAccumulator::placeLastPoint(int index, const ZMeasurementValue &value
     if (repeated && (!hasLevel(value) || (hasLevel(written) && value.value < written.value)))
         return;
 
-    m_traces.setHeadValues(index, value, companion, axes);
+    setHeadValues(index, value, companion, axes);
     holdExtremes(index, value, companion);
     m_traces.dynamicMaximum.put(index, dynamicMaximum);
     if (repeated) {
@@ -258,7 +269,8 @@ ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageSta
     if (!timeDomain && !m_keepsLevelsNotPlaced)
         dropLevelsNotPlaced();
     forgetHeldBefore();
-    m_traces.sort();
+    if (std::exchange(m_mayBeUnsorted, false))
+        m_traces.sort();
     // The dynamic maximum of the sweep took in the sweeps before it.
     const ZSweepRange dynamicWindow = newestSweepsOfGroup(m_averageSize);
     const QDateTime dynamicMaximumSince =

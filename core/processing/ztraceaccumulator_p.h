@@ -41,8 +41,13 @@ public:
         stamp(m_traces.current);
         stamp(m_traces.companion);
     }
-    /// The current sweep, which ZSweepProcessor::sweepStarted() passes on by reference.
-    ZSweep &startedSweep() { return m_traces.current; }
+    /// The current sweep, which ZSweepProcessor::sweepStarted() passes on by reference. Whoever takes it may reorder
+    /// it, so it is sorted again when it is archived.
+    ZSweep &startedSweep()
+    {
+        m_mayBeUnsorted = true;
+        return m_traces.current;
+    }
     /// The trace with this ZTrace::Id; see ZSweepProcessor::trace().
     const ZSweep &trace(int id) const;
     /// The points of that trace, which are read without building a sweep of them.
@@ -151,7 +156,15 @@ private:
     void placeLastPoint(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
                         const ZMeasurementValue &dynamicMaximum, const ZAxisValues *axes);
 
+    /// Writes \a value at \a index of the current sweep and the traces, as ZTraceSet::setHeadValues() does.
+    void setHeadValues(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
+                       const ZAxisValues *axes);
+
     ZTraceSet m_traces;
+    /// Whether the current sweep may have left the order of its frequencies since it was last sorted. Each value
+    /// that takes the frequency of the point it overwrites, or comes after the last, leaves it in order, and the test
+    /// of the whole sweep goes through every point, which misses the cache for long sweeps.
+    bool m_mayBeUnsorted = true;
     ZSweepBuffer m_buffer;
     qint64 m_bufferLimit = DefaultBufferMebibytes * ZSweepBuffer::BytesPerMebibyte;
     int m_sweepCount = 0;

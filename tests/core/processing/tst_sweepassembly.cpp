@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -89,6 +91,34 @@ TEST_F(SweepAssembly, SendsTheSignalsOfEachValueToWhateverIsConnectedAtTheTime)
     EXPECT_EQ(values, 4);
     EXPECT_EQ(spy.count(), 3);
     EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-9, -8));
+}
+
+// The start of a sweep is told to whatever is connected when it starts, and its receivers may change the sweep.
+TEST_F(SweepAssembly, TellsTheStartOfASweepToWhateverIsConnectedAtTheTimeAndSortsWhatItChanged)
+{
+    device.deliver({dbm(-1, 900), dbm(-2, 1000), dbm(-3, 900)});
+    int starts = 0;
+    {
+        QObject receiver;
+        QObject::connect(&processor, &ZSweepProcessor::sweepStarted, &receiver, [&starts](ZSweep &sweep) {
+            ++starts;
+            // The sweep as the last one left it, which the values of this one overwrite point by point.
+            sweep.swapItemsAt(0, 1);
+        });
+        device.deliver({dbm(-4, 1000), dbm(-5, 900)});
+        EXPECT_EQ(starts, 1);
+    }
+    device.deliver({dbm(-6, 1000), dbm(-7, 900)});
+    EXPECT_EQ(starts, 1) << "its receiver is gone";
+    const QSignalSpy spy(&processor, &ZSweepProcessor::sweepStarted);
+    device.deliver({dbm(-8, 1000), dbm(-9, 900)});
+    EXPECT_EQ(spy.count(), 1);
+
+    // Whatever a receiver did to the sweep, it is archived in the order of its frequencies.
+    ASSERT_EQ(finished.size(), 4);
+    EXPECT_THAT(levelsOf(finished[1]), ElementsAre(-3, -4));
+    for (const ZSweep &sweep : finished)
+        EXPECT_TRUE(std::is_sorted(sweep.cbegin(), sweep.cend(), frequencyLessThan)) << levelsOf(sweep).size();
 }
 
 TEST_F(SweepAssembly, ADeviceThatMissesTheStartFrequencySynchronisesOnTheSecondWrap)

@@ -56,6 +56,46 @@ TEST(KnownSweeps, GiveTheTracesWorkedOutByHand)
     }
 }
 
+/// A device that measures its points out of the order of their frequencies gives every sweep in that order, and the
+/// traces with it, also once the order is learnt and each value finds its place.
+TEST(KnownSweeps, ComeInTheOrderOfTheirFrequenciesWhateverOrderTheirValuesCameIn)
+{
+    ProcessorRig rig;
+    rig.processor.setEnableTraceAverage(true);
+    for (int n = 0; n < 3; ++n) {
+        rig.device.deliver({ProcessorRig::dbm(-80 - n, 900), ProcessorRig::dbm(-70 - n, 975),
+                            ProcessorRig::dbm(-60 - n, 950), ProcessorRig::dbm(-50 - n, 1000)});
+    }
+    rig.device.deliver({ProcessorRig::dbm(-80, 900)});
+
+    const auto megahertzOf = [](const ZSweep &sweep) {
+        QVector<double> frequencies;
+        for (const ZMeasurementValue &point : sweep)
+            frequencies.append(point.frequency.floatValue(ZFrequency::MHz));
+        return frequencies;
+    };
+    ASSERT_EQ(rig.finished.size(), 3);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_THAT(megahertzOf(rig.finished[n]), ElementsAre(900, 950, 975, 1000)) << n;
+        EXPECT_THAT(levelsOf(rig.finished[n]), ElementsAre(-80 - n, -60 - n, -70 - n, -50 - n)) << n;
+    }
+    EXPECT_THAT(rig.levels(ZTrace::Maximum), ElementsAre(-80, -60, -70, -50));
+    EXPECT_THAT(rig.levels(ZTrace::Average), ElementsAre(-81, -61, -71, -51));
+    EXPECT_THAT(rig.levels(ZTrace::Current), ElementsAre(-80, -62, -72, -52));
+
+    // The next group learns its order anew, after sweeps in order.
+    rig.device.setRange(ProcessorRig::mhz(900), ProcessorRig::mhz(1100));
+    rig.finished.clear();
+    for (int n = 0; n < 2; ++n) {
+        rig.device.deliver({ProcessorRig::dbm(-80, 900), ProcessorRig::dbm(-70, 1000), ProcessorRig::dbm(-60, 1100),
+                            ProcessorRig::dbm(-50, 1050)});
+    }
+    rig.device.deliver({ProcessorRig::dbm(-80, 900)});
+    ASSERT_FALSE(rig.finished.isEmpty());
+    for (const ZSweep &sweep : std::as_const(rig.finished))
+        EXPECT_THAT(megahertzOf(sweep), ElementsAre(900, 1000, 1050, 1100));
+}
+
 TEST_F(Traces, TheAverageRunsWhileAnyoneWantsItAndRestartsWithItsSize)
 {
     QSignalSpy enabled(&processor, &ZSweepProcessor::traceAverageEnabledChanged);
