@@ -430,10 +430,10 @@ bool ZSweepProcessorPrivate::place(Pass &pass)
     Sample &sample = pass.sample;
     const ZAxisValues *axes = pass.axes ? &*pass.axes : nullptr;
     Announcements &news = pass.news;
-    const auto average =
+    const bool average =
         accumulator.place(assembly.headPosition(), sample.value, sample.companion, axes, sample.timeDomain);
     if (average) {
-        news.average = *average;
+        news.average = accumulator.placedAverage();
         news.pending << Announcements::AverageStatus;
     }
     // A receiver of the average may switch the triggers on before they are tested.

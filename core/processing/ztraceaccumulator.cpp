@@ -110,23 +110,23 @@ const ZMeasurementValue &ZTraceAccumulator::bufferedHighestAt(int index)
     return index >= 0 && size_t(index) < highest.size() ? highest[size_t(index)] : none;
 }
 
-std::optional<ZTraceAccumulator::AverageStatus> ZTraceAccumulator::place(int index, const ZMeasurementValue &value,
-                                                                         const ZMeasurementValue &companion,
-                                                                         const ZAxisValues *axes, bool timeDomain)
+bool ZTraceAccumulator::place(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
+                              const ZAxisValues *axes, bool timeDomain)
 {
     const ZMeasurementValue dynamicMaximum = getDynamicMaximum(bufferedHighestAt(index), value);
     const int lastIndex = m_traces.current.size() - 1;
 
     if (!timeDomain && index == lastIndex) {
         placeLastPoint(index, value, companion, dynamicMaximum, axes);
-        return std::nullopt;
+        return false;
     }
 
     setHeadValues(index, value, companion, axes);
     if (timeDomain) {
         m_traces.setMinMaxValues(index, value, companion, dynamicMaximum);
         m_traces.levelExtremes();
-        return updateAverage(m_averageSize, true);
+        m_placedAverage = updateAverage(m_averageSize, true);
+        return true;
     }
     if (index > lastIndex) {
         m_traces.setMinMaxValues(index, value, companion, dynamicMaximum);
@@ -138,7 +138,7 @@ std::optional<ZTraceAccumulator::AverageStatus> ZTraceAccumulator::place(int ind
         holdExtremes(index, value, companion);
         m_traces.dynamicMaximum.put(index, dynamicMaximum);
     }
-    return std::nullopt;
+    return false;
 }
 
 void ZTraceAccumulator::setHeadValues(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,

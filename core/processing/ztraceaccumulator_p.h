@@ -72,9 +72,13 @@ public:
     void startSweep();
 
     /// Writes \a value, with \a companion if present and \a axes if not null, at \a index of all traces. In the time
-    /// domain this computes the average, and returns what it covers.
-    std::optional<AverageStatus> place(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion,
-                                       const ZAxisValues *axes, bool timeDomain);
+    /// domain this computes the average, and returns true; placedAverage() then tells what it covers. (A status
+    /// returned as a std::optional is built in memory a byte at a time and read back whole, which stalls the processor
+    /// at every value.)
+    bool place(int index, const ZMeasurementValue &value, const ZMeasurementValue &companion, const ZAxisValues *axes,
+               bool timeDomain);
+    /// What the average that the last place() computed covers.
+    AverageStatus placedAverage() const { return m_placedAverage; }
     /// Gives the value at \a index of the current sweep the \a level. False, with nothing changed, beyond its end.
     bool setCurrentLevel(int index, double level);
     /// Gives the value at \a index of the current sweep the \a level of a real signal that a spur suppressor had
@@ -161,6 +165,7 @@ private:
                        const ZAxisValues *axes);
 
     ZTraceSet m_traces;
+    AverageStatus m_placedAverage;
     /// Whether the current sweep may have left the order of its frequencies since it was last sorted. Each value
     /// that takes the frequency of the point it overwrites, or comes after the last, leaves it in order, and the test
     /// of the whole sweep goes through every point, which misses the cache for long sweeps.

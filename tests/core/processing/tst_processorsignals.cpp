@@ -152,6 +152,27 @@ TEST_F(ProcessorSignals, InTheTimeDomainTheTriggersAreTestedAfterTheAverage)
                           "triggerChanged trigger measurementData");
 }
 
+TEST_F(ProcessorSignals, InTheTimeDomainEachValueTellsHowManyFinishedSweepsTheAverageCovers)
+{
+    ScriptedDevice receiver;
+    receiver.setRange(mhz(950), mhz(950));
+    processor.setTraceAverageBufferSize(3);
+    processor.setDevice(&receiver);
+    QStringList statuses;
+    QObject::connect(&processor, &ZSweepProcessor::traceAverageBufferStatus, &processor,
+                     [&statuses](int size, int covered) { statuses << QString("%1/%2").arg(covered).arg(size); });
+
+    // Each value is placed in a sweep over time, and tells the average as each finished sweep does; the average
+    // covers the finished sweeps, up to its size.
+    constexpr int Values = 3000;
+    for (int n = 0; n < Values; ++n)
+        receiver.deliver({dbm(-40 - n % 7, 950)});
+    ASSERT_GT(processor.currentSweepGroupCount(), 3);
+    EXPECT_EQ(statuses.size(), Values + processor.currentSweepGroupCount());
+    statuses.removeDuplicates();
+    EXPECT_EQ(statuses.join(' ').toStdString(), "0/3 1/3 2/3 3/3");
+}
+
 TEST_F(ProcessorSignals, OfAThreeAxisSensorComeForEachAxisAndEachPoint)
 {
     ScriptedDevice sensor(MarviloxDeviceType::NF);
