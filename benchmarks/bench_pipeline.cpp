@@ -32,7 +32,7 @@ ZSweep noiseSweep(const ScriptedDevice &device, int points, QRandomGenerator &ra
 void readTracesAsAView(const ZSweepProcessor &processor)
 {
     for (const ZTrace::Id id : {ZTrace::Average, ZTrace::DynamicMaximum}) {
-        QList<ZMeasurementValue> shown = processor.trace(id);
+        ZSweep::Points shown = processor.trace(id);
         double sum = 0;
         for (const ZMeasurementValue &point : std::as_const(shown))
             sum += point.value;

@@ -8,13 +8,13 @@
 class ZDisplayValueCachePrivate
 {
 public:
-    void reduce(const QList<ZMeasurementValue> &values, int first, int last);
+    void reduce(const ZSweep::Points &values, int first, int last);
 
     QVector<ZMeasurementValue> points;
     ZMeasurementValue outside; ///< What an index outside the points refers to.
 };
 
-void ZDisplayValueCachePrivate::reduce(const QList<ZMeasurementValue> &values, int first, int last)
+void ZDisplayValueCachePrivate::reduce(const ZSweep::Points &values, int first, int last)
 {
     static constexpr ZMeasurementValue unset;
     const double ratio = double(points.size()) / values.size();
@@ -57,9 +57,9 @@ int ZDisplayValueCache::count() const
     return d->points.size();
 }
 
-QList<ZMeasurementValue> ZDisplayValueCache::data() const
+ZSweep::Points ZDisplayValueCache::data() const
 {
-    return d->points.toList();
+    return d->points;
 }
 
 const ZMeasurementValue &ZDisplayValueCache::at(int index) const
@@ -75,7 +75,7 @@ ZMeasurementValue &ZDisplayValueCache::operator[](int index) const
     return d->outside;
 }
 
-void ZDisplayValueCache::update(const QList<ZMeasurementValue> &values, int first, int last)
+void ZDisplayValueCache::update(const ZSweep::Points &values, int first, int last)
 {
     first = std::max(first, 0);
     last = std::min(last, values.size() - 1);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/types/zmeasurementvalue.h"
+#include "core/types/zsweep.h"
 #include "data/zdataglobal.h"
 
 #include <QList>
@@ -26,14 +26,14 @@ public:
     int count() const;
 
     /// A copy of the points.
-    QList<ZMeasurementValue> data() const;
+    ZSweep::Points data() const;
     /// An \a index outside the points gives an unset value, which is no part of the cache.
     const ZMeasurementValue &at(int index) const;
     ZMeasurementValue &operator[](int index) const;
 
     /// Renews the points on which the \a values from index \a first to \a last fall; the others stay. A value on the
     /// border of two columns can count for both. Does nothing when there are fewer values than points.
-    void update(const QList<ZMeasurementValue> &values, int first, int last);
+    void update(const ZSweep::Points &values, int first, int last);
 
 private:
     const std::unique_ptr<ZDisplayValueCachePrivate> d;

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QSharedDataPointer>
+#include <QVector>
 
 #include <optional>
 
@@ -15,12 +16,12 @@ class ZSweepPrivate;
 
 /// One pass of the analyser over its frequency range: the measured points, and when and where they were taken.
 ///
-/// Sweeps are implicitly shared. Writing to a copy allocates every point anew, so read through const access.
-/// The arithmetic operators hide QList's appending ones: use append(). Equality compares the points only.
-class ZMARVILOX_EXPORT ZSweep : public QList<ZMeasurementValue>
+/// Sweeps are implicitly shared. Writing to a copy copies all its points first, so read through const access.
+/// The arithmetic operators hide QVector's appending ones: use append(). Equality compares the points only.
+class ZMARVILOX_EXPORT ZSweep : public QVector<ZMeasurementValue>
 {
 public:
-    using Points = QList<ZMeasurementValue>;
+    using Points = QVector<ZMeasurementValue>;
 
     static constexpr int NoGroup = -1;
     static constexpr float DefaultBaseLevel = -170.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/zsweep.h"
 #include "data/markers/zspectrummarker.h"
 
 #include <QList>
@@ -51,8 +52,8 @@ public:
     ///
     /// Returns how many values were written, or -1 when the trace has no markers. Even then the sweep is kept for
     /// findPeakFrequency() and findCenterFrequency().
-    int updateMarkerValues(const QList<ZMeasurementValue> &values, int trace, const ZFrequency &start,
-                           const ZFrequency &stop, int unit, const ZFrequency &spacing);
+    int updateMarkerValues(const ZSweep::Points &values, int trace, const ZFrequency &start, const ZFrequency &stop,
+                           int unit, const ZFrequency &spacing);
 
     /// The highest peak (without \a maximum: the deepest dip) in the trace's last sweep that lies above \a frequency
     /// (Qt::LeftToRight), below it (Qt::RightToLeft) or anywhere else (Qt::LayoutDirectionAuto). 0 Hz without one.

@@ -29,7 +29,7 @@ public:
 
     Buffer peaks = Buffer(BufferStep);
     Buffer dips = Buffer(BufferStep);
-    std::array<QList<ZMeasurementValue>, ZTrace::Count> lastValues;
+    std::array<ZSweep::Points, ZTrace::Count> lastValues;
     ZFrequency start;
     ZFrequency stop;
 };

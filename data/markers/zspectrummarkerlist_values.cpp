@@ -19,7 +19,7 @@ ZMeasurementValue interpolate(const ZMeasurementValue &below, const ZMeasurement
 }
 
 /// A trace that is being measured need not be sorted, so it is walked and not bisected.
-ZMeasurementValue valueAt(const QList<ZMeasurementValue> &values, const ZFrequency &target)
+ZMeasurementValue valueAt(const ZSweep::Points &values, const ZFrequency &target)
 {
     for (int i = 1; i < values.size(); ++i) {
         const ZMeasurementValue &previous = values.at(i - 1);
@@ -44,7 +44,7 @@ bool readsTheSame(const ZMeasurementValue &a, const ZMeasurementValue &b)
 class TraceUpdate
 {
 public:
-    TraceUpdate(const ZSpectrumMarkerListPrivate &list, const QList<ZMeasurementValue> &values)
+    TraceUpdate(const ZSpectrumMarkerListPrivate &list, const ZSweep::Points &values)
         : m_list(list)
         , m_values(values)
     {
@@ -98,7 +98,7 @@ private:
     }
 
     const ZSpectrumMarkerListPrivate &m_list;
-    const QList<ZMeasurementValue> &m_values;
+    const ZSweep::Points &m_values;
     size_t m_peaksTaken = 0;
     size_t m_dipsTaken = 0;
     int m_changes = 0;
@@ -111,7 +111,7 @@ bool addsPlainly(const emu_entry &unit)
 
 } // namespace
 
-int ZSpectrumMarkerList::updateMarkerValues(const QList<ZMeasurementValue> &values, int trace, const ZFrequency &start,
+int ZSpectrumMarkerList::updateMarkerValues(const ZSweep::Points &values, int trace, const ZFrequency &start,
                                             const ZFrequency &stop, int unit, const ZFrequency &spacing)
 {
     if (!ZTrace::isValid(trace))
@@ -146,7 +146,7 @@ ZFrequency ZSpectrumMarkerList::findPeakFrequency(int trace, const ZFrequency &f
     if (!ZTrace::isValid(trace) || d->lastValues[size_t(trace)].isEmpty())
         return {};
 
-    const QList<ZMeasurementValue> &values = d->lastValues[size_t(trace)];
+    const ZSweep::Points &values = d->lastValues[size_t(trace)];
     const ZFrequency from = direction == Qt::LeftToRight ? frequency : ZFrequency();
     const ZFrequency to =
         direction == Qt::RightToLeft ? frequency : values.last().frequency + ZFrequency(1, ZFrequency::Hz);

@@ -197,7 +197,7 @@ ZLevelRange ZGraphicsLayoutScene::emptyLevelRange() const
     return {ZLevelRange::NoData, isLinear(measureUnit()) ? 0.0 : noise()};
 }
 
-void ZGraphicsLayoutScene::includeShownLevels(ZLevelRange &range, const QList<ZMeasurementValue> &points) const
+void ZGraphicsLayoutScene::includeShownLevels(ZLevelRange &range, const ZSweep::Points &points) const
 {
     const bool zoomed = d->rasterWidget && d->rasterWidget->isZoomed();
     const ZFrequencyMapping shown = zoomed ? d->rasterWidget->graphMapping() : ZFrequencyMapping();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/zsweep.h"
 #include "graphics/scene/zgraphicsscene.h"
 #include "graphics/scene/zlevelrange.h"
 
@@ -52,7 +53,7 @@ protected:
     ZLevelRange emptyLevelRange() const;
     /// Widens \a range by those of \a points that lie within the zoom, in the display unit. Levels that are below the
     /// noise or not finite do not count.
-    void includeShownLevels(ZLevelRange &range, const QList<ZMeasurementValue> &points) const;
+    void includeShownLevels(ZLevelRange &range, const ZSweep::Points &points) const;
 
 protected slots:
     void sceneRectChanged(const QRectF &rect);

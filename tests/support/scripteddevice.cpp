@@ -45,7 +45,7 @@ ZSweep ScriptedDevice::sweepOf(const Levels &levels) const
     return sweep;
 }
 
-void ScriptedDevice::deliver(const QList<ZMeasurementValue> &values)
+void ScriptedDevice::deliver(const ZSweep::Points &values)
 {
     m_buffer = m_buffer.mid(m_readPosition) + values;
     m_readPosition = 0;
@@ -69,7 +69,7 @@ void ScriptedDevice::playAxes(const Levels &x, const Levels &y, const Levels &z)
     const int firstSensor = ZSensor::isStatic(int(m_values.value(SV::Sensor))) ? ZSensor::StaticX : ZSensor::MagneticX;
     const QList<ZSweep> axes = {sweepOf(x), sweepOf(y), sweepOf(z)};
 
-    QList<ZMeasurementValue> values;
+    ZSweep::Points values;
     for (int i = 0; i < x.size(); ++i) {
         for (int axis = 0; axis < axes.size(); ++axis) {
             values.append(axes[axis].at(i));
@@ -147,10 +147,25 @@ void ScriptedDevice::keepRangeConsistent(vid_t written)
     }
 }
 
-ScriptedDevice::Levels levelsOf(const QList<ZMeasurementValue> &points)
+namespace {
+
+template <typename Points>
+ScriptedDevice::Levels levelsIn(const Points &points)
 {
     ScriptedDevice::Levels levels;
     for (const ZMeasurementValue &point : points)
         levels.append(point.value);
     return levels;
+}
+
+} // namespace
+
+ScriptedDevice::Levels levelsOf(const ZSweep::Points &points)
+{
+    return levelsIn(points);
+}
+
+ScriptedDevice::Levels levelsOf(const QList<ZMeasurementValue> &points)
+{
+    return levelsIn(points);
 }

@@ -30,7 +30,7 @@ public:
     /// \a levels in the unit and with the sensor code of the device, spread evenly from start to stop.
     ZSweep sweepOf(const Levels &levels) const;
     /// Buffers the values and announces them with one signal.
-    void deliver(const QList<ZMeasurementValue> &values);
+    void deliver(const ZSweep::Points &values);
     /// Delivers sweepOf(levels). A processor finishes that sweep only when the next one begins.
     void play(const Levels &levels);
     /// Like play(), and then makes a processor finish the sweep by repeating its first value. The next sweep
@@ -66,7 +66,7 @@ private:
     void keepRangeConsistent(vid_t written);
 
     QMap<vid_t, float> m_values;
-    QList<ZMeasurementValue> m_buffer;
+    ZSweep::Points m_buffer;
     int m_readPosition = 0;
     MarviloxDeviceType m_kind = MarviloxDeviceType::Any;
     float m_signalFactor = 1.0f;
@@ -77,4 +77,5 @@ private:
 };
 
 /// The levels of \a points, for comparing a trace with what was played.
+ScriptedDevice::Levels levelsOf(const ZSweep::Points &points);
 ScriptedDevice::Levels levelsOf(const QList<ZMeasurementValue> &points);

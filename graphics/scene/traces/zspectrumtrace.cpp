@@ -10,8 +10,8 @@
 class ZSpectrumTracePrivate
 {
 public:
-    void selectAll(const QList<ZMeasurementValue> &source);
-    void selectColumns(const QList<ZMeasurementValue> &source, int columnCount, int first, int last);
+    void selectAll(const ZSweep::Points &source);
+    void selectColumns(const ZSweep::Points &source, int columnCount, int first, int last);
     void sortSelection();
 
     ZSweep ownSweep{ZSweep::NoGroup, ZSweep::TraceBaseLevel};
@@ -21,7 +21,7 @@ public:
     ZTraceProjection::Points selection;
 };
 
-void ZSpectrumTracePrivate::selectAll(const QList<ZMeasurementValue> &source)
+void ZSpectrumTracePrivate::selectAll(const ZSweep::Points &source)
 {
     reducedCount = 0;
     selection.clear();
@@ -30,7 +30,7 @@ void ZSpectrumTracePrivate::selectAll(const QList<ZMeasurementValue> &source)
 }
 
 /// Renews the columns of the points from \a first to \a last; all of them when that range is empty.
-void ZSpectrumTracePrivate::selectColumns(const QList<ZMeasurementValue> &source, int columnCount, int first, int last)
+void ZSpectrumTracePrivate::selectColumns(const ZSweep::Points &source, int columnCount, int first, int last)
 {
     const int lastPoint = source.size() - 1;
     if (last < first || columns.count() != columnCount || reducedCount != source.size()) {
@@ -80,7 +80,7 @@ void ZSpectrumTrace::_updateLines(ZGraphicsRasterWidget *widget, int first, int 
         return;
 
     const bool complete = first == 0 && last == -1;
-    QList<ZMeasurementValue> source = sweepData();
+    ZSweep::Points source = sweepData();
     if (isStatic() && complete && !projection.isTimeDomain())
         source = projection.visiblePart(source);
 

@@ -62,9 +62,9 @@ bool ZTraceProjection::isValid() const
     return m_dynamic > 0 && m_height > 0 && m_mapping.width() >= 1;
 }
 
-QList<ZMeasurementValue> ZTraceProjection::visiblePart(const QList<ZMeasurementValue> &points) const
+ZSweep::Points ZTraceProjection::visiblePart(const ZSweep::Points &points) const
 {
-    QList<ZMeasurementValue> part;
+    ZSweep::Points part;
     bool previousBelow = false;
     bool previousAbove = false;
     for (int i = 0; i < points.size(); ++i) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/types/zmeasurementvalue.h"
+#include "core/types/zsweep.h"
 #include "graphics/scene/zfrequencymapping.h"
 
 #include <QLineF>
@@ -28,7 +28,7 @@ public:
     double columnCount() const { return m_columnCount; }
 
     /// The points in the visible range, and the nearest one on either side of it.
-    QList<ZMeasurementValue> visiblePart(const QList<ZMeasurementValue> &points) const;
+    ZSweep::Points visiblePart(const ZSweep::Points &points) const;
 
     /// Appends a segment for each two neighbours that reach into the visible range. With \a leaveGaps, only for those
     /// that both have a level, which NaN is not. Except in the time domain, \a points must be sorted by frequency.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/zsweep.h"
 #include "graphics/scene/zfrequencymapping.h"
 #include "graphics/views/zlevelsnapshot_p.h"
 
@@ -14,7 +15,7 @@ class ZGraphicsWidget;
 class ZHitProjection
 {
 public:
-    using Points = QList<ZMeasurementValue>;
+    using Points = ZSweep::Points;
 
     /// The grid of this \a size covers the frequency range and the level window of \a graph.
     ZHitProjection(const ZGraphicsWidget &graph, const QSize &size);

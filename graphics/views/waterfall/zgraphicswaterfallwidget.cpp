@@ -455,7 +455,7 @@ void ZGraphicsWaterfallWidget::rebuildLines()
     d->rebuilder.request();
 }
 
-QImage ZGraphicsWaterfallWidget::createSweepLine(const QList<ZMeasurementValue> &values) const
+QImage ZGraphicsWaterfallWidget::createSweepLine(const ZSweep::Points &values) const
 {
     return d->lineBuilder().imageOf(values);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/zsweep.h"
 #include "graphics/scene/zgraphicsrasterwidget.h"
 
 #include <QDateTime>
@@ -74,7 +75,7 @@ public:
 
     /// The blurred image of \a values with the present settings: one row, with up to 500 pixels shared among fewer
     /// values than that, or else a pixel for each. Null for no values.
-    QImage createSweepLine(const QList<ZMeasurementValue> &values) const;
+    QImage createSweepLine(const ZSweep::Points &values) const;
     /// Gives the pixels of the first row from \a from up to, but not including, \a to the colour of \a value.
     void setSweepLinePixel(const ZMeasurementValue &value, QImage &image, int from, int to) const;
 

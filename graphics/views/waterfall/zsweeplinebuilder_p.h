@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/types/zsweep.h"
 #include "graphics/views/colors/zgaussblur.h"
 #include "graphics/views/zlevelsnapshot_p.h"
 
@@ -13,7 +14,7 @@ class ZGraphicsWaterfallWidget;
 class ZSweepLineBuilder
 {
 public:
-    using Points = QList<ZMeasurementValue>;
+    using Points = ZSweep::Points;
 
     /// The colours of a waterfall's table, from that of the highest levels to that of the lowest.
     static constexpr int ColorCount = 200;

@@ -23,7 +23,8 @@ class ZWaterfallCache
 public:
     using Line = std::shared_ptr<WaterFallLine>;
 
-    /// A point is a list node of its own, with the allocator's 16-byte granule and the list's pointer to it.
+    /// A point as it took when each was allocated on its own, with the allocator's 16-byte granule and a pointer to
+    /// it. A sweep's points now lie in one block and take less, but a memory limit keeps as many lines as it did.
     static constexpr qint64 BytesPerPoint =
         sizeof(void *) + (sizeof(ZMeasurementValue) + sizeof(void *) + 15) / 16 * 16;
     /// The record, its map node and the image's header.

@@ -31,7 +31,7 @@ ZFrequency edge(Iterator point, Iterator end, double threshold)
 
 } // namespace
 
-ZOccupiedBandwidth ZOccupiedBandwidth::of(const QList<ZMeasurementValue> &points, double percentage)
+ZOccupiedBandwidth ZOccupiedBandwidth::of(const ZSweep::Points &points, double percentage)
 {
     double total = 0.0;
     for (const ZMeasurementValue &point : points)

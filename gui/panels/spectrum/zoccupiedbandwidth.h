@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/types/zmeasurementvalue.h"
+#include "core/types/zsweep.h"
 #include "gui/zguiglobal.h"
 
 #include <QList>
@@ -10,7 +10,7 @@ struct ZGUI_EXPORT ZOccupiedBandwidth
 {
     /// The edges lie on \a points, whose powers are summed. Both are 0 Hz when there is no rest to leave outside:
     /// without points, or for a \a percentage of 100.
-    static ZOccupiedBandwidth of(const QList<ZMeasurementValue> &points, double percentage);
+    static ZOccupiedBandwidth of(const ZSweep::Points &points, double percentage);
 
     ZFrequency lowerEdge;
     ZFrequency upperEdge;

@@ -95,7 +95,7 @@ public:
     bool awaitingSensor = false;
     int runCounter = 0;
     std::array<std::array<double, RunsPerAxis>, std::tuple_size_v<ZStaticOffsetFile::Offsets>> runMaxima = {};
-    QList<ZMeasurementValue> recordedValues;
+    ZSweep::Points recordedValues;
     ZStaticOffsetFile::Offsets newOffsets = {};
 
     QStateMachine machine;

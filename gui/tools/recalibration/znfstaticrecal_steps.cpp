@@ -231,7 +231,7 @@ void ZNFStaticRecal::recordSweep(ZSweep &data)
 
 void ZNFStaticRecal::storeMax()
 {
-    const QList<ZMeasurementValue> values = std::exchange(d->recordedValues, {});
+    const ZSweep::Points values = std::exchange(d->recordedValues, {});
     qCDebug(lcGui, "STATIC RECAL: store maximum of %d values", values.size());
     // A level that is no number or infinite is none: as the first it would be the maximum, and the offset written
     // into the analyser no number.

@@ -73,9 +73,9 @@ protected:
     }
 
     /// Takes what waits in the client, when no processor does.
-    QList<ZMeasurementValue> takeValues()
+    ZSweep::Points takeValues()
     {
-        QList<ZMeasurementValue> values;
+        ZSweep::Points values;
         for (ZMeasurementValue value; client.readData(&value, 1) == 1;)
             values << value;
         return values;

@@ -115,7 +115,7 @@ TEST_F(NetworkClient, BeforeTheSetupItIsEmptyAndKeepsSweepsForTheRightUnit)
     EXPECT_FALSE(client.isDeviceType(MarviloxDeviceType::NF));
 
     receive("DEVICE_SETUP:class:ZNFMarviloxDevice$10:6\n");
-    const QList<ZMeasurementValue> values = takeValues();
+    const ZSweep::Points values = takeValues();
     ASSERT_EQ(levelsOf(values), Levels({0.5, 0.25}));
     EXPECT_EQ(values[1].unit, ZUnit::VoltPerMetre);
     EXPECT_EQ(values[1].timestamp, values[0].timestamp + 1);

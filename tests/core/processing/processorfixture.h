@@ -53,7 +53,7 @@ struct ProcessorRig
     OpenProcessor processor;
     QList<ZSweep> finished;
     QList<ZSweep> raw;
-    QList<ZMeasurementValue> values;
+    ZSweep::Points values;
 };
 
 class ProcessorTest : public testing::Test, public ProcessorRig

@@ -127,7 +127,7 @@ TEST_F(ProcessorSignals, AtTheEndOfASweepTheAverageFindsTheHeadAtTheStart)
     receiver.setRange(mhz(950), mhz(950));
     processor.setDevice(&receiver);
     heads.clear();
-    QList<ZMeasurementValue> values;
+    ZSweep::Points values;
     for (int i = 0; i <= ZSweepProcessor::TimeDomainSweepLength; ++i)
         values << dbm(-70, 950);
     receiver.deliver(values);

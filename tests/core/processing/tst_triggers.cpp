@@ -23,7 +23,7 @@ protected:
     }
 
     ZTrigger trigger;
-    QList<ZMeasurementValue> hits;
+    ZSweep::Points hits;
 };
 
 TEST_F(Triggers, FireAtTheExposureLimitOncePerSweepAndStopTheDeviceAtItsEnd)

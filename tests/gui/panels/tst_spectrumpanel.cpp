@@ -270,7 +270,7 @@ TEST(OccupiedBandwidth, LeavesEqualSharesOnBothSides)
         {{1, 1, 96, qInf(), 1, 1}, 96, 2, 5},
     };
     for (const auto &c : cases) {
-        QList<ZMeasurementValue> points;
+        ZSweep::Points points;
         for (const double level : c.watts)
             points.append({level, ZUnit::Watt, ZFrequency(points.size() + 1, ZFrequency::Hz)});
         const auto band = ZOccupiedBandwidth::of(points, c.percentage);
@@ -293,7 +293,7 @@ TEST(OccupiedBandwidth, SharesThePowerOfAFieldStrength)
         {ZUnit::Dbm, {30, 30, 50, 30, 30}},
     };
     for (const auto &c : cases) {
-        QList<ZMeasurementValue> points;
+        ZSweep::Points points;
         for (const double level : c.levels)
             points.append({level, c.unit, ZFrequency(points.size() + 1, ZFrequency::Hz)});
         const auto band = ZOccupiedBandwidth::of(points, 96);
