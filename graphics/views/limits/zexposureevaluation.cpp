@@ -21,6 +21,7 @@ constexpr double RatioOutOfRange = -1.0;
 std::vector<ZPeakRule::Peak> localMaxima(const std::vector<double> &ratios)
 {
     std::vector<ZPeakRule::Peak> maxima;
+    maxima.reserve(ratios.size() / 2 + 1);
     ZPeakRule::forEachPeak(ratios, ZPeakRule::Ends::CanBePeaks, [&](const ZPeakRule::Peak &peak) {
         if (peak.level >= 0.0)
             maxima.push_back(peak);
@@ -88,15 +89,20 @@ QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZL
     }
 
     // The highest first, and of equal ones the later. Peaks keep their distance, but no more than the span of the
-    // sweep leaves room for.
+    // sweep leaves room for. Noise has a maximum at every few points, and few of them are looked at: they are put in
+    // order a batch at a time, which gives the order of a whole sort, as no two rank alike.
     std::vector<ZPeakRule::Peak> maxima = localMaxima(ratios);
-    std::sort(maxima.begin(), maxima.end(),
-              [](const ZPeakRule::Peak &a, const ZPeakRule::Peak &b) { return a.ranksBefore(b); });
+    const auto ranksBefore = [](const ZPeakRule::Peak &a, const ZPeakRule::Peak &b) { return a.ranksBefore(b); };
+    const auto batch = std::ptrdiff_t(4) * count + 4;
+    auto ordered = maxima.begin();
     const ZFrequency widestSpacing = (points.last().frequency - points.first().frequency) / (2.0 * count + 2);
     const qint64 minimumHertz = std::min(spacing, widestSpacing).absIntValue(ZFrequency::Hz);
-    for (const ZPeakRule::Peak &maximum : maxima) {
-        if (peaks.size() == count)
-            break;
+    for (auto next = maxima.begin(); next != maxima.end() && peaks.size() < count; ++next) {
+        if (next == ordered) {
+            ordered = next + std::min(batch, maxima.end() - next);
+            std::partial_sort(next, ordered, maxima.end(), ranksBefore);
+        }
+        const ZPeakRule::Peak &maximum = *next;
         const ZMeasurementValue &point = points.at(first + int(maximum.index));
         const auto isTooClose = [&](const ZRatedPoint &other) {
             const auto [low, high] = std::minmax(point.frequency, other.point.frequency);

@@ -255,6 +255,32 @@ TEST(Exposure, PeaksAreThoseOfTheRatioWithinTheLimitsRange)
     EXPECT_THAT(ZExposure::findPeaks(counted, limit, 1, {}), IsEmpty()) << "a unit that does not convert";
 }
 
+// Noise has a local maximum at every other point. Where the highest ones lie too close to a peak to count, the next
+// peaks are found among the many lower ones, in the order of their ratio.
+TEST(Exposure, PeaksBeyondACrowdOfCloseMaximaComeInTheOrderOfTheirRatio)
+{
+    const SteppedLimit limit;
+    ZSweep::Points points{{0.5, ZUnit::VoltPerMetre, mhz(100)}};
+    // Twenty maxima from 9 to 9.95 V/m within 80 MHz, the highest last.
+    for (int i = 0; i < 40; ++i)
+        points.append({i % 2 == 0 ? 1.0 : 9.0 + 0.05 * (i / 2), ZUnit::VoltPerMetre, mhz(300 + 2 * i)});
+    for (const auto &[megahertz, voltsPerMetre] :
+         std::vector<std::pair<int, double>>{{450, 3}, {480, 0.1}, {600, 5}, {700, 0.1}, {800, 4}, {850, 0.1}})
+        points.append({voltsPerMetre, ZUnit::VoltPerMetre, mhz(megahertz)});
+    points.append({0.05, ZUnit::VoltPerMetre, mhz(900)});
+    const auto frequencies = [&](int count) {
+        std::vector<int> found;
+        for (const ZRatedPoint &rated : ZExposure::findPeaks(points, limit, count, mhz(100)))
+            found.push_back(int(rated.point.frequency.floatValue() / 1e6));
+        return found;
+    };
+
+    // 3 V/m at 450 MHz is 30 %, 5 V/m at 600 MHz 5 %, 4 V/m at 800 MHz 4 %.
+    EXPECT_THAT(frequencies(1), ElementsAre(378));
+    EXPECT_THAT(frequencies(2), ElementsAre(378, 600));
+    EXPECT_THAT(frequencies(3), ElementsAre(378, 600, 800));
+}
+
 // A view keeps the values of its limit from sweep to sweep. Where the frequencies move, a point falls out of the
 // range, or another limit is used, the peaks are those that the limit itself gives.
 TEST(Exposure, PeaksWithTheLimitsValuesKeptAreThoseOfTheLimit)
