@@ -19,20 +19,25 @@ ZChannelMeter::ZChannelMeter(const ZSweep::Points &trace, int unit)
 void ZChannelMeter::take(const ZSweep::Points &trace, int unit)
 {
     m_unit = unit;
-    m_points.clear();
-    m_points.reserve(size_t(trace.size()));
-    std::copy_if(trace.begin(), trace.end(), std::back_inserter(m_points),
-                 [](const ZMeasurementValue &point) { return !point.isUnset(); });
+    const auto isUnset = [](const ZMeasurementValue &point) { return point.isUnset(); };
+    // A trace that holds no unset point is shared as it is.
+    if (std::none_of(trace.begin(), trace.end(), isUnset)) {
+        m_points = trace;
+    } else {
+        m_points.clear();
+        m_points.reserve(trace.size());
+        std::remove_copy_if(trace.begin(), trace.end(), std::back_inserter(m_points), isUnset);
+    }
     m_levels.clear();
-    m_levels.reserve(m_points.size());
-    for (const ZMeasurementValue &point : m_points)
+    m_levels.reserve(size_t(m_points.size()));
+    for (const ZMeasurementValue &point : std::as_const(m_points))
         m_levels.push_back(point.convertTo(m_unit).value);
     m_asked = 0;
 }
 
 bool ZChannelMeter::stillHolds(const Span &span, const ZFrequency &begin, const ZFrequency &end) const
 {
-    const size_t count = m_points.size();
+    const auto count = size_t(m_points.size());
     if (!(span.begin == begin) || !(span.end == end) || span.first > span.last || span.last > count)
         return false;
     // The points are sorted, so the borders of the span alone tell whether it is the channel's.
@@ -49,11 +54,11 @@ std::pair<size_t, size_t> ZChannelMeter::indicesOf(const ZFrequency &begin, cons
     if (asked < m_spans.size() && stillHolds(m_spans[asked], begin, end))
         return {m_spans[asked].first, m_spans[asked].last};
 
-    const auto first = std::partition_point(m_points.begin(), m_points.end(),
+    const auto first = std::partition_point(m_points.cbegin(), m_points.cend(),
                                             [&](const ZMeasurementValue &p) { return p.frequency < begin; });
     const auto last =
-        std::partition_point(first, m_points.end(), [&](const ZMeasurementValue &p) { return p.frequency <= end; });
-    const Span span{begin, end, size_t(first - m_points.begin()), size_t(last - m_points.begin())};
+        std::partition_point(first, m_points.cend(), [&](const ZMeasurementValue &p) { return p.frequency <= end; });
+    const Span span{begin, end, size_t(first - m_points.cbegin()), size_t(last - m_points.cbegin())};
     if (asked < m_spans.size())
         m_spans[asked] = span;
     else if (asked == m_spans.size())

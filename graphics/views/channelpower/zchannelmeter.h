@@ -62,7 +62,8 @@ private:
     };
     bool stillHolds(const Span &span, const ZFrequency &begin, const ZFrequency &end) const;
 
-    std::vector<ZMeasurementValue> m_points;
+    /// The trace's points without those never measured.
+    ZSweep::Points m_points;
     /// The level of each point in the meter's unit. A view asks for many channels, which may overlap, after every
     /// sweep, so each point is converted once.
     std::vector<double> m_levels;
