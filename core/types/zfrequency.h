@@ -164,11 +164,17 @@ private:
     }
     int compare(const ZFrequency &other) const
     {
-        const ZFrequency a = comparable();
-        const ZFrequency b = other.comparable();
-        if (a.m_whole != b.m_whole)
-            return a.m_whole < b.m_whole ? -1 : 1;
-        return int(a.m_fraction > b.m_fraction) - int(a.m_fraction < b.m_fraction);
+        // Sorting and searching compare frequencies all the time, and hardly any has a negative fraction.
+        if (m_fraction < 0.0 || other.m_fraction < 0.0)
+            return comparable().compareComparable(other.comparable());
+        return compareComparable(other);
+    }
+    /// For frequencies whose fraction is not negative.
+    int compareComparable(const ZFrequency &other) const
+    {
+        if (m_whole != other.m_whole)
+            return m_whole < other.m_whole ? -1 : 1;
+        return int(m_fraction > other.m_fraction) - int(m_fraction < other.m_fraction);
     }
 
     qint64 m_whole = 0;
