@@ -418,18 +418,11 @@ const ZSweep &ZContiguousTrace::sweep() const
     const int size = this->size();
     if (!built.isDetached()) {
         // Another holder keeps the points built before.
-        ZSweep::Points fresh;
-        fresh.reserve(size);
-        for (const ZMeasurementValue &point : m_points)
-            fresh.append(point);
-        built = std::move(fresh);
+        built = ZSweep::Points(m_points.cbegin(), m_points.cend());
         return m_sweep;
     }
-    if (built.size() > size)
-        built.erase(built.begin() + size, built.end());
-    std::copy(m_points.cbegin(), m_points.cbegin() + built.size(), built.begin());
-    for (auto point = m_points.cbegin() + built.size(); point != m_points.cend(); ++point)
-        built.append(*point);
+    built.resize(size);
+    std::copy(m_points.cbegin(), m_points.cend(), built.begin());
     return m_sweep;
 }
 
