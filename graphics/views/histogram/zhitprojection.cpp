@@ -72,7 +72,9 @@ void ZHitProjection::walkLine(const Points &points, Visit visit) const
 
 std::vector<QRect> ZHitProjection::lineRuns(const Points &points) const
 {
+    // A line has a run in about every column it crosses.
     std::vector<QRect> runs;
+    runs.reserve(size_t(std::max(m_size.width(), 0)) + 1);
     walkLine(points, [&runs](int column, double row, double slope) {
         const bool steep = std::abs(slope) >= 1.0;
         const int top = int(steep ? std::min(row, row + slope) : row);
@@ -85,6 +87,7 @@ std::vector<QRect> ZHitProjection::lineRuns(const Points &points) const
 std::vector<QPoint> ZHitProjection::outline(const Points &points) const
 {
     std::vector<QPoint> tops;
+    tops.reserve(size_t(std::max(m_size.width(), 0)) + 1);
     walkLine(points, [&tops](int column, double row, double /*slope*/) { tops.emplace_back(column, int(row)); });
     return tops;
 }
