@@ -13,8 +13,8 @@ constexpr int FilledGainDivisor = 5;
 constexpr int MaxSettlingSweeps = 1'000'000;
 /// At the ceiling it swings between a few counts, which these sweeps go through.
 constexpr int SweepsAtTheCeiling = 1000;
-/// A histogram raises thousands of cells with every sweep, so the raise of each count is looked up in a table up to
-/// this ceiling; above it the table would cost more than it saves.
+/// A filled histogram raises most of its cells with every sweep, so the raise of each count is looked up in a table
+/// up to this ceiling; above it the table would cost more than it saves.
 constexpr int MaxTabledCeiling = 1 << 16;
 constexpr int FullChannel = 255;
 constexpr QRgb Opaque = 0xff000000;
@@ -65,8 +65,6 @@ void ZHitGrid::reset(const QSize &size, const QBrush &background)
 
 void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
 {
-    const std::vector<int> &table = tabledRaises<1>(m_lineRaises, rates);
-    const auto tabled = unsigned(table.size());
     const QRect grid = m_picture.rect();
     for (const QRect &run : runs) {
         const QRect cells = run & grid;
@@ -75,33 +73,31 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
             int *const row = m_counts.data() + qsizetype(y) * grid.width();
             quint32 *const drainedAt = m_drainedAt.data() + qsizetype(y) * grid.width();
             for (int x = cells.left(); x <= cells.right(); ++x) {
-                int &count = row[x];
-                settle(count, drainedAt[x]);
-                count = unsigned(count) < tabled ? table[size_t(count)] : raised<1>(count, rates);
+                settle(row[x], drainedAt[x]);
+                row[x] = raised<1>(row[x], rates);
             }
         }
     }
 }
 
-template <int Divisor>
-const std::vector<int> &ZHitGrid::tabledRaises(RaiseTable &table, const Rates &rates)
+const std::vector<int> &ZHitGrid::filledRaises(const Rates &rates)
 {
-    if (rates == table.rates)
-        return table.raises;
+    if (rates == m_filledRaisesRates)
+        return m_filledRaises;
 
-    table.rates = rates;
-    table.raises.clear();
+    m_filledRaisesRates = rates;
+    m_filledRaises.clear();
     if (rates.ceiling <= MaxTabledCeiling) {
-        table.raises.resize(size_t(rates.ceiling));
+        m_filledRaises.resize(size_t(rates.ceiling));
         for (int count = 0; count < rates.ceiling; ++count)
-            table.raises[size_t(count)] = raised<Divisor>(count, rates);
+            m_filledRaises[size_t(count)] = raised<FilledGainDivisor>(count, rates);
     }
-    return table.raises;
+    return m_filledRaises;
 }
 
 void ZHitGrid::raiseDownwards(const std::vector<QPoint> &tops, const Rates &rates)
 {
-    const std::vector<int> &table = tabledRaises<FilledGainDivisor>(m_filledRaises, rates);
+    const std::vector<int> &table = filledRaises(rates);
     const auto tabled = unsigned(table.size());
     const int width = m_picture.width();
 
