@@ -226,6 +226,9 @@ int emconv4(double value, int from, double *out, int to)
 double emconv_normalize(double value, int unit)
 {
     const emu_entry *entry = emu_find(unit);
+    // A linear unit is its own linear form, and a conversion into the same unit gives the value as it is.
+    if (!entry || entry->linearId == unit)
+        return value;
     double linear = 0.0;
-    return entry && emconv4(value, unit, &linear, entry->linearId) == EMCONV_OK ? linear : value;
+    return emconv4(value, unit, &linear, entry->linearId) == EMCONV_OK ? linear : value;
 }
