@@ -47,8 +47,8 @@ struct ZTdrStreamReader::ReadAhead
     bool done = false;        ///< The thread reads no more.
     bool hungry = false;      ///< The thread waits for bytes.
     bool sourceEnded = false; ///< The device has no more bytes to hand over.
-    /// Let go of by the cache, to be freed by the thread, which allocated their points: freed on another thread, each
-    /// point would wait for the lock of the allocator's pool that the thread allocates from.
+    /// Let go of by the cache, to be freed by the thread, which allocated their points: freed on another thread, the
+    /// points of each would wait for the lock of the allocator's pool that the thread allocates from.
     std::vector<ZSweep> released;
     std::thread thread;
 };
