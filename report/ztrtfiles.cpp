@@ -10,6 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QtConcurrentMap>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -22,14 +26,16 @@ bool saveFile(const QByteArray &content, const QString &path, QString *failure)
     return false;
 }
 
-bool saveImage(const QImage &image, const QString &path, QString *failure)
+/// A picture encoded for its file, or none where it could not be.
+using Encoded = std::optional<QByteArray>;
+
+Encoded encodeImage(const QImage &image, const QString &path)
 {
     // In memory first: the PNG writer leaks when its device fails.
     QBuffer encoded;
     if (image.save(&encoded, QFileInfo(path).suffix().toLatin1().constData()))
-        return saveFile(encoded.data(), path, failure);
-    *failure = QCoreApplication::translate("ZTrtFiles", "Could not encode the picture %1").arg(path);
-    return false;
+        return encoded.data();
+    return std::nullopt;
 }
 
 /**
@@ -83,12 +89,28 @@ bool ZTrtFiles::saveReport(ZTrtDocument &document, const QString &path, QString 
             QFile::remove(path);
         return false;
     };
+    // A null image stands for a file of the template's author. The others are encoded side by side, as each takes
+    // long, and written in their order.
+    struct Picture
+    {
+        QString file;
+        QImage image;
+        Encoded encoded;
+    };
+    std::vector<Picture> pictures;
     for (auto it = images.cbegin(); it != images.cend(); ++it) {
-        // A null image stands for a file of the template's author.
-        if (it.value().isNull())
-            continue;
-        const QString file = folder.filePath(it.key());
-        if (!saveImage(it.value(), file, failure))
+        if (!it.value().isNull())
+            pictures.push_back({folder.filePath(it.key()), it.value(), std::nullopt});
+    }
+    QtConcurrent::blockingMap(pictures,
+                              [](Picture &picture) { picture.encoded = encodeImage(picture.image, picture.file); });
+    for (const Picture &picture : pictures) {
+        const QString &file = picture.file;
+        if (!picture.encoded) {
+            *failure = QCoreApplication::translate("ZTrtFiles", "Could not encode the picture %1").arg(file);
+            return fail();
+        }
+        if (!saveFile(*picture.encoded, file, failure))
             return fail();
         written << file;
     }
