@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -20,8 +22,17 @@ struct Utf8Prefix
 /// The whole, well-formed UTF-8 characters at the start of @p bytes, as RFC 3629 defines them.
 Utf8Prefix utf8Prefix(const unsigned char *bytes, int size)
 {
+    constexpr std::uint64_t HighBits = 0x8080808080808080;
     int at = 0;
     while (at < size) {
+        // Nearly all of a recording is ASCII, which is taken eight bytes at a time.
+        if (std::uint64_t word = 0; size - at >= int(sizeof word)) {
+            std::memcpy(&word, bytes + at, sizeof word);
+            if ((word & HighBits) == 0) {
+                at += int(sizeof word);
+                continue;
+            }
+        }
         const unsigned char lead = bytes[at];
         if (lead < 0x80) {
             ++at;

@@ -1217,6 +1217,29 @@ TEST(TdrDamage, AStreamEndsAtAFaultInsideALongList)
     EXPECT_EQ(document->readFault().kind, ZTdrDocument::ReadFault::Damaged);
 }
 
+TEST_P(TdrReaders, EndAtTheFirstByteThatIsNotUtf8WhereverItLies)
+{
+    const QList<ZSweep> sweeps = {makeSweep(Numbers(40, -1.5)), makeSweep(Numbers(40, -2.5))};
+    const QByteArray whole = record(sweeps);
+    // Each is well-formed but for what RFC 3629 forbids: a lone continuation, an overlong form, a surrogate, a lead
+    // beyond U+10FFFF, and a character cut short by an ASCII byte.
+    const QByteArray notUtf8[] = {"\x80", "\xC0\xAF", "\xED\xA0\x80", "\xF5\x80\x80\x80", "\xE2\x82;"};
+    const int secondLevels = whole.indexOf("-2.5");
+    for (const QByteArray &bytes : notUtf8) {
+        // At every place in a word of eight, as a reader may take the bytes a word at a time.
+        for (int shift = 0; shift < 16; ++shift) {
+            SCOPED_TRACE(bytes.toHex().toStdString() + " at " + std::to_string(shift));
+            QByteArray xml = whole;
+            xml.replace(secondLevels + shift, bytes.size(), bytes);
+            const auto document = read(xml);
+            ASSERT_TRUE(document) << ZTdrDocument::lastError();
+            EXPECT_EQ(document->sweepCount(), 1);
+            EXPECT_EQ(levels(document->sweepAt(0)), levels(sweeps.first()));
+            EXPECT_EQ(document->readFault().kind, ZTdrDocument::ReadFault::Damaged);
+        }
+    }
+}
+
 TEST(TdrDamage, RandomDamageGivesAnErrorTextOrSweeps)
 {
     const QByteArray intact = record({fullSweep(), fullSweep()});
