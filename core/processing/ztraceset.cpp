@@ -11,6 +11,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+/// Wider registers where the processor has them, chosen while running: the libraries are built for every x86-64.
+#define TRQ_WIDE_SUMS 1
+#endif
 
 namespace {
 
@@ -218,6 +223,11 @@ struct TileSums
     {
         constexpr double None = -std::numeric_limits<double>::infinity();
         int i = begin;
+#if defined(TRQ_WIDE_SUMS)
+        static const bool wide = __builtin_cpu_supports("avx");
+        if (wide)
+            i = addWideRun<Sum, Highest>(rows, firstSweep, i, end, highest);
+#endif
 #if defined(__SSE2__)
         const __m128d zero = _mm_setzero_pd();
         const __m128d one = _mm_set1_pd(1.0);
@@ -286,6 +296,71 @@ struct TileSums
     static __m128d finiteLanes(__m128d value, __m128d zero)
     {
         return _mm_cmpeq_pd(_mm_sub_pd(value, value), zero);
+    }
+#endif
+
+#if defined(TRQ_WIDE_SUMS)
+    /// addRun() eight indices at a time in registers of four, with the same operations in the same order, so the
+    /// sums and the highest levels are the same to the bit. Returns the first index that it left.
+    template <bool Sum, bool Highest>
+    __attribute__((target("avx"))) int addWideRun(const QVarLengthArray<const double *, 32> &rows, int firstSweep,
+                                                  int begin, int end, TileHighest &highest)
+    {
+        int i = begin;
+        for (; i + 8 <= end; i += 8) {
+            const size_t slot = size_t(i - first);
+            WideLanes low = loadWide(slot, highest);
+            WideLanes high = loadWide(slot + 4, highest);
+            for (int r = 0; r < rows.size(); ++r) {
+                const __m256d index = _mm256_set1_pd(double(firstSweep + r));
+                wideStep<Sum, Highest>(_mm256_loadu_pd(rows[r] + i), index, low);
+                wideStep<Sum, Highest>(_mm256_loadu_pd(rows[r] + i + 4), index, high);
+            }
+            storeWide(low, slot, highest);
+            storeWide(high, slot + 4, highest);
+        }
+        return i;
+    }
+
+    /// What is held for four indices while the rows are taken in.
+    struct WideLanes
+    {
+        __m256d sum;
+        __m256d count;
+        __m256d held;
+        __m256d sweep;
+    };
+
+    __attribute__((target("avx"))) WideLanes loadWide(size_t slot, const TileHighest &highest) const
+    {
+        return {_mm256_loadu_pd(&sums[slot]), _mm256_loadu_pd(&counts[slot]), _mm256_loadu_pd(&highest.level[slot]),
+                _mm256_loadu_pd(&highest.sweep[slot])};
+    }
+
+    __attribute__((target("avx"))) void storeWide(const WideLanes &lanes, size_t slot, TileHighest &highest)
+    {
+        _mm256_storeu_pd(&sums[slot], lanes.sum);
+        _mm256_storeu_pd(&counts[slot], lanes.count);
+        _mm256_storeu_pd(&highest.level[slot], lanes.held);
+        _mm256_storeu_pd(&highest.sweep[slot], lanes.sweep);
+    }
+
+    /// Takes one row's levels at four indices into what is held for them, as the narrow step does.
+    template <bool Sum, bool Highest>
+    __attribute__((target("avx"))) static void wideStep(__m256d value, __m256d index, WideLanes &lanes)
+    {
+        const __m256d finite = _mm256_cmp_pd(_mm256_sub_pd(value, value), _mm256_setzero_pd(), _CMP_EQ_OQ);
+        if constexpr (Sum) {
+            lanes.sum = _mm256_add_pd(lanes.sum, _mm256_and_pd(value, finite));
+            lanes.count = _mm256_add_pd(lanes.count, _mm256_and_pd(_mm256_set1_pd(1.0), finite));
+        }
+        if constexpr (Highest) {
+            const __m256d none = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
+            const __m256d level = _mm256_or_pd(_mm256_and_pd(finite, value), _mm256_andnot_pd(finite, none));
+            const __m256d higher = _mm256_cmp_pd(level, lanes.held, _CMP_GT_OS);
+            lanes.held = _mm256_max_pd(level, lanes.held);
+            lanes.sweep = _mm256_or_pd(_mm256_and_pd(higher, index), _mm256_andnot_pd(higher, lanes.sweep));
+        }
     }
 #endif
 
