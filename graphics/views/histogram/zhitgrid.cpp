@@ -26,7 +26,7 @@ constexpr int Fading = -1;
 /// The gain falls to half as the \a count approaches the ceiling. Its part from the drain keeps a cell that is hit by
 /// every sweep rising, however small the raise.
 template <int Divisor>
-int raised(int count, const ZHitGrid::Rates &rates)
+Q_ALWAYS_INLINE int raised(int count, const ZHitGrid::Rates &rates)
 {
     if (count >= rates.ceiling)
         return count;
@@ -65,14 +65,21 @@ void ZHitGrid::reset(const QSize &size, const QBrush &background)
 
 void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
 {
-    const QRect grid = m_picture.rect();
+    const int width = m_picture.width();
+    const int height = m_picture.height();
     for (const QRect &run : runs) {
-        const QRect cells = run & grid;
-        for (int y = cells.top(); y <= cells.bottom(); ++y) {
-            m_countedColumns[size_t(y)].widen(cells.left(), cells.right());
-            int *const row = m_counts.data() + qsizetype(y) * grid.width();
-            quint32 *const drainedAt = m_drainedAt.data() + qsizetype(y) * grid.width();
-            for (int x = cells.left(); x <= cells.right(); ++x) {
+        // The cells of the run that lie in the grid, as run & grid has them.
+        const int left = std::max(run.left(), 0);
+        const int right = std::min(run.right(), width - 1);
+        const int top = std::max(run.top(), 0);
+        const int bottom = std::min(run.bottom(), height - 1);
+        if (left > right)
+            continue;
+        for (int y = top; y <= bottom; ++y) {
+            m_countedColumns[size_t(y)].widen(left, right);
+            int *const row = m_counts.data() + qsizetype(y) * width;
+            quint32 *const drainedAt = m_drainedAt.data() + qsizetype(y) * width;
+            for (int x = left; x <= right; ++x) {
                 settle(row[x], drainedAt[x]);
                 row[x] = raised<1>(row[x], rates);
             }
