@@ -55,6 +55,27 @@ public:
     ZFrequencyMapping graphMapping(bool unzoomed = false) const;
     double getFrequencyPosition(const ZFrequency &frequency, bool unzoomed = false) const;
     ZFrequency getFrequencyAtPosition(double position, bool unzoomed = false) const;
+    /// Maps levels to positions as getLevelPosition() does. A snapshot that refers to nothing: take one before a loop
+    /// over many levels.
+    class LevelMapping
+    {
+    public:
+        double position(double level) const
+        {
+            if (!(m_dynamic > 0.0))
+                return m_height;
+            return m_height * (m_to - (level - m_reference) / m_dynamic) / m_size;
+        }
+
+    private:
+        friend class ZGraphicsRasterWidget;
+        double m_height = 0.0;
+        double m_dynamic = 0.0;
+        double m_reference = 0.0;
+        double m_to = 1.0;
+        double m_size = 1.0;
+    };
+    LevelMapping levelMapping() const;
     /// The position of a level, in the scaled display unit, on a vertical level axis; through the zoom and not clamped.
     /// While the dynamic is not positive, every level lies at the bottom.
     double getLevelPosition(double level) const;

@@ -208,13 +208,20 @@ ZFrequency ZGraphicsRasterWidget::getFrequencyAtPosition(double position, bool u
     return graphMapping(unzoomed).frequencyAt(position);
 }
 
+ZGraphicsRasterWidget::LevelMapping ZGraphicsRasterWidget::levelMapping() const
+{
+    LevelMapping mapping;
+    mapping.m_height = d->graphRect.height();
+    mapping.m_dynamic = dynamic();
+    mapping.m_reference = reference();
+    mapping.m_to = d->zoom.vertical.to;
+    mapping.m_size = d->zoom.vertical.size();
+    return mapping;
+}
+
 double ZGraphicsRasterWidget::getLevelPosition(double level) const
 {
-    const double height = d->graphRect.height();
-    if (!(dynamic() > 0.0))
-        return height;
-    const ZZoomExtent &extent = d->zoom.vertical;
-    return height * (extent.to - (level - reference()) / dynamic()) / extent.size();
+    return levelMapping().position(level);
 }
 
 double ZGraphicsRasterWidget::getLevelAtPosition(double position) const

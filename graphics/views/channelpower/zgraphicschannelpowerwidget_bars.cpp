@@ -129,6 +129,8 @@ void ZGraphicsChannelPowerWidgetPrivate::updateBars(int traceId)
     ZChannelMeter &meter = meters[size_t(traceId)];
     meter.take(points, q->measureUnit() ? q->measureUnit()->id : ZUnit::Invalid);
     const double graphTop = q->graphRect().top();
+    const ZGraphicsRasterWidget::LevelMapping levels = q->levelMapping();
+    const double scale = scalingFactor(*q);
     for (Bar &bar : bars) {
         if (bar.traceId != traceId)
             continue;
@@ -136,7 +138,7 @@ void ZGraphicsChannelPowerWidgetPrivate::updateBars(int traceId)
         if (bar.value.isUnset())
             continue;
 
-        const double top = std::min(graphTop + std::max(q->getLevelPosition(scaledValue(bar)), 0.0), bar.base);
+        const double top = std::min(graphTop + std::max(levels.position(bar.value.value / scale), 0.0), bar.base);
         bar.rect.setTop(top);
         bar.rect.setBottom(bar.base);
         bar.textStale = true;
