@@ -13,8 +13,8 @@ constexpr int FilledGainDivisor = 5;
 constexpr int MaxSettlingSweeps = 1'000'000;
 /// At the ceiling it swings between a few counts, which these sweeps go through.
 constexpr int SweepsAtTheCeiling = 1000;
-/// A filled histogram raises most of its cells with every sweep, so the raise of each count is looked up in a table
-/// up to this ceiling; above it the table would cost more than it saves.
+/// A histogram raises thousands of cells with every sweep, so the raise of each count is looked up in a table up to
+/// this ceiling; above it the table would cost more than it saves.
 constexpr int MaxTabledCeiling = 1 << 16;
 constexpr int FullChannel = 255;
 constexpr QRgb Opaque = 0xff000000;
@@ -65,6 +65,12 @@ void ZHitGrid::reset(const QSize &size, const QBrush &background)
 
 void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
 {
+    const std::vector<int> &table = tabledRaises<1>(m_lineRaises, rates);
+    const auto tabled = unsigned(table.size());
+    const auto raise = [&](int &count, quint32 &drainedAt) {
+        settle(count, drainedAt);
+        count = unsigned(count) < tabled ? table[size_t(count)] : raised<1>(count, rates);
+    };
     const int width = m_picture.width();
     const int height = m_picture.height();
     for (const QRect &run : runs) {
@@ -75,36 +81,44 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
         const int bottom = std::min(run.bottom(), height - 1);
         if (left > right)
             continue;
+        // A line's runs are a column each, whose cells lie a row apart.
+        if (left == right) {
+            qsizetype cell = qsizetype(top) * width + left;
+            for (int y = top; y <= bottom; ++y, cell += width) {
+                m_countedColumns[size_t(y)].widen(left, left);
+                raise(m_counts[size_t(cell)], m_drainedAt[size_t(cell)]);
+            }
+            continue;
+        }
         for (int y = top; y <= bottom; ++y) {
             m_countedColumns[size_t(y)].widen(left, right);
             int *const row = m_counts.data() + qsizetype(y) * width;
             quint32 *const drainedAt = m_drainedAt.data() + qsizetype(y) * width;
-            for (int x = left; x <= right; ++x) {
-                settle(row[x], drainedAt[x]);
-                row[x] = raised<1>(row[x], rates);
-            }
+            for (int x = left; x <= right; ++x)
+                raise(row[x], drainedAt[x]);
         }
     }
 }
 
-const std::vector<int> &ZHitGrid::filledRaises(const Rates &rates)
+template <int Divisor>
+const std::vector<int> &ZHitGrid::tabledRaises(RaiseTable &table, const Rates &rates)
 {
-    if (rates == m_filledRaisesRates)
-        return m_filledRaises;
+    if (rates == table.rates)
+        return table.raises;
 
-    m_filledRaisesRates = rates;
-    m_filledRaises.clear();
+    table.rates = rates;
+    table.raises.clear();
     if (rates.ceiling <= MaxTabledCeiling) {
-        m_filledRaises.resize(size_t(rates.ceiling));
+        table.raises.resize(size_t(rates.ceiling));
         for (int count = 0; count < rates.ceiling; ++count)
-            m_filledRaises[size_t(count)] = raised<FilledGainDivisor>(count, rates);
+            table.raises[size_t(count)] = raised<Divisor>(count, rates);
     }
-    return m_filledRaises;
+    return table.raises;
 }
 
 void ZHitGrid::raiseDownwards(const std::vector<QPoint> &tops, const Rates &rates)
 {
-    const std::vector<int> &table = filledRaises(rates);
+    const std::vector<int> &table = tabledRaises<FilledGainDivisor>(m_filledRaises, rates);
     const auto tabled = unsigned(table.size());
     const int width = m_picture.width();
 

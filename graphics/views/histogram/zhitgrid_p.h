@@ -49,9 +49,16 @@ public:
     QRect recolor(const QVector<QRgb> &colors, const Rates &rates, double fadeStep);
 
 private:
-    /// What raiseDownwards() makes of each count below the ceiling, worked out once for \a rates. Empty when the
-    /// ceiling is too high for a table.
-    const std::vector<int> &filledRaises(const Rates &rates);
+    /// What a raise makes of each count below the ceiling, worked out once for the rates it was made for. Empty when
+    /// the ceiling is too high for a table.
+    struct RaiseTable
+    {
+        std::vector<int> raises;
+        Rates rates{0, 0, 0};
+    };
+    /// The table of \a table's raises for \a rates, with the gain divided by \a Divisor.
+    template <int Divisor>
+    static const std::vector<int> &tabledRaises(RaiseTable &table, const Rates &rates);
 
     /// The columns of a row outside which every count is 0: a sweep's outline fills only the lower rows, and the
     /// drain need not visit the empty rest.
@@ -81,6 +88,6 @@ private:
     std::vector<CountedColumns> m_countedColumns;
     std::vector<int> m_shownCounts;
     QImage m_picture;
-    std::vector<int> m_filledRaises;
-    Rates m_filledRaisesRates{0, 0, 0};
+    RaiseTable m_lineRaises;   ///< For raise().
+    RaiseTable m_filledRaises; ///< For raiseDownwards().
 };
