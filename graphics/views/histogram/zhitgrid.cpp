@@ -67,9 +67,15 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
 {
     const std::vector<int> &table = tabledRaises<1>(m_lineRaises, rates);
     const auto tabled = unsigned(table.size());
+    // All at hand: a write to a cell could otherwise be one to the grid's members.
+    const int *const raises = table.data();
+    const Settle settle = settler();
+    int *const counts = m_counts.data();
+    quint32 *const drains = m_drainedAt.data();
+    CountedColumns *const counted = m_countedColumns.data();
     const auto raise = [&](int &count, quint32 &drainedAt) {
         settle(count, drainedAt);
-        count = unsigned(count) < tabled ? table[size_t(count)] : raised<1>(count, rates);
+        count = unsigned(count) < tabled ? raises[count] : raised<1>(count, rates);
     };
     const int width = m_picture.width();
     const int height = m_picture.height();
@@ -85,15 +91,15 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
         if (left == right) {
             qsizetype cell = qsizetype(top) * width + left;
             for (int y = top; y <= bottom; ++y, cell += width) {
-                m_countedColumns[size_t(y)].widen(left, left);
-                raise(m_counts[size_t(cell)], m_drainedAt[size_t(cell)]);
+                counted[y].widen(left, left);
+                raise(counts[cell], drains[cell]);
             }
             continue;
         }
         for (int y = top; y <= bottom; ++y) {
-            m_countedColumns[size_t(y)].widen(left, right);
-            int *const row = m_counts.data() + qsizetype(y) * width;
-            quint32 *const drainedAt = m_drainedAt.data() + qsizetype(y) * width;
+            counted[y].widen(left, right);
+            int *const row = counts + qsizetype(y) * width;
+            quint32 *const drainedAt = drains + qsizetype(y) * width;
             for (int x = left; x <= right; ++x)
                 raise(row[x], drainedAt[x]);
         }
@@ -120,6 +126,7 @@ void ZHitGrid::raiseDownwards(const std::vector<QPoint> &tops, const Rates &rate
 {
     const std::vector<int> &table = tabledRaises<FilledGainDivisor>(m_filledRaises, rates);
     const auto tabled = unsigned(table.size());
+    const Settle settle = settler();
     const int width = m_picture.width();
 
     // The tops from the highest down, so that each row raises the columns whose tops lie on it or above it: a test of
@@ -193,17 +200,9 @@ void ZHitGrid::drain(const Rates &rates)
     ++m_drains;
 }
 
-void ZHitGrid::settle(int &count, quint32 &drainedAt) const
-{
-    // max(max(c - d, 0) - d, 0) is max(c - 2 d, 0): the drains add up exactly.
-    if (const quint32 waited = m_drains - drainedAt; waited > 0) {
-        count = int(std::max<qint64>(count - qint64(waited) * m_waitingDrain, 0));
-        drainedAt = m_drains;
-    }
-}
-
 void ZHitGrid::settleAll()
 {
+    const Settle settle = settler();
     const int width = m_picture.width();
     for (size_t y = 0; y < m_countedColumns.size(); ++y) {
         CountedColumns &counted = m_countedColumns[y];

@@ -74,8 +74,23 @@ private:
         }
     };
 
-    /// Applies the drains that \a count has waited for since \a drainedAt.
-    void settle(int &count, quint32 &drainedAt) const;
+    /// Applies the drains that a count has waited for since the drain that its cell of m_drainedAt numbers. A copy of
+    /// the grid's drains, which the loops over many cells keep at hand.
+    struct Settle
+    {
+        quint32 drains;
+        int drain;
+
+        void operator()(int &count, quint32 &drainedAt) const
+        {
+            // max(max(c - d, 0) - d, 0) is max(c - 2 d, 0): the drains add up exactly.
+            if (const quint32 waited = drains - drainedAt; waited > 0) {
+                count = int(std::max<qint64>(count - qint64(waited) * drain, 0));
+                drainedAt = drains;
+            }
+        }
+    };
+    Settle settler() const { return {m_drains, m_waitingDrain}; }
     /// Applies the waiting drains to every counted cell, and narrows the counted columns to the counts that remain.
     /// Outside them every count is 0, which no drain changes.
     void settleAll();
