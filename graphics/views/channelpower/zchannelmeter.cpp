@@ -28,6 +28,17 @@ void ZChannelMeter::take(const ZSweep::Points &trace, int unit)
         m_points.reserve(trace.size());
         std::remove_copy_if(trace.begin(), trace.end(), std::back_inserter(m_points), isUnset);
     }
+    // A view's traces keep their frequencies from sweep to sweep.
+    const auto sameFrequency = [](const ZMeasurementValue &point, const ZFrequency &frequency) {
+        return point.frequency == frequency;
+    };
+    if (size_t(m_points.size()) != m_frequencies.size()
+        || !std::equal(m_points.cbegin(), m_points.cend(), m_frequencies.cbegin(), sameFrequency)) {
+        m_frequencies.resize(size_t(m_points.size()));
+        std::transform(m_points.cbegin(), m_points.cend(), m_frequencies.begin(),
+                       [](const ZMeasurementValue &point) { return point.frequency; });
+        ++m_frequenciesNumber;
+    }
     m_levels.clear();
     m_levels.reserve(size_t(m_points.size()));
     for (const ZMeasurementValue &point : std::as_const(m_points))
@@ -35,16 +46,20 @@ void ZChannelMeter::take(const ZSweep::Points &trace, int unit)
     m_asked = 0;
 }
 
-bool ZChannelMeter::stillHolds(const Span &span, const ZFrequency &begin, const ZFrequency &end) const
+bool ZChannelMeter::stillHolds(Span &span, const ZFrequency &begin, const ZFrequency &end) const
 {
     const auto count = size_t(m_points.size());
     if (!(span.begin == begin) || !(span.end == end) || span.first > span.last || span.last > count)
         return false;
+    if (span.found == m_frequenciesNumber)
+        return true;
     // The points are sorted, so the borders of the span alone tell whether it is the channel's.
     const bool firstHolds = (span.first == 0 || m_points[span.first - 1].frequency < begin)
                          && (span.first == count || !(m_points[span.first].frequency < begin));
     const bool lastHolds = (span.last == span.first || m_points[span.last - 1].frequency <= end)
                         && (span.last == count || !(m_points[span.last].frequency <= end));
+    if (firstHolds && lastHolds)
+        span.found = m_frequenciesNumber;
     return firstHolds && lastHolds;
 }
 
@@ -58,7 +73,8 @@ std::pair<size_t, size_t> ZChannelMeter::indicesOf(const ZFrequency &begin, cons
                                             [&](const ZMeasurementValue &p) { return p.frequency < begin; });
     const auto last =
         std::partition_point(first, m_points.cend(), [&](const ZMeasurementValue &p) { return p.frequency <= end; });
-    const Span span{begin, end, size_t(first - m_points.cbegin()), size_t(last - m_points.cbegin())};
+    const Span span{begin, end, size_t(first - m_points.cbegin()), size_t(last - m_points.cbegin()),
+                    m_frequenciesNumber};
     if (asked < m_spans.size())
         m_spans[asked] = span;
     else if (asked == m_spans.size())

@@ -59,8 +59,9 @@ private:
         ZFrequency end;
         size_t first = 0;
         size_t last = 0;
+        quint64 found = 0; ///< The frequencies it holds for, as m_frequencies numbers them.
     };
-    bool stillHolds(const Span &span, const ZFrequency &begin, const ZFrequency &end) const;
+    bool stillHolds(Span &span, const ZFrequency &begin, const ZFrequency &end) const;
 
     /// The trace's points without those never measured.
     ZSweep::Points m_points;
@@ -68,6 +69,9 @@ private:
     /// sweep, so each point is converted once.
     std::vector<double> m_levels;
     int m_unit = ZUnit::Invalid;
+    /// The frequencies of the points, numbered anew when they change: a span found for these is the channel's.
+    std::vector<ZFrequency> m_frequencies;
+    quint64 m_frequenciesNumber = 0;
     /// The channels in the order they were asked for, and the number asked for since the trace was taken. Finding
     /// them leaves the results as they are, so the const functions keep them.
     mutable std::vector<Span> m_spans;

@@ -103,13 +103,17 @@ TEST(ChannelMeter, MeasuresEachTraceItTakesAsAMeterOfItsOwn)
     ZSweep::Points holes = longer;
     holes[1] = {};
     holes[4].value = qQNaN();
+    // As long, from the same first point, with a point within moved out of two channels.
+    ZSweep::Points moved = longer;
+    moved[3].frequency = mhz(460);
     const std::vector<std::pair<int, int>> channels = {{100, 300}, {250, 450}, {400, 400}, {650, 800}, {0, 50}};
     std::vector<std::pair<int, int>> reversed(channels.rbegin(), channels.rend());
 
     ZChannelMeter kept;
     for (const auto &[points, order] :
          {std::pair{trace({-30, -10, -40, -20, -50, -60}), channels}, std::pair{shifted, channels},
-          std::pair{longer, channels}, std::pair{longer, reversed}, std::pair{holes, channels}}) {
+          std::pair{longer, channels}, std::pair{longer, reversed}, std::pair{moved, reversed},
+          std::pair{holes, channels}}) {
         for (const Measure measure : Measures) {
             kept.take(points, ZUnit::Dbm);
             const ZChannelMeter fresh(points, ZUnit::Dbm);
