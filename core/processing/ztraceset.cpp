@@ -672,11 +672,19 @@ void ZTraceSet::setAverage(const SweepPointers &sweeps, const ZSweepLevelRows &l
         if (newerHighest.highest)
             tileSums.takeHighest(sweeps, std::min(tileEnd, int(newerHighest.highest->points.size())),
                                  *newerHighest.highest, newestNumber, true);
+        if (tile >= tileSums.averagedEnd)
+            continue;
+        // Each mean is written where it stays: one made aside and copied whole would be read back before its level
+        // had been written, which waits at every point.
+        ZContiguousTrace::Points &means = average.points();
         for (int i = tile; i < tileSums.averagedEnd; ++i) {
-            ZMeasurementValue mean = newest.at(i);
             const double count = tileSums.counts[size_t(i - tile)];
-            mean.value = count > 0 ? tileSums.sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();
-            average.put(i, mean);
+            const double level =
+                count > 0 ? tileSums.sums[size_t(i - tile)] / count : std::numeric_limits<double>::quiet_NaN();
+            // As put() has it, a mean beyond the end is appended.
+            ZMeasurementValue &mean = size_t(i) < means.size() ? means[size_t(i)] : means.emplace_back();
+            mean = newest.at(i);
+            mean.value = level;
         }
     }
 }
