@@ -73,7 +73,7 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
     int *const counts = m_counts.data();
     quint32 *const drains = m_drainedAt.data();
     CountedColumns *const counted = m_countedColumns.data();
-    const auto raise = [&](int &count, quint32 &drainedAt) {
+    const auto raiseCell = [&](int &count, quint32 &drainedAt) {
         settle(count, drainedAt);
         count = unsigned(count) < tabled ? raises[count] : raised<1>(count, rates);
     };
@@ -92,7 +92,7 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
             qsizetype cell = qsizetype(top) * width + left;
             for (int y = top; y <= bottom; ++y, cell += width) {
                 counted[y].widen(left, left);
-                raise(counts[cell], drains[cell]);
+                raiseCell(counts[cell], drains[cell]);
             }
             continue;
         }
@@ -101,7 +101,7 @@ void ZHitGrid::raise(const std::vector<QRect> &runs, const Rates &rates)
             int *const row = counts + qsizetype(y) * width;
             quint32 *const drainedAt = drains + qsizetype(y) * width;
             for (int x = left; x <= right; ++x)
-                raise(row[x], drainedAt[x]);
+                raiseCell(row[x], drainedAt[x]);
         }
     }
 }
