@@ -8,6 +8,9 @@
 #include <QPen>
 #include <QTransform>
 
+#include <cstdint>
+#include <cstring>
+
 class QGraphicsTextItem;
 class QScrollBar;
 class ZGenericRasterAxis;
@@ -65,6 +68,17 @@ public:
             if (!(m_dynamic > 0.0))
                 return m_height;
             return m_height * (m_to - (level - m_reference) / m_dynamic) / m_size;
+        }
+        /// Whether both map every level to the same position: each number the same to the bit.
+        bool operator==(const LevelMapping &other) const;
+        /// Whether \a a and \a b are the same number to the bit, as a position kept for them needs: -0 is not 0.
+        static bool sameBits(double a, double b)
+        {
+            std::uint64_t first = 0;
+            std::uint64_t second = 0;
+            std::memcpy(&first, &a, sizeof a);
+            std::memcpy(&second, &b, sizeof b);
+            return first == second;
         }
 
     private:

@@ -219,6 +219,12 @@ ZGraphicsRasterWidget::LevelMapping ZGraphicsRasterWidget::levelMapping() const
     return mapping;
 }
 
+bool ZGraphicsRasterWidget::LevelMapping::operator==(const LevelMapping &other) const
+{
+    return sameBits(m_height, other.m_height) && sameBits(m_dynamic, other.m_dynamic)
+        && sameBits(m_reference, other.m_reference) && sameBits(m_to, other.m_to) && sameBits(m_size, other.m_size);
+}
+
 double ZGraphicsRasterWidget::getLevelPosition(double level) const
 {
     return levelMapping().position(level);

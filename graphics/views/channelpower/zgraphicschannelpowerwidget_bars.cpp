@@ -52,6 +52,11 @@ double scalingFactor(const ZGraphicsWidget &widget)
     return widget.unitScaling() ? double(widget.unitScaling()->scale) : 1.0;
 }
 
+bool sameBits(double a, double b)
+{
+    return ZGraphicsRasterWidget::LevelMapping::sameBits(a, b);
+}
+
 } // namespace
 
 ZGraphicsChannelPowerWidgetPrivate::ZGraphicsChannelPowerWidgetPrivate(ZGraphicsChannelPowerWidget *widget)
@@ -128,9 +133,10 @@ void ZGraphicsChannelPowerWidgetPrivate::updateBars(int traceId)
 
     ZChannelMeter &meter = meters[size_t(traceId)];
     meter.take(points, q->measureUnit() ? q->measureUnit()->id : ZUnit::Invalid);
-    const double graphTop = q->graphRect().top();
-    const ZGraphicsRasterWidget::LevelMapping levels = q->levelMapping();
-    const double scale = scalingFactor(*q);
+    if (Placing now{q->levelMapping(), scalingFactor(*q), q->graphRect().top()}; placings == 0 || !(now == placing)) {
+        placing = now;
+        ++placings;
+    }
     for (Bar &bar : bars) {
         if (bar.traceId != traceId)
             continue;
@@ -138,10 +144,15 @@ void ZGraphicsChannelPowerWidgetPrivate::updateBars(int traceId)
         if (bar.value.isUnset())
             continue;
 
-        const double top = std::min(graphTop + std::max(levels.position(bar.value.value / scale), 0.0), bar.base);
+        bar.textStale = true;
+        if (bar.placedWith == placings && sameBits(bar.placedLevel, bar.value.value))
+            continue;
+        const double level = bar.value.value / placing.scale;
+        const double top = std::min(placing.graphTop + std::max(placing.levels.position(level), 0.0), bar.base);
         bar.rect.setTop(top);
         bar.rect.setBottom(bar.base);
-        bar.textStale = true;
+        bar.placedLevel = bar.value.value;
+        bar.placedWith = placings;
     }
 }
 
@@ -152,6 +163,11 @@ void ZGraphicsChannelPowerWidgetPrivate::updateBarTexts()
         if (std::exchange(bar.textStale, false))
             bar.text = barText(bar, ZSpectrumProcessorTrace::traceName(bar.traceId), unit);
     }
+}
+
+bool ZGraphicsChannelPowerWidgetPrivate::Placing::operator==(const Placing &other) const
+{
+    return levels == other.levels && sameBits(scale, other.scale) && sameBits(graphTop, other.graphTop);
 }
 
 ZChannelMeter::Result ZGraphicsChannelPowerWidgetPrivate::measure(const ZChannelMeter &meter, const Bar &bar) const

@@ -30,6 +30,20 @@ public:
         int traceId = ZTrace::Current;
         double base = 0.0;      ///< The top of the row.
         bool textStale = false; ///< Its value has changed since its text was written.
+        /// The level that its top was placed at, and through which of the level windows that placings numbers.
+        double placedLevel = 0.0;
+        quint64 placedWith = 0;
+    };
+
+    /// What places a bar's top besides its level. A bar whose level and placing are those it was placed with keeps its
+    /// top: most bars of a held trace keep their levels from sweep to sweep.
+    struct Placing
+    {
+        ZGraphicsRasterWidget::LevelMapping levels;
+        double scale = 1.0;
+        double graphTop = 0.0;
+
+        bool operator==(const Placing &other) const;
     };
 
     /// What the widget has for each trace that it offers.
@@ -81,4 +95,6 @@ public:
     ZChannelAppearance appearance;
     bool dirty = true;
     bool levelFitPending = false;
+    Placing placing;
+    quint64 placings = 0; ///< Counts the placings; a bar placed with none has 0.
 };
