@@ -15,10 +15,14 @@ void ZSweepBuffer::appendDetached(const ZSweep &sweep)
     m_recycles = true;
     ZSweep::Points points = std::exchange(m_spare, {});
     // A spare that is still shared would be copied whole before it is overwritten.
-    if (points.size() == sweep.size() && points.isDetached())
+    if (points.size() == sweep.size() && points.isDetached()) {
         std::copy(sweep.begin(), sweep.end(), points.begin());
-    else
-        points = ZSweep::Points(sweep.begin(), sweep.end());
+    } else {
+        // Copied as a whole block, where one point after the other would be appended with a call each.
+        points = sweep;
+        if (!points.isEmpty())
+            points.detach();
+    }
 
     ZSweep copy = sweep;
     copy.swap(points);
