@@ -492,8 +492,11 @@ const ZSweep &ZContiguousTrace::sweep() const
     ZSweep::Points &built = m_sweep;
     const int size = this->size();
     if (!built.isDetached()) {
-        // Another holder keeps the points built before.
-        built = ZSweep::Points(m_points.cbegin(), m_points.cend());
+        // Another holder keeps the points built before. Made whole and then copied into, as appending one point after
+        // the other costs a call each.
+        ZSweep::Points fresh(size);
+        std::copy(m_points.cbegin(), m_points.cend(), fresh.begin());
+        built = std::move(fresh);
         return m_sweep;
     }
     built.resize(size);
