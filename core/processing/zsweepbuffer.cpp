@@ -18,10 +18,11 @@ void ZSweepBuffer::appendDetached(const ZSweep &sweep)
     if (points.size() == sweep.size() && points.isDetached()) {
         std::copy(sweep.begin(), sweep.end(), points.begin());
     } else {
-        // Copied as a whole block, where one point after the other would be appended with a call each.
-        points = sweep;
-        if (!points.isEmpty())
-            points.detach();
+        // Made whole and then copied into, as appending one point after the other costs a call each. A copy of the
+        // sweep detached would take the room that the sweep grew to, and the buffer holds many.
+        ZSweep::Points fresh(sweep.size());
+        std::copy(sweep.begin(), sweep.end(), fresh.begin());
+        points = std::move(fresh);
     }
 
     ZSweep copy = sweep;
