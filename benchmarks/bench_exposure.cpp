@@ -1,10 +1,14 @@
 #include "benchmarks/framerig.h"
+#include "core/processing/limits/zlimiticnirp.h"
 #include "core/processing/limits/zlimituserdefined.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerwidget.h"
+#include "graphics/views/limits/zexposureevaluation.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 namespace {
 
@@ -58,7 +62,28 @@ void ChannelPowerFrame(benchmark::State &state)
     runFrames(state, rig);
 }
 
+/// Rates a sweep of 450 points from 80 to 6000 MHz, noise with a few carriers, against the public E-field limit, as the
+/// limit view and a report's limit table do at every sweep. The limit's values are kept from the sweep before.
+void FindPeaks(benchmark::State &state)
+{
+    constexpr int Count = 450;
+    const ZLimitIcnirpPopulation limit(ZUnit::VoltPerMetre);
+    const ZFrequency start(80, ZFrequency::MHz);
+    const ZFrequency step = (ZFrequency(6000, ZFrequency::MHz) - start) / double(Count - 1);
+    ZSweep::Points points(Count);
+    for (int i = 0; i < Count; ++i) {
+        points[i].frequency = start + step * i;
+        points[i].value = -90.0 + 7.0 * std::sin(i * 0.77) + (i % 53 == 0 ? 50.0 : 0.0);
+        points[i].antennaGain = 3.0;
+    }
+    ZExposure::LimitValues kept;
+    for ([[maybe_unused]] auto iteration : state)
+        benchmark::DoNotOptimize(ZExposure::findPeaks(points, limit, 10, ZFrequency(1, ZFrequency::MHz), &kept));
+    state.SetItemsProcessed(qint64(state.iterations()) * Count);
+}
+
 } // namespace
 
 BENCHMARK(LimitFrame)->Arg(0)->Arg(ZExposureEvaluation::DefaultTimeFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(FindPeaks)->Name("Exposure/FindPeaks");
 BENCHMARK(ChannelPowerFrame)->Arg(10)->Arg(125)->Arg(500)->Unit(benchmark::kMillisecond);

@@ -155,6 +155,24 @@ ZMARVILOX_EXPORT int emconv6(double value, int from, double *out, int to, double
 ZMARVILOX_EXPORT int emconv5(double value, int from, double *out, int to, double impedance);
 ZMARVILOX_EXPORT int emconv4(double value, int from, double *out, int to);
 
+struct emconv_entry;
+
+/// The way that emconv() takes from one unit into another, found once for converting many values, as the points of a
+/// sweep: the same rows in the same order, so that every result is the one emconv() gives.
+class ZMARVILOX_EXPORT emconv_path
+{
+public:
+    emconv_path(int from, int to);
+
+    /// emconv(value, from, out, to, impedance, gain, frequency).
+    int convert(double value, double *out, double impedance, double gain, quint64 frequency) const;
+
+private:
+    const emconv_entry *const *m_first = nullptr;
+    const emconv_entry *const *m_end = nullptr;
+    bool m_exists = false;
+};
+
 /// Undoes the decibel form: \a value in the unit's linear unit. Values in linear and unknown units stay as they are.
 ZMARVILOX_EXPORT double emconv_normalize(double value, int unit);
 

@@ -161,16 +161,24 @@ public:
     int convert(double value, int from, double *out, int to, double impedance, double gain, quint64 frequency) const
     {
         if (from != to) {
-            if (!isValid(from) || !isValid(to) || !m_paths[from][to])
+            const Path *rows = path(from, to);
+            if (!rows)
                 return EMCONV_NO_PATH;
-            for (const emconv_entry *row : *m_paths[from][to])
+            for (const emconv_entry *row : **rows)
                 apply(*row, &value, impedance, gain, frequency);
         }
         *out = value;
         return EMCONV_OK;
     }
 
-private:
+    /// Null where the units do not convert.
+    const Path *path(int from, int to) const
+    {
+        if (!isValid(from) || !isValid(to) || !m_paths[from][to])
+            return nullptr;
+        return &m_paths[from][to];
+    }
+
     static void apply(const emconv_entry &row, double *value, double impedance, double gain, quint64 frequency)
     {
         switch (row.kind) {
@@ -185,15 +193,42 @@ private:
         }
     }
 
+private:
     Path m_paths[Count][Count];
 };
+
+const PathTable &shortestPaths()
+{
+    static const PathTable paths(findPath);
+    return paths;
+}
 
 } // namespace
 
 int emconv(double value, int from, double *out, int to, double impedance, double gain, quint64 frequency)
 {
-    static const PathTable paths(findPath);
-    return paths.convert(value, from, out, to, impedance, gain, frequency);
+    return shortestPaths().convert(value, from, out, to, impedance, gain, frequency);
+}
+
+emconv_path::emconv_path(int from, int to)
+{
+    if (from == to) {
+        m_exists = true;
+    } else if (const Path *rows = shortestPaths().path(from, to)) {
+        m_exists = true;
+        m_first = (*rows)->data();
+        m_end = m_first + (*rows)->size();
+    }
+}
+
+int emconv_path::convert(double value, double *out, double impedance, double gain, quint64 frequency) const
+{
+    if (!m_exists)
+        return EMCONV_NO_PATH;
+    for (const emconv_entry *const *row = m_first; row != m_end; ++row)
+        PathTable::apply(**row, &value, impedance, gain, frequency);
+    *out = value;
+    return EMCONV_OK;
 }
 
 int emconv_direct(double value, int from, double *out, int to, double impedance, double gain, quint64 frequency)

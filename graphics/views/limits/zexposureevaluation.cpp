@@ -45,6 +45,54 @@ ZRatedPoint rateAgainst(const ZMeasurementValue &point, const ZLimit &limit, dou
     return {point, converted.value, emconv_normalize(converted.value, unit) / allowed, emu_is_power(unit)};
 }
 
+/// Rates the points of a sweep against one limit, finding once what they share: the limit's unit, whether it is one
+/// of decibels, and the way from the points' unit into it. ratio() is the ratio that rateAgainst() gives, to the bit.
+class Rater
+{
+public:
+    explicit Rater(const ZLimit &limit)
+        : m_limit(limit)
+        , m_unit(limit.measureUnit())
+        , m_valid(ZUnit::isValid(m_unit))
+        , m_path(ZUnit::Invalid, m_unit)
+    {
+        const emu_entry *entry = emu_find(m_unit);
+        // A linear unit names no linear form of its own, and emconv_normalize() gives its values as they are.
+        m_inDecibels = entry && entry->linearId != m_unit && ZUnit::isValid(entry->linearId);
+    }
+
+    double ratio(const ZMeasurementValue &point, double allowed)
+    {
+        // A limit in no known unit rates nothing, even a point that claims the same, and a probe's level takes the way
+        // of a single point. Other units that do not convert, or that do not exist, have no way between them.
+        if (!m_valid || point.isProbeValue())
+            return rateAgainst(point, m_limit, allowed).ratio;
+        if (point.unit != m_from) {
+            m_path = emconv_path(point.unit, m_unit);
+            m_from = point.unit;
+        }
+        double level = 0.0;
+        const auto hertz = quint64(point.frequency.wholeHertz());
+        if (m_path.convert(point.value, &level, ZUnit::InputImpedance, point.antennaGain, hertz) != EMCONV_OK)
+            level = qQNaN();
+        allowed = linear(allowed);
+        const bool hasLevel = std::isfinite(point.value) && (std::isfinite(level) || level > 0.0);
+        if (!(allowed >= 0.0) || !hasLevel)
+            return qQNaN();
+        return linear(level) / allowed;
+    }
+
+private:
+    double linear(double value) const { return m_inDecibels ? emconv_normalize(value, m_unit) : value; }
+
+    const ZLimit &m_limit;
+    const int m_unit;
+    const bool m_valid;
+    bool m_inDecibels = false;
+    int m_from = ZUnit::Invalid;
+    emconv_path m_path;
+};
+
 } // namespace
 
 ZRatedPoint ZExposure::rate(const ZMeasurementValue &point, const ZLimit &limit)
@@ -79,13 +127,14 @@ QVector<ZRatedPoint> ZExposure::findPeaks(const ZSweep::Points &points, const ZL
 
     std::vector<double> ratios;
     ratios.reserve(size_t(rangeEnd - rangeBegin));
+    Rater rater(limit);
     for (auto point = rangeBegin; point != rangeEnd; ++point) {
         // A gap of the limit is as good as outside its range: the ratio that rises to its edge has its maximum there.
         const bool inRange = point->frequency >= begin && point->frequency <= end;
         const int index = int(point - points.begin());
         const double allowed =
             !inRange ? qQNaN() : (kept ? kept->at(limit, index, point->frequency) : limit.value(point->frequency));
-        ratios.push_back(std::isnan(allowed) ? RatioOutOfRange : rateAgainst(*point, limit, allowed).ratio);
+        ratios.push_back(std::isnan(allowed) ? RatioOutOfRange : rater.ratio(*point, allowed));
     }
 
     // The highest first, and of equal ones the later. Peaks keep their distance, but no more than the span of the

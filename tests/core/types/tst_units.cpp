@@ -3,7 +3,9 @@
 #include "tests/support/testutil.h"
 
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <utility>
 
 using namespace ZUnit;
 
@@ -221,6 +223,33 @@ TEST(Units, SearchOnlyAsFarAsEachFunctionPromises)
     EXPECT_DOUBLE_EQ(out, 10.0);
     EXPECT_EQ(emconv4(7, 42, &out, 42), EMCONV_OK);
     EXPECT_EQ(out, 7.0);
+}
+
+// A sweep's points are converted by a way found once. It must give what emconv() gives, to the bit, for every pair.
+TEST(Units, AWayFoundOnceConvertsAsEveryCallDoes)
+{
+    const auto bits = [](double value) {
+        quint64 word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    for (int from = Invalid; from <= Count + 1; ++from) {
+        for (int to = Invalid; to <= Count + 1; ++to) {
+            const emconv_path path(from, to);
+            for (const double value : {-90.3, 0.0, 0.5, 42.0, qInf(), qQNaN()}) {
+                for (const auto &[gain, frequency] : {std::pair(0.0, quint64(0)), {7.5, quint64(2'400'000'000)}}) {
+                    double once = -1.0;
+                    double each = -1.0;
+                    const int result = path.convert(value, &once, InputImpedance, gain, frequency);
+                    ASSERT_EQ(result, emconv(value, from, &each, to, InputImpedance, gain, frequency))
+                        << from << " to " << to;
+                    if (result == EMCONV_OK) {
+                        ASSERT_EQ(bits(once), bits(each)) << from << " to " << to << ": " << value;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(Units, NormalizingUndoesTheDecibels)

@@ -1,11 +1,13 @@
 #include "core/processing/limits/zlimiticnirp.h"
 #include "core/processing/limits/zlimituserdefined.h"
+#include "core/types/zpeakrule.h"
 #include "graphics/views/limits/zexposureevaluation.h"
 #include "graphics/views/limits/zpercentscale.h"
 #include "tests/support/testutil.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
@@ -121,6 +123,7 @@ TEST(Exposure, ALimitThatCannotRateGivesNoRatio)
         const ZLimit &limit;
     } cases[] = {
         {{-40, ZUnit::Dbm, mhz(100)}, unknown},
+        {{-40, 42, mhz(100)}, unknown},
         {{5, ZUnit::Count, mhz(100)}, claimed},
         {{1, ZUnit::VoltPerMetre, mhz(100)}, negative},
     };
@@ -129,6 +132,7 @@ TEST(Exposure, ALimitThatCannotRateGivesNoRatio)
         EXPECT_TRUE(std::isnan(rated.ratio)) << c.limit.name() << ": " << rated.ratio;
         EXPECT_TRUE(std::isnan(rated.level)) << c.limit.name() << ": " << rated.level;
         EXPECT_THAT(ZExposure::findPeaks(field({1, 2, 1}), c.limit, 1, {}), IsEmpty()) << c.limit.name();
+        EXPECT_THAT(ZExposure::findPeaks({c.point}, c.limit, 1, {}), IsEmpty()) << c.limit.name();
     }
 }
 
@@ -311,6 +315,110 @@ TEST(Exposure, PeaksWithTheLimitsValuesKeptAreThoseOfTheLimit)
         SCOPED_TRACE(sweep++);
         EXPECT_EQ(peaksOf(ZExposure::findPeaks(sweepPoints, limit, 3, {}, &kept)),
                   peaksOf(ZExposure::findPeaks(sweepPoints, limit, 3, {})));
+    }
+}
+
+// A sweep is rated as a whole, with what its points share found once; its peaks must be those that rating each point
+// alone gives, to the last bit of the ratio, whatever units, gains and damage the points bring.
+TEST(Exposure, ASweepsPeaksAreThoseOfItsPointsRatedOneByOne)
+{
+    const ZLimitIcnirpPopulation publicE(ZUnit::VoltPerMetre);
+    const ZLimitIcnirpPopulation publicB(ZUnit::Tesla);
+    const ZLimitIcnirpOccupational workH(ZUnit::AmperePerMetre);
+    ZLimitUserdefined power("Power", {}, mhz(1), mhz(1000), ZUnit::Dbm);
+    power.addSection(mhz(1), mhz(1000), -30, -20, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined amplitude("Amplitude", {}, mhz(1), mhz(1000), ZUnit::DbMicroVoltPerMetre);
+    amplitude.addSection(mhz(1), mhz(1000), 120, 100, ZLimitUserdefined::LinearInterpolation);
+    ZLimitUserdefined density("Density", {}, mhz(1), mhz(1000), ZUnit::WattPerSquareMetre);
+    density.addSection(mhz(1), mhz(1000), 2, 10, ZLimitUserdefined::LinearInterpolation);
+
+    // Levels of a dozen kinds in turn, so that the unit changes from point to point and back.
+    ZSweep::Points mixed;
+    for (int i = 0; i < 96; ++i) {
+        const double swing = std::sin(0.9 * i);
+        ZMeasurementValue point{0.0, ZUnit::Dbm, mhz(100 + 8 * i)};
+        switch (i % 12) {
+        case 0:
+            point.value = -30 + 8 * swing;
+            break;
+        case 1:
+            point.value = -25 + 8 * swing;
+            point.antennaGain = 3.5;
+            break;
+        case 2:
+            point = {2 + swing, ZUnit::VoltPerMetre, point.frequency};
+            break;
+        case 3:
+            point = {110 + 9 * swing, ZUnit::DbMicroVoltPerMetre, point.frequency};
+            break;
+        case 4:
+            point = {1e-6 * (2 + swing), ZUnit::Watt, point.frequency, 0, -2};
+            break;
+        case 5:
+            point.value = -40 + 5 * swing;
+            point.antennaGain = ZMeasurementValue::ProbeGainOffset + 12;
+            break;
+        case 6:
+            point = {0.01 * (2 + swing), ZUnit::AmperePerMetre, point.frequency};
+            break;
+        case 7:
+            point = {3e-8 * (2 + swing), ZUnit::Tesla, point.frequency};
+            break;
+        case 8:
+            point = {0.02 * (2 + swing), ZUnit::WattPerSquareMetre, point.frequency};
+            break;
+        case 9:
+            point.value = i == 45 ? qQNaN() : i == 57 ? qInf() : -20 + swing;
+            break;
+        case 10:
+            point = {-15 + swing, ZUnit::DbVoltPerMetre, point.frequency};
+            break;
+        default:
+            point = {5, ZUnit::Count, point.frequency};
+            break;
+        }
+        // No field between two points that cannot be rated: a peak of 0 % for a linear limit, none for one in dB.
+        if (i == 69)
+            point = {5, ZUnit::Count, point.frequency};
+        if (i == 70)
+            point = {0, ZUnit::VoltPerMetre, point.frequency};
+        mixed.append(point);
+    }
+    // The common sweep: all in dBm behind one antenna.
+    ZSweep::Points plain;
+    for (int i = 0; i < 96; ++i)
+        plain.append({-30 + 8 * std::sin(0.9 * i) + (i % 17 == 0 ? 25 : 0), ZUnit::Dbm, mhz(100 + 8 * i), 0, 2.5});
+
+    const auto found = [](const QVector<ZRatedPoint> &peaks) {
+        std::vector<std::pair<qint64, double>> rows;
+        for (const ZRatedPoint &peak : peaks)
+            rows.emplace_back(peak.point.frequency.wholeHertz(), peak.ratio);
+        return rows;
+    };
+    for (const ZLimit *limit : {static_cast<const ZLimit *>(&publicE), static_cast<const ZLimit *>(&publicB),
+                                static_cast<const ZLimit *>(&workH), static_cast<const ZLimit *>(&power),
+                                static_cast<const ZLimit *>(&amplitude), static_cast<const ZLimit *>(&density)}) {
+        for (const ZSweep::Points *points : {&mixed, &plain}) {
+            SCOPED_TRACE(limit->name().toStdString() + (points == &mixed ? ", mixed" : ", plain"));
+            std::vector<double> ratios;
+            for (const ZMeasurementValue &point : *points)
+                ratios.push_back(ZExposure::rate(point, *limit).ratio);
+            std::vector<ZPeakRule::Peak> maxima;
+            ZPeakRule::forEachPeak(ratios, ZPeakRule::Ends::CanBePeaks, [&](const ZPeakRule::Peak &peak) {
+                if (peak.level >= 0.0)
+                    maxima.push_back(peak);
+            });
+            std::sort(maxima.begin(), maxima.end(), [](const auto &a, const auto &b) { return a.ranksBefore(b); });
+            std::vector<std::pair<qint64, double>> expected;
+            for (const ZPeakRule::Peak &maximum : maxima)
+                expected.emplace_back((*points)[int(maximum.index)].frequency.wholeHertz(), maximum.level);
+
+            ASSERT_GE(expected.size(), 8u);
+            EXPECT_EQ(found(ZExposure::findPeaks(*points, *limit, INT_MAX, {})), expected);
+            ZExposure::LimitValues kept;
+            ZExposure::findPeaks(*points, *limit, INT_MAX, {}, &kept);
+            EXPECT_EQ(found(ZExposure::findPeaks(*points, *limit, INT_MAX, {}, &kept)), expected);
+        }
     }
 }
 
