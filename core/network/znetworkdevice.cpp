@@ -24,7 +24,7 @@ ZNetworkDevicePrivate::ZNetworkDevicePrivate(ZNetworkDevice *device)
 }
 
 ZNetworkDevice::ZNetworkDevice(QObject *parent)
-    : ZMarviloxDevice(nullptr, parent)
+    : ZStandInDevice(parent)
     , d(std::make_unique<ZNetworkDevicePrivate>(this))
 {
     connect(&d->socket, &QTcpSocket::connected, this, &ZNetworkDevice::startTransfer);

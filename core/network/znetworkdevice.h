@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/zmarviloxdevice.h"
+#include "core/device/zstandindevice.h"
 #include "core/network/ztcpprotocols.h"
 #include "core/types/zgeodata.h"
 
@@ -20,7 +20,7 @@ class ZNetworkDevicePrivate;
 ///
 /// connectHost(), authenticate() and the blocking getVariable() wait on the socket, not in an event loop. What arrives
 /// meanwhile is handled, but a server in the same thread cannot answer them in time.
-class ZMARVILOX_EXPORT ZNetworkDevice : public ZMarviloxDevice
+class ZMARVILOX_EXPORT ZNetworkDevice : public ZStandInDevice
 {
     Q_OBJECT
 
@@ -31,21 +31,12 @@ public:
     /// The level that the server granted last; Unknown before its first reply.
     ZTcpProtocols::AuthenticationState authenticationState() const;
 
-    const QMap<QString, vid_t> &variables() const override;
-    ZFrequency deviceToHz(float value) const override;
-    float hzToDevice(const ZFrequency &frequency) const override;
-    ZFrequency::Unit frequencyUnit() const override;
-    QList<rbwsetup> resolutionBandwidths() const override;
-    QList<rbwsetup> videoBandwidths() const override;
-    QList<attsetup> attenuators() const override;
-
     /// Null before the first device setup.
     const emu_entry *measureUnit() const override;
 
     /// -1 unless logged in. The values of a sweep come when all of it is there, and wait until they are read.
     int readData(ZMeasurementValue *values, int maxCount) override;
     QString broadbandOptionName() const override;
-    int subRevision() const override;
     void purge(bool rx, bool tx) override;
     void resetSweep() override;
     void setSweeping(bool enabled) override;
@@ -57,7 +48,6 @@ public:
     void readFile(quint16 fileId) override;
     void writeFile(quint16 fileId, const QByteArray &data) override;
 
-    double zeroLevel() const override;
     ZFrequency calibratedFrequencyMaximum() const override;
     QStringList manufacturerInformation() const override;
     quint16 features() const override;
@@ -123,6 +113,10 @@ private slots:
     void createDevice(const QString &templateClass, const QStringList &variables, ushort features,
                       const QStringList &deviceInfoStrings, const ZFrequency &calibratedFrequency);
     bool packageComplete(int current, int max);
+
+protected:
+    /// A device of the class that the server names in its device setup; null before the first.
+    const ZMarviloxDevice *describedDevice() const override;
 
 private:
     friend class ZNetworkDevicePrivate;

@@ -24,62 +24,21 @@ QString ZNetworkDevice::templateClassName() const
     return d->templateDevice ? QLatin1String(d->templateDevice->metaObject()->className()) : QString();
 }
 
-const QMap<QString, vid_t> &ZNetworkDevice::variables() const
+const ZMarviloxDevice *ZNetworkDevice::describedDevice() const
 {
-    static const QMap<QString, vid_t> none;
-    return d->templateDevice ? d->templateDevice->variables() : none;
-}
-
-ZFrequency ZNetworkDevice::deviceToHz(float value) const
-{
-    return d->templateDevice ? d->templateDevice->deviceToHz(value) : ZFrequency();
-}
-
-float ZNetworkDevice::hzToDevice(const ZFrequency &frequency) const
-{
-    return d->templateDevice ? d->templateDevice->hzToDevice(frequency) : 0.0F;
-}
-
-ZFrequency::Unit ZNetworkDevice::frequencyUnit() const
-{
-    return d->templateDevice ? d->templateDevice->frequencyUnit() : ZFrequency::Hz;
-}
-
-QList<rbwsetup> ZNetworkDevice::resolutionBandwidths() const
-{
-    return d->templateDevice ? d->templateDevice->resolutionBandwidths() : QList<rbwsetup>();
-}
-
-QList<rbwsetup> ZNetworkDevice::videoBandwidths() const
-{
-    return d->templateDevice ? d->templateDevice->videoBandwidths() : QList<rbwsetup>();
-}
-
-QList<attsetup> ZNetworkDevice::attenuators() const
-{
-    return d->templateDevice ? d->templateDevice->attenuators() : QList<attsetup>();
+    return d->templateDevice;
 }
 
 const emu_entry *ZNetworkDevice::measureUnit() const
 {
     if (isDeviceType(MarviloxDeviceType::NF))
         return ZGenericMarviloxDevice::NFsensorIndex2MeasureUnit(variableToInt(cache()->value(SV::Sensor)));
-    return d->templateDevice ? d->templateDevice->measureUnit() : nullptr;
+    return ZStandInDevice::measureUnit();
 }
 
 QString ZNetworkDevice::broadbandOptionName() const
 {
     return d->templateDevice ? d->templateDevice->broadbandOptionName() : QString();
-}
-
-int ZNetworkDevice::subRevision() const
-{
-    return d->templateDevice ? d->templateDevice->subRevision() : 0;
-}
-
-double ZNetworkDevice::zeroLevel() const
-{
-    return d->templateDevice ? d->templateDevice->zeroLevel() : 0.0;
 }
 
 bool ZNetworkDevice::isDeviceType(MarviloxDeviceType type) const

@@ -126,7 +126,7 @@ void ZSwitchDevicePrivate::switchOff()
 }
 
 ZSwitchDevice::ZSwitchDevice(ZMarviloxDevice *master)
-    : ZMarviloxDevice(nullptr, master)
+    : ZStandInDevice(master)
     , d(std::make_unique<ZSwitchDevicePrivate>(this))
 {
     setMaster(master);
@@ -135,6 +135,11 @@ ZSwitchDevice::ZSwitchDevice(ZMarviloxDevice *master)
 ZSwitchDevice::~ZSwitchDevice() = default;
 
 ZMarviloxDevice *ZSwitchDevice::master() const
+{
+    return d->master;
+}
+
+const ZMarviloxDevice *ZSwitchDevice::describedDevice() const
 {
     return d->master;
 }
@@ -353,65 +358,14 @@ ZMarviloxChipInformation ZSwitchDevice::chipinfo() const
     return info;
 }
 
-const QMap<QString, vid_t> &ZSwitchDevice::variables() const
-{
-    static const QMap<QString, vid_t> none;
-    return d->master ? d->master->variables() : none;
-}
-
-ZFrequency ZSwitchDevice::deviceToHz(float value) const
-{
-    return d->master ? d->master->deviceToHz(value) : ZFrequency();
-}
-
-float ZSwitchDevice::hzToDevice(const ZFrequency &frequency) const
-{
-    return d->master ? d->master->hzToDevice(frequency) : 0.0F;
-}
-
-ZFrequency::Unit ZSwitchDevice::frequencyUnit() const
-{
-    return d->master ? d->master->frequencyUnit() : ZFrequency::Hz;
-}
-
-QList<rbwsetup> ZSwitchDevice::resolutionBandwidths() const
-{
-    return d->master ? d->master->resolutionBandwidths() : QList<rbwsetup>();
-}
-
-QList<rbwsetup> ZSwitchDevice::videoBandwidths() const
-{
-    return d->master ? d->master->videoBandwidths() : QList<rbwsetup>();
-}
-
-QList<attsetup> ZSwitchDevice::attenuators() const
-{
-    return d->master ? d->master->attenuators() : QList<attsetup>();
-}
-
-const emu_entry *ZSwitchDevice::measureUnit() const
-{
-    return d->master ? d->master->measureUnit() : nullptr;
-}
-
 QString ZSwitchDevice::broadbandOptionName() const
 {
     return d->master ? d->master->broadbandOptionName() : featureNumber(ZMarviloxFeature::BroadbandPowermeter);
 }
 
-int ZSwitchDevice::subRevision() const
-{
-    return d->master ? d->master->subRevision() : 0;
-}
-
 bool ZSwitchDevice::isInitialized() const
 {
     return d->master && d->master->isInitialized();
-}
-
-double ZSwitchDevice::zeroLevel() const
-{
-    return d->master ? d->master->zeroLevel() : 0.0;
 }
 
 ZFrequency ZSwitchDevice::calibratedFrequencyMaximum() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/zmarviloxdevice.h"
+#include "core/device/zstandindevice.h"
 
 class ZSwitchDevicePrivate;
 
@@ -14,7 +14,7 @@ class ZSwitchDevicePrivate;
  *
  * A proxy never switches its siblings() off: that is left to the caller.
  */
-class ZMARVILOX_EXPORT ZSwitchDevice : public ZMarviloxDevice
+class ZMARVILOX_EXPORT ZSwitchDevice : public ZStandInDevice
 {
     Q_OBJECT
 
@@ -29,19 +29,9 @@ public:
     /// The other proxies of the master.
     QList<ZSwitchDevice *> siblings() const;
 
-    const QMap<QString, vid_t> &variables() const override;
-    ZFrequency deviceToHz(float value) const override;
-    float hzToDevice(const ZFrequency &frequency) const override;
-    ZFrequency::Unit frequencyUnit() const override;
-    QList<rbwsetup> resolutionBandwidths() const override;
-    QList<rbwsetup> videoBandwidths() const override;
-    QList<attsetup> attenuators() const override;
-    /// Null without a master.
-    const emu_entry *measureUnit() const override;
     /// Gives values only while active.
     int readData(ZMeasurementValue *values, int maxCount) override;
     QString broadbandOptionName() const override;
-    int subRevision() const override;
     /// These two reach the master from the moment the proxy is switched on.
     void purge(bool rx, bool tx) override;
     void resetSweep() override;
@@ -54,7 +44,6 @@ public:
     void writeFile(quint16 fileId, const QByteArray &data) override;
     /// The master's label behind the number of the proxy: "[2] label".
     QString label() const override;
-    double zeroLevel() const override;
     ZFrequency calibratedFrequencyMaximum() const override;
     ZFrequency minimumDeviceFrequency() const override;
     ZFrequency maximumDeviceFrequency() const override;
@@ -90,6 +79,10 @@ protected slots:
     void onMeasurementData();
     void onVariableRead(vid_t vid, float data);
     void onVariableWritten(vid_t vid, float data);
+
+protected:
+    /// The master.
+    const ZMarviloxDevice *describedDevice() const override;
 
 private:
     const std::unique_ptr<ZSwitchDevicePrivate> d;

@@ -23,7 +23,7 @@ constexpr float RangeRounding = 1e-5F;
 } // namespace
 
 ZReplayDevice::ZReplayDevice(const ZTdrDocument *document, QObject *parent)
-    : ZMarviloxDevice(nullptr, parent)
+    : ZStandInDevice(parent)
     , m_metadata(document->recordingMetadata())
 {
     const QMap<QString, QString> settings = document->settings();
@@ -35,7 +35,7 @@ ZReplayDevice::ZReplayDevice(const ZTdrDocument *document, QObject *parent)
 
 ZReplayDevice::ZReplayDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
                              const QStringList &information, const ZFrequency &calibratedMaximum, QObject *parent)
-    : ZMarviloxDevice(nullptr, parent)
+    : ZStandInDevice(parent)
 {
     createDevice(className, variables, options, information, calibratedMaximum);
 }
@@ -257,39 +257,14 @@ QString ZReplayDevice::description() const
     return m_chip.description;
 }
 
+const ZMarviloxDevice *ZReplayDevice::describedDevice() const
+{
+    return m_template;
+}
+
 const QMap<QString, vid_t> &ZReplayDevice::variables() const
 {
     return m_variables;
-}
-
-ZFrequency ZReplayDevice::deviceToHz(float value) const
-{
-    return m_template->deviceToHz(value);
-}
-
-float ZReplayDevice::hzToDevice(const ZFrequency &frequency) const
-{
-    return m_template->hzToDevice(frequency);
-}
-
-ZFrequency::Unit ZReplayDevice::frequencyUnit() const
-{
-    return m_template->frequencyUnit();
-}
-
-QList<rbwsetup> ZReplayDevice::resolutionBandwidths() const
-{
-    return m_template->resolutionBandwidths();
-}
-
-QList<rbwsetup> ZReplayDevice::videoBandwidths() const
-{
-    return m_template->videoBandwidths();
-}
-
-QList<attsetup> ZReplayDevice::attenuators() const
-{
-    return m_template->attenuators();
 }
 
 const emu_entry *ZReplayDevice::measureUnit() const
@@ -309,11 +284,6 @@ int ZReplayDevice::readData(ZMeasurementValue *, int)
 QString ZReplayDevice::broadbandOptionName() const
 {
     return m_template->broadbandOptionName();
-}
-
-int ZReplayDevice::subRevision() const
-{
-    return m_template->subRevision();
 }
 
 void ZReplayDevice::purge(bool, bool)
@@ -344,11 +314,6 @@ void ZReplayDevice::readFile(quint16 fileId)
 void ZReplayDevice::writeFile(quint16 fileId, const QByteArray &)
 {
     emit fileWriteFinished(fileId, MarviloxError::AccessViolation);
-}
-
-double ZReplayDevice::zeroLevel() const
-{
-    return m_template->zeroLevel();
 }
 
 ZFrequency ZReplayDevice::calibratedFrequencyMaximum() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/device/zmarviloxdevice.h"
+#include "core/device/zstandindevice.h"
 #include "core/types/zsweep.h"
 
 class ZTdrDocument;
@@ -12,7 +12,7 @@ class ZTdrDocument;
  * of the recorded class. It delivers no values (ZReplayProcessor feeds them) and has no files. Every answer comes
  * inside the call.
  */
-class ZMARVILOX_EXPORT ZReplayDevice : public ZMarviloxDevice
+class ZMARVILOX_EXPORT ZReplayDevice : public ZStandInDevice
 {
     Q_OBJECT
 
@@ -53,16 +53,9 @@ public:
     virtual QString description() const;
 
     const QMap<QString, vid_t> &variables() const override;
-    ZFrequency deviceToHz(float value) const override;
-    float hzToDevice(const ZFrequency &frequency) const override;
-    ZFrequency::Unit frequencyUnit() const override;
-    QList<rbwsetup> resolutionBandwidths() const override;
-    QList<rbwsetup> videoBandwidths() const override;
-    QList<attsetup> attenuators() const override;
     const emu_entry *measureUnit() const override;
     int readData(ZMeasurementValue *values, int maxCount) override;
     QString broadbandOptionName() const override;
-    int subRevision() const override;
     void purge(bool rx, bool tx) override;
     void resetSweep() override;
     bool isInitialized() const override;
@@ -72,7 +65,6 @@ public:
     void readFile(quint16 fileId) override;
     void writeFile(quint16 fileId, const QByteArray &data) override;
 
-    double zeroLevel() const override;
     ZFrequency calibratedFrequencyMaximum() const override;
     /// The recorded start and stop frequency.
     ZFrequency minimumDeviceFrequency() const override;
@@ -84,6 +76,10 @@ public:
     void setVariable(vid_t vid, float value) override;
     bool isDeviceType(MarviloxDeviceType type) const override;
     ZMarviloxChipInformation chipinfo() const override;
+
+protected:
+    /// A device of the recorded class that never communicates.
+    const ZMarviloxDevice *describedDevice() const override;
 
 private:
     void completeRange();

@@ -3,9 +3,12 @@
 #include "core/device/virtual/zswitchdevice.h"
 #include "core/device/zmarviloxfamilies.h"
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/network/znetworkdevice.h"
 #include "tests/support/testutil.h"
 
 #include <QSignalSpy>
+
+#include <algorithm>
 
 #include <gmock/gmock.h>
 
@@ -200,4 +203,55 @@ TEST(SwitchDevice, AProxyThatMovesTakesItsStateToTheNewMaster)
     EXPECT_EQ(moved.size(), 2);
     EXPECT_EQ(nextSweepStart(proxy), 900);
     EXPECT_TRUE(proxy->isDeviceType(MarviloxDeviceType::HFV4));
+}
+
+/// A switch without a master and a network client before the server has named its model describe no analyser; a
+/// switch with a master describes the master.
+TEST(StandIns, DescribeTheAnalyserTheyStandForOrNone)
+{
+    const auto frequencies = [](const QList<rbwsetup> &bandwidths) {
+        QList<ZFrequency> result;
+        std::transform(bandwidths.cbegin(), bandwidths.cend(), std::back_inserter(result),
+                       [](const rbwsetup &bandwidth) { return bandwidth.frequency; });
+        return result;
+    };
+    const auto steps = [](const QList<attsetup> &attenuators) {
+        QList<qint32> result;
+        std::transform(attenuators.cbegin(), attenuators.cend(), std::back_inserter(result),
+                       [](const attsetup &attenuator) { return attenuator.value; });
+        return result;
+    };
+    const ZFrequency gigahertz(1, ZFrequency::GHz);
+    constexpr float DeviceValue = 900.0F;
+
+    ZSwitchDevice masterless(nullptr);
+    ZNetworkDevice unserved;
+    for (const ZMarviloxDevice *none : std::initializer_list<const ZMarviloxDevice *>{&masterless, &unserved}) {
+        SCOPED_TRACE(none->metaObject()->className());
+        EXPECT_THAT(none->variables().keys(), IsEmpty());
+        EXPECT_EQ(none->deviceToHz(DeviceValue), ZFrequency());
+        EXPECT_EQ(none->hzToDevice(gigahertz), 0.0F);
+        EXPECT_EQ(none->frequencyUnit(), ZFrequency::Hz);
+        EXPECT_THAT(none->resolutionBandwidths(), IsEmpty());
+        EXPECT_THAT(none->videoBandwidths(), IsEmpty());
+        EXPECT_THAT(none->attenuators(), IsEmpty());
+        EXPECT_EQ(none->measureUnit(), nullptr);
+        EXPECT_EQ(none->subRevision(), 0);
+        EXPECT_EQ(none->zeroLevel(), 0.0);
+    }
+
+    ZPreviewMarviloxDevice master(MarviloxDeviceType::HFV4);
+    const ZSwitchDevice *proxy = new ZSwitchDevice(&master);
+    ASSERT_THAT(master.resolutionBandwidths(), testing::Not(IsEmpty()));
+    ASSERT_THAT(master.attenuators(), testing::Not(IsEmpty()));
+    EXPECT_EQ(proxy->variables(), master.variables());
+    EXPECT_EQ(proxy->deviceToHz(DeviceValue), master.deviceToHz(DeviceValue));
+    EXPECT_EQ(proxy->hzToDevice(gigahertz), master.hzToDevice(gigahertz));
+    EXPECT_EQ(proxy->frequencyUnit(), master.frequencyUnit());
+    EXPECT_EQ(frequencies(proxy->resolutionBandwidths()), frequencies(master.resolutionBandwidths()));
+    EXPECT_EQ(frequencies(proxy->videoBandwidths()), frequencies(master.videoBandwidths()));
+    EXPECT_EQ(steps(proxy->attenuators()), steps(master.attenuators()));
+    EXPECT_EQ(proxy->measureUnit(), master.measureUnit());
+    EXPECT_EQ(proxy->subRevision(), master.subRevision());
+    EXPECT_EQ(proxy->zeroLevel(), master.zeroLevel());
 }
