@@ -6,7 +6,11 @@
 
 #include <QGraphicsLinearLayout>
 
+#include <functional>
+
 namespace {
+
+using Widget = ZGraphicsHistogramWidget;
 
 constexpr double LegendHeight = 25.0;
 
@@ -50,6 +54,14 @@ void ZGraphicsHistogramScene::addLegend()
     connect(colors, &ZColorLookupTable::colorsChanged, legend, [=] { legend->setDynamic(colors->dynamic()); });
 }
 
+void ZGraphicsHistogramScene::change(int value, Getter get, Setter set, Signal changed)
+{
+    if (value == std::invoke(get, m_histogram))
+        return;
+    std::invoke(set, m_histogram, value);
+    emit std::invoke(changed, this, value);
+}
+
 int ZGraphicsHistogramScene::raise() const
 {
     return m_histogram->raise();
@@ -57,10 +69,7 @@ int ZGraphicsHistogramScene::raise() const
 
 void ZGraphicsHistogramScene::setRaise(int raise)
 {
-    if (raise == m_histogram->raise())
-        return;
-    m_histogram->setRaise(raise);
-    emit raiseChanged(raise);
+    change(raise, &Widget::raise, &Widget::setRaise, &ZGraphicsHistogramScene::raiseChanged);
 }
 
 int ZGraphicsHistogramScene::drain() const
@@ -70,10 +79,7 @@ int ZGraphicsHistogramScene::drain() const
 
 void ZGraphicsHistogramScene::setDrain(int drain)
 {
-    if (drain == m_histogram->drain())
-        return;
-    m_histogram->setDrain(drain);
-    emit drainChanged(drain);
+    change(drain, &Widget::drain, &Widget::setDrain, &ZGraphicsHistogramScene::drainChanged);
 }
 
 int ZGraphicsHistogramScene::bufferSize() const
@@ -83,10 +89,7 @@ int ZGraphicsHistogramScene::bufferSize() const
 
 void ZGraphicsHistogramScene::setBufferSize(int size)
 {
-    if (size == m_histogram->bufferSize())
-        return;
-    m_histogram->setBufferSize(size);
-    emit bufferSizeChanged(size);
+    change(size, &Widget::bufferSize, &Widget::setBufferSize, &ZGraphicsHistogramScene::bufferSizeChanged);
 }
 
 int ZGraphicsHistogramScene::gaussRadius() const
@@ -96,10 +99,7 @@ int ZGraphicsHistogramScene::gaussRadius() const
 
 void ZGraphicsHistogramScene::setGaussRadius(int radius)
 {
-    if (radius == m_histogram->gaussRadius())
-        return;
-    m_histogram->setGaussRadius(radius);
-    emit gaussRadiusChanged(radius);
+    change(radius, &Widget::gaussRadius, &Widget::setGaussRadius, &ZGraphicsHistogramScene::gaussRadiusChanged);
 }
 
 int ZGraphicsHistogramScene::displayMode() const
@@ -109,10 +109,7 @@ int ZGraphicsHistogramScene::displayMode() const
 
 void ZGraphicsHistogramScene::setDisplayMode(int mode)
 {
-    if (mode == m_histogram->displayMode())
-        return;
-    m_histogram->setDisplayMode(mode);
-    emit displayModeChanged(mode);
+    change(mode, &Widget::displayMode, &Widget::setDisplayMode, &ZGraphicsHistogramScene::displayModeChanged);
 }
 
 int ZGraphicsHistogramScene::resolution() const
@@ -122,10 +119,8 @@ int ZGraphicsHistogramScene::resolution() const
 
 void ZGraphicsHistogramScene::setResolution(int factor)
 {
-    if (factor == m_histogram->resolutionFactor())
-        return;
-    m_histogram->setResolutionFactor(factor);
-    emit resolutionChanged(factor);
+    change(factor, &Widget::resolutionFactor, &Widget::setResolutionFactor,
+           &ZGraphicsHistogramScene::resolutionChanged);
 }
 
 int ZGraphicsHistogramScene::fadeoutMaxtime() const
@@ -135,10 +130,8 @@ int ZGraphicsHistogramScene::fadeoutMaxtime() const
 
 void ZGraphicsHistogramScene::setFadeoutMaxtime(int seconds)
 {
-    if (seconds == m_histogram->fadeoutMaxtime())
-        return;
-    m_histogram->setFadeoutMaxtime(seconds);
-    emit fadeoutMaxtimeChanged(seconds);
+    change(seconds, &Widget::fadeoutMaxtime, &Widget::setFadeoutMaxtime,
+           &ZGraphicsHistogramScene::fadeoutMaxtimeChanged);
 }
 
 void ZGraphicsHistogramScene::reset()

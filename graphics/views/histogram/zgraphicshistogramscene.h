@@ -49,7 +49,13 @@ signals:
     void fadeoutMaxtimeChanged(int seconds);
 
 private:
+    using Getter = int (ZGraphicsHistogramWidget::*)() const;
+    using Setter = void (ZGraphicsHistogramWidget::*)(int);
+    using Signal = void (ZGraphicsHistogramScene::*)(int);
+
     void addLegend();
+    /// Gives the widget @p value through @p set, and tells it through @p changed, unless @p get gives it already.
+    void change(int value, Getter get, Setter set, Signal changed);
 
     ZGraphicsHistogramWidget *const m_histogram;
 };

@@ -290,3 +290,38 @@ TEST_F(Histogram, TakesAnySettingsAndRestoresThemWithItsLegend)
     EXPECT_EQ(restored.displayMode(), Widget::FilledMode);
     EXPECT_EQ(widgetIn<ZGraphicsHistogramLegendWidget>(restored)->rasterAxes().first()->upperBoundary(), 2000);
 }
+
+TEST_F(Histogram, EachSettingTellsItsOwnChangeOnceAndNothingForTheValueItHas)
+{
+    using Scene = ZGraphicsHistogramScene;
+    const struct
+    {
+        const char *name;
+        void (Scene::*set)(int);
+        int (Scene::*get)() const;
+        void (Scene::*changed)(int);
+        int value;
+    } cases[] = {
+        {"raise", &Scene::setRaise, &Scene::raise, &Scene::raiseChanged, 123},
+        {"drain", &Scene::setDrain, &Scene::drain, &Scene::drainChanged, 17},
+        {"buffer size", &Scene::setBufferSize, &Scene::bufferSize, &Scene::bufferSizeChanged, 321},
+        {"gauss radius", &Scene::setGaussRadius, &Scene::gaussRadius, &Scene::gaussRadiusChanged, 3},
+        {"display mode", &Scene::setDisplayMode, &Scene::displayMode, &Scene::displayModeChanged, Widget::LinesMode},
+        {"resolution", &Scene::setResolution, &Scene::resolution, &Scene::resolutionChanged, 2},
+        {"fade-out time", &Scene::setFadeoutMaxtime, &Scene::fadeoutMaxtime, &Scene::fadeoutMaxtimeChanged, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE((scene.*c.get)(), c.value);
+        std::vector<std::unique_ptr<QSignalSpy>> spies;
+        for (const auto &other : cases)
+            spies.push_back(std::make_unique<QSignalSpy>(&scene, other.changed));
+
+        (scene.*c.set)(c.value);
+        (scene.*c.set)(c.value);
+        EXPECT_EQ((scene.*c.get)(), c.value);
+        for (size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(spies[i]->size(), &cases[i] == &c ? 1 : 0) << cases[i].name;
+        EXPECT_THAT(*spies[size_t(&c - cases)], ElementsAre(QVariantList{c.value}));
+    }
+}
