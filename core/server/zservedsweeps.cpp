@@ -3,8 +3,6 @@
 #include "core/network/ztcpprotocols.h"
 #include "core/processing/zsweepprocessor.h"
 
-#include <cmath>
-
 void ZServedSweeps::take(const ZSweep &sweep, const ZSweepProcessor &source)
 {
     m_finished = sweep;
@@ -19,10 +17,10 @@ void ZServedSweeps::take(const ZSweep &sweep, const ZSweepProcessor &source)
     m_minimum = copyOf(source.trace(ZTrace::Minimum));
     m_average = copyOf(source.trace(ZTrace::Average));
 
-    // Without a point above the base level the peak is unset. Its 0 would hide every real level in dBm, as an infinite
-    // level from a damaged recording would hide every other.
+    // Without a point above the base level the peak is unset. Its 0 would hide every real level in dBm. An infinite
+    // level from a damaged recording is none that the peak takes, so the levels measured beside it still count.
     const ZMeasurementValue peak = m_current.maximum();
-    if (!peak.isUnset() && std::isfinite(peak.value) && peak.value > m_maximumRecord.level) {
+    if (!peak.isUnset() && peak.value > m_maximumRecord.level) {
         m_maximumRecord.frequency = peak.frequency;
         m_maximumRecord.level = peak.value;
         m_maximumRecord.time = QDateTime::currentDateTime();

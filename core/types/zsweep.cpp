@@ -13,7 +13,9 @@ ZMeasurementValue extremePoint(const ZSweep &sweep, double threshold, Beyond bey
 {
     ZMeasurementValue extreme;
     for (const ZMeasurementValue &point : sweep) {
-        if (beyond(point.value, threshold) && (point.frequency > ZFrequency() || ZSensor::isStatic(point.sensor))) {
+        // An infinite level, as a damaged recording can hold, would stand above or below every level measured.
+        if (std::isfinite(point.value) && beyond(point.value, threshold)
+            && (point.frequency > ZFrequency() || ZSensor::isStatic(point.sensor))) {
             extreme = point;
             threshold = point.value;
         }

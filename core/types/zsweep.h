@@ -74,7 +74,8 @@ public:
     void sort();
 
     /// The first of the highest points above the base level, or an all-zero point when there is none. Points at 0 Hz
-    /// count only when they come from the static sensor.
+    /// count only when they come from the static sensor, and a level that is NaN or infinite is none that was
+    /// measured.
     ZMeasurementValue maximum() const;
     /// Like maximum(), for the lowest point below the magnitude of the base level.
     ZMeasurementValue minimum() const;

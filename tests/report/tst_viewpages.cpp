@@ -39,6 +39,14 @@ SweepLevels rippleWithTone(double level)
     return levels;
 }
 
+/// The tone with a level beside it that is infinite, as a damaged recording can hold.
+SweepLevels toneBesideInfinity(double level)
+{
+    SweepLevels levels = rippleWithTone(level);
+    levels[ToneMegahertz - 900 + 1] = std::numeric_limits<double>::infinity();
+    return levels;
+}
+
 QRect graphArea(const ZGraphicsRasterWidget *graph)
 {
     return graph->mapRectToScene(graph->graphRect()).toRect();
@@ -310,6 +318,14 @@ TEST_F(ViewPages, HistogramSaysWhereLevelsLieAboveItsPicture)
          {rippleWithTone(-30), rippleWithTone(-30)},
          {"In each of the 2 sweeps that the histogram counts, levels lie above the top of its picture, -60.0 dBm, up "
           "to -30.0 dBm at 970 MHz: they hit no cell, and the picture does not show them. The reflevel and the "
+          "dynamic of its scaling leave them out."}},
+        // An infinite level was not measured, and lies above no picture.
+        {"", {toneBesideInfinity(-30), toneBesideInfinity(-30)}, {}},
+        {"<scaling reflevel='-100' dynamic='80'/>", {toneBesideInfinity(-30), rippleWithTone(-30)}, {}},
+        {"<scaling reflevel='-100' dynamic='40'/>",
+         {toneBesideInfinity(-30), rippleWithTone(-25)},
+         {"In each of the 2 sweeps that the histogram counts, levels lie above the top of its picture, -60.0 dBm, up "
+          "to -25.0 dBm at 970 MHz: they hit no cell, and the picture does not show them. The reflevel and the "
           "dynamic of its scaling leave them out."}},
     };
     for (const auto &c : cases) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -121,8 +122,9 @@ void ZGraphicsHistogramWidgetPrivate::noteLevelsAbove(const ZSweep &sweep)
     const ZLevelSnapshot levels(*q);
     bool anyAbove = false;
     for (const ZMeasurementValue &point : sweep) {
+        // An infinite level was not measured, as no number was, and lies above no picture.
         const double level = levels.levelOf(point);
-        if (!(levels.heightOf(level, 1.0) > 1.0))
+        if (!std::isfinite(level) || !(levels.heightOf(level, 1.0) > 1.0))
             continue;
         if ((above.sweepsAbove == 0 && !anyAbove) || level > above.highest) {
             above.highest = level;

@@ -41,7 +41,8 @@ TEST(ServedSweeps, RecordsTheHighestFinitePointAboveTheStartingLevelUntilAReset)
         {"below the starting level", sweepOf({{-180, 900}}), NoLevel, 0},
         {"a first peak", sweepOf({{-90, 900}, {-80.5, 950}, {-100, 1000}}), -80.5, 950},
         {"a lower peak", sweepOf({{-85, 900}, {-81, 1000}}), -80.5, 950},
-        {"an infinite peak", sweepOf({{Infinite, 900}, {-70, 950}}), -80.5, 950},
+        {"an infinite level beside a higher peak", sweepOf({{Infinite, 900}, {-70, 950}}), -70, 950},
+        {"only infinite levels", sweepOf({{Infinite, 900}, {-Infinite, 950}}), -70, 950},
         {"a higher peak", sweepOf({{-90, 900}, {-60, 1000}}), -60, 1000},
     };
     for (const Step &step : steps) {

@@ -114,6 +114,14 @@ TEST(Sweep, FindsItsFirstExtremesWithinTheBaseLevel)
 
     EXPECT_EQ(sweepOf({-170, -180}).maximum(), ZMeasurementValue());
     EXPECT_EQ(sweepOf({170, 180}).minimum(), ZMeasurementValue());
+
+    // A level that is no number or infinite, as beside a carrier in a damaged recording, was not measured.
+    const double inf = qInf();
+    const ZSweep damaged = sweepOf({-60, -20, inf, -inf, qQNaN(), -80});
+    EXPECT_EQ(damaged.maximum(), damaged.at(1));
+    EXPECT_EQ(damaged.minimum(), damaged.at(5));
+    EXPECT_EQ(sweepOf({inf, -inf, qQNaN()}).maximum(), ZMeasurementValue());
+    EXPECT_EQ(sweepOf({inf, -inf, qQNaN()}).minimum(), ZMeasurementValue());
 }
 
 TEST(Sweep, InterpolatesOnceSorted)

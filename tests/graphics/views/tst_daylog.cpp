@@ -136,8 +136,12 @@ TEST_F(Daylog, KeepsTheHighestMaximumOfEachSecond)
     announce(device.sweepOf({-20, -90}), afterNoon(13'100));
     announce(device.sweepOf({-60, -90}), afterNoon(13'600));
     log(13, -30);
-    EXPECT_THAT(daylog.dataPoints().keys(), ElementsAre(0, 2, 3));
-    EXPECT_THAT(levelsOf(daylog.dataPoints().values()), ElementsAre(-40, 0, -20));
+    // A level that is infinite, as beside a carrier in a damaged recording, was not measured: it neither stands for
+    // its second nor keeps out a stronger sweep later in that second.
+    announce(device.sweepOf({-35, qInf(), -90}), afterNoon(14'100));
+    announce(device.sweepOf({-25, -90}), afterNoon(14'600));
+    EXPECT_THAT(daylog.dataPoints().keys(), ElementsAre(0, 2, 3, 4));
+    EXPECT_THAT(levelsOf(daylog.dataPoints().values()), ElementsAre(-40, 0, -20, -25));
 
     // So also in another unit.
     processor.setDisplayUnit(emu_find(ZUnit::Watt));
@@ -163,8 +167,13 @@ TEST_F(Daylog, DrawsUpToTheRightEdgeAtAnySizeAndShadesBelow)
         scene.setSeconds(seconds);
     EXPECT_THAT(lengths, ElementsAre(QVariantList{1.0}, QVariantList{60.0}));
 
-    for (int second = 0; second <= 30; ++second)
-        log(second, second == 15 ? qInf() : -25);
+    // A sweep without a level that is finite, as a damaged recording can hold, leaves its second without a point.
+    for (int second = 0; second <= 30; ++second) {
+        if (second == 15)
+            announce({qInf(), qInf(), -qInf()}, second);
+        else
+            log(second, -25);
+    }
     scene.setSceneRect(0, 0, 1000, 400);
     const auto shaded = [&](double x, double y) {
         return colorCount(frame(), QColor(0, 80, 0), QRect(at(x, y), QSize(4, 4))) > 0;
