@@ -48,4 +48,9 @@ const ZSweep &ZSpectrumReferenceTrace::sweepData() const
     return ownSweep();
 }
 
+bool ZSpectrumReferenceTrace::leavesGaps() const
+{
+    return true;
+}
+
 #include "moc_zspectrumreferencetrace.cpp"

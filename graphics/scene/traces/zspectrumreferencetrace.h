@@ -21,6 +21,10 @@ public:
     QString filename() const { return m_filename; }
     void setFilename(const QString &filename) { m_filename = filename; }
 
+protected:
+    /// A point without a level, as a damaged file holds, was not measured: the line does not pretend a level there.
+    bool leavesGaps() const override;
+
 private:
     QString m_filename;
 };

@@ -31,8 +31,8 @@ public slots:
 protected:
     void _updateLines(ZGraphicsRasterWidget *widget, int first, int last) override;
 
-    /// Whether a point without a level (NaN) leaves a gap in the line. Otherwise it lies at the bottom, as a measured
-    /// point does that has no level in the display unit. False unless overridden.
+    /// Whether a point without a level (NaN or infinite) leaves a gap in the line. Otherwise it lies at the bottom, as
+    /// a measured point does that has no level in the display unit. False unless overridden.
     virtual bool leavesGaps() const;
 
     /// For the traces that keep their points themselves; empty at first.

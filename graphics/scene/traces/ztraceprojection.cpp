@@ -102,7 +102,7 @@ void ZTraceProjection::appendLines(const Points &points, QVector<QLineF> &lines,
     for (int i = 0; i < pairCount; ++i) {
         if (!isTimeDomain() && (points[i]->frequency > m_visibleStop || points[i + 1]->frequency < m_visibleStart))
             continue;
-        if (leaveGaps && (std::isnan(points[i]->value) || std::isnan(points[i + 1]->value)))
+        if (leaveGaps && (!std::isfinite(points[i]->value) || !std::isfinite(points[i + 1]->value)))
             continue;
 
         const QPointF begin = endIndex == i ? end : place(i, i + 1);

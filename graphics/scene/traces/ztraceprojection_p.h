@@ -31,7 +31,8 @@ public:
     ZSweep::Points visiblePart(const ZSweep::Points &points) const;
 
     /// Appends a segment for each two neighbours that reach into the visible range. With \a leaveGaps, only for those
-    /// that both have a level, which NaN is not. Except in the time domain, \a points must be sorted by frequency.
+    /// that both have a level, which NaN and an infinite value are not. Except in the time domain, \a points must be
+    /// sorted by frequency.
     void appendLines(const Points &points, QVector<QLineF> &lines, bool leaveGaps = false) const;
 
 private:

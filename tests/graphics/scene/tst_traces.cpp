@@ -131,11 +131,38 @@ TEST_F(Traces, PointsLieAtTheirFrequencyAndLevel)
         {"all below the range", {{100, -50}, {200, -50}}, {}},
         {"cut at both edges", {{0, 0}, {800, -80}, {1200, 0}, {2000, 0}}, {{0, 120}, {400, 80}}},
         {"cut at one edge", {{950, -90}, {1050, -10}}, {{200, 180}, {400, 100}}},
-        {"no number", {{900, -50}, {950, qQNaN()}, {1000, -qInf()}}, {{0, 100}, {200, 200}, {400, 200}}},
-        {"infinite", {{900, -50}, {950, qInf()}, {1000, -50}}, {{0, 100}, {200, 200}, {400, 100}}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(build(curve(c.points)), c.expected) << c.what;
+
+    // A measured point without a level lies at the bottom of a trace that the processor keeps.
+    const std::pair<ScriptedDevice::Levels, Corners> measured[] = {
+        {{-50, qQNaN(), -qInf()}, {{0, 100}, {200, 200}, {400, 200}}},
+        {{-50, qInf(), -50}, {{0, 100}, {200, 200}, {400, 100}}},
+    };
+    for (const auto &[levels, expected] : measured) {
+        device.playFinished(levels);
+        EXPECT_EQ(build(current), expected);
+    }
+}
+
+// A stored sweep whose file holds points without a level, as a damaged one does, was not measured there: a line to
+// the bottom would show a deep notch beside the carrier.
+TEST_F(Traces, AReferenceLeavesAGapWhereItsFileHoldsNoLevel)
+{
+    // -50 dBm at 900 and 925 MHz, -20 dBm at 975 and 1000 MHz: at x 0 to 100 and 300 to 400.
+    const QRect gap(102, 0, 196, 200);
+    for (const double lacking : {qQNaN(), qInf(), -qInf()}) {
+        ZSpectrumReferenceTrace trace(curve({{900, -50}, {925, -50}, {950, lacking}, {975, -20}, {1000, -20}}));
+        for (const bool smooth : {false, true}) {
+            for (const bool filled : {false, true}) {
+                const QImage image = render(trace, smooth, filled);
+                EXPECT_TRUE(ink(image, gap).isEmpty()) << lacking << smooth << filled;
+                EXPECT_NEAR(ink(image, {40, 0, 4, 200}).top(), 100, 1) << lacking << smooth << filled;
+                EXPECT_NEAR(ink(image, {340, 0, 4, 200}).top(), 40, 1) << lacking << smooth << filled;
+            }
+        }
+    }
 }
 
 TEST_F(Traces, FollowTheSettingsOfTheGraph)
