@@ -236,6 +236,7 @@ void ZTrtDocument::setTemplate(const QDomElement &element)
     cancelProcessing();
     d->header->setTemplate(element.firstChildElement(HeaderTag));
     d->footer->setTemplate(element.firstChildElement(FooterTag));
+    noteVariableSlips(element);
     noteFieldSlips(element.firstChildElement(HeaderTag));
     noteFieldSlips(element.firstChildElement(FooterTag));
     d->headContent->setTemplate(element.firstChildElement(HeadTag));
@@ -290,6 +291,20 @@ void ZTrtDocument::noteUnknownElement(const QString &tag)
                                                    .arg(tag, nearest));
     if (!namesPage)
         emit error(d->templateNotices.constLast());
+}
+
+/// A variable whose name or default is written "nmae" or "defualt" would lose it without a word: its token would read
+/// as empty, or as what the analyser or the recording gives, such as none where the recording has no title.
+void ZTrtDocument::noteVariableSlips(const QDomElement &root)
+{
+    const QStringList known = {QStringLiteral("name"), QStringLiteral("default")};
+    for (QDomElement definition = root.firstChildElement(VariableTag); !definition.isNull();
+         definition = definition.nextSiblingElement(VariableTag)) {
+        for (const QString &notice : attributeSlipNotices(definition, known)) {
+            d->templateNotices << notice;
+            emit error(notice);
+        }
+    }
 }
 
 /// A field written "feild", or with the position "rihgt", would be missing or stand on the left without a word.

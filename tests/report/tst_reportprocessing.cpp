@@ -333,6 +333,32 @@ TEST(ReportDriver, SaysWhichFieldOfItsHeaderOrFooterHasASlip)
     EXPECT_EQ(shown.filter("field"), notices);
 }
 
+// A variable's name or default written "nmae" or "defualt" would be lost: its token would read as empty, or as what
+// the recording gives, and a recording without a title would give a report without one.
+TEST(ReportDriver, SaysWhichVariableOfItsTemplateHasASlipInTheNameOfAnAttribute)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt><variable nmae="RECORDING_TITLE" default="Roof"/>
+        <variable name="OWNER" defualt="Ann"/><variable name="PLACE" default="Hall" note="kept"/>
+        <titlepage><title>%RECORDING_TITLE%</title><content>[%OWNER%] [%PLACE%]</content></titlepage></trt>)");
+    const QStringList errors = reportOfSite();
+
+    const QStringList notices = {
+        "The attribute nmae of the variable is not known here: what it was meant to set takes its default. The "
+        "nearest that is known is name.",
+        "The attribute defualt of the variable is not known here: what it was meant to set takes its default. The "
+        "nearest that is known is default.",
+    };
+    EXPECT_EQ(errors.filter("variable"), notices);
+    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+    QStringList shown;
+    for (QDomElement notice = pageBlock(body.firstChildElement(), "report-notices").firstChildElement("p");
+         !notice.isNull(); notice = notice.nextSiblingElement("p"))
+        shown << notice.text();
+    EXPECT_EQ(shown.filter("variable"), notices);
+    EXPECT_TRUE(body.text().contains("[] [Hall]")) << body.text();
+}
+
 TEST(ReportDriver, LogsWhatFails)
 {
     QFile::remove("site.tdr"); // Another test in the same process may have left one.
