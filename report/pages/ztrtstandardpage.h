@@ -20,4 +20,6 @@ public:
 
 private:
     ZTrtHtmlContent *const m_content;
+    /// The content below what the page says of the slips in its children's names; null where there are none.
+    ZTrtHtmlContent *m_shown = nullptr;
 };

@@ -359,6 +359,38 @@ TEST(ReportDriver, SaysWhichVariableOfItsTemplateHasASlipInTheNameOfAnAttribute)
     EXPECT_TRUE(body.text().contains("[] [Hall]")) << body.text();
 }
 
+// A "contnet" left a title page or a notes page empty, and a "tilte" the report without its title, without a word.
+TEST(ReportDriver, SaysAtTheTopOfAPageWhichOfItsElementsItLeavesOutForASlipInItsName)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt><titlepage><tilte>Site</tilte><content><p>A</p></content></titlepage>
+        <custompage><title>Notes</title><contnet><p>B</p></contnet><posttext>C</posttext></custompage>
+        <custompage><title>Kept</title><content><p>D</p></content><notes>for another reader</notes></custompage>
+        <titlepage><contnet>E</contnet></titlepage></trt>)");
+    reportOfSite();
+
+    const auto leftOut = [](const QString &tag, const QString &nearest) {
+        return QString("The element %1 is not known here, and the report leaves it out; the nearest that is known is "
+                       "%2.")
+            .arg(tag, nearest);
+    };
+    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+    QStringList texts;
+    for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div"))
+        texts << page.text().simplified();
+    ASSERT_EQ(texts.size(), 4);
+    const QStringList notices[] = {
+        {leftOut("tilte", "title")}, {leftOut("contnet", "content")}, {}, {leftOut("contnet", "content")}};
+    const char *const contents[] = {"A", "C", "D", ""};
+    int index = 0;
+    for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div")) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(pageNotices(page), notices[index]);
+        EXPECT_TRUE(texts[index].endsWith(contents[index])) << texts[index];
+        ++index;
+    }
+}
+
 TEST(ReportDriver, LogsWhatFails)
 {
     QFile::remove("site.tdr"); // Another test in the same process may have left one.
