@@ -60,6 +60,15 @@ QStringList tableRows(const QDomElement &element)
     return rows;
 }
 
+QStringList reportNotices(const QDomElement &body)
+{
+    QStringList notices;
+    for (QDomElement notice = pageBlock(body.firstChildElement(), "report-notices").firstChildElement("p");
+         !notice.isNull(); notice = notice.nextSiblingElement("p"))
+        notices << notice.text();
+    return notices;
+}
+
 QStringList pageNotices(const QDomElement &element)
 {
     QStringList notices;

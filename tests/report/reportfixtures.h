@@ -19,6 +19,8 @@ inline QString canonical(const char *xml)
 
 /// The child of \a page that holds its \a name ("pretext", "content" or "posttext") block, or null.
 QDomElement pageBlock(const QDomElement &page, const QString &name);
+/// The texts of the notices at the top of a report's \a body, in their order.
+QStringList reportNotices(const QDomElement &body);
 
 /// For each row below \a element that has "td" cells: their texts, joined by '|'. A class follows its text in brackets.
 QStringList tableRows(const QDomElement &element);

@@ -298,65 +298,55 @@ TEST(ReportDriver, SaysWhichElementOfItsTemplateItLeavesOutForASlip)
     EXPECT_EQ(errors,
               QStringList({notices[0], notices[1], notices[2], "No page handler registered for tag titelpage"}));
     const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
-    QStringList shown;
-    for (QDomElement notice = pageBlock(body.firstChildElement(), "report-notices").firstChildElement("p");
-         !notice.isNull(); notice = notice.nextSiblingElement("p"))
-        shown << notice.text();
+    const QStringList shown = reportNotices(body);
     EXPECT_EQ(shown, notices);
     EXPECT_EQ(body.elementsByTagName("h1").size(), 1) << "the title page alone";
 }
 
-// A field written "feild", or placed "rihgt", would be missing or stand on the left without a word.
-TEST(ReportDriver, SaysWhichFieldOfItsHeaderOrFooterHasASlip)
+// A field written "feild", or placed "rihgt", would be missing or stand on the left without a word. A variable's name
+// or default written "nmae" or "defualt" would be lost: its token would read as empty, or as what the recording gives,
+// and a recording without a title would give a report without one.
+TEST(ReportDriver, SaysWhichFieldOrVariableOfItsTemplateHasASlip)
 {
-    writeFile("site.tdr", recordingText(risingTone(2)));
-    writeFile("site.trt", R"(<trt><header><field position="rihgt">A</field><feild>B</feild>
-        <field postion="right">C</field><field position="%LOST%">D</field><field position="center">E</field></header>
-        <footer><field position="Left">F</field></footer><titlepage><title>Site</title></titlepage></trt>)");
-    const QStringList errors = reportOfSite();
-
-    const QStringList notices = {
-        "The element feild is not known here, and the report leaves it out; the nearest that is known is field.",
-        "A field of the header has the position \"rihgt\", which is none of left, center and right: it stands on the "
-        "left.",
-        "The attribute postion of the field is not known here: what it was meant to set takes its default. The "
-        "nearest that is known is position.",
-        "A field of the footer has the position \"Left\", which is none of left, center and right: it stands on the "
-        "left.",
+    const struct
+    {
+        const char *kind;
+        const char *templateText;
+        QStringList notices;
+        const char *shown;
+    } cases[] = {
+        {"field",
+         R"(<trt><header><field position="rihgt">A</field><feild>B</feild>
+            <field postion="right">C</field><field position="%LOST%">D</field><field position="center">E</field></header>
+            <footer><field position="Left">F</field></footer><titlepage><title>Site</title></titlepage></trt>)",
+         {"The element feild is not known here, and the report leaves it out; the nearest that is known is field.",
+          "A field of the header has the position \"rihgt\", which is none of left, center and right: it stands on the "
+          "left.",
+          "The attribute postion of the field is not known here: what it was meant to set takes its default. The "
+          "nearest that is known is position.",
+          "A field of the footer has the position \"Left\", which is none of left, center and right: it stands on the "
+          "left."},
+         "Site"},
+        {"variable",
+         R"(<trt><variable nmae="RECORDING_TITLE" default="Roof"/>
+            <variable name="OWNER" defualt="Ann"/><variable name="PLACE" default="Hall" note="kept"/>
+            <titlepage><title>%RECORDING_TITLE%</title><content>[%OWNER%] [%PLACE%]</content></titlepage></trt>)",
+         {"The attribute nmae of the variable is not known here: what it was meant to set takes its default. The "
+          "nearest that is known is name.",
+          "The attribute defualt of the variable is not known here: what it was meant to set takes its default. The "
+          "nearest that is known is default."},
+         "[] [Hall]"},
     };
-    EXPECT_EQ(errors.filter("field"), notices);
-    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
-    QStringList shown;
-    for (QDomElement notice = pageBlock(body.firstChildElement(), "report-notices").firstChildElement("p");
-         !notice.isNull(); notice = notice.nextSiblingElement("p"))
-        shown << notice.text();
-    EXPECT_EQ(shown.filter("field"), notices);
-}
-
-// A variable's name or default written "nmae" or "defualt" would be lost: its token would read as empty, or as what
-// the recording gives, and a recording without a title would give a report without one.
-TEST(ReportDriver, SaysWhichVariableOfItsTemplateHasASlipInTheNameOfAnAttribute)
-{
-    writeFile("site.tdr", recordingText(risingTone(2)));
-    writeFile("site.trt", R"(<trt><variable nmae="RECORDING_TITLE" default="Roof"/>
-        <variable name="OWNER" defualt="Ann"/><variable name="PLACE" default="Hall" note="kept"/>
-        <titlepage><title>%RECORDING_TITLE%</title><content>[%OWNER%] [%PLACE%]</content></titlepage></trt>)");
-    const QStringList errors = reportOfSite();
-
-    const QStringList notices = {
-        "The attribute nmae of the variable is not known here: what it was meant to set takes its default. The "
-        "nearest that is known is name.",
-        "The attribute defualt of the variable is not known here: what it was meant to set takes its default. The "
-        "nearest that is known is default.",
-    };
-    EXPECT_EQ(errors.filter("variable"), notices);
-    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
-    QStringList shown;
-    for (QDomElement notice = pageBlock(body.firstChildElement(), "report-notices").firstChildElement("p");
-         !notice.isNull(); notice = notice.nextSiblingElement("p"))
-        shown << notice.text();
-    EXPECT_EQ(shown.filter("variable"), notices);
-    EXPECT_TRUE(body.text().contains("[] [Hall]")) << body.text();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        writeFile("site.tdr", recordingText(risingTone(2)));
+        writeFile("site.trt", c.templateText);
+        const QStringList errors = reportOfSite();
+        EXPECT_EQ(errors.filter(c.kind), c.notices);
+        const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+        EXPECT_EQ(reportNotices(body).filter(c.kind), c.notices);
+        EXPECT_TRUE(body.text().contains(c.shown)) << body.text();
+    }
 }
 
 // A "contnet" left a title page or a notes page empty, and a "tilte" the report without its title, without a word.
