@@ -268,6 +268,16 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
         d->calibrationNotices
             << tr("The stop of the recording \"%1\" is no date and time: it is shown as none.").arg(stopped);
     }
+    // A stop before the start, as after a clock was set back or with a slip in the hour, gave a report's title an end
+    // before its beginning without a word.
+    if (const QDateTime started = document.recordingStartDate(), stopped = document.recordingStopDate();
+        started.isValid() && stopped.isValid() && stopped < started) {
+        //: %1 and %2 are the texts that the recording holds.
+        d->calibrationNotices << tr("The recording stops at %2, before it starts at %1, as after a clock was set back "
+                                    "or with a slip in the hour: both are shown as written.")
+                                     .arg(entries.value(Tag::RecordingStarted).trimmed(),
+                                          entries.value(Tag::RecordingStopped).trimmed());
+    }
     if (const QString zone = document.unreadTimeZone(); !zone.isEmpty()) {
         //: %1 is the zone that the recording names, such as "Asia/Tokio"; %2 the zone of this computer.
         d->calibrationNotices << tr("The time zone \"%1\" that the recording names is not known here, nor is its "

@@ -674,6 +674,19 @@ TEST(Replay, SaysWhenTheTimeZoneOrTheTimesOfTheRecordingAreNotKnownHere)
               QStringList({"The start of the recording \"2024-03-01T12.O0:00\" is no date and time: it is shown as "
                            "none.",
                            "The stop of the recording \"soon\" is no date and time: it is shown as none."}));
+    // A stop before the start, also where the offsets of the two differ.
+    for (const auto &[started, stopped] : {std::pair("2024-03-01T13:00:00", "2024-03-01T12:00:09"),
+                                           std::pair("2024-03-01T12:00:00+01:00", "2024-03-01T10:59:59Z")}) {
+        ZReplayProcessor backwards(
+            openRecording(recording(QByteArray("<RecordingStarted>") + started + "</RecordingStarted><RecordingStopped>"
+                                    + stopped + "</RecordingStopped>"))
+                .release(),
+            nullptr, true);
+        EXPECT_EQ(backwards.calibrationNotices(),
+                  QStringList(QString("The recording stops at %2, before it starts at %1, as after a clock was set "
+                                      "back or with a slip in the hour: both are shown as written.")
+                                  .arg(started, stopped)));
+    }
     // A digit of the seconds lost read as another time, 12:00:03, before the first sweep.
     const std::unique_ptr<ZTdrDocument> cut =
         openRecording(recording("<RecordingStarted>2024-03-01T12:00:3</RecordingStarted>"
