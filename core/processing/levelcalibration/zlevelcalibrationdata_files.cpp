@@ -114,11 +114,11 @@ QList<Pair> readPairs(QFile &file, QString &found)
         qCDebug(lcProcessing, "wrong number of sweeps found: %d", sweepCount);
         return {};
     }
-    // A list read short, a level that is no number or a sweep whose levels were left out would correct the matrix by
-    // a wrong figure. A pair of two empty sweeps, as the editor keeps one, is whole.
+    // A list read short, a level that is no number, a sweep whose levels were left out or a list under a name with a
+    // slip would correct the matrix by a wrong figure. A pair of two empty sweeps, as the editor keeps one, is whole.
     const ZTdrDocument::ReadDamage damage = document->readDamage();
     bool isDamaged = damage.shortSweeps > 0 || damage.unreadableItems > 0 || damage.unknownUnitSweeps > 0
-                  || damage.gainsUnreadSweeps > 0;
+                  || damage.gainsUnreadSweeps > 0 || !damage.misnamed.isEmpty();
     QList<Pair> pairs;
     for (int i = 0; i < sweepCount && !isDamaged; i += 2) {
         Pair pair;

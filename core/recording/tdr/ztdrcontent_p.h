@@ -26,6 +26,8 @@ struct ZTdrContent
     QList<ZSweep> sweeps;
     ZTdrDocument::ReadFault fault;
     ZTdrDocument::ReadDamage damage; ///< Of the sweeps above.
+    /// Names with a slip among the root's children and in the head, which were read as missing.
+    QList<ZTdrDocument::Misnamed> misnamed;
     QMap<QString, QString> metadata;
     QString startText;
     QString stopText;

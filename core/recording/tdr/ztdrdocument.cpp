@@ -177,7 +177,15 @@ QString ZTdrDocument::readFaultText(const QString &fileName) const
 
 ZTdrDocument::ReadDamage ZTdrDocument::readDamage() const
 {
-    return d->stream ? d->stream->damage() : d->content.damage;
+    ReadDamage damage = d->stream ? d->stream->damage() : d->content.damage;
+    // What the scan found among the root's children and in the head, before what the sweeps read so far hold.
+    QList<Misnamed> misnamed = d->content.misnamed;
+    for (const Misnamed &name : std::as_const(damage.misnamed)) {
+        if (!misnamed.contains(name))
+            misnamed.append(name);
+    }
+    damage.misnamed = misnamed;
+    return damage;
 }
 
 QString ZTdrDocument::readDamageText(const QString &fileName) const
@@ -198,6 +206,16 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
           tr("%1 sweeps whose levels are in no known unit were left out"));
     count(damage.gainsUnreadSweeps, tr("1 sweep whose antenna gains could not be read was left out"),
           tr("%1 sweeps whose antenna gains could not be read were left out"));
+    for (const Misnamed &name : damage.misnamed) {
+        //: %1 is a name as the recording holds it, such as "Swepe", %2 the element that holds it, %3 the nearest
+        //: name or names of the format.
+        parts << (name.isAttribute ? tr("the attribute '%1' of <%2> is none that a recording has there and was left "
+                                        "out; the nearest is '%3'")
+                                         .arg(name.name, name.parent, name.nearest.join(QLatin1String("' or '")))
+                                   : tr("the element <%1> of <%2> is none that a recording has there and was left out "
+                                        "with what it holds; the nearest is <%3>")
+                                         .arg(name.name, name.parent, name.nearest.join(QLatin1String("> or <"))));
+    }
     if (parts.isEmpty())
         return {};
     //: %1 is a file name, %2 a list such as "2 sweeps ... were left out; 3 levels ... as no level".

@@ -52,6 +52,20 @@ public:
         QString reason;  ///< What the XML reader found there, in English.
     };
 
+    /// A name in a recording that is none of the format's names in its place, but a slip of one.
+    struct Misnamed
+    {
+        QString name;        ///< As written.
+        QString parent;      ///< The element that holds it, or whose attribute it is.
+        QStringList nearest; ///< The names of the format that it is nearest.
+        bool isAttribute = false;
+
+        bool operator==(const Misnamed &other) const
+        {
+            return name == other.name && parent == other.parent && isAttribute == other.isAttribute;
+        }
+    };
+
     /// What was wrong with the sweeps that have been read. Each sweep counts once, however often it is read.
     struct ReadDamage
     {
@@ -60,11 +74,16 @@ public:
         int unreadableItems = 0; ///< Levels that were no number, and were read as no level.
         int unknownUnitSweeps = 0; ///< Sweeps whose levels are in no unit that is known, and were dropped.
         int gainsUnreadSweeps = 0; ///< Sweeps whose antenna gains in force could not be read, and were dropped.
+        /**
+         * Names of elements and attributes that are slips of those that the format has in their place ("<Swepe>",
+         * "uint"): what they hold was left out, as if it had not been recorded. Each once, in the order found.
+         */
+        QList<Misnamed> misnamed;
 
         bool isEmpty() const
         {
             return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0 && unknownUnitSweeps == 0
-                && gainsUnreadSweeps == 0;
+                && gainsUnreadSweeps == 0 && misnamed.isEmpty();
         }
     };
 

@@ -2,14 +2,17 @@
 #include "core/zmarviloxlogging_p.h"
 
 #include "core/util/zisotime.h"
+#include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <string_view>
+#include <utility>
 
 namespace ZTdrFormat {
 
@@ -128,11 +131,85 @@ quint32 timeStep(const ZSweep &sweep, int valueCount)
     return valueCount > 0 ? quint32(sweep.startTime().msecsTo(sweep.stopTime()) / valueCount) : 0;
 }
 
+/// The names of the children that the format has in each element that holds named ones.
+const QHash<QString, QStringList> &childNames()
+{
+    static const QHash<QString, QStringList> names = {
+        {Tag::Root, {Tag::DocumentSettings, Tag::DeviceSettings, Tag::ProcessorSettings, Tag::Sweep}},
+        {Tag::DocumentSettings, {Tag::Userdata, Tag::RecordingStarted, Tag::RecordingStopped, Tag::TimeZone}},
+        {Tag::DeviceSettings,
+         {Tag::Variable, Tag::InfoString, Setting::Class, Setting::Serial, Setting::Model, Setting::Options,
+          Setting::CalibratedFrequencyMax, Setting::StartFrequency, Setting::StopFrequency}},
+        {Tag::ProcessorSettings,
+         {Tag::CalibrationData, Tag::CalibrationManual, Tag::SweepProfile, Tag::SuppressionMode}},
+        {Tag::Sweep,
+         {Tag::StartDate, Tag::StopDate, Tag::Frequencies, Tag::Values, Tag::AntennaGain, Tag::GeoData, Tag::Userdata,
+          Tag::Sweep}},
+    };
+    return names;
+}
+
+/// The names of the attributes that the format has on each element that has any.
+const QHash<QString, QStringList> &attributeNames()
+{
+    static const QHash<QString, QStringList> names = {
+        {Tag::Userdata, {Attribute::Name}},     {Tag::Variable, {Attribute::Name}},
+        {Tag::InfoString, {Attribute::Index}},  {Tag::CalibrationData, {Attribute::Type}},
+        {Tag::TimeZone, {Attribute::Offset}},   {Tag::Frequencies, {Attribute::Count}},
+        {Tag::AntennaGain, {Attribute::Count}}, {Tag::Values, {Attribute::Count, Attribute::Unit}},
+    };
+    return names;
+}
+
+/// Adds @p name, of the element @p parent, to @p found, once, if it is a slip of one of @p known.
+void noteSlip(const QString &name, const QString &parent, const QStringList &known, bool isAttribute,
+              QList<ZTdrDocument::Misnamed> &found)
+{
+    if (known.contains(name))
+        return;
+    if (QStringList nearest = ZNameSlip::nearest(name, known); !nearest.isEmpty()) {
+        ZTdrDocument::Misnamed misnamed{name, parent, std::move(nearest), isAttribute};
+        if (!found.contains(misnamed))
+            found.append(misnamed);
+    }
+}
+
 } // namespace
 
 bool isSettingsSection(QStringView tag)
 {
     return tag == Tag::DocumentSettings || tag == Tag::DeviceSettings || tag == Tag::ProcessorSettings;
+}
+
+void noteMisnamedChild(const QString &parent, const QString &tag, QList<ZTdrDocument::Misnamed> &found)
+{
+    if (const auto known = childNames().constFind(parent); known != childNames().cend())
+        noteSlip(tag, parent, *known, false, found);
+}
+
+// Each sweep passes through here, so a name that is right costs a few comparisons and nothing more.
+void noteMisnamedChildren(const QDomElement &element, QList<ZTdrDocument::Misnamed> &found)
+{
+    const QString parent = element.tagName();
+    const auto knownChildren = childNames().constFind(parent);
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (knownChildren != childNames().cend())
+            noteSlip(tag, parent, *knownChildren, false, found);
+        const auto knownAttributes = attributeNames().constFind(tag);
+        if (knownAttributes == attributeNames().cend() || !child.hasAttributes())
+            continue;
+        // In the order of their names: the order in which an element keeps them changes from run to run.
+        const QDomNamedNodeMap attributes = child.attributes();
+        QStringList others;
+        for (int i = 0; i < attributes.count(); ++i) {
+            if (const QString name = attributes.item(i).nodeName(); !knownAttributes->contains(name))
+                others << name;
+        }
+        others.sort();
+        for (const QString &name : std::as_const(others))
+            noteSlip(name, tag, *knownAttributes, true, found);
+    }
 }
 
 // Qt's ISO functions stand in for the pattern: they are much faster, and never use the locale's digits.

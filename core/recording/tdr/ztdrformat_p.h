@@ -6,6 +6,7 @@
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zsweep.h"
 
+#include <QDomElement>
 #include <QLatin1String>
 #include <QTimeZone>
 #include <QVector>
@@ -88,6 +89,14 @@ constexpr auto Level = literal("level");
 
 /// "DocumentSettings", "DeviceSettings" and "ProcessorSettings", the sections of a recording's head.
 bool isSettingsSection(QStringView tag);
+
+/**
+ * Adds to @p found the child of a @p parent element, named @p tag, if its name is a slip of one that the format has
+ * there. A name of another kind ("Notes") is left alone: another reader may have put it there.
+ */
+void noteMisnamedChild(const QString &parent, const QString &tag, QList<ZTdrDocument::Misnamed> &found);
+/// The same for every child of @p element, and for the attributes of those that the format has there.
+void noteMisnamedChildren(const QDomElement &element, QList<ZTdrDocument::Misnamed> &found);
 
 /// Follows every item of a list, and stands between the numbers of a triple.
 constexpr auto ItemSeparator = literal("; ");
@@ -184,6 +193,8 @@ struct SweepDamage
 
     Kind kind = Whole;
     int unreadableItems = 0; ///< Levels that were no number, and are NaN.
+    /// Children and their attributes whose names are slips, which were read as missing.
+    QList<ZTdrDocument::Misnamed> misnamed;
 };
 
 /// A sweep without "Frequencies" or "AntennaGain" goes by the last list that was read.

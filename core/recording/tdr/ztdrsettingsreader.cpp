@@ -16,12 +16,20 @@ using ZTdrTree::childText;
 void ZTdrSettingsReader::read(const QDomElement &section)
 {
     const QString tag = section.tagName();
+    noteChild(section.parentNode().toElement().tagName(), tag);
+    if (isSettingsSection(tag))
+        noteMisnamedChildren(section, m_content.misnamed);
     if (tag == Tag::DocumentSettings)
         readDocumentSettings(section);
     else if (tag == Tag::DeviceSettings && !std::exchange(m_deviceSettingsRead, true))
         readDeviceSettings(section);
     else if (tag == Tag::ProcessorSettings && !std::exchange(m_processorSettingsRead, true))
         readProcessorSettings(section);
+}
+
+void ZTdrSettingsReader::noteChild(const QString &parent, const QString &tag)
+{
+    noteMisnamedChild(parent, tag, m_content.misnamed);
 }
 
 void ZTdrSettingsReader::finish()

@@ -20,6 +20,9 @@ public:
 
     /// Reads @p section if it is a section of the head; other elements are ignored.
     void read(const QDomElement &section);
+    /// Notes a child of the element @p parent, named @p tag, that is not read here, if its name is a slip. read()
+    /// notes each section and what it holds.
+    void noteChild(const QString &parent, const QString &tag);
     /// Puts the start and stop times into the metadata, also where the recording has none. Once, after the last
     /// section.
     void finish();

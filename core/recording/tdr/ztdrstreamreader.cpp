@@ -366,6 +366,8 @@ bool ZTdrStreamReader::advanceToSweep(ZTdrSettingsReader *settings)
     while (!m_xml.hasError() && !m_xml.isEndDocument()) {
         if (m_xml.readNext() != QXmlStreamReader::StartElement)
             continue;
+        if (!m_foundRoot)
+            m_rootTag = m_xml.qualifiedName().toString();
         const bool isRoot = !std::exchange(m_foundRoot, true) || m_xml.qualifiedName() == Tag::Root;
         if (m_xml.qualifiedName() == Tag::Sweep)
             return true;
@@ -402,8 +404,10 @@ int ZTdrStreamReader::countNestedSweeps()
 
 bool ZTdrStreamReader::readSettings(ZTdrSettingsReader &settings)
 {
-    if (!isSettingsSection(m_xml.qualifiedName()))
+    if (!isSettingsSection(m_xml.qualifiedName())) {
+        settings.noteChild(m_rootTag, m_xml.qualifiedName().toString());
         return false;
+    }
     // A section is small, so the whole reader's way of reading it costs little here.
     QDomDocument tree;
     const QDomElement section =

@@ -93,5 +93,6 @@ private:
     int m_reached = 0;  ///< The index after the last sweep that sweepAt() has reached.
     int m_sweepCount = 0;
     bool m_foundRoot = false;
+    QString m_rootTag; ///< The name of the first element, which counts as the root.
     bool m_readsAhead = false;
 };

@@ -80,7 +80,9 @@ ZSweep SweepReader::read(const QDomElement &element)
     sweep.setGeoData(readGeoData(element.firstChildElement(Tag::GeoData)));
     sweep.setUserData(childText(element, Tag::Userdata));
 
-    SweepDamage damage{SweepDamage::LeftOut};
+    SweepDamage damage;
+    damage.kind = SweepDamage::LeftOut;
+    noteMisnamedChildren(element, damage.misnamed);
     if (const QDomElement values = element.firstChildElement(Tag::Values); !values.isNull()) {
         const List levels = readList(values, "value");
         damage.kind = levels.agreesWithCount ? m_lists.fit(levels.items.size()) : SweepDamage::LeftOut;
@@ -109,13 +111,17 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.unreadableItems += sweep.unreadableItems;
         total.unknownUnitSweeps += sweep.kind == SweepDamage::UnknownUnit ? 1 : 0;
         total.gainsUnreadSweeps += sweep.kind == SweepDamage::GainsUnread ? 1 : 0;
+        for (const ZTdrDocument::Misnamed &misnamed : sweep.misnamed) {
+            if (!total.misnamed.contains(misnamed))
+                total.misnamed.append(misnamed);
+        }
     }
     return total;
 }
 
 void SweepReader::note(const SweepDamage &damage)
 {
-    if (damage.kind != SweepDamage::Whole || damage.unreadableItems > 0)
+    if (damage.kind != SweepDamage::Whole || damage.unreadableItems > 0 || !damage.misnamed.isEmpty())
         m_damaged.insert(m_index, damage);
     ++m_index;
 }

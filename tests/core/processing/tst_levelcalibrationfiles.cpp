@@ -194,6 +194,10 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
         {"<Values count=\"2\" unit=\"0\">-87", "<Values count=\"1\" unit=\"0\">-87", unfit},
         {"unit=\"0\">-87", "unit=\"99\">-87",
          "The recording damaged.xml is damaged: 1 sweep whose levels are in no known unit was left out."},
+        // Levels in another unit would be read as dBm.
+        {"unit=\"0\">-87", "uint=\"0\">-87",
+         "The recording damaged.xml is damaged: the attribute 'uint' of <Values> is none that a recording has there "
+         "and was left out; the nearest is 'unit'."},
         {"100000000; 110000000; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87",
          "100000000; y; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87", unfit},
         {"<CalibrationTables", "<Cal", ""},

@@ -950,6 +950,89 @@ QByteArray damaged(QByteArray xml, const QByteArray &alphabet, QRandomGenerator 
 } // namespace
 
 // Which reader opens a recording depends on its size alone, so it must not change the sweeps either.
+// A recording made or mended by hand can hold a name with a slip, which reads as if what it names were missing: a
+// sweep, a stop, a list in force, or the unit of levels in V/m, which would then be read as dBm.
+TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
+{
+    const QByteArray three = R"(<Frequencies count="3">10; 20; 30; </Frequencies>)";
+    const QByteArray first = "<Sweep>" + three + R"(<Values count="3">1; 2; 3; </Values></Sweep>)";
+    const auto sweep = [](const QByteArray &content) { return "<Sweep>" + content + "</Sweep>"; };
+    const struct
+    {
+        const char *what;
+        QByteArray content;
+        QStringList levels;   // Of each sweep.
+        QStringList misnamed; // Each as "<parent> name: nearest", an attribute's name after an '@'.
+    } cases[] = {
+        {"a sweep",
+         first + R"(<Swepe><Values count="3">4; 5; 6; </Values></Swepe>)",
+         {"1 2 3"},
+         {"<TrqDataRecording> Swepe: Sweep"}},
+        {"a sweep in small letters",
+         first + R"(<sweep><Values count="3">4; 5; 6; </Values></sweep>)",
+         {"1 2 3"},
+         {"<TrqDataRecording> sweep: Sweep"}},
+        {"the stop of the recording",
+         "<DocumentSettings><RecordingStoped>2024-03-01T12:00:01</RecordingStoped></DocumentSettings>" + first,
+         {"1 2 3"},
+         {"<DocumentSettings> RecordingStoped: RecordingStopped"}},
+        {"a section of the head",
+         "<DeviceSetings><Class>ZHFMarviloxDevice</Class></DeviceSetings>" + first,
+         {"1 2 3"},
+         {"<TrqDataRecording> DeviceSetings: DeviceSettings"}},
+        {"a setting and the name of another",
+         R"(<DeviceSettings><Varaible name="StopFrequency">960</Varaible><Variable nmae="StartFrequency">900)"
+         R"(</Variable></DeviceSettings>)"
+             + first,
+         {"1 2 3"},
+         {"<DeviceSettings> Varaible: Variable", "<Variable> @nmae: name"}},
+        {"a profile",
+         "<ProcessorSettings><SweepProfil>gsm900</SweepProfil></ProcessorSettings>" + first,
+         {"1 2 3"},
+         {"<ProcessorSettings> SweepProfil: SweepProfile"}},
+        // The frequencies in force before it would stand for those it names.
+        {"frequencies in force",
+         first + sweep(R"(<Frequenceis count="3">40; 50; 60; </Frequenceis><Values count="3">4; 5; 6; </Values>)"),
+         {"1 2 3", "4 5 6"},
+         {"<Sweep> Frequenceis: Frequencies"}},
+        {"the unit, told once for two sweeps",
+         first + sweep(R"(<Values count="3" uint="9">4; 5; 6; </Values>)")
+             + sweep(R"(<Values count="3" uint="9">7; 8; 9; </Values>)"),
+         {"1 2 3", "4 5 6", "7 8 9"},
+         {"<Values> @uint: unit"}},
+        {"a count", sweep(three + R"(<Values cuont="3">1; 2; 3; </Values>)"), {"1 2 3"}, {"<Values> @cuont: count"}},
+        // Names of another kind may be there for another reader.
+        {"names of other kinds",
+         R"(<DocumentSettings><Notes>x</Notes><Userdata name="Title" lang="en">Roof</Userdata></DocumentSettings>)"
+             + sweep(three + R"(<Values count="3" note="x">1; 2; 3; </Values><Unknown/>)") + "<Comment/>",
+         {"1 2 3"},
+         {}},
+    };
+    for (const auto &c : cases) {
+        const auto document = read(recordingOf(c.content));
+        ASSERT_TRUE(document) << c.what;
+        EXPECT_EQ(levelTexts(*document), c.levels) << c.what;
+        const ZTdrDocument::ReadDamage damage = document->readDamage();
+        QStringList misnamed;
+        for (const ZTdrDocument::Misnamed &name : damage.misnamed) {
+            misnamed << QString("<%1> %2%3: %4")
+                            .arg(name.parent, name.isAttribute ? "@" : "", name.name, name.nearest.join(" or "));
+        }
+        EXPECT_EQ(misnamed, c.misnamed) << c.what;
+        EXPECT_EQ(document->readDamageText("x.tdr").isEmpty(), c.misnamed.isEmpty()) << c.what;
+    }
+
+    const auto document = read(
+        recordingOf(R"(<DocumentSettings><RecordingStoped>2024-03-01T12:00:01</RecordingStoped></DocumentSettings>)"
+                    + first + sweep(R"(<Values cuont="3">1; 2; 3; </Values>)")));
+    levelTexts(*document);
+    EXPECT_EQ(document->readDamageText("roof.tdr"),
+              "The recording roof.tdr is damaged: the element <RecordingStoped> of <DocumentSettings> is none that a "
+              "recording has there and was left out with what it holds; the nearest is <RecordingStopped>; the "
+              "attribute 'cuont' of <Values> is none that a recording has there and was left out; the nearest is "
+              "'count'.");
+}
+
 TEST_P(TdrReaders, ReadTheSameSweepsFromTheSameRecording)
 {
     const QByteArray frequencies = "<Frequencies>10; 20; </Frequencies>";
