@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -131,6 +132,25 @@ quint32 timeStep(const ZSweep &sweep, int valueCount)
     return valueCount > 0 ? quint32(sweep.startTime().msecsTo(sweep.stopTime()) / valueCount) : 0;
 }
 
+/// A sensor's vector is read by the first and the last part of its name.
+bool isSensorVector(const QString &name)
+{
+    return std::any_of(std::begin(VectorFields), std::end(VectorFields),
+                       [&name](const auto &field) { return namesVector(name, field.tag); });
+}
+
+QStringList geoNames()
+{
+    QStringList names = {GeoTag::Time, GeoTag::Satellites, GeoTag::Barometer};
+    for (const auto &field : PositionFields)
+        names << field.tag;
+    for (const auto &field : MotionFields)
+        names << field.tag;
+    for (const auto &field : VectorFields)
+        names << field.tag;
+    return names;
+}
+
 /// The names of the children that the format has in each element that holds named ones.
 const QHash<QString, QStringList> &childNames()
 {
@@ -145,6 +165,7 @@ const QHash<QString, QStringList> &childNames()
         {Tag::Sweep,
          {Tag::StartDate, Tag::StopDate, Tag::Frequencies, Tag::Values, Tag::AntennaGain, Tag::GeoData, Tag::Userdata,
           Tag::Sweep}},
+        {Tag::GeoData, geoNames()},
     };
     return names;
 }
@@ -194,7 +215,7 @@ void noteMisnamedChildren(const QDomElement &element, QList<ZTdrDocument::Misnam
     const auto knownChildren = childNames().constFind(parent);
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         const QString tag = child.tagName();
-        if (knownChildren != childNames().cend())
+        if (knownChildren != childNames().cend() && !(parent == Tag::GeoData && isSensorVector(tag)))
             noteSlip(tag, parent, *knownChildren, false, found);
         const auto knownAttributes = attributeNames().constFind(tag);
         if (knownAttributes == attributeNames().cend() || !child.hasAttributes())

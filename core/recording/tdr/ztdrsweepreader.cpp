@@ -83,6 +83,8 @@ ZSweep SweepReader::read(const QDomElement &element)
     SweepDamage damage;
     damage.kind = SweepDamage::LeftOut;
     noteMisnamedChildren(element, damage.misnamed);
+    if (const QDomElement geoData = element.firstChildElement(Tag::GeoData); !geoData.isNull())
+        noteMisnamedChildren(geoData, damage.misnamed);
     if (const QDomElement values = element.firstChildElement(Tag::Values); !values.isNull()) {
         const List levels = readList(values, "value");
         damage.kind = levels.agreesWithCount ? m_lists.fit(levels.items.size()) : SweepDamage::LeftOut;

@@ -361,6 +361,8 @@ TEST_P(TdrReaders, ReadBackWhatWasWritten)
     EXPECT_TRUE(document->sweepAt(-1).isEmpty());
     EXPECT_TRUE(document->sweepAt(4).isEmpty());
     EXPECT_EQ(log.messages(), QStringList());
+    // Every name that the writer writes is one that the readers read.
+    EXPECT_TRUE(document->readDamage().isEmpty());
 }
 
 TEST_P(TdrReaders, TakeSweepTimesForInstantsInTheZoneWhereTheRecordingWasMade)
@@ -1001,6 +1003,13 @@ TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
          {"1 2 3", "4 5 6", "7 8 9"},
          {"<Values> @uint: unit"}},
         {"a count", sweep(three + R"(<Values cuont="3">1; 2; 3; </Values>)"), {"1 2 3"}, {"<Values> @cuont: count"}},
+        // Without its latitude the sweep has no position, as one without a fix.
+        {"a position's part, and a sensor's vector by its own name",
+         sweep(three
+               + R"(<Values count="3">1; 2; 3; </Values><GeoData><Lattitude>4807.038</Lattitude>)"
+                 R"(<Longitude>1131</Longitude><Tilt_2_XYZ>1; 2; 3</Tilt_2_XYZ></GeoData>)"),
+         {"1 2 3"},
+         {"<GeoData> Lattitude: Latitude"}},
         // Names of another kind may be there for another reader.
         {"names of other kinds",
          R"(<DocumentSettings><Notes>x</Notes><Userdata name="Title" lang="en">Roof</Userdata></DocumentSettings>)"
