@@ -217,8 +217,10 @@ void noteMisnamedChildren(const QDomElement &element, QList<ZTdrDocument::Misnam
         const QString tag = child.tagName();
         if (knownChildren != childNames().cend() && !(parent == Tag::GeoData && isSensorVector(tag)))
             noteSlip(tag, parent, *knownChildren, false, found);
+        if (!child.hasAttributes())
+            continue;
         const auto knownAttributes = attributeNames().constFind(tag);
-        if (knownAttributes == attributeNames().cend() || !child.hasAttributes())
+        if (knownAttributes == attributeNames().cend())
             continue;
         // In the order of their names: the order in which an element keeps them changes from run to run.
         const QDomNamedNodeMap attributes = child.attributes();
