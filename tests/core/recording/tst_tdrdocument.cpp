@@ -772,14 +772,25 @@ QStringList levelTexts(ZTdrDocument &document)
     return sweeps;
 }
 
+/// The sweep element around @p content.
+QByteArray sweepOf(const QByteArray &content)
+{
+    return "<Sweep>" + content + "</Sweep>";
+}
+
+/// Three frequencies in force, and a first sweep that brings them with its levels 1, 2 and 3.
+std::pair<QByteArray, QByteArray> frequenciesAndFirstSweep()
+{
+    const QByteArray three = R"(<Frequencies count="3">10; 20; 30; </Frequencies>)";
+    return {three, sweepOf(three + R"(<Values count="3">1; 2; 3; </Values>)")};
+}
+
 } // namespace
 
 // A level read at the wrong frequency, or read as 0 dBm where it is no number, is a wrong figure that nobody sees.
 TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
 {
-    const QByteArray three = R"(<Frequencies count="3">10; 20; 30; </Frequencies>)";
-    const QByteArray first = "<Sweep>" + three + R"(<Values count="3">1; 2; 3; </Values></Sweep>)";
-    const auto sweep = [](const QByteArray &content) { return "<Sweep>" + content + "</Sweep>"; };
+    const auto [three, first] = frequenciesAndFirstSweep();
     const struct
     {
         const char *what;
@@ -793,48 +804,58 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
     } cases[] = {
         {"whole", first, {"1 2 3"}, 0, 0, 0},
         {"white space around the items",
-         sweep(three + R"(<Values count="3"> -86 ; -40.5 ;-89.25</Values>)"),
+         sweepOf(three + R"(<Values count="3"> -86 ; -40.5 ;-89.25</Values>)"),
          {"-86 -40.5 -89.25"},
          0,
          0,
          0},
         {"items that are no number",
-         sweep(three + R"(<Values count="3">-8x.5; abc;3; </Values>)"),
+         sweepOf(three + R"(<Values count="3">-8x.5; abc;3; </Values>)"),
          {"nan nan 3"},
          0,
          0,
          2},
-        {"written as no number", sweep(three + R"(<Values count="3">nan; 2; 3; </Values>)"), {"nan 2 3"}, 0, 0, 0},
-        {"cut at its end", first + sweep(R"(<Values count="2">4; 5; </Values>)"), {"1 2 3", "4 5"}, 0, 1, 0},
-        {"levels short of their count", first + sweep(R"(<Values count="3">7; 8; </Values>)"), {"1 2 3", ""}, 1, 0, 0},
-        {"a count that is no number", first + sweep(R"(<Values count="x">7; 8; 9; </Values>)"), {"1 2 3", ""}, 1, 0, 0},
+        {"written as no number", sweepOf(three + R"(<Values count="3">nan; 2; 3; </Values>)"), {"nan 2 3"}, 0, 0, 0},
+        {"cut at its end", first + sweepOf(R"(<Values count="2">4; 5; </Values>)"), {"1 2 3", "4 5"}, 0, 1, 0},
+        {"levels short of their count",
+         first + sweepOf(R"(<Values count="3">7; 8; </Values>)"),
+         {"1 2 3", ""},
+         1,
+         0,
+         0},
+        {"a count that is no number",
+         first + sweepOf(R"(<Values count="x">7; 8; 9; </Values>)"),
+         {"1 2 3", ""},
+         1,
+         0,
+         0},
         {"more levels than frequencies",
-         first + sweep(R"(<Values count="4">1; 2; 3; 4; </Values>)"),
+         first + sweepOf(R"(<Values count="4">1; 2; 3; 4; </Values>)"),
          {"1 2 3", ""},
          1,
          0,
          0},
         {"frequencies short of their count",
-         sweep(R"(<Frequencies count="4">10; 20; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)")
-             + sweep(R"(<Values count="3">4; 5; 6; </Values>)") + first,
+         sweepOf(R"(<Frequencies count="4">10; 20; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)")
+             + sweepOf(R"(<Values count="3">4; 5; 6; </Values>)") + first,
          {"", "", "1 2 3"},
          2,
          0,
          0},
         {"a frequency that is no number",
-         sweep(R"(<Frequencies count="3">10; 2O; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)"),
+         sweepOf(R"(<Frequencies count="3">10; 2O; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)"),
          {""},
          1,
          0,
          0},
         {"a frequency beyond any number",
-         sweep(R"(<Frequencies count="3">10; inf; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)"),
+         sweepOf(R"(<Frequencies count="3">10; inf; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)"),
          {""},
          1,
          0,
          0},
         {"a gain beyond any number",
-         sweep(three + R"(<AntennaGain count="3">1; -inf; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)"),
+         sweepOf(three + R"(<AntennaGain count="3">1; -inf; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)"),
          {""},
          0,
          0,
@@ -842,9 +863,9 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
          0,
          1},
         {"a gain that is no number, and the sweeps that go by it",
-         sweep(three + R"(<AntennaGain count="3">1; 2,5; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)")
-             + sweep(R"(<Values count="3">4; 5; 6; </Values>)")
-             + sweep(R"(<AntennaGain count="3">1; 2; 3; </AntennaGain><Values count="3">7; 8; 9; </Values>)"),
+         sweepOf(three + R"(<AntennaGain count="3">1; 2,5; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)")
+             + sweepOf(R"(<Values count="3">4; 5; 6; </Values>)")
+             + sweepOf(R"(<AntennaGain count="3">1; 2; 3; </AntennaGain><Values count="3">7; 8; 9; </Values>)"),
          {"", "", "7 8 9"},
          0,
          0,
@@ -852,45 +873,51 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
          0,
          2},
         {"gains and frequencies both damaged, which is told by the frequencies",
-         sweep(R"(<Frequencies count="3">10; 2O; 30; </Frequencies><AntennaGain count="3">1; x; 2; </AntennaGain>)"
-               R"(<Values count="3">1; 2; 3; </Values>)"),
+         sweepOf(R"(<Frequencies count="3">10; 2O; 30; </Frequencies><AntennaGain count="3">1; x; 2; </AntennaGain>)"
+                 R"(<Values count="3">1; 2; 3; </Values>)"),
          {""},
          1,
          0,
          0},
         {"levels beyond any number, which are no levels",
-         sweep(three + R"(<Values count="3">inf; -inf; 3; </Values>)"),
+         sweepOf(three + R"(<Values count="3">inf; -inf; 3; </Values>)"),
          {"inf -inf 3"},
          0,
          0,
          0},
         {"gains short of their count",
-         sweep(three + R"(<AntennaGain count="3">1; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)"),
+         sweepOf(three + R"(<AntennaGain count="3">1; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)"),
          {""},
          0,
          0,
          0,
          0,
          1},
-        {"no frequencies", sweep(R"(<Values count="1">1; </Values>)") + first, {"", "1 2 3"}, 1, 0, 0},
+        {"no frequencies", sweepOf(R"(<Values count="1">1; </Values>)") + first, {"", "1 2 3"}, 1, 0, 0},
         // Levels in a unit that is not known would be shown and rated as no levels at all, or in dBm.
         {"a unit that is no number",
-         first + sweep(R"(<Values count="3" unit="V/m">4; 5; 6; </Values>)"),
+         first + sweepOf(R"(<Values count="3" unit="V/m">4; 5; 6; </Values>)"),
          {"1 2 3", ""},
          0,
          0,
          0,
          1},
         {"a unit that is not known",
-         first + sweep(R"(<Values count="3" unit="42">4; 5; 6; </Values>)"),
+         first + sweepOf(R"(<Values count="3" unit="42">4; 5; 6; </Values>)"),
          {"1 2 3", ""},
          0,
          0,
          0,
          1},
-        {"an empty unit", first + sweep(R"(<Values count="3" unit="">4; 5; 6; </Values>)"), {"1 2 3", ""}, 0, 0, 0, 1},
+        {"an empty unit",
+         first + sweepOf(R"(<Values count="3" unit="">4; 5; 6; </Values>)"),
+         {"1 2 3", ""},
+         0,
+         0,
+         0,
+         1},
         {"a unit of the table",
-         first + sweep(R"(<Values count="3" unit="9">4; 5; 6; </Values>)"),
+         first + sweepOf(R"(<Values count="3" unit="9">4; 5; 6; </Values>)"),
          {"1 2 3", "4 5 6"},
          0,
          0,
@@ -911,11 +938,11 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
         EXPECT_EQ(document->readDamageText("x.tdr").isEmpty(), damage.isEmpty()) << c.what;
     }
 
-    const auto document = read(recordingOf(first + sweep(R"(<Values count="2">4; abc; </Values>)")
-                                           + sweep(R"(<Values count="4">1; 2; 3; 4; </Values>)")
-                                           + sweep(R"(<Values count="3" unit="-1">1; 2; 3; </Values>)")
-                                           + sweep(R"(<AntennaGain count="3">1; 2; </AntennaGain>)"
-                                                   R"(<Values count="3">1; 2; 3; </Values>)")));
+    const auto document = read(recordingOf(first + sweepOf(R"(<Values count="2">4; abc; </Values>)")
+                                           + sweepOf(R"(<Values count="4">1; 2; 3; 4; </Values>)")
+                                           + sweepOf(R"(<Values count="3" unit="-1">1; 2; 3; </Values>)")
+                                           + sweepOf(R"(<AntennaGain count="3">1; 2; </AntennaGain>)"
+                                                     R"(<Values count="3">1; 2; 3; </Values>)")));
     levelTexts(*document);
     EXPECT_EQ(document->readDamageText("roof.tdr"),
               "The recording roof.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; "
@@ -956,9 +983,7 @@ QByteArray damaged(QByteArray xml, const QByteArray &alphabet, QRandomGenerator 
 // sweep, a stop, a list in force, or the unit of levels in V/m, which would then be read as dBm.
 TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
 {
-    const QByteArray three = R"(<Frequencies count="3">10; 20; 30; </Frequencies>)";
-    const QByteArray first = "<Sweep>" + three + R"(<Values count="3">1; 2; 3; </Values></Sweep>)";
-    const auto sweep = [](const QByteArray &content) { return "<Sweep>" + content + "</Sweep>"; };
+    const auto [three, first] = frequenciesAndFirstSweep();
     const struct
     {
         const char *what;
@@ -994,26 +1019,26 @@ TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
          {"<ProcessorSettings> SweepProfil: SweepProfile"}},
         // The frequencies in force before it would stand for those it names.
         {"frequencies in force",
-         first + sweep(R"(<Frequenceis count="3">40; 50; 60; </Frequenceis><Values count="3">4; 5; 6; </Values>)"),
+         first + sweepOf(R"(<Frequenceis count="3">40; 50; 60; </Frequenceis><Values count="3">4; 5; 6; </Values>)"),
          {"1 2 3", "4 5 6"},
          {"<Sweep> Frequenceis: Frequencies"}},
         {"the unit, told once for two sweeps",
-         first + sweep(R"(<Values count="3" uint="9">4; 5; 6; </Values>)")
-             + sweep(R"(<Values count="3" uint="9">7; 8; 9; </Values>)"),
+         first + sweepOf(R"(<Values count="3" uint="9">4; 5; 6; </Values>)")
+             + sweepOf(R"(<Values count="3" uint="9">7; 8; 9; </Values>)"),
          {"1 2 3", "4 5 6", "7 8 9"},
          {"<Values> @uint: unit"}},
-        {"a count", sweep(three + R"(<Values cuont="3">1; 2; 3; </Values>)"), {"1 2 3"}, {"<Values> @cuont: count"}},
+        {"a count", sweepOf(three + R"(<Values cuont="3">1; 2; 3; </Values>)"), {"1 2 3"}, {"<Values> @cuont: count"}},
         // Without its latitude the sweep has no position, as one without a fix.
         {"a position's part, and a sensor's vector by its own name",
-         sweep(three
-               + R"(<Values count="3">1; 2; 3; </Values><GeoData><Lattitude>4807.038</Lattitude>)"
-                 R"(<Longitude>1131</Longitude><Tilt_2_XYZ>1; 2; 3</Tilt_2_XYZ></GeoData>)"),
+         sweepOf(three
+                 + R"(<Values count="3">1; 2; 3; </Values><GeoData><Lattitude>4807.038</Lattitude>)"
+                   R"(<Longitude>1131</Longitude><Tilt_2_XYZ>1; 2; 3</Tilt_2_XYZ></GeoData>)"),
          {"1 2 3"},
          {"<GeoData> Lattitude: Latitude"}},
         // Names of another kind may be there for another reader.
         {"names of other kinds",
          R"(<DocumentSettings><Notes>x</Notes><Userdata name="Title" lang="en">Roof</Userdata></DocumentSettings>)"
-             + sweep(three + R"(<Values count="3" note="x">1; 2; 3; </Values><Unknown/>)") + "<Comment/>",
+             + sweepOf(three + R"(<Values count="3" note="x">1; 2; 3; </Values><Unknown/>)") + "<Comment/>",
          {"1 2 3"},
          {}},
     };
@@ -1033,7 +1058,7 @@ TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
 
     const auto document = read(
         recordingOf(R"(<DocumentSettings><RecordingStoped>2024-03-01T12:00:01</RecordingStoped></DocumentSettings>)"
-                    + first + sweep(R"(<Values cuont="3">1; 2; 3; </Values>)")));
+                    + first + sweepOf(R"(<Values cuont="3">1; 2; 3; </Values>)")));
     levelTexts(*document);
     EXPECT_EQ(document->readDamageText("roof.tdr"),
               "The recording roof.tdr is damaged: the element <RecordingStoped> of <DocumentSettings> is none that a "
