@@ -5,6 +5,7 @@
 #include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -96,8 +97,27 @@ QStringList ZTrtObject::nearestTags(const QString &tag, const QStringList &known
 
 QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStringList &known)
 {
+    // The parts of a template that have one place, by it: one written a level too high or too low, as a marker
+    // without its marker page, is left out where it stands.
+    static const QHash<QString, QString> homes = {
+        {QStringLiteral("marker"), QStringLiteral("markerpage")},
+        {QStringLiteral("markerpage"), QStringLiteral("spectrumpage")},
+        {QStringLiteral("trace"), QStringLiteral("spectrumpage")},
+        {QStringLiteral("limit"), QStringLiteral("limitpage")},
+        {QStringLiteral("check"), QStringLiteral("limit")},
+        {QStringLiteral("list"), QStringLiteral("limit")},
+        {QStringLiteral("field"), QStringLiteral("header or footer")},
+        {QStringLiteral("content"), QStringLiteral("titlepage or custompage")},
+    };
     QStringList notices;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (const auto home = homes.constFind(child.tagName());
+            home != homes.cend() && !known.contains(child.tagName())) {
+            //: %1 is an element of the template, %2 the element or elements that it belongs in.
+            notices
+                << tr("The element %1 belongs in a %2, and the report leaves it out here.").arg(child.tagName(), *home);
+            continue;
+        }
         const QStringList nearest = nearestTags(child.tagName(), known);
         if (!nearest.isEmpty()) {
             notices << tr("The element %1 is not known here, and the report leaves it out; the nearest that is known "

@@ -310,6 +310,10 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
     EXPECT_EQ(pageNotices(processLimits("<limt src='Watts'/><limit src='Watts'/>")),
               QStringList("The element limt is not known here, and the report leaves it out; the nearest that is "
                           "known is limit."));
+    // And a list or a check of a limit written beside it, in the page, where it would be left out without a word.
+    EXPECT_EQ(pageNotices(processLimits("<list peaks='3'/><limit src='Watts'/><check type='absmax'/>")),
+              QStringList({"The element list belongs in a limit, and the report leaves it out here.",
+                           "The element check belongs in a limit, and the report leaves it out here."}));
 }
 
 TEST_F(LimitPage, ForgetsThePeaksOfTheRecordingBefore)

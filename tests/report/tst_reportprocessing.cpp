@@ -381,6 +381,37 @@ TEST(ReportDriver, SaysAtTheTopOfAPageWhichOfItsElementsItLeavesOutForASlipInIts
     }
 }
 
+// A part written a level too high or too low, as a marker without its marker page, was left out without a word.
+TEST(ReportDriver, SaysWhichOfItsPartsAPageLeavesOutForStandingOutsideItsPlace)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt><header><content>X</content><field>H</field></header>
+        <titlepage><title>Site</title><field>F</field><content>A</content></titlepage>
+        <spectrumpage width="300"><marker>lost</marker><markerpage><trace type="min"/><marker>kept</marker>
+        </markerpage></spectrumpage>
+        <custompage><title>Notes</title><content>B</content></custompage></trt>)");
+    reportOfSite();
+
+    const auto outside = [](const QString &tag, const QString &home) {
+        return QString("The element %1 belongs in a %2, and the report leaves it out here.").arg(tag, home);
+    };
+    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+    EXPECT_EQ(reportNotices(body).filter("belongs"), QStringList({outside("content", "titlepage or custompage")}));
+    const QStringList notices[] = {{outside("field", "header or footer")},
+                                   {outside("marker", "markerpage"), outside("trace", "spectrumpage")},
+                                   {}};
+    int index = 0;
+    for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div")) {
+        SCOPED_TRACE(index);
+        ASSERT_LT(index, 3);
+        EXPECT_EQ(pageNotices(page).filter("belongs"), notices[index]);
+        ++index;
+    }
+    EXPECT_EQ(index, 3);
+    EXPECT_TRUE(body.text().contains("kept"));
+    EXPECT_FALSE(body.text().contains("lost"));
+}
+
 TEST(ReportDriver, LogsWhatFails)
 {
     QFile::remove("site.tdr"); // Another test in the same process may have left one.
