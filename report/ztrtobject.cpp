@@ -98,24 +98,30 @@ QStringList ZTrtObject::nearestTags(const QString &tag, const QStringList &known
 QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStringList &known)
 {
     // The parts of a template that have one place, by it: one written a level too high or too low, as a marker
-    // without its marker page, is left out where it stands.
-    static const QHash<QString, QString> homes = {
-        {QStringLiteral("marker"), QStringLiteral("markerpage")},
-        {QStringLiteral("markerpage"), QStringLiteral("spectrumpage")},
-        {QStringLiteral("trace"), QStringLiteral("spectrumpage")},
-        {QStringLiteral("limit"), QStringLiteral("limitpage")},
-        {QStringLiteral("check"), QStringLiteral("limit")},
-        {QStringLiteral("list"), QStringLiteral("limit")},
-        {QStringLiteral("field"), QStringLiteral("header or footer")},
-        {QStringLiteral("content"), QStringLiteral("titlepage or custompage")},
-    };
+    // without its marker page or a page inside another, is left out where it stands.
+    static const QHash<QString, QString> homes = [] {
+        QHash<QString, QString> places = {
+            {QStringLiteral("marker"), tr("a markerpage")},
+            {QStringLiteral("markerpage"), tr("a spectrumpage")},
+            {QStringLiteral("trace"), tr("a spectrumpage")},
+            {QStringLiteral("limit"), tr("a limitpage")},
+            {QStringLiteral("check"), tr("a limit")},
+            {QStringLiteral("list"), tr("a limit")},
+            {QStringLiteral("field"), tr("a header or footer")},
+            {QStringLiteral("content"), tr("a titlepage or custompage")},
+        };
+        for (const char *tag : {"variable", "head", "header", "footer", "titlepage", "custompage", "spectrumpage",
+                                "waterfallpage", "histogrampage", "daylogpage", "channelpowerpage", "limitpage"})
+            places.insert(QLatin1String(tag), tr("the template's root, trt"));
+        return places;
+    }();
     QStringList notices;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (const auto home = homes.constFind(child.tagName());
             home != homes.cend() && !known.contains(child.tagName())) {
-            //: %1 is an element of the template, %2 the element or elements that it belongs in.
+            //: %1 is an element of the template, %2 the element or elements that it belongs in, such as "a limit".
             notices
-                << tr("The element %1 belongs in a %2, and the report leaves it out here.").arg(child.tagName(), *home);
+                << tr("The element %1 belongs in %2, and the report leaves it out here.").arg(child.tagName(), *home);
             continue;
         }
         const QStringList nearest = nearestTags(child.tagName(), known);

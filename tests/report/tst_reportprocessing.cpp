@@ -381,7 +381,8 @@ TEST(ReportDriver, SaysAtTheTopOfAPageWhichOfItsElementsItLeavesOutForASlipInIts
     }
 }
 
-// A part written a level too high or too low, as a marker without its marker page, was left out without a word.
+// A part written a level too high or too low, as a marker without its marker page or a page inside another, was left
+// out without a word.
 TEST(ReportDriver, SaysWhichOfItsPartsAPageLeavesOutForStandingOutsideItsPlace)
 {
     writeFile("site.tdr", recordingText(risingTone(2)));
@@ -389,17 +390,17 @@ TEST(ReportDriver, SaysWhichOfItsPartsAPageLeavesOutForStandingOutsideItsPlace)
         <titlepage><title>Site</title><field>F</field><content>A</content></titlepage>
         <spectrumpage width="300"><marker>lost</marker><markerpage><trace type="min"/><marker>kept</marker>
         </markerpage></spectrumpage>
-        <custompage><title>Notes</title><content>B</content></custompage></trt>)");
+        <custompage><title>Notes</title><content>B</content><waterfallpage width="300"/></custompage></trt>)");
     reportOfSite();
 
     const auto outside = [](const QString &tag, const QString &home) {
-        return QString("The element %1 belongs in a %2, and the report leaves it out here.").arg(tag, home);
+        return QString("The element %1 belongs in %2, and the report leaves it out here.").arg(tag, home);
     };
     const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
-    EXPECT_EQ(reportNotices(body).filter("belongs"), QStringList({outside("content", "titlepage or custompage")}));
-    const QStringList notices[] = {{outside("field", "header or footer")},
-                                   {outside("marker", "markerpage"), outside("trace", "spectrumpage")},
-                                   {}};
+    EXPECT_EQ(reportNotices(body).filter("belongs"), QStringList({outside("content", "a titlepage or custompage")}));
+    const QStringList notices[] = {{outside("field", "a header or footer")},
+                                   {outside("marker", "a markerpage"), outside("trace", "a spectrumpage")},
+                                   {outside("waterfallpage", "the template's root, trt")}};
     int index = 0;
     for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div")) {
         SCOPED_TRACE(index);
