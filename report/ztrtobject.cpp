@@ -103,7 +103,7 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
         QHash<QString, QString> places = {
             {QStringLiteral("marker"), tr("a markerpage")},
             {QStringLiteral("markerpage"), tr("a spectrumpage")},
-            {QStringLiteral("trace"), tr("a spectrumpage")},
+            {QStringLiteral("trace"), tr("a spectrumpage or channelpowerpage")},
             {QStringLiteral("limit"), tr("a limitpage")},
             {QStringLiteral("check"), tr("a limit")},
             {QStringLiteral("list"), tr("a limit")},

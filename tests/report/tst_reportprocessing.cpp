@@ -398,9 +398,10 @@ TEST(ReportDriver, SaysWhichOfItsPartsAPageLeavesOutForStandingOutsideItsPlace)
     };
     const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
     EXPECT_EQ(reportNotices(body).filter("belongs"), QStringList({outside("content", "a titlepage or custompage")}));
-    const QStringList notices[] = {{outside("field", "a header or footer")},
-                                   {outside("marker", "a markerpage"), outside("trace", "a spectrumpage")},
-                                   {outside("waterfallpage", "the template's root, trt")}};
+    const QStringList notices[] = {
+        {outside("field", "a header or footer")},
+        {outside("marker", "a markerpage"), outside("trace", "a spectrumpage or channelpowerpage")},
+        {outside("waterfallpage", "the template's root, trt")}};
     int index = 0;
     for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div")) {
         SCOPED_TRACE(index);
