@@ -3,11 +3,14 @@
 #include "core/processing/zsweepprocessor.h"
 #include "core/types/zsettings.h"
 #include "data/registry/zdatamanager.h"
+#include "gui/panels/calibration/zcalibrationcontrolwidget.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
+
+#include <cmath>
 
 namespace {
 
@@ -37,6 +40,35 @@ QString tr(const char *text)
     return QCoreApplication::translate("CalibrationMemory", text);
 }
 
+/// Gives \a processor the offset \a kept, or none where the Calibration panel could not show it, as a settings file
+/// edited by hand can hold it: the levels would go through an offset that nobody sees. The notice says which.
+QString followOffset(ZSweepProcessor *processor, const QVariant &kept)
+{
+    if (!kept.isValid())
+        return {};
+    bool isNumber = false;
+    const double offset = kept.toDouble(&isNumber);
+    if (isNumber && std::isfinite(offset) && std::abs(offset) <= ZCalibrationControlWidget::ManualOffsetLimit) {
+        processor->setManualCalibration(offset);
+        return {};
+    }
+    processor->setManualCalibration(0.0);
+    // Unquoted, a comma in the file makes a list of what stands around it.
+    const QString written =
+        kept.type() == QVariant::StringList ? kept.toStringList().join(QLatin1Char(',')) : kept.toString();
+    if (!isNumber || !std::isfinite(offset)) {
+        //: %1 is the text that the settings file holds.
+        return tr("The manual offset kept for this analyser, \"%1\", is no number of decibels, so no offset is "
+                  "applied. Set it again in the Calibration panel.")
+            .arg(written);
+    }
+    //: %1 is the text that the settings file holds, %2 and %3 the bounds of the offset in dB.
+    return tr("The manual offset kept for this analyser, \"%1\", lies outside the %2 to %3 dB that the Calibration "
+              "panel takes, so no offset is applied. Set it again in the Calibration panel.")
+        .arg(written, QString::number(-ZCalibrationControlWidget::ManualOffsetLimit),
+             QString::number(ZCalibrationControlWidget::ManualOffsetLimit));
+}
+
 } // namespace
 
 QString CalibrationMemory::follow(ZSweepProcessor *processor, const QString &analyser)
@@ -61,19 +93,22 @@ QString CalibrationMemory::follow(ZSweepProcessor *processor, const QString &ana
             missing << label;
         (processor->*choice.set)(table);
     }
-    if (const QVariant offset = settings->value(QLatin1String(OffsetKey)); offset.isValid())
-        processor->setManualCalibration(offset.toDouble());
+    const QString offsetNotice = followOffset(processor, settings->value(QLatin1String(OffsetKey)));
     settings->endGroup();
 
     remember(); // The tables that are gone are none now.
     m_connections << QObject::connect(processor, &ZSweepProcessor::calibrationChanged, processor,
                                       [this] { remember(); });
-    if (missing.isEmpty())
-        return {};
-    //: %1 is a list of labels of calibration tables.
-    return tr("The calibration chosen last time for this analyser is not installed any more, so it is not applied: "
-              "%1. Choose another in the Calibration panel.")
-        .arg(missing.join(QStringLiteral(", ")));
+    QStringList notices;
+    if (!missing.isEmpty()) {
+        //: %1 is a list of labels of calibration tables.
+        notices << tr("The calibration chosen last time for this analyser is not installed any more, so it is not "
+                      "applied: %1. Choose another in the Calibration panel.")
+                       .arg(missing.join(QStringLiteral(", ")));
+    }
+    if (!offsetNotice.isEmpty())
+        notices << offsetNotice;
+    return notices.join(QLatin1Char(' '));
 }
 
 void CalibrationMemory::remember() const

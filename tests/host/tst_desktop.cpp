@@ -52,6 +52,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QDomDocument>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -355,6 +356,60 @@ TEST_F(Desktop, KeepsTheChosenCalibrationOverARestartAndSaysWhenItIsGone)
     ASSERT_EQ(user.boxes().size(), 2);
     EXPECT_TRUE(user.boxes().last().text.endsWith("not applied: 5 m. Choose another in the Calibration panel."))
         << user.boxes().last().text;
+}
+
+// A kept offset that the panel cannot show, as a settings file edited by hand or damaged gives it, was applied as it
+// read: 0 dB for one with a decimal comma, no level at all for `nan`, and 500 dB where the panel showed 150.
+TEST_F(Desktop, AppliesAKeptOffsetOnlyWhereThePanelCanShowIt)
+{
+    const struct
+    {
+        const char *written;
+        double offset;
+        const char *told;
+    } cases[] = {
+        {"-2.75", -2.75, nullptr},
+        {"150", 150, nullptr},
+        {"3,5", 0, "\"3,5\", is no number of decibels"},
+        {"nan", 0, "\"nan\", is no number of decibels"},
+        {"1.5dB", 0, "\"1.5dB\", is no number of decibels"},
+        {"500", 0, "\"500\", lies outside the -150 to 150 dB that the Calibration panel takes"},
+        {"-1e300", 0, "\"-1e300\", lies outside the -150 to 150 dB that the Calibration panel takes"},
+    };
+    window->source()->processor()->setManualCalibration(1.5);
+    ASSERT_TRUE(window->close());
+    window.reset();
+    ZSettings::destroy();
+    const QString path = ZSettings::applicationSettings()->fileName();
+    ZSettings::destroy(false);
+    const QString kept = readFile(path);
+    static const QRegularExpression offsetLine(QStringLiteral("manualOffset=[^\n]*"));
+    ASSERT_TRUE(kept.contains(offsetLine)) << kept;
+
+    for (const auto &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QString(kept).replace(offsetLine, QStringLiteral("manualOffset=") + c.written).toUtf8());
+        file.close();
+        ZSettings::destroy(false);
+        const int boxes = user.boxes().size();
+        if (c.told)
+            user.clicks();
+        start();
+        EXPECT_EQ(window->source()->processor()->manualCalibration(), c.offset) << c.written;
+        EXPECT_EQ(child<QDoubleSpinBox>(window.get(), "spinCalibration")->value(), c.offset) << c.written;
+        EXPECT_EQ(user.boxes().size(), boxes + (c.told ? 1 : 0)) << c.written;
+        if (c.told && user.boxes().size() > boxes) {
+            const QString text = user.boxes().last().text;
+            EXPECT_TRUE(text.contains(QString("The manual offset kept for this analyser, %1, so no offset is applied")
+                                          .arg(QString::fromUtf8(c.told))))
+                << text;
+            EXPECT_TRUE(text.endsWith("Set it again in the Calibration panel.")) << text;
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        ZSettings::destroy(false);
+    }
 }
 
 // What the spectrum showed and watched and the limit that the exposure was rated against come back only where they are

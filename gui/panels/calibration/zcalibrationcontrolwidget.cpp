@@ -64,6 +64,9 @@ ZCalibrationControlWidget::ZCalibrationControlWidget(QWidget *parent)
     , d(std::make_unique<ZCalibrationControlWidgetPrivate>(this))
 {
     d->ui.setupUi(this);
+    d->ui.spinCalibration->setRange(-ManualOffsetLimit, ManualOffsetLimit);
+    d->ui.sliderCalibration->setRange(int(-ManualOffsetLimit * SliderStepsPerDecibel),
+                                      int(ManualOffsetLimit * SliderStepsPerDecibel));
     d->setUpChoices();
     d->enableControls();
 
