@@ -112,6 +112,41 @@ protected:
         EXPECT_TRUE(window->useSource(Source::openSimulation()));
     }
 
+    /// The settings file as the window, closed now, leaves it.
+    QString keptSettings()
+    {
+        EXPECT_TRUE(window->close());
+        window.reset();
+        ZSettings::destroy();
+        const QString text = readFile(ZSettings::applicationSettings()->fileName());
+        ZSettings::destroy(false);
+        return text;
+    }
+
+    /// Starts again with the settings file \a kept, where the value of each \a key is \a written, as a file edited
+    /// by hand holds it.
+    bool startWithKept(const QString &kept, const char *key, const char *written)
+    {
+        if (window) {
+            EXPECT_TRUE(window->close());
+            window.reset();
+        }
+        ZSettings::destroy(false);
+        const QRegularExpression line(QStringLiteral("(\\b%1=)[^\n]*").arg(QLatin1String(key)));
+        if (!kept.contains(line)) {
+            ADD_FAILURE() << "no " << key << " in " << kept.toStdString();
+            return false;
+        }
+        QFile file(ZSettings::applicationSettings()->fileName());
+        ZSettings::destroy(false);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        file.write(QString(kept).replace(line, QStringLiteral("\\1") + QLatin1String(written)).toUtf8());
+        file.close();
+        start();
+        return true;
+    }
+
     QAction *action(const char *name) const { return child<QAction>(window.get(), name); }
     GraphArea *graphArea() const { return child<GraphArea>(window.get(), "graphArea"); }
     int graphCount() const { return graphArea()->views().size(); }
@@ -377,25 +412,12 @@ TEST_F(Desktop, AppliesAKeptOffsetOnlyWhereThePanelCanShowIt)
         {"-1e300", 0, "\"-1e300\", lies outside the -150 to 150 dB that the Calibration panel takes"},
     };
     window->source()->processor()->setManualCalibration(1.5);
-    ASSERT_TRUE(window->close());
-    window.reset();
-    ZSettings::destroy();
-    const QString path = ZSettings::applicationSettings()->fileName();
-    ZSettings::destroy(false);
-    const QString kept = readFile(path);
-    static const QRegularExpression offsetLine(QStringLiteral("manualOffset=[^\n]*"));
-    ASSERT_TRUE(kept.contains(offsetLine)) << kept;
-
+    const QString kept = keptSettings();
     for (const auto &c : cases) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QString(kept).replace(offsetLine, QStringLiteral("manualOffset=") + c.written).toUtf8());
-        file.close();
-        ZSettings::destroy(false);
         const int boxes = user.boxes().size();
         if (c.told)
             user.clicks();
-        start();
+        ASSERT_TRUE(startWithKept(kept, "manualOffset", c.written));
         EXPECT_EQ(window->source()->processor()->manualCalibration(), c.offset) << c.written;
         EXPECT_EQ(child<QDoubleSpinBox>(window.get(), "spinCalibration")->value(), c.offset) << c.written;
         EXPECT_EQ(user.boxes().size(), boxes + (c.told ? 1 : 0)) << c.written;
@@ -406,9 +428,35 @@ TEST_F(Desktop, AppliesAKeptOffsetOnlyWhereThePanelCanShowIt)
                 << text;
             EXPECT_TRUE(text.endsWith("Set it again in the Calibration panel.")) << text;
         }
-        ASSERT_TRUE(window->close());
-        window.reset();
-        ZSettings::destroy(false);
+    }
+}
+
+// Likewise the spectrum's average: kept over 1 or 100 000 sweeps, it averaged them where the panel showed 2 or 500.
+TEST_F(Desktop, AveragesOverKeptSweepsOnlyWhereThePanelOffersThem)
+{
+    const struct
+    {
+        const char *written;
+        unsigned sweeps;
+    } cases[] = {{"2", 2},       {"500", 500}, {"37", 37}, {"1", 20},   {"501", 20},
+                 {"100000", 20}, {"0", 20},    {"-5", 20}, {"abc", 20}, {"7.5", 20}};
+    const QString kept = keptSettings();
+    for (const auto &c : cases) {
+        const bool told = c.sweeps == 20;
+        const int boxes = user.boxes().size();
+        if (told)
+            user.clicks();
+        ASSERT_TRUE(startWithKept(kept, "averageBufferSize", c.written));
+        EXPECT_EQ(window->source()->processor()->traceAverageBufferMaximumSize(), c.sweeps) << c.written;
+        EXPECT_EQ(child<QSpinBox>(window.get(), "spinAverageSweeps")->value(), int(c.sweeps)) << c.written;
+        EXPECT_EQ(user.boxes().size(), boxes + (told ? 1 : 0)) << c.written;
+        if (told && user.boxes().size() > boxes) {
+            EXPECT_TRUE(user.boxes().last().text.contains(
+                QString("The average kept for the spectrum, over \"%1\" sweeps, is no whole number from 2 to 500, as "
+                        "the Spectrum panel takes it, so the average goes over 20 sweeps.")
+                    .arg(c.written)))
+                << user.boxes().last().text;
+        }
     }
 }
 

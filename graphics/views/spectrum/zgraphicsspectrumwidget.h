@@ -42,9 +42,13 @@ class ZGRAPHICS_EXPORT ZGraphicsSpectrumWidget : public ZGraphicsRasterWidget
     Q_PROPERTY(QStringList referenceTraceFiles READ referenceTraceFiles WRITE setReferenceTraceFiles)
     Q_PROPERTY(QString markerSetup READ markerSetup WRITE setMarkerSetup)
     Q_PROPERTY(QString triggerSetup READ triggerSetup WRITE setTriggerSetup)
-    Q_PROPERTY(uint averageBufferSize READ averageBufferSize WRITE setAverageBufferSize)
+    Q_PROPERTY(QVariant averageBufferSize READ keptAverageBufferSize WRITE restoreAverageBufferSize)
 
 public:
+    /// The sweeps that the average can cover, as the Spectrum panel offers them.
+    static constexpr uint MinimumAverageBufferSize = 2;
+    static constexpr uint MaximumAverageBufferSize = 500;
+
     /// A \a compact graph has no axis captions, and its level labels lie inside the plotting rectangle.
     explicit ZGraphicsSpectrumWidget(bool compact = false, QGraphicsItem *parent = nullptr);
     ~ZGraphicsSpectrumWidget() override;
@@ -149,6 +153,12 @@ public slots:
 
     /// Applies to this processor and to those bound later, until it is set again.
     void setAverageBufferSize(uint num);
+    /// The sweeps of the average as a session keeps them.
+    QVariant keptAverageBufferSize() const { return averageBufferSize(); }
+    /// Applies the sweeps of the average that a session kept. A number that the Spectrum panel does not offer, as a
+    /// settings file edited by hand can hold it, is not applied, and a restore notice says so: the average would
+    /// cover other sweeps than the panel shows.
+    void restoreAverageBufferSize(const QVariant &kept);
     /// Shows or hides the legend.
     void setTraceControlsVisible(bool enabled);
     /// Restarts the processor's trace with this id, if the legend offers it.

@@ -160,6 +160,27 @@ void ZGraphicsSpectrumWidget::setAverageBufferSize(uint num)
     emit averageBufferSizeChanged(int(num));
 }
 
+void ZGraphicsSpectrumWidget::restoreAverageBufferSize(const QVariant &kept)
+{
+    if (!kept.isValid())
+        return;
+    bool isNumber = false;
+    const uint size = kept.toUInt(&isNumber);
+    if (isNumber && size >= MinimumAverageBufferSize && size <= MaximumAverageBufferSize) {
+        setAverageBufferSize(size);
+        return;
+    }
+    // Unquoted, a comma in the file makes a list of what stands around it.
+    const QString written =
+        kept.type() == QVariant::StringList ? kept.toStringList().join(QLatin1Char(',')) : kept.toString();
+    //: %1 is the text that the settings file holds, %2 and %3 the bounds, %4 the sweeps averaged instead.
+    d->restoreNotices << tr("The average kept for the spectrum, over \"%1\" sweeps, is no whole number from %2 to %3, "
+                            "as the Spectrum panel takes it, so the average goes over %4 sweeps. Set it again in the "
+                            "Spectrum panel.")
+                             .arg(written, QString::number(MinimumAverageBufferSize),
+                                  QString::number(MaximumAverageBufferSize), QString::number(traceAverageBufferSize()));
+}
+
 void ZGraphicsSpectrumWidget::updateTraceLegendItem(QListWidgetItem *item)
 {
     const QString key = ZSpectrumLegend::keyOf(*item);

@@ -79,6 +79,8 @@ ZSpectrumControlWidget::ZSpectrumControlWidget(QWidget *parent)
     , d(std::make_unique<ZSpectrumControlWidgetPrivate>(this))
 {
     d->ui.setupUi(this);
+    d->ui.spinAverageSweeps->setRange(int(ZGraphicsSpectrumWidget::MinimumAverageBufferSize),
+                                      int(ZGraphicsSpectrumWidget::MaximumAverageBufferSize));
     for (QRadioButton *mode : {d->ui.radioMouseDeviceZoom, d->ui.radioMouseSceneZoom, d->ui.radioMouseMarkers})
         connect(mode, &QAbstractButton::clicked, this, &ZSpectrumControlWidget::changeMouseStrategy);
     d->ui.buttonCalMarkers->setVisible(isWorkshop());
