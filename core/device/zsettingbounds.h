@@ -21,6 +21,9 @@ constexpr ZFrequency LowFrequencyMaximum(30, ZFrequency::MHz);
 constexpr double MaximumSweepTimeMs = 65535;
 /// The most points that a sweep may have.
 constexpr double MaximumSweepPoints = 100'000;
+/// The largest manual level offset either way, in dB, as the Calibration panel takes it: no correction of a
+/// measurement is larger, so one beyond it is a slip.
+constexpr double MaximumManualOffset = 150;
 
 /// The values that a setting takes, both included, in the device's own units; the lowest may be excluded.
 struct Range

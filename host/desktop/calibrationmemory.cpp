@@ -1,9 +1,9 @@
 #include "host/desktop/calibrationmemory.h"
 
+#include "core/device/zsettingbounds.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/types/zsettings.h"
 #include "data/registry/zdatamanager.h"
-#include "gui/panels/calibration/zcalibrationcontrolwidget.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -48,7 +48,7 @@ QString followOffset(ZSweepProcessor *processor, const QVariant &kept)
         return {};
     bool isNumber = false;
     const double offset = kept.toDouble(&isNumber);
-    if (isNumber && std::isfinite(offset) && std::abs(offset) <= ZCalibrationControlWidget::ManualOffsetLimit) {
+    if (isNumber && std::isfinite(offset) && std::abs(offset) <= ZSettingBounds::MaximumManualOffset) {
         processor->setManualCalibration(offset);
         return {};
     }
@@ -65,8 +65,8 @@ QString followOffset(ZSweepProcessor *processor, const QVariant &kept)
     //: %1 is the text that the settings file holds, %2 and %3 the bounds of the offset in dB.
     return tr("The manual offset kept for this analyser, \"%1\", lies outside the %2 to %3 dB that the Calibration "
               "panel takes, so no offset is applied. Set it again in the Calibration panel.")
-        .arg(written, QString::number(-ZCalibrationControlWidget::ManualOffsetLimit),
-             QString::number(ZCalibrationControlWidget::ManualOffsetLimit));
+        .arg(written, QString::number(-ZSettingBounds::MaximumManualOffset),
+             QString::number(ZSettingBounds::MaximumManualOffset));
 }
 
 } // namespace

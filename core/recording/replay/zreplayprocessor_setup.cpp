@@ -1,12 +1,14 @@
 // Bringing a replay processor and its device into the state in which the recording was made.
 
 #include "core/device/zmarviloxvariablescache.h"
+#include "core/device/zsettingbounds.h"
 #include "core/processing/profiles/zprofile.h"
 #include "core/recording/replay/zreplaydevice.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/replay/zreplayprocessor_p.h"
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/util/znameslip.h"
+#include "core/util/znumbertext.h"
 
 #include <QTimeZone>
 
@@ -284,11 +286,18 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                     "offset from UTC: its times are read as times of this computer's zone, %2.")
                                      .arg(zone, QString::fromLatin1(QTimeZone::systemTimeZoneId()));
     }
-    if (const QString manual = document.unreadManualCalibration(); !manual.isEmpty()) {
+    const QString manual = document.unreadManualCalibration();
+    if (!manual.isEmpty() && !ZNumberText::toFinite(manual)) {
         //: %1 is the text that the recording holds.
         d->calibrationNotices << tr("The manual calibration \"%1\" that the recording holds is no number: its "
                                     "levels are shown without it.")
                                      .arg(manual);
+    } else if (!manual.isEmpty()) {
+        //: %1 is the text that the recording holds, %2 and %3 the bounds of the offset in dB.
+        d->calibrationNotices << tr("The manual calibration \"%1\" that the recording holds lies outside the %2 to "
+                                    "%3 dB that an offset can be: its levels are shown without it.")
+                                     .arg(manual, QString::number(-ZSettingBounds::MaximumManualOffset),
+                                          QString::number(ZSettingBounds::MaximumManualOffset));
     }
     for (const auto &[type, name] : {std::pair{CalibrationType::Antenna, tr("antenna")},
                                      {CalibrationType::Cable, tr("cable")},

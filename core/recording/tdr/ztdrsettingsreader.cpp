@@ -1,10 +1,12 @@
 #include "core/recording/tdr/ztdrsettingsreader_p.h"
 
+#include "core/device/zsettingbounds.h"
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/recording/tdr/ztdrtree_p.h"
 #include "core/util/zdomutil.h"
 #include "core/util/znumbertext.h"
 
+#include <cmath>
 #include <utility>
 
 using namespace ZTdrFormat;
@@ -97,9 +99,12 @@ void ZTdrSettingsReader::readProcessorSettings(const QDomElement &settings)
 {
     // White space around it, as in a file laid out by hand, would name no profile and take its channel plan away.
     m_content.profile = childText(settings, Tag::SweepProfile).trimmed();
-    // A "nan" would take every level with it, and a decimal comma would read as 0 dB without a word.
+    // A "nan" would take every level with it, and a decimal comma would read as 0 dB without a word; an offset that
+    // no recorder takes, as a slip of a digit gives it, would raise every level by hundreds of decibels.
     const QString manual = childText(settings, Tag::CalibrationManual);
-    const std::optional<double> offset = ZNumberText::toFinite(manual);
+    std::optional<double> offset = ZNumberText::toFinite(manual);
+    if (offset && std::abs(*offset) > ZSettingBounds::MaximumManualOffset)
+        offset.reset();
     m_content.manualCalibrationOffset = offset.value_or(0.0);
     m_content.unreadManualCalibration = offset || manual.trimmed().isEmpty() ? QString() : manual;
     // Read as 0, a mode that is no number would switch the suppression of 10 MHz spurs on; it reads as a missing one,

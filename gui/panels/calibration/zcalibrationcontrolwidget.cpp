@@ -1,5 +1,6 @@
 #include "gui/panels/calibration/zcalibrationcontrolwidget_p.h"
 
+#include "core/device/zsettingbounds.h"
 #include "data/registry/zdatamanager.h"
 #include "gui/editors/calibration/zcalibrationeditorwindow.h"
 
@@ -64,9 +65,9 @@ ZCalibrationControlWidget::ZCalibrationControlWidget(QWidget *parent)
     , d(std::make_unique<ZCalibrationControlWidgetPrivate>(this))
 {
     d->ui.setupUi(this);
-    d->ui.spinCalibration->setRange(-ManualOffsetLimit, ManualOffsetLimit);
-    d->ui.sliderCalibration->setRange(int(-ManualOffsetLimit * SliderStepsPerDecibel),
-                                      int(ManualOffsetLimit * SliderStepsPerDecibel));
+    d->ui.spinCalibration->setRange(-ZSettingBounds::MaximumManualOffset, ZSettingBounds::MaximumManualOffset);
+    d->ui.sliderCalibration->setRange(int(-ZSettingBounds::MaximumManualOffset * SliderStepsPerDecibel),
+                                      int(ZSettingBounds::MaximumManualOffset * SliderStepsPerDecibel));
     d->setUpChoices();
     d->enableControls();
 

@@ -22,9 +22,6 @@ class ZGUI_EXPORT ZCalibrationControlWidget : public ZControllerWidget, public Z
     Q_OBJECT
 
 public:
-    /// The manual offset that the panel takes, in dB either way.
-    static constexpr double ManualOffsetLimit = 150.0;
-
     explicit ZCalibrationControlWidget(QWidget *parent = nullptr);
     /// Closes the matrix editors that the panel has opened, without saving.
     ~ZCalibrationControlWidget() override;

@@ -345,8 +345,9 @@ TEST(Replay, TellsOfEachTableThatTheRangeOfTheRecordingLeaves)
     ZTdrDocument::setCalibrationDatabases({{"antenna", {}}, {"cable", {}}, {"probe", {}}});
 }
 
-// A manual calibration written with a decimal comma would read as 0 dB, and a "nan" would take every level with it.
-TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
+// A manual calibration written with a decimal comma would read as 0 dB, a "nan" would take every level with it, and a
+// digit too many raised every level of a report by 500 dB without a word.
+TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberOrBeyondAnyOffsetAndSaysSo)
 {
     const struct
     {
@@ -363,6 +364,16 @@ TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
         {"nan",
          {-20, -40},
          {"The manual calibration \"nan\" that the recording holds is no number: its levels are shown without it."}},
+        {"150", {130, 110}, {}},
+        {"-150", {-170, -190}, {}},
+        {"500",
+         {-20, -40},
+         {"The manual calibration \"500\" that the recording holds lies outside the -150 to 150 dB that an offset "
+          "can be: its levels are shown without it."}},
+        {"-1e300",
+         {-20, -40},
+         {"The manual calibration \"-1e300\" that the recording holds lies outside the -150 to 150 dB that an "
+          "offset can be: its levels are shown without it."}},
     };
     // Nor is a peak suppression that is no number one of 10 MHz spurs, nor one of no mode, and the custom one removes
     // nothing without its table, which the recording does not hold: the spurs would be rated as signals.
