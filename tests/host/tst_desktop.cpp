@@ -64,6 +64,7 @@
 #include <QSignalSpy>
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -123,8 +124,8 @@ protected:
         return text;
     }
 
-    /// Starts again with the settings file \a kept, where the value of each \a key is \a written, as a file edited
-    /// by hand holds it.
+    /// Starts again with the settings file \a kept, where the value of the first \a key is \a written, as a file
+    /// edited by hand holds it.
     bool startWithKept(const QString &kept, const char *key, const char *written)
     {
         if (window) {
@@ -132,8 +133,9 @@ protected:
             window.reset();
         }
         ZSettings::destroy(false);
-        const QRegularExpression line(QStringLiteral("(\\b%1=)[^\n]*").arg(QLatin1String(key)));
-        if (!kept.contains(line)) {
+        const QRegularExpression line(QStringLiteral("\\b%1=([^\n]*)").arg(QLatin1String(key)));
+        const QRegularExpressionMatch found = line.match(kept);
+        if (!found.hasMatch()) {
             ADD_FAILURE() << "no " << key << " in " << kept.toStdString();
             return false;
         }
@@ -141,7 +143,9 @@ protected:
         ZSettings::destroy(false);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return false;
-        file.write(QString(kept).replace(line, QStringLiteral("\\1") + QLatin1String(written)).toUtf8());
+        file.write(QString(kept)
+                       .replace(found.capturedStart(1), found.capturedLength(1), QString::fromUtf8(written))
+                       .toUtf8());
         file.close();
         start();
         return true;
@@ -458,6 +462,106 @@ TEST_F(Desktop, AveragesOverKeptSweepsOnlyWhereThePanelOffersThem)
                 << user.boxes().last().text;
         }
     }
+    ASSERT_TRUE(window->close()); // Keeps the average in force, for the tests after in the same run.
+}
+
+// Triggers kept in a settings file that was cut short or edited by hand were left out, or watched for 0 dBm, with a
+// word on standard error alone, so the user waited for hits that could not come.
+TEST_F(Desktop, SaysWhichKeptTriggersItCannotRead)
+{
+    ZTrigger trigger;
+    trigger.setLabel("Above -50");
+    trigger.setValue(-50);
+    window->source()->processor()->insertTrigger(trigger);
+    const QString kept = keptSettings();
+    static const QRegularExpression keptLine(QStringLiteral("triggerSetup=([^\n]*)"));
+    const QString setup = keptLine.match(kept).captured(1);
+    ASSERT_TRUE(setup.contains(R"(\"value\":-50)")) << setup;
+
+    const struct
+    {
+        QString written;
+        int triggers;
+        const char *told;
+    } cases[] = {
+        {setup, 1, nullptr},
+        {"[{", 0, "the text is no list of triggers ("},
+        {QString(setup).replace(R"(\"value\":-50)", R"(\"value\":\"-50\")"), 0,
+         "entry 1 is no trigger with a threshold, {"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.written.toStdString());
+        const int boxes = user.boxes().size();
+        if (c.told)
+            user.clicks();
+        ASSERT_TRUE(startWithKept(kept, "triggerSetup", qUtf8Printable(c.written)));
+        EXPECT_EQ(window->source()->processor()->triggers().size(), c.triggers);
+        ASSERT_EQ(user.boxes().size(), boxes + (c.told ? 1 : 0));
+        if (c.told) {
+            const QString text = user.boxes().last().text;
+            EXPECT_TRUE(text.startsWith("The triggers kept from the last run cannot all be read, and what cannot is "
+                                        "left out: "))
+                << text;
+            EXPECT_TRUE(text.contains(c.told)) << text;
+            EXPECT_TRUE(text.endsWith("Set those triggers again in the Spectrum panel.")) << text;
+        }
+    }
+    ASSERT_TRUE(startWithKept(kept, "triggerSetup", "[]"));
+    ASSERT_TRUE(window->close()); // For the tests after in the same run.
+}
+
+// A trigger's trace was kept among the limits that the spectrum shows: a trigger on a fixed level was told at each
+// start as a limit that is not installed any more, and one on a limit brought that limit's curve in as well.
+TEST_F(Desktop, BringsBackATriggersTraceWithItsTriggerAlone)
+{
+    const QString limits = writeFile("limits.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<data>
+    <limit name="Site" begin="10000000" end="6000000000" measureunit="9">
+        <section beginFrequency="10000000" endFrequency="6000000000" beginValue="3" endValue="3" interpolation="1"/>
+    </limit>
+</data>
+)");
+    ZDataManager *registry = ZDataManager::instance();
+    ASSERT_TRUE(registry->addLimitFile(limits));
+    const auto removeLimits = qScopeGuard([&] { registry->removeLimitFile(limits); });
+    ZTrigger fixed;
+    fixed.setLabel("Above -50");
+    fixed.setValue(-50);
+    ZTrigger onLimit;
+    onLimit.setLabel("Above the site limit");
+    onLimit.setLimit(registry->getLimitForName("Site"));
+    window->source()->processor()->insertTrigger(fixed);
+    window->source()->processor()->insertTrigger(onLimit);
+    const auto spectrum = [this] {
+        auto *scene = qobject_cast<ZGraphicsSpectrumScene *>(window->findChild<ZSpectrumControlWidget *>()->target());
+        return scene ? scene->spectrumWidget() : nullptr;
+    };
+    const auto limitCurves = [&] {
+        QStringList shown;
+        for (const ZSpectrumTrace *trace : spectrum()->traces()) {
+            if (const auto *curve = qobject_cast<const ZSpectrumLimitTrace *>(trace))
+                shown << QString(curve->metaObject()->className()) + " "
+                             + (curve->limit() ? curve->limit()->name() : "");
+        }
+        shown.sort();
+        return shown;
+    };
+    ASSERT_TRUE(spectrum());
+    const QStringList before = limitCurves();
+    EXPECT_EQ(before, QStringList({"ZSpectrumTriggerTrace ", "ZSpectrumTriggerTrace Site"}));
+
+    for (int restart = 0; restart < 2; ++restart) {
+        ASSERT_TRUE(window->close());
+        start();
+        EXPECT_TRUE(user.boxes().isEmpty()) << user.boxes().last().text;
+        EXPECT_EQ(window->source()->processor()->triggers().size(), 2);
+        ASSERT_TRUE(spectrum());
+        EXPECT_EQ(limitCurves(), before);
+        EXPECT_TRUE(spectrum()->limitTraces().isEmpty()) << spectrum()->limitTraces().join(' ');
+    }
+    for (const ZTrigger &trigger : window->source()->processor()->triggers())
+        window->source()->processor()->removeTrigger(trigger);
+    ASSERT_TRUE(window->close()); // For the tests after in the same run.
 }
 
 // What the spectrum showed and watched and the limit that the exposure was rated against come back only where they are

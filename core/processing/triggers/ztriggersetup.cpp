@@ -3,6 +3,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/zmarviloxlogging_p.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,6 +111,13 @@ ZTrigger triggerFrom(const QJsonObject &object)
     return trigger;
 }
 
+/// An entry as the text holds it, without blanks.
+QString entryText(const QJsonValue &entry)
+{
+    const QByteArray list = QJsonDocument(QJsonArray{entry}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(list.mid(1, list.size() - 2));
+}
+
 } // namespace
 
 QString ZTriggerSetup::toText(const QList<ZTrigger> &triggers)
@@ -120,8 +128,13 @@ QString ZTriggerSetup::toText(const QList<ZTrigger> &triggers)
     return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
 }
 
-QList<ZTrigger> ZTriggerSetup::fromText(const QString &text, const LimitFinder &findLimit, QStringList *leftOut)
+QList<ZTrigger> ZTriggerSetup::fromText(const QString &text, const LimitFinder &findLimit, QStringList *leftOut,
+                                        QStringList *unread)
 {
+    const auto tell = [unread](const QString &why) {
+        if (unread)
+            unread->append(why);
+    };
     QList<ZTrigger> triggers;
     if (text.isEmpty())
         return triggers;
@@ -129,10 +142,22 @@ QList<ZTrigger> ZTriggerSetup::fromText(const QString &text, const LimitFinder &
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (!document.isArray()) {
         qCWarning(lcProcessing, "The stored triggers cannot be read: %s", qUtf8Printable(error.errorString()));
+        //: %1 is what the JSON reader says of the text.
+        tell(document.isNull() ? QCoreApplication::translate("ZTriggerSetup", "the text is no list of triggers (%1)")
+                                     .arg(error.errorString())
+                               : QCoreApplication::translate("ZTriggerSetup", "the text is no list of triggers"));
         return triggers;
     }
-    for (const auto &entry : document.array()) {
-        const QJsonObject object = entry.toObject();
+    const QJsonArray entries = document.array();
+    for (int place = 0; place < entries.size(); ++place) {
+        const QJsonObject object = entries.at(place).toObject();
+        if (!object.value(ValueKey).isDouble()) {
+            //: %1 counts the entries from 1; %2 is the entry as the text holds it.
+            tell(QCoreApplication::translate("ZTriggerSetup", "entry %1 is no trigger with a threshold, %2")
+                     .arg(place + 1)
+                     .arg(entryText(entries.at(place))));
+            continue;
+        }
         ZTrigger trigger = triggerFrom(object);
         if (object.contains(LimitKey)) {
             const ZLimit *limit = findLimit ? findLimit(object.value(LimitKey).toString()) : nullptr;
@@ -142,11 +167,6 @@ QList<ZTrigger> ZTriggerSetup::fromText(const QString &text, const LimitFinder &
                 continue;
             }
             trigger.setLimit(limit);
-        }
-        if (object.isEmpty()) {
-            if (leftOut)
-                leftOut->append(QString());
-            continue;
         }
         triggers.append(trigger);
     }

@@ -22,9 +22,10 @@ using LimitFinder = std::function<const ZLimit *(const QString &name)>;
 
 ZMARVILOX_EXPORT QString toText(const QList<ZTrigger> &triggers);
 /// New triggers, in the order of the text. A trigger whose limit \a findLimit does not know any more is left out
-/// (it would test the fixed value instead), and so is an entry that is no object; \a leftOut receives their labels.
-/// A text that cannot be read gives none.
+/// (it would test the fixed value instead); \a leftOut receives their labels. A text that cannot be read gives none,
+/// and an entry that is no trigger, as an object without a threshold that is a number, is left out too (it would
+/// watch for 0 dBm); \a unread receives why, for the text or for each such entry.
 ZMARVILOX_EXPORT QList<ZTrigger> fromText(const QString &text, const LimitFinder &findLimit,
-                                          QStringList *leftOut = nullptr);
+                                          QStringList *leftOut = nullptr, QStringList *unread = nullptr);
 
 } // namespace ZTriggerSetup

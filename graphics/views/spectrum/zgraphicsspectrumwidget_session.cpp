@@ -7,6 +7,7 @@
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
+#include "graphics/scene/traces/zspectrumtriggertrace.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,8 +42,17 @@ void insertTriggers(ZSweepProcessor &processor, const QString &setup, QStringLis
         return;
     const auto findLimit = [](const QString &name) { return ZDataManager::instance()->getLimitForName(name); };
     QStringList leftOut;
-    for (const ZTrigger &trigger : ZTriggerSetup::fromText(setup, findLimit, &leftOut))
+    QStringList unread;
+    for (const ZTrigger &trigger : ZTriggerSetup::fromText(setup, findLimit, &leftOut, &unread))
         processor.insertTrigger(trigger);
+    // As on standard error alone, a damaged settings file would leave the user waiting for hits that cannot come.
+    if (!unread.isEmpty()) {
+        //: %1 lists what cannot be read, such as "entry 2 is no trigger with a threshold, {}".
+        notices << ZGraphicsSpectrumWidget::tr("The triggers kept from the last run cannot all be read, and what "
+                                               "cannot is left out: %1. Set those triggers again in the Spectrum "
+                                               "panel.")
+                       .arg(unread.join(QLatin1String("; ")));
+    }
     // Such a trigger would watch a fixed level of 0 dBm in place of its limit.
     for (const QString &label : std::as_const(leftOut)) {
         notices << (label.isEmpty()
@@ -52,6 +62,17 @@ void insertTriggers(ZSweepProcessor &processor, const QString &setup, QStringLis
                                                       "more.")
                               .arg(label));
     }
+}
+
+/// The limit traces that the user added: a trigger's trace comes back with its trigger, and kept among these it would
+/// come back as a limit, or be told at each start as a limit that is not installed any more.
+QList<ZSpectrumLimitTrace *> addedLimitTraces(const ZSpectrumTraceList &traces)
+{
+    QList<ZSpectrumLimitTrace *> added = traces.listedOfType<ZSpectrumLimitTrace>();
+    added.erase(std::remove_if(added.begin(), added.end(),
+                               [](const auto *trace) { return qobject_cast<const ZSpectrumTriggerTrace *>(trace); }),
+                added.end());
+    return added;
 }
 
 constexpr uint maskBit(int traceId)
@@ -82,7 +103,7 @@ void ZGraphicsSpectrumWidget::setProcessorTraceMask(uint mask)
 QStringList ZGraphicsSpectrumWidget::limitTraces() const
 {
     QStringList entries;
-    for (const ZSpectrumLimitTrace *trace : d->traceList.listedOfType<ZSpectrumLimitTrace>())
+    for (const ZSpectrumLimitTrace *trace : addedLimitTraces(d->traceList))
         entries.append(
             TraceEntry{trace->limit() ? trace->limit()->name() : trace->label(), trace->isActive()}.toString());
     return entries;
@@ -93,7 +114,7 @@ void ZGraphicsSpectrumWidget::setLimitTraces(const QStringList &entries)
     for (const QString &text : entries) {
         const TraceEntry entry = TraceEntry::parse(text);
         const ZLimit *limit = ZDataManager::instance()->getLimitForName(entry.name);
-        const QList<ZSpectrumLimitTrace *> present = d->traceList.listedOfType<ZSpectrumLimitTrace>();
+        const QList<ZSpectrumLimitTrace *> present = addedLimitTraces(d->traceList);
         const auto showsLimit = [&](const auto *trace) {
             return trace->limit() && trace->limit()->name() == entry.name;
         };

@@ -358,8 +358,35 @@ TEST(TriggerSetup, LeavesOutWhatCannotComeBackRight)
     ASSERT_EQ(withLimit.size(), 2);
     EXPECT_EQ(withLimit[0].limit(), &site);
 
-    for (const char *damaged : {"", "{", "{\"label\":1}", "[1, \"x\"]"})
-        EXPECT_TRUE(ZTriggerSetup::fromText(damaged, {}).isEmpty()) << damaged;
+    // What cannot be read is told, where a settings file edited by hand or cut short holds it: a threshold that is
+    // no number would watch for 0 dBm.
+    const struct
+    {
+        QString text;
+        QStringList kept;
+        QStringList unread;
+    } damaged[] = {
+        {"", {}, {}},
+        {"{", {}, {"the text is no list of triggers (unterminated object)"}},
+        {"{\"label\":1}", {}, {"the text is no list of triggers"}},
+        {"[1, \"x\"]",
+         {},
+         {"entry 1 is no trigger with a threshold, 1", "entry 2 is no trigger with a threshold, \"x\""}},
+        {R"([{"label":"a","value":-50},{"label":"b","value":"-50"},{"label":"c"}])",
+         {"a"},
+         {R"(entry 2 is no trigger with a threshold, {"label":"b","value":"-50"})",
+          R"(entry 3 is no trigger with a threshold, {"label":"c"})"}},
+    };
+    for (const auto &d : damaged) {
+        SCOPED_TRACE(d.text.toStdString());
+        QStringList unread;
+        QStringList labels;
+        for (const ZTrigger &trigger : ZTriggerSetup::fromText(
+                 d.text, [&](const QString &) { return &site; }, nullptr, &unread))
+            labels << trigger.label();
+        EXPECT_EQ(labels, d.kept);
+        EXPECT_EQ(unread, d.unread);
+    }
 }
 
 // A reference from a damaged file has points without a level, where its trigger watches nothing. Kept with the view
