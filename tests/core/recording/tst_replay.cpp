@@ -347,7 +347,7 @@ TEST(Replay, TellsOfEachTableThatTheRangeOfTheRecordingLeaves)
 
 // A manual calibration written with a decimal comma would read as 0 dB, a "nan" would take every level with it, and a
 // digit too many raised every level of a report by 500 dB without a word.
-TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberOrBeyondAnyOffsetAndSaysSo)
+TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
 {
     const struct
     {
