@@ -151,6 +151,27 @@ protected:
         return true;
     }
 
+    /// Installs a limits file that holds the limit "Site", 3 V/m from 10 MHz to 6 GHz, and gives its path; empty where
+    /// it cannot.
+    static QString installSiteLimit()
+    {
+        const QString path = writeFile("limits.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<data>
+    <limit name="Site" begin="10000000" end="6000000000" measureunit="9">
+        <section beginFrequency="10000000" endFrequency="6000000000" beginValue="3" endValue="3" interpolation="1"/>
+    </limit>
+</data>
+)");
+        return ZDataManager::instance()->addLimitFile(path) ? path : QString();
+    }
+
+    /// The spectrum graph that the Spectrum panel is bound to, or null.
+    ZGraphicsSpectrumWidget *spectrum() const
+    {
+        auto *scene = qobject_cast<ZGraphicsSpectrumScene *>(window->findChild<ZSpectrumControlWidget *>()->target());
+        return scene ? scene->spectrumWidget() : nullptr;
+    }
+
     QAction *action(const char *name) const { return child<QAction>(window.get(), name); }
     GraphArea *graphArea() const { return child<GraphArea>(window.get(), "graphArea"); }
     int graphCount() const { return graphArea()->views().size(); }
@@ -514,15 +535,9 @@ TEST_F(Desktop, SaysWhichKeptTriggersItCannotRead)
 // start as a limit that is not installed any more, and one on a limit brought that limit's curve in as well.
 TEST_F(Desktop, BringsBackATriggersTraceWithItsTriggerAlone)
 {
-    const QString limits = writeFile("limits.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
-<data>
-    <limit name="Site" begin="10000000" end="6000000000" measureunit="9">
-        <section beginFrequency="10000000" endFrequency="6000000000" beginValue="3" endValue="3" interpolation="1"/>
-    </limit>
-</data>
-)");
+    const QString limits = installSiteLimit();
     ZDataManager *registry = ZDataManager::instance();
-    ASSERT_TRUE(registry->addLimitFile(limits));
+    ASSERT_FALSE(limits.isEmpty());
     const auto removeLimits = qScopeGuard([&] { registry->removeLimitFile(limits); });
     ZTrigger fixed;
     fixed.setLabel("Above -50");
@@ -532,10 +547,6 @@ TEST_F(Desktop, BringsBackATriggersTraceWithItsTriggerAlone)
     onLimit.setLimit(registry->getLimitForName("Site"));
     window->source()->processor()->insertTrigger(fixed);
     window->source()->processor()->insertTrigger(onLimit);
-    const auto spectrum = [this] {
-        auto *scene = qobject_cast<ZGraphicsSpectrumScene *>(window->findChild<ZSpectrumControlWidget *>()->target());
-        return scene ? scene->spectrumWidget() : nullptr;
-    };
     const auto limitCurves = [&] {
         QStringList shown;
         for (const ZSpectrumTrace *trace : spectrum()->traces()) {
@@ -569,20 +580,9 @@ TEST_F(Desktop, BringsBackATriggersTraceWithItsTriggerAlone)
 // that can never come.
 TEST_F(Desktop, SaysAtTheStartWhichLimitTriggerAndReferenceOfTheLastRunHaveGone)
 {
-    const auto spectrum = [this] {
-        auto *panel = window->findChild<ZSpectrumControlWidget *>();
-        auto *scene = qobject_cast<ZGraphicsSpectrumScene *>(panel->target());
-        return scene ? scene->spectrumWidget() : nullptr;
-    };
-    const QString limits = writeFile("limits.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
-<data>
-    <limit name="Site" begin="10000000" end="6000000000" measureunit="9">
-        <section beginFrequency="10000000" endFrequency="6000000000" beginValue="3" endValue="3" interpolation="1"/>
-    </limit>
-</data>
-)");
+    const QString limits = installSiteLimit();
     ZDataManager *registry = ZDataManager::instance();
-    ASSERT_TRUE(registry->addLimitFile(limits));
+    ASSERT_FALSE(limits.isEmpty());
     const ZLimit *site = registry->getLimitForName("Site");
     ASSERT_TRUE(site && spectrum());
     spectrum()->addTrace(new ZSpectrumLimitTrace(site, spectrum()));
