@@ -79,6 +79,11 @@ ZMarviloxLoggerData ZMarviloxLoggerData::fromBinary(const QByteArray &data, Data
     return result;
 }
 
+int ZMarviloxLoggerData::recordSize(DataFormat format)
+{
+    return format == HighFrequency ? HighFrequencyRecordSize : format == LowFrequency ? LowFrequencyRecordSize : 0;
+}
+
 QString ZMarviloxLoggerData::toString(int unit) const
 {
     QString text;

@@ -28,6 +28,8 @@ public:
 
     /// Decodes a logger file. There are no rows if @p data is not a whole number of records of that @p format.
     static ZMarviloxLoggerData fromBinary(const QByteArray &data, DataFormat format);
+    /// The bytes of a record of @p format; 0 for a format that is none.
+    static int recordSize(DataFormat format);
 
     QList<DataRow> rows() const { return m_rows; }
 

@@ -37,6 +37,24 @@ QByteArray parseHexadecimal(const QByteArray &text)
     return bytes.toHex() == digits ? bytes : QByteArray();
 }
 
+/// A logger file that is no whole number of records would read as no levels without a word; cut short or shifted by a
+/// byte, it could not be read as the levels recorded either. Its bytes are shown, and why.
+View loggerView(const QByteArray &bytes, ZMarviloxLoggerData::DataFormat format)
+{
+    const ZMarviloxLoggerData logged = ZMarviloxLoggerData::fromBinary(bytes, format);
+    if (!logged.rows().isEmpty() || bytes.isEmpty())
+        return {MarviloxFileType::LoggerData, logged.toString().toLatin1()};
+    //: %1 is the size of the file, %2 that of one record, in bytes.
+    const QString why = QCoreApplication::translate("ZMarviloxFilemanagerWindow",
+                                                    "The %1 bytes of this logger file are no whole number of its "
+                                                    "records of %2 bytes, so they are not read as levels: cut short or "
+                                                    "shifted, they would give other levels than those recorded. They "
+                                                    "are:")
+                            .arg(bytes.size())
+                            .arg(ZMarviloxLoggerData::recordSize(format));
+    return {MarviloxFileType::LoggerData, why.toLatin1() + '\n' + groupedHexadecimal(bytes)};
+}
+
 View viewOfKind(marvilox_file_desc::Kind kind, const QByteArray &bytes, ZMarviloxLoggerData::DataFormat format)
 {
     switch (kind) {
@@ -45,7 +63,7 @@ View viewOfKind(marvilox_file_desc::Kind kind, const QByteArray &bytes, ZMarvilo
     case marvilox_file_desc::Firmware:
         return {MarviloxFileType::Hexadecimal, groupedHexadecimal(bytes)};
     case marvilox_file_desc::LoggerData:
-        return {MarviloxFileType::LoggerData, ZMarviloxLoggerData::fromBinary(bytes, format).toString().toLatin1()};
+        return loggerView(bytes, format);
     }
     return {MarviloxFileType::RawData, bytes};
 }

@@ -47,7 +47,13 @@ TEST(MarviloxFile, IsShownByItsKindOrByTrial)
          "0001 0203 0405 0607 0809 0a0b 0c0d 0e0f \n10"},
         {1001, loggedOnce, false, Type::LoggerData, "User File 1001", "-50"},
         {1001, loggedOnce, true, Type::Hexadecimal, "User File 1001", "78ec8403"},
-        {1000, hex("78ec"), false, Type::LoggerData, "Logger-Data", ""},
+        {1000, hex("78ec"), false, Type::LoggerData, "Logger-Data",
+         "The 2 bytes of this logger file are no whole number of its records of 4 bytes, so they are not read as "
+         "levels: cut short or shifted, they would give other levels than those recorded. They are:\n78ec"},
+        {1000, hex("78ec8403 78ec84"), false, Type::LoggerData, "Logger-Data", "of its records of 4 bytes"},
+        {1000, hex("78ec8403 78ec8403 ff"), true, Type::LoggerData, "Logger-Data",
+         "The 9 bytes of this logger file are no whole number of its records of 10 bytes"},
+        {1000, {}, false, Type::LoggerData, "Logger-Data", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.textPart);
