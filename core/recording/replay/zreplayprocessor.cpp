@@ -522,6 +522,12 @@ QString ZReplayProcessor::otherGainsText() const
     if (count == 0)
         return {};
     const int played = markedCount(d->played);
+    if (antenna().level().isEmpty()) {
+        //: %1 of %2 sweeps.
+        return tr("%1 of the %2 sweeps played were recorded through antenna gains, but the recording names no antenna "
+                  "table: they are shown as if measured without an antenna.")
+            .arg(QString::number(count), QString::number(played));
+    }
     //: %1 of %2 sweeps; %3 is the label of an antenna table.
     return tr("%1 of the %2 sweeps played were recorded through other antenna gains than those of the table \"%3\" "
               "installed here, as after a change of the antenna or of its table: the table's gains are used for "
@@ -531,9 +537,12 @@ QString ZReplayProcessor::otherGainsText() const
 
 void ZReplayProcessor::noteRecordedGains(int index, const ZSweep &recorded)
 {
-    // A probe's table gives the gains in its own way, and a gain of 0 dB everywhere is none that was recorded.
+    // A probe's table gives the gains in its own way, and a gain of 0 dB everywhere is none that was recorded. Without
+    // a table, as in a recording whose head lost it, recorded gains are dropped, unless they stand in for a table that
+    // is not installed here.
     const ZCalibrationData &table = antenna();
-    if (index < 0 || table.level().isEmpty() || !probe().level().isEmpty() || !deliversAntennaGains())
+    if (index < 0 || (table.level().isEmpty() && d->gainsStandIn) || !probe().level().isEmpty()
+        || !deliversAntennaGains())
         return;
     constexpr double Tolerance = 1e-3; // dB; the recorders write the gains that the table gave them.
     const double first = recorded.first().antennaGain;

@@ -319,6 +319,7 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                          .arg(label);
         } else if (firstSweepCarriesAntennaGains(document)) {
             setKeepsDeliveredAntennaGain(true);
+            d->gainsStandIn = true;
             d->calibrationNotices << tr("The antenna table \"%1\" that the recording names is not installed here: "
                                         "the antenna gains recorded with its sweeps stand in for it.")
                                          .arg(label);
@@ -326,6 +327,7 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
             // An older recorder went on in the same file after a change of the antenna, so a later sweep may
             // carry gains although the first carries none.
             setKeepsDeliveredAntennaGain(true);
+            d->gainsStandIn = true;
             d->calibrationNotices << tr("The antenna table \"%1\" that the recording names is not installed here: "
                                         "the antenna gains recorded with its sweeps stand in for it. Its first "
                                         "sweep carries none, and a sweep without gains is shown as if measured "

@@ -750,6 +750,42 @@ TEST(Replay, SaysWhereSweepsWereRecordedThroughOtherGainsThanTheInstalledTable)
     ZTdrDocument::setCalibrationDatabases({{"antenna", {}}});
 }
 
+// Sweeps recorded through an antenna under a head that names no table, as one whose table was lost from it, were shown
+// as if measured without an antenna, without a word: field strengths 10 dB too low.
+TEST(Replay, SaysWhereSweepsCarryGainsThatNoTableOfTheRecordingGives)
+{
+    const auto sweep = [](const QByteArray &gains) {
+        return "<Values count='2' unit='0'>-20; -40; </Values><AntennaGain count='2'>" + gains + "</AntennaGain>";
+    };
+    const QByteArray missing = R"(<CalibrationData type="antenna">Horn</CalibrationData>)";
+    const struct
+    {
+        const char *what;
+        QByteArray head;
+        QByteArray first;
+        QByteArray second;
+        double playedGain;
+        QString text;
+    } cases[] = {
+        {"no gains recorded", "", sweep("0; 0; "), sweep("0; 0; "), 0, ""},
+        {"gains without a table", "", sweep("10; 10; "), sweep("0; 10; "), 0,
+         "2 of the 2 sweeps played were recorded through antenna gains, but the recording names no antenna table: "
+         "they are shown as if measured without an antenna."},
+        {"gains from the second sweep on", "", sweep("0; 0; "), sweep("10; 10; "), 0, "1 of the 2 sweeps played"},
+        {"gains that stand in for a table not installed", missing, sweep("10; 10; "), sweep("10; 10; "), 10, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZReplayProcessor replay(openRecording(recordingAt925And975(c.head, c.first, c.second)).release(), nullptr,
+                                true);
+        const QList<ZSweep> played = replay.processSweeps();
+        ASSERT_EQ(played.size(), 2);
+        EXPECT_EQ(played.last().last().antennaGain, c.playedGain);
+        EXPECT_EQ(replay.otherGainsText().left(c.text.size()), c.text);
+        EXPECT_EQ(replay.otherGainsText().isEmpty(), c.text.isEmpty());
+    }
+}
+
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
 {
     // An older recorder went on in the same file after the antenna was changed; its table is not installed here.
