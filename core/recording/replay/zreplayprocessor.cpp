@@ -551,7 +551,7 @@ void ZReplayProcessor::noteRecordedGains(int index, const ZSweep &recorded)
         && (d->comparedGain->first == first || (std::isnan(d->comparedGain->first) && std::isnan(first)));
     if (!sameFirst) {
         const bool differs = std::any_of(recorded.cbegin(), recorded.cend(), [&table](const ZMeasurementValue &point) {
-            return point.antennaGain != 0.0 && std::isfinite(point.antennaGain)
+            return point.antennaGain != 0.0 && std::isfinite(point.antennaGain) && !point.isProbeValue()
                 && std::abs(point.antennaGain - table.valueAt(point.frequency)) > Tolerance;
         });
         d->comparedGain = {first, differs};

@@ -773,6 +773,8 @@ TEST(Replay, SaysWhereSweepsCarryGainsThatNoTableOfTheRecordingGives)
          "they are shown as if measured without an antenna."},
         {"gains from the second sweep on", "", sweep("0; 0; "), sweep("10; 10; "), 0, "1 of the 2 sweeps played"},
         {"gains that stand in for a table not installed", missing, sweep("10; 10; "), sweep("10; 10; "), 10, ""},
+        {"a probe's factors, which an older recorder names no table of", "", sweep("10012; 10012; "),
+         sweep("10012; 10012; "), 0, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
