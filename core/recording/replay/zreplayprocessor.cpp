@@ -524,8 +524,8 @@ QString ZReplayProcessor::otherGainsText() const
     const int played = markedCount(d->played);
     if (antenna().level().isEmpty()) {
         //: %1 of %2 sweeps.
-        return tr("%1 of the %2 sweeps played were recorded through antenna gains, but the recording names no antenna "
-                  "table: they are shown as if measured without an antenna.")
+        return tr("%1 of the %2 sweeps played were recorded through antenna gains, but no antenna table applies to "
+                  "them: they are shown as if measured without an antenna.")
             .arg(QString::number(count), QString::number(played));
     }
     //: %1 of %2 sweeps; %3 is the label of an antenna table.

@@ -757,7 +757,7 @@ TEST(Replay, SaysWhereSweepsCarryGainsThatNoTableOfTheRecordingGives)
     const auto sweep = [](const QByteArray &gains) {
         return "<Values count='2' unit='0'>-20; -40; </Values><AntennaGain count='2'>" + gains + "</AntennaGain>";
     };
-    const QByteArray missing = R"(<CalibrationData type="antenna">Horn</CalibrationData>)";
+    const QByteArray namesHorn = R"(<CalibrationData type="antenna">Horn</CalibrationData>)";
     const struct
     {
         const char *what;
@@ -769,10 +769,10 @@ TEST(Replay, SaysWhereSweepsCarryGainsThatNoTableOfTheRecordingGives)
     } cases[] = {
         {"no gains recorded", "", sweep("0; 0; "), sweep("0; 0; "), 0, ""},
         {"gains without a table", "", sweep("10; 10; "), sweep("0; 10; "), 0,
-         "2 of the 2 sweeps played were recorded through antenna gains, but the recording names no antenna table: "
-         "they are shown as if measured without an antenna."},
+         "2 of the 2 sweeps played were recorded through antenna gains, but no antenna table applies to them: they "
+         "are shown as if measured without an antenna."},
         {"gains from the second sweep on", "", sweep("0; 0; "), sweep("10; 10; "), 0, "1 of the 2 sweeps played"},
-        {"gains that stand in for a table not installed", missing, sweep("10; 10; "), sweep("10; 10; "), 10, ""},
+        {"gains that stand in for a table not installed", namesHorn, sweep("10; 10; "), sweep("10; 10; "), 10, ""},
         {"a probe's factors, which an older recorder names no table of", "", sweep("10012; 10012; "),
          sweep("10012; 10012; "), 0, ""},
     };
@@ -786,6 +786,17 @@ TEST(Replay, SaysWhereSweepsCarryGainsThatNoTableOfTheRecordingGives)
         EXPECT_EQ(replay.otherGainsText().left(c.text.size()), c.text);
         EXPECT_EQ(replay.otherGainsText().isEmpty(), c.text.isEmpty());
     }
+
+    // Nor does the table that the recording names once the Calibration panel has taken it away.
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {flatTable("Horn", 10)}}});
+    ZReplayProcessor replay(
+        openRecording(recordingAt925And975(namesHorn, sweep("10; 10; "), sweep("10; 10; "))).release(), nullptr, true);
+    replay.setAntenna({});
+    ASSERT_EQ(replay.processSweeps().size(), 2);
+    EXPECT_TRUE(replay.otherGainsText().startsWith("2 of the 2 sweeps played were recorded through antenna gains, but "
+                                                   "no antenna table applies"))
+        << replay.otherGainsText().toStdString();
+    ZTdrDocument::setCalibrationDatabases({{"antenna", {}}});
 }
 
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
