@@ -65,6 +65,24 @@ QString ZTrtMarkup::knownLimitsSentence()
                                  .arg(known.join(QStringLiteral("; ")));
 }
 
+QStringList ZTrtMarkup::unitsNotConvertingInto(const ZSweep::Points &points, const emu_entry *unit)
+{
+    QStringList names;
+    if (!unit)
+        return names;
+    QVector<int> tried;
+    for (const ZMeasurementValue &point : points) {
+        if (tried.contains(point.unit))
+            continue;
+        tried.append(point.unit);
+        double converted = 0.0;
+        const auto hertz = quint64(point.frequency.wholeHertz());
+        if (emconv(1.0, point.unit, &converted, unit->id, ZUnit::InputImpedance, 0.0, hertz) != EMCONV_OK)
+            names.append(emu_name(point.unit));
+    }
+    return names;
+}
+
 QDomElement ZTrtMarkup::appendPageNotice(const QDomElement &parent, const QString &notice)
 {
     QDomElement p = ZDomUtil::appendText(parent, QStringLiteral("p"), notice);

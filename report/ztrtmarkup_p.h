@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/types/zsweep.h"
+
 #include <QDomDocument>
 #include <QImage>
 #include <QStringList>
@@ -34,6 +36,10 @@ QString levelText(double level, const emu_entry *unit, const emsi_unit *prefix, 
 /// "The limits known here: A; B." or "No limit is known here.", for a line on a limit that a template names and that
 /// is not known.
 QString knownLimitsSentence();
+
+/// The names of the units of \a points that do not convert into \a unit, each once, in the order in which they come:
+/// a level in T has no value in dBm or V/m. Empty where every point converts, or \a unit is null.
+QStringList unitsNotConvertingInto(const ZSweep::Points &points, const emu_entry *unit);
 
 /// Appends a "p.page-notice", which says below a page's picture what the page does not show as its template asked.
 QDomElement appendPageNotice(const QDomElement &parent, const QString &notice);

@@ -242,8 +242,13 @@ void ZGraphicsLayoutScene::adjustLevelUsingMinMax(double min, double max, bool f
         min = processor()->displayZeroLevel();
         max = min + RangeWithoutData;
     }
-    Levels levels{std::min(min, max), min == max ? max + 1.0 : std::max(min, max),
-                  processor()->trace(ZTrace::Current).size() == 1};
+    // A lone level, as a log of one second gives, is widened by 1 dB. In a linear unit 1 more of the unit would put a
+    // level of microvolts on the floor of an axis of volts: it is widened by a third of itself and shown from 0, so
+    // that it lies in the lower half of the axis, as a level of 3 V does below 8 V.
+    const bool loneLinearLevel = min == max && max != 0.0 && isLinear(measureUnit());
+    const double lonePadding = loneLinearLevel ? std::abs(max) / 3 : 1.0;
+    Levels levels{std::min(min, max), min == max ? max + lonePadding : std::max(min, max),
+                  loneLinearLevel || processor()->trace(ZTrace::Current).size() == 1};
 
     const double magnitude = std::max(std::abs(levels.low), std::abs(levels.high));
     if (!isLinear(measureUnit())) {

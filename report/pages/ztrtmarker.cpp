@@ -352,6 +352,19 @@ QString ZTrtMarker::noValueNotice(const ZSweep::Points &trace) const
     return tr("The marker %1 found no level at its frequency and has no value.").arg(name);
 }
 
+QString ZTrtMarker::unconvertedNotice(const emu_entry *unit) const
+{
+    if (!m_spectrumMarker || !m_list || m_list->indexOf(m_spectrumMarker) < 0 || !isInList())
+        return {};
+    const ZMeasurementValue &value = m_spectrumMarker->value();
+    const emu_entry *shown = m_options.unit ? m_options.unit : unit;
+    if (value.isUnset() || !std::isfinite(value.value) || ZTrtMarkup::unitsNotConvertingInto({value}, shown).isEmpty())
+        return {};
+    //: %1 is a marker's name, %2 the unit of its level, such as "T", %3 that of the table.
+    return tr("The marker %1 has its level in %2, which does not convert into %3: the table shows it as none.")
+        .arg(name(), emu_name(value.unit), emu_name(shown->id));
+}
+
 void ZTrtMarker::appendLimitCells(const QDomElement &row, const ZLimit &limit) const
 {
     const ZMeasurementValue measured = m_spectrumMarker->value().convertTo(limit.measureUnit());

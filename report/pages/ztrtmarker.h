@@ -47,6 +47,9 @@ public:
     /// Why the marker, which has a row, has no value, as a sentence for the report's reader: a fixed marker outside
     /// the frequencies of \a trace, the trace it reads, or a trace without a level. Empty where it has a value.
     QString noValueNotice(const ZSweep::Points &trace) const;
+    /// Why the marker's value reads as none in the table, whose unit is \a unit unless the marker has its own: its
+    /// level is in a unit that does not convert into that one. Empty where it converts, or the marker has no value.
+    QString unconvertedNotice(const emu_entry *unit) const;
     /// What of the marker's template could not be read, and what was taken in its place, as sentences for the
     /// report's reader: a type, a trace, a fixed marker's frequency, a unit, a scale or a list that names nothing.
     QStringList slipNotices() const;

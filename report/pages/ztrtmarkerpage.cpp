@@ -153,6 +153,8 @@ QStringList ZTrtMarkerPage::notices(const std::function<ZSweep::Points(int)> &tr
         notices << marker->slipNotices();
         if (const QString notice = marker->noValueNotice(traceOf(marker->traceId())); !notice.isEmpty())
             notices << notice;
+        if (const QString notice = marker->unconvertedNotice(m_unit); !notice.isEmpty())
+            notices << notice;
     }
     return notices;
 }

@@ -294,6 +294,17 @@ void ZTrtScenePage::updateContent()
     ZTrtMarkup::appendSceneGraphic(div, name, title());
     for (const QString &notice : std::as_const(m_slipNotices))
         ZTrtMarkup::appendPageNotice(div, notice);
+    // A template made for another analyser can ask for a unit that its levels have no value in: the picture would be
+    // empty, or every level would read as none, without a word.
+    if (const ZSweepProcessor *processor = m_scene->processor(); processor && m_options.unit) {
+        const QStringList units = ZTrtMarkup::unitsNotConvertingInto(processor->trace(ZTrace::Maximum), m_options.unit);
+        if (!units.isEmpty()) {
+            //: %1 names the units of the recording, such as "T", %2 the unit of the page.
+            ZTrtMarkup::appendPageNotice(div, tr("The levels were recorded in %1, which do not convert into %2: the "
+                                                 "picture shows none of them.")
+                                                  .arg(units.join(QStringLiteral(", ")), emu_name(m_options.unit->id)));
+        }
+    }
     updateExtraContent(div);
     m_content->setTemplate(div);
 }

@@ -786,6 +786,51 @@ TEST_F(ViewPages, ChannelPowerSaysWhichOfItsChannelsHoldNoMeasuredLevel)
 }
 
 // A trace or the options whose element's name is a slip would be left out without a word.
+// A template made for another analyser can ask for a unit that the levels recorded have no value in, as a page in dBm
+// of a magnetic sensor's levels in tesla: its picture would be empty without a word, and its table would read "-".
+TEST_F(ViewPages, EachPageSaysWhereItsUnitHasNoValueForTheLevelsRecorded)
+{
+    const auto none = [](const char *unit) {
+        return QString("The levels were recorded in T, which do not convert into %1: the picture shows none of them.")
+            .arg(unit);
+    };
+    const struct
+    {
+        const char *page;
+        const char *recordedUnit;
+        QStringList notices;
+    } cases[] = {
+        {"<spectrumpage width='300'><scaling unit='0'/><trace type='max'/></spectrumpage>", "15", {none("dBm")}},
+        {"<waterfallpage width='300'><scaling unit='9'/></waterfallpage>", "15", {none("V/m")}},
+        {"<histogrampage width='300'><scaling unit='0'/></histogrampage>", "15", {none("dBm")}},
+        {"<daylogpage width='300'><scaling unit='9'/></daylogpage>", "15", {none("V/m")}},
+        {"<channelpowerpage width='300'><scaling unit='9'/></channelpowerpage>", "15", {none("V/m")}},
+        {"<spectrumpage width='300'><markerpage><scaling unit='9'/><marker type='fix' frequency='950000000'>Centre"
+         "</marker><marker type='fix' frequency='950000000' unit='16'>Own</marker></markerpage></spectrumpage>",
+         "15",
+         {"The marker Centre has its level in T, which does not convert into V/m: the table shows it as none."}},
+        // Where the levels convert, or the page shows them as recorded, nothing is said.
+        {"<spectrumpage width='300'><scaling unit='16'/><trace type='max'/></spectrumpage>", "15", {}},
+        {"<daylogpage width='300'/>", "15", {}},
+        {"<spectrumpage width='300'><scaling unit='15'/><markerpage><scaling unit='15'/><marker type='fix' "
+         "frequency='950000000'/></markerpage></spectrumpage>",
+         "0",
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        ASSERT_TRUE(load(QByteArray("<trt>") + c.page + "</trt>"));
+        QByteArray text = recordingText(QVector<SweepLevels>(3, SweepLevels(11, 2e-6)).toList());
+        text.replace("unit='0'", QByteArray("unit='") + c.recordedUnit + "'");
+        auto next = std::make_unique<ZReplayProcessor>(ZTdrDocument::fromXml(&text), nullptr);
+        ASSERT_TRUE(document->processData(next.get()));
+        processor = std::move(next);
+        awaitFinish();
+        render();
+        EXPECT_EQ(pageNotices(report.documentElement()).filter(" convert into "), c.notices);
+    }
+}
+
 TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsElementsItLeavesOutForASlipInItsName)
 {
     const auto leftOut = [](const char *tag, const char *nearest) {

@@ -28,6 +28,11 @@ TEST(AutoLevel, ChoosesScalingReferenceAndDynamic)
         {ZUnit::VoltPerMetre, 1, 10, 0, 120, true, 0, 24, "V/m"},
         {ZUnit::VoltPerMetre, -30, -20, 0, 120, true, 0, 42, "V/m"},
         {ZUnit::VoltPerMetre, ZLevelRange::NoData, 0, 0, 120, true, 0, 240, "V/m"},
+        // A lone level lies in the lower half of an axis from 0, whatever its prefix.
+        {ZUnit::VoltPerMetre, 12.9e-6, 12.9e-6, 0, 120, true, 0, 35, "μV/m"},
+        {ZUnit::VoltPerMetre, 12.9e-6, 12.9e-6, 0, 120, false, 0, 35, "μV/m"},
+        {ZUnit::Tesla, 3, 3, 0, 120, true, 0, 8000, "mT"},
+        {ZUnit::VoltPerMetre, 0, 0, 0, 120, true, 0, 2400, "mV/m"}, // None to widen by a third of.
     };
     ScriptedSource source;
     PlainScene scene;

@@ -342,6 +342,20 @@ TEST_F(Daylog, DrawsEachFrameAsFromScratchWhileTheNewestMaximumChanges)
     }
 }
 
+// A recording of a second logs one level. In a linear unit 1 V/m above -50 dBm (21.79 mV/m at 950 MHz) put it on the
+// floor of an axis of 2.4 V/m.
+TEST_F(Daylog, ShowsTheLevelOfASingleSecondInALinearUnitInTheLowerHalf)
+{
+    processor.setDisplayUnit(emu_find(ZUnit::VoltPerMetre));
+    scene.setAutoAdjustLevel(true);
+    log(0, -50);
+    log(0, -60);
+    scene.adjustLevel();
+    EXPECT_EQ(scene.unitScaling()->symbol, QStringLiteral("m"));
+    EXPECT_EQ(scene.reference(), 0);
+    EXPECT_EQ(scene.dynamic(), 59); // Twice four thirds of 21.79, whole.
+}
+
 TEST_F(Daylog, FitsTheLevelToTheWholeLogIncludingTheNewestSweep)
 {
     // A fifth of the range stays free below the levels, and seven fifths above.
