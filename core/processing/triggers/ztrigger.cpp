@@ -227,6 +227,23 @@ void ZTrigger::setLimit(const ZLimit *limit)
     d->limitThresholds.clear();
 }
 
+int ZTrigger::thresholdUnit() const
+{
+    if (d->usesLimit)
+        return d->limit ? d->limit->measureUnit() : ZUnit::Invalid;
+    return d->reference.isEmpty() ? d->unit : d->reference.first().unit;
+}
+
+bool ZTrigger::comparesLevelsIn(int unit) const
+{
+    const int threshold = thresholdUnit();
+    if (d->usesLimit && threshold == ZUnit::Invalid)
+        return true;
+    // Whether a way between the units exists does not depend on the level, the gain or the frequency.
+    double converted = 0.0;
+    return emconv(1.0, unit, &converted, threshold, ZUnit::InputImpedance, 0.0, 1) == EMCONV_OK;
+}
+
 ZSweep ZTrigger::reference() const
 {
     return d->reference;

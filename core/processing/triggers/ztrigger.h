@@ -47,6 +47,13 @@ public:
     void setLimit(const ZLimit *limit);
     ZSweep reference() const;
     void setReference(const ZSweep &reference);
+    /// The id of the unit that values are converted into: the limit's, the reference sweep's, or measureUnit()'s.
+    /// ZUnit::Invalid while a limit that was set is gone.
+    int thresholdUnit() const;
+    /// Whether a level in the unit with the id \a unit can ever match: whether it converts into thresholdUnit(). A
+    /// trigger in dBm never fires on the levels in T of a magnetic sensor. True while a limit that was set is gone,
+    /// which matches nothing in any unit.
+    bool comparesLevelsIn(int unit) const;
     /// Whether values at or below the threshold match, rather than those at or above it.
     bool isMatchLessThan() const;
     void setMatchLessThan(bool lessThan);

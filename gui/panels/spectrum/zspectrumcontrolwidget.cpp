@@ -84,6 +84,8 @@ ZSpectrumControlWidget::ZSpectrumControlWidget(QWidget *parent)
     for (QRadioButton *mode : {d->ui.radioMouseDeviceZoom, d->ui.radioMouseSceneZoom, d->ui.radioMouseMarkers})
         connect(mode, &QAbstractButton::clicked, this, &ZSpectrumControlWidget::changeMouseStrategy);
     d->ui.buttonCalMarkers->setVisible(isWorkshop());
+    connect(d->ui.comboTrigger, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { d->showWhyTheTriggerNeverFires(); });
     setDisabled(true);
 }
 
@@ -141,7 +143,13 @@ void ZSpectrumControlWidget::processorChanged(ZSweepProcessor *processor)
     d->processor.reset(processor);
     if (processor) {
         d->processor << connect(processor, &ZSweepProcessor::triggerChanged, this,
-                                &ZSpectrumControlWidget::syncTriggerCombobox);
+                                &ZSpectrumControlWidget::syncTriggerCombobox)
+                     << connect(processor, &ZSweepProcessor::displayUnitChanged, this, [this] {
+                            // As when the sensor of an analyser of the low frequencies changes.
+                            if (const ZMarviloxDevice *device = d->device())
+                                d->triggerEditor->setMeasuredUnit(device->measureUnit());
+                            syncTriggerCombobox();
+                        });
     }
     // The mouse changes the range of an analyser only if the account may.
     const QString locked = ZPanel::settingsLockedReason(d->device());

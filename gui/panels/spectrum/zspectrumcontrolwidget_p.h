@@ -36,6 +36,8 @@ public:
     bool hasCurrentTrigger() const;
     void selectTrigger(const ZTrigger &trigger);
     void enableCurrentTrigger(bool enabled);
+    /// The tip of the trigger list says why the trigger shown never fires, if it does not.
+    void showWhyTheTriggerNeverFires();
     void updateTriggerTraces();
 
     ZSpectrumControlWidget *const q;

@@ -3,6 +3,7 @@
 #include "core/device/zmarviloxdevice.h"
 #include "gui/panels/trigger/ztriggereditordialog.h"
 
+#include <QIcon>
 #include <QMessageBox>
 
 #include <algorithm>
@@ -16,6 +17,13 @@ bool ZSpectrumControlWidgetPrivate::hasCurrentTrigger() const
 void ZSpectrumControlWidgetPrivate::selectTrigger(const ZTrigger &trigger)
 {
     ui.comboTrigger->setCurrentIndex(std::max(listedTriggers.indexOf(trigger), 0));
+}
+
+void ZSpectrumControlWidgetPrivate::showWhyTheTriggerNeverFires()
+{
+    const QString why = ui.comboTrigger->currentData(Qt::ToolTipRole).toString();
+    ui.comboTrigger->setToolTip(why);
+    ui.comboTrigger->setStatusTip(why);
 }
 
 void ZSpectrumControlWidgetPrivate::enableCurrentTrigger(bool enabled)
@@ -47,10 +55,19 @@ void ZSpectrumControlWidget::syncTriggerCombobox()
     const ZTrigger selected = currentTrigger();
     d->listedTriggers = d->processor ? d->processor->triggers() : QList<ZTrigger>();
 
+    // A trigger whose threshold the levels measured do not convert into never fires: a trigger made for the magnetic
+    // sensor, after a switch to the electric one, or one left in dBm on an analyser of the low frequencies.
+    const ZMarviloxDevice *device = d->device();
+    const int measured = device && device->measureUnit() ? device->measureUnit()->id : ZUnit::Invalid;
     d->ui.comboTrigger->clear();
-    for (const ZTrigger &trigger : qAsConst(d->listedTriggers))
-        d->ui.comboTrigger->addItem(trigger.label());
+    for (const ZTrigger &trigger : qAsConst(d->listedTriggers)) {
+        const QString why = ZTriggerEditorDialog::neverFiresText(trigger, measured);
+        d->ui.comboTrigger->addItem(why.isEmpty() ? QIcon() : QIcon(QStringLiteral(":/icons/16x16/sign_warning.png")),
+                                    trigger.label());
+        d->ui.comboTrigger->setItemData(d->ui.comboTrigger->count() - 1, why, Qt::ToolTipRole);
+    }
     d->selectTrigger(selected);
+    d->showWhyTheTriggerNeverFires();
 
     ZPanel::setSilently(d->ui.groupBoxTrigger, d->processor && d->processor->isTriggersEnabled());
 }

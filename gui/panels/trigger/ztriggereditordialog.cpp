@@ -42,6 +42,10 @@ ZTriggerEditorDialog::ZTriggerEditorDialog(QWidget *parent)
     setFrequencyUnit(m_frequencyUnit);
 
     connect(m_ui->buttonBox, &QDialogButtonBox::clicked, this, &ZTriggerEditorDialog::dialogAction);
+    for (const QRadioButton *choice : {m_ui->radioValue, m_ui->radioLimit, m_ui->radioReference})
+        connect(choice, &QRadioButton::toggled, this, &ZTriggerEditorDialog::showWhetherItCanFire);
+    for (const QComboBox *box : {m_ui->comboValueUnit, m_ui->comboLimit})
+        connect(box, &QComboBox::currentTextChanged, this, &ZTriggerEditorDialog::showWhetherItCanFire);
     m_ui->buttonBox->button(QDialogButtonBox::Apply)->setDefault(true);
     updateDialog();
 }
@@ -64,6 +68,32 @@ void ZTriggerEditorDialog::setDeviceType(MarviloxDeviceType type)
 void ZTriggerEditorDialog::adaptTo(const ZMarviloxDevice &device)
 {
     setDeviceType(device.isDeviceType(MarviloxDeviceType::NF) ? MarviloxDeviceType::NF : MarviloxDeviceType::HF);
+    setMeasuredUnit(device.measureUnit());
+}
+
+void ZTriggerEditorDialog::setMeasuredUnit(const emu_entry *unit)
+{
+    m_measuredUnit = unit ? unit->id : ZUnit::Invalid;
+    showWhetherItCanFire();
+}
+
+QString ZTriggerEditorDialog::neverFiresText(const ZTrigger &trigger, int measuredUnit)
+{
+    if (!emu_find(measuredUnit) || trigger.comparesLevelsIn(measuredUnit))
+        return {};
+    //: %1 is the unit of the measured levels, such as "T", %2 that of the threshold, such as "dBm".
+    return tr("The levels measured in %1 do not convert into %2: this trigger never fires.")
+        .arg(emu_name(measuredUnit), emu_name(trigger.thresholdUnit()));
+}
+
+// An analyser of the low frequencies starts the unit list at dBm, in which none of its fields can be compared.
+void ZTriggerEditorDialog::showWhetherItCanFire()
+{
+    ZTrigger shown;
+    storeThreshold(shown);
+    const QString text = neverFiresText(shown, m_measuredUnit);
+    m_ui->labelNeverFires->setText(text);
+    m_ui->labelNeverFires->setVisible(!text.isEmpty());
 }
 
 void ZTriggerEditorDialog::showEvent(QShowEvent *event)
@@ -140,6 +170,7 @@ void ZTriggerEditorDialog::showThreshold()
         m_ui->radioLimit->setChecked(true);
     else
         m_ui->radioValue->setChecked(true);
+    showWhetherItCanFire();
 }
 
 void ZTriggerEditorDialog::showLimits()
@@ -173,7 +204,7 @@ void ZTriggerEditorDialog::updateTrigger()
     };
 
     trigger.setLabel(m_ui->editLabel->text());
-    storeThreshold();
+    storeThreshold(trigger);
     trigger.setMatchLessThan(m_ui->comboTriggerType->currentIndex() == Below);
     trigger.setMatchFrequency(m_ui->checkFrequencyRestrictions->isChecked());
     trigger.setStartFrequency(frequencyIn(m_ui->editStartFreq));
@@ -195,7 +226,7 @@ void ZTriggerEditorDialog::nameTraces()
         m_ui->comboTrace->setItemText(row, ZSpectrumProcessorTrace::traceName(m_ui->comboTrace->itemData(row).toInt()));
 }
 
-void ZTriggerEditorDialog::storeThreshold()
+void ZTriggerEditorDialog::storeThreshold(ZTrigger &target) const
 {
     const ZLimit *limit = m_ui->radioLimit->isChecked()
                             ? ZDataManager::instance()->getLimitForName(m_ui->comboLimit->currentText())
@@ -209,10 +240,10 @@ void ZTriggerEditorDialog::storeThreshold()
     else if (!reference.isEmpty())
         unit = reference.first().unit;
 
-    trigger.setLimit(limit);
-    trigger.setReference(reference);
-    trigger.setValue(m_ui->radioValue->isChecked() ? m_ui->editValue->value() : 0.0);
-    trigger.setMeasureUnit(emu_find(unit));
+    target.setLimit(limit);
+    target.setReference(reference);
+    target.setValue(m_ui->radioValue->isChecked() ? m_ui->editValue->value() : 0.0);
+    target.setMeasureUnit(emu_find(unit));
 }
 
 int ZTriggerEditorDialog::chosenRestartTimeout() const

@@ -26,8 +26,15 @@ public:
     explicit ZTriggerEditorDialog(QWidget *parent = nullptr);
     ~ZTriggerEditorDialog() override;
 
-    /// Calls setDeviceType() with the family of \a device.
+    /// Calls setDeviceType() with the family of \a device, and setMeasuredUnit() with the unit of its levels.
     void adaptTo(const ZMarviloxDevice &device);
+    /// Below the threshold, the dialog warns where levels in \a unit do not convert into the unit chosen there. Null
+    /// for none.
+    void setMeasuredUnit(const emu_entry *unit);
+
+    /// Why \a trigger never fires on levels in the unit with the id \a measuredUnit, which do not convert into its
+    /// threshold's unit; empty where they do, or the unit is not known.
+    static QString neverFiresText(const ZTrigger &trigger, int measuredUnit);
 
     /// The trigger that is being edited; a new one until setTrigger() is called.
     ZTrigger trigger;
@@ -60,11 +67,14 @@ private:
     void showThreshold();
     void showRestart();
     void appendAction(const ZTriggerAction &action);
-    void storeThreshold();
+    /// Writes the threshold that the dialog shows into \a target.
+    void storeThreshold(ZTrigger &target) const;
+    void showWhetherItCanFire();
     void storeActions();
     int chosenRestartTimeout() const;
 
     const std::unique_ptr<Ui_ZTriggerEditorWidget> m_ui;
     ZSweep m_referenceSweep{ZSweep::NoGroup, ZSweep::TraceBaseLevel};
     ZFrequency::Unit m_frequencyUnit = ZFrequency::MHz;
+    int m_measuredUnit = ZUnit::Invalid; ///< That of the levels of the analyser adapted to.
 };

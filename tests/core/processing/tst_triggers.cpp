@@ -112,6 +112,46 @@ TEST_F(Triggers, ALimitWinsOverAReferenceAndNeitherMatchesWhereItIsUndefined)
     EXPECT_FALSE(trigger.matchValue(dbm(-40, 300)));
 }
 
+// A threshold in a unit that the levels do not convert into is never reached: the trigger tells so, as its editor
+// says it.
+TEST_F(Triggers, TellWhetherLevelsOfAUnitCanEverReachTheirThreshold)
+{
+    const ZLimitIcnirpPopulation electric(ZUnit::VoltPerMetre);
+    const struct
+    {
+        const char *threshold;
+        std::function<void()> set;
+        int thresholdUnit;
+        bool tesla, dbm;
+    } cases[] = {
+        {"a value in dBm", [&] { trigger.setMeasureUnit(emu_find(ZUnit::Dbm)); }, ZUnit::Dbm, false, true},
+        {"a value in A/m", [&] { trigger.setMeasureUnit(emu_find(ZUnit::AmperePerMetre)); }, ZUnit::AmperePerMetre,
+         true, true},
+        {"a reference in dBµT",
+         [&] {
+             trigger.setReference(ZSweep({{20, ZUnit::DbMicroTesla, mhz(1)}, {20, ZUnit::DbMicroTesla, mhz(2)}}));
+         },
+         ZUnit::DbMicroTesla, true, true},
+        {"a limit in V/m", [&] { trigger.setLimit(&electric); }, ZUnit::VoltPerMetre, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.threshold);
+        c.set();
+        EXPECT_EQ(trigger.thresholdUnit(), c.thresholdUnit);
+        EXPECT_EQ(trigger.comparesLevelsIn(ZUnit::Tesla), c.tesla);
+        EXPECT_EQ(trigger.comparesLevelsIn(ZUnit::Dbm), c.dbm);
+        // As it matches.
+        EXPECT_EQ(trigger.matchValue({1, ZUnit::Tesla, mhz(1)}), c.tesla);
+    }
+    // A limit that is gone matches nothing in any unit, which tells nothing of the units.
+    {
+        auto gone = std::make_unique<ZLimitIcnirpPopulation>(ZUnit::VoltPerMetre);
+        trigger.setLimit(gone.get());
+    }
+    EXPECT_EQ(trigger.thresholdUnit(), ZUnit::Invalid);
+    EXPECT_TRUE(trigger.comparesLevelsIn(ZUnit::Tesla));
+}
+
 TEST_F(Triggers, ASingleShotDisablesItselfBeforeItIsAnnounced)
 {
     trigger.setRestartTimeout(ZTrigger::SingleShot);

@@ -400,6 +400,44 @@ TEST_F(SpectrumPanel, TheTriggerSelectionFollowsTheTriggerAndNotItsLabel)
     EXPECT_EQ(panel.currentTrigger(), triggers[0]);
 }
 
+// A trigger whose threshold the levels measured do not convert into never fires: the list marks it, also once the
+// analyser has switched to another sensor.
+TEST_F(SpectrumPanel, TheTriggerListMarksATriggerThatTheLevelsMeasuredNeverReach)
+{
+    ScriptedDevice lowFrequency(MarviloxDeviceType::NF);
+    lowFrequency.setVariable(SV::Sensor, 6); // Electric, in V/m.
+    processor.setDevice(&lowFrequency);
+    control<QGroupBox>("groupBoxTrigger")->setChecked(true);
+    const auto add = [this](const char *label, int unit) {
+        ZTrigger trigger;
+        trigger.setLabel(label);
+        trigger.setMeasureUnit(emu_find(unit));
+        processor.insertTrigger(trigger);
+    };
+    add("Power", ZUnit::Dbm);
+    add("Flux", ZUnit::Tesla);
+    auto *list = control<QComboBox>("comboTrigger");
+    const auto tips = [list] {
+        QStringList texts;
+        for (int row = 0; row < list->count(); ++row)
+            texts << list->itemText(row) + ": " + list->itemData(row, Qt::ToolTipRole).toString();
+        return texts;
+    };
+    EXPECT_EQ(tips(), QStringList({"Power: ", "Flux: "}));
+
+    lowFrequency.setVariable(SV::Sensor, 1); // Magnetic, in T.
+    ASSERT_EQ(processor.displayUnit()->id, ZUnit::Tesla);
+    const QString never = "The levels measured in T do not convert into dBm: this trigger never fires.";
+    EXPECT_EQ(tips(), QStringList({"Power: " + never, "Flux: "}));
+    EXPECT_FALSE(list->itemIcon(0).isNull());
+    EXPECT_TRUE(list->itemIcon(1).isNull());
+    list->setCurrentIndex(1);
+    list->setCurrentIndex(0);
+    EXPECT_EQ(list->toolTip(), never);
+    list->setCurrentIndex(1);
+    EXPECT_EQ(list->toolTip(), "");
+}
+
 TEST_F(SpectrumPanel, StartingTheSelectedTriggerResumesTheMeasurementThatItStopped)
 {
     control<QGroupBox>("groupBoxTrigger")->setChecked(true);

@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -467,6 +468,37 @@ TEST_F(TriggerEditor, StoresOneThresholdWithItsUnit)
     apply();
     EXPECT_TRUE(trigger.reference().isEmpty());
     EXPECT_EQ(trigger.value(), -30);
+}
+
+// A new trigger starts in dBm, which the magnetic fields of an analyser of the low frequencies never convert into.
+TEST_F(TriggerEditor, SaysWhileItsThresholdCanNeverBeReachedByTheLevelsMeasured)
+{
+    registerLimit(ZUnit::VoltPerMetre);
+    const auto warning = [this] {
+        const auto *label = control<QLabel>("labelNeverFires");
+        return label->isVisibleTo(&dialog) ? label->text() : QString();
+    };
+    dialog.setMeasuredUnit(emu_find(ZUnit::Tesla));
+    dialog.setTrigger(trigger);
+    EXPECT_EQ(warning(), "The levels measured in T do not convert into dBm: this trigger never fires.");
+
+    auto *units = control<QComboBox>("comboValueUnit");
+    units->setCurrentIndex(units->findText("A/m"));
+    EXPECT_EQ(warning(), "");
+    control("radioLimit")->click();
+    EXPECT_EQ(warning(), "The levels measured in T do not convert into V/m: this trigger never fires.");
+    dialog.setMeasuredUnit(emu_find(ZUnit::VoltPerMetre));
+    EXPECT_EQ(warning(), "");
+    dialog.setMeasuredUnit(nullptr);
+    control("radioValue")->click();
+    EXPECT_EQ(warning(), "");
+
+    // It warns; what is applied is what it shows.
+    dialog.setMeasuredUnit(emu_find(ZUnit::Tesla));
+    units->setCurrentIndex(units->findText("dBm"));
+    apply();
+    EXPECT_EQ(trigger.measureUnit()->id, ZUnit::Dbm);
+    EXPECT_EQ(ZTriggerEditorDialog::neverFiresText(trigger, ZUnit::Tesla), warning());
 }
 
 TEST_F(TriggerEditor, ActionsReachTheTriggerOnlyOnApply)
