@@ -92,7 +92,8 @@ private:
             return;
         case QDomNode::CDATASectionNode:
             text += QLatin1String("<![CDATA[")
-                  + QString(node.nodeValue()).replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"))
+                  + ZDomUtil::withoutForbiddenCharacters(node.nodeValue())
+                        .replace(QLatin1String("]]>"), QLatin1String("]]]]><![CDATA[>"))
                   + QLatin1String("]]>");
             return;
         case QDomNode::CommentNode:
@@ -133,7 +134,7 @@ private:
     {
         if (!isText(comment.previousSibling()))
             text += indent(depth);
-        const QString value = comment.nodeValue();
+        const QString value = ZDomUtil::withoutForbiddenCharacters(comment.nodeValue());
         text += QLatin1String("<!--") + value;
         if (value.endsWith(QLatin1Char('-')))
             text += QLatin1Char(' ');
@@ -182,7 +183,7 @@ private:
     /// In an attribute, line ends and tabs are written as references, which a reader does not turn into blanks.
     void appendEscaped(const QString &value, bool inAttribute)
     {
-        for (const QChar c : value) {
+        for (const QChar c : ZDomUtil::withoutForbiddenCharacters(value)) {
             if (c == QLatin1Char('<'))
                 text += QLatin1String("&lt;");
             else if (inAttribute && c == QLatin1Char('"'))
@@ -212,6 +213,24 @@ private:
 };
 
 } // namespace
+
+QString ZDomUtil::withoutForbiddenCharacters(const QString &text, QChar replacement)
+{
+    const auto isForbidden = [](uint code) {
+        const bool isControl = code < ' ' && code != '\t' && code != '\n' && code != '\r';
+        return isControl || code == 0xFFFE || code == 0xFFFF;
+    };
+    const QVector<uint> codes = text.toUcs4(); // Replaces unpaired surrogates.
+    QVector<uint> kept;
+    kept.reserve(codes.size());
+    for (const uint code : codes) {
+        if (!isForbidden(code))
+            kept.append(code);
+        else if (!replacement.isNull())
+            kept.append(replacement.unicode());
+    }
+    return QString::fromUcs4(kept.constData(), kept.size());
+}
 
 QByteArray ZDomUtil::toXml(const QDomDocument &document, int indentation)
 {

@@ -29,9 +29,16 @@ ZMARVILOX_EXPORT bool setContent(QDomDocument &document, QIODevice *device, QStr
  * The bytes that QDomDocument::save() writes with QDomNode::EncodingFromDocument and @p indentation, except that each
  * element's attributes come sorted by name. Qt keeps attributes in a hash whose order changes from one process to
  * the next; this way the same document always gives the same bytes. The encoding is that of the document's XML
- * declaration, or else UTF-8; characters that it cannot encode are written as character references.
+ * declaration, or else UTF-8; characters that it cannot encode are written as character references. Characters that
+ * XML cannot hold at all (see withoutForbiddenCharacters()) are left out, so that the bytes are always well-formed.
  */
 ZMARVILOX_EXPORT QByteArray toXml(const QDomDocument &document, int indentation);
+
+/// \a text without the characters that XML 1.0 cannot hold, not even as references: the control characters other than
+/// tab, line feed and carriage return, U+FFFE and U+FFFF. Each is replaced by \a replacement, or left out where it is
+/// null; an unpaired surrogate becomes U+FFFD. One such character, as a form feed pasted into a title, would make the
+/// whole file unreadable, and Qt's writer drops it without a word.
+ZMARVILOX_EXPORT QString withoutForbiddenCharacters(const QString &text, QChar replacement = QChar());
 
 /// An element that holds \a text and is not yet attached.
 inline QDomElement textElement(QDomDocument document, const QString &tag, const QString &text)

@@ -49,11 +49,17 @@ QString interpolationCell(const QDomElement &element, uint mode)
                                                                            : QString::number(mode);
 }
 
+/// A character that XML cannot hold, as a form feed pasted into a frequency, would be dropped where the editor saves
+/// the cell: "9\f00" would come back as the 900 Hz that the measuring never read. It is shown and kept as U+FFFD, so
+/// that the slip stays one, to be mended in the editor.
 Row rowOf(const QMap<int, QString> &cells)
 {
     Row row;
-    for (int column = 0; column < ZLimitModel::ColumnCount; ++column)
-        row.append(cells.contains(column) ? new QStandardItem(cells[column]) : new QStandardItem);
+    for (int column = 0; column < ZLimitModel::ColumnCount; ++column) {
+        row.append(cells.contains(column) ? new QStandardItem(
+                       ZDomUtil::withoutForbiddenCharacters(cells[column], QChar::ReplacementCharacter))
+                                          : new QStandardItem);
+    }
     return row;
 }
 

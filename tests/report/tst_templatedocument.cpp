@@ -2,6 +2,7 @@
 #include "graphics/scene/zgraphicsscene.h"
 #include "report/pages/ztrtspectrumpage.h"
 #include "report/pages/ztrtstandardpage.h"
+#include "report/ztrtfiles.h"
 #include "report/ztrthtmlcontent.h"
 #include "tests/report/reportfixtures.h"
 
@@ -111,6 +112,17 @@ TEST_F(TemplateDocument, KeepsTheEncodingOfALatin1Template)
     EXPECT_TRUE(bytes.contains("\xE4\xFC"));
     ASSERT_TRUE(load(bytes));
     EXPECT_EQ(render().text(), "ä" + value);
+}
+
+// A form feed pasted into a template, or a control character in an analyser's information, made a report that no
+// reader of XML could open, while it was written as one made.
+TEST_F(TemplateDocument, WritesAWellFormedReportWhatEverCharactersItsTextsHold)
+{
+    ASSERT_TRUE(load("<trt><titlepage><title>Spec\x0ctrum %AA%</title></titlepage></trt>", {{"AA", "HF\x01-1"}}));
+    render(); // Which checks the file that it writes against its type.
+    ASSERT_TRUE(ZTrtFiles::saveDocument(report, "report.html", nullptr));
+    EXPECT_TRUE(readFile("report.html").contains("<title>Spectrum HF-1</title>"));
+    EXPECT_TRUE(saved().contains("<title>Spectrum HF-1</title>"));
 }
 
 TEST_F(TemplateDocument, SaysWhyItCannotLoad)

@@ -1,6 +1,7 @@
 #include "core/recording/tdr/ztdrwriter_p.h"
 
 #include "core/recording/tdr/ztdrformat_p.h"
+#include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
 #include "core/util/znumbertext.h"
 
@@ -32,18 +33,6 @@ bool haveSameFrequencies(const ZSweep &a, const ZSweep &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](const auto &x, const auto &y) { return x.frequency == y.frequency; });
-}
-
-// One character that XML forbids, in a title or a device's information, would make the whole recording unreadable.
-QString withoutForbiddenCharacters(const QString &text)
-{
-    const auto isForbidden = [](uint code) {
-        const bool isControl = code < ' ' && code != '\t' && code != '\n' && code != '\r';
-        return isControl || code == 0xFFFE || code == 0xFFFF;
-    };
-    QVector<uint> codes = text.toUcs4(); // Replaces unpaired surrogates.
-    codes.erase(std::remove_if(codes.begin(), codes.end(), isForbidden), codes.end());
-    return QString::fromUcs4(codes.constData(), codes.size());
 }
 
 } // namespace
@@ -182,14 +171,14 @@ void ZTdrWriter::writeGeoData(const ZGeoData &record)
 
 void ZTdrWriter::writeElement(const QString &tag, const QString &text)
 {
-    m_xml.writeTextElement(tag, withoutForbiddenCharacters(text));
+    m_xml.writeTextElement(tag, ZDomUtil::withoutForbiddenCharacters(text));
 }
 
 void ZTdrWriter::writeElement(QLatin1String tag, QLatin1String attribute, const QString &value, const QString &text)
 {
     m_xml.writeStartElement(tag);
-    m_xml.writeAttribute(attribute, withoutForbiddenCharacters(value));
-    m_xml.writeCharacters(withoutForbiddenCharacters(text));
+    m_xml.writeAttribute(attribute, ZDomUtil::withoutForbiddenCharacters(value));
+    m_xml.writeCharacters(ZDomUtil::withoutForbiddenCharacters(text));
     m_xml.writeEndElement();
 }
 

@@ -129,6 +129,31 @@ TEST(DomUtil, WritesAsQtDoesWithTheAttributesInOrder)
     EXPECT_EQ(ZDomUtil::toXml(many, 4), "<e alt=\"alt\" b=\"b\" class=\"class\" src=\"src\" width=\"width\"/>\n");
 }
 
+// A form feed or a byte 0 pasted into a title would make the whole file unreadable; Qt's own writer drops it.
+TEST(DomUtil, WritesNoCharacterThatXmlCannotHold)
+{
+    const QString pasted = QString("a\x0c"
+                                   "b\x01")
+                         + QChar(0) + QChar(0xFFFE) + "\t\n\r" + QChar(0xD800) + "\u00e4";
+    EXPECT_EQ(ZDomUtil::withoutForbiddenCharacters(pasted), QString("ab\t\n\r\ufffd\u00e4"));
+    EXPECT_EQ(ZDomUtil::withoutForbiddenCharacters(pasted, QChar::ReplacementCharacter),
+              QString("a\ufffd"
+                      "b\ufffd\ufffd\ufffd\t\n\r\ufffd\u00e4"));
+    EXPECT_EQ(ZDomUtil::withoutForbiddenCharacters("\U0001F600"), "\U0001F600");
+
+    QDomDocument document;
+    QDomElement title = document.createElement("title");
+    title.setAttribute("alt", "Spec\x0ctrum");
+    title.appendChild(document.createTextNode("Spec\x0btrum"));
+    title.appendChild(document.createCDATASection("p\x01 > b"));
+    title.appendChild(document.createComment("note\x02"));
+    document.appendChild(title);
+    const QByteArray written = ZDomUtil::toXml(document, 4);
+    EXPECT_EQ(written, "<title alt=\"Spectrum\">Spectrum<![CDATA[p > b]]><!--note-->\n</title>\n");
+    QDomDocument read;
+    EXPECT_TRUE(ZDomUtil::setContent(read, written));
+}
+
 TEST(DisplayText, FollowsTheLocaleWithoutGroupsAndGivesSeconds)
 {
     const QDateTime time(QDate(2024, 3, 1), QTime(12, 0, 1));

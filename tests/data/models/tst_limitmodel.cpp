@@ -176,6 +176,33 @@ TEST_F(LimitModel, KeepsAFrequencyOrInterpolationThatIsNoNumberAsItWasWritten)
         EXPECT_TRUE(saved.contains(written)) << written << "\n" << saved.constData();
 }
 
+// The measuring leaves out a frequency with a form feed in it, as no number of hertz; the editor wrote it without the
+// form feed, and "0\f00" came back as a section at 0 Hz, which the next save turned into a level.
+TEST_F(LimitModel, KeepsASlipWithACharacterThatXmlCannotHoldASlip)
+{
+    ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", "<data><limit name=\"L\" measureunit=\"0\">"
+                                                           "<section beginFrequency=\"0\x0c"
+                                                           "00\" endFrequency=\"4000\" "
+                                                           "beginValue=\"1\x01\" endValue=\"2\"/></limit></data>")));
+    const QString expected = QString("||||||0\ufffd"
+                                     "00|0.0040000|1\ufffd|2|1");
+    EXPECT_EQ(rows().value(1), expected);
+    ASSERT_TRUE(model.saveToFile("again.xml"));
+    ASSERT_TRUE(model.loadFromFile("again.xml"));
+    EXPECT_EQ(rows().value(1), expected);
+    ASSERT_TRUE(model.saveToFile("third.xml"));
+    EXPECT_EQ(readFile("third.xml"), readFile("again.xml"));
+
+    // The measuring tells of the slip as before.
+    for (const char *file : {"limits.xml", "third.xml"}) {
+        QList<const ZLimit *> limits;
+        QStringList refused;
+        ASSERT_TRUE(ZLimit::readAll(file, limits, nullptr, &refused));
+        qDeleteAll(limits);
+        EXPECT_EQ(refused.filter("section").size(), 1) << file << refused.join('\n').toStdString();
+    }
+}
+
 TEST_F(LimitModel, FrequenciesTakeAFixedFormThatSorts)
 {
     for (const QVariant &begin : QVariantList{100, "20.5", "junk", "nan"})
