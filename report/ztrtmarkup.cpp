@@ -75,9 +75,7 @@ QStringList ZTrtMarkup::unitsNotConvertingInto(const ZSweep::Points &points, con
         if (tried.contains(point.unit))
             continue;
         tried.append(point.unit);
-        double converted = 0.0;
-        const auto hertz = quint64(point.frequency.wholeHertz());
-        if (emconv(1.0, point.unit, &converted, unit->id, ZUnit::InputImpedance, 0.0, hertz) != EMCONV_OK)
+        if (!emconv_path(point.unit, unit->id).exists())
             names.append(emu_name(point.unit));
     }
     return names;

@@ -166,6 +166,8 @@ public:
 
     /// emconv(value, from, out, to, impedance, gain, frequency).
     int convert(double value, double *out, double impedance, double gain, quint64 frequency) const;
+    /// Whether levels in the one unit convert into the other at all: a level in T has no value in dBm or V/m.
+    bool exists() const { return m_exists; }
 
 private:
     const emconv_entry *const *m_first = nullptr;

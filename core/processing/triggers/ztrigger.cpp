@@ -239,9 +239,7 @@ bool ZTrigger::comparesLevelsIn(int unit) const
     const int threshold = thresholdUnit();
     if (d->usesLimit && threshold == ZUnit::Invalid)
         return true;
-    // Whether a way between the units exists does not depend on the level, the gain or the frequency.
-    double converted = 0.0;
-    return emconv(1.0, unit, &converted, threshold, ZUnit::InputImpedance, 0.0, 1) == EMCONV_OK;
+    return emconv_path(unit, threshold).exists();
 }
 
 ZSweep ZTrigger::reference() const

@@ -22,6 +22,9 @@ public:
     static bool givesTrigger(const ZSpectrumTrace *trace);
     /// Whether a trace from \a begin to \a end is to be added. Asks when it lies outside the measured range.
     bool checkFrequencyRange(const ZFrequency &begin, const ZFrequency &end) const;
+    /// Where levels in the unit with the id \a unit have no value in the unit that the view shows, a sentence that
+    /// says that \a what is not drawn; empty where they convert.
+    QString unshownUnitText(const QString &what, int unit) const;
 
     Ui_ZTraceControlWidget ui;
     ZTargetBinding<ZGraphicsSpectrumWidget> graph;

@@ -98,6 +98,17 @@ bool ZTraceControlWidgetPrivate::checkFrequencyRange(const ZFrequency &begin, co
     return QMessageBox::question(nullptr, ZTraceControlWidget::tr("Out of Range"), text) == QMessageBox::Yes;
 }
 
+QString ZTraceControlWidgetPrivate::unshownUnitText(const QString &what, int unit) const
+{
+    const emu_entry *shown = graph->measureUnit();
+    if (!shown || emconv_path(unit, shown->id).exists())
+        return {};
+    //: %1 is the limit or the sweep of a file, %2 its unit, such as "T", %3 the view's, such as "dBm".
+    return ZTraceControlWidget::tr("%1 is in %2, which does not convert into the %3 that the view shows: it is not "
+                                   "drawn while the view shows %3.")
+        .arg(what, emu_name(unit), emu_name(shown->id));
+}
+
 void ZTraceControlWidget::on_buttonAddLimit_clicked()
 {
     if (!d->graph)
@@ -109,6 +120,13 @@ void ZTraceControlWidget::on_buttonAddLimit_clicked()
         return;
     if (!d->checkFrequencyRange(limit->begin(), limit->end()) || !isStillBound())
         return;
+    // A limit of a magnetic field in a view in dBm would be drawn nowhere, without a word.
+    if (const QString unshown = d->unshownUnitText(tr("The limit '%1'").arg(limit->name()), limit->measureUnit());
+        !unshown.isEmpty()) {
+        QMessageBox::warning(nullptr, tr("Limit"), unshown);
+        if (!isStillBound())
+            return;
+    }
 
     auto *trace = new ZSpectrumLimitTrace(limit, d->graph.get());
     trace->setActive(true);
@@ -147,6 +165,9 @@ void ZTraceControlWidget::on_buttonAddReference_clicked()
     }
     if (const QString lacking = lackingLevelsText(*sweep, fileName); !lacking.isEmpty())
         notices << lacking;
+    if (const QString unshown = d->unshownUnitText(tr("The sweep of '%1'").arg(fileName), sweep->first().unit);
+        !unshown.isEmpty())
+        notices << unshown;
     // A recording's sweep goes through the tables that it names: one that is missing here changes its levels.
     if (!notices.isEmpty()) {
         QMessageBox::warning(nullptr, tr("Reference Sweep"), notices.join(u'\n'));

@@ -297,6 +297,36 @@ TEST_F(TracePanel, AsksBeforeAddingATraceOutsideTheRange)
     EXPECT_FALSE(isListed("Limit " + limit));
 }
 
+// A limit of a magnetic field, or a sweep in T, has no level in a view in dBm: it was drawn nowhere without a word.
+TEST_F(TracePanel, SaysWhereALimitOrAReferenceHasNoLevelInTheUnitOfTheView)
+{
+    const QString flux = registerLimit(ZUnit::Tesla)->name();
+    user.enters(flux).clicks();
+    press("buttonAddLimit");
+    EXPECT_EQ(user.boxes().last().text, "The limit '" + flux
+                                            + "' is in T, which does not convert into the dBm that the view shows: it "
+                                              "is not drawn while the view shows dBm.");
+    EXPECT_TRUE(isListed("Limit " + flux)) << "a view in another unit draws it";
+    const qsizetype boxes = user.boxes().size();
+    const QString field = registerLimit(ZUnit::VoltPerMetre)->name();
+    user.enters(field);
+    press("buttonAddLimit");
+    EXPECT_EQ(user.boxes().size(), boxes);
+
+    QFile file("flux.sweep");
+    ZSweep sweep = makeSweep({1e-6, 2e-6, 1e-6});
+    for (ZMeasurementValue &point : sweep)
+        point.unit = ZUnit::Tesla;
+    ASSERT_TRUE(sweep.serialize(&file));
+    file.close();
+    user.choosesFile(absolute("flux.sweep")).clicks();
+    press("buttonAddReference");
+    EXPECT_EQ(user.boxes().last().text, "The sweep of '" + absolute("flux.sweep")
+                                            + "' is in T, which does not convert into the dBm that the view shows: it "
+                                              "is not drawn while the view shows dBm.");
+    EXPECT_TRUE(isListed("Reference flux"));
+}
+
 TEST_F(TracePanel, ATriggerFromASnapshotFiresOnceWhenTheSignalRises)
 {
     const struct
