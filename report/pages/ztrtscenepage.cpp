@@ -300,8 +300,8 @@ void ZTrtScenePage::updateContent()
         const QStringList units = ZTrtMarkup::unitsNotConvertingInto(processor->trace(ZTrace::Maximum), m_options.unit);
         if (!units.isEmpty()) {
             //: %1 names the units of the recording, such as "T", %2 the unit of the page.
-            ZTrtMarkup::appendPageNotice(div, tr("The levels were recorded in %1, which do not convert into %2: the "
-                                                 "picture shows none of them.")
+            ZTrtMarkup::appendPageNotice(div, tr("Levels recorded in %1 do not convert into %2: the picture shows "
+                                                 "none of them.")
                                                   .arg(units.join(QStringLiteral(", ")), emu_name(m_options.unit->id)));
         }
     }

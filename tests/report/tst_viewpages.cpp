@@ -791,8 +791,7 @@ TEST_F(ViewPages, ChannelPowerSaysWhichOfItsChannelsHoldNoMeasuredLevel)
 TEST_F(ViewPages, EachPageSaysWhereItsUnitHasNoValueForTheLevelsRecorded)
 {
     const auto none = [](const char *unit) {
-        return QString("The levels were recorded in T, which do not convert into %1: the picture shows none of them.")
-            .arg(unit);
+        return QString("Levels recorded in T do not convert into %1: the picture shows none of them.").arg(unit);
     };
     const struct
     {
