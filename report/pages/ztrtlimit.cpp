@@ -1,6 +1,7 @@
 #include "report/pages/ztrtlimit.h"
 
 #include "core/processing/limits/zlimit.h"
+#include "core/processing/ztrace.h"
 #include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
 #include "core/util/znumbertext.h"
@@ -397,6 +398,19 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
     // The bars rate only what lies in the range of the limit; a carrier beside it would be missed without a word.
     if (const QString unrated = m_scene->widget()->unratedText(); !unrated.isEmpty())
         ZTrtMarkup::appendPageNotice(container, unrated);
+    // The picture tells it of the last sweep alone, and in the picture; a recording in T against a limit in V/m would
+    // have a page without a rated sweep and without a line that says why.
+    if (const ZLimit *limit = m_scene->limit(); limit && m_scene->processor()) {
+        const QStringList units = ZTrtMarkup::unitsNotConvertingInto(m_scene->processor()->trace(ZTrace::Maximum),
+                                                                     emu_find(limit->measureUnit()));
+        if (!units.isEmpty()) {
+            //: %1 names the units of the recording, such as "T", %2 the unit of the limit.
+            ZTrtMarkup::appendPageNotice(container,
+                                         tr("Levels recorded in %1 do not convert into %2, the unit of the "
+                                            "limit: they are not rated against it.")
+                                             .arg(units.join(QStringLiteral(", ")), emu_name(limit->measureUnit())));
+        }
+    }
     // The bars' labels name the time frame also where the averages cover less of it.
     for (const QString &note : m_scene->widget()->shortAverageTexts()) {
         ZTrtMarkup::appendPageNote(container, note, QStringLiteral("limit-average-note"));

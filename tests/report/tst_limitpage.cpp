@@ -371,6 +371,18 @@ TEST_F(LimitPage, SaysWhereTheSweepsHoldLevelsOutsideTheRangeOfTheLimit)
 
     // Sweeps within the range are rated without a word.
     EXPECT_EQ(pageNotices(processLimits("<limit src='Watts'><list peaks='5'/></limit>")), QStringList());
+
+    // Levels of a magnetic sensor have no value in V/m: the picture's "Wrong Measurement Unit" has a line beside it.
+    ASSERT_TRUE(load("<trt><limitpage><limit src='ICNIRP 2010 Population E-Field'/></limitpage></trt>"));
+    QByteArray recording = recordingText({sweepWith({{950, -30}})});
+    recording.replace("unit='0'>", "unit='15'>");
+    auto inTesla = std::make_unique<ZReplayProcessor>(ZTdrDocument::fromXml(&recording), nullptr);
+    ASSERT_TRUE(document->processData(inTesla.get()));
+    processor = std::move(inTesla);
+    awaitFinish();
+    EXPECT_EQ(pageNotices(render()),
+              QStringList("Levels recorded in T do not convert into V/m, the unit of the limit: they are not rated "
+                          "against it."));
 }
 
 // The bars' labels name the time frame, six minutes by default, where a short recording, its first seconds, or the
