@@ -118,11 +118,11 @@ TEST_F(TemplateDocument, KeepsTheEncodingOfALatin1Template)
 // reader of XML could open, while it was written as one made.
 TEST_F(TemplateDocument, WritesAWellFormedReportWhatEverCharactersItsTextsHold)
 {
-    ASSERT_TRUE(load("<trt><titlepage><title>Spec\x0ctrum %AA%</title></titlepage></trt>", {{"AA", "HF\x01-1"}}));
+    ASSERT_TRUE(load("<trt><titlepage><title>Ro\x0cof %AA%</title></titlepage></trt>", {{"AA", "HF\x01-1"}}));
     render(); // Which checks the file that it writes against its type.
     ASSERT_TRUE(ZTrtFiles::saveDocument(report, "report.html", nullptr));
-    EXPECT_TRUE(readFile("report.html").contains("<title>Spectrum HF-1</title>"));
-    EXPECT_TRUE(saved().contains("<title>Spectrum HF-1</title>"));
+    EXPECT_TRUE(readFile("report.html").contains("<title>Roof HF-1</title>"));
+    EXPECT_TRUE(saved().contains("<title>Roof HF-1</title>"));
 }
 
 TEST_F(TemplateDocument, SaysWhyItCannotLoad)

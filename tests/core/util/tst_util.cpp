@@ -143,13 +143,13 @@ TEST(DomUtil, WritesNoCharacterThatXmlCannotHold)
 
     QDomDocument document;
     QDomElement title = document.createElement("title");
-    title.setAttribute("alt", "Spec\x0ctrum");
-    title.appendChild(document.createTextNode("Spec\x0btrum"));
+    title.setAttribute("alt", "Ro\x0cof");
+    title.appendChild(document.createTextNode("Ro\x0bof"));
     title.appendChild(document.createCDATASection("p\x01 > b"));
     title.appendChild(document.createComment("note\x02"));
     document.appendChild(title);
     const QByteArray written = ZDomUtil::toXml(document, 4);
-    EXPECT_EQ(written, "<title alt=\"Spectrum\">Spectrum<![CDATA[p > b]]><!--note-->\n</title>\n");
+    EXPECT_EQ(written, "<title alt=\"Roof\">Roof<![CDATA[p > b]]><!--note-->\n</title>\n");
     QDomDocument read;
     EXPECT_TRUE(ZDomUtil::setContent(read, written));
 }
