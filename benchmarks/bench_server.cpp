@@ -1,4 +1,5 @@
 #include "core/server/access/znetworkserveraccessmanager.h"
+#include "core/server/connection/zserverconnection.h"
 #include "core/server/ztcpserver.h"
 #include "tests/support/scripteddevice.h"
 #include "tests/support/serverclient.h"
@@ -90,7 +91,17 @@ void ServerBroadcast(benchmark::State &state)
     const ZSweep sweep = device->sweepOf(levels);
     device->deliver(sweep); // Each sweep finishes the one before.
 
-    const QList<QTcpSocket *> sockets = server.findChildren<QTcpSocket *>();
+    // A connection's socket belongs to a part of the connection that is no QObject child of the server. Without the
+    // sockets the loop would time how fast the sweeps are queued, and a client would fall behind and skip some.
+    QList<QTcpSocket *> sockets;
+    for (const ZServerConnection *connection : server.findChildren<ZServerConnection *>()) {
+        if (QTcpSocket *socket = connection->socket())
+            sockets << socket;
+    }
+    if (sockets.size() != clientCount) {
+        state.SkipWithError("the sockets of the clients could not be found");
+        return;
+    }
     const auto isSending = [](const QTcpSocket *socket) { return socket->bytesToWrite() > 0; };
     QEventLoop loop;
     for (auto _ : state) {
