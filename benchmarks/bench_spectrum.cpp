@@ -32,6 +32,7 @@ void SpectrumFrame(benchmark::State &state)
         spectrum.rig.playSweep();
         spectrum.rig.drawFrame();
     }
+    spectrum.rig.checkEverySweepTakenIn(state);
 }
 
 /// Without new values: advance the scene and let the view repaint what it finds necessary.

@@ -58,6 +58,13 @@ public:
     /// Runs a sweep through the processor, which thereby finishes the one before.
     void playSweep() { m_device.deliver(m_sweeps.at(m_played++ % m_sweeps.size())); }
 
+    /// Fails \a state where a sweep played did not reach the traces: the frames would then time a repaint alone.
+    void checkEverySweepTakenIn(benchmark::State &state) const
+    {
+        if (m_processor.currentSweepGroupCount() != int(m_played) - 1)
+            state.SkipWithError("sweeps were lost");
+    }
+
     /// Advances the scene and repaints the whole view.
     void drawFrame()
     {
@@ -84,4 +91,5 @@ inline void runFrames(benchmark::State &state, FrameRig &rig)
         rig.playSweep();
         rig.drawFrame();
     }
+    rig.checkEverySweepTakenIn(state);
 }
