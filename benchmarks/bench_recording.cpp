@@ -35,7 +35,8 @@ ZSweep makeSweep()
     return sweep;
 }
 
-void writeRecording(QFile &file, qint64 size)
+/// Returns the number of sweeps written.
+int writeRecording(QFile &file, qint64 size)
 {
     ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"StopFrequency", 1000}}, 0, {}, {});
     ZSweepProcessor processor;
@@ -46,11 +47,13 @@ void writeRecording(QFile &file, qint64 size)
     document.setOutputDevice(&file);
     document.addSettings(&processor);
     document.startWriter();
-    while (file.pos() < size && !document.hasWriteError())
+    int written = 0;
+    for (; file.pos() < size && !document.hasWriteError(); ++written)
         document.writeSweep(sweep);
     document.closeWriter();
     document.setOutputDevice(nullptr);
     file.close();
+    return written;
 }
 
 /// The yardstick for writing.
@@ -158,13 +161,16 @@ void play(benchmark::State &state)
     resetPeakMemory();
     QObject owner;
     QFile file("play.tdr", &owner);
-    writeRecording(file, state.range(0) * Megabyte);
+    const int written = writeRecording(file, state.range(0) * Megabyte);
     const qint64 bytes = file.size();
 
     for ([[maybe_unused]] auto iteration : state) {
         ZReplayProcessor replay(ZTdrDocument::fromXml(&file, false), nullptr, true);
         replay.processSweeps();
         state.SetItemsProcessed(qint64(replay.currentSweepGroupCount()) * PointCount);
+        // A replay that stopped early would give the MB/s of the bytes that it never read.
+        if (replay.playedSweepCount() != written)
+            state.SkipWithError("sweeps were lost");
     }
     state.SetBytesProcessed(bytes * qint64(state.iterations()));
     state.counters["peak_bytes"] = peakMemory();

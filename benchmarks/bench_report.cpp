@@ -31,6 +31,17 @@ constexpr char Template[] = R"(<trt><titlepage><title>Benchmark</title></titlepa
     <channelpowerpage><options channelprofile="GSM 900"/><trace type="max" enabled="1"/><trace type="avg" enabled="1"/>
     </channelpowerpage><custompage/></trt>)";
 
+/// The pages of Template, and of examples/survey.trt, that draw a picture.
+constexpr int PicturePages = 6;
+
+/// Fails \a state where the report lacks a picture, as one of a page that could not be made: the time would be that
+/// of a smaller report.
+void checkPictures(benchmark::State &state, const QMap<QString, QImage> &images)
+{
+    if (images.size() != PicturePages)
+        state.SkipWithError("pictures were missing from the report");
+}
+
 /// TRQ_REPORT_SWEEPS=20000 shows that the peak memory does not grow with the recording.
 int sweepCount()
 {
@@ -80,6 +91,13 @@ public:
 
     ZReplayProcessor *processor() const { return m_processor.get(); }
 
+    /// Fails \a state where the replay stopped before the end: the time would be that of part of the recording.
+    void checkEverySweepPlayed(benchmark::State &state) const
+    {
+        if (m_processor->playedSweepCount() != sweepCount())
+            state.SkipWithError("sweeps were lost");
+    }
+
 private:
     QObject m_owner;
     QFile m_file{"report.tdr", &m_owner};
@@ -96,6 +114,7 @@ void bareReplay(benchmark::State &state)
         replay.processor()->startPlayback();
         loop.exec();
     }
+    replay.checkEverySweepPlayed(state);
 }
 
 /// From loading the template to the finished markup and pictures.
@@ -119,7 +138,9 @@ void report(benchmark::State &state)
 
         QMap<QString, QImage> images;
         benchmark::DoNotOptimize(document.result(images));
+        checkPictures(state, images);
     }
+    replay.checkEverySweepPlayed(state);
 }
 
 /// examples/survey.tdr made long: its sweeps of 450 points over and over, ten a second, as a recorder writes them.
@@ -187,6 +208,9 @@ void surveyReport(benchmark::State &state)
 
         QMap<QString, QImage> images;
         benchmark::DoNotOptimize(document.result(images));
+        checkPictures(state, images);
+        if (replay.playedSweepCount() != LongSurveySweeps)
+            state.SkipWithError("sweeps were lost");
         recording.close();
     }
     state.SetItemsProcessed(qint64(LongSurveySweeps) * qint64(state.iterations()));
