@@ -72,10 +72,16 @@ void writeSweeps(benchmark::State &state)
 {
     const ZSweep sweep = makeSweep();
     ZTdrDocument document;
-    document.setOutputDevice(new QFile("write.tdr"));
+    // A file that cannot be opened or written would leave the time of formatting alone.
+    if (!document.setOutputDevice(new QFile("write.tdr"))) {
+        state.SkipWithError("the recording could not be opened");
+        return;
+    }
     document.startWriter();
     for ([[maybe_unused]] auto iteration : state)
         document.writeSweep(sweep);
+    if (document.hasWriteError())
+        state.SkipWithError("the sweeps could not be written");
     state.SetItemsProcessed(state.iterations() * PointCount);
 }
 
@@ -98,7 +104,7 @@ void readThrough(benchmark::State &state)
 {
     QObject owner;
     QFile file("read.tdr", &owner);
-    writeRecording(file, state.range(0) * Megabyte);
+    const int written = writeRecording(file, state.range(0) * Megabyte);
 
     qint64 values = 0;
     for ([[maybe_unused]] auto iteration : state) {
@@ -106,6 +112,8 @@ void readThrough(benchmark::State &state)
         for (int i = 0; i < document->sweepCount(); ++i)
             values += document->sweepAt(i).size();
         file.close();
+        if (document->sweepCount() != written)
+            state.SkipWithError("sweeps were lost");
     }
     state.SetItemsProcessed(values);
 }
