@@ -27,7 +27,7 @@ ZChannelInfo::RangeType selectionOf(const Graph *graph)
 } // namespace
 
 ZChannelPowerControlWidget::ZChannelPowerControlWidget(QWidget *parent)
-    : ZControllerWidget(parent, Qt::cyan)
+    : ZScenePanel(parent, Qt::cyan)
     , m_ui(std::make_unique<Ui::ZChannelPowerControlWidget>())
     , m_channelModel(new ZChannelInfoModel(this, ZDataManager::instance()->getChannelInfoRoot()))
 {
@@ -37,11 +37,6 @@ ZChannelPowerControlWidget::ZChannelPowerControlWidget(QWidget *parent)
 }
 
 ZChannelPowerControlWidget::~ZChannelPowerControlWidget() = default;
-
-bool ZChannelPowerControlWidget::canControl(QObject *object) const
-{
-    return qobject_cast<Scene *>(object);
-}
 
 bool ZChannelPowerControlWidget::setTarget(QObject *object)
 {
@@ -59,11 +54,6 @@ bool ZChannelPowerControlWidget::setTarget(QObject *object)
     }
     m_ui->levelControls->setSpectrogram(scene, true);
     return scene;
-}
-
-QObject *ZChannelPowerControlWidget::target() const
-{
-    return m_scene.get();
 }
 
 void ZChannelPowerControlWidget::changeEvent(QEvent *event)

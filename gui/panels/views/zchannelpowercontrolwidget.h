@@ -1,12 +1,11 @@
 #pragma once
 
-#include "gui/panels/ztargetbinding.h"
-#include "gui/widgets/zcontrollerwidget.h"
+#include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
+#include "gui/panels/zscenepanel.h"
 
 #include <memory>
 
 class ZChannelInfoModel;
-class ZGraphicsChannelPowerScene;
 
 namespace Ui {
 class ZChannelPowerControlWidget;
@@ -16,7 +15,7 @@ class ZChannelPowerControlWidget;
 /// can be undone. The panel stays enabled without a scene.
 ///
 /// When the registry's channel plans change, the bound view loses its plan until its processor gets a profile.
-class ZGUI_EXPORT ZChannelPowerControlWidget : public ZControllerWidget
+class ZGUI_EXPORT ZChannelPowerControlWidget : public ZScenePanel<ZGraphicsChannelPowerScene>
 {
     Q_OBJECT
 
@@ -24,10 +23,8 @@ public:
     explicit ZChannelPowerControlWidget(QWidget *parent = nullptr);
     ~ZChannelPowerControlWidget() override;
 
-    bool canControl(QObject *object) const override;
     /// An object of another class changes nothing. The result tells whether a scene is bound.
     bool setTarget(QObject *object) override;
-    QObject *target() const override;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -44,6 +41,5 @@ private:
     void resetChannelInfoRoot();
 
     const std::unique_ptr<Ui::ZChannelPowerControlWidget> m_ui;
-    ZTargetBinding<ZGraphicsChannelPowerScene> m_scene{this, [this] { setTarget(nullptr); }};
     ZChannelInfoModel *const m_channelModel;
 };

@@ -41,7 +41,7 @@ int secondsOfSpan(int index)
 } // namespace
 
 ZDaylogControlWidget::ZDaylogControlWidget(QWidget *parent)
-    : ZControllerWidget(parent, Qt::yellow)
+    : ZScenePanel(parent, Qt::yellow)
     , m_ui(std::make_unique<Ui::ZDaylogControlWidget>())
 {
     m_ui->setupUi(this);
@@ -50,11 +50,6 @@ ZDaylogControlWidget::ZDaylogControlWidget(QWidget *parent)
 }
 
 ZDaylogControlWidget::~ZDaylogControlWidget() = default;
-
-bool ZDaylogControlWidget::canControl(QObject *object) const
-{
-    return qobject_cast<Scene *>(object);
-}
 
 bool ZDaylogControlWidget::setTarget(QObject *object)
 {
@@ -73,11 +68,6 @@ bool ZDaylogControlWidget::setTarget(QObject *object)
     m_ui->levelControl->setSpectrogram(scene, true);
     setEnabled(scene);
     return scene;
-}
-
-QObject *ZDaylogControlWidget::target() const
-{
-    return m_scene.get();
 }
 
 QString ZDaylogControlWidget::activationToolTip()

@@ -1,18 +1,16 @@
 #pragma once
 
-#include "gui/panels/ztargetbinding.h"
-#include "gui/widgets/zcontrollerwidget.h"
+#include "graphics/views/daylog/zgraphicsdaylogscene.h"
+#include "gui/panels/zscenepanel.h"
 
 #include <memory>
-
-class ZGraphicsDaylogScene;
 
 namespace Ui {
 class ZDaylogControlWidget;
 }
 
 /// The panel of a ZGraphicsDaylogScene: levels, time span, filling and axes. Only the levels can be undone.
-class ZGUI_EXPORT ZDaylogControlWidget : public ZControllerWidget
+class ZGUI_EXPORT ZDaylogControlWidget : public ZScenePanel<ZGraphicsDaylogScene>
 {
     Q_OBJECT
 
@@ -20,10 +18,8 @@ public:
     explicit ZDaylogControlWidget(QWidget *parent = nullptr);
     ~ZDaylogControlWidget() override;
 
-    bool canControl(QObject *object) const override;
     /// An object of another class changes nothing. The result tells whether a scene is bound.
     bool setTarget(QObject *object) override;
-    QObject *target() const override;
     QString activationToolTip() override;
 
 protected:
@@ -37,5 +33,4 @@ private slots:
 
 private:
     const std::unique_ptr<Ui::ZDaylogControlWidget> m_ui;
-    ZTargetBinding<ZGraphicsDaylogScene> m_scene{this, [this] { setTarget(nullptr); }};
 };

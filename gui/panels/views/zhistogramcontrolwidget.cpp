@@ -21,7 +21,7 @@ constexpr int UnblurredRadius = 1;
 } // namespace
 
 ZHistogramControlWidget::ZHistogramControlWidget(QWidget *parent)
-    : ZControllerWidget(parent, Qt::gray)
+    : ZScenePanel(parent, Qt::gray)
     , m_ui(std::make_unique<Ui::ZHistogramControlWidget>())
 {
     m_ui->setupUi(this);
@@ -32,11 +32,6 @@ ZHistogramControlWidget::ZHistogramControlWidget(QWidget *parent)
 }
 
 ZHistogramControlWidget::~ZHistogramControlWidget() = default;
-
-bool ZHistogramControlWidget::canControl(QObject *object) const
-{
-    return qobject_cast<Scene *>(object);
-}
 
 bool ZHistogramControlWidget::setTarget(QObject *object)
 {
@@ -49,11 +44,6 @@ bool ZHistogramControlWidget::setTarget(QObject *object)
     m_ui->levelControl->setSpectrogram(scene, true);
     setEnabled(scene);
     return scene;
-}
-
-QObject *ZHistogramControlWidget::target() const
-{
-    return m_scene.get();
 }
 
 QString ZHistogramControlWidget::activationToolTip()

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "gui/panels/ztargetbinding.h"
-#include "gui/widgets/zcontrollerwidget.h"
+#include "graphics/views/histogram/zgraphicshistogramscene.h"
+#include "gui/panels/zscenepanel.h"
 
 #include <memory>
-
-class ZGraphicsHistogramScene;
 
 namespace Ui {
 class ZHistogramControlWidget;
@@ -13,7 +11,7 @@ class ZHistogramControlWidget;
 
 /// The panel of a ZGraphicsHistogramScene: levels, axes, and how hits are counted and drawn. Only the levels can be
 /// undone.
-class ZGUI_EXPORT ZHistogramControlWidget : public ZControllerWidget
+class ZGUI_EXPORT ZHistogramControlWidget : public ZScenePanel<ZGraphicsHistogramScene>
 {
     Q_OBJECT
 
@@ -21,10 +19,8 @@ public:
     explicit ZHistogramControlWidget(QWidget *parent = nullptr);
     ~ZHistogramControlWidget() override;
 
-    bool canControl(QObject *object) const override;
     /// An object of another class unbinds the panel. The result tells whether a scene is bound.
     bool setTarget(QObject *object) override;
-    QObject *target() const override;
     QString activationToolTip() override;
 
 protected:
@@ -42,5 +38,4 @@ private:
     void resolutionChanged(int index);
 
     const std::unique_ptr<Ui::ZHistogramControlWidget> m_ui;
-    ZTargetBinding<ZGraphicsHistogramScene> m_scene{this, [this] { setTarget(nullptr); }};
 };

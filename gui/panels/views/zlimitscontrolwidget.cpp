@@ -39,7 +39,7 @@ bool isBarNameAxis(const ZGenericRasterAxis *axis)
 } // namespace
 
 ZLimitsControlWidget::ZLimitsControlWidget(QWidget *parent)
-    : ZControllerWidget(parent, Qt::blue)
+    : ZScenePanel(parent, Qt::blue)
     , m_ui(std::make_unique<Ui::ZLimitsControlWidget>())
 {
     m_ui->setupUi(this);
@@ -63,11 +63,6 @@ ZLimitsControlWidget::~ZLimitsControlWidget()
         scene->setLimit(nullptr);
 }
 
-bool ZLimitsControlWidget::canControl(QObject *object) const
-{
-    return qobject_cast<Scene *>(object);
-}
-
 bool ZLimitsControlWidget::setTarget(QObject *object)
 {
     auto *scene = qobject_cast<Scene *>(object);
@@ -84,11 +79,6 @@ bool ZLimitsControlWidget::setTarget(QObject *object)
     }
     setEnabled(scene);
     return true;
-}
-
-QObject *ZLimitsControlWidget::target() const
-{
-    return m_scene.get();
 }
 
 QString ZLimitsControlWidget::activationToolTip()

@@ -1,13 +1,11 @@
 #pragma once
 
-#include "gui/panels/ztargetbinding.h"
-#include "gui/widgets/zcontrollerwidget.h"
+#include "graphics/views/limits/zgraphicslimitscene.h"
+#include "gui/panels/zscenepanel.h"
 
 #include <QTime>
 
 #include <memory>
-
-class ZGraphicsLimitScene;
 
 namespace Ui {
 class ZLimitsControlWidget;
@@ -15,7 +13,7 @@ class ZLimitsControlWidget;
 
 /// The panel of a ZGraphicsLimitScene: the limit, which is one of the ZDataManager's, and how the exposure is gathered
 /// and shown. The time frame, the peak count, the bars and a scale set by hand can be undone.
-class ZGUI_EXPORT ZLimitsControlWidget : public ZControllerWidget
+class ZGUI_EXPORT ZLimitsControlWidget : public ZScenePanel<ZGraphicsLimitScene>
 {
     Q_OBJECT
 
@@ -24,10 +22,8 @@ public:
     /// Takes the limit away from a scene that is still bound.
     ~ZLimitsControlWidget() override;
 
-    bool canControl(QObject *object) const override;
     /// An object of another class changes nothing and gives false; null gives true.
     bool setTarget(QObject *object) override;
-    QObject *target() const override;
     QString activationToolTip() override;
 
 protected:
@@ -51,5 +47,4 @@ private:
     void showLimit();
 
     const std::unique_ptr<Ui::ZLimitsControlWidget> m_ui;
-    ZTargetBinding<ZGraphicsLimitScene> m_scene{this, [this] { setTarget(nullptr); }};
 };

@@ -20,7 +20,7 @@ using Scene = ZGraphicsWaterfallScene;
 } // namespace
 
 ZWaterfallControlWidget::ZWaterfallControlWidget(QWidget *parent)
-    : ZControllerWidget(parent, Qt::green)
+    : ZScenePanel(parent, Qt::green)
     , m_ui(std::make_unique<Ui::ZWaterfallControlWidget>())
 {
     m_ui->setupUi(this);
@@ -29,11 +29,6 @@ ZWaterfallControlWidget::ZWaterfallControlWidget(QWidget *parent)
 }
 
 ZWaterfallControlWidget::~ZWaterfallControlWidget() = default;
-
-bool ZWaterfallControlWidget::canControl(QObject *object) const
-{
-    return qobject_cast<Scene *>(object);
-}
 
 bool ZWaterfallControlWidget::setTarget(QObject *object)
 {
@@ -46,11 +41,6 @@ bool ZWaterfallControlWidget::setTarget(QObject *object)
     m_ui->levelControl->setSpectrogram(scene, true);
     setEnabled(scene);
     return scene;
-}
-
-QObject *ZWaterfallControlWidget::target() const
-{
-    return m_scene.get();
 }
 
 QString ZWaterfallControlWidget::activationToolTip()

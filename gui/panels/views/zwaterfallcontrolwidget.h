@@ -1,11 +1,9 @@
 #pragma once
 
-#include "gui/panels/ztargetbinding.h"
-#include "gui/widgets/zcontrollerwidget.h"
+#include "graphics/views/waterfall/zgraphicswaterfallscene.h"
+#include "gui/panels/zscenepanel.h"
 
 #include <memory>
-
-class ZGraphicsWaterfallScene;
 
 namespace Ui {
 class ZWaterfallControlWidget;
@@ -13,7 +11,7 @@ class ZWaterfallControlWidget;
 
 /// The panel of a ZGraphicsWaterfallScene: levels, axes, blur, and the lines that are shown and kept. Only the levels
 /// can be undone.
-class ZGUI_EXPORT ZWaterfallControlWidget : public ZControllerWidget
+class ZGUI_EXPORT ZWaterfallControlWidget : public ZScenePanel<ZGraphicsWaterfallScene>
 {
     Q_OBJECT
 
@@ -21,10 +19,8 @@ public:
     explicit ZWaterfallControlWidget(QWidget *parent = nullptr);
     ~ZWaterfallControlWidget() override;
 
-    bool canControl(QObject *object) const override;
     /// An object of another class unbinds the panel. The result tells whether a scene is bound.
     bool setTarget(QObject *object) override;
-    QObject *target() const override;
     QString activationToolTip() override;
 
 public slots:
@@ -43,5 +39,4 @@ private:
     void bindCache();
 
     const std::unique_ptr<Ui::ZWaterfallControlWidget> m_ui;
-    ZTargetBinding<ZGraphicsWaterfallScene> m_scene{this, [this] { setTarget(nullptr); }};
 };
