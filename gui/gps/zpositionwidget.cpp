@@ -27,7 +27,7 @@ QString angleText(const QString &pattern, double degrees)
 } // namespace
 
 ZPositionWidget::ZPositionWidget(QWidget *parent)
-    : ZControllerWidget(parent, Qt::gray)
+    : ZProcessorPanel(parent, Qt::gray)
     , m_ui(std::make_unique<Ui_ZPositionWidget>())
 {
     m_ui->setupUi(this);
@@ -36,11 +36,6 @@ ZPositionWidget::ZPositionWidget(QWidget *parent)
 
 ZPositionWidget::~ZPositionWidget() = default;
 
-bool ZPositionWidget::canControl(QObject *object) const
-{
-    return qobject_cast<ZSweepProcessor *>(object);
-}
-
 bool ZPositionWidget::setTarget(QObject *object)
 {
     const bool accepted = !object || canControl(object);
@@ -48,11 +43,6 @@ bool ZPositionWidget::setTarget(QObject *object)
         setProcessor(qobject_cast<ZSweepProcessor *>(object));
     setEnabled(accepted && m_logger);
     return accepted;
-}
-
-QObject *ZPositionWidget::target() const
-{
-    return processor();
 }
 
 void ZPositionWidget::processorChanged(ZSweepProcessor *, ZSweepProcessor *current)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/processing/zsweepprocessorinterface.h"
 #include "core/types/zgeodata.h"
 #include "core/util/zconnectiongroup.h"
-#include "gui/widgets/zcontrollerwidget.h"
+#include "gui/panels/zprocessorpanel.h"
 
 #include <QPointer>
 
@@ -15,7 +14,7 @@ class ZGpsLoggerDevice;
 
 /// The panel that shows position and orientation from the GPS logger of a sweep processor's device, and sets the
 /// logger's data rate. It is enabled while there is such a logger.
-class ZGUI_EXPORT ZPositionWidget : public ZControllerWidget, public ZSweepProcessorInterface
+class ZGUI_EXPORT ZPositionWidget : public ZProcessorPanel
 {
     Q_OBJECT
 
@@ -23,10 +22,8 @@ public:
     explicit ZPositionWidget(QWidget *parent = nullptr);
     ~ZPositionWidget() override;
 
-    bool canControl(QObject *object) const override;
     /// An object that is no sweep processor is refused, and also disables the panel.
     bool setTarget(QObject *object) override;
-    QObject *target() const override;
 
 protected:
     void processorChanged(ZSweepProcessor *previous, ZSweepProcessor *current) override;

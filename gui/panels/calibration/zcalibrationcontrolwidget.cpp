@@ -61,7 +61,7 @@ void ZCalibrationControlWidgetPrivate::showOffsetOnSlider()
 }
 
 ZCalibrationControlWidget::ZCalibrationControlWidget(QWidget *parent)
-    : ZControllerWidget(parent, Qt::green)
+    : ZProcessorPanel(parent, Qt::green)
     , d(std::make_unique<ZCalibrationControlWidgetPrivate>(this))
 {
     d->ui.setupUi(this);
@@ -79,11 +79,6 @@ ZCalibrationControlWidget::ZCalibrationControlWidget(QWidget *parent)
 
 ZCalibrationControlWidget::~ZCalibrationControlWidget() = default;
 
-bool ZCalibrationControlWidget::canControl(QObject *object) const
-{
-    return qobject_cast<ZSweepProcessor *>(object);
-}
-
 bool ZCalibrationControlWidget::setTarget(QObject *object)
 {
     if (object && !canControl(object))
@@ -92,11 +87,6 @@ bool ZCalibrationControlWidget::setTarget(QObject *object)
     // Also for the same processor again, which may have another device by now.
     d->enableControls();
     return true;
-}
-
-QObject *ZCalibrationControlWidget::target() const
-{
-    return processor();
 }
 
 QString ZCalibrationControlWidget::activationToolTip()

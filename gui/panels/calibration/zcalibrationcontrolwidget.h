@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/processing/zsweepprocessorinterface.h"
 #include "core/types/zcalibrationdata.h"
-#include "gui/widgets/zcontrollerwidget.h"
+#include "gui/panels/zprocessorpanel.h"
 
 #include <memory>
 
@@ -17,7 +16,7 @@ class ZSweep;
 /// lists that table, it is selected and taken from there afresh; if not, as with the tables of a recording, it stays.
 ///
 /// The panel is never disabled as a whole.
-class ZGUI_EXPORT ZCalibrationControlWidget : public ZControllerWidget, public ZSweepProcessorInterface
+class ZGUI_EXPORT ZCalibrationControlWidget : public ZProcessorPanel
 {
     Q_OBJECT
 
@@ -26,9 +25,7 @@ public:
     /// Closes the matrix editors that the panel has opened, without saving.
     ~ZCalibrationControlWidget() override;
 
-    bool canControl(QObject *object) const override;
     bool setTarget(QObject *object) override;
-    QObject *target() const override;
     QString activationToolTip() override;
 
 public slots:

@@ -236,7 +236,7 @@ void ZDemodControlWidgetPrivate::onCenterFrequencyChanged(const ZFrequency &cent
 }
 
 ZDemodControlWidget::ZDemodControlWidget(QWidget *parent)
-    : ZControllerWidget(parent, Qt::gray)
+    : ZProcessorPanel(parent, Qt::gray)
     , d(std::make_unique<ZDemodControlWidgetPrivate>(this))
 {
     d->ui.setupUi(this);
@@ -246,22 +246,12 @@ ZDemodControlWidget::ZDemodControlWidget(QWidget *parent)
 
 ZDemodControlWidget::~ZDemodControlWidget() = default;
 
-bool ZDemodControlWidget::canControl(QObject *object) const
-{
-    return qobject_cast<ZSweepProcessor *>(object);
-}
-
 bool ZDemodControlWidget::setTarget(QObject *object)
 {
     if (object && !canControl(object))
         return false;
     setProcessor(qobject_cast<ZSweepProcessor *>(object));
     return true;
-}
-
-QObject *ZDemodControlWidget::target() const
-{
-    return processor();
 }
 
 void ZDemodControlWidget::changeEvent(QEvent *event)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/processing/zsweepprocessorinterface.h"
-#include "gui/widgets/zcontrollerwidget.h"
+#include "gui/panels/zprocessorpanel.h"
 
 #include <memory>
 
@@ -11,7 +10,7 @@ class ZDemodControlWidgetPrivate;
 /// volume and reference level. Every change goes through the undo stack.
 ///
 /// The sound comes from the analyser's own speaker, so the panel is enabled only for one that is connected by USB.
-class ZGUI_EXPORT ZDemodControlWidget : public ZControllerWidget, private ZSweepProcessorInterface
+class ZGUI_EXPORT ZDemodControlWidget : public ZProcessorPanel
 {
     Q_OBJECT
 
@@ -19,9 +18,7 @@ public:
     explicit ZDemodControlWidget(QWidget *parent = nullptr);
     ~ZDemodControlWidget() override;
 
-    bool canControl(QObject *object) const override;
     bool setTarget(QObject *object) override;
-    QObject *target() const override;
 
 protected:
     void changeEvent(QEvent *event) override;

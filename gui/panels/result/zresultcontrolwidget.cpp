@@ -224,7 +224,7 @@ void ZResultControlWidgetPrivate::scaleResultLabel()
 }
 
 ZResultControlWidget::ZResultControlWidget(QWidget *parent)
-    : ZControllerWidget(parent, Qt::yellow)
+    : ZProcessorPanel(parent, Qt::yellow)
     , d(std::make_unique<ZResultControlWidgetPrivate>(this))
 {
     d->ui.setupUi(this);
@@ -238,19 +238,9 @@ ZResultControlWidget::~ZResultControlWidget()
     d->withdrawFromAverage();
 }
 
-bool ZResultControlWidget::canControl(QObject *object) const
-{
-    return qobject_cast<ZSweepProcessor *>(object);
-}
-
 bool ZResultControlWidget::setTarget(QObject *object)
 {
     setProcessor(qobject_cast<ZSweepProcessor *>(object));
-    return processor();
-}
-
-QObject *ZResultControlWidget::target() const
-{
     return processor();
 }
 

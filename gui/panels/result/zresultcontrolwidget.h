@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/processing/zsweepprocessorinterface.h"
-#include "gui/widgets/zcontrollerwidget.h"
+#include "gui/panels/zprocessorpanel.h"
 
 #include <memory>
 
@@ -11,7 +10,7 @@ class ZResultControlWidgetPrivate;
 /// to it. The peak is shown in the display unit, or in every unit that suits the sensor.
 ///
 /// It follows each finished sweep, but only while the panel is visible.
-class ZGUI_EXPORT ZResultControlWidget : public ZControllerWidget, public ZSweepProcessorInterface
+class ZGUI_EXPORT ZResultControlWidget : public ZProcessorPanel
 {
     Q_OBJECT
 
@@ -19,10 +18,8 @@ public:
     explicit ZResultControlWidget(QWidget *parent = nullptr);
     ~ZResultControlWidget() override;
 
-    bool canControl(QObject *object) const override;
     /// Anything but a processor unbinds the panel and gives false, null included.
     bool setTarget(QObject *object) override;
-    QObject *target() const override;
     QString activationToolTip() override;
 
     /// A value in a linear unit gets the largest SI prefix that leaves at least this number; 10 at first.
