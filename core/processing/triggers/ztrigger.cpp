@@ -335,7 +335,8 @@ void ZTrigger::removeAction(const ZTriggerAction &action)
 
 bool ZTrigger::isEnabled() const
 {
-    return d->enabled && restartTimeoutRemaining() == 0;
+    // Asked for every value: most triggers have no restart timeout.
+    return d->enabled && (d->restartTimeout <= 0 || restartTimeoutRemaining() == 0);
 }
 
 bool ZTrigger::enabledFlag() const
@@ -409,9 +410,7 @@ bool ZTrigger::matchValue(const ZMeasurementValue &value, int index) const
 
 std::optional<bool> ZTriggerData::reachesQuickly(const ZMeasurementValue &value, const Threshold &threshold, int index)
 {
-    const emu_entry *unit = emu_find(value.unit);
-    if (index < 0 || !unit || unit->isLinear() || value.unit == threshold.unit || value.isProbeValue()
-        || !isQuickMagnitude(value.value) || !isQuickMagnitude(value.antennaGain))
+    if (index < 0 || !isQuickMagnitude(value.value))
         return std::nullopt;
 
     if (size_t(index) >= quickThresholds.size())
@@ -420,7 +419,11 @@ std::optional<bool> ZTriggerData::reachesQuickly(const ZMeasurementValue &value,
     if (quick.frequency != value.frequency || !(quick.gain == value.antennaGain) || quick.unit != value.unit
         || !(quick.threshold.level == threshold.level) || quick.threshold.unit != threshold.unit) {
         quick = {value.frequency, value.antennaGain, value.unit, threshold, std::nullopt};
-        quick.level = levelInUnitOf(value, threshold);
+        // What else decides whether the threshold converts is the unit and the gain, which the level is kept for.
+        const emu_entry *unit = emu_find(value.unit);
+        if (unit && !unit->isLinear() && value.unit != threshold.unit && !value.isProbeValue()
+            && isQuickMagnitude(value.antennaGain))
+            quick.level = levelInUnitOf(value, threshold);
     }
     if (!quick.level)
         return std::nullopt;
