@@ -63,8 +63,9 @@ public:
         /// The corrected axes of a three-axis point; the assembly keeps them as delivered.
         std::optional<ZAxisValues> axes;
         /// The times given to the first copy of a sweep that begins or ends with this value, for all its copies.
-        QDateTime startStamp;
-        QDateTime stopStamp;
+        /// Hardly any value has them, and a QDateTime is not made without a call.
+        std::optional<QDateTime> startStamp;
+        std::optional<QDateTime> stopStamp;
     };
 
     /// One component's share of the work on a value. Returns false when the value goes no further.
@@ -100,6 +101,8 @@ public:
 
     // zsweepprocessor_pipeline.cpp
     void readBufferedValues();
+    /// The way of \a value while a device is bound.
+    void processValue(const ZMeasurementValue &value);
     /// Takes the steps in turn, and announces what each had to tell before the next begins.
     template <typename... Steps>
     void takeSteps(StepSequence<Steps...>, Pass &pass);

@@ -82,8 +82,9 @@ void ZSweepProcessorPrivate::readBufferedValues()
     const int count = std::max(source->readData(block.data(), ReadBlockSize), 0);
     if (count == ReadBlockSize)
         reader.expectMore();
-    for (int i = 0; i < count && source == q->device(); ++i)
-        q->processSweepData(block[size_t(i)]);
+    // A receiver may unbind or destroy the device on the way of any value.
+    for (int i = 0; i < count && source && source == q->device(); ++i)
+        processValue(block[size_t(i)]);
     reader.count(count);
 }
 
@@ -104,13 +105,16 @@ bool ZSweepProcessorPrivate::takeStep(Pass &pass)
 
 void ZSweepProcessor::processSweepData(const ZMeasurementValue &value)
 {
-    if (!device())
-        return;
+    if (device())
+        d->processValue(value);
+}
 
-    ZSweepProcessorPrivate::Pass pass;
+void ZSweepProcessorPrivate::processValue(const ZMeasurementValue &value)
+{
+    Pass pass;
     pass.delivered = &value;
     pass.sample.value = value;
-    d->takeSteps(ValueSteps(), pass);
+    takeSteps(ValueSteps(), pass);
 }
 
 void ZSweepProcessor::finishRunningSweep()
@@ -462,8 +466,8 @@ ZSweep ZSweepProcessorPrivate::takeRawSweep(Pass &pass)
 // the same times to the millisecond.
 void ZSweepProcessorPrivate::stampStart(Pass &pass, ZSweep &sweep)
 {
-    if (pass.startStamp.isValid()) {
-        sweep.setStartTime(pass.startStamp);
+    if (pass.startStamp && pass.startStamp->isValid()) {
+        sweep.setStartTime(*pass.startStamp);
         return;
     }
     q->updateSweepStart(sweep);
@@ -474,8 +478,8 @@ void ZSweepProcessorPrivate::stampFinish(Pass &pass, ZSweep &sweep)
 {
     // Each copy takes the position too.
     q->updateSweepFinish(sweep);
-    if (pass.stopStamp.isValid())
-        sweep.setStopTime(pass.stopStamp);
+    if (pass.stopStamp && pass.stopStamp->isValid())
+        sweep.setStopTime(*pass.stopStamp);
     else
         pass.stopStamp = sweep.stopTime();
 }
