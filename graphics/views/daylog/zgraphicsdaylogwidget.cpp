@@ -238,11 +238,11 @@ void ZGraphicsDaylogWidget::processorChanged(ZSweepProcessor *previous, ZSweepPr
 {
     d->processorConnections.clear();
     if (current) {
-        d->processorConnections << connect(current, &ZSweepProcessor::boundaryChanged, this,
-                                           &ZGraphicsDaylogWidget::updateSceneTitle)
-                                << connect(current, &ZSweepProcessor::sweepFinished, this,
-                                           &ZGraphicsDaylogWidget::sweepFinished)
-                                << connect(current, &ZSweepProcessor::reset, this, &ZGraphicsDaylogWidget::reset);
+        d->processorConnections
+            << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsDaylogWidget::updateSceneTitle)
+            << connect(current, &ZSweepProcessor::sweepProfileChanged, this, &ZGraphicsDaylogWidget::updateSceneTitle)
+            << connect(current, &ZSweepProcessor::sweepFinished, this, &ZGraphicsDaylogWidget::sweepFinished)
+            << connect(current, &ZSweepProcessor::reset, this, &ZGraphicsDaylogWidget::reset);
     }
     ZGraphicsRasterWidget::processorChanged(previous, current);
     reset();

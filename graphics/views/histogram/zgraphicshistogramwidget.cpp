@@ -311,7 +311,9 @@ void ZGraphicsHistogramWidget::processorChanged(ZSweepProcessor *previous, ZSwee
         d->processorConnections
             << connect(current, &ZSweepProcessor::sweepFinished, this, &ZGraphicsHistogramWidget::sweepFinished)
             << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsHistogramWidget::reset)
-            << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsHistogramWidget::updateSceneTitle);
+            << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsHistogramWidget::updateSceneTitle)
+            << connect(current, &ZSweepProcessor::sweepProfileChanged, this,
+                       &ZGraphicsHistogramWidget::updateSceneTitle);
     }
     ZGraphicsRasterWidget::processorChanged(previous, current);
     updateSceneTitle();

@@ -408,7 +408,8 @@ void ZGraphicsLimitWidget::processorChanged(ZSweepProcessor *previous, ZSweepPro
                        })
             // A figure measured under another correction is not one of the field that is there now.
             << connect(current, &ZSweepProcessor::correctionChanged, this, &ZGraphicsLimitWidget::reset)
-            << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsLimitWidget::updateSceneTitle);
+            << connect(current, &ZSweepProcessor::boundaryChanged, this, &ZGraphicsLimitWidget::updateSceneTitle)
+            << connect(current, &ZSweepProcessor::sweepProfileChanged, this, &ZGraphicsLimitWidget::updateSceneTitle);
     }
     updateSceneTitle();
     ZGraphicsRasterWidget::processorChanged(previous, current);

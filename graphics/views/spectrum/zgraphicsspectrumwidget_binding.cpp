@@ -116,6 +116,8 @@ void ZGraphicsSpectrumWidget::sweepProfileChanged()
     }
     if (d->channels.followsProfile())
         setChannelInfo(d->profilePlan());
+    // The title names the profile, which may change where the range stays, as when it is undone.
+    updateSceneTitle();
     emit sweepParametersChanged();
 }
 

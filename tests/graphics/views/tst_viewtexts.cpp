@@ -1,7 +1,9 @@
+#include "core/processing/profiles/zprofile.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
 #include "graphics/views/daylog/zgraphicsdaylogscene.h"
 #include "graphics/views/histogram/zgraphicshistogramscene.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
+#include "graphics/views/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfallscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
 #include "tests/graphics/views/viewfixture.h"
@@ -19,6 +21,16 @@ class ViewTexts : public ViewFixture<Scene>
 using Scenes = testing::Types<ZGraphicsWaterfallScene, ZGraphicsHistogramScene, ZGraphicsDaylogScene,
                               ZGraphicsChannelPowerScene, ZGraphicsLimitScene>;
 TYPED_TEST_SUITE(ViewTexts, Scenes);
+
+template <typename Scene>
+class SceneTitle : public ViewFixture<Scene>
+{
+};
+
+// The views whose title names the profile and the range.
+using TitledScenes =
+    testing::Types<ZGraphicsSpectrumScene, ZGraphicsLimitScene, ZGraphicsHistogramScene, ZGraphicsDaylogScene>;
+TYPED_TEST_SUITE(SceneTitle, TitledScenes);
 
 } // namespace
 
@@ -53,5 +65,21 @@ TYPED_TEST(ViewTexts, NoTextCoversAnotherOrIsCutOffAtTheSizesThatTheProgramsAndR
                 }
             }
         }
+    }
+}
+
+TYPED_TEST(SceneTitle, NamesTheProfileInForceAlsoWhereTheRangeStays)
+{
+    const QString range = QStringLiteral(" (900 MHz - 1000 MHz) - ") + this->device.label();
+    ZProfile gsm("gsm", {}, {});
+    gsm.setLabel("GSM");
+    ZProfile dect("dect", {}, {});
+    dect.setLabel("DECT");
+
+    // A profile undone gives back none, and one of another band may be chosen without its settings.
+    const std::pair<ZProfile *, QString> steps[] = {{&gsm, "GSM"}, {&dect, "DECT"}, {nullptr, ""}};
+    for (const auto &[profile, title] : steps) {
+        this->processor.setProfile(profile, false);
+        EXPECT_EQ(this->scene.sceneTitle(), title + range);
     }
 }
