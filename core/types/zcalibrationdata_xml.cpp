@@ -79,6 +79,7 @@ struct Unread
     QStringList gains;
     QStringList frequencies;
     QStringList names;
+    QStringList replaced; ///< The frequencies given again with another gain.
 };
 
 /// The first attribute of \a element whose name is a slip of one of \a known, as "'gian', a slip of 'gain'"; empty
@@ -126,8 +127,13 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
             unread.frequencies.append(level.attribute(FrequencyAttribute));
         else if (gain && !std::isfinite(*gain)) // Left out without a word, "nan" took its place from those beside.
             unread.gains.append(gainText(level).trimmed());
-        if (frequency && gain && std::isfinite(*gain) && *gain > MissingGain)
-            object.addLevel(*frequency, *gain);
+        if (!frequency || !gain || !std::isfinite(*gain) || *gain <= MissingGain)
+            continue;
+        // A row copied and not changed, the later gain taking the place of the earlier.
+        if (const auto earlier = object.level().constFind(*frequency);
+            earlier != object.level().cend() && *earlier != *gain)
+            unread.replaced.append(level.attribute(FrequencyAttribute).trimmed());
+        object.addLevel(*frequency, *gain);
     }
     return object;
 }
@@ -149,7 +155,8 @@ bool ZCalibrationData::serialize(QIODevice *device) const
 }
 
 bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
-                               QStringList *unread, QStringList *unreadFrequencies, QStringList *unreadNames)
+                               QStringList *unread, QStringList *unreadFrequencies, QStringList *unreadNames,
+                               QStringList *replaced)
 {
     QFile file(fileName);
     QDomDocument document;
@@ -177,6 +184,7 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
         tell(unreadHere.gains, unread);
         tell(unreadHere.frequencies, unreadFrequencies);
         tell(unreadHere.names, unreadNames);
+        tell(unreadHere.replaced, replaced);
     }
     return true;
 }

@@ -55,7 +55,8 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
     QStringList unread;
     QStringList unreadFrequencies;
     QStringList unreadNames;
-    if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames)) {
+    QStringList replaced;
+    if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames, &replaced)) {
         emit q->error(ZDataManager::tr("Could not read calibration data from file '%1'").arg(fileName));
         return std::nullopt;
     }
@@ -85,6 +86,12 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
                                            "it is missing from its tables."),
          QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out what %2 names with a slip hold, the "
                                            "first %3: they are missing from its tables."));
+    // The earlier gain, perhaps that of another frequency, is gone from the table.
+    tell(replaced,
+         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' gives one frequency two gains (%2): its table "
+                                           "holds the later, and the earlier is left out."),
+         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' gives %2 frequencies two gains, the first %3: "
+                                           "its tables hold the later of each, and the earlier are left out."));
     return objects;
 }
 

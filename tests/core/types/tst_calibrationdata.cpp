@@ -190,6 +190,26 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
     EXPECT_EQ(objects.size(), 5);
 }
 
+// A row copied and not changed gives its frequency the gain of the row below it, and the gain meant for it is gone.
+TEST(CalibrationFile, TellsAFrequencyGivenTwoGainsAndKeepsTheLater)
+{
+    writeFile("twice.xml", R"(<calibration><object label="Horn">
+        <level frequency="1000" gain="5"/> <level frequency="1000" gain="5"/>
+        <level frequency="2000" gain="6"/> <level frequency=" 2e3 " gain="6.5"/>
+        <level frequency="3000" gain="7"/> <level frequency="3000" gain="x"/> <level frequency="3000" gain="-120"/>
+        <level frequency="16.7" gain="8"/> <level frequency="17" gain="9"/> <level frequency="16.7" gain="10"/>
+        </object><object label="Log"><level frequency="2000" gain="1"/></object></calibration>)");
+
+    QList<Data> objects;
+    QStringList replaced;
+    ASSERT_TRUE(Data::readAll("twice.xml", objects, Data::Antenna, nullptr, nullptr, nullptr, &replaced));
+    ASSERT_EQ(objects.size(), 2);
+    // The same gain twice changes nothing, and a gain that is left out replaces none.
+    EXPECT_EQ(tableOf(objects[0]),
+              (Table{{F("16.7"), 10}, {F("17"), 9}, {F("1000"), 5}, {F("2000"), 6.5}, {F("3000"), 7}}));
+    EXPECT_EQ(replaced, QStringList({"Horn: 2e3", "Horn: 16.7"}));
+}
+
 TEST(CalibrationCsv, IsWrittenInTheDefaultLocale)
 {
     Data horn = makeData("Horn", Data::Antenna, {{F("1 G"), 5.5}, {F("2500.5 M"), 7.25}, {F("6 G"), 9}});

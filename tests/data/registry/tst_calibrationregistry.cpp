@@ -93,7 +93,8 @@ TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
 {
     const QString one = writeFile("one.xml", R"(<calibration><object label="Horn">
         <level frequency="1000000" gain="12,5"/><level frequency="2000000" gain="14.5"/>
-        <level frequency="3 MHz" gain="16"/><level frequency="4000000" gian="18"/></object></calibration>)");
+        <level frequency="3 MHz" gain="16"/><level frequency="4000000" gian="18"/>
+        <level frequency="5000000" gain="20"/><level frequency="5000000" gain="22"/></object></calibration>)");
     const QString three = writeFile("three.xml", R"(<calibration>
         <object label="Log"><level frequency="1000000" value="n/a"/><level frequency="2000000" value="4"/></object>
         <object label="Dipole"><level frequency="1000000" gain=""/><level frequency="3000000" gain="x"/></object>
@@ -111,6 +112,9 @@ TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
                      "The calibration file '" + one
                          + "' leaves out what a name with a slip holds (Horn: a level with the attribute 'gian', a "
                            "slip of 'gain'): it is missing from its tables.",
+                     "The calibration file '" + one
+                         + "' gives one frequency two gains (Horn: 5000000): its table holds the later, and the "
+                           "earlier is left out.",
                      "The calibration file '" + three
                          + "' leaves out 3 gains that are no number, the first Log: n/a: those points are missing "
                            "from its tables."}));
@@ -121,7 +125,7 @@ TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
             points << QString("%1=%2").arg(point.key().floatValue()).arg(point.value());
         return points.join(' ');
     };
-    EXPECT_EQ(tableOf("Horn"), "2e+06=14.5");
+    EXPECT_EQ(tableOf("Horn"), "2e+06=14.5 5e+06=22");
     EXPECT_EQ(tableOf("Log"), "2e+06=4");
     EXPECT_EQ(tableOf("Dipole"), "");
 }
