@@ -40,7 +40,11 @@ struct Unread
     QStringList contested;        ///< The stretches where sections overlap with other values.
     QStringList lacking;          ///< Of sections, the attributes that they lack, which read as 0, as "endValue".
     QStringList lackingFrequency; ///< The values of level points without a frequency, which lie at 0 Hz.
+    QStringList replacedLevels;   ///< The frequencies of level points that a later one replaces with another value.
 };
+
+/// The level points read so far, by frequency: a later one at the same frequency takes the place of the earlier.
+using GivenLevels = QMap<ZFrequency, std::pair<double, ZLimitUserdefined::InterpolationMode>>;
 
 const QStringList LimitAttributes = {Attribute::Name, Attribute::Begin,       Attribute::End,
                                      Attribute::Unit, Attribute::Description, Attribute::Color};
@@ -139,7 +143,7 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &u
                      sectionMode(section));
 }
 
-void readLevel(const QDomElement &level, ZLimitUserdefined &limit, Unread &unread)
+void readLevel(const QDomElement &level, ZLimitUserdefined &limit, GivenLevels &given, Unread &unread)
 {
     if (isMisnamed(level, LevelAttributes, unread))
         return;
@@ -149,7 +153,13 @@ void readLevel(const QDomElement &level, ZLimitUserdefined &limit, Unread &unrea
     noteInterpolation(level, unread);
     if (!level.hasAttribute(Attribute::Frequency))
         unread.lackingFrequency << level.text().trimmed();
-    limit.addLevel(unsignedHertz(level, Attribute::Frequency), number(level.text()), levelMode(level));
+    const ZFrequency frequency = unsignedHertz(level, Attribute::Frequency);
+    const std::pair point(number(level.text()), levelMode(level));
+    // A level point copied and not changed takes the place of the one that it was copied from.
+    if (const auto earlier = given.constFind(frequency); earlier != given.cend() && *earlier != point)
+        unread.replacedLevels << frequency.toString();
+    given.insert(frequency, point);
+    limit.addLevel(frequency, point.first, point.second);
 }
 
 std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread &unread)
@@ -174,11 +184,12 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
         element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element), begin, end,
         static_cast<int>(unsignedNumber(element, Attribute::Unit, DefaultUnit)), element.attribute(Attribute::Color));
 
+    GivenLevels given;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == Tag::Section)
             readSection(child, *limit, unread);
         else if (child.tagName() == Tag::Level)
-            readLevel(child, *limit, unread);
+            readLevel(child, *limit, given, unread);
         else if (const QStringList nearest = ZNameSlip::nearest(child.tagName(), {Tag::Section, Tag::Level});
                  !nearest.isEmpty())
             unread.names.append(ZLimit::tr("the element <%1>, a slip of <%2>")
@@ -278,6 +289,10 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
     tell(unread.lackingFrequency, QT_TR_NOOP("has a level point of %1 without its frequency, which it places at 0 Hz."),
          QT_TR_NOOP(
              "has %1 level points without their frequency, the first with the value %2, which it places at 0 Hz."));
+    tell(unread.replacedLevels,
+         QT_TR_NOOP("has two level points at %1 Hz: the later holds, and the earlier is left out."),
+         QT_TR_NOOP("has two level points at each of %1 frequencies, the first %2 Hz: the later of each holds, and "
+                    "the earlier are left out."));
     tell(unread.interpolations,
          QT_TR_NOOP("has the interpolation '%1', which is none of 0, 1 and 2: it is read as if it were missing."),
          QT_TR_NOOP("has %1 interpolations that are none of 0, 1 and 2, the first '%2': they are read as if they were "

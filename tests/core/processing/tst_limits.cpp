@@ -329,6 +329,43 @@ TEST(LimitsFile, TellsOfSectionsAndLevelsWithoutAllTheirFrequenciesAndValues)
     EXPECT_DOUBLE_EQ(level.limits.first()->value(ZFrequency(450, ZFrequency::MHz)), 41) << "as it always was";
 }
 
+// A level point copied and not changed took the place of the one that it was copied from without a word, and the
+// curve ran through the other value there.
+TEST(LimitsFile, TellsOfTwoLevelPointsAtOneFrequencyAndKeepsTheLater)
+{
+    const struct
+    {
+        const char *levels;
+        QStringList told;
+        double at900;
+    } cases[] = {
+        {R"(<level frequency="900000000">41</level><level frequency="900000000">41</level>)", {}, 41},
+        {R"(<level frequency="900000000">41</level><level frequency="900000000">61</level>)",
+         {"has two level points at 900000000 Hz: the later holds, and the earlier is left out."},
+         61},
+        {R"(<level frequency="900000000">41</level><level frequency="900000000" interpolation="1">41</level>)",
+         {"has two level points at 900000000 Hz: the later holds, and the earlier is left out."},
+         41},
+        {R"(<level frequency="900000000">41</level><level frequency="900000000">4,1</level>)",
+         {"leaves out its value '4,1', which is no number: its curve runs on from the points beside it."},
+         41},
+        {R"(<level frequency="900000000">41</level><level frequency="900000000">61</level>
+            <level frequency="2e9">70</level><level frequency="2000000000">80</level>)",
+         {"has two level points at each of 2 frequencies, the first 900000000 Hz: the later of each holds, and the "
+          "earlier are left out."},
+         61},
+    };
+    for (const auto &c : cases) {
+        const SiteReading reading(c.levels);
+        ASSERT_EQ(reading.limits.size(), 1) << c.levels;
+        QStringList told;
+        for (const QString &what : c.told)
+            told << reading.said(what);
+        EXPECT_EQ(reading.told, told) << c.levels;
+        EXPECT_DOUBLE_EQ(reading.limits.first()->value(ZFrequency(900, ZFrequency::MHz)), c.at900) << c.levels;
+    }
+}
+
 // Each slip would have been 0: a point at 0 Hz, a section from 0 Hz, a section without interpolation, a limit that
 // ends at 0 Hz, a limit in dBm.
 TEST(LimitsFile, ReadsAFrequencyUnitOrInterpolationThatIsNoNumberAsNoneAndSaysSo)
