@@ -88,9 +88,11 @@ public:
     /// points or more, so an empty label marks a failed import. A closed device is opened and closed again.
     ///
     /// A row whose gain is no number, such as an empty cell, is left out rather than read as 0 dB; \a unreadRows, if
-    /// given, receives each such row.
+    /// given, receives each such row. A row that gives the frequency of one before it another gain replaces it;
+    /// \a replacingRows, if given, receives each such row.
     static ZCalibrationData fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
-                                    CalibrationType type, char separator = ';', QStringList *unreadRows = nullptr);
+                                    CalibrationType type, char separator = ';', QStringList *unreadRows = nullptr,
+                                    QStringList *replacingRows = nullptr);
 
 private:
     QSharedDataPointer<ZCalibrationDataPrivate> d;

@@ -131,6 +131,8 @@ public:
     /// The rows that read() left out, as their gain is no number, not finite or missing, or the frequency beside a gain
     /// is no number.
     const QStringList &unreadRows() const { return m_unreadRows; }
+    /// The rows that give the frequency of a row before them another gain, which they replace.
+    const QStringList &replacingRows() const { return m_replacingRows; }
 
 private:
     void readHeader(const QString &line)
@@ -172,10 +174,16 @@ private:
             m_unreadRows.append(line);
             return;
         }
-        if (const std::optional<double> number = readNumber(gain))
-            m_object.addLevel(*frequency, *number);
-        else
+        const std::optional<double> number = readNumber(gain);
+        if (!number) {
             m_unreadRows.append(line);
+            return;
+        }
+        // A row copied and not changed takes the place of the one that it was copied from.
+        if (const auto earlier = m_object.level().constFind(*frequency);
+            earlier != m_object.level().cend() && *earlier != *number)
+            m_replacingRows.append(line);
+        m_object.addLevel(*frequency, *number);
     }
 
     void readHeading(const QString &line)
@@ -188,6 +196,7 @@ private:
 
     ZCalibrationData m_object;
     QStringList m_unreadRows;
+    QStringList m_replacingRows;
     ZFrequency::Unit m_unit;
     const bool m_detectUnit;
     const QChar m_separator;
@@ -206,7 +215,8 @@ int ZCalibrationData::exportAsCsv(QIODevice *device, ZFrequency::Unit unit) cons
 }
 
 ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
-                                           CalibrationType type, char separator, QStringList *unreadRows)
+                                           CalibrationType type, char separator, QStringList *unreadRows,
+                                           QStringList *replacingRows)
 {
     const ZScopedOpen open(device, QIODevice::ReadOnly | QIODevice::Text);
     if (!open)
@@ -216,6 +226,8 @@ ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit u
     ZCalibrationData object = reader.read(device->readAll());
     if (unreadRows)
         *unreadRows = reader.unreadRows();
+    if (replacingRows)
+        *replacingRows = reader.replacingRows();
     if (object.label().isEmpty() && object.level().size() >= FewestPointsForDefaultLabel)
         object.setLabel(label);
     return object;

@@ -79,7 +79,8 @@ void importCsv(const QString &fileName, Type listedType)
     const QString failureText = Window::tr("Could not import calibration data from file %1").arg(fileName);
 
     QStringList unreadRows;
-    ZCalibrationData object = readCsv(fileName, &unreadRows);
+    QStringList replacingRows;
+    ZCalibrationData object = readCsv(fileName, &unreadRows, &replacingRows);
     // A table without a point corrects nothing, and a file written with another separator gives one.
     if (object.level().isEmpty()) {
         QString text =
@@ -123,6 +124,13 @@ void importCsv(const QString &fileName, Type listedType)
             text += QLatin1Char('\n')
                   + Window::tr("%1 rows whose gain or frequency is no number were left out, the first: %2")
                         .arg(QString::number(unreadRows.size()), unreadRows.first());
+        }
+        // The row replaced may have been copied for another frequency and not changed.
+        if (!replacingRows.isEmpty()) {
+            text += QLatin1Char('\n')
+                  + Window::tr("%1 rows give the frequency of a row before them another gain and replace it, the "
+                               "first: %2")
+                        .arg(QString::number(replacingRows.size()), replacingRows.first());
         }
         reportImport(text);
     } else {

@@ -95,11 +95,12 @@ QStringList ZCalibrationFiles::importFile(const QString &fileName, Type type)
     return labels;
 }
 
-ZCalibrationData ZCalibrationFiles::readCsv(const QString &fileName, QStringList *unreadRows)
+ZCalibrationData ZCalibrationFiles::readCsv(const QString &fileName, QStringList *unreadRows,
+                                            QStringList *replacingRows)
 {
     QFile file(fileName);
     return ZCalibrationData::fromCsv(&file, ZFrequency::AutoUnit, QFileInfo(fileName).baseName(), Type::NoType, ';',
-                                     unreadRows);
+                                     unreadRows, replacingRows);
 }
 
 bool ZCalibrationFiles::writeCsv(const ZCalibrationData &object, const QString &fileName, ZFrequency::Unit unit)

@@ -31,8 +31,10 @@ bool isExportedAsXml(const QString &fileName);
 /// gives none, no copy stays behind. An existing file is never replaced.
 QStringList importFile(const QString &fileName, Type type);
 /// An object without a label when the file cannot be read.
-/// \a unreadRows, if given, receives the rows left out as their gain is no number.
-ZCalibrationData readCsv(const QString &fileName, QStringList *unreadRows = nullptr);
+/// \a unreadRows, if given, receives the rows left out as their gain is no number, and \a replacingRows those that
+/// give the frequency of a row before them another gain.
+ZCalibrationData readCsv(const QString &fileName, QStringList *unreadRows = nullptr,
+                         QStringList *replacingRows = nullptr);
 /// A failure leaves an existing file as it was. An object without values cannot be written.
 bool writeCsv(const ZCalibrationData &object, const QString &fileName, ZFrequency::Unit unit);
 

@@ -284,6 +284,15 @@ TEST(CalibrationCsv, ReadsTablesFromElsewhere)
     QStringList unread;
     EXPECT_EQ(tableOf(Data::fromCsv(&buffer, F::MHz, "default", Data::Cable, ';', &unread)), point);
     EXPECT_EQ(unread, QStringList({"200;", "300;n/a", "400;inf", "5OO;3.5", "2400", "2500,6.5"}));
+
+    // A row copied and not changed replaces the one before it that gives its frequency, and the caller learns which.
+    QBuffer copied;
+    copied.setData("Frequency;Gain\n100;1\n100;1\n200;2\n200.0;2.5\n300;3\n300;x\n");
+    QStringList replacing;
+    const Data table = Data::fromCsv(&copied, F::MHz, "default", Data::Cable, ';', &unread, &replacing);
+    EXPECT_EQ(tableOf(table), (Table{{F("100 M"), 1}, {F("200 M"), 2.5}, {F("300 M"), 3}}));
+    EXPECT_EQ(replacing, QStringList("200.0;2.5"));
+    EXPECT_EQ(unread, QStringList("300;x"));
 }
 
 TEST(CalibrationCsv, HeaderWinsOverTheCallersLabelAndType)

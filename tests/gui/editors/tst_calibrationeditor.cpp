@@ -64,7 +64,8 @@ protected:
 // A spreadsheet's empty cell or "n/a" is no gain of 0 dB: the rows are left out, and the user learns which.
 TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
 {
-    const QString source = writeFile("horn.csv", "# Frequency (MHz);Gain\n700;4.5\n1500;\n3000;n/a\n4000;11\n");
+    const QString source =
+        writeFile("horn.csv", "# Frequency (MHz);Gain\n700;4.5\n1500;\n3000;n/a\n4000;11\n4000;12\n");
     open();
     person.choosesFile(source)
         .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
@@ -73,7 +74,8 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
     press("buttonImportData");
     EXPECT_EQ(person.boxes().last().text,
               "Calibration Data for horn (type Antenna) was imported from " + source
-                  + "\n2 rows whose gain or frequency is no number were left out, the first: 1500;");
+                  + "\n2 rows whose gain or frequency is no number were left out, the first: 1500;"
+                    "\n1 rows give the frequency of a row before them another gain and replace it, the first: 4000;12");
     EXPECT_EQ(ZDataManager::instance()->getCalibrationForName("horn", ZCalibrationData::Antenna).level().size(), 2);
 
     // Written with commas, the file gave a table without a point under its label, which corrected nothing.
