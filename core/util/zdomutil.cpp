@@ -1,30 +1,132 @@
 #include "core/util/zdomutil.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-/// Whether the elements of @p xml nest deeper than the limit; if so, where. Other faults are left to the DOM parser.
-bool isNestedTooDeeply(const QByteArray &xml, int *line, int *column)
+/// Where a document cannot be read as it is written: what is wrong and where.
+struct Fault
+{
+    QString message;
+    int line = 0;
+    int column = 0;
+};
+
+Fault tooDeep(int line, int column)
+{
+    return {QStringLiteral("elements nested more than %1 deep").arg(ZDomUtil::MaxNestingDepth), line, column};
+}
+
+/// The end of what begins at @p from and ends with @p end, or the end of @p xml.
+int skipPast(const QByteArray &xml, int from, const char *end)
+{
+    const int at = xml.indexOf(end, from);
+    return at < 0 ? xml.size() : at + int(qstrlen(end));
+}
+
+/**
+ * The first element of @p xml nested deeper than the limit, counted in its bytes, for what the stream reader stops at
+ * and Qt's parser reads all the same: text in Latin-1, a control character, an entity that is not declared. Comments,
+ * character data, instructions and declarations hold no element; a '>' within quotes ends no tag.
+ */
+std::optional<Fault> nestedTooDeeplyInBytes(const QByteArray &xml)
+{
+    const char *const bytes = xml.constData();
+    const int size = xml.size();
+    int depth = 0;
+    int line = 1;
+    int lineStart = 0;
+    // Moves on to @p to, counting the lines passed.
+    const auto moveTo = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            if (bytes[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        }
+        return to;
+    };
+    const auto startsWith = [&](int at, const char *text) { return qstrncmp(bytes + at, text, qstrlen(text)) == 0; };
+    for (int i = 0; i < size;) {
+        if (bytes[i] != '<') {
+            i = moveTo(i, i + 1);
+        } else if (startsWith(i, "<!--")) {
+            i = moveTo(i, skipPast(xml, i + 4, "-->"));
+        } else if (startsWith(i, "<![CDATA[")) {
+            i = moveTo(i, skipPast(xml, i + 9, "]]>"));
+        } else if (startsWith(i, "<?")) {
+            i = moveTo(i, skipPast(xml, i + 2, "?>"));
+        } else if (startsWith(i, "<!")) {
+            const int subset = xml.indexOf('[', i);
+            const int close = xml.indexOf('>', i);
+            i = moveTo(i, subset >= 0 && subset < close ? skipPast(xml, subset, "]>") : skipPast(xml, i, ">"));
+        } else if (startsWith(i, "</")) {
+            --depth;
+            i = moveTo(i, skipPast(xml, i, ">"));
+        } else {
+            const int column = i - lineStart + 1;
+            const int tagLine = line;
+            char quote = 0;
+            int end = i + 1;
+            for (; end < size && (quote != 0 || bytes[end] != '>'); ++end) {
+                if (quote != 0 ? bytes[end] == quote : (bytes[end] == '"' || bytes[end] == '\''))
+                    quote = quote != 0 ? char(0) : bytes[end];
+            }
+            if ((end >= size || bytes[end - 1] != '/') && ++depth > ZDomUtil::MaxNestingDepth)
+                return tooDeep(tagLine, column);
+            i = moveTo(i, std::min(end + 1, size));
+        }
+    }
+    return std::nullopt;
+}
+
+/// The name of the attribute that @p error of the stream reader finds written twice in one element; empty for another
+/// error. Qt's parser keeps one of the two without a word.
+QString redefinedAttribute(const QString &error)
+{
+    const QString pattern = QCoreApplication::translate("QXmlStream", "Attribute '%1' redefined.");
+    const int at = pattern.indexOf(QLatin1String("%1"));
+    if (at < 0)
+        return {};
+    const QStringRef before = pattern.leftRef(at);
+    const QStringRef after = pattern.midRef(at + 2);
+    if (error.size() <= before.size() + after.size() || !error.startsWith(before) || !error.endsWith(after))
+        return {};
+    return error.mid(before.size(), error.size() - before.size() - after.size());
+}
+
+/**
+ * What keeps @p xml from being read: elements nested deeper than the limit, as Qt's parser recurses for each level and
+ * would overflow the stack, or an attribute written twice in one element. Other faults are left to Qt's parser.
+ */
+std::optional<Fault> unreadable(const QByteArray &xml)
 {
     QXmlStreamReader reader(xml);
+    // A prefix that no namespace declares is no fault to Qt's parser, which reads without namespaces too.
+    reader.setNamespaceProcessing(false);
     int depth = 0;
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement && ++depth > ZDomUtil::MaxNestingDepth) {
-            *line = int(reader.lineNumber());
-            *column = int(reader.columnNumber());
-            return true;
-        }
+        if (token == QXmlStreamReader::StartElement && ++depth > ZDomUtil::MaxNestingDepth)
+            return tooDeep(int(reader.lineNumber()), int(reader.columnNumber()));
         if (token == QXmlStreamReader::EndElement)
             --depth;
     }
-    return false;
+    if (!reader.hasError() || reader.error() == QXmlStreamReader::PrematureEndOfDocumentError)
+        return std::nullopt;
+    if (const QString name = redefinedAttribute(reader.errorString()); !name.isEmpty()) {
+        return Fault{QStringLiteral("the attribute '%1' is written twice in one element").arg(name),
+                     int(reader.lineNumber()), int(reader.columnNumber())};
+    }
+    // The stream reader stops here, and Qt's parser goes on.
+    return nestedTooDeeplyInBytes(xml);
 }
 
 /// The IANA number of UTF-8.
@@ -243,17 +345,16 @@ QByteArray ZDomUtil::toXml(const QDomDocument &document, int indentation)
 bool ZDomUtil::setContent(QDomDocument &document, const QByteArray &xml, QString *errorMessage, int *errorLine,
                           int *errorColumn)
 {
-    int line = 0;
-    int column = 0;
-    if (!isNestedTooDeeply(xml, &line, &column))
+    const std::optional<Fault> fault = unreadable(xml);
+    if (!fault)
         return document.setContent(xml, false, errorMessage, errorLine, errorColumn);
 
     if (errorMessage)
-        *errorMessage = QStringLiteral("elements nested more than %1 deep").arg(MaxNestingDepth);
+        *errorMessage = fault->message;
     if (errorLine)
-        *errorLine = line;
+        *errorLine = fault->line;
     if (errorColumn)
-        *errorColumn = column;
+        *errorColumn = fault->column;
     return false;
 }
 

@@ -17,8 +17,9 @@ constexpr int MaxNestingDepth = 256;
 
 /**
  * QDomDocument::setContent() for XML from outside, without namespace processing. A document nested deeper than
- * MaxNestingDepth is refused, with a message and the position of the first element too deep, and @p document stays
- * as it was. A @p device that is not open is opened for reading.
+ * MaxNestingDepth is refused, with a message and the position of the first element too deep, and so is one with an
+ * attribute written twice in one element, which Qt's parser would read as one of the two without a word; @p document
+ * then stays as it was. A @p device that is not open is opened for reading.
  */
 ZMARVILOX_EXPORT bool setContent(QDomDocument &document, const QByteArray &xml, QString *errorMessage = nullptr,
                                  int *errorLine = nullptr, int *errorColumn = nullptr);

@@ -405,9 +405,12 @@ TEST_F(ViewPages, HistogramSaysAfterHowManySweepsALevelIsGoneFromItsPicture)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.options) + " of " + std::to_string(c.sweeps.size()));
+        // The points, unless the case names a mode of its own.
+        const QByteArray options =
+            QByteArray(c.options).contains("mode=") ? QByteArray(c.options) : QByteArray("mode='points' ") + c.options;
         const QImage picture = reportOf(QByteArray("<trt><histogrampage width='1000' height='500'><scaling "
-                                                   "reflevel='-100' dynamic='100'/><options mode='points' gauss='1' ")
-                                            + c.options + "/></histogrampage></trt>",
+                                                   "reflevel='-100' dynamic='100'/><options gauss='1' ")
+                                            + options + "/></histogrampage></trt>",
                                         record(c.sweeps))
                                    .value(0);
         QStringList notes;

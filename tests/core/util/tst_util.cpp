@@ -60,6 +60,11 @@ TEST(DomUtil, RefusesDocumentsNestedTooDeeply)
         {"one level deeper", "<b>\n" + deepest + "</b>", false, 2, 3 * ZDomUtil::MaxNestingDepth, true},
         {"so deep that a recursive parser would overflow", nestedElements(), false, 1, 3 * 257, true},
         {"another fault, where Qt keeps what it has read", "<a>\n<b></a>", false, 2, 7, false},
+        // Where the stream reader stops, at what Qt's parser reads all the same, the bytes are counted.
+        {"a prefix that no namespace declares before", "<a p:x='1'>\n" + nestedElements(), false, 2, 3 * 256, true},
+        {"a byte of Latin-1 before", "<a>\xe4<!-- <c> --><![CDATA[<c>]]><?p <c>?><b x='>'/>\n" + nestedElements(),
+         false, 2, 3 * 255 + 1, true},
+        {"a control character before, as deep as allowed", "<a>\x0c" + nestedElements(255) + "</a>", true, 0, 0, false},
     };
     for (const auto &c : cases) {
         QDomDocument document;
@@ -73,6 +78,30 @@ TEST(DomUtil, RefusesDocumentsNestedTooDeeply)
             EXPECT_EQ(line, c.line) << c.what;
             EXPECT_EQ(column, c.column) << c.what;
         }
+    }
+}
+
+// Qt's parser read an attribute written twice as the later, and a slip in a template or limits file went unseen.
+TEST(DomUtil, RefusesAnAttributeWrittenTwiceInOneElement)
+{
+    const struct
+    {
+        QByteArray xml;
+        QString message;
+        int line;
+    } cases[] = {
+        {"<a>\n<b lines='24' gauss='2' lines='30'/></a>", "the attribute 'lines' is written twice in one element", 2},
+        {"<a><b p:x='1' p:x='2'/></a>", "the attribute 'p:x' is written twice in one element", 1},
+        {"<a xmlns:p='u' xmlns:q='u'><b p:x='1' q:x='2'/></a>", "", 0},
+        {"<a><b x='1'/><b x='2'/></a>", "", 0},
+    };
+    for (const auto &c : cases) {
+        QDomDocument document;
+        QString message;
+        int line = 0;
+        EXPECT_EQ(ZDomUtil::setContent(document, c.xml, &message, &line), c.message.isEmpty()) << c.xml.constData();
+        EXPECT_EQ(message, c.message) << c.xml.constData();
+        EXPECT_EQ(line, c.line) << c.xml.constData();
     }
 }
 
