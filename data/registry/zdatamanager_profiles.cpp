@@ -105,7 +105,11 @@ void ZDataManagerPrivate::reloadProfile(ZProfile *profile, bool exists)
 
 int ZDataManager::addProfilePath(const QString &path, ZProfile::Flag flag)
 {
-    QList<ZProfile *> profiles = ZProfile::fromPath(path);
+    QList<std::pair<QString, QString>> unreadable;
+    QList<ZProfile *> profiles = ZProfile::fromPath(path, &unreadable);
+    // A profile file that cannot be read, as one edited by hand, would be missing from every list without a word.
+    for (const auto &[file, why] : std::as_const(unreadable))
+        emit error(tr("The profile file '%1' cannot be read (%2): it is left out.").arg(file, why));
     profiles.erase(std::remove_if(profiles.begin(), profiles.end(),
                                   [this](ZProfile *profile) { return !d->acceptProfile(profile); }),
                    profiles.end());

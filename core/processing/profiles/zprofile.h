@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 
 class QXmlStreamWriter;
 class ZMarviloxDevice;
@@ -84,11 +85,14 @@ public:
     ~ZProfile() override;
 
     /// The profile of a file, or null when the file cannot be read or holds no valid profile. The "profile" element
-    /// may be the document element, its first child, the first child of that, and so on.
-    static ZProfile *fromFile(const QString &fileName);
+    /// may be the document element, its first child, the first child of that, and so on. \a unreadable, if given,
+    /// receives why a file that cannot be opened or is no well-formed XML cannot be read, with the place.
+    static ZProfile *fromFile(const QString &fileName, QString *unreadable = nullptr);
     /// The profiles of all files in the folder \a path and below, in name order ignoring case. Hidden entries and files
-    /// that hold no valid profile are skipped. Links are followed, but no folder is read twice.
-    static QList<ZProfile *> fromPath(const QString &path);
+    /// that hold no valid profile are skipped. Links are followed, but no folder is read twice. \a unreadable, if
+    /// given, receives the file and why for each ".profile" file that cannot be read, as one that is no well-formed
+    /// XML; other files, and XML that holds no profile, are skipped without a word.
+    static QList<ZProfile *> fromPath(const QString &path, QList<std::pair<QString, QString>> *unreadable = nullptr);
     /// Captures the running settings as a hidden, modified profile; null without a processor or a device.
     ///
     /// When the processor has a profile, the capture is a copy of it with its settings brought up to date. Otherwise it

@@ -9,12 +9,23 @@
 #include <QFileInfo>
 #include <QXmlStreamWriter>
 
-ZProfile *ZProfile::fromFile(const QString &fileName)
+ZProfile *ZProfile::fromFile(const QString &fileName, QString *unreadable)
 {
     QFile file(fileName);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !ZDomUtil::setContent(document, &file))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (unreadable)
+            *unreadable = file.errorString();
         return nullptr;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!ZDomUtil::setContent(document, &file, &message, &line, &column)) {
+        if (unreadable)
+            *unreadable = QStringLiteral("%1 at line %2, column %3").arg(message).arg(line).arg(column);
+        return nullptr;
+    }
 
     QDomElement element = document.documentElement();
     while (!element.isNull() && element.tagName() != Tag::profile)
@@ -31,12 +42,15 @@ ZProfile *ZProfile::fromFile(const QString &fileName)
     return profile.release();
 }
 
-QList<ZProfile *> ZProfile::fromPath(const QString &path)
+QList<ZProfile *> ZProfile::fromPath(const QString &path, QList<std::pair<QString, QString>> *unreadable)
 {
     QList<ZProfile *> profiles;
     for (const QString &fileName : ZFileUtil::filesInTree(path)) {
-        if (ZProfile *profile = fromFile(fileName))
+        QString why;
+        if (ZProfile *profile = fromFile(fileName, &why))
             profiles.append(profile);
+        else if (unreadable && !why.isEmpty() && fileName.endsWith(QLatin1String(".profile"), Qt::CaseInsensitive))
+            unreadable->append({fileName, why});
     }
     return profiles;
 }

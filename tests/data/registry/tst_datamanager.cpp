@@ -218,6 +218,7 @@ TEST_F(DataManager, UserProfilesReplaceShippedOnes)
     writeFile("standard/b.profile", profileXml("b", "Radio"));
     writeFile("own/a2.profile", profileXml("a", "My radio"));
     const QString junk = writeFile("junk/c.profile", "<other/>");
+    writeFile("junk/notes.txt", "<not xml");
     const QSignalSpy changes(registry, &ZDataManager::profilesChanged);
 
     EXPECT_EQ(registry->addProfilePath("standard", ZProfile::StandardProfile), 2);
@@ -225,6 +226,17 @@ TEST_F(DataManager, UserProfilesReplaceShippedOnes)
     EXPECT_EQ(registry->addProfilePath("junk", ZProfile::UserProfile), 0);
     EXPECT_FALSE(registry->addProfileFile(junk, ZProfile::UserProfile));
     EXPECT_EQ(takeErrors(), QStringList("Could not create profile from file '" + junk + "'"));
+
+    // A profile file that is no XML, as one edited by hand, was missing from every list without a word.
+    const QString cut = writeFile("broken/d.profile", profileXml("d", "Cut").left(30));
+    const QString twice = writeFile("broken/e.profile", "<profile id='e' id='f'/>");
+    EXPECT_EQ(registry->addProfilePath("broken", ZProfile::UserProfile), 0);
+    const QStringList errors = takeErrors();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[0].startsWith("The profile file '" + cut + "' cannot be read (")) << errors[0];
+    EXPECT_EQ(errors[1], "The profile file '" + twice
+                             + "' cannot be read (the attribute 'id' is written twice in one element at line 1, "
+                               "column 24): it is left out.");
     EXPECT_EQ(profiles(), "a:My radio:3 b:Radio:1");
     EXPECT_EQ(changes.size(), 2);
 
