@@ -156,12 +156,23 @@ bool ZCalibrationData::serialize(QIODevice *device) const
 
 bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
                                QStringList *unread, QStringList *unreadFrequencies, QStringList *unreadNames,
-                               QStringList *replaced)
+                               QStringList *replaced, QString *error)
 {
     QFile file(fileName);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly) || !ZDomUtil::setContent(document, &file))
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
         return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (!ZDomUtil::setContent(document, &file, &message, &line, &column)) {
+        if (error)
+            *error = QStringLiteral("%1 at line %2, column %3").arg(message).arg(line).arg(column);
+        return false;
+    }
 
     const QDomNodeList elements = document.elementsByTagName(ObjectElement);
     for (int i = 0, count = elements.count(); i < count; ++i) {

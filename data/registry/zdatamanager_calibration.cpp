@@ -56,8 +56,10 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
     QStringList unreadFrequencies;
     QStringList unreadNames;
     QStringList replaced;
-    if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames, &replaced)) {
-        emit q->error(ZDataManager::tr("Could not read calibration data from file '%1'").arg(fileName));
+    QString why;
+    if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames, &replaced,
+                                   &why)) {
+        emit q->error(ZDataManager::tr("Could not read calibration data from file '%1': %2").arg(fileName, why));
         return std::nullopt;
     }
     // Of one point left out, \a one tells it; of more, \a many tells how many and the first.

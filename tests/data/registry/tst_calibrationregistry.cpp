@@ -64,7 +64,8 @@ TEST_F(CalibrationRegistry, LoadsAFolderTreeInNameOrder)
                                              + c
                                              + "' corrects the levels, the one "
                                                "read or stored last, which after a restart can be the other.",
-                                         "Could not read calibration data from file '" + cut + "'"}));
+                                         "Could not read calibration data from file '" + cut
+                                             + "': unexpected end of file at line 1, column 89"}));
     EXPECT_EQ(inEffect(), "Z=2 b=1 twice=3");
     EXPECT_EQ(describe(registry->getCalibrationsForType(Antenna)), "b=1 twice=1 Z=2 twice=3");
 
@@ -86,6 +87,19 @@ TEST_F(CalibrationRegistry, SaysWhichTableOfAFileIsHiddenByAnotherOfItsLabel)
     // Of another type it is another table.
     registry->addCalibrationFile(writeFile("cable.xml", calibrationXml({{"Log", 7}})), Cable);
     EXPECT_EQ(takeErrors(), QStringList());
+}
+
+// A gain written twice in one level was read as the later without a word; a file that cannot be read says why.
+TEST_F(CalibrationRegistry, SaysWhyItCannotReadAFile)
+{
+    const QString twice =
+        writeFile("twice.xml", "<calibration><object label='Horn'>\n"
+                               "<level frequency='1000' gain='5' gain='5.5'/></object></calibration>");
+    EXPECT_EQ(registry->addCalibrationFile(twice, Antenna), QStringList());
+    EXPECT_EQ(takeErrors(), QStringList("Could not read calibration data from file '" + twice
+                                        + "': the attribute 'gain' is written twice in one element at line 2, "
+                                          "column 45"));
+    EXPECT_TRUE(registry->getCalibrationForName("Horn", Antenna).label().isEmpty());
 }
 
 // A gain written with a decimal comma would otherwise be 0 dB, and every level measured through it off by the gain.
