@@ -29,4 +29,10 @@ function(trq_add_library name)
     if(NOT APPLE AND NOT (TRQ_SANITIZERS AND CMAKE_CXX_COMPILER_ID MATCHES Clang))
         target_link_options(${name} PRIVATE LINKER:--no-undefined)
     endif()
+    # A library's calls to its own functions go straight to them rather than through the table that would let another
+    # library replace them, as Qt's own libraries are linked; the programs are built position-independent, as Qt
+    # requires, so that a function's address is the same inside the library and out of it.
+    if(NOT APPLE)
+        target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
+    endif()
 endfunction()
