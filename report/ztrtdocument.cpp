@@ -36,6 +36,32 @@ bool declaresOtherThanUtf8(const QDomDocument &document)
     return declaration.target() == QLatin1String("xml") && declaration.data().contains(otherEncoding);
 }
 
+/**
+ * The references in @p bytes to entities that XML does not know, as HTML's "&nbsp;" and "&copy;", each once, in the
+ * order of their first use. Qt's parser leaves each out of the text without a word. A document that declares entities
+ * of its own is taken as it is, and so are comments and character data, which hold no reference.
+ */
+QStringList unknownEntities(const QByteArray &bytes)
+{
+    static const QRegularExpression unread(QStringLiteral(R"(<!--.*?-->|<!\[CDATA\[.*?\]\]>)"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression reference(QStringLiteral(R"(&([A-Za-z_:][A-Za-z0-9_.:-]*);)"));
+    static const QStringList known = {QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("gt"),
+                                      QStringLiteral("quot"), QStringLiteral("apos")};
+
+    QString text = QString::fromUtf8(bytes);
+    text.remove(unread);
+    if (text.contains(QLatin1String("<!ENTITY")))
+        return {};
+    QStringList entities;
+    for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (!known.contains(match.captured(1)) && !entities.contains(match.captured()))
+            entities << match.captured();
+    }
+    return entities;
+}
+
 /// Only for QDomDocument, which cuts each reference to 16 bits and so needs a surrogate pair as two of them.
 QByteArray toAsciiMarkup(const QString &markup)
 {
@@ -121,6 +147,7 @@ bool ZTrtDocument::loadTemplateDocument(QIODevice *device, QMap<QString, QString
 
     qDeleteAll(std::exchange(d->variables, detectVariables(bytes, d->templateDocument)));
     d->templateNotices.clear();
+    noteUnknownEntities(bytes);
     if (!values.isEmpty()
         && !parseTemplate(substituteVariables(bytes, values),
                           tr("Error parsing template (pass 2) document on line %1, column %2: %3")))
@@ -305,6 +332,19 @@ void ZTrtDocument::noteVariableSlips(const QDomElement &root)
             emit error(notice);
         }
     }
+}
+
+/// "&nbsp;", written as in HTML, would be missing from the report's text without a word.
+void ZTrtDocument::noteUnknownEntities(const QByteArray &bytes)
+{
+    const QStringList entities = unknownEntities(bytes);
+    if (entities.isEmpty())
+        return;
+    //: %1 lists entities such as "&nbsp;, &copy;".
+    d->templateNotices << tr("The template writes %1, which XML does not know: the report leaves each out of its text. "
+                             "Write the character itself, or its number, as &#160; for &nbsp;.")
+                              .arg(entities.join(QLatin1String(", ")));
+    emit error(d->templateNotices.constLast());
 }
 
 /// A field written "feild", or with the position "rihgt", would be missing or stand on the left without a word.

@@ -143,6 +143,8 @@ private:
     QByteArray substituteVariables(const QByteArray &bytes, const QMap<QString, QString> &values);
     QList<ZTrtPage *> setupPages(const QDomElement &root);
     void noteUnknownElement(const QString &tag);
+    /// Tells the references of \a bytes, the template, to entities that XML does not know.
+    void noteUnknownEntities(const QByteArray &bytes);
     /// Tells the slips in the names of the attributes of the template's variables, below \a root.
     void noteVariableSlips(const QDomElement &root);
     /// Tells the slips of the fields of a header or footer, \a part: their elements' and attributes' names and their

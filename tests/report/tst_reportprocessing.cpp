@@ -258,6 +258,22 @@ TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLack
     EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), slip);
 }
 
+// "&nbsp;" written as in HTML was left out of the report's text without a word.
+TEST(ReportDriver, SaysWhichEntitiesOfItsTemplateXmlDoesNotKnow)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt><titlepage><title>Site&nbsp;survey &amp; &#169;</title>
+        <content><p>&copy; &nbsp;<!-- &euro; --><![CDATA[&pound;]]> &lt;</p></content></titlepage></trt>)");
+    const QStringList errors = reportOfSite();
+
+    const QString told = "The template writes &nbsp;, &copy;, which XML does not know: the report leaves each out of "
+                         "its text. Write the character itself, or its number, as &#160; for &nbsp;.";
+    EXPECT_EQ(errors, QStringList(told));
+    const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
+    EXPECT_EQ(page.firstChildElement("h1").text(), "Sitesurvey & \u00a9");
+    EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), told);
+}
+
 // A block of declarations copied from another template would give a variable another default without a word.
 TEST(ReportDriver, SaysWhichVariableItsTemplateDeclaresWithAnotherDefault)
 {
