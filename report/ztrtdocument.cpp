@@ -11,6 +11,7 @@
 #include "report/ztrtpageelement.h"
 
 #include <QRegularExpression>
+#include <QTextCodec>
 
 #include <utility>
 
@@ -60,6 +61,21 @@ QStringList unknownEntities(const QByteArray &bytes)
             entities << match.captured();
     }
     return entities;
+}
+
+/// The number of the first line of @p bytes that is not UTF-8, counted from 1; 0 where all are.
+int firstLineNotUtf8(const QByteArray &bytes)
+{
+    const QTextCodec *utf8 = QTextCodec::codecForName("UTF-8");
+    int number = 0;
+    for (const QByteArray &line : bytes.split('\n')) {
+        ++number;
+        QTextCodec::ConverterState state;
+        utf8->toUnicode(line.constData(), line.size(), &state);
+        if (state.invalidChars > 0 || state.remainingChars > 0)
+            return number;
+    }
+    return 0;
 }
 
 /// Only for QDomDocument, which cuts each reference to 16 bits and so needs a surrogate pair as two of them.
@@ -148,6 +164,7 @@ bool ZTrtDocument::loadTemplateDocument(QIODevice *device, QMap<QString, QString
     qDeleteAll(std::exchange(d->variables, detectVariables(bytes, d->templateDocument)));
     d->templateNotices.clear();
     noteUnknownEntities(bytes);
+    noteBytesNotUtf8(bytes);
     if (!values.isEmpty()
         && !parseTemplate(substituteVariables(bytes, values),
                           tr("Error parsing template (pass 2) document on line %1, column %2: %3")))
@@ -345,6 +362,20 @@ void ZTrtDocument::noteUnknownEntities(const QByteArray &bytes)
                              "Write the character itself, or its number, as &#160; for &nbsp;.")
                               .arg(entities.join(QLatin1String(", ")));
     emit error(d->templateNotices.constLast());
+}
+
+/// A template saved as Latin-1 under a declaration of UTF-8, or none, shows each of its accented letters as a sign that
+/// stands for what could not be read.
+void ZTrtDocument::noteBytesNotUtf8(const QByteArray &bytes)
+{
+    if (declaresOtherThanUtf8(d->templateDocument))
+        return;
+    if (const int line = firstLineNotUtf8(bytes); line > 0) {
+        d->templateNotices << tr("The template holds bytes that are not UTF-8, the first on line %1, as a file saved "
+                                 "as Latin-1 does: the report shows each as \"\uFFFD\". Save the template as UTF-8.")
+                                  .arg(line);
+        emit error(d->templateNotices.constLast());
+    }
 }
 
 /// A field written "feild", or with the position "rihgt", would be missing or stand on the left without a word.

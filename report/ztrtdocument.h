@@ -145,6 +145,8 @@ private:
     void noteUnknownElement(const QString &tag);
     /// Tells the references of \a bytes, the template, to entities that XML does not know.
     void noteUnknownEntities(const QByteArray &bytes);
+    /// Tells the first line of \a bytes, the template, that is not UTF-8 where the template is read as UTF-8.
+    void noteBytesNotUtf8(const QByteArray &bytes);
     /// Tells the slips in the names of the attributes of the template's variables, below \a root.
     void noteVariableSlips(const QDomElement &root);
     /// Tells the slips of the fields of a header or footer, \a part: their elements' and attributes' names and their

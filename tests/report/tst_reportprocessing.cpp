@@ -274,6 +274,31 @@ TEST(ReportDriver, SaysWhichEntitiesOfItsTemplateXmlDoesNotKnow)
     EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), told);
 }
 
+// A template saved as Latin-1 showed its accented letters as signs of what could not be read, without a word.
+TEST(ReportDriver, SaysWhereItsTemplateIsNotUtf8AsItIsRead)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    const QByteArray body = "<trt>\n<titlepage><title>D\xe4mpfung</title></titlepage></trt>";
+    const QString told = "The template holds bytes that are not UTF-8, the first on line 3, as a file saved as Latin-1 "
+                         "does: the report shows each as \"\uFFFD\". Save the template as UTF-8.";
+    const struct
+    {
+        QByteArray declaration;
+        QStringList errors;
+        QString title;
+    } cases[] = {
+        {"<?xml version='1.0' encoding='UTF-8'?>\n", {told}, "D\uFFFDmpfung"},
+        {"\n", {told}, "D\uFFFDmpfung"},
+        {"<?xml version='1.0' encoding='ISO-8859-1'?>\n", {}, "D\u00e4mpfung"},
+    };
+    for (const auto &c : cases) {
+        writeFile("site.trt", c.declaration + body);
+        EXPECT_EQ(reportOfSite(), c.errors) << c.declaration.constData();
+        const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
+        EXPECT_EQ(page.firstChildElement("h1").text(), c.title) << c.declaration.constData();
+    }
+}
+
 // A block of declarations copied from another template would give a variable another default without a word.
 TEST(ReportDriver, SaysWhichVariableItsTemplateDeclaresWithAnotherDefault)
 {
