@@ -11,8 +11,10 @@
 #include "report/ztrtpageelement.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTextCodec>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -44,21 +46,34 @@ bool declaresOtherThanUtf8(const QDomDocument &document)
  */
 QStringList unknownEntities(const QByteArray &bytes)
 {
-    static const QRegularExpression unread(QStringLiteral(R"(<!--.*?-->|<!\[CDATA\[.*?\]\]>)"),
-                                           QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression reference(QStringLiteral(R"(&([A-Za-z_:][A-Za-z0-9_.:-]*);)"));
     static const QStringList known = {QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("gt"),
                                       QStringLiteral("quot"), QStringLiteral("apos")};
-
-    QString text = QString::fromUtf8(bytes);
-    text.remove(unread);
-    if (text.contains(QLatin1String("<!ENTITY")))
+    const QString source = QString::fromUtf8(bytes);
+    if (source.contains(QLatin1String("<!ENTITY")))
         return {};
+
+    // What lies outside comments and character data, each passed over up to its end.
+    QString text;
+    for (int at = 0; at < source.size();) {
+        const int comment = source.indexOf(QLatin1String("<!--"), at);
+        const int data = source.indexOf(QLatin1String("<![CDATA["), at);
+        const int next = comment < 0 ? data : data < 0 ? comment : std::min(comment, data);
+        text += source.midRef(at, next < 0 ? -1 : next - at);
+        if (next < 0)
+            break;
+        const QLatin1String end(next == comment ? "-->" : "]]>");
+        const int close = source.indexOf(end, next);
+        at = close < 0 ? source.size() : close + end.size();
+    }
     QStringList entities;
+    QSet<QString> seen;
     for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
-        if (!known.contains(match.captured(1)) && !entities.contains(match.captured()))
+        if (!known.contains(match.captured(1)) && !seen.contains(match.captured())) {
+            seen.insert(match.captured());
             entities << match.captured();
+        }
     }
     return entities;
 }
@@ -357,10 +372,14 @@ void ZTrtDocument::noteUnknownEntities(const QByteArray &bytes)
     const QStringList entities = unknownEntities(bytes);
     if (entities.isEmpty())
         return;
+    constexpr int MostNamed = 5;
+    QString named = entities.mid(0, MostNamed).join(QLatin1String(", "));
+    if (entities.size() > MostNamed)
+        named += tr(" and %1 more").arg(entities.size() - MostNamed);
     //: %1 lists entities such as "&nbsp;, &copy;".
     d->templateNotices << tr("The template writes %1, which XML does not know: the report leaves each out of its text. "
                              "Write the character itself, or its number, as &#160; for &nbsp;.")
-                              .arg(entities.join(QLatin1String(", ")));
+                              .arg(named);
     emit error(d->templateNotices.constLast());
 }
 

@@ -272,6 +272,12 @@ TEST(ReportDriver, SaysWhichEntitiesOfItsTemplateXmlDoesNotKnow)
     const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
     EXPECT_EQ(page.firstChildElement("h1").text(), "Sitesurvey & \u00a9");
     EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), told);
+
+    // Of many, the first few are named.
+    writeFile("site.trt", "<trt><titlepage><title>&a; &b; &c; &d; &e; &f; &g; &a;</title></titlepage></trt>");
+    EXPECT_EQ(reportOfSite(), QStringList("The template writes &a;, &b;, &c;, &d;, &e; and 2 more, which XML does not "
+                                          "know: the report leaves each out of its text. Write the character itself, "
+                                          "or its number, as &#160; for &nbsp;."));
 }
 
 // A template saved as Latin-1 showed its accented letters as signs of what could not be read, without a word.
