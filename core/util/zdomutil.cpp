@@ -31,6 +31,19 @@ int skipPast(const QByteArray &xml, int from, const char *end)
     return at < 0 ? xml.size() : at + int(qstrlen(end));
 }
 
+/// The end of the declaration whose internal subset begins at @p from: its "]", white space and ">".
+int pastSubset(const QByteArray &xml, int from)
+{
+    for (int close = xml.indexOf(']', from); close >= 0; close = xml.indexOf(']', close + 1)) {
+        int end = close + 1;
+        while (end < xml.size() && QChar::isSpace(uchar(xml[end])))
+            ++end;
+        if (end < xml.size() && xml[end] == '>')
+            return end + 1;
+    }
+    return xml.size();
+}
+
 /**
  * The first element of @p xml nested deeper than the limit, counted in its bytes, for what the stream reader stops at
  * and Qt's parser reads all the same: text in Latin-1, a control character, an entity that is not declared. Comments,
@@ -66,7 +79,7 @@ std::optional<Fault> nestedTooDeeplyInBytes(const QByteArray &xml)
         } else if (startsWith(i, "<!")) {
             const int subset = xml.indexOf('[', i);
             const int close = xml.indexOf('>', i);
-            i = moveTo(i, subset >= 0 && subset < close ? skipPast(xml, subset, "]>") : skipPast(xml, i, ">"));
+            i = moveTo(i, subset >= 0 && subset < close ? pastSubset(xml, subset) : skipPast(xml, i, ">"));
         } else if (startsWith(i, "</")) {
             --depth;
             i = moveTo(i, skipPast(xml, i, ">"));

@@ -64,6 +64,8 @@ TEST(DomUtil, RefusesDocumentsNestedTooDeeply)
         {"a prefix that no namespace declares before", "<a p:x='1'>\n" + nestedElements(), false, 2, 3 * 256, true},
         {"a byte of Latin-1 before", "<a>\xe4<!-- <c> --><![CDATA[<c>]]><?p <c>?><b x='>'/>\n" + nestedElements(),
          false, 2, 3 * 255 + 1, true},
+        {"a byte of Latin-1 after a declaration with its own entities",
+         "<!DOCTYPE a [ <!ENTITY e ']x'> ] >\n<a>\xe4" + nestedElements(), false, 2, 4 + 3 * 255 + 1, true},
         {"a control character before, as deep as allowed", "<a>\x0c" + nestedElements(255) + "</a>", true, 0, 0, false},
     };
     for (const auto &c : cases) {
