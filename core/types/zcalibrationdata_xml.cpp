@@ -6,7 +6,6 @@
 #include "core/util/znumbertext.h"
 
 #include <QDomDocument>
-#include <QFile>
 #include <QXmlStreamWriter>
 
 #include <cmath>
@@ -158,21 +157,9 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
                                QStringList *unread, QStringList *unreadFrequencies, QStringList *unreadNames,
                                QStringList *replaced, QString *error)
 {
-    QFile file(fileName);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!ZDomUtil::readFile(document, fileName, error))
         return false;
-    }
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!ZDomUtil::setContent(document, &file, &message, &line, &column)) {
-        if (error)
-            *error = QStringLiteral("%1 at line %2, column %3").arg(message).arg(line).arg(column);
-        return false;
-    }
 
     const QDomNodeList elements = document.elementsByTagName(ObjectElement);
     for (int i = 0, count = elements.count(); i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "core/util/zdomutil.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTextCodec>
@@ -368,6 +369,24 @@ bool ZDomUtil::setContent(QDomDocument &document, const QByteArray &xml, QString
         *errorLine = fault->line;
     if (errorColumn)
         *errorColumn = fault->column;
+    return false;
+}
+
+bool ZDomUtil::readFile(QDomDocument &document, const QString &fileName, QString *why)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    QString message;
+    int line = 0;
+    int column = 0;
+    if (setContent(document, &file, &message, &line, &column))
+        return true;
+    if (why)
+        *why = QStringLiteral("%1 at line %2, column %3").arg(message).arg(line).arg(column);
     return false;
 }
 

@@ -25,6 +25,9 @@ ZMARVILOX_EXPORT bool setContent(QDomDocument &document, const QByteArray &xml, 
                                  int *errorLine = nullptr, int *errorColumn = nullptr);
 ZMARVILOX_EXPORT bool setContent(QDomDocument &document, QIODevice *device, QString *errorMessage = nullptr,
                                  int *errorLine = nullptr, int *errorColumn = nullptr);
+/// setContent() for the file @p fileName. Where it cannot be read, @p why, if given, receives why: that it cannot be
+/// opened, or where and how it is not well-formed ("… at line 2, column 30").
+ZMARVILOX_EXPORT bool readFile(QDomDocument &document, const QString &fileName, QString *why = nullptr);
 
 /**
  * The bytes that QDomDocument::save() writes with QDomNode::EncodingFromDocument and @p indentation, except that each

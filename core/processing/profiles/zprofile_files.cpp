@@ -11,21 +11,9 @@
 
 ZProfile *ZProfile::fromFile(const QString &fileName, QString *unreadable)
 {
-    QFile file(fileName);
     QDomDocument document;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (unreadable)
-            *unreadable = file.errorString();
+    if (!ZDomUtil::readFile(document, fileName, unreadable))
         return nullptr;
-    }
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!ZDomUtil::setContent(document, &file, &message, &line, &column)) {
-        if (unreadable)
-            *unreadable = QStringLiteral("%1 at line %2, column %3").arg(message).arg(line).arg(column);
-        return nullptr;
-    }
 
     QDomElement element = document.documentElement();
     while (!element.isNull() && element.tagName() != Tag::profile)
