@@ -6,9 +6,11 @@
 #include "core/types/zsettings.h"
 #include "core/types/zstoragelocation.h"
 #include "core/types/zunits.h"
+#include "core/util/zdomutil.h"
 #include "data/registry/zdatamanager.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QFileInfo>
 
 namespace {
@@ -61,6 +63,15 @@ void loadLimits(ZDataManager *registry)
 void tellPeakSuppressionSlips(ZDataManager *registry)
 {
     const QString path = ZStorageLocation::dataFilename(QStringLiteral("peak_suppression.xml"), true);
+    // One that cannot be read suppresses none of its spurs, and they count as signals.
+    QDomDocument document;
+    if (QString why; QFileInfo::exists(path) && !ZDomUtil::readFile(document, path, &why)) {
+        emit registry->error(QCoreApplication::translate("Startup", "The peak suppression file '%1' cannot be read "
+                                                                    "(%2): the custom peak suppression suppresses "
+                                                                    "none of its spurs.")
+                                 .arg(path, why));
+        return;
+    }
     if (const QStringList slips = ZPeakSuppressionCustom::slipsInFile(path); !slips.isEmpty()) {
         emit registry->error(QCoreApplication::translate("Startup", "The peak suppression file '%1' is read other than "
                                                                     "written: %2.")

@@ -41,6 +41,19 @@ TEST(Startup, TellsWhatOfTheUsersPeakSuppressionFileItReadsOtherThanWritten)
               QStringList("The peak suppression file '" + path
                           + "' is read other than written: line 2: the maxPeak \"2O\" of a Suppress is no number and "
                             "is read as 0."));
+
+    // One that cannot be read suppressed none of its spurs without a word.
+    writeFile(path, R"(<PeakSuppression><DeviceConfig><Resolution frequency="1 MHz">
+        <Suppress frequency="935 MHz" width="2 MHz" width="3 MHz"/></Resolution></DeviceConfig></PeakSuppression>)");
+    const QSignalSpy unreadable(ZDataManager::instance(), &ZDataManager::error);
+    Startup::loadReferenceData();
+    texts.clear();
+    for (const QList<QVariant> &error : unreadable)
+        texts << error.value(0).toString();
+    EXPECT_EQ(texts.filter("peak suppression"),
+              QStringList("The peak suppression file '" + path
+                          + "' cannot be read (the attribute 'width' is written twice in one element at line 2, "
+                            "column 67): the custom peak suppression suppresses none of its spurs."));
 }
 
 TEST(Startup, LoadsAllShippedDataWithoutAnError)
