@@ -291,6 +291,13 @@ void SweepClock::adopt(const ZTdrContent &content)
         return;
     m_adopted = named;
     m_zone = recordingZone(content);
+    // A recording without a zone of its own, as an older recorder wrote it, is read in the local time of this computer;
+    // without the order of its sweeps, the hour that comes twice would be read as the clock set back.
+    m_isLocalZone = !m_zone.isValid();
+    if (m_isLocalZone) {
+        if (QTimeZone local = QTimeZone::systemTimeZone(); local.isValid() && local.hasDaylightTime())
+            m_zone = std::move(local);
+    }
 }
 
 QDateTime SweepClock::read(QStringView text)
@@ -315,6 +322,12 @@ QDateTime SweepClock::inOrder(const QDateTime &local)
             instants.append(instant.toMSecsSinceEpoch());
     }
     std::sort(instants.begin(), instants.end());
+    if (m_isLocalZone && instants.size() < 2) {
+        // Elsewhere the local time stays as Qt reads it, so that nothing but the hour that comes twice changes.
+        const qint64 instant = instants.isEmpty() ? local.toMSecsSinceEpoch() : instants.first();
+        m_latestMs = std::max(instant, m_latestMs.value_or(instant));
+        return local;
+    }
 
     qint64 instant =
         instants.isEmpty() ? QDateTime(local.date(), local.time(), m_zone).toMSecsSinceEpoch() : instants.first();

@@ -119,7 +119,8 @@ QTimeZone recordingZone(const ZTdrContent &content);
  * Turns the local times of a recording into instants. A recording names the time zone of the computer that made it;
  * one that does not is read in the local time of this computer, as it always was. Where summer time ends, an hour of
  * local times comes twice: the times of the sweeps never run backwards, so the first occurrence is taken that does not
- * lie before the latest time read. Give it the times in the order of the file, from the start of the file.
+ * lie before the latest time read, in the zone of this computer too for a recording that names none. Give it the times
+ * in the order of the file, from the start of the file.
  */
 class SweepClock
 {
@@ -136,7 +137,10 @@ public:
 private:
     QDateTime inOrder(const QDateTime &local);
 
-    QTimeZone m_zone;                                                ///< Invalid for a recording without one.
+    /// Invalid for a recording without one, unless this computer's zone has summer time.
+    QTimeZone m_zone;
+    /// Whether m_zone is this computer's, which only picks between the two instants of a local time that comes twice.
+    bool m_isLocalZone = false;
     std::optional<std::pair<QString, std::optional<int>>> m_adopted; ///< The zone and offset that m_zone was made of.
     std::optional<qint64> m_latestMs;
 };

@@ -412,6 +412,40 @@ TEST_P(TdrReaders, TakeSweepTimesForInstantsInTheZoneWhereTheRecordingWasMade)
         EXPECT_EQ(document->recordingStopDate(), QDateTime({2026, 10, 25}, {1, 1}, Qt::UTC));
     }
 
+    // A recording without a zone, as an older recorder wrote it, read where it was made: the hour that comes twice
+    // goes by the order of the file too, where it would run back an hour. Read in a zone without summer time, and
+    // outside that hour, its local times are read as Qt reads them.
+    const QByteArray withoutZone =
+        recordingOf(R"(<DocumentSettings><RecordingStarted>2026-10-25T02:58:00</RecordingStarted></DocumentSettings>
+        <Sweep><StartDate>2026-10-25T01:59:00.000</StartDate></Sweep>
+        <Sweep><StartDate>2026-10-25T02:59:00.000</StartDate></Sweep>
+        <Sweep><StartDate>2026-10-25T02:01:00.000</StartDate></Sweep>
+        <Sweep><StartDate>2026-10-25T03:30:00.000</StartDate></Sweep>
+        <Sweep><StartDate>2026-03-29T02:30:00.000</StartDate></Sweep>
+        <DocumentSettings><RecordingStopped>2026-10-25T02:01:00</RecordingStopped></DocumentSettings>)");
+    {
+        const ScopedTimeZone berlin("Europe/Berlin");
+        const auto document = read(withoutZone);
+        ASSERT_EQ(document->sweepCount(), 5);
+        const QDateTime utc[] = {{{2026, 10, 24}, {23, 59}, Qt::UTC},
+                                 {{2026, 10, 25}, {0, 59}, Qt::UTC},
+                                 {{2026, 10, 25}, {1, 1}, Qt::UTC},
+                                 {{2026, 10, 25}, {2, 30}, Qt::UTC},
+                                 QDateTime({2026, 3, 29}, {2, 30})};
+        for (int i = 4; i >= 0; --i)
+            EXPECT_EQ(document->sweepAt(i).startTime(), utc[i]) << i;
+        EXPECT_EQ(document->recordingStartDate(), QDateTime({2026, 10, 25}, {0, 58}, Qt::UTC));
+        EXPECT_EQ(document->recordingStopDate(), QDateTime({2026, 10, 25}, {1, 1}, Qt::UTC));
+        EXPECT_FALSE(document->timeZone().isValid());
+    }
+    {
+        const ScopedTimeZone tokyo("Asia/Tokyo");
+        const auto document = read(withoutZone);
+        ASSERT_EQ(document->sweepCount(), 5);
+        EXPECT_EQ(document->sweepAt(2).startTime(), QDateTime({2026, 10, 24}, {17, 1}, Qt::UTC));
+        EXPECT_EQ(document->recordingStopDate(), QDateTime({2026, 10, 24}, {17, 1}, Qt::UTC));
+    }
+
     // A zone that this computer does not know goes by its offset; a recording without a zone is in local time, and
     // so is one whose zone and offset are both unknown, which the reader is told of.
     const struct
