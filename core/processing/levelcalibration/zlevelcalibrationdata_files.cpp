@@ -106,12 +106,21 @@ bool writeComponents(QIODevice &device, const ZLevelCalibrationDataPrivate &data
 QList<Pair> readPairs(QFile &file, QString &found)
 {
     const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&file, true));
-    if (!document)
+    if (!document) {
+        //: %1 is a file, %2 why it cannot be read.
+        found = ZLevelCalibrationData::tr("The calibration setup %1 cannot be read: %2.")
+                    .arg(file.fileName(), ZTdrDocument::lastError());
         return {};
+    }
 
     const int sweepCount = document->sweepCount();
     if (sweepCount == 0 || sweepCount % 2 != 0) {
         qCDebug(lcProcessing, "wrong number of sweeps found: %d", sweepCount);
+        //: %1 is a file, %2 the number of sweeps in it.
+        found = ZLevelCalibrationData::tr("The calibration setup %1 holds no whole pairs of a reference and a "
+                                          "measurement: it has %2 sweeps.")
+                    .arg(file.fileName())
+                    .arg(sweepCount);
         return {};
     }
     // A list read short, a level that is no number, a sweep whose levels were left out or a list under a name with a
@@ -216,8 +225,10 @@ bool ZLevelCalibrationData::loadComponents(const QString &fileName, bool update,
         return false;
     };
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        found = tr("The calibration setup %1 cannot be read: %2.").arg(fileName, file.errorString());
         return fail();
+    }
 
     const QList<Pair> pairs = readPairs(file, found);
     if (pairs.isEmpty())
@@ -228,9 +239,12 @@ bool ZLevelCalibrationData::loadComponents(const QString &fileName, bool update,
     QStringList unreadGains;
     QStringList unreadFrequencies;
     QStringList unreadNames;
-    if (!ZCalibrationData::readAll(fileName, tables, ZCalibrationData::NoType, &unreadGains, &unreadFrequencies,
-                                   &unreadNames))
+    if (QString why; !ZCalibrationData::readAll(fileName, tables, ZCalibrationData::NoType, &unreadGains,
+                                                &unreadFrequencies, &unreadNames, nullptr, &why)) {
+        //: %1 is a file, %2 why its tables cannot be read.
+        found = tr("The calibration tables of %1 cannot be read: %2.").arg(fileName, why);
         return fail();
+    }
     if (const QStringList unread = unreadGains + unreadFrequencies + unreadNames; !unread.isEmpty()) {
         //: %1 is a file, %2 a list of a table's label and the text that could not be read, as "Cable: 1O".
         found = tr("The calibration tables of %1 hold what could not be read: %2.")

@@ -156,9 +156,28 @@ TEST_F(LevelCalibrationFiles, ComponentsWithoutWholePairsChangeNothing)
     data.setParameters(50, {}, {}, -1);
     data.setCurrent(true);
 
-    for (const char *content : {"<LevelCalibration/>", "<a><Sweep/><Sweep/><Sweep/></a>", "<a><Sweep/><Sweep/>"})
-        EXPECT_FALSE(data.loadComponents(writeFile("bad.xml", content), true, true)) << content;
-    EXPECT_FALSE(data.loadComponents("missing.xml", true, true));
+    // Each says why, where the box that tells of it would otherwise name the file alone.
+    const struct
+    {
+        const char *content;
+        const char *said;
+    } cases[] = {
+        {"<LevelCalibration/>",
+         "The calibration setup %1 holds no whole pairs of a reference and a measurement: it has 0 sweeps."},
+        {"<a><Sweep/><Sweep/><Sweep/></a>",
+         "The calibration setup %1 holds no whole pairs of a reference and a measurement: it has 3 sweeps."},
+        {"<a><Sweep/><Sweep/>",
+         "The calibration setup %1 cannot be read: can't set xml content: Premature end of document. (1:19)."},
+    };
+    for (const auto &c : cases) {
+        const QString path = writeFile("bad.xml", c.content);
+        QString said;
+        EXPECT_FALSE(data.loadComponents(path, true, true, &said)) << c.content;
+        EXPECT_EQ(said, QString(c.said).arg(path));
+    }
+    QString said;
+    EXPECT_FALSE(data.loadComponents("missing.xml", true, true, &said));
+    EXPECT_EQ(said, "The calibration setup missing.xml cannot be read: No such file or directory.");
 
     EXPECT_TRUE(data.referenceData().isEmpty());
     EXPECT_EQ(data.sampleTime(), 50);
@@ -200,7 +219,9 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
          "and was left out; the nearest is 'unit'."},
         {"100000000; 110000000; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87",
          "100000000; y; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87", unfit},
-        {"<CalibrationTables", "<Cal", ""},
+        {"<CalibrationTables", "<Cal",
+         "The calibration setup damaged.xml cannot be read: can't set xml content: Opening and ending tag mismatch. "
+         "(37:24)."},
         {"<level frequency=\"110000000\" gain=\"10", "<level frequency=\"110000000\" gain=\"1O", tables + "1: 1O.000."},
         {"<level frequency=\"110000000\" gain=", "<level frequency=\"110000000\" gian=",
          tables + "1: a level with the attribute 'gian', a slip of 'gain'."},

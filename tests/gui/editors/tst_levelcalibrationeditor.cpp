@@ -216,7 +216,9 @@ TEST_F(LevelCalibrationEditor, FailuresAreReportedAndLoseNothing)
     const QString junk = writeFile("junk", "junk");
     user.choosesFile(junk).clicks();
     press("buttonLoadSetup");
-    EXPECT_EQ(user.boxes().last().text, "Error while loading matrix calibration setup from file " + junk);
+    EXPECT_EQ(user.boxes().last().text, "Error while loading matrix calibration setup from file " + junk
+                                            + ". The calibration setup " + junk
+                                            + " cannot be read: can't set xml content: Start tag expected. (1:1).");
     const QString damaged = writeFile("damaged.xml", "<LevelCalibration><ReferenceTraces count='1'><Sweep>"
                                                      "<Frequencies count='2'>100000000; 200000000; </Frequencies>"
                                                      "<Values count='2' unit='0'>-50; x; </Values></Sweep><Sweep>"
