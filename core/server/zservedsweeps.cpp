@@ -20,9 +20,16 @@ void ZServedSweeps::take(const ZSweep &sweep, const ZSweepProcessor &source)
     // Without a point above the base level the peak is unset. Its 0 would hide every real level in dBm. An infinite
     // level from a damaged recording is none that the peak takes, so the levels measured beside it still count.
     const ZMeasurementValue peak = m_current.maximum();
-    if (!peak.isUnset() && peak.value > m_maximumRecord.level) {
+    if (peak.isUnset())
+        return;
+    // A level in another unit, as after a change of the sensor from the electric to the magnetic field, is none that
+    // the record could be compared with or named in: the record begins anew with that sweep.
+    if (m_maximumRecord.time.isValid() && peak.unit != m_maximumRecord.unit)
+        resetMaximum(QDateTime::currentDateTime());
+    if (peak.value > m_maximumRecord.level) {
         m_maximumRecord.frequency = peak.frequency;
         m_maximumRecord.level = peak.value;
+        m_maximumRecord.unit = peak.unit;
         m_maximumRecord.time = QDateTime::currentDateTime();
     }
 }

@@ -47,9 +47,10 @@ public:
         static constexpr double NoLevel = -170.0;
 
         ZFrequency frequency;
-        double level = NoLevel; ///< In the unit of the sweeps.
-        QDateTime time;         ///< Invalid until a point has been recorded.
-        QDateTime resetTime;    ///< Invalid until the first reset.
+        double level = NoLevel;    ///< In the unit of the sweeps.
+        int unit = ZUnit::Invalid; ///< Of the level; ZUnit::Invalid until a point has been recorded.
+        QDateTime time;            ///< Invalid until a point has been recorded.
+        QDateTime resetTime;       ///< Invalid until the first reset.
     };
 
     /// Until loadConfigFile() the configuration is the application's default QSettings, and nothing is logged.

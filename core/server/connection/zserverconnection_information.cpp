@@ -87,8 +87,10 @@ QString timeText(const QDateTime &time)
 
 QString maxHoldText(const ZTcpServer::MaximumRecord &record, const ZMarviloxDevice &device)
 {
+    // Named in its own unit, which the device's may have left since, until the next sweep begins the record anew.
+    const emu_entry *unit = record.time.isValid() ? emu_find(record.unit) : nullptr;
     const QStringList fields = {frequencyText(record.frequency, device.frequencyUnit()),
-                                levelText(record.level, device.measureUnit()), timeText(record.time),
+                                levelText(record.level, unit ? unit : device.measureUnit()), timeText(record.time),
                                 timeText(record.resetTime)};
     return fields.join(QLatin1Char(';'));
 }

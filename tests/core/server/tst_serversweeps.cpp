@@ -42,6 +42,27 @@ TEST_F(ServerSweeps, KeepsTheTracesAndTheHighestPoint)
     EXPECT_EQ(server.maximumRecord().frequency, megahertz(900));
 }
 
+TEST_F(ServerSweeps, TheHighestPointBeginsAnewWhereTheSensorChangesTheUnit)
+{
+    // 60 V/m of the electric field sensor, then levels in T: 60 T would be the highest point, and stay so.
+    auto *device = serve<ScriptedDevice>(MarviloxDeviceType::NF);
+    device->setVariable(SV::Sensor, float(ZSensor::ElectricField));
+    device->playFinished({50, 60, 55});
+    ASSERT_EQ(server.maximumRecord().unit, ZUnit::VoltPerMetre);
+    EXPECT_EQ(server.maximumRecord().level, 60);
+    EXPECT_FALSE(server.maximumRecord().resetTime.isValid());
+
+    device->setVariable(SV::Sensor, float(ZSensor::MagneticX));
+    ASSERT_EQ(device->measureUnit()->id, ZUnit::Tesla);
+    device->playFinished({2e-6, 3e-6, 1e-6});
+    EXPECT_EQ(server.maximumRecord().unit, ZUnit::Tesla);
+    EXPECT_EQ(server.maximumRecord().level, 3e-6);
+    EXPECT_EQ(server.maximumRecord().frequency, device->sweepOf({0, 0, 0}).at(1).frequency);
+    EXPECT_TRUE(server.maximumRecord().resetTime.isValid());
+    device->playFinished({1e-6, 2e-6, 1e-6});
+    EXPECT_EQ(server.maximumRecord().level, 3e-6);
+}
+
 TEST_F(ServerSweeps, ALevelThatIsNoNumberIsNeverTheHighestPoint)
 {
     ScriptedDevice *device = serve<ScriptedDevice>();

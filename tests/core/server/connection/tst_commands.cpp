@@ -244,6 +244,12 @@ TEST_F(Commands, MaxHoldScalesOnlyLinearLevels)
         device->playFinished({level, 1e-6});
         expectRecord(QString("27.5 kHz;") + text, time + ';' + time);
     }
+
+    // The record keeps the unit that it was measured in until a sweep in the magnetic sensor's begins it anew.
+    device->setVariable(SV::Sensor, ZSensor::MagneticX);
+    expectRecord("27.5 kHz;1.5 kV/m", time + ';' + time);
+    device->playFinished({2e-6, 1e-6});
+    expectRecord("27.5 kHz;2.0 uT", time + ';' + time);
 }
 
 TEST_F(Commands, WritesReachTheDeviceOnlyWhenTheyMakeSense)
