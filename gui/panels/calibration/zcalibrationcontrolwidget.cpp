@@ -1,5 +1,6 @@
 #include "gui/panels/calibration/zcalibrationcontrolwidget_p.h"
 
+#include "core/device/zmarviloxvariablescache.h"
 #include "core/device/zsettingbounds.h"
 #include "data/registry/zdatamanager.h"
 #include "gui/editors/calibration/zcalibrationeditorwindow.h"
@@ -7,6 +8,8 @@
 namespace {
 
 constexpr double SliderStepsPerDecibel = 10.0;
+/// After the last of a burst of changes, as the device's settings come in one by one at a start or with a profile.
+constexpr int MismatchCheckDelayMs = 250;
 
 } // namespace
 
@@ -16,6 +19,9 @@ ZCalibrationControlWidgetPrivate::ZCalibrationControlWidgetPrivate(ZCalibrationC
 {
     noiseWait.setSingleShot(true);
     QObject::connect(&noiseWait, &QTimer::timeout, q, [this] { finishNoiseWait(); });
+    mismatchCheck.setSingleShot(true);
+    mismatchCheck.setInterval(MismatchCheckDelayMs);
+    QObject::connect(&mismatchCheck, &QTimer::timeout, q, [this] { warnOfMismatchOnce(); });
 }
 
 void ZCalibrationControlWidgetPrivate::setUpChoices()
@@ -43,6 +49,22 @@ void ZCalibrationControlWidgetPrivate::connectProcessor()
     on(&ZSweepProcessor::calibrationChanged, &Panel::displayProcessorValues);
     on(&ZSweepProcessor::boundaryChanged, &Panel::processorBoundaryChanged);
     on(&ZSweepProcessor::imageSuppressionChanged, &Panel::onImageSuppressionChanged);
+    on(qOverload<>(&ZSweepProcessor::deviceChanged), [this] { watchDeviceSettings(); });
+    watchDeviceSettings();
+}
+
+void ZCalibrationControlWidgetPrivate::watchDeviceSettings()
+{
+    cacheConnections.clear();
+    ZMarviloxVariablesCache *cache = processor ? processor->cache() : nullptr;
+    if (!cache)
+        return;
+    // A matrix corrects by the settings that it was made with: one changed while it is on, as by choosing a profile,
+    // would have it correct by another figure without a word.
+    cacheConnections << QObject::connect(cache, &ZMarviloxVariablesCache::variableChanged, q, [this](vid_t vid) {
+        if (isMatrixSetting(vid) && processor && processor->levelCalibrationEnabled())
+            mismatchCheck.start();
+    });
 }
 
 void ZCalibrationControlWidgetPrivate::enableControls()
@@ -104,6 +126,7 @@ void ZCalibrationControlWidget::changeEvent(QEvent *event)
 void ZCalibrationControlWidget::processorChanged(ZSweepProcessor * /*previous*/, ZSweepProcessor *current)
 {
     d->processor.reset(current);
+    d->cacheConnections.clear();
     // Before the panel follows the processor, or the first table that it takes would clear the other choices.
     resetCalibrationEntries(ZCalibrationData::AnyType);
     displayProcessorValues();

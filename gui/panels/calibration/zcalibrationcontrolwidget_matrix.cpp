@@ -83,10 +83,29 @@ void ZCalibrationControlWidget::on_checkMatrix_toggled(bool state)
     if (!processor())
         return;
     processor()->setLevelCalibrationEnabled(state);
+    d->warnedMismatch.clear();
     if (!processor()->levelCalibrationEnabled() || !isProcessorReady())
         return;
 
-    const QStringList lines = differingSettings(*processor()->levelCalibration(), *processor()->cache());
+    d->warnedMismatch = differingSettings(*processor()->levelCalibration(), *processor()->cache());
+    if (!d->warnedMismatch.isEmpty())
+        warnOfMismatch(d->warnedMismatch);
+}
+
+bool ZCalibrationControlWidgetPrivate::isMatrixSetting(vid_t vid)
+{
+    return vid == SV::ResolutionBandwidth || vid == SV::SweepTime || vid == SV::SweepFrequencyPoints
+        || vid == SV::SpanFrequency;
+}
+
+void ZCalibrationControlWidgetPrivate::warnOfMismatchOnce()
+{
+    if (!processor || !processor->levelCalibrationEnabled() || !processor->levelCalibration() || !q->isProcessorReady())
+        return;
+    const QStringList lines = differingSettings(*processor->levelCalibration(), *processor->cache());
+    if (lines == warnedMismatch)
+        return;
+    warnedMismatch = lines;
     if (!lines.isEmpty())
         warnOfMismatch(lines);
 }

@@ -21,6 +21,8 @@ public:
 
     void setUpChoices();
     void connectProcessor();
+    /// Follows the settings of the processor's device, which a device of its own keeps.
+    void watchDeviceSettings();
     void enableControls();
     void showOffsetOnSlider();
 
@@ -32,6 +34,11 @@ public:
     void finishNoiseWait();
 
     void showMatrixName();
+    /// Warns where the settings that the matrix was made with differ from the device's, unless that warning has been
+    /// given for the same settings.
+    void warnOfMismatchOnce();
+    /// Whether the matrix depends on \a vid.
+    static bool isMatrixSetting(vid_t vid);
     bool loadMatrix(ZLevelCalibrationData *data, const QString &setupFile, bool useCache);
     bool rebuildMatrix(ZLevelCalibrationData *data);
 
@@ -45,6 +52,12 @@ public:
     QPointer<ZMarviloxDevice> noiseDevice;
 
     QProgressDialog *matrixProgress = nullptr;
+    /// Runs after a setting that the matrix depends on has changed, once for a burst of changes, as a profile or the
+    /// start of a device brings.
+    QTimer mismatchCheck;
+    /// The differing settings that the last warning named.
+    QStringList warnedMismatch;
+    ZConnectionGroup cacheConnections;
     /// They have to end before ~QWidget() closes the editors.
     ZConnectionGroup editorConnections;
 };

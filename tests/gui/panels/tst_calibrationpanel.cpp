@@ -1,3 +1,4 @@
+#include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/levelcalibration/zlevelcalibrationdata.h"
 #include "core/recording/replay/zreplaydevice.h"
 #include "core/recording/replay/zreplayprocessor.h"
@@ -24,6 +25,7 @@
 #include <QProgressDialog>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTest>
 
 namespace {
 
@@ -454,6 +456,54 @@ TEST_F(CalibrationPanel, WarnsOfSettingsThatTheMatrixWasNotMadeWith)
     EXPECT_TRUE(processor.levelCalibrationEnabled());
     EXPECT_TRUE(user.boxes().last().text.endsWith(
         "<ul><li>Sampletime: 250 ms</li><li>Frequency Span: 200 MHz</li></ul></html>"));
+}
+
+TEST_F(CalibrationPanel, WarnsOnceOfASettingChangedAwayFromTheMatrixWhileItIsOn)
+{
+    auto *data = new ZLevelCalibrationData(&processor);
+    processor.setLevelCalibration(data);
+    const ZMarviloxVariablesCache &cache = *processor.cache();
+    device.setVariable(SV::SweepTime, 100);
+    data->setParameters(100, cache.frequency(SV::ResolutionBandwidth), cache.frequency(SV::SpanFrequency), -1);
+    press("checkMatrix");
+    ASSERT_TRUE(processor.levelCalibrationEnabled());
+    ASSERT_TRUE(user.boxes().isEmpty());
+
+    // A profile's start, stop and span come as three changes, and give one warning; a setting of no bearing none.
+    // The check waits for the end of a burst of changes: a box is waited for, and its absence for longer than that.
+    const auto boxesShown = [&](int count) {
+        EXPECT_TRUE(eventually([&] { return user.boxes().size() >= count; }));
+        QTest::qWait(400);
+        return user.boxes().size();
+    };
+    user.clicks();
+    device.setVariable(SV::StartFrequency, 800);
+    device.setVariable(SV::StopFrequency, 1000);
+    device.setVariable(SV::SpanFrequency, 200);
+    ASSERT_EQ(boxesShown(1), 1);
+    EXPECT_EQ(user.boxes().last().title, "Parameter Mismatch");
+    EXPECT_TRUE(user.boxes().last().text.endsWith("<ul><li>Frequency Span: 100 MHz</li></ul></html>"));
+    device.setVariable(SV::AttenuationFactor, 10);
+    device.setVariable(SV::SpanFrequency, 200);
+    EXPECT_EQ(boxesShown(1), 1);
+
+    user.clicks();
+    device.setVariable(SV::SweepTime, 500);
+    ASSERT_EQ(boxesShown(2), 2);
+    EXPECT_TRUE(user.boxes().last().text.endsWith(
+        "<ul><li>Sampletime: 100 ms</li><li>Frequency Span: 100 MHz</li></ul></html>"));
+
+    // Back to the matrix's settings, and away again: a warning again. With the matrix off, none.
+    device.setVariable(SV::SweepTime, 100);
+    device.setVariable(SV::SpanFrequency, 100);
+    EXPECT_EQ(boxesShown(2), 2);
+    user.clicks();
+    device.setVariable(SV::SpanFrequency, 150);
+    EXPECT_EQ(boxesShown(3), 3);
+    press("checkMatrix");
+    ASSERT_FALSE(processor.levelCalibrationEnabled());
+    device.setVariable(SV::SpanFrequency, 120);
+    EXPECT_EQ(boxesShown(3), 3);
 }
 
 TEST_F(CalibrationPanel, ClosingTheMatrixEditorSavesOnlyANamelessMatrixWithPairs)
