@@ -11,6 +11,9 @@
 #include <QMessageBox>
 #include <QProgressDialog>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr qint64 RowCount = ZLevelCalibrationData::MAX_FREQ_INDEX;
@@ -92,17 +95,31 @@ void ZCalibrationControlWidget::on_checkMatrix_toggled(bool state)
         warnOfMismatch(d->warnedMismatch);
 }
 
+namespace {
+
+constexpr vid_t MatrixSettings[] = {SV::ResolutionBandwidth, SV::SweepTime, SV::SweepFrequencyPoints,
+                                    SV::SpanFrequency};
+
+} // namespace
+
 bool ZCalibrationControlWidgetPrivate::isMatrixSetting(vid_t vid)
 {
-    return vid == SV::ResolutionBandwidth || vid == SV::SweepTime || vid == SV::SweepFrequencyPoints
-        || vid == SV::SpanFrequency;
+    return std::find(std::begin(MatrixSettings), std::end(MatrixSettings), vid) != std::end(MatrixSettings);
 }
 
 void ZCalibrationControlWidgetPrivate::warnOfMismatchOnce()
 {
     if (!processor || !processor->levelCalibrationEnabled() || !processor->levelCalibration() || !q->isProcessorReady())
         return;
-    const QStringList lines = differingSettings(*processor->levelCalibration(), *processor->cache());
+    // A write to the range drops the other bounds from the cache until the device has answered: that answer comes
+    // as another change, and is waited for rather than taken for a setting that differs.
+    const ZMarviloxVariablesCache *cache = processor->cache();
+    const auto isKnown = [cache](vid_t vid) {
+        return cache->hasValue(vid) && cache->value(vid) != UnknownVariableValue;
+    };
+    if (!cache || !std::all_of(std::begin(MatrixSettings), std::end(MatrixSettings), isKnown))
+        return;
+    const QStringList lines = differingSettings(*processor->levelCalibration(), *cache);
     if (lines == warnedMismatch)
         return;
     warnedMismatch = lines;
