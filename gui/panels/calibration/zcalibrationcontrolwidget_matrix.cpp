@@ -114,12 +114,19 @@ void ZCalibrationControlWidgetPrivate::warnOfMismatchOnce()
     // A write to the range drops the other bounds from the cache until the device has answered: that answer comes
     // as another change, and is waited for rather than taken for a setting that differs.
     const ZMarviloxVariablesCache *cache = processor->cache();
-    const auto isKnown = [cache](vid_t vid) {
-        return cache->hasValue(vid) && cache->value(vid) != UnknownVariableValue;
-    };
-    if (!cache || !std::all_of(std::begin(MatrixSettings), std::end(MatrixSettings), isKnown))
+    if (!cache)
         return;
-    const QStringList lines = differingSettings(*processor->levelCalibration(), *cache);
+    // Of the settings that the matrix names; one that it was made without may never be read.
+    const ZLevelCalibrationData &matrix = *processor->levelCalibration();
+    const bool named[] = {matrix.rbw() > ZFrequency(), matrix.sampleTime() >= 0, matrix.samplePoints() >= 0,
+                          matrix.span() > ZFrequency()};
+    static_assert(std::size(named) == std::size(MatrixSettings));
+    for (size_t i = 0; i < std::size(MatrixSettings); ++i) {
+        const vid_t vid = MatrixSettings[i];
+        if (named[i] && !(cache->hasValue(vid) && cache->value(vid) != UnknownVariableValue))
+            return;
+    }
+    const QStringList lines = differingSettings(matrix, *cache);
     if (lines == warnedMismatch)
         return;
     warnedMismatch = lines;
