@@ -465,6 +465,9 @@ TEST_F(CalibrationPanel, WarnsOnceOfASettingChangedAwayFromTheMatrixWhileItIsOn)
     const ZMarviloxVariablesCache &cache = *processor.cache();
     device.setVariable(SV::SweepTime, 100);
     data->setParameters(100, cache.frequency(SV::ResolutionBandwidth), cache.frequency(SV::SpanFrequency), -1);
+    // A setting that the matrix does not name may never be known, as the emulated analyser never reads its points.
+    device.setAnswering(false);
+    processor.cache()->invalidate(SV::SweepFrequencyPoints);
     press("checkMatrix");
     ASSERT_TRUE(processor.levelCalibrationEnabled());
     ASSERT_TRUE(user.boxes().isEmpty());
