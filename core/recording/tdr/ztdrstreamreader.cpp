@@ -176,10 +176,15 @@ ZTdrContent ZTdrStreamReader::scan()
         // A sweep that the fault lies in is not complete, and does not count.
         if (sequential) {
             m_sweeps.adopt(content);
+            content.sweeps += takeSectionSweeps();
             content.sweeps += readCurrentSweeps();
         } else {
             m_sweepCount += ZTdrTree::skipSweep(m_xml);
         }
+    }
+    if (sequential) {
+        m_sweeps.adopt(content);
+        content.sweeps += takeSectionSweeps();
     }
     settings.finish();
     m_sweeps.adopt(content);
@@ -364,20 +369,28 @@ std::optional<ZSweep> ZTdrStreamReader::takeReadAhead(int wanted)
 bool ZTdrStreamReader::advanceToSweep(ZTdrSettingsReader *settings)
 {
     while (!m_xml.hasError() && !m_xml.isEndDocument()) {
-        if (m_xml.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        if (token == QXmlStreamReader::EndElement && m_foreignDepth > 0)
+            --m_foreignDepth;
+        if (token != QXmlStreamReader::StartElement)
             continue;
         if (!m_foundRoot)
             m_rootTag = m_xml.qualifiedName().toString();
         const bool isRoot = !std::exchange(m_foundRoot, true) || m_xml.qualifiedName() == Tag::Root;
         if (m_xml.qualifiedName() == Tag::Sweep)
             return true;
+        if (m_foreignDepth > 0) {
+            ++m_foreignDepth;
+            continue;
+        }
         if (isRoot)
             continue;
         // Damage that breaks an end tag or opens an element puts the sweeps after it inside, where they count as
-        // well. Reading goes through every element to find them; the scan counts them.
+        // well. Reading goes through every element to find them; the scan counts them, and a sequential device, whose
+        // sweeps are read now, reads them as they come.
         if (settings && !readSettings(*settings)) {
             if (m_device->isSequential())
-                m_xml.skipCurrentElement();
+                ++m_foreignDepth;
             else
                 m_sweepCount += countNestedSweeps();
         }
@@ -413,9 +426,20 @@ bool ZTdrStreamReader::readSettings(ZTdrSettingsReader &settings)
     const QDomElement section =
         ZTdrTree::readSection(m_xml, tree.appendChild(tree.createElement(Tag::Root)).toElement());
     settings.read(section);
-    if (!m_device->isSequential())
+    if (m_device->isSequential())
+        m_sectionSweeps += ZDomUtil::descendants(section, Tag::Sweep);
+    else
         m_sweepCount += ZDomUtil::descendants(section, Tag::Sweep).size();
     return true;
+}
+
+QList<ZSweep> ZTdrStreamReader::takeSectionSweeps()
+{
+    QList<ZSweep> sweeps;
+    const std::lock_guard lock(m_sweepsMutex);
+    for (const QDomElement &sweep : std::exchange(m_sectionSweeps, {}))
+        sweeps.append(m_sweeps.read(sweep));
+    return sweeps;
 }
 
 void ZTdrStreamReader::resetStream()
@@ -428,6 +452,7 @@ void ZTdrStreamReader::resetStream()
     m_xml.setDevice(m_input.get());
     m_xml.setNamespaceProcessing(false);
     m_foundRoot = false;
+    m_foreignDepth = 0;
     m_position = 0;
     m_sweeps.rewind();
 }

@@ -63,6 +63,8 @@ private:
     void resetStream();
     /// The sweep at whose start tag the stream stands, followed by the sweeps inside it; none at a fault.
     QList<ZSweep> readCurrentSweeps();
+    /// On a sequential device, the sweeps inside the settings sections read since the last call.
+    QList<ZSweep> takeSectionSweeps();
     /// Reads the sweeps at whose start tag the stream stands into the cache; the one at @p wanted if among them.
     std::optional<ZSweep> addCurrentStreamSweeps(int wanted);
     /// Holds @p sweep in the cache under @p index.
@@ -94,5 +96,10 @@ private:
     int m_sweepCount = 0;
     bool m_foundRoot = false;
     QString m_rootTag; ///< The name of the first element, which counts as the root.
+    /// On a sequential device, how deep the stream stands inside an element that is no settings section: its sweeps
+    /// are read as they come, as the scan of another device counts them, and its other elements are no head.
+    int m_foreignDepth = 0;
+    /// On a sequential device, the sweeps that a settings section holds, as damage can put them there.
+    QList<QDomElement> m_sectionSweeps;
     bool m_readsAhead = false;
 };

@@ -1144,6 +1144,15 @@ TEST_P(TdrReaders, ReadTheSameSweepsFromTheSameRecording)
          "",
          0,
          0},
+        {"a sweep inside an element of another name, or inside a section of the head, as a hand or a program put it "
+         "there",
+         "<Group><Note><Sweep>" + frequencies
+             + "<Values>1; 2; </Values></Sweep></Note><TrqDataRecording/></Group><DeviceSettings><Sweep>" + frequencies
+             + "<Values>3; 4; </Values></Sweep></DeviceSettings><Sweep><Values>5; 6; </Values></Sweep>",
+         {{1, 2}, {3, 4}, {5, 6}},
+         "",
+         0,
+         0},
         {"a prefix is part of the name",
          "<Sweep>" + frequencies + "<x:Values>1; 2; </x:Values></Sweep><Sweep/>",
          {{}, {}},
@@ -1225,13 +1234,13 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
         {"killed while writing", killed, 2, Fault::Unfinished, lineAt(killed, killed.size()),
          "Premature end of document."},
         {"mismatched tag", mismatched, 0, Fault::Damaged, 2, "Opening and ending tag mismatch."},
-        // A sequential device goes by once, and the section is read before its sweeps could be.
-        {"head left open", openHead, GetParam() == Reader::Sequential ? 0 : 3, Fault::Damaged,
-         lineAt(openHead, openHead.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
-        {"element opened", opened, GetParam() == Reader::Sequential ? 0 : 3, Fault::Damaged,
-         lineAt(opened, opened.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch."},
-        {"cut inside other elements", wrapped, GetParam() == Reader::Sequential ? 0 : 3, Fault::Unfinished,
-         lineAt(wrapped, wrapped.size()), "Premature end of document."},
+        // A sequential device, which goes by once, reads them too, from the section that holds them or as they come.
+        {"head left open", openHead, 3, Fault::Damaged, lineAt(openHead, openHead.lastIndexOf("</TrqDataRecording>")),
+         "Opening and ending tag mismatch."},
+        {"element opened", opened, 3, Fault::Damaged, lineAt(opened, opened.lastIndexOf("</TrqDataRecording>")),
+         "Opening and ending tag mismatch."},
+        {"cut inside other elements", wrapped, 3, Fault::Unfinished, lineAt(wrapped, wrapped.size()),
+         "Premature end of document."},
         {"end of a sweep lost within its levels", lostWithin, 2, Fault::Damaged,
          lineAt(lostWithin, lostWithin.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch.", 1},
         {"sweep left open", leftOpen, 2, Fault::Damaged, lineAt(leftOpen, leftOpen.lastIndexOf("</TrqDataRecording>")),
