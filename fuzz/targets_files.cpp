@@ -16,6 +16,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -64,35 +65,75 @@ private:
     int m_taken = 0;
 };
 
-/// Reads every sweep of @p document, as a replay does.
-void readSweeps(ZTdrDocument *document)
+/// The bits of @p value, so that two levels that are no number compare too.
+quint64 bitsOf(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+/// Reads every sweep of @p document, as a replay does, and gives what was read: its sweeps to the bit, the damage
+/// that reading them found, and the times of the head.
+QByteArray readSweeps(ZTdrDocument *document)
 {
     if (!document)
-        return;
-    for (int i = 0; i < document->sweepCount(); ++i)
-        document->sweepAt(i);
+        return {};
+    QByteArray read;
+    const auto add = [&read](auto number) { read += QByteArray::number(number) + ' '; };
+    for (int i = 0; i < document->sweepCount(); ++i) {
+        const ZSweep sweep = document->sweepAt(i);
+        read += sweep.startTime().toString(Qt::ISODateWithMs).toLatin1() + ' '
+              + sweep.stopTime().toString(Qt::ISODateWithMs).toLatin1() + ' ';
+        add(bitsOf(sweep.geoData().latitude));
+        add(bitsOf(sweep.geoData().longitude));
+        for (const ZMeasurementValue &point : sweep) {
+            add(point.frequency.intValue(ZFrequency::Hz));
+            add(bitsOf(point.value));
+            add(point.unit);
+            add(bitsOf(point.antennaGain));
+        }
+        read += '\n';
+    }
+    const ZTdrDocument::ReadDamage damage = document->readDamage();
+    for (const int count : {damage.leftOutSweeps, damage.shortSweeps, damage.unreadableItems, damage.unknownUnitSweeps,
+                            damage.gainsUnreadSweeps, int(damage.misnamed.size())})
+        add(count);
     document->recordingMetadata();
     document->settings();
     document->variables();
-    document->recordingStartDate();
-    document->recordingStopDate();
+    read += document->recordingStartDate().toString(Qt::ISODateWithMs).toLatin1() + ' '
+          + document->recordingStopDate().toString(Qt::ISODateWithMs).toLatin1();
+    return read;
 }
 
 } // namespace
 
-// As a recording, as a fragment of sweeps, and as a recording that streams from a pipe.
+// As a recording, as a fragment of sweeps, and as a recording that streams, from a file too large to be read whole
+// and from a pipe. The three readers of a recording read the same sweeps and find the same damage.
 void FuzzTargets::recording(const QByteArray &bytes)
 {
+    QByteArray whole;
     for (const bool fragment : {false, true}) {
         InputBuffer buffer(bytes);
         const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&buffer, fragment));
-        readSweeps(document.get());
+        const QByteArray read = readSweeps(document.get());
+        if (!fragment)
+            whole = read;
     }
+    // The streams read the head of a recording pasted inside this one too, as they take every head that they meet.
+    if (whole.isEmpty() || bytes.count("<TrqDataRecording") > 1)
+        return;
     // A streaming document keeps the device, and deletes it unless it has a parent.
+    auto *buffer = new InputBuffer(bytes);
+    const std::unique_ptr<ZTdrDocument> streamed = std::make_unique<ZTdrDocument>(buffer);
+    if (readSweeps(streamed.get()) != whole)
+        qFatal("The stream reader reads a recording otherwise than the whole reader");
     QObject owner;
     auto *pipe = new PipeInput(bytes, &owner);
-    const std::unique_ptr<ZTdrDocument> streamed(ZTdrDocument::fromXml(pipe));
-    readSweeps(streamed.get());
+    const std::unique_ptr<ZTdrDocument> piped(ZTdrDocument::fromXml(pipe));
+    if (readSweeps(piped.get()) != whole)
+        qFatal("A recording from a pipe is read otherwise than from a file");
 }
 
 void FuzzTargets::calibrationXml(const QByteArray &bytes)
