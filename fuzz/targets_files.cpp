@@ -266,21 +266,42 @@ void FuzzTargets::limitEditor(const QByteArray &bytes)
 
 // A recording as a replay takes it: its settings, calibrations and variables made those of a processor, and its
 // sweeps played through the pipeline.
+namespace {
+
+/// Plays @p document, which the replay takes, and gives what the replay shows: its traces to the bit and its words.
+QByteArray playedFrom(ZTdrDocument *document)
+{
+    ZReplayProcessor processor(document, nullptr);
+    processor.processSweeps();
+    QByteArray played;
+    for (const int trace : {ZTrace::Current, ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average}) {
+        for (const ZMeasurementValue &point : processor.trace(trace))
+            played += QByteArray::number(point.frequency.intValue(ZFrequency::Hz)) + ' '
+                    + QByteArray::number(bitsOf(point.value)) + ' ' + QByteArray::number(point.unit) + ' ';
+        played += '\n';
+    }
+    played += QByteArray::number(processor.playedSweepCount()) + '\n';
+    for (const QString &text :
+         {processor.leftOutText(), processor.groupChangeText(), processor.noLevelText(), processor.missingLevelText(),
+          processor.doubledFrequencyText(), processor.timelessText(), processor.timeRunningBackText(),
+          processor.timeStandingStillText(), processor.timeDomainText()})
+        played += text.toUtf8() + '\n';
+    return played;
+}
+
+} // namespace
+
+// A recording played, read whole and as a stream: the replay shows the same of both.
 void FuzzTargets::replaySetUp(const QByteArray &bytes)
 {
     InputBuffer buffer(bytes);
     ZTdrDocument *document = ZTdrDocument::fromXml(&buffer);
     if (!document)
         return;
-    ZReplayProcessor processor(document, nullptr);
-    processor.processSweeps();
-    processor.leftOutText();
-    processor.groupChangeText();
-    processor.noLevelText();
-    processor.missingLevelText();
-    processor.doubledFrequencyText();
-    processor.timelessText();
-    processor.timeRunningBackText();
-    processor.timeStandingStillText();
-    processor.timeDomainText();
+    const QByteArray whole = playedFrom(document);
+    if (bytes.count("<TrqDataRecording") > 1) // As for the readers of a recording, above.
+        return;
+    auto *stream = new InputBuffer(bytes);
+    if (playedFrom(new ZTdrDocument(stream)) != whole)
+        qFatal("A recording read as a stream is played otherwise than read whole");
 }
