@@ -111,12 +111,12 @@ void ZCalibrationControlWidgetPrivate::warnOfMismatchOnce()
 {
     if (!processor || !processor->levelCalibrationEnabled() || !processor->levelCalibration() || !q->isProcessorReady())
         return;
-    // A write to the range drops the other bounds from the cache until the device has answered: that answer comes
-    // as another change, and is waited for rather than taken for a setting that differs.
     const ZMarviloxVariablesCache *cache = processor->cache();
     if (!cache)
         return;
-    // Of the settings that the matrix names; one that it was made without may never be read.
+    // A write to the range drops the other bounds from the cache until the device has answered: that answer comes
+    // as another change, and is waited for rather than taken for a setting that differs. Only the settings that the
+    // matrix names are waited for, as one that it was made without may never be read.
     const ZLevelCalibrationData &matrix = *processor->levelCalibration();
     const bool named[] = {matrix.rbw() > ZFrequency(), matrix.sampleTime() >= 0, matrix.samplePoints() >= 0,
                           matrix.span() > ZFrequency()};
