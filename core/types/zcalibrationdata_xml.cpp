@@ -22,6 +22,8 @@ const QLatin1String GainAttribute("gain");
 const QLatin1String ValueAttribute("value");
 
 constexpr int GainDecimals = 3;
+/// Stands for an attribute that a level lacks, in what is told of it.
+const QLatin1String NoText("none");
 /// Files mark the frequencies that were not measured with this gain or a lower one.
 constexpr double MissingGain = -100.0;
 constexpr ZFrequency HalfHertz(5, ZFrequency::dHz);
@@ -122,9 +124,14 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
             continue;
         const std::optional<ZFrequency> frequency = readFrequency(level);
         const std::optional<double> gain = readGain(level, type);
-        if (!frequency && level.hasAttribute(FrequencyAttribute))
-            unread.frequencies.append(level.attribute(FrequencyAttribute));
-        else if (gain && !std::isfinite(*gain)) // Left out without a word, "nan" took its place from those beside.
+        // A level without its frequency or its gain, as one whose attribute was renamed or deleted by hand, would be
+        // left out without a word, its gain drawn from the points beside it.
+        if (!frequency)
+            unread.frequencies.append(level.hasAttribute(FrequencyAttribute) ? level.attribute(FrequencyAttribute)
+                                                                             : NoText);
+        else if (!gain)
+            unread.gains.append(NoText);
+        else if (!std::isfinite(*gain)) // Left out without a word, "nan" took its place from those beside.
             unread.gains.append(gainText(level).trimmed());
         if (!frequency || !gain || !std::isfinite(*gain) || *gain <= MissingGain)
             continue;

@@ -171,11 +171,12 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
         ASSERT_TRUE(Data::readAll("objects.xml", objects, type, &unread, &unreadFrequencies, &unreadNames));
         const double value = type == Data::Antenna || type == Data::Probe ? 3.5 : -3.5;
         EXPECT_EQ(objects.last().type(), type);
-        // A gain that is no number, or not finite, is left out, not taken for 0 dB, and told.
+        // A gain that is no number, or not finite, is left out, not taken for 0 dB, and told; so is a level without
+        // its gain or its frequency, whose gain the table would draw from the points beside it.
         EXPECT_EQ(tableOf(objects.last()),
                   (Table{{F("2"), -99.999}, {F("4"), value}, {F("5"), 1}, {F("7"), 1}, {F("16.7"), 9}, {F("1 M"), 8}}));
-        EXPECT_EQ(unread, QStringList({"A: nan", "A: x", "A: inf", "A: -inf", "A: nan"}));
-        EXPECT_EQ(unreadFrequencies, QStringList({"A: many", "A: -8"}));
+        EXPECT_EQ(unread, QStringList({"A: nan", "A: none", "A: x", "A: inf", "A: -inf", "A: nan"}));
+        EXPECT_EQ(unreadFrequencies, QStringList({"A: many", "A: -8", "A: none"}));
         // A slip in a name would leave a point, or a whole table, out without a word.
         EXPECT_EQ(unreadNames, QStringList({"A: the element <Level>, a slip of <level>",
                                             "A: a level with the attribute 'frequncy', a slip of 'frequency'",
