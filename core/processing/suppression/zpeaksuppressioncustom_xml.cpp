@@ -173,15 +173,42 @@ const QList<ElementForm> &elementForms()
 QStringList slipsOf(const QDomElement &element, const ElementForm &form)
 {
     QStringList slips;
-    for (const auto &[name, nearest] : ZNameSlip::misnamedAttributes(element, form.attributes)) {
+    const QList<ZNameSlip::Misnamed> misnamed = ZNameSlip::misnamedAttributes(element, form.attributes);
+    for (const auto &[name, nearest] : misnamed) {
         slips << QStringLiteral("the attribute '%1' of a %2 is none that it reads; the nearest is '%3'")
                      .arg(name, form.tag, nearest.join(QLatin1String("' or '")));
     }
+    // Where a spur lies: without it, or below 0 Hz, its window is where no spur is.
+    static const QStringList positions = {QStringLiteral("frequency"), QStringLiteral("start"), QStringLiteral("stop"),
+                                          QStringLiteral("step")};
+    const auto isToldAsSlip = [&misnamed](const QString &name) {
+        return std::any_of(misnamed.begin(), misnamed.end(),
+                           [&name](const ZNameSlip::Misnamed &slip) { return slip.nearest.contains(name); });
+    };
     for (const QString &name : form.frequencies) {
         const QString text = element.attribute(name);
-        if (!text.isEmpty() && !ZFrequency::isPlainText(text)) {
+        if (!element.hasAttribute(name)) {
+            if (positions.contains(name) && !isToldAsSlip(name))
+                slips << QStringLiteral("a %1 has no %2, which is read as 0 Hz").arg(form.tag, name);
+        } else if (!text.isEmpty() && !ZFrequency::isPlainText(text)) {
             slips << QStringLiteral("the %1 \"%2\" of a %3 is no plain frequency and is read as %4")
                          .arg(name, text, form.tag, ZFrequency(text).formatString(QStringLiteral("%1 %2")));
+        } else if (ZFrequency(text) < ZFrequency()) {
+            slips << QStringLiteral("the %1 \"%2\" of a %3 lies below 0 Hz").arg(name, text, form.tag);
+        }
+    }
+    if (form.tag == QLatin1String("DeviceConfig")) {
+        if (deviceClass(element) == MarviloxDeviceType::Unknown) {
+            slips << QStringLiteral(
+                         "the class \"%1\" of a DeviceConfig is none that it knows (hf, nf, or one ending in "
+                         "v4): no analyser takes its configuration")
+                         .arg(element.attribute(QStringLiteral("class")));
+        }
+        if (const QString sensor = element.attribute(QStringLiteral("sensor"));
+            !sensor.trimmed().isEmpty() && sensorCode(element) == ZPeakSuppressionCustom::AnySensor) {
+            slips << QStringLiteral("the sensor \"%1\" of a DeviceConfig is none that it knows (electric, static, "
+                                    "magnetic or analog): it is read as one for every sensor")
+                         .arg(sensor);
         }
     }
     const QString maxPeak = element.attribute(QStringLiteral("maxPeak"));

@@ -355,7 +355,12 @@ TEST(SuppressionFile, TellsWhatOfItIsReadOtherThanWritten)
 <SuppressSequence start="900 MHz" stop="96 MHz" step="10 MHz" width="2 MHz"/>
 <SuppressSequence start="900 MHz" stop="960 MHz" step="0" width="2 MHz"/>
 <SuppressSequence start="1 kHz" stop="9 GHz" step="10" width="2 MHz"/>
-</Resolution></DeviceConfig></PeakSuppression>)");
+<Suppress freq="945 MHz" width="2 MHz"/>
+<Suppress frequency="-949 MHz" width="2 MHz"/>
+</Resolution></DeviceConfig>
+<DeviceConfig class="#nf" sensor=",e"><Resolution frequency="10 Hz"><Suppress frequency="50 Hz" width="2 Hz"/>
+</Resolution></DeviceConfig><DeviceConfig class="nf"><Resolution><Suppress frequency="50 Hz"/></Resolution>
+</DeviceConfig></PeakSuppression>)");
     EXPECT_EQ(
         Custom::slipsInFile(path),
         QStringList({"line 1: the attribute 'sesnor' of a DeviceConfig is none that it reads; the nearest is "
@@ -370,7 +375,16 @@ TEST(SuppressionFile, TellsWhatOfItIsReadOtherThanWritten)
                      "line 7: a SuppressSequence is left out: its stop lies below its start",
                      "line 8: a SuppressSequence is left out: its step is not above 0",
                      "line 9: a SuppressSequence is left out: it would give its resolution more than 1000000 "
-                     "points"}));
+                     "points",
+                     // Where a spur lies, if it was lost by more than a slip or given a sign too many; an
+                     // analyser or a sensor that no analyser is.
+                     "line 10: a Suppress has no frequency, which is read as 0 Hz",
+                     "line 11: the frequency \"-949 MHz\" of a Suppress lies below 0 Hz",
+                     "line 13: the class \"#nf\" of a DeviceConfig is none that it knows (hf, nf, or one ending in "
+                     "v4): no analyser takes its configuration",
+                     "line 13: the sensor \",e\" of a DeviceConfig is none that it knows (electric, static, magnetic "
+                     "or analog): it is read as one for every sensor",
+                     "line 14: a Resolution has no frequency, which is read as 0 Hz"}));
     EXPECT_EQ(Custom::slipsInFile("missing.xml"), QStringList());
     EXPECT_EQ(Custom::slipsInFile(writeFile("cut.xml", "<PeakSuppression><Supp")), QStringList());
 }
