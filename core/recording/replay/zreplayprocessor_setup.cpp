@@ -207,6 +207,21 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                            "it is played as if it had not been recorded.")
                                             .arg(variable.key(), variable.value()));
     }
+    // A setting whose name was lost names none, and the one it was meant to name would be missing without a word.
+    for (const QString &text : document.namelessVariables()) {
+        //: %1 is the text that the recording holds, such as "4".
+        d->calibrationNotices << tr("The recording holds a setting of the analyser, \"%1\", without its name: it is "
+                                    "passed over, and the setting it was meant to name is played as if it had not "
+                                    "been recorded.")
+                                     .arg(text);
+    }
+    // The first string names the analyser, which a report's headers show; one of another place takes it away.
+    for (const auto &[index, text] : document.unplacedDeviceInformation()) {
+        //: %1 is the text that the recording holds, such as "Dummy WIDE-1"; %2 its index, such as "x0".
+        d->calibrationNotices << tr("The recording holds an entry \"%1\" of the analyser's description at the place "
+                                    "\"%2\", which is no place in its list: it is passed over.")
+                                     .arg(text.trimmed(), index);
+    }
     // A name with a slip ("ResolutionBandwidht") is none that the analyser has, and the setting it was meant to name
     // would be missing without a word.
     if (const QStringList known = device() ? device()->variables().keys() : QStringList(); !known.isEmpty()) {

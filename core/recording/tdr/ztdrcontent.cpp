@@ -23,11 +23,12 @@ void ZTdrContent::resolveCalibration(const QString &type, const QString &label)
     }
 }
 
-void ZTdrContent::setDeviceInformation(int index, const QString &text)
+bool ZTdrContent::setDeviceInformation(int index, const QString &text)
 {
     if (index < 0 || index >= MaxInformationStrings)
-        return;
+        return false;
     while (deviceInformation.size() <= index)
         deviceInformation.append(QString());
     deviceInformation[index] = text;
+    return true;
 }

@@ -20,8 +20,8 @@ struct ZTdrContent
 
     /// Takes the last registered table of @p type that has @p label; without one nothing changes.
     void resolveCalibration(const QString &type, const QString &label);
-    /// Pads the list with empty strings as needed. An implausible @p index is ignored.
-    void setDeviceInformation(int index, const QString &text);
+    /// Pads the list with empty strings as needed. An implausible @p index is ignored, and false returned.
+    bool setDeviceInformation(int index, const QString &text);
 
     QList<ZSweep> sweeps;
     ZTdrDocument::ReadFault fault;
@@ -44,6 +44,10 @@ struct ZTdrContent
     QMap<QString, double> variables;
     /// The variables whose text is no number, by name, which are left out of variables.
     QMap<QString, QString> unreadVariables;
+    /// The texts of the variables without a name, which name no setting.
+    QStringList namelessVariables;
+    /// The information strings whose index is no place in the list, as their index and text.
+    QList<std::pair<QString, QString>> unplacedInformation;
 
     QMap<QString, ZCalibrationData> calibrations;
     QMap<QString, QString> calibrationLabels; ///< As recorded, whether or not a table of that label is registered.

@@ -120,6 +120,16 @@ QMap<QString, QString> ZTdrDocument::unreadVariables() const
     return d->content.unreadVariables;
 }
 
+QStringList ZTdrDocument::namelessVariables() const
+{
+    return d->content.namelessVariables;
+}
+
+QList<std::pair<QString, QString>> ZTdrDocument::unplacedDeviceInformation() const
+{
+    return d->content.unplacedInformation;
+}
+
 QMap<QString, double> ZTdrDocument::variables() const
 {
     return d->content.variables;

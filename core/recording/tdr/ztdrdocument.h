@@ -162,6 +162,10 @@ public:
     QMap<QString, double> variables() const;
     /// The variables whose text is no number, such as "1OOO", by name. They are not among variables().
     QMap<QString, QString> unreadVariables() const;
+    /// The texts of the variables that name no setting, as with a name lost: `<Variable name="">4</Variable>`.
+    QStringList namelessVariables() const;
+    /// The information strings whose index is no place in the list, such as "x0", as their index and text.
+    QList<std::pair<QString, QString>> unplacedDeviceInformation() const;
     QStringList deviceInformation() const;
     QDateTime recordingStartDate() const;
     /// Invalid for a recording that was never finished.

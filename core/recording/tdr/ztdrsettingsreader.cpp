@@ -63,7 +63,9 @@ void ZTdrSettingsReader::readDocumentSettings(const QDomElement &settings)
 void ZTdrSettingsReader::readDeviceSettings(const QDomElement &settings)
 {
     for (const QDomElement &entry : children(settings)) {
-        if (entry.tagName() == Tag::Variable && entry.hasAttribute(Attribute::Name))
+        if (entry.tagName() == Tag::Variable && entry.attribute(Attribute::Name).trimmed().isEmpty())
+            m_content.namelessVariables << entry.text().trimmed();
+        else if (entry.tagName() == Tag::Variable)
             readVariable(entry.attribute(Attribute::Name), entry.text());
         else if (entry.tagName() == Tag::InfoString && entry.hasAttribute(Attribute::Index))
             readDeviceInformation(entry.attribute(Attribute::Index), entry.text());
@@ -86,13 +88,13 @@ void ZTdrSettingsReader::readVariable(const QString &name, const QString &text)
 }
 
 // An index with a slip ("7x") read as 0 would put its text in place of the analyser's name, which a report shows; it
-// is passed over, as one beyond the strings is.
+// is passed over, as one beyond the strings is, and kept for a replay to tell, as the name is then missing.
 void ZTdrSettingsReader::readDeviceInformation(const QString &index, const QString &text)
 {
     bool isNumber = false;
     const int place = index.trimmed().toInt(&isNumber);
-    if (isNumber)
-        m_content.setDeviceInformation(place, text);
+    if (!isNumber || !m_content.setDeviceInformation(place, text))
+        m_content.unplacedInformation.append({index, text});
 }
 
 void ZTdrSettingsReader::readProcessorSettings(const QDomElement &settings)

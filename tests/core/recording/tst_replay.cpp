@@ -526,19 +526,38 @@ TEST(Replay, SaysWhenTheFamilyOfTheAnalyserIsNotKnownHere)
     }
 }
 
-// A setting whose name has a slip was left out without a word: a report's title gave no bandwidth.
+// A setting whose name has a slip, or whose name was lost, was left out without a word: a report's title gave no
+// bandwidth. So was an entry of the analyser's description at an index with a slip, where the first names the analyser.
 TEST(Replay, SaysWhereARecordedSettingIsNamedWithASlipOfOneTheAnalyserHas)
 {
     const QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFV4MarviloxDevice</Class>
+        <InfoString index="x0">Handheld 7</InfoString><InfoString index="1">0</InfoString>
+        <InfoString index="-1">None</InfoString><InfoString index=" 2 ">00</InfoString>
         <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
         <Variable name="ResolutionBandwidht">4</Variable><Variable name="sweeptime">2300</Variable>
+        <Variable name="">40</Variable><Variable name=" ">7</Variable><Variable>-1</Variable>
         <Variable name="Beep">1</Variable><Variable name="StopFrequenc">1000</Variable></DeviceSettings><Sweep>
         <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
         </Sweep></TrqDataRecording>)";
+    const std::unique_ptr<ZTdrDocument> document = openRecording(xml);
+    EXPECT_EQ(document->deviceInformation(), QStringList({QString(), "0", "00"}));
+    EXPECT_EQ(document->variables().keys(), QStringList({"Beep", "ResolutionBandwidht", "StartFrequency",
+                                                         "StopFrequenc", "StopFrequency", "sweeptime"}));
+    EXPECT_FALSE(document->settings().contains("Variable"));
     ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
     // Another name, and a slip of one that the recording holds as well, say nothing.
     EXPECT_EQ(replay.calibrationNotices(),
-              QStringList({"The analyser's setting \"ResolutionBandwidht\" that the recording holds is none that the "
+              QStringList({"The recording holds a setting of the analyser, \"40\", without its name: it is passed "
+                           "over, and the setting it was meant to name is played as if it had not been recorded.",
+                           "The recording holds a setting of the analyser, \"7\", without its name: it is passed "
+                           "over, and the setting it was meant to name is played as if it had not been recorded.",
+                           "The recording holds a setting of the analyser, \"-1\", without its name: it is passed "
+                           "over, and the setting it was meant to name is played as if it had not been recorded.",
+                           "The recording holds an entry \"Handheld 7\" of the analyser's description at the place "
+                           "\"x0\", which is no place in its list: it is passed over.",
+                           "The recording holds an entry \"None\" of the analyser's description at the place "
+                           "\"-1\", which is no place in its list: it is passed over.",
+                           "The analyser's setting \"ResolutionBandwidht\" that the recording holds is none that the "
                            "analyser has; the nearest is \"ResolutionBandwidth\", which is played as if it had not "
                            "been recorded.",
                            "The analyser's setting \"sweeptime\" that the recording holds is none that the analyser "
