@@ -50,5 +50,9 @@ public:
 
     ZServerDeviceBinding binding;
     ZServedSweeps sweeps;
+    /// Says in the error log of each trigger that levels in \a unit never reach.
+    void checkTriggersCompare(int unit);
+    /// The unit of the last sweep that the triggers were checked against, as its levels may cease to compare with them.
+    int triggersCheckedUnit = ZUnit::Invalid;
     ZServerRecording recording;
 };

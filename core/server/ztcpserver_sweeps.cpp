@@ -11,6 +11,21 @@
 void ZTcpServer::sweepEnd(ZSweep &sweep)
 {
     d->sweeps.take(sweep, *processor());
+    if (!sweep.isEmpty() && sweep.at(0).unit != d->triggersCheckedUnit)
+        d->checkTriggersCompare(sweep.at(0).unit);
+}
+
+// The thresholds keep the unit that the analyser had when the file was read. After a change of the sensor, as from the
+// electric to the magnetic field, levels in T never reach one in V/m, and the trigger would watch without ever firing.
+void ZTcpServerPrivate::checkTriggersCompare(int unit)
+{
+    triggersCheckedUnit = unit;
+    for (const ZTrigger &trigger : q->processor()->triggers()) {
+        if (trigger.isEnabled() && !trigger.comparesLevelsIn(unit))
+            logs.eventLog().logError(QStringLiteral("Trigger %1 cannot fire while the analyser measures in %2: its "
+                                                    "threshold is in %3, which those levels do not convert into")
+                                         .arg(trigger.label(), emu_name(unit), emu_name(trigger.thresholdUnit())));
+    }
 }
 
 ZSweep ZTcpServer::trace(ZTrace::Id id) const
@@ -50,6 +65,7 @@ QString ZTcpServer::triggerChanged()
     for (const ZTrigger &trigger : file.triggers)
         processor()->insertTrigger(trigger);
     processor()->setTriggersEnabled(true);
+    d->triggersCheckedUnit = ZUnit::Invalid;
 
     if (file.unreadable.isEmpty())
         return {};

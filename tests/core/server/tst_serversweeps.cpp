@@ -63,6 +63,44 @@ TEST_F(ServerSweeps, TheHighestPointBeginsAnewWhereTheSensorChangesTheUnit)
     EXPECT_EQ(server.maximumRecord().level, 3e-6);
 }
 
+// A trigger keeps the unit that the analyser had when the file was read: after the sensor changed from the electric to
+// the magnetic field it watched levels in T that never reach a threshold in V/m, without a word.
+TEST_F(ServerSweeps, SaysInTheErrorLogWhereTheSensorChangesToAUnitThatATriggerCannotCompare)
+{
+    showDebugLines();
+    auto *device = serve<ScriptedDevice>(MarviloxDeviceType::NF);
+    device->setVariable(SV::Sensor, float(ZSensor::ElectricField));
+    writeFile("config/triggers.ini",
+              "[High]\nenabled=true\ntype=Max\nvalue=80\n[Low]\nenabled=true\ntype=Min\nvalue=1\n");
+    server.triggerChanged();
+    device->playFinished({50, 60, 55});
+    const QString never = "Trigger %1 cannot fire while the analyser measures in T: its threshold is in V/m, which "
+                          "those levels do not convert into";
+    const auto count = [this](const QString &text) { return QString::fromStdString(errorLog()).count(text); };
+    EXPECT_EQ(count("cannot fire"), 0);
+
+    device->setVariable(SV::Sensor, float(ZSensor::MagneticX));
+    device->playFinished({2e-6, 3e-6, 1e-6});
+    device->playFinished({2e-6, 3e-6, 1e-6});
+    EXPECT_EQ(count(never.arg("High")), 1);
+    EXPECT_EQ(count(never.arg("Low")), 1);
+
+    // Back in V/m they fire, and a trigger that has fired watches no more.
+    device->setVariable(SV::Sensor, float(ZSensor::ElectricField));
+    device->playFinished({50, 90, 0.5});
+    EXPECT_EQ(count("DEBUG Trigger: "), 2);
+    EXPECT_EQ(count("cannot fire"), 2);
+    device->setVariable(SV::Sensor, float(ZSensor::MagneticX));
+    device->playFinished({2e-6, 3e-6, 1e-6});
+    EXPECT_EQ(count("cannot fire"), 2);
+
+    // Read anew, the thresholds are in the unit of the analyser.
+    server.triggerChanged();
+    device->playFinished({2e-6, 3e-6, 1e-6});
+    EXPECT_EQ(count("cannot fire"), 2);
+    EXPECT_EQ(server.processor()->triggers().first().thresholdUnit(), ZUnit::Tesla);
+}
+
 TEST_F(ServerSweeps, ALevelThatIsNoNumberIsNeverTheHighestPoint)
 {
     ScriptedDevice *device = serve<ScriptedDevice>();
