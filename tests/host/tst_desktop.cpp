@@ -31,6 +31,7 @@
 #include "gui/widgets/zcopyrightdialog.h"
 #include "gui/widgets/zgraphicsview.h"
 #include "host/common/startup.h"
+#include "host/desktop/elidingstatusbar.h"
 #include "host/desktop/grapharea.h"
 #include "host/desktop/mainwindow.h"
 #include "host/desktop/noticebar.h"
@@ -888,10 +889,29 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     EXPECT_EQ(window->statusBar()->currentMessage(),
               "1 of 4 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz. "
                   + missing);
-    // The status bar cuts it short where the window is narrow; the position's tip holds each sentence whole.
+    // The position's tip holds each sentence whole.
     EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(),
               "1 of 4 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz.\n"
                   + missing);
+    // Where the window is narrow, the status bar ends it in an ellipsis before the name of the recording, where it cut
+    // it in the middle of a frequency, and holds it whole in its tip; where the window holds it, the whole shows.
+    auto *bar = qobject_cast<ElidingStatusBar *>(window->statusBar());
+    ASSERT_TRUE(bar);
+    const QString told = bar->currentMessage();
+    const auto *name = bar->findChild<QLabel *>();
+    ASSERT_TRUE(name);
+    ASSERT_TRUE(name->text().contains("moved.tdr"));
+    window->showNormal();
+    for (const int width : {700, 5000}) {
+        window->resize(width, 500);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(bar->width(), width);
+        const QString shown = bar->shownText();
+        EXPECT_LT(bar->fontMetrics().horizontalAdvance(shown), name->x()) << width;
+        EXPECT_EQ(bar->toolTip(), width < 1000 ? told : QString()) << width;
+        EXPECT_EQ(shown, width < 1000 ? told.left(shown.size() - 1) + QChar(0x2026) : told) << width;
+        EXPECT_FALSE(bar->grab().isNull());
+    }
 
     // So are the sweeps whose time is none.
     QByteArray timeless = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});
