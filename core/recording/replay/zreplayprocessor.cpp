@@ -420,13 +420,23 @@ QString ZReplayProcessor::doubledFrequencyText() const
 
 QString ZReplayProcessor::timeRunningBackText() const
 {
-    const int count = markedCount(d->runningBack);
-    if (count == 0)
-        return {};
-    //: %1 of %2 sweeps.
-    return tr("The times of the sweeps run back at %1 of the %2 sweeps played, as after a clock was set back: the "
-              "exposure over time begins its time frame anew there.")
-        .arg(QString::number(count), QString::number(markedCount(d->played)));
+    QStringList told;
+    const QString played = QString::number(markedCount(d->played));
+    if (const int count = markedCount(d->runningBack)) {
+        //: %1 of %2 sweeps.
+        told << tr("The times of the sweeps run back at %1 of the %2 sweeps played, as after a clock was set back: the "
+                   "exposure over time begins its time frame anew there.")
+                    .arg(QString::number(count), played);
+    }
+    // One of the two times with a slip in a digit; the sweep keeps its place, as the order of the sweeps cannot say
+    // which of them is wrong.
+    if (const int count = markedCount(d->stopsEarly)) {
+        //: %1 of %2 sweeps.
+        told << tr("%1 of the %2 sweeps played stop before they start, as with a slip in one of the two times: the "
+                   "exposure over time takes each at its stop, the waterfall and the day log at its start.")
+                    .arg(QString::number(count), played);
+    }
+    return told.join(QLatin1Char(' '));
 }
 
 QString ZReplayProcessor::timeStandingStillText() const
@@ -489,6 +499,8 @@ std::pair<QDateTime, QDateTime> ZReplayProcessor::clockTimesOf(int index, const 
     const bool stopsBack = stop.isValid() && d->lastStopTime.isValid() && stop < d->lastStopTime;
     if (startsBack || stopsBack)
         markAt(d->runningBack, index);
+    if (recorded.startTime().isValid() && recorded.stopTime().isValid() && stop < start)
+        markAt(d->stopsEarly, index);
     // A clock that stood still puts every sweep at one time, and the waterfall gives them one line.
     if (recorded.startTime().isValid() && d->lastStartTime.isValid() && start == d->lastStartTime)
         markAt(d->standingStill, index);

@@ -91,7 +91,7 @@ public:
     /// of the sweep before; empty otherwise.
     QString timelessText() const;
     /// A sentence for the user where the times of the sweeps played run back, as after a clock was set back or in a
-    /// file that joins two recordings; empty otherwise.
+    /// file that joins two recordings, and one where sweeps stop before they start; empty otherwise.
     QString timeRunningBackText() const;
     /// A sentence for the user where sweeps were played that were recorded to begin when the sweep before them did, as
     /// where the recorder's clock stood still; empty otherwise.

@@ -47,6 +47,7 @@ public:
     std::vector<bool> lackingLevel; ///< By index: a played sweep with a point that holds no level.
     std::vector<bool> timeless;     ///< By index: a played sweep whose start or stop is no clock time.
     std::vector<bool> runningBack;  ///< By index: a played sweep that starts or stops before the one played before.
+    std::vector<bool> stopsEarly;   ///< By index: a played sweep whose stop was recorded before its own start.
     /// By index: a played sweep that was recorded to start when the one played before did.
     std::vector<bool> standingStill;
     /// By index: a sweep played in the time domain whose levels are not one of its sweeps, which have a length of

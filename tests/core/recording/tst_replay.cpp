@@ -1067,6 +1067,7 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
         int timeless;
         int runningBack = 0;
         int standingStill = 0;
+        int stopsEarly = 0; ///< Sweeps that stop before they start.
     } cases[] = {
         {"each a time",
          {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
@@ -1122,6 +1123,19 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
           {"2024-03-01T12:00:03.000", "2024-03-01T12:00:04.000"}},
          {{"12:00:00.000", "12:00:02.000"}, {"12:00:02.500", "12:00:01.000"}, {"12:00:03.000", "12:00:04.000"}},
          0,
+         1,
+         0,
+         1},
+        // A slip in a digit of its stop: it runs back before its own start, not before the sweep before, and was
+        // rated at its stop without a word.
+        {"a stop before its own start",
+         {{"2024-03-01T12:00:00.000", "2024-03-01T12:00:01.000"},
+          {"2024-03-01T12:00:03.000", "2024-03-01T12:00:02.000"},
+          {"2024-03-01T12:00:04.000", "2024-03-01T12:00:05.000"}},
+         {{"12:00:00.000", "12:00:01.000"}, {"12:00:03.000", "12:00:02.000"}, {"12:00:04.000", "12:00:05.000"}},
+         0,
+         0,
+         0,
          1},
     };
     for (const auto &c : cases) {
@@ -1141,13 +1155,21 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
                                                 "time: each is played at the stop of the sweep before.")
                                             .arg(c.timeless)
                                             .arg(c.played.size()));
-            EXPECT_EQ(replay.timeRunningBackText(),
-                      c.runningBack == 0
-                          ? QString()
-                          : QString("The times of the sweeps run back at %1 of the %2 sweeps played, as after a clock "
-                                    "was set back: the exposure over time begins its time frame anew there.")
-                                .arg(c.runningBack)
-                                .arg(c.played.size()));
+            QStringList back;
+            if (c.runningBack > 0) {
+                back << QString("The times of the sweeps run back at %1 of the %2 sweeps played, as after a clock was "
+                                "set back: the exposure over time begins its time frame anew there.")
+                            .arg(c.runningBack)
+                            .arg(c.played.size());
+            }
+            if (c.stopsEarly > 0) {
+                back << QString("%1 of the %2 sweeps played stop before they start, as with a slip in one of the two "
+                                "times: the exposure over time takes each at its stop, the waterfall and the day log "
+                                "at its start.")
+                            .arg(c.stopsEarly)
+                            .arg(c.played.size());
+            }
+            EXPECT_EQ(replay.timeRunningBackText(), back.join(' '));
             EXPECT_EQ(replay.timeStandingStillText(),
                       c.standingStill == 0
                           ? QString()
