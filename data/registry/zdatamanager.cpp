@@ -42,6 +42,52 @@ ZDataManager::~ZDataManager()
         processInstance = nullptr;
 }
 
+void ZDataManagerPrivate::tell(Role role, const QString &file, const QString &text)
+{
+    keep(role, file, text);
+    emit q->error(text);
+}
+
+void ZDataManagerPrivate::keep(Role role, const QString &file, const QString &text)
+{
+    QStringList &kept = standingProblems[{int(role), file}];
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!kept.contains(line))
+            kept << line;
+    }
+}
+
+void ZDataManagerPrivate::forget(Role role, const QString &file)
+{
+    for (auto entry = standingProblems.begin(); entry != standingProblems.end();) {
+        if (entry.key().first == int(role) && (file.isEmpty() || entry.key().second == file))
+            entry = standingProblems.erase(entry);
+        else
+            ++entry;
+    }
+}
+
+QStringList ZDataManager::standingProblems() const
+{
+    QStringList problems;
+    for (const QStringList &lines : std::as_const(d->standingProblems)) {
+        for (const QString &line : lines) {
+            if (!problems.contains(line))
+                problems << line;
+        }
+    }
+    for (const QString &namesake : std::as_const(d->namesakeProblems)) {
+        if (!problems.contains(namesake))
+            problems << namesake;
+    }
+    return problems;
+}
+
+void ZDataManager::tellProblemOf(const QString &fileName, const QString &text)
+{
+    d->tell(ZDataManagerPrivate::Role::Other, fileName, text);
+}
+
 void ZDataManager::watchFile(const QString &fileName)
 {
     if (!d->fileWatcher.files().contains(fileName))

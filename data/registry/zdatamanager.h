@@ -130,6 +130,15 @@ public:
     /// Nothing is written over it, here or by the editors, until it has been read again without a refusal.
     bool wasRefused(const QString &fileName) const;
 
+    /// What of the reference data as it is loaded now could not be loaded as written, a sentence each: what error()
+    /// said of each file when it was last read, and of the tables and plans that others of their name hide, also where
+    /// error() said that once only. A report says them, as its figures go by what is loaded. What could not be
+    /// written is none of them.
+    QStringList standingProblems() const;
+    /// Gives error() for \a text on \a fileName, a file that another part of the program reads, and keeps it among
+    /// standingProblems() from now on.
+    void tellProblemOf(const QString &fileName, const QString &text);
+
 public slots:
     /// Builds the channel plans of all profiles under one node, the root's last child, and from now on again after
     /// every profilesChanged().

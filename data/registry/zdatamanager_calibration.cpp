@@ -57,43 +57,46 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
     QStringList unreadNames;
     QStringList replaced;
     QString why;
+    forget(Role::Calibration, fileName);
     if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames, &replaced,
                                    &why)) {
-        emit q->error(ZDataManager::tr("Could not read calibration data from file '%1': %2").arg(fileName, why));
+        tell(Role::Calibration, fileName,
+             ZDataManager::tr("Could not read calibration data from file '%1': %2").arg(fileName, why));
         return std::nullopt;
     }
     // Of one point left out, \a one tells it; of more, \a many tells how many and the first.
-    const auto tell = [&](const QStringList &texts, const char *one, const char *many) {
+    const auto tellOf = [&](const QStringList &texts, const char *one, const char *many) {
         if (texts.size() == 1)
-            emit q->error(ZDataManager::tr(one).arg(fileName, texts.first()));
+            this->tell(Role::Calibration, fileName, ZDataManager::tr(one).arg(fileName, texts.first()));
         else if (!texts.isEmpty())
-            emit q->error(ZDataManager::tr(many).arg(fileName, QString::number(texts.size()), texts.first()));
+            this->tell(Role::Calibration, fileName,
+                       ZDataManager::tr(many).arg(fileName, QString::number(texts.size()), texts.first()));
     };
     // A gain taken for 0 dB would change every level measured through it, and nobody would see it.
-    tell(unread,
-         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out a gain that is no number (%2): that "
-                                           "point is missing from its table."),
-         QT_TRANSLATE_NOOP("ZDataManager",
-                           "The calibration file '%1' leaves out %2 gains that are no number, the first "
-                           "%3: those points are missing from its tables."));
+    tellOf(unread,
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out a gain that is no number (%2): that "
+                                             "point is missing from its table."),
+           QT_TRANSLATE_NOOP("ZDataManager",
+                             "The calibration file '%1' leaves out %2 gains that are no number, the first "
+                             "%3: those points are missing from its tables."));
     // Left out, it would have the gain at its frequency drawn from the points beside it.
-    tell(unreadFrequencies,
-         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out a point whose frequency is no number "
-                                           "of hertz (%2): that point is missing from its table."),
-         QT_TRANSLATE_NOOP("ZDataManager",
-                           "The calibration file '%1' leaves out %2 points whose frequency is no number "
-                           "of hertz, the first %3: those points are missing from its tables."));
-    tell(unreadNames,
-         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out what a name with a slip holds (%2): "
-                                           "it is missing from its tables."),
-         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out what %2 names with a slip hold, the "
-                                           "first %3: they are missing from its tables."));
+    tellOf(
+        unreadFrequencies,
+        QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out a point whose frequency is no number "
+                                          "of hertz (%2): that point is missing from its table."),
+        QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out %2 points whose frequency is no number "
+                                          "of hertz, the first %3: those points are missing from its tables."));
+    tellOf(unreadNames,
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out what a name with a slip holds (%2): "
+                                             "it is missing from its tables."),
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out what %2 names with a slip hold, the "
+                                             "first %3: they are missing from its tables."));
     // The earlier gain, perhaps that of another frequency, is gone from the table.
-    tell(replaced,
-         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' gives one frequency two gains (%2): its table "
-                                           "holds the later, and the earlier is left out."),
-         QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' gives %2 frequencies two gains, the first %3: "
-                                           "its tables hold the later of each, and the earlier are left out."));
+    tellOf(replaced,
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' gives one frequency two gains (%2): its table "
+                                             "holds the later, and the earlier is left out."),
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' gives %2 frequencies two gains, the first %3: "
+                                             "its tables hold the later of each, and the earlier are left out."));
     return objects;
 }
 
@@ -155,6 +158,13 @@ bool ZDataManagerPrivate::storeCalibration(const ZCalibrationData &object, const
 
 void ZDataManagerPrivate::forgetCalibrationFile(const QString &file)
 {
+    forget(Role::Calibration, file);
+    for (auto kept = namesakeProblems.begin(); kept != namesakeProblems.end();) {
+        if (kept.key().contains(file))
+            kept = namesakeProblems.erase(kept);
+        else
+            ++kept;
+    }
     calibrations.removeFile(file);
     releaseFile(file);
 }
@@ -165,8 +175,10 @@ void ZDataManagerPrivate::reloadCalibrationFile(const QString &file, bool exists
     if (!exists) {
         forgetCalibrationFile(file);
     } else if (!types.isEmpty()) {
-        if (const std::optional<Objects> objects = readCalibrations(file, types.last()))
+        if (const std::optional<Objects> objects = readCalibrations(file, types.last())) {
             calibrations.setObjects(file, types.last(), *objects);
+            tellNamesakes(file);
+        }
     }
     for (const CalibrationType type : types)
         emit q->calibrationDataChanged(type);
@@ -216,26 +228,35 @@ void ZDataManagerPrivate::tellNamesakes(const QString &file)
 {
     // A table is found by its label, and of two the one read or stored last is in effect: a table copied and not
     // relabelled, then edited, would correct the levels or not by the order in which the files are read.
-    // Each pair is told once: a file is read again at every change.
+    // Each pair is told once: a file is read again at every change. It stays among the standing problems, which a
+    // report says each time.
+    for (auto kept = namesakeProblems.begin(); kept != namesakeProblems.end();) {
+        if (kept.key().contains(file))
+            kept = namesakeProblems.erase(kept);
+        else
+            ++kept;
+    }
     QStringList texts;
     for (const auto &[entry, namesake] : calibrations.namesakes(file)) {
         const ZCalibrationData &object = entry.object;
-        const QString pair =
-            QStringList({QString::number(object.type()), object.label(), namesake.file, file}).join(QLatin1Char('\n'));
-        if (std::exchange(toldNamesakes[pair], true))
-            continue;
+        // The same pair, whichever of its files is read.
+        const auto [one, other] = std::minmax(namesake.file, file);
+        const QStringList key = {QString::number(object.type()), object.label(), one, other};
+        const QString pair = key.join(QLatin1Char('\n'));
         const std::optional<ZCalibrationStore::Entry> inEffect = calibrations.inEffect(object.label(), object.type());
         const QString used = inEffect ? inEffect->file : file;
-        if (namesake.file == file) {
-            texts << ZDataManager::tr("The calibration file '%1' holds more than one %2 table labelled '%3': only the "
-                                      "last of them corrects the levels, as a table is found by its label.")
-                         .arg(file, kindOf(object.type()), object.label());
-        } else {
-            texts << ZDataManager::tr("The calibration files '%1' and '%2' both hold the %3 table '%4': a table is "
-                                      "found by its label, and only that of '%5' corrects the levels, the "
-                                      "one read or stored last, which after a restart can be the other.")
-                         .arg(namesake.file, file, kindOf(object.type()), object.label(), used);
-        }
+        const QString text =
+            namesake.file == file
+                ? ZDataManager::tr("The calibration file '%1' holds more than one %2 table labelled '%3': only the "
+                                   "last of them corrects the levels, as a table is found by its label.")
+                      .arg(file, kindOf(object.type()), object.label())
+                : ZDataManager::tr("The calibration files '%1' and '%2' both hold the %3 table '%4': a table is "
+                                   "found by its label, and only that of '%5' corrects the levels, the "
+                                   "one read or stored last, which after a restart can be the other.")
+                      .arg(namesake.file, file, kindOf(object.type()), object.label(), used);
+        namesakeProblems.insert(key, text);
+        if (!std::exchange(toldNamesakes[pair], true))
+            texts << text;
     }
     texts.removeDuplicates();
     if (!texts.isEmpty())
@@ -288,6 +309,12 @@ void ZDataManager::clearCalibrationData(ZCalibrationData::CalibrationType type)
 {
     const bool removed = d->calibrations.removeAll(type);
     d->toldNamesakes.clear();
+    for (auto kept = d->namesakeProblems.begin(); kept != d->namesakeProblems.end();) {
+        if (type == ZCalibrationData::AnyType || kept.key().constFirst() == QString::number(type))
+            kept = d->namesakeProblems.erase(kept);
+        else
+            ++kept;
+    }
     for (const QString &file : d->calibrations.files(ZCalibrationData::AnyType)) {
         if (d->calibrations.objects(file).isEmpty())
             d->forgetCalibrationFile(file);

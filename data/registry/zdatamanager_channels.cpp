@@ -79,7 +79,9 @@ void ZDataManager::createChannelInfoFromProfiles()
     // A plan is looked up by its name, as a report's template names it: of two profiles whose plans have one name the
     // first is found, so a profile copied under another id and then edited would never be shown by that name. A plan
     // without ranges shows nothing either way, as those of the default profiles of each family.
-    // Each is told once: the plans are built again at every change of a profile.
+    // Each is told once: the plans are built again at every change of a profile. It stays among the standing problems
+    // while it holds, which a report says each time.
+    d->forget(ZDataManagerPrivate::Role::ChannelPlans);
     QHash<QString, QString> firstId;
     QStringList texts;
     for (int row = 0; row < plans->childCount(); ++row) {
@@ -93,15 +95,17 @@ void ZDataManager::createChannelInfoFromProfiles()
         }
         // A plan's mirror copies carry its id.
         const QString pair = plan->label() + QLatin1Char('\n') + plan->profileId() + QLatin1Char('\n') + first.value();
-        if (first.value() != plan->profileId() && plan->childCount() > 0 && !d->toldPlanNames.contains(pair)) {
-            d->toldPlanNames.insert(pair);
-            const ZProfile *found = d->profilesById.value(first.value());
-            const ZProfile *hidden = d->profilesById.value(plan->profileId());
-            texts << tr("The channel plan '%1' of the profile file '%2' is never found by its name: that of the "
-                        "profile file '%3' has the name too, and a channel plan is looked up by its name.")
-                         .arg(plan->label(), hidden ? hidden->source() : plan->profileId(),
-                              found ? found->source() : first.value());
-        }
+        if (first.value() == plan->profileId() || plan->childCount() == 0)
+            continue;
+        const ZProfile *found = d->profilesById.value(first.value());
+        const ZProfile *hidden = d->profilesById.value(plan->profileId());
+        const QString text = tr("The channel plan '%1' of the profile file '%2' is never found by its name: that of "
+                                "the profile file '%3' has the name too, and a channel plan is looked up by its name.")
+                                 .arg(plan->label(), hidden ? hidden->source() : plan->profileId(),
+                                      found ? found->source() : first.value());
+        d->keep(ZDataManagerPrivate::Role::ChannelPlans, {}, text);
+        if (!std::exchange(d->toldPlanNames[pair], true))
+            texts << text;
     }
     if (!texts.isEmpty())
         emit error(texts.join(QLatin1Char('\n')));

@@ -56,10 +56,12 @@ QStringList ZDataManagerPrivate::shadowedLimits(const QString &fileName) const
 
 void ZDataManagerPrivate::reloadLimitFile(const QString &fileName, bool exists)
 {
-    if (exists)
+    if (exists) {
         q->addLimitFile(fileName);
-    else
+    } else {
+        forget(Role::Limits, fileName);
         limitFiles.remove(fileName);
+    }
     emit q->limitDataChanged();
 }
 
@@ -68,8 +70,9 @@ bool ZDataManager::addLimitFile(const QString &fileName)
     QList<const ZLimit *> limits;
     QString message;
     QStringList refused;
+    d->forget(ZDataManagerPrivate::Role::Limits, fileName);
     if (!ZLimit::readAll(fileName, limits, &message, &refused)) {
-        emit error(message);
+        d->tell(ZDataManagerPrivate::Role::Limits, fileName, message);
         return false;
     }
 
@@ -81,7 +84,7 @@ bool ZDataManager::addLimitFile(const QString &fileName)
     // A limit copied and not renamed would leave its copy, edited, out of every rating without a word.
     refused << d->shadowedLimits(fileName);
     if (!refused.isEmpty())
-        emit error(refused.join(QLatin1Char('\n')));
+        d->tell(ZDataManagerPrivate::Role::Limits, fileName, refused.join(QLatin1Char('\n')));
     return true;
 }
 
@@ -100,6 +103,7 @@ bool ZDataManager::removeLimitFile(const QString &fileName)
 {
     if (fileName == InternalSource || !d->limitFiles.remove(fileName))
         return false;
+    d->forget(ZDataManagerPrivate::Role::Limits, fileName);
     d->releaseFile(fileName);
     emit limitDataChanged();
     return true;
@@ -118,6 +122,7 @@ bool ZDataManager::addInternalLimit(const ZLimit *limit)
 void ZDataManager::clearLimitData()
 {
     const QStringList fileNames = std::exchange(d->limitFiles, {}).keys();
+    d->forget(ZDataManagerPrivate::Role::Limits);
     for (const QString &fileName : fileNames)
         d->releaseFile(fileName);
     emit limitDataChanged();

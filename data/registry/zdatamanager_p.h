@@ -22,6 +22,18 @@ public:
     {
     }
 
+    /// What a file was read for, as one file may be read as two.
+    enum class Role { Calibration, Limits, Profile, ChannelPlans, Other };
+    /// Gives error() for \a text and keeps it among the standing problems of \a file in its \a role.
+    void tell(Role role, const QString &file, const QString &text);
+    /// Keeps \a text among the standing problems without error(), as for what is told once only.
+    void keep(Role role, const QString &file, const QString &text);
+    /// Drops the standing problems of \a file in its \a role, as when it is read again or no longer loaded; an empty
+    /// \a file drops those of every file in that role.
+    void forget(Role role, const QString &file = {});
+    /// By the role and the file, the sentences of error() on what is loaded now, as when each file was last read.
+    QMap<std::pair<int, QString>, QStringList> standingProblems;
+
     /// Keeps a limit or a profile alive for as long as the registry, because traces, triggers, processors and undo
     /// commands go on pointing at one that was replaced.
     void adopt(const QObject *object);
@@ -40,6 +52,8 @@ public:
     /// Emits error() for each table of \a file that another of its label and type keeps out of effect, or the reverse.
     void tellNamesakes(const QString &file);
     QHash<QString, bool> toldNamesakes; ///< The pairs of tables told, by type, label and both files.
+    /// What tellNamesakes() found, told or not, by type, label and both files in order.
+    QMap<QStringList, QString> namesakeProblems;
 
     void reloadLimitFile(const QString &fileName, bool exists);
     /// Of the limits that share a name with one of \a fileName, each that is never looked up, and which is.
@@ -63,5 +77,5 @@ public:
     QMap<QString, const ZChannelInfo *> channelInfoSources; ///< Children of the root.
     bool profileChannelsConnected = false;
     /// The plans that another of their name hides, by name and the ids of both profiles, as they have been told.
-    QSet<QString> toldPlanNames;
+    QHash<QString, bool> toldPlanNames;
 };

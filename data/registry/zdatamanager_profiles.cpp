@@ -28,28 +28,33 @@ QString fileToSaveTo(const ZProfile &profile, const QString &folder, const QStri
 
 ZProfile *ZDataManagerPrivate::readProfile(const QString &fileName)
 {
+    forget(Role::Profile, QFileInfo(fileName).absoluteFilePath());
     ZProfile *profile = ZProfile::fromFile(fileName);
     if (!profile)
-        emit q->error(ZDataManager::tr("Could not create profile from file '%1'").arg(fileName));
+        tell(Role::Profile, QFileInfo(fileName).absoluteFilePath(),
+             ZDataManager::tr("Could not create profile from file '%1'").arg(fileName));
     return profile && acceptProfile(profile) ? profile : nullptr;
 }
 
 bool ZDataManagerPrivate::acceptProfile(ZProfile *profile)
 {
     const QString fileName = QFileInfo(profile->source()).absoluteFilePath();
+    forget(Role::Profile, fileName);
     const QString refusal = ZChannelInfo::planRefusal(*profile);
     if (refusal.isEmpty()) {
         refusedProfileFiles.remove(fileName);
         if (const QStringList slips = profile->slips() + ZChannelInfo::planSlips(*profile); !slips.isEmpty()) {
-            emit q->error(ZDataManager::tr("The profile file '%1' is read other than written: %2.")
-                              .arg(fileName, slips.join(QLatin1String("; "))));
+            tell(Role::Profile, fileName,
+                 ZDataManager::tr("The profile file '%1' is read other than written: %2.")
+                     .arg(fileName, slips.join(QLatin1String("; "))));
         }
         return true;
     }
 
     refusedProfileFiles.insert(fileName);
     delete profile;
-    emit q->error(ZDataManager::tr("The channel plan of the profile file '%1' is refused. %2").arg(fileName, refusal));
+    tell(Role::Profile, fileName,
+         ZDataManager::tr("The channel plan of the profile file '%1' is refused. %2").arg(fileName, refusal));
     return false;
 }
 
@@ -70,9 +75,10 @@ void ZDataManagerPrivate::registerProfile(ZProfile *profile, unsigned int flags)
     const bool replacesShipped =
         (flags & ZProfile::UserProfile) && !(replaced && replaced->flags() & ZProfile::UserProfile);
     if (replaced && replaced->source() != profile->source() && !replacesShipped) {
-        emit q->error(ZDataManager::tr("The profile file '%1' has the id '%2' of the profile file '%3', and takes its "
-                                       "place: a profile is known by its id, and '%3' is not offered.")
-                          .arg(profile->source(), profile->id(), replaced->source()));
+        tell(Role::Profile, QFileInfo(profile->source()).absoluteFilePath(),
+             ZDataManager::tr("The profile file '%1' has the id '%2' of the profile file '%3', and takes its "
+                              "place: a profile is known by its id, and '%3' is not offered.")
+                 .arg(profile->source(), profile->id(), replaced->source()));
     }
     if (replaced && (flags & ZProfile::UserProfile))
         flags |= replaced->flags() & ZProfile::StandardProfile;
@@ -87,8 +93,10 @@ void ZDataManagerPrivate::registerProfile(ZProfile *profile, unsigned int flags)
 
 void ZDataManagerPrivate::unregisterProfile(const QString &id)
 {
-    if (const ZProfile *profile = profilesById.take(id))
+    if (const ZProfile *profile = profilesById.take(id)) {
+        forget(Role::Profile, QFileInfo(profile->source()).absoluteFilePath());
         releaseFile(profile->source());
+    }
 }
 
 void ZDataManagerPrivate::reloadProfile(ZProfile *profile, bool exists)
@@ -108,8 +116,12 @@ int ZDataManager::addProfilePath(const QString &path, ZProfile::Flag flag)
     QList<std::pair<QString, QString>> unreadable;
     QList<ZProfile *> profiles = ZProfile::fromPath(path, &unreadable);
     // A profile file that cannot be read, as one edited by hand, would be missing from every list without a word.
-    for (const auto &[file, why] : std::as_const(unreadable))
-        emit error(tr("The profile file '%1' cannot be read (%2): it is left out.").arg(file, why));
+    for (const auto &[file, why] : std::as_const(unreadable)) {
+        const QString absolute = QFileInfo(file).absoluteFilePath();
+        d->forget(ZDataManagerPrivate::Role::Profile, absolute);
+        d->tell(ZDataManagerPrivate::Role::Profile, absolute,
+                tr("The profile file '%1' cannot be read (%2): it is left out.").arg(file, why));
+    }
     profiles.erase(std::remove_if(profiles.begin(), profiles.end(),
                                   [this](ZProfile *profile) { return !d->acceptProfile(profile); }),
                    profiles.end());

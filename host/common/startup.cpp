@@ -66,16 +66,17 @@ void tellPeakSuppressionSlips(ZDataManager *registry)
     // One that cannot be read suppresses none of its spurs, and they count as signals.
     QDomDocument document;
     if (QString why; QFileInfo::exists(path) && !ZDomUtil::readFile(document, path, &why)) {
-        emit registry->error(QCoreApplication::translate("Startup", "The peak suppression file '%1' cannot be read "
-                                                                    "(%2): the custom peak suppression suppresses "
-                                                                    "none of its spurs.")
-                                 .arg(path, why));
+        registry->tellProblemOf(path,
+                                QCoreApplication::translate("Startup", "The peak suppression file '%1' cannot "
+                                                                       "be read (%2): the custom peak "
+                                                                       "suppression suppresses none of its spurs.")
+                                    .arg(path, why));
         return;
     }
     if (const QStringList slips = ZPeakSuppressionCustom::slipsInFile(path); !slips.isEmpty()) {
-        emit registry->error(QCoreApplication::translate("Startup", "The peak suppression file '%1' is read other than "
-                                                                    "written: %2.")
-                                 .arg(path, slips.join(QLatin1String("; "))));
+        registry->tellProblemOf(path, QCoreApplication::translate("Startup", "The peak suppression file '%1' is read "
+                                                                             "other than written: %2.")
+                                          .arg(path, slips.join(QLatin1String("; "))));
     }
 }
 

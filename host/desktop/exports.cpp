@@ -4,6 +4,7 @@
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/util/zfileutil.h"
 #include "data/geo/zgeodataprocessor.h"
+#include "data/registry/zdatamanager.h"
 #include "graphics/scene/zgraphicsscene.h"
 #include "host/desktop/dialogs.h"
 #include "host/desktop/source.h"
@@ -131,8 +132,14 @@ void Exports::makeReport(QWidget *window)
         || !waitForReplay(window, tr("Making the report ..."), source->replay()))
         return;
 
-    // What the report did not use is said in the report itself, as trq-report says it.
-    QStringList notices = source->warning().split(u'\n', Qt::SkipEmptyParts);
+    // What the report did not use is said in the report itself, as trq-report says it: also what of the reference
+    // data could not be loaded as written, which was shown in a box when it was read, where the report's reader did
+    // not see it.
+    QStringList notices = ZDataManager::instance()->standingProblems();
+    for (const QString &warning : source->warning().split(u'\n', Qt::SkipEmptyParts)) {
+        if (!notices.contains(warning))
+            notices << warning;
+    }
     for (const QString &notice :
          {source->replay()->leftOutText(), source->replay()->groupChangeText(), source->replay()->noLevelText(),
           source->replay()->missingLevelText(), source->replay()->doubledFrequencyText(),

@@ -6,6 +6,7 @@
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zsettings.h"
+#include "core/util/zfileutil.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
@@ -767,6 +768,38 @@ TEST_F(Desktop, MakesAReportThatSaysWhereTheSweepsHoldPointsWithoutALevel)
                            "950 MHz: nothing was measured there, so no figure can show a signal there.";
     EXPECT_TRUE(user.boxes().last().text.endsWith(notice)) << user.boxes().last().text;
     EXPECT_TRUE(readFile("gap.html").contains(notice.toUtf8()));
+}
+
+// The box that showed what of the reference data could not be loaded as written was gone when a report was made, and
+// the report's reader never saw it: the report says it, as trq-report's does.
+TEST_F(Desktop, MakesAReportThatSaysWhatOfTheReferenceDataCouldNotBeLoadedAsWritten)
+{
+    ZDataManager *registry = ZDataManager::instance();
+    const QString limits =
+        writeFile("refused.xml", R"(<data><limit name="Slip"><level frequency="1000">-5</level></limit></data>)");
+    QStringList told;
+    const QObject context;
+    QObject::connect(registry, &ZDataManager::error, &context, [&told](const QString &text) { told << text; });
+    ASSERT_TRUE(registry->addLimitFile(limits));
+    const auto cleanUp = qScopeGuard([&] { registry->removeLimitFile(limits); });
+    ASSERT_EQ(told.size(), 1);
+    ASSERT_TRUE(told.first().contains("'Slip'"));
+
+    writeFile("plain.trt", "<trt><titlepage><title>Plain</title></titlepage></trt>");
+    writeFile("plain.tdr", recordingText({sweepWith({{950, -10}}), sweepWith({{950, -20}})}));
+    UrlCatcher browser("file");
+    user.choosesFile("plain.trt").choosesFile("plain.tdr").choosesFile("plain.html");
+    action("actionMakeReport")->trigger();
+    ASSERT_EQ(browser.urls.size(), 1);
+    EXPECT_TRUE(readFile("plain.html").contains(told.first().toUtf8())) << readFile("plain.html").toStdString();
+
+    // Mended, the next report says nothing of it.
+    ZFileUtil::saveAtomically(limits, R"(<data><limit name="Slip"><level frequency="1000">5</level></limit></data>)");
+    ASSERT_TRUE(eventually([&] { return registry->standingProblems().isEmpty(); }));
+    user.choosesFile("plain.trt").choosesFile("plain.tdr").choosesFile("plain.html");
+    action("actionMakeReport")->trigger();
+    ASSERT_EQ(browser.urls.size(), 2);
+    EXPECT_FALSE(readFile("plain.html").contains("'Slip'"));
 }
 
 TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)

@@ -261,14 +261,18 @@ TEST_F(CalibrationRegistry, ReadingAFileAgainDoesNotRaiseItsHiddenObjects)
     writeFile(user("1.xml"), calibrationXml({{"A", 1}, {"B", 2}}));
     writeFile(user("2.xml"), calibrationXml({{"A", 10}}));
     restartWithAntennas();
-    // Once, though 1.xml is read again below.
-    EXPECT_EQ(takeErrors().size(), 1);
+    // Once, though 1.xml is read again below; it stays among the standing problems, which a report says each time.
+    const QStringList told = takeErrors();
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_EQ(registry->standingProblems(), told);
 
     registry->updateCalibrationData(antenna("B", 20));
     QSignalSpy reloads(registry, &ZDataManager::calibrationDataChanged);
     ASSERT_TRUE(eventually([&] { return !reloads.isEmpty(); }));
     EXPECT_EQ(inEffect(), "A=10 B=20");
+    EXPECT_EQ(registry->standingProblems().size(), 1);
 
     QFile::remove(user("2.xml"));
     EXPECT_TRUE(eventually([&] { return inEffect() == "A=1 B=20"; }));
+    EXPECT_EQ(registry->standingProblems(), QStringList());
 }

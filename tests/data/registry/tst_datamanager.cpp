@@ -136,6 +136,50 @@ TEST_F(DataManager, AFileInTwoRolesStaysWatchedForTheOther)
     EXPECT_TRUE(eventually([&] { return registry->getCalibrationNames() == QStringList("B"); }));
 }
 
+// A report made later says what of the reference data could not be loaded as written, as its figures go by what was
+// loaded: the desktop program had shown it in a box only, which the report's reader never saw. A file read again says
+// what holds then, and what could not be written is none of it.
+TEST_F(DataManager, KeepsWhatOfTheLoadedFilesItCouldNotLoadAsWrittenUntilTheyAreReadAgain)
+{
+    const QString limits = writeFile("standing/limits.xml", R"(<data>
+        <limit name="Good"><level frequency="1000">1</level></limit>
+        <limit name="Slip"><level frequency="1000">-5</level></limit></data>)");
+    ASSERT_TRUE(registry->addLimitFile(limits));
+    const QString profile =
+        QFileInfo(writeFile("standing/slip.profile", profileXml("slip", "Slip").replace("100 MHz", "1OO MHz")))
+            .absoluteFilePath();
+    ASSERT_TRUE(registry->addProfileFile(profile, ZProfile::UserProfile));
+    registry->tellProblemOf("standing/peaks.xml", "The peak suppression file is read other than written.\nTwice.");
+    const QStringList told = takeErrors();
+    ASSERT_EQ(told.size(), 3);
+    const QStringList standing = {told[0], told[1], "The peak suppression file is read other than written.", "Twice."};
+    EXPECT_EQ(registry->standingProblems(), standing);
+    EXPECT_TRUE(told[0].contains("'Slip'") && told[1].contains("1OO MHz")) << told.join('\n').toStdString();
+
+    {
+        const FullDisk fullDisk;
+        ZProfile *edited = registry->getProfileForId("slip");
+        edited->setLabel("Edited");
+        EXPECT_FALSE(registry->saveProfile(edited, "standing", "protected"));
+    }
+    EXPECT_EQ(takeErrors().size(), 1);
+    EXPECT_EQ(registry->standingProblems(), standing);
+
+    // Mended, and read again as it changes; a file that cannot be read is told until it can.
+    ZFileUtil::saveAtomically(limits, limitsXml({"Good", "Slip"}));
+    EXPECT_TRUE(eventually([&] { return registry->standingProblems() == standing.mid(1); }));
+    writeFile(limits, limitsXml({"Good"}).chopped(3));
+    EXPECT_TRUE(eventually([&] { return registry->standingProblems().size() == 4; }));
+    EXPECT_TRUE(registry->standingProblems().first().contains(limits));
+    ZFileUtil::saveAtomically(limits, limitsXml({"Good"}));
+    EXPECT_TRUE(eventually([&] { return registry->standingProblems() == standing.mid(1); }));
+    QFile::remove(profile);
+    EXPECT_TRUE(eventually([&] { return registry->standingProblems() == standing.mid(2); }));
+    takeErrors();
+    registry->clearLimitData();
+    EXPECT_EQ(registry->standingProblems(), standing.mid(2));
+}
+
 TEST_F(DataManager, FindsInternalLimitsBeforeThoseOfFiles)
 {
     writeFile("limits/b.xml", limitsXml({"shared", "B"}, 2));
