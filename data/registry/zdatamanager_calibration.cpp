@@ -159,12 +159,7 @@ bool ZDataManagerPrivate::storeCalibration(const ZCalibrationData &object, const
 void ZDataManagerPrivate::forgetCalibrationFile(const QString &file)
 {
     forget(Role::Calibration, file);
-    for (auto kept = namesakeProblems.begin(); kept != namesakeProblems.end();) {
-        if (kept.key().contains(file))
-            kept = namesakeProblems.erase(kept);
-        else
-            ++kept;
-    }
+    forgetNamesakesOf(file);
     calibrations.removeFile(file);
     releaseFile(file);
 }
@@ -224,18 +219,23 @@ QString kindOf(ZCalibrationData::CalibrationType type)
 
 } // namespace
 
-void ZDataManagerPrivate::tellNamesakes(const QString &file)
+void ZDataManagerPrivate::forgetNamesakesOf(const QString &file)
 {
-    // A table is found by its label, and of two the one read or stored last is in effect: a table copied and not
-    // relabelled, then edited, would correct the levels or not by the order in which the files are read.
-    // Each pair is told once: a file is read again at every change. It stays among the standing problems, which a
-    // report says each time.
     for (auto kept = namesakeProblems.begin(); kept != namesakeProblems.end();) {
         if (kept.key().contains(file))
             kept = namesakeProblems.erase(kept);
         else
             ++kept;
     }
+}
+
+void ZDataManagerPrivate::tellNamesakes(const QString &file)
+{
+    // A table is found by its label, and of two the one read or stored last is in effect: a table copied and not
+    // relabelled, then edited, would correct the levels or not by the order in which the files are read.
+    // Each pair is told once: a file is read again at every change. It stays among the standing problems, which a
+    // report says each time.
+    forgetNamesakesOf(file);
     QStringList texts;
     for (const auto &[entry, namesake] : calibrations.namesakes(file)) {
         const ZCalibrationData &object = entry.object;

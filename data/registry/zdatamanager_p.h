@@ -54,6 +54,8 @@ public:
     QHash<QString, bool> toldNamesakes; ///< The pairs of tables told, by type, label and both files.
     /// What tellNamesakes() found, told or not, by type, label and both files in order.
     QMap<QStringList, QString> namesakeProblems;
+    /// Drops those of the pairs that \a file is one of.
+    void forgetNamesakesOf(const QString &file);
 
     void reloadLimitFile(const QString &fileName, bool exists);
     /// Of the limits that share a name with one of \a fileName, each that is never looked up, and which is.
