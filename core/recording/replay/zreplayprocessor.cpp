@@ -3,6 +3,7 @@
 #include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/recording/replay/zreplayprocessor_p.h"
+#include "core/types/zunits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -320,6 +321,7 @@ bool ZReplayProcessor::prepareRun(bool loop, int start, int stop)
     d->position = d->startIndex;
     d->lastStartTime = {};
     d->lastStopTime = {};
+    d->lastUnit.reset();
     d->playedSweeps.clear();
     d->ticksInPeriod = 0;
     d->elapsedMs = 0;
@@ -368,6 +370,25 @@ bool ZReplayProcessor::advancePlayback()
 }
 
 QString ZReplayProcessor::groupChangeText() const
+{
+    QStringList told;
+    if (const QString points = pointsChangeText(); !points.isEmpty())
+        told << points;
+    if (const int count = markedCount(d->unitChanges)) {
+        QStringList units;
+        for (const int unit : d->changedUnits)
+            units << emu_name(unit);
+        //: %1 of %2 sweeps; %3 names the units, such as "dBm, V/m".
+        told << tr("The unit of the levels changes at %1 of the %2 sweeps played (%3), as where the analyser began to "
+                   "measure in another or with a slip in a unit: the traces hold the levels of each, converted where "
+                   "they are compared or averaged.")
+                    .arg(QString::number(count), QString::number(markedCount(d->played)),
+                         units.join(QLatin1String(", ")));
+    }
+    return told.join(QLatin1Char(' '));
+}
+
+QString ZReplayProcessor::pointsChangeText() const
 {
     const auto lastStart = std::find(d->groupStarts.crbegin(), d->groupStarts.crend(), true);
     if (lastStart == d->groupStarts.crend())
@@ -513,6 +534,15 @@ std::pair<QDateTime, QDateTime> ZReplayProcessor::clockTimesOf(int index, const 
 
 void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
 {
+    // The format lets the unit change from sweep to sweep, as where an older recorder went on after the analyser began
+    // to measure in another; a slip in a digit changes it as well, and every picture with it.
+    if (const quint8 unit = recorded.constFirst().unit; index >= 0) {
+        if (d->lastUnit && *d->lastUnit != unit) {
+            markAt(d->unitChanges, index);
+            d->changedUnits.insert({int(*d->lastUnit), int(unit)});
+        }
+        d->lastUnit = unit;
+    }
     bool lacks = false;
     for (const ZMeasurementValue &point : recorded) {
         if (std::isfinite(point.value)) {

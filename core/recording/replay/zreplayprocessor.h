@@ -75,7 +75,8 @@ public:
     /// no sweep has been left out.
     QString leftOutText() const;
     /// A sentence for the user on the recorded sweeps whose points are not those of the sweeps before, each of which
-    /// begins a new group of traces; empty while none has been played.
+    /// begins a new group of traces, and one on those whose levels are in another unit than those of the sweep
+    /// before; empty while none has been played.
     QString groupChangeText() const;
     /// A sentence for the user where sweeps were played and none of them holds a level, as in a recording whose every
     /// level is no number: nothing could be marked or rated. Empty otherwise.
@@ -176,8 +177,11 @@ private:
     bool restartLoop();
     /// @p doubled holds the frequencies at which @p recorded held more than one level.
     void playSweep(int index, const ZSweep &recorded, const QList<ZFrequency> &doubled = {});
-    /// Notes whether the sweep at \a index holds a level, and where it holds points without one.
+    /// Notes whether the sweep at \a index holds a level, where it holds points without one, and whether its unit is
+    /// that of the sweep played before.
     void noteLevels(int index, const ZSweep &recorded);
+    /// The first sentence of groupChangeText().
+    QString pointsChangeText() const;
     /// The start and stop with which \a recorded is played.
     std::pair<QDateTime, QDateTime> clockTimesOf(int index, const ZSweep &recorded);
     /// Notes whether the sweep at \a index was recorded through other antenna gains than the table gives.

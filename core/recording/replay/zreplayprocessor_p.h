@@ -47,6 +47,10 @@ public:
     std::vector<bool> lackingLevel; ///< By index: a played sweep with a point that holds no level.
     std::vector<bool> timeless;     ///< By index: a played sweep whose start or stop is no clock time.
     std::vector<bool> runningBack;  ///< By index: a played sweep that starts or stops before the one played before.
+    /// By index: a played sweep whose levels are in another unit than those of the sweep played before it.
+    std::vector<bool> unitChanges;
+    std::set<int> changedUnits;     ///< The units of those sweeps and of the ones before them.
+    std::optional<quint8> lastUnit; ///< Of the sweep played last in this run.
     std::vector<bool> stopsEarly;   ///< By index: a played sweep whose stop was recorded before its own start.
     /// By index: a played sweep that was recorded to start when the one played before did.
     std::vector<bool> standingStill;

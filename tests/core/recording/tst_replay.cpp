@@ -850,6 +850,8 @@ TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
     }
 }
 
+// The replay says where the unit changes: a slip in a digit changes it as well (unit="9" for "0"), and every picture
+// with it, without a word.
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedUnit)
 {
     // An older recorder went on in the same file when the analyser began to measure the field itself.
@@ -870,7 +872,17 @@ TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedUnit)
         // Each held level keeps the unit it was measured in.
         EXPECT_EQ(replay.trace(ZTrace::Maximum).value(0).unit, ZUnit::Dbm);
         EXPECT_EQ(replay.trace(ZTrace::Minimum).value(0).unit, ZUnit::VoltPerMetre);
+        // Told once, however often it is played.
+        const QString told = "The unit of the levels changes at 1 of the 2 sweeps played (dBm, V/m), as where the "
+                             "analyser began to measure in another or with a slip in a unit: the traces hold the "
+                             "levels of each, converted where they are compared or averaged.";
+        EXPECT_EQ(replay.groupChangeText(), told);
+        replay.processSweeps();
+        EXPECT_EQ(replay.groupChangeText(), told);
     }
+    ZReplayProcessor same(openRecording(recordingAt925And975("", decibels, decibels)).release(), nullptr, true);
+    same.processSweeps();
+    EXPECT_EQ(same.groupChangeText(), QString());
 }
 
 namespace {
