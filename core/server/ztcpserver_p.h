@@ -37,6 +37,8 @@ public:
     void reopenDevice();
     /// Logs, mails and broadcasts \a message, for the analyser has failed with \a failure, and shuts down.
     void failDevice(const QString &failure, const QString &message);
+    /// Says in the error log of each trigger that levels in \a unit never reach.
+    void checkTriggersCompare(int unit);
 
     ZTcpServer *const q;
 
@@ -50,8 +52,6 @@ public:
 
     ZServerDeviceBinding binding;
     ZServedSweeps sweeps;
-    /// Says in the error log of each trigger that levels in \a unit never reach.
-    void checkTriggersCompare(int unit);
     /// The unit of the last sweep that the triggers were checked against, as its levels may cease to compare with them.
     int triggersCheckedUnit = ZUnit::Invalid;
     ZServerRecording recording;
