@@ -41,6 +41,7 @@ struct Unread
     QStringList lacking;          ///< Of sections, the attributes that they lack, which read as 0, as "endValue".
     QStringList lackingFrequency; ///< The values of level points without a frequency, which lie at 0 Hz.
     QStringList replacedLevels;   ///< The frequencies of level points that a later one replaces with another value.
+    QStringList reversedSections; ///< The begins, as written, of sections that begin above their end.
 };
 
 /// The level points read so far, by frequency: a later one at the same frequency takes the place of the earlier.
@@ -137,10 +138,14 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &u
     }
     if (!lacking.isEmpty())
         unread.lacking << lacking.join(QLatin1String(" and "));
-    limit.addSection(fractionalHertz(section, Attribute::BeginFrequency),
-                     fractionalHertz(section, Attribute::EndFrequency),
-                     number(section.attribute(Attribute::BeginValue)), number(section.attribute(Attribute::EndValue)),
-                     sectionMode(section));
+    // Read from the one up to the other, as the format lets a section run; a digit too many in its begin moves it past
+    // its end, and the stretch it was written for to the sections or points beside it.
+    const ZFrequency begin = fractionalHertz(section, Attribute::BeginFrequency);
+    const ZFrequency end = fractionalHertz(section, Attribute::EndFrequency);
+    if (end < begin)
+        unread.reversedSections << section.attribute(Attribute::BeginFrequency).trimmed();
+    limit.addSection(begin, end, number(section.attribute(Attribute::BeginValue)),
+                     number(section.attribute(Attribute::EndValue)), sectionMode(section));
 }
 
 void readLevel(const QDomElement &level, ZLimitUserdefined &limit, GivenLevels &given, Unread &unread)
@@ -289,6 +294,10 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
     tell(unread.lackingFrequency, QT_TR_NOOP("has a level point of %1 without its frequency, which it places at 0 Hz."),
          QT_TR_NOOP(
              "has %1 level points without their frequency, the first with the value %2, which it places at 0 Hz."));
+    tell(unread.reversedSections,
+         QT_TR_NOOP("has a section that begins at %1 Hz, above its end: it is read from its end up to there."),
+         QT_TR_NOOP("has %1 sections that begin above their end, the first at %2 Hz: each is read from its end up to "
+                    "there."));
     tell(unread.replacedLevels,
          QT_TR_NOOP("has two level points at %1 Hz: the later holds, and the earlier is left out."),
          QT_TR_NOOP("has two level points at each of %1 frequencies, the first %2 Hz: the later of each holds, and "

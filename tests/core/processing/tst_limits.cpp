@@ -454,6 +454,26 @@ TEST(LimitsFile, ReadsAFrequencyUnitOrInterpolationThatIsNoNumberAsNoneAndSaysSo
                                               "there, the range between the two."),
                                     said("Above", "begins at 40000000000 Hz, above its end: it is read from its end "
                                                   "up to there, the range between the two.")}));
+
+    // So does a section: a digit too many in its begin took the stretch that it was written for, 900 to 950 MHz, from
+    // it and gave it the level points' 8 V/m without a word.
+    writeFile("limits.xml", R"(<data><limit name="Down" begin="800000000" end="1000000000">
+        <section beginFrequency="800000000" endFrequency="900000000" beginValue="20" endValue="20"/>
+        <section beginFrequency="9000000000" endFrequency="950000000" beginValue="20" endValue="10"/>
+        <level frequency="960000000">8</level></limit>
+        <limit name="Twice"><section beginFrequency="2000" endFrequency="1000" beginValue="1" endValue="2"/>
+        <section beginFrequency="4000" endFrequency="3000" beginValue="1" endValue="2"/>
+        <level frequency="1000">1</level></limit></data>)");
+    refused.clear();
+    qDeleteAll(std::exchange(limits, {}));
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+    ASSERT_EQ(limits.size(), 2);
+    expectCurve(*limits[0], {{850e6, 20}, {942e6, 8}});
+    EXPECT_EQ(refused,
+              QStringList({said("Down", "has a section that begins at 9000000000 Hz, above its end: it is read "
+                                        "from its end up to there."),
+                           said("Twice", "has 2 sections that begin above their end, the first at 2000 Hz: "
+                                         "each is read from its end up to there.")}));
 }
 
 // A slip in the name of an element or attribute would read as if it were missing: a point of the curve left out
@@ -555,17 +575,19 @@ TEST(LimitsFile, TellsWhereALimitHasNoValue)
         const char *sections;
         const char *told;
         const char *alsoTold = "";
+        const char *reversed = nullptr; ///< The begin of a section that begins above its end.
     } cases[] = {
         {R"(<section beginFrequency="10000000" endFrequency="930000000" beginValue="28" endValue="28"/>
             <section beginFrequency="930000000" endFrequency="6000000000" beginValue="41" endValue="61"/>)",
          ""},
         {R"(<section beginFrequency="10000000" endFrequency="930000000" beginValue="28" endValue="28"/>
             <section beginFrequency="9300000000" endFrequency="6000000000" beginValue="41" endValue="61"/>)",
-         "has no value at 0.93–6 GHz, where no section or level point gives one"},
+         "has no value at 0.93–6 GHz, where no section or level point gives one", "", "9300000000"},
         {R"(<section beginFrequency="10000000" endFrequency="2000000000" beginValue="28" endValue="28"/>
             <section beginFrequency="2000000000" endFrequency="600000000" beginValue="61" endValue="61"/>)",
          "has no value at 2–6 GHz, where no section or level point gives one",
-         "has sections that give other values at 600–2000 MHz: there the one written first is rated against."},
+         "has sections that give other values at 600–2000 MHz: there the one written first is rated against.",
+         "2000000000"},
         {R"(<section beginFrequency="20000000" endFrequency="30000000" beginValue="28" endValue="28"/>
             <section beginFrequency="40000000" endFrequency="6000000000" beginValue="28" endValue="61"/>)",
          "has no value in 2 stretches, where no section or level point gives one, the first at 10–20 MHz"},
@@ -583,6 +605,12 @@ TEST(LimitsFile, TellsWhereALimitHasNoValue)
         // The same slip that leaves a stretch without a value can lay one section over another.
         if (!QString(c.alsoTold).isEmpty())
             expected << reading.said(c.alsoTold);
+        // And it is told where it lies.
+        if (c.reversed) {
+            expected << reading.said(
+                QString("has a section that begins at %1 Hz, above its end: it is read from its end up to there.")
+                    .arg(c.reversed));
+        }
         EXPECT_EQ(reading.told, expected) << c.sections;
     }
 }
