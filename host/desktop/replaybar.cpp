@@ -117,9 +117,10 @@ void ReplayBar::showPosition()
     m_positionLabel->setText(leftOut > 0 ? tr("Sweep %L1 of %L2 (%L3 left out)").arg(position).arg(count).arg(leftOut)
                                          : tr("Sweep %L1 of %L2").arg(position).arg(count));
     // The status bar cuts a long message short; here each sentence on what was played stands whole.
-    QStringList told = {m_replay->leftOutText(),           m_replay->noLevelText(),    m_replay->missingLevelText(),
-                        m_replay->doubledFrequencyText(),  m_replay->timelessText(),   m_replay->timeRunningBackText(),
-                        m_replay->timeStandingStillText(), m_replay->timeDomainText(), m_replay->otherGainsText()};
+    QStringList told = {m_replay->leftOutText(),         m_replay->groupChangeText(),       m_replay->noLevelText(),
+                        m_replay->missingLevelText(),    m_replay->doubledFrequencyText(),  m_replay->timelessText(),
+                        m_replay->timeRunningBackText(), m_replay->timeStandingStillText(), m_replay->timeDomainText(),
+                        m_replay->otherGainsText()};
     told.removeAll(QString());
     m_positionLabel->setToolTip(told.join(QLatin1Char('\n')));
 }

@@ -946,6 +946,18 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
         EXPECT_FALSE(bar->grab().isNull());
     }
 
+    // And a change of the unit of the levels, which the traces hold across: a slip in one digit gives it too.
+    QByteArray units = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});
+    units.replace(units.lastIndexOf("unit='0'"), 8, "unit='9'");
+    ASSERT_TRUE(window->useSource(Source::openRecording(writeFile("units.tdr", units))));
+    replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "The unit of the levels changes at 1 of the 2 sweeps played (dBm, V/m), as where the analyser began to "
+              "measure in another or with a slip in a unit: the traces hold the levels of each, converted where they "
+              "are compared or averaged.");
+    EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(), window->statusBar()->currentMessage());
+
     // So are the sweeps whose time is none.
     QByteArray timeless = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});
     timeless.replace(timeless.indexOf("<StopDate>") + 23, 1, "O");
