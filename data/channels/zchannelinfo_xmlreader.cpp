@@ -84,6 +84,19 @@ bool liesOutside(const QDomElement &range, const Bounds &parent)
     return outside && !pointOnEdge;
 }
 
+/// The bounds that @p range gives itself, as far as it gives them.
+Bounds boundsOf(const QDomElement &range)
+{
+    Bounds own;
+    for (const QDomElement &bound : childElements(range)) {
+        if (hasName(bound, Tag::Begin) && own.begin.isNull())
+            own.begin = readBound(bound);
+        else if (hasName(bound, Tag::End) && own.end.isNull())
+            own.end = readBound(bound);
+    }
+    return own;
+}
+
 /// The lowest and the highest frequency of the channels that @p channels makes, as ZChannelInfo::expand() lays them,
 /// with their start at @p rangeBegin unless they name one; two equal ones where it makes none.
 std::pair<ZFrequency, ZFrequency> channelSpan(const QDomElement &channels, const ZFrequency &rangeBegin)
@@ -157,6 +170,17 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
                 slips << translate("%1 ends at %2, below its begin at %3, and is read from the one up to the other")
                              .arg(range, ZChannelInfo::frequencyText(readBound(end)),
                                   ZChannelInfo::frequencyText(readBound(begin)));
+            }
+            // A digit lost from a bound (80 MHz for 880 MHz) lays it over the ranges beside, whose points a bar of it
+            // would then take in; it is read as written, as channels that reach outside their range are.
+            if (const Bounds own = boundsOf(child); !own.begin.isNull() && !own.end.isNull() && !bounds.begin.isNull()
+                                                    && !bounds.end.isNull()
+                                                    && (own.low() < bounds.low() || own.high() > bounds.high())) {
+                slips << translate("%1 reaches from %2 to %3, outside %4, which spans %5 to %6")
+                             .arg(range, ZChannelInfo::frequencyText(own.low()),
+                                  ZChannelInfo::frequencyText(own.high()), where,
+                                  ZChannelInfo::frequencyText(bounds.low()),
+                                  ZChannelInfo::frequencyText(bounds.high()));
             }
             collectSlips(child, range, {}, slips);
         } else if (hasName(child, Tag::Begin) || hasName(child, Tag::End)) {

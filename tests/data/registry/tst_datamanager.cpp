@@ -443,7 +443,7 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
     // The user's folder is read again by the tests after this one where they run in one process.
     const auto cleanUp = qScopeGuard([] {
         for (const char *file : {"own/slip.profile", "own/misnamed.profile", "own/below.profile", "own/plain.profile",
-                                 "own/outside.profile", "own/wide.profile"})
+                                 "own/outside.profile", "own/wide.profile", "own/partial.profile"})
             QFile::remove(file);
     });
     const QString path = QFileInfo(writeFile("own/slip.profile", R"(<profile id='slip'><begin>1OO MHz</begin>
@@ -509,6 +509,22 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
                             "1139.9 MHz, outside its 880 MHz to 915 MHz; the range 'Back' ends at 880 MHz, below its "
                             "begin at 915 MHz, and is read from the one up to the other; the channels of the range "
                             "'Back' reach from 915 MHz to 917 MHz, outside its 880 MHz to 915 MHz."));
+
+    // A digit lost from a range's begin laid it over the band's edge and the ranges beside it, whose points its bars
+    // took in, without a word; it is read as written, as channels that reach outside their range are.
+    const QString partial = QFileInfo(writeFile("own/partial.profile", R"(<profile id='partial'><begin>875 MHz</begin>
+            <end>965 MHz</end><overlaydata><Range label='Uplink'><begin>80</begin><end>915</end></Range>
+            <Range label='Downlink'><begin>925</begin><end>960</end><Range label='Over'><begin>950</begin>
+            <end>970</end></Range><Range label='Inside'><begin>930</begin><end>940</end></Range></Range>
+            </overlaydata></profile>)"))
+                                .absoluteFilePath();
+    ASSERT_TRUE(registry->addProfileFile(partial, ZProfile::UserProfile));
+    EXPECT_EQ(
+        takeErrors(),
+        QStringList("The profile file '" + partial
+                    + "' is read other than written: the range 'Uplink' reaches from 80 MHz to 915 MHz, outside "
+                      "its channel plan, which spans 875 MHz to 965 MHz; the range 'Over' reaches from 950 MHz to "
+                      "970 MHz, outside the range 'Downlink', which spans 925 MHz to 960 MHz."));
 
     // A digit lost from the band's end put it below its begin, and every range of the plan outside it: the plan was
     // gone from the spectrum and the channel power without a word. A range that only touches the band at a single
