@@ -33,6 +33,12 @@ ZReplayDevice::ZReplayDevice(const ZTdrDocument *document, QObject *parent)
                  ZFrequency(settings.value(Setting::CalibratedFrequencyMax).toULongLong(), ZFrequency::Hz));
 }
 
+bool ZReplayDevice::isPlayed(const QString &name, double value)
+{
+    const device_variable_desc *descriptor = find_vardesc(name.toLatin1().constData());
+    return !descriptor || !descriptor->hasFlag(device_variable_desc::Bandwidth) || value == std::floor(value);
+}
+
 ZReplayDevice::ZReplayDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
                              const QStringList &information, const ZFrequency &calibratedMaximum, QObject *parent)
     : ZStandInDevice(parent)
@@ -46,7 +52,9 @@ void ZReplayDevice::createDevice(const QString &className, const QMap<QString, d
     m_template = createTemplateDevice(className, this);
     m_variables = m_template->variables();
     for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (m_variables.contains(it.key()))
+        if (!m_variables.contains(it.key()))
+            continue;
+        if (isPlayed(it.key(), it.value()))
             m_values.insert(m_variables.value(it.key()), float(it.value()));
     }
     for (const vid_t vid : {SV::StartFrequency, SV::StopFrequency, SV::CenterFrequency, SV::SpanFrequency}) {

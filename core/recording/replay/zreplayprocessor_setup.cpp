@@ -45,8 +45,10 @@ ZProfile *newProfile(const ZTdrDocument &document, const QMap<QString, float> &r
     auto *profile =
         new ZProfile(document.profile(), frequency(Setting::StartFrequency), frequency(Setting::StopFrequency));
     const QMap<QString, double> variables = document.variables();
-    for (auto it = variables.begin(); it != variables.end(); ++it)
-        profile->updateSetting(it.key(), range.value(it.key(), float(it.value())));
+    for (auto it = variables.begin(); it != variables.end(); ++it) {
+        if (ZReplayDevice::isPlayed(it.key(), it.value()))
+            profile->updateSetting(it.key(), range.value(it.key(), float(it.value())));
+    }
     return profile;
 }
 
@@ -241,7 +243,8 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
             }
         }
     }
-    // A garbled bandwidth (40 for 4) lies beyond the analyser's list, and a report would give 0 Hz.
+    // A garbled bandwidth (40 for 4) lies beyond the analyser's list, and a report would give 0 Hz; one between two
+    // places (.4) was taken for the first, 50 MHz, which kept a limit's peaks 50 MHz apart.
     const QMap<QString, double> variables = document.variables();
     for (const auto &[name, bandwidths] :
          {std::pair{QStringLiteral("ResolutionBandwidth"),
@@ -249,7 +252,7 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
           {QStringLiteral("VideoBandwidth"), device() ? device()->videoBandwidths() : QList<rbwsetup>()}}) {
         const auto recorded = variables.constFind(name);
         if (recorded == variables.cend() || float(*recorded) == UnknownVariableValue || bandwidths.isEmpty()
-            || (*recorded >= 0 && *recorded < double(bandwidths.size())))
+            || (*recorded >= 0 && *recorded < double(bandwidths.size()) && *recorded == std::floor(*recorded)))
             continue;
         //: %1 is the name of an analyser's setting, %2 the number that the recording holds, %3 the last place.
         d->calibrationNotices << tr("The analyser's setting %1 \"%2\" that the recording holds is no place in its "

@@ -576,6 +576,7 @@ TEST(Replay, SaysWhereARecordedBandwidthIsNoPlaceInTheAnalysersList)
         {"<Variable name='ResolutionBandwidth'>4</Variable><Variable name='VideoBandwidth'>-1</Variable>", 0},
         {"<Variable name='ResolutionBandwidth'>40</Variable>", 1},
         {"<Variable name='ResolutionBandwidth'>-4</Variable><Variable name='VideoBandwidth'>99</Variable>", 2},
+        {"<Variable name='ResolutionBandwidth'>0.4</Variable>", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.variables);
@@ -586,10 +587,14 @@ TEST(Replay, SaysWhereARecordedBandwidthIsNoPlaceInTheAnalysersList)
         ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
         EXPECT_EQ(replay.calibrationNotices().size(), c.notices) << replay.calibrationNotices().join('\n');
         if (c.notices == 1) {
+            const QString recorded = QString(c.variables).section('>', 1, 1).section('<', 0, 0);
             EXPECT_EQ(replay.calibrationNotices().first(),
-                      "The analyser's setting ResolutionBandwidth \"40\" that the recording holds is no place in its "
-                      "list of bandwidths, 0 to 14: it is shown as none.");
+                      QString("The analyser's setting ResolutionBandwidth \"%1\" that the recording holds is no place "
+                              "in its list of bandwidths, 0 to 14: it is shown as none.")
+                          .arg(recorded));
             EXPECT_FALSE(replay.cache()->isListedBandwidth(SV::ResolutionBandwidth));
+            // And it keeps no peaks apart, as the first of the list would, 50 MHz.
+            EXPECT_EQ(replay.cache()->frequency(SV::ResolutionBandwidth), ZFrequency());
         }
         EXPECT_EQ(replay.processSweeps().size(), 1);
     }
