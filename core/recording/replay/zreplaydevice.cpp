@@ -35,8 +35,11 @@ ZReplayDevice::ZReplayDevice(const ZTdrDocument *document, QObject *parent)
 
 bool ZReplayDevice::isPlayed(const QString &name, double value)
 {
-    const device_variable_desc *descriptor = find_vardesc(name.toLatin1().constData());
-    return !descriptor || !descriptor->hasFlag(device_variable_desc::Bandwidth) || value == std::floor(value);
+    using Desc = device_variable_desc;
+    const Desc *descriptor = find_vardesc(name.toLatin1().constData());
+    const bool takesWholeNumbers =
+        descriptor && (descriptor->flags & (Desc::Bandwidth | Desc::Switch | Desc::Enumerated)) != 0;
+    return !takesWholeNumbers || value == std::floor(value);
 }
 
 ZReplayDevice::ZReplayDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,

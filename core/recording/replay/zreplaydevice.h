@@ -26,9 +26,9 @@ public:
     ZReplayDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
                   const QStringList &information, const ZFrequency &calibratedMaximum, QObject *parent = nullptr);
 
-    /// Whether the recorded \a value of the variable \a name is played. A bandwidth is a place in a list: one between
-    /// two places (".4" for "4") would be taken for the place below, the first, 50 MHz, which keeps a limit's peaks
-    /// 50 MHz apart; it is none, as one beyond the list is.
+    /// Whether the recorded \a value of the variable \a name is played. A bandwidth is a place in a list, a switch is
+    /// on or off, and a choice is one of its values: one between two (".4" for "4") would be taken for the one below,
+    /// as the first bandwidth, 50 MHz, which keeps a limit's peaks 50 MHz apart. It is none, as one beyond a list is.
     static bool isPlayed(const QString &name, double value);
 
     /// Freezes the values for good: a write is answered with the value held, and variables() lists only those.

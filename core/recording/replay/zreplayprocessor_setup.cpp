@@ -243,9 +243,20 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
             }
         }
     }
+    // A switch or a choice between two of its values is none of them; a bandwidth so is told below.
+    const QMap<QString, double> variables = document.variables();
+    for (auto variable = variables.cbegin(); variable != variables.cend(); ++variable) {
+        const QString &name = variable.key();
+        if (ZReplayDevice::isPlayed(name, *variable) || name == QLatin1String("ResolutionBandwidth")
+            || name == QLatin1String("VideoBandwidth"))
+            continue;
+        //: %1 is the name of an analyser's setting, such as "Preamplifier", %2 the number that the recording holds.
+        d->calibrationNotices << tr("The analyser's setting %1 \"%2\" that the recording holds is none of its values: "
+                                    "it is played as if it had not been recorded.")
+                                     .arg(name, QString::number(*variable));
+    }
     // A garbled bandwidth (40 for 4) lies beyond the analyser's list, and a report would give 0 Hz; one between two
     // places (.4) was taken for the first, 50 MHz, which kept a limit's peaks 50 MHz apart.
-    const QMap<QString, double> variables = document.variables();
     for (const auto &[name, bandwidths] :
          {std::pair{QStringLiteral("ResolutionBandwidth"),
                     device() ? device()->resolutionBandwidths() : QList<rbwsetup>()},

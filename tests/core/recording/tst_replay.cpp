@@ -577,6 +577,8 @@ TEST(Replay, SaysWhereARecordedBandwidthIsNoPlaceInTheAnalysersList)
         {"<Variable name='ResolutionBandwidth'>40</Variable>", 1},
         {"<Variable name='ResolutionBandwidth'>-4</Variable><Variable name='VideoBandwidth'>99</Variable>", 2},
         {"<Variable name='ResolutionBandwidth'>0.4</Variable>", 1},
+        // A switch and a choice so are none of their values: a detector of 0.5 read the gains as distances to minima.
+        {"<Variable name='Preamplifier'>0.5</Variable><Variable name='DetectorMode'>0.5</Variable>", 2},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.variables);
@@ -595,6 +597,16 @@ TEST(Replay, SaysWhereARecordedBandwidthIsNoPlaceInTheAnalysersList)
             EXPECT_FALSE(replay.cache()->isListedBandwidth(SV::ResolutionBandwidth));
             // And it keeps no peaks apart, as the first of the list would, 50 MHz.
             EXPECT_EQ(replay.cache()->frequency(SV::ResolutionBandwidth), ZFrequency());
+        }
+        if (c.notices == 2 && QString(c.variables).contains("DetectorMode")) {
+            EXPECT_EQ(
+                replay.calibrationNotices(),
+                QStringList({"The analyser's setting DetectorMode \"0.5\" that the recording holds is none of its "
+                             "values: it is played as if it had not been recorded.",
+                             "The analyser's setting Preamplifier \"0.5\" that the recording holds is none of its "
+                             "values: it is played as if it had not been recorded."}));
+            EXPECT_EQ(replay.cache()->value(SV::DetectorMode), UnknownVariableValue);
+            EXPECT_EQ(replay.cache()->value(SV::Preamplifier), UnknownVariableValue);
         }
         EXPECT_EQ(replay.processSweeps().size(), 1);
     }
