@@ -110,6 +110,11 @@ Program::Program()
 
 int Program::run(const QCoreApplication &application)
 {
+    // Qt's own message would name the program by the name its settings go under.
+    if (!m_parser.parse(QCoreApplication::arguments())) {
+        complain(tr("%1 See --help.").arg(m_parser.errorText()));
+        return EXIT_FAILURE;
+    }
     m_parser.process(application);
     if (const QString problem = checkArguments(); !problem.isEmpty()) {
         complain(problem);

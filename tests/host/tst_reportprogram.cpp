@@ -587,12 +587,15 @@ TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
         {{"garbled.trt"}, "Could not read recording garbled.tdr"},
         {{"good.trt", "--output", "good.tdr/folder"}, "Could not write to the folder good.tdr/folder"},
         {{"good.trt", "--output", "taken"}, "Could not write taken/test.html"},
+        {{"good.trt", "--ouptut", "elsewhere"}, "Unknown option 'ouptut'. See --help."},
+        {{"good.trt", "--output"}, "Missing value after '--output'. See --help."},
     };
     for (const auto &[arguments, complaint] : cases) {
         const Outcome outcome = runReportProgram(arguments);
         EXPECT_EQ(outcome.exitCode, 1) << complaint;
         EXPECT_EQ(outcome.complaints.size(), 1) << outcome.complaints.join('\n').toStdString();
         EXPECT_THAT(outcome.complaints.value(0).toStdString(), testing::HasSubstr(complaint));
+        EXPECT_THAT(outcome.complaints.value(0).toStdString(), testing::StartsWith("trq-report: "));
     }
     EXPECT_FALSE(QFile::exists("test.html"));
 }
