@@ -75,6 +75,13 @@ QStringList configurationSlips(const QSettings &settings)
                          .arg(key, group, nearestKey.join(QLatin1String(" or ")));
         }
     }
+    // "users_file users.yml" would leave the users file unnamed, and "rotation_size 1000000" the default size.
+    for (const IniDefects::Line &line : IniDefects(settings.fileName()).unreadLines()) {
+        slips << (line.group.isEmpty()
+                      ? QStringLiteral("the line \"%1\" is no \"key=value\", and is not read").arg(line.text)
+                      : QStringLiteral("the line \"%1\" of [%2] is no \"key=value\", and is not read")
+                            .arg(line.text, line.group));
+    }
     return slips;
 }
 
@@ -94,7 +101,8 @@ QString iniName(const QByteArray &written)
 /// What QSettings reads in a line of an INI file: the name of a group that it begins, or of a key that it holds.
 struct IniLine
 {
-    enum Kind { Other, Group, Key } kind = Other;
+    /// Other is a blank line, a comment or the rest of a value; Unread one that QSettings passes over.
+    enum Kind { Other, Group, Key, Unread } kind = Other;
     QString name;
 };
 
@@ -120,6 +128,8 @@ void walkIni(const QByteArray &content, Visit visit)
             read = {IniLine::Group, iniName(line.mid(1, end < 0 ? -1 : end - 1))};
         } else if (const int equals = line.indexOf('='); equals > 0) {
             read = {IniLine::Key, iniName(line.left(equals))};
+        } else {
+            read = {IniLine::Unread, QString::fromUtf8(line)};
         }
         visit(written, read);
     }
@@ -127,7 +137,7 @@ void walkIni(const QByteArray &content, Visit visit)
 
 } // namespace
 
-Repeats::Repeats(const QString &path)
+IniDefects::IniDefects(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -140,6 +150,8 @@ Repeats::Repeats(const QString &path)
             ++m_groups[group];
         } else if (line.kind == IniLine::Key) {
             ++m_keys[group][line.name];
+        } else if (line.kind == IniLine::Unread) {
+            m_unread.append({group, line.name});
         }
     });
 }
@@ -166,7 +178,7 @@ bool removeGroup(const QString &path, const QString &group)
     return ZFileUtil::saveAtomically(path, rest);
 }
 
-QString Repeats::of(const QString &group) const
+QString IniDefects::of(const QString &group) const
 {
     if (const int count = m_groups.value(group); count > 1) {
         return QStringLiteral("its group is written %1 in the file, and the %2 would be read as one")
@@ -179,7 +191,21 @@ QString Repeats::of(const QString &group) const
                 .arg(key.key(), timesText(key.value()));
         }
     }
+    for (const Line &line : m_unread) {
+        if (line.group == group)
+            return QStringLiteral("its line \"%1\" is no \"key=value\", and would be passed over").arg(line.text);
+    }
     return {};
+}
+
+QStringList IniDefects::groupsOf(const QSettings &settings) const
+{
+    QStringList groups = settings.childGroups();
+    for (const Line &line : m_unread) {
+        if (!line.group.isEmpty() && !groups.contains(line.group))
+            groups << line.group;
+    }
+    return groups;
 }
 
 QString filePath(const QSettings &settings, FileKeys keys, const QString &fallback)

@@ -55,20 +55,38 @@ ZMARVILOX_EXPORT QString keySlip(const QSettings &settings, const QStringList &k
 /// file system.
 ZMARVILOX_EXPORT QStringList configurationSlips(const QSettings &settings);
 
-/// What an INI file writes more than once. QSettings reads the groups of one name as one and keeps the last value of
-/// a key, so a task or a trigger copied and not renamed would run as a mixture of both, without a word.
-class ZMARVILOX_EXPORT Repeats
+/// What of an INI file QSettings does not read as it is written. It reads the groups of one name as one and keeps the
+/// last value of a key, so a task or a trigger copied and not renamed would run as a mixture of both; and it passes
+/// over a line that holds no "=" ("unithours", "t[ask1]"), so a task would record for minutes where hours were meant,
+/// or lose its keys to the group above, without a word.
+class ZMARVILOX_EXPORT IniDefects
 {
 public:
-    /// Scans the file at \a path as QSettings reads it; a file that cannot be read repeats nothing.
-    explicit Repeats(const QString &path);
+    /// A line that QSettings passes over, and the group that it lies in, as QSettings names it; empty before the
+    /// first group.
+    struct Line
+    {
+        QString group;
+        QString text;
+    };
+
+    /// Scans the file at \a path as QSettings reads it; a file that cannot be read has no defects.
+    explicit IniDefects(const QString &path);
 
     /// Why the group \a group, as QSettings names it, is not read as it is written; empty where it is.
     QString of(const QString &group) const;
 
+    /// Every line that QSettings passes over, in the order of the file.
+    QList<Line> unreadLines() const { return m_unread; }
+
+    /// The groups of \a settings, at its top level, and those that hold only lines that it passes over, which it does
+    /// not list: "[control]" with "looptrue" alone.
+    QStringList groupsOf(const QSettings &settings) const;
+
 private:
     QHash<QString, int> m_groups;
     QHash<QString, QMap<QString, int>> m_keys;
+    QList<Line> m_unread;
 };
 
 /// Takes the group \a group, as QSettings names it, out of the INI file at \a path, and leaves every other line as it

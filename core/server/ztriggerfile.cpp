@@ -96,14 +96,15 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
         file.unreadable = QStringLiteral("it is no INI file");
         return file;
     }
-    const ZServerConfig::Repeats repeats(path);
-    for (const QString &group : ini.childGroups()) {
+    const ZServerConfig::IniDefects defects(path);
+    for (const QString &group : defects.groupsOf(ini)) {
         ini.beginGroup(group);
         const QString enabled = ZServerConfig::text(ini, "enabled");
         const std::optional<bool> isEnabled = ZServerConfig::switchOf(enabled);
-        // A group copied and not renamed would watch with the thresholds of one and the type of the other.
-        if (const QString repeated = repeats.of(group); !repeated.isEmpty())
-            file.skippedGroups.append({group, repeated});
+        // A group copied and not renamed would watch with the thresholds of one and the type of the other, and
+        // "enabled true", passed over, would leave it off.
+        if (const QString defect = defects.of(group); !defect.isEmpty())
+            file.skippedGroups.append({group, defect});
         // "Enabled=true" would leave the trigger off, and "Type=Min" watch for levels at or above its value.
         else if (const QString slip = ZServerConfig::keySlip(ini, TriggerKeys); !slip.isEmpty())
             file.skippedGroups.append({group, slip});

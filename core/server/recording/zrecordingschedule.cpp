@@ -103,19 +103,20 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
     schedule.path = path;
 
     QSettings file(path, QSettings::IniFormat);
-    const ZServerConfig::Repeats repeats(path);
-    QStringList groups = file.childGroups();
+    const ZServerConfig::IniDefects defects(path);
+    QStringList groups = defects.groupsOf(file);
     groups.sort(Qt::CaseSensitive);
     for (const QString &group : qAsConst(groups)) {
         file.beginGroup(group);
-        // A task copied and not renamed would record one task's band for the other's length, under either name.
-        const QString repeated = repeats.of(group);
+        // A task copied and not renamed would record one task's band for the other's length, under either name, and
+        // one whose "unithours" is passed over for minutes.
+        const QString defect = defects.of(group);
         if (group == QLatin1String(ControlGroup)) {
             const QString loop = ZServerConfig::text(file, "loop");
             const std::optional<bool> loops = ZServerConfig::switchOf(loop);
             schedule.loop = loops.value_or(false);
-            if (!repeated.isEmpty())
-                schedule.controlSlip = QStringLiteral("[%1]: %2").arg(group, repeated);
+            if (!defect.isEmpty())
+                schedule.controlSlip = QStringLiteral("[%1]: %2").arg(group, defect);
             else if (!loops)
                 schedule.controlSlip = QStringLiteral("its loop \"%1\" is neither true nor false").arg(loop);
             else if (const QString slip = ZServerConfig::keySlip(file, ControlKeys); !slip.isEmpty())
@@ -127,8 +128,8 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
         } else {
             QString refusal;
             const Task task = readTask(file, &refusal);
-            if (!repeated.isEmpty())
-                refusal = repeated;
+            if (!defect.isEmpty())
+                refusal = defect;
             if (refusal.isEmpty())
                 schedule.tasks << task;
             else

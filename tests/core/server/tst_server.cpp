@@ -238,15 +238,18 @@ TEST_F(Server, TakesTheSizeOfItsLogsFromItsConfiguration)
 TEST_F(Server, SaysWhichGroupOrKeyOfItsConfigurationIsASlip)
 {
     const QByteArray config = readFile("server.ini");
-    const QString path = writeFile("slips.ini", config
-                                                    + "[paths]\nrecordings=x\nprofiles=y\n[pathes]\nrecording=r\n"
-                                                      "[logs]\nrotation_sze=100\n[mail]\nsender=me\n");
+    const QString path =
+        writeFile("slips.ini", config
+                                   + "[paths]\nrecordings=x\nprofiles=y\n[pathes]\nrecording=r\n"
+                                     "[logs]\nrotation_sze=100\nrotation_size 2000\n[mail]\nsender=me\n");
     ASSERT_TRUE(server.loadConfigFile(path));
     const QString log = QString::fromStdString(errorLog());
     const QStringList expected = {
         path + ": the key rotation_sze of [logs] is none that the server reads; the nearest is rotation_size",
         path + ": the group [paths] is none that the server reads; the nearest is [pathes]",
         path + ": the key recording of [pathes] is none that the server reads; the nearest is recordings",
+        // Without its "=", the line would leave the size of the logs at its default without a word.
+        path + ": the line \"rotation_size 2000\" of [logs] is no \"key=value\", and is not read",
     };
     for (const QString &line : expected)
         EXPECT_EQ(log.count(line), 1) << line.toStdString();

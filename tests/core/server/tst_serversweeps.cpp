@@ -194,6 +194,10 @@ enabled=true
 type=Max
 value=-10
 note=roof
+[Blank]
+enabled true
+type=Max
+value=-50
 [Twice]
 enabled=true
 type=Min
@@ -243,6 +247,9 @@ value="-40;-80"
     EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Typed skipped: its key "enabeld" is none that it reads; the nearest )"
                                       R"(is "enabled")"));
 
+    // Passed over, a line without its "=" would leave the trigger off.
+    EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Blank skipped: its line "enabled true" is no "key=value", and would )"
+                                      R"(be passed over)"));
     // A group copied and not renamed would watch with the type of the one and the threshold of the other.
     EXPECT_THAT(errorLog(), HasSubstr("Trigger Twice skipped: its group is written twice in the file, and the two "
                                       "would be read as one"));

@@ -194,7 +194,7 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
                             + task("d", "High", "2", "hours") + task("e", "Low", "-5") + task("f", "Slipped")
                             + task("g", "Low").replace("unit=", "Unit=") + task("h", "Low").replace("file=", "fiel=")
                             + task("i", "Far") + task("j", "Low") + task("j", "High") + task("k", "Low")
-                            + "Duration=5\n");
+                            + "Duration=5\n" + task("l", "Low").replace("unit=", "unit"));
     const size_t logSize = errorLog().size();
     const QString answer = calculate("BREC 1");
     const QStringList refusals = {
@@ -206,6 +206,8 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
         // A block copied and not renamed, and a key written again further down.
         R"(task "High" [j]: its group is written twice in the file, and the two would be read as one)",
         R"(task "Low" [k]: its key "Duration" is written twice, and only the last would count)",
+        // Passed over, "unithours" would record for two minutes.
+        R"(task "Low" [l]: its line "unithours" is no "key=value", and would be passed over)",
         R"(task "Far" [i]: its profile Far.profile holds what the analyser does not take: its end "25000 MHz" is )"
         R"(not a value that the analyser takes, which is 0 to 10000 MHz: the analyser keeps its own)",
         R"(task "Slipped" [f]: its profile Slipped.profile is read other than written: its setting )"
@@ -605,6 +607,10 @@ TEST(RecordingSchedule, ReadsItsLoopAsYesOrNoAndRunsNoTaskWithALoopThatIsNeither
         {"loop=yes\nstrat=22:00\n", true,
          "[control]: its key \"strat\" is none that it reads; the nearest is \"start\""},
         {"loop=yes\nnote=roof\n", true, ""},
+        // Lines that would be passed over: the loop lost, and a task's keys taken into the control group.
+        {"looptrue\n", false, "[control]: its line \"looptrue\" is no \"key=value\", and would be passed over"},
+        {"loop=yes\nt[ask0]\nName=Low\nDuration=2\n", true,
+         "[control]: its line \"t[ask0]\" is no \"key=value\", and would be passed over"},
         {"loop=yes\n", false, "its group [Control] is none that it reads; the nearest is [control]", "Control"},
         {"start=22:00\n", false, "its group [contrl] is none that it reads; the nearest is [control]", "contrl"},
         {"loop=yes\n[control]\nstart=22:00\n", true,
