@@ -20,7 +20,6 @@ namespace {
 
 constexpr int PartDurationMs = 30 * 60 * 1000;
 constexpr char TaskFileName[] = "recording-tasks.ini";
-constexpr char PauseTaskName[] = "Idle";
 
 /// A file as the answers to the clients name it: with its folder, so that it can be found.
 QString wholePath(const QString &path)
@@ -274,7 +273,7 @@ bool ZRecordingControllerPrivate::readSchedule()
     // read other than written another band, or with the analyser's own setting.
     for (int i = schedule.tasks.size() - 1; i >= 0; --i) {
         const ZRecordingSchedule::Task task = schedule.tasks.at(i);
-        if (task.name == QLatin1String(PauseTaskName) || task.file.isEmpty() || !isReady())
+        if (task.name == QLatin1String(ZRecordingSchedule::PauseName) || task.file.isEmpty() || !isReady())
             continue;
         const std::unique_ptr<ZProfile> profile = ZServerProfile::load(*settings, task.file, *device);
         const QStringList beyond = profile ? profile->beyondBounds(*device) : QStringList();
@@ -333,7 +332,7 @@ bool ZRecordingControllerPrivate::initBatchModeRecording()
 {
     const ZRecordingSchedule::Task task = schedule.tasks.constFirst();
     taskEnd.start(ZRecordingSchedule::duration_To_msec(task.duration, task.unit));
-    if (task.name == QLatin1String(PauseTaskName)) {
+    if (task.name == QLatin1String(ZRecordingSchedule::PauseName)) {
         state = State::Pausing;
         return true;
     }

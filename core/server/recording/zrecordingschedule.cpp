@@ -90,6 +90,12 @@ ZRecordingSchedule::Task readTask(const QSettings &file, QString *refusal)
         *refusal = QStringLiteral("its unit \"%1\" is none of seconds, minutes, hours and days").arg(task.unit);
     else if (duration * lengthOf(task.unit).count() > std::numeric_limits<int>::max())
         *refusal = QStringLiteral("its Duration of %1 %2 is longer than a task can be").arg(duration).arg(task.unit);
+    // "Name=idle" or "Name=Idel" without a file would record the band that the analyser has where a pause was meant.
+    else if (task.file.isEmpty() && task.name != QLatin1String(ZRecordingSchedule::PauseName)
+             && !ZNameSlip::nearest(task.name, {QLatin1String(ZRecordingSchedule::PauseName)}).isEmpty())
+        *refusal = QStringLiteral("its Name \"%1\" is a slip of \"%2\", which makes a task a pause: without a file it "
+                                  "would record the band that the analyser has")
+                       .arg(task.name, QLatin1String(ZRecordingSchedule::PauseName));
     ZRecordingSchedule::Task read = task;
     read.duration = clampedToInt(duration);
     return read;

@@ -9,6 +9,9 @@ struct ZMARVILOX_EXPORT ZRecordingSchedule
 {
     using Task = ZRecordingController::tasks;
 
+    /// The name of a task that pauses.
+    static constexpr char PauseName[] = "Idle";
+
     /// A file that is missing or unreadable has no tasks.
     static ZRecordingSchedule read(const QString &path);
 

@@ -194,7 +194,8 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
                             + task("d", "High", "2", "hours") + task("e", "Low", "-5") + task("f", "Slipped")
                             + task("g", "Low").replace("unit=", "Unit=") + task("h", "Low").replace("file=", "fiel=")
                             + task("i", "Far") + task("j", "Low") + task("j", "High") + task("k", "Low")
-                            + "Duration=5\n" + task("l", "Low").replace("unit=", "unit"));
+                            + "Duration=5\n" + task("l", "Low").replace("unit=", "unit")
+                            + "[m]\nName=idle\nDuration=5\n");
     const size_t logSize = errorLog().size();
     const QString answer = calculate("BREC 1");
     const QStringList refusals = {
@@ -208,6 +209,9 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
         R"(task "Low" [k]: its key "Duration" is written twice, and only the last would count)",
         // Passed over, "unithours" would record for two minutes.
         R"(task "Low" [l]: its line "unithours" is no "key=value", and would be passed over)",
+        // Without its file, a pause whose name has a slip would record the band that the analyser has.
+        R"(task "idle" [m]: its Name "idle" is a slip of "Idle", which makes a task a pause: without a file it would )"
+        R"(record the band that the analyser has)",
         R"(task "Far" [i]: its profile Far.profile holds what the analyser does not take: its end "25000 MHz" is )"
         R"(not a value that the analyser takes, which is 0 to 10000 MHz: the analyser keeps its own)",
         R"(task "Slipped" [f]: its profile Slipped.profile is read other than written: its setting )"
