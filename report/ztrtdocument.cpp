@@ -298,6 +298,7 @@ void ZTrtDocument::setTemplate(const QDomElement &element)
     noteVariableSlips(element);
     noteFieldSlips(element.firstChildElement(HeaderTag));
     noteFieldSlips(element.firstChildElement(FooterTag));
+    noteRepeatedParts(element);
     d->headContent->setTemplate(element.firstChildElement(HeadTag));
     qDeleteAll(std::exchange(d->pages, {}));
     d->unresolved.clear(); // They were those of the pages just gone.
@@ -398,6 +399,31 @@ void ZTrtDocument::noteBytesNotUtf8(const QByteArray &bytes)
 }
 
 /// A field written "feild", or with the position "rihgt", would be missing or stand on the left without a word.
+// A second header, meant to replace the first, would change nothing without a word.
+void ZTrtDocument::noteRepeatedParts(const QDomElement &root)
+{
+    for (const char *tag : {HeadTag, HeaderTag, FooterTag}) {
+        int count = 0;
+        for (QDomElement part = root.firstChildElement(QLatin1String(tag)); !part.isNull();
+             part = part.nextSiblingElement(QLatin1String(tag)))
+            ++count;
+        if (count == 2) {
+            //: %1 is an element of the template, such as "header".
+            d->templateNotices << tr("The template's element %1 is written twice: the report reads the first and "
+                                     "leaves out the other.")
+                                      .arg(QLatin1String(tag));
+        } else if (count > 2) {
+            //: %1 is an element of the template, %2 how many times it is written.
+            d->templateNotices << tr("The template's element %1 is written %2 times: the report reads the first and "
+                                     "leaves out the others.")
+                                      .arg(QLatin1String(tag))
+                                      .arg(count);
+        }
+        if (count > 1)
+            emit error(d->templateNotices.constLast());
+    }
+}
+
 void ZTrtDocument::noteFieldSlips(const QDomElement &part)
 {
     const QString field = QStringLiteral("field");

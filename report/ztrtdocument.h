@@ -152,6 +152,8 @@ private:
     /// Tells the slips of the fields of a header or footer, \a part: their elements' and attributes' names and their
     /// positions.
     void noteFieldSlips(const QDomElement &part);
+    /// Tells each head, header or footer of \a root that is written more than once, of which the first alone is read.
+    void noteRepeatedParts(const QDomElement &root);
     QDomNode updateVariableDefinitions();
 
     static QMap<QString, PageBuilder> m_pageBuilders;

@@ -6,6 +6,7 @@
 #include "core/util/znumbertext.h"
 
 #include <QHash>
+#include <QMap>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -115,8 +116,15 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
             places.insert(QLatin1String(tag), tr("the template's root, trt"));
         return places;
     }();
+    // The parts that an element reads once: a second one, as a copy meant to replace the first, changes nothing.
+    static const QStringList readOnce = {
+        QStringLiteral("title"),      QStringLiteral("scaling"), QStringLiteral("options"), QStringLiteral("list"),
+        QStringLiteral("markerpage"), QStringLiteral("content"), QStringLiteral("pretext"), QStringLiteral("posttext")};
+    QMap<int, int> repeats; // By the place in readOnce.
     QStringList notices;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (const int once = readOnce.indexOf(child.tagName()); once >= 0 && known.contains(child.tagName()))
+            ++repeats[once];
         if (const auto home = homes.constFind(child.tagName());
             home != homes.cend() && !known.contains(child.tagName())) {
             //: %1 is an element of the template, %2 the element or elements that it belongs in, such as "a limit".
@@ -130,6 +138,21 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
                           "is %2.")
                            .arg(child.tagName(), nearest.join(tr(" or ")));
         }
+    }
+    for (auto repeat = repeats.cbegin(); repeat != repeats.cend(); ++repeat) {
+        if (repeat.value() < 2)
+            continue;
+        const QString &tag = readOnce.at(repeat.key());
+        notices << (repeat.value() == 2
+                        //: %1 is an element of the template, such as "scaling".
+                        ? tr("The element %1 is written twice here: the report reads the first and leaves out the "
+                             "other.")
+                              .arg(tag)
+                        //: %1 is an element of the template, %2 how many times it is written.
+                        : tr("The element %1 is written %2 times here: the report reads the first and leaves out the "
+                             "others.")
+                              .arg(tag)
+                              .arg(repeat.value()));
     }
     return notices;
 }

@@ -80,7 +80,9 @@ public:
     /// name ("notes") is none of the report's, and may be there for another reader.
     static QStringList nearestTags(const QString &tag, const QStringList &known);
     /// For each child of \a element whose tag is a slip of one of \a known, the sentence that tells the reader that
-    /// it is left out: a marker written "makrer" would be missing from its table without a word.
+    /// it is left out: a marker written "makrer" would be missing from its table without a word. So for each of the
+    /// known parts that are read once, as a scaling, written more than once: a second scaling, meant to replace the
+    /// first, would change nothing without a word.
     static QStringList childSlipNotices(const QDomElement &element, const QStringList &known);
     /// For each attribute of \a element whose name is a slip of one of \a known, the sentence that tells the reader
     /// that what it sets takes its default: a marker's "tpye" would mark a peak without a word.

@@ -461,6 +461,45 @@ TEST(ReportDriver, SaysWhichOfItsPartsAPageLeavesOutForStandingOutsideItsPlace)
     EXPECT_FALSE(body.text().contains("lost"));
 }
 
+// A second scaling, content or header, as a copy meant to replace the first, changed nothing without a word.
+TEST(ReportDriver, SaysWhichOfThePartsThatItReadsOnceATemplateWritesMoreThanOnce)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt><header><field>First</field></header><header><field>Second</field></header>
+        <custompage><title>Notes</title><content>A</content><content>B</content></custompage>
+        <titlepage><title>One</title><title>Two</title><title>Three</title><content>C</content></titlepage>
+        <spectrumpage width="300"><scaling reflevel="-110" dynamic="140"/><scaling reflevel="-60" dynamic="60"/>
+        <trace type="max"/><trace type="min"/><markerpage><marker>kept</marker></markerpage>
+        <markerpage><marker>lost</marker></markerpage></spectrumpage></trt>)");
+    reportOfSite();
+
+    const auto once = [](const QString &tag) {
+        return QString("The element %1 is written twice here: the report reads the first and leaves out the other.")
+            .arg(tag);
+    };
+    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+    EXPECT_EQ(reportNotices(body).filter("written"),
+              QStringList("The template's element header is written twice: the report reads the first and leaves out "
+                          "the other."));
+    const QStringList notices[] = {
+        {once("content")},
+        {"The element title is written 3 times here: the report reads the first and leaves out the others."},
+        {once("scaling"), once("markerpage")}};
+    int index = 0;
+    for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div")) {
+        SCOPED_TRACE(index);
+        ASSERT_LT(index, 3);
+        EXPECT_EQ(pageNotices(page).filter("written"), notices[index]);
+        ++index;
+    }
+    EXPECT_EQ(index, 3);
+    // What is read is as before: the first of each, and every trace.
+    for (const char *shown : {"First", "A", "One", "kept"})
+        EXPECT_TRUE(body.text().contains(shown)) << shown;
+    for (const char *left : {"Second", "Two", "lost"})
+        EXPECT_FALSE(body.text().contains(left)) << left;
+}
+
 TEST(ReportDriver, LogsWhatFails)
 {
     QFile::remove("site.tdr"); // Another test in the same process may have left one.
