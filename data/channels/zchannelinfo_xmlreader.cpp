@@ -7,6 +7,8 @@
 #include "core/util/znameslip.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -136,6 +138,9 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
     };
     static const QStringList tags = {Tag::Range,   Tag::Begin,  Tag::End,     Tag::Color,
                                      Tag::Comment, Tag::Mirror, Tag::Channels};
+    // A bound written again, as a copy meant to replace it, moves the range to the last without a word.
+    QHash<bool, ZFrequency> boundsRead; // By whether it is the begin.
+    QSet<bool> boundsRepeated;
     for (const QDomElement &child : childElements(element)) {
         const auto isTag = [&child](const QString &tag) {
             return child.tagName().compare(tag, Qt::CaseInsensitive) == 0;
@@ -184,8 +189,12 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
             }
             collectSlips(child, range, {}, slips);
         } else if (hasName(child, Tag::Begin) || hasName(child, Tag::End)) {
-            (hasName(child, Tag::Begin) ? bounds.begin : bounds.end) = readBound(child);
+            const bool isBegin = hasName(child, Tag::Begin);
+            (isBegin ? bounds.begin : bounds.end) = readBound(child);
             noteFrequency(child.tagName(), child.text(), readBound(child), where);
+            if (const auto read = boundsRead.constFind(isBegin); read != boundsRead.cend() && *read != readBound(child))
+                boundsRepeated << isBegin;
+            boundsRead.insert(isBegin, readBound(child));
         } else if (hasName(child, Tag::Mirror)) {
             noteFrequency(child.tagName(), child.text(), ZFrequency(child.text()), where);
         } else if (hasName(child, Tag::Color)) {
@@ -228,6 +237,17 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
                                   ZChannelInfo::frequencyText(bounds.high()));
             }
         }
+    }
+    for (const bool isBegin : {true, false}) {
+        if (!boundsRepeated.contains(isBegin))
+            continue;
+        QDomElement last;
+        for (const QDomElement &child : childElements(element)) {
+            if (hasName(child, isBegin ? Tag::Begin : Tag::End))
+                last = child;
+        }
+        slips << translate("the %1 of %2 is written more than once, with other frequencies: the last, \"%3\", is read")
+                     .arg(last.tagName(), where, last.text().trimmed());
     }
 }
 

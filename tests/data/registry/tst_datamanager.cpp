@@ -465,7 +465,9 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
     const QString misnamed = QFileInfo(writeFile("own/misnamed.profile", R"(<profile id='misnamed'><overlaydata>
             <Range lable='Uplink'><begin>880</begin><end>915</end><channels strat='880 MHz' cout='35' color='red'/>
             <rnage><begin>890</begin></rnage><note/></Range><range label='Down'><Begin>925</Begin></range>
-            <Range label='Back'><begin>960</begin><end>925 MHz</end></Range></overlaydata></profile>)"))
+            <Range label='Back'><begin>960</begin><end>925 MHz</end></Range>
+            <Range label='Copied'><begin>880</begin><end>915</end><begin>925</begin><begin>880 MHz</begin></Range>
+            </overlaydata></profile>)"))
                                  .absoluteFilePath();
     ASSERT_TRUE(registry->addProfileFile(misnamed, ZProfile::UserProfile));
     EXPECT_EQ(takeErrors(),
@@ -476,7 +478,9 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
                             "is 'count'; the attribute 'strat' of the channels of a range without a label is none that "
                             "it reads and is left out; the nearest is 'start'; the element <rnage> of a range without "
                             "a label is none that it reads and is left out; the nearest is <Range>; the range 'Back' "
-                            "ends at 925 MHz, below its begin at 960 MHz, and is read from the one up to the other."));
+                            "ends at 925 MHz, below its begin at 960 MHz, and is read from the one up to the other; "
+                            "the begin of the range 'Copied' is written more than once, with other frequencies: the "
+                            "last, \"880 MHz\", is read."));
 
     // A sign too many, or a colour with a slip, drew the plan elsewhere, or in another colour, without a word; a
     // space below 0 counts the channels down, and white space around a colour is none of it.
