@@ -28,6 +28,17 @@ bool isLocalFile(const QString &link)
     return !link.isEmpty() && std::none_of(std::begin(NonLocalPrefixes), std::end(NonLocalPrefixes), beginsWith);
 }
 
+/// The text of \a element outside the elements in it, with its white space simplified.
+QString ownText(const QDomElement &element)
+{
+    QString text;
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isText())
+            text += node.nodeValue() + QLatin1Char(' ');
+    }
+    return text.simplified();
+}
+
 } // namespace
 
 ZTrtObject::ZTrtObject(QObject *parent)
@@ -120,11 +131,22 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
     static const QStringList readOnce = {
         QStringLiteral("title"),      QStringLiteral("scaling"), QStringLiteral("options"), QStringLiteral("list"),
         QStringLiteral("markerpage"), QStringLiteral("content"), QStringLiteral("pretext"), QStringLiteral("posttext")};
+    // The parts that read their attributes alone: "<trace>avg</trace>" would draw the maximum under its legend.
+    static const QStringList attributesOnly = {QStringLiteral("trace"),   QStringLiteral("scaling"),
+                                               QStringLiteral("options"), QStringLiteral("list"),
+                                               QStringLiteral("check"),   QStringLiteral("limit")};
     QMap<int, int> repeats; // By the place in readOnce.
     QStringList notices;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (const int once = readOnce.indexOf(child.tagName()); once >= 0 && known.contains(child.tagName()))
             ++repeats[once];
+        if (known.contains(child.tagName()) && attributesOnly.contains(child.tagName())) {
+            if (const QString text = ownText(child); !text.isEmpty()) {
+                //: %1 is the text inside an element of the template, %2 the element.
+                notices << tr("The text \"%1\" in the element %2 is not read, only its attributes are.")
+                               .arg(text, child.tagName());
+            }
+        }
         if (const auto home = homes.constFind(child.tagName());
             home != homes.cend() && !known.contains(child.tagName())) {
             //: %1 is an element of the template, %2 the element or elements that it belongs in, such as "a limit".

@@ -500,6 +500,31 @@ TEST(ReportDriver, SaysWhichOfThePartsThatItReadsOnceATemplateWritesMoreThanOnce
         EXPECT_FALSE(body.text().contains(left)) << left;
 }
 
+// "<trace>avg</trace>" drew the maximum under the legend Average, and "<limit>ICNIRP …</limit>" rated against none.
+TEST(ReportDriver, SaysWhereATemplateWritesAsTextWhatAPartReadsFromItsAttributes)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt><spectrumpage width="300"><trace legend="Average">avg</trace>
+        <trace type="min"> </trace><scaling reflevel="-110" dynamic="140">9</scaling></spectrumpage>
+        <limitpage><limit>ICNIRP 2010 Population E-Field<list peaks="3"/></limit></limitpage></trt>)");
+    reportOfSite();
+
+    const auto unread = [](const QString &text, const QString &tag) {
+        return QString("The text \"%1\" in the element %2 is not read, only its attributes are.").arg(text, tag);
+    };
+    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+    const QStringList notices[] = {{unread("avg", "trace"), unread("9", "scaling")},
+                                   {unread("ICNIRP 2010 Population E-Field", "limit")}};
+    int index = 0;
+    for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div")) {
+        SCOPED_TRACE(index);
+        ASSERT_LT(index, 2);
+        EXPECT_EQ(pageNotices(page).filter("is not read"), notices[index]);
+        ++index;
+    }
+    EXPECT_EQ(index, 2);
+}
+
 TEST(ReportDriver, LogsWhatFails)
 {
     QFile::remove("site.tdr"); // Another test in the same process may have left one.
