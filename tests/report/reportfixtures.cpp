@@ -79,6 +79,14 @@ QStringList pageNotices(const QDomElement &element)
     return notices;
 }
 
+QList<QStringList> noticesOfEachPage(const QDomElement &body, const QString &part)
+{
+    QList<QStringList> pages;
+    for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div"))
+        pages << pageNotices(page).filter(part);
+    return pages;
+}
+
 QString validityErrors(const QDomDocument &report)
 {
     const QString path = QDir::current().filePath("validated.html");

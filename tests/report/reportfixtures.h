@@ -27,6 +27,8 @@ QStringList tableRows(const QDomElement &element);
 
 /// What the pages below \a element say below their pictures, in order.
 QStringList pageNotices(const QDomElement &element);
+/// For each page of a report's \a body, in order, what it says below its picture or at its top that holds \a part.
+QList<QStringList> noticesOfEachPage(const QDomElement &body, const QString &part);
 
 /// What xmllint finds wrong with \a report as a document of the type that it declares, or nothing. The type's
 /// definition comes from the system's XML catalog, never from the network.

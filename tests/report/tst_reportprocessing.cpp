@@ -445,18 +445,11 @@ TEST(ReportDriver, SaysWhichOfItsPartsAPageLeavesOutForStandingOutsideItsPlace)
     };
     const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
     EXPECT_EQ(reportNotices(body).filter("belongs"), QStringList({outside("content", "a titlepage or custompage")}));
-    const QStringList notices[] = {
+    const QList<QStringList> notices = {
         {outside("field", "a header or footer")},
         {outside("marker", "a markerpage"), outside("trace", "a spectrumpage or channelpowerpage")},
         {outside("waterfallpage", "the template's root, trt")}};
-    int index = 0;
-    for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div")) {
-        SCOPED_TRACE(index);
-        ASSERT_LT(index, 3);
-        EXPECT_EQ(pageNotices(page).filter("belongs"), notices[index]);
-        ++index;
-    }
-    EXPECT_EQ(index, 3);
+    EXPECT_EQ(noticesOfEachPage(body, "belongs"), notices);
     EXPECT_TRUE(body.text().contains("kept"));
     EXPECT_FALSE(body.text().contains("lost"));
 }
@@ -481,18 +474,11 @@ TEST(ReportDriver, SaysWhichOfThePartsThatItReadsOnceATemplateWritesMoreThanOnce
     EXPECT_EQ(reportNotices(body).filter("written"),
               QStringList("The template's element header is written twice: the report reads the first and leaves out "
                           "the other."));
-    const QStringList notices[] = {
+    const QList<QStringList> notices = {
         {once("content")},
         {"The element title is written 3 times here: the report reads the first and leaves out the others."},
         {once("scaling"), once("markerpage")}};
-    int index = 0;
-    for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div")) {
-        SCOPED_TRACE(index);
-        ASSERT_LT(index, 3);
-        EXPECT_EQ(pageNotices(page).filter("written"), notices[index]);
-        ++index;
-    }
-    EXPECT_EQ(index, 3);
+    EXPECT_EQ(noticesOfEachPage(body, "written"), notices);
     // What is read is as before: the first of each, and every trace.
     for (const char *shown : {"First", "A", "One", "kept"})
         EXPECT_TRUE(body.text().contains(shown)) << shown;
@@ -513,16 +499,9 @@ TEST(ReportDriver, SaysWhereATemplateWritesAsTextWhatAPartReadsFromItsAttributes
         return QString("The text \"%1\" in the element %2 is not read, only its attributes are.").arg(text, tag);
     };
     const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
-    const QStringList notices[] = {{unread("avg", "trace"), unread("9", "scaling")},
-                                   {unread("ICNIRP 2010 Population E-Field", "limit")}};
-    int index = 0;
-    for (QDomElement page = body.firstChildElement("div"); !page.isNull(); page = page.nextSiblingElement("div")) {
-        SCOPED_TRACE(index);
-        ASSERT_LT(index, 2);
-        EXPECT_EQ(pageNotices(page).filter("is not read"), notices[index]);
-        ++index;
-    }
-    EXPECT_EQ(index, 2);
+    const QList<QStringList> notices = {{unread("avg", "trace"), unread("9", "scaling")},
+                                        {unread("ICNIRP 2010 Population E-Field", "limit")}};
+    EXPECT_EQ(noticesOfEachPage(body, "is not read"), notices);
 }
 
 TEST(ReportDriver, LogsWhatFails)
