@@ -150,6 +150,7 @@ public:
     ZRecordingController &localRecorder();
     /// The state of the local recording; see ZRecordingController.
     bool recorderIsStarted() const;
+    ZRecordingController::State recorderState() const;
     ZRecordingController::REC_MODE recorderMode() const;
     QString batchProfilename() const;
     /// Why the local recording has stopped, while it is not started since; see ZRecordingController::failure().

@@ -117,6 +117,11 @@ bool ZTcpServer::recorderIsStarted() const
     return d->recording.controller().isStarted();
 }
 
+ZRecordingController::State ZTcpServer::recorderState() const
+{
+    return d->recording.controller().state();
+}
+
 ZRecordingController::REC_MODE ZTcpServer::recorderMode() const
 {
     return d->recording.controller().mode();

@@ -1,6 +1,7 @@
 // The commands of the category "MARVILOX:CALC". They act on what all clients share.
 
 #include "core/server/connection/zserverconnection_p.h"
+#include "core/server/recording/zrecordingschedule_p.h"
 #include "core/server/zserverdebug_p.h"
 
 #include "core/server/zserverprofile_p.h"
@@ -101,8 +102,13 @@ std::optional<QString> ZServerConnectionPrivate::localRecording(ZRecordingContro
             .arg(notStarted, startFailed ? QLatin1String("failed") : QLatin1String("stopped"), failure);
     };
 
+    // A batch that waits for its start or pauses runs as much as one that records: another start would end it, and
+    // the tasks to come would never run, without a word.
+    using State = ZRecordingController::State;
+    const State state = server->recorderState();
+    const bool batchRuns = state == State::AwaitingBatch || state == State::Pausing;
     if (line.isRead()) {
-        const bool startedOrWaiting = server->recorderIsStarted() || server->delayInterval() > 0;
+        const bool startedOrWaiting = server->recorderIsStarted() || server->delayInterval() > 0 || batchRuns;
         return startedOrWaiting ? QString(started + q->recorderRunningMode()) : notStartedBecause();
     }
 
@@ -114,7 +120,7 @@ std::optional<QString> ZServerConnectionPrivate::localRecording(ZRecordingContro
         server->stopLocalRecording();
         return QStringLiteral("Local recorder is stopped");
     case StartRecording: {
-        if (server->recorderIsStarted())
+        if (server->recorderIsStarted() || batchRuns)
             return QString(QLatin1String("Local recorder is already started") + q->recorderRunningMode());
         const QString answer = server->startLocalRecording(mode) ? started : notStartedBecause();
         const QStringList refused =
@@ -142,6 +148,8 @@ QString ZServerConnection::recorderRunningMode() const
             return QStringLiteral(" (batch, starts at: %1) ")
                 .arg(QLocale::c().toString(server.delayStartTime(), QStringLiteral("hh:mm")));
         }
+        if (server.recorderState() == ZRecordingController::State::Pausing)
+            return QStringLiteral(" (batch, %1) ").arg(QLatin1String(ZRecordingSchedule::PauseName));
         break;
     }
     return {};

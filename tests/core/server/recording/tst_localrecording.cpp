@@ -511,6 +511,10 @@ TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
     ASSERT_TRUE(server.startLocalRecording(Batch));
     EXPECT_EQ(state(), State::AwaitingBatch);
     EXPECT_EQ(calculate("RECORD"), "Local recorder is started (batch, starts at: " + start + ") ");
+    // Another start, of either kind, would end the batch before its first task.
+    for (const char *request : {"RECORD 1", "BREC 1"})
+        EXPECT_EQ(calculate(request), "Local recorder is already started (batch, starts at: " + start + ") ");
+    EXPECT_EQ(state(), State::AwaitingBatch);
     EXPECT_NEAR(server.delayInterval() / 3'600'000.0, 23, 1.1);
     EXPECT_EQ(calculate("BREC 0"), "Local recorder is stopped");
     EXPECT_EQ(calculate("RECORD"), "Local recorder is not started");
@@ -527,7 +531,10 @@ TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
     EXPECT_FALSE(server.maximumRecord().time.isValid());
 
     expire(Deadline::TaskEnd);
-    EXPECT_EQ(calculate("RECORD"), "Local recorder is not started");
+    // A pause is part of the batch, which another start would end with the tasks after it.
+    EXPECT_EQ(calculate("RECORD"), "Local recorder is started (batch, Idle) ");
+    for (const char *request : {"RECORD 1", "BREC 1"})
+        EXPECT_EQ(calculate(request), "Local recorder is already started (batch, Idle) ");
     EXPECT_EQ(state(), State::Pausing);
     EXPECT_FALSE(waitFor(Deadline::NextPart));
     EXPECT_FALSE(server.localRecorder().reach(Deadline::NextPart));
