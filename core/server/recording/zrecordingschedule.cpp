@@ -110,6 +110,16 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
 
     QSettings file(path, QSettings::IniFormat);
     const ZServerConfig::IniDefects defects(path);
+    // A task's key before the first group, as under "task1]" that lost its "[", belongs to no task: the task would
+    // never run, and the batch is not started.
+    for (const QString &key : file.childKeys()) {
+        if (TaskKeys.contains(key) || ControlKeys.contains(key)
+            || !ZNameSlip::nearest(key, TaskKeys + ControlKeys).isEmpty()) {
+            schedule.controlSlip =
+                QStringLiteral("its key \"%1\" stands before the first group, where nothing reads it").arg(key);
+            break;
+        }
+    }
     QStringList groups = defects.groupsOf(file);
     groups.sort(Qt::CaseSensitive);
     for (const QString &group : qAsConst(groups)) {

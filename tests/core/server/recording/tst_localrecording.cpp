@@ -628,6 +628,10 @@ TEST(RecordingSchedule, ReadsItsLoopAsYesOrNoAndRunsNoTaskWithALoopThatIsNeither
          "[control]: its group is written twice in the file, and the two would be read as one"},
         {"loop=yes\n; loop=no\n\nloop = no\n", false,
          "[control]: its key \"loop\" is written twice, and only the last would count"},
+        // A task's group that lost its "[" leaves its keys before the first group, where no task reads them.
+        {"loop=yes\n", true, "its key \"Duration\" stands before the first group, where nothing reads it", "control",
+         "task0]\nName=Low\nDuration=5\n"},
+        {"loop=yes\n", true, "", "control", "; a daily plan\nnote=roof\n"},
         // An editor's mark of UTF-8 before the first group, which QSettings passes over.
         {"loop=yes\n[control]\nloop=yes\n", true,
          "[control]: its group is written twice in the file, and the two would be read as one", "control",
