@@ -59,6 +59,12 @@ QString ZTcpServer::triggerChanged()
     const ZTriggerFile file = ZTriggerFile::read(path, *device());
     for (const ZTriggerFile::Skipped &skipped : file.skippedGroups)
         d->logs.eventLog().logError(QStringLiteral("Trigger %1 skipped: %2").arg(skipped.group, skipped.reason));
+    if (!file.keysOutsideGroups.isEmpty()) {
+        d->logs.eventLog().logError(
+            QStringLiteral("The trigger file %1 holds %2 before its first group, where no trigger reads them")
+                .arg(QFileInfo(path).absoluteFilePath(),
+                     QLatin1Char('"') + file.keysOutsideGroups.join(QLatin1String("\", \"")) + QLatin1Char('"')));
+    }
 
     processor()->setTriggersEnabled(false);
     processor()->removeAllTrigger();

@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "core/server/zserverconfig.h"
+#include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
 
 #include <QFile>
@@ -95,6 +96,10 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
     if (ini.status() != QSettings::NoError) {
         file.unreadable = QStringLiteral("it is no INI file");
         return file;
+    }
+    for (const QString &key : ini.childKeys()) {
+        if (TriggerKeys.contains(key) || !ZNameSlip::nearest(key, TriggerKeys).isEmpty())
+            file.keysOutsideGroups << key;
     }
     const ZServerConfig::IniDefects defects(path);
     for (const QString &group : defects.groupsOf(ini)) {

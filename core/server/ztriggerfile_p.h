@@ -24,4 +24,7 @@ struct ZTriggerFile
     QList<Skipped> skippedGroups;
     /// Why the file could not be read at all, as where it does not exist; empty where it could.
     QString unreadable;
+    /// The keys of a trigger, or slips of them, before the first group, as under a first "Band1]" that lost its "[":
+    /// no trigger reads them.
+    QStringList keysOutsideGroups;
 };

@@ -134,7 +134,11 @@ TEST_F(ServerSweeps, LoadsTheTriggerFileAndLogsEachHitOnce)
 {
     showDebugLines();
     ScriptedDevice *device = serve<ScriptedDevice>();
-    writeFile("config/triggers.ini", R"([Band1]
+    writeFile("config/triggers.ini", R"(Lost]
+enabled=true
+type=Max
+value=-20
+[Band1]
 enabled=true
 type=Point
 centerfrq=2400
@@ -247,6 +251,9 @@ value="-40;-80"
     EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Typed skipped: its key "enabeld" is none that it reads; the nearest )"
                                       R"(is "enabled")"));
 
+    // A first group that lost its "[" leaves its keys before every group, where no trigger reads them.
+    EXPECT_THAT(errorLog(), HasSubstr(R"(/config/triggers.ini holds "enabled", "type", "value" before its first )"
+                                      R"(group, where no trigger reads them)"));
     // Passed over, a line without its "=" would leave the trigger off.
     EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Blank skipped: its line "enabled true" is no "key=value", and would )"
                                       R"(be passed over)"));
