@@ -102,6 +102,16 @@ bool ZTrtObject::isBooleanText(const QString &text)
     return isNumber || words.contains(text.toLower());
 }
 
+std::optional<QString> ZTrtObject::flagSlipOf(const QDomElement &element, const QString &attribute)
+{
+    if (!element.hasAttribute(attribute))
+        return std::nullopt;
+    const QString text = element.attribute(attribute);
+    if (!findVariableTokens(text).isEmpty() || isBooleanText(text))
+        return std::nullopt;
+    return text;
+}
+
 QStringList ZTrtObject::nearestTags(const QString &tag, const QStringList &known)
 {
     return ZNameSlip::nearest(tag, known);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <limits>
+#include <optional>
 
 struct emsi_unit;
 struct emu_entry;
@@ -74,6 +75,11 @@ public:
         const QString text = element.attribute(attribute);
         return text.isEmpty() || !findVariableTokens(text).isEmpty() || isRead(text) ? QString() : text;
     }
+    /// The text of the flag \a attribute where testBoolean() reads it as no, although it is neither yes nor no: a
+    /// slip ("nein"), or an empty text, which reads as no also where the flag's absence reads as yes, and so would
+    /// hide a bar, a trace or a marker's row without a word. None where the attribute is absent or is read as it was
+    /// meant, and where it holds a token, which is told as a token that names no variable.
+    static std::optional<QString> flagSlipOf(const QDomElement &element, const QString &attribute);
 
     /// Of \a known, the tags that \a tag differs from by the fewest slips, without being one of them: a letter changed,
     /// added, dropped or swapped with the next at most, or two for a long tag. Empty for none: an element of another

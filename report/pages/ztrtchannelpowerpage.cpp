@@ -240,10 +240,10 @@ void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)
     m_slips << attributeSlipNotices(trace,
                                     {QStringLiteral("type"), QStringLiteral("enabled"), QStringLiteral("background")});
     for (const QString &flag : {QStringLiteral("enabled"), QStringLiteral("background")}) {
-        if (const QString text = slipOf(trace, flag, isBooleanText); !text.isEmpty()) {
+        if (const std::optional<QString> text = flagSlipOf(trace, flag)) {
             //: %1 is a trace type such as "avg", %2 the name of a switch, %3 the text of the template.
             m_slips.append(tr("The trace \"%1\" has %2 \"%3\", which is neither yes nor no: it is taken as no.")
-                               .arg(trace.attribute(QStringLiteral("type")), flag, text));
+                               .arg(trace.attribute(QStringLiteral("type")), flag, *text));
         }
     }
     if (keepsAsMarkup(trace))

@@ -140,7 +140,7 @@ void ZTrtLimit::Options::read(const QDomElement &element)
     slips.reportRows = slipOf(list, QStringLiteral("peaks"), [](const QString &text) {
         return isDefaultText(text) || ZNumberText::toFinite(text).value_or(-1) >= 0;
     });
-    slips.uniqueFrequencies = slipOf(list, QStringLiteral("unique-frequencies"), isBooleanText);
+    slips.uniqueFrequencies = flagSlipOf(list, QStringLiteral("unique-frequencies"));
 
     const QDomElement scaling = element.firstChildElement(ScalingTag);
     fullScale = numericOrAuto(scaling, QStringLiteral("dynamic"), AutomaticFullScale, fullScale);
@@ -170,12 +170,12 @@ QStringList ZTrtLimit::slipNotices() const
     if (m_options.limitName.isEmpty())
         notices << tr("This limit names none in its src: no exposure was rated against it.");
     for (const ZTrtLimitBar *bar : std::as_const(m_bars)) {
-        // "nein" would hide the Average bar without a word.
-        if (const QString enabled = bar->unknownEnabled(); !enabled.isEmpty()) {
+        // "nein", or an emptied "yes", would hide the Average bar without a word.
+        if (const std::optional<QString> enabled = bar->unknownEnabled()) {
             const QString type =
                 bar->unknownType().isEmpty() ? ZTrtLimitBar::typeMap().key(bar->type()) : bar->unknownType();
             notices << tr("The bar \"%1\" has enabled \"%2\", which is neither yes nor no: it is hidden.")
-                           .arg(type, enabled);
+                           .arg(type, *enabled);
         }
         if (const QString type = bar->unknownType(); type.isEmpty())
             continue;
@@ -205,9 +205,9 @@ QStringList ZTrtLimit::slipNotices() const
                                        : tr("The number of rows \"%1\" is no number: the page has no table of peaks."))
                        .arg(rows);
     }
-    if (const QString &unique = m_options.slips.uniqueFrequencies; !unique.isEmpty())
+    if (const std::optional<QString> &unique = m_options.slips.uniqueFrequencies)
         notices << tr("The unique frequencies \"%1\" are neither yes nor no: a frequency may have more than one row.")
-                       .arg(unique);
+                       .arg(*unique);
     if (const QString &peaks = m_options.slips.peaksPerSweep; !peaks.isEmpty()) {
         const double number = ZNumberText::toFinite(peaks).value_or(0);
         if (number > MaxPeaksPerSweep) {

@@ -66,7 +66,7 @@ private:
         struct
         {
             QString reportRows;
-            QString uniqueFrequencies;
+            std::optional<QString> uniqueFrequencies;
             QString peaksPerSweep;
             QString timeFrame;
             QString fullScale;

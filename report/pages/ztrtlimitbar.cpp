@@ -51,7 +51,7 @@ void ZTrtLimitBar::reset()
     m_type = DefaultType;
     m_enabled = true;
     m_unknownType.clear();
-    m_unknownEnabled.clear();
+    m_unknownEnabled.reset();
 }
 
 bool ZTrtLimitBar::isNull() const
@@ -68,7 +68,7 @@ void ZTrtLimitBar::setTemplate(const QDomElement &element)
     m_type = typeMap().value(element.attribute(QStringLiteral("type")).toLower(), ZExposureEvaluation::Current);
     m_unknownType =
         slipOf(element, QStringLiteral("type"), [](const QString &text) { return typeMap().contains(text.toLower()); });
-    m_unknownEnabled = slipOf(element, QStringLiteral("enabled"), isBooleanText);
+    m_unknownEnabled = flagSlipOf(element, QStringLiteral("enabled"));
     rememberTokens(element);
 }
 

@@ -28,8 +28,8 @@ public:
     Type type() const { return m_type; }
     /// A "type" that names no bar, or empty.
     QString unknownType() const { return m_unknownType; }
-    /// An "enabled" that is neither yes nor no, which hides the bar, or empty.
-    QString unknownEnabled() const { return m_unknownEnabled; }
+    /// An "enabled" that is neither yes nor no, an empty one included, which hides the bar.
+    std::optional<QString> unknownEnabled() const { return m_unknownEnabled; }
     bool isEnabled() const { return m_enabled; }
     /// Shows or hides the bar in \a scene.
     void apply(ZGraphicsLimitScene *scene) const;
@@ -43,5 +43,5 @@ private:
     Type m_type = DefaultType;
     bool m_enabled = true;
     QString m_unknownType;
-    QString m_unknownEnabled;
+    std::optional<QString> m_unknownEnabled;
 };

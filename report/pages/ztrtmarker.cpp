@@ -201,7 +201,7 @@ void ZTrtMarker::readSlips(const QDomElement &element)
     m_slips.scale = slipOf(element, QStringLiteral("scale"), [](const QString &text) {
         return text.toLower() == QLatin1String("auto") || isNumberText(text);
     });
-    m_slips.list = slipOf(element, QStringLiteral("list"), isBooleanText);
+    m_slips.list = flagSlipOf(element, QStringLiteral("list"));
     m_slips.names = attributeSlipNotices(
         element, {QStringLiteral("type"), QStringLiteral("frequency"), QStringLiteral("trace"), QStringLiteral("list"),
                   QStringLiteral("reflimit"), QStringLiteral("unit"), QStringLiteral("scale")});
@@ -246,9 +246,9 @@ QStringList ZTrtMarker::slipNotices() const
         notices << tr("The marker %1 names the scale %2, which selects no prefix: its value takes the page's prefix.")
                        .arg(name, m_slips.scaleWithoutPrefix);
     }
-    if (!m_slips.list.isEmpty()) {
+    if (m_slips.list) {
         notices << tr("The marker %1 names the list \"%2\", which is neither yes nor no: it has no row in the table.")
-                       .arg(name, m_slips.list);
+                       .arg(name, *m_slips.list);
     }
     return notices;
 }

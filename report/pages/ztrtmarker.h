@@ -81,9 +81,9 @@ private:
         QString unit;
         bool unitNumber = false; ///< Whether the unit is a number that names no unit, rather than no number.
         QString scale;
-        QString scaleWithoutPrefix; ///< A scale that is a number, but that of no prefix.
-        QString list;
-        QStringList names; ///< The notices of attributes whose names are slips.
+        QString scaleWithoutPrefix;  ///< A scale that is a number, but that of no prefix.
+        std::optional<QString> list; ///< Neither yes nor no, an empty one included.
+        QStringList names;           ///< The notices of attributes whose names are slips.
     };
 
     void readSlips(const QDomElement &element);

@@ -158,10 +158,10 @@ void ZTrtScenePage::noteWordSlip(const QDomElement &element, const QString &attr
 
 void ZTrtScenePage::noteFlagSlip(const QDomElement &element, const QString &attribute)
 {
-    if (const QString slip = slipOf(element, attribute, isBooleanText); !slip.isEmpty()) {
+    if (const std::optional<QString> slip = flagSlipOf(element, attribute)) {
         //: %1 is an attribute, %2 its text in the template, %3 the element that has it.
         m_slipNotices << tr("The %1 \"%2\" of the %3 is neither yes nor no: the picture takes it as no.")
-                             .arg(attribute, slip, element.tagName());
+                             .arg(attribute, *slip, element.tagName());
     }
 }
 

@@ -100,7 +100,7 @@ void ZTrtSpectrumTrace::setTemplate(const QDomElement &element)
         m_options.unknownType = element.attribute(QStringLiteral("type"));
     }
     m_options.enabled = testBoolean(element, QStringLiteral("enabled"), true);
-    m_options.unreadEnabled = slipOf(element, QStringLiteral("enabled"), isBooleanText);
+    m_options.unreadEnabled = flagSlipOf(element, QStringLiteral("enabled"));
     m_options.misnamed =
         attributeSlipNotices(element, {QStringLiteral("type"), QStringLiteral("enabled"), QStringLiteral("legend"),
                                        QStringLiteral("label"), QStringLiteral("color"), QStringLiteral("src")});
@@ -143,11 +143,11 @@ void ZTrtSpectrumTrace::createTemplateFromScene(ZGraphicsSpectrumScene *scene, Q
 QStringList ZTrtSpectrumTrace::slips() const
 {
     QStringList slips = m_options.misnamed;
-    if (!m_options.unreadEnabled.isEmpty()) {
+    if (m_options.unreadEnabled) {
         //: %1 is a trace type such as "avg", %2 the text of the template.
         slips << tr("The trace \"%1\" has enabled \"%2\", which is neither yes nor no: it is taken as no.")
                      .arg(m_options.unknownType.isEmpty() ? typeName(m_options.type) : m_options.unknownType,
-                          m_options.unreadEnabled);
+                          *m_options.unreadEnabled);
     }
     if (const QString &color = m_options.color;
         !color.isEmpty() && findVariableTokens(color).isEmpty() && !QColor::isValidColor(color)) {

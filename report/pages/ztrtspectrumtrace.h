@@ -58,10 +58,11 @@ private:
         QString legend;
         QString color;
         QString label;
-        QString source;        ///< The name of a limit, or the path of a sweep file.
-        QString unknownType;   ///< A "type" that names none, which leaves the type as it was.
-        QString unreadEnabled; ///< An "enabled" that is neither yes nor no, which is taken as no.
-        QStringList misnamed;  ///< The notices of attributes whose names are slips.
+        QString source;      ///< The name of a limit, or the path of a sweep file.
+        QString unknownType; ///< A "type" that names none, which leaves the type as it was.
+        /// An "enabled" that is neither yes nor no, an empty one included, which is taken as no.
+        std::optional<QString> unreadEnabled;
+        QStringList misnamed; ///< The notices of attributes whose names are slips.
     };
 
     /// These return null after a failure, which they have reported.

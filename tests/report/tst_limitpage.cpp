@@ -252,6 +252,11 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
         {R"(<check type="timeavg" enabled="nein"/><check type="TimeMax" enabled="Off"/>)",
          {"The bar \"timeavg\" has enabled \"nein\", which is neither yes nor no: it is hidden."},
          0},
+        // So did one emptied, where the flag's absence shows the bar, and an emptied unique frequencies.
+        {R"(<list peaks="3" unique-frequencies=""/><check type="end" enabled=""/>)",
+         {"The bar \"end\" has enabled \"\", which is neither yes nor no: it is hidden.",
+          "The unique frequencies \"\" are neither yes nor no: a frequency may have more than one row."},
+         2},
         {R"(<scaling mode="Linear"/>)", {}, 0},
         {R"(<check type="timemx" enabled="no"/><check type="absmx"/>)",
          {"The bar \"timemx\" is not known: the Current bar is hidden in its place.",

@@ -334,6 +334,8 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
          "The marker m names the scale 40, which selects no prefix: its value takes the page's prefix."},
         {R"(list="ja")",
          "The marker m names the list \"ja\", which is neither yes nor no: it has no row in the table."},
+        // Emptied, it took the marker out of the table, where its absence keeps it there.
+        {R"(list="")", "The marker m names the list \"\", which is neither yes nor no: it has no row in the table."},
         // A slip in an attribute's name would mark a peak, or read the maximum.
         {R"(tpye="min")", "The attribute tpye of the marker is not known here: what it was meant to set takes its "
                           "default. The nearest that is known is type."},
@@ -365,6 +367,8 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
         {R"(<trace type="avg" enabled="ja"/>)",
          {"The trace \"avg\" has enabled \"ja\", which is neither yes nor no: it is taken as no."}},
         {R"(<trace type="avg" enabled="Off"/><trace type="min" enabled="2"/>)", {}},
+        {R"(<trace type="avg" enabled=""/>)",
+         {"The trace \"avg\" has enabled \"\", which is neither yes nor no: it is taken as no."}},
         // A colour with a slip drew the trace in its own colour without a word.
         {R"(<trace type="max" color="re"/><trace type="avg" color="nan"/>)",
          {"The trace \"max\" has the color \"re\", which is no color: it is drawn in its own.",

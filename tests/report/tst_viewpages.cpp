@@ -631,12 +631,13 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
     }
 
     pictureOf("<channelpowerpage width='300'><trace type='avg' enabled='ja'/><trace type='min' background='Nein'/>"
-              "<trace type='max' enabled='On' background='0'/><trace type='min' enabeld='1'/></channelpowerpage>",
+              "<trace type='max' enabled='On' background=''/><trace type='min' enabeld='1'/></channelpowerpage>",
               3, -30);
     EXPECT_EQ(pageNotices(report.documentElement()),
               QStringList({"The trace \"avg\" has enabled \"ja\", which is neither yes nor no: it is taken as no.",
                            "The trace \"min\" has background \"Nein\", which is neither yes nor no: it is taken as "
                            "no.",
+                           "The trace \"max\" has background \"\", which is neither yes nor no: it is taken as no.",
                            "The attribute enabeld of the trace is not known here: what it was meant to set takes its "
                            "default. The nearest that is known is enabled."}));
 }
@@ -914,6 +915,8 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
         {"<spectrumpage width='300'><options smooth='ja' filled='oui'/></spectrumpage>",
          {QString("The smooth \"ja\" of the options is neither yes nor no: the picture takes it as no."),
           QString("The filled \"oui\" of the options is neither yes nor no: the picture takes it as no.")}},
+        {"<waterfallpage width='300' landscape=''/>",
+         {QString("The landscape \"\" of the waterfallpage is neither yes nor no: the picture takes it as no.")}},
         {"<spectrumpage width='300' landscape='Off'><scaling mode='logarithmic'/><options smooth='1' filled='No'/>"
          "</spectrumpage>",
          {}},
