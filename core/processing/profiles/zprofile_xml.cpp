@@ -191,7 +191,11 @@ void ZProfile::parseXml(const QDomElement &element)
         if (bound.isNull())
             return;
         frequency = ZFrequency(bound.text());
-        if (!ZFrequency::isPlainText(bound.text())) {
+        if (!ZFrequency::isPlainText(bound.text()) && frequency.isNull()) {
+            // Read as 0 Hz, it names no bound at all: the band is not sent, and the analyser keeps its own.
+            d->slips << tr("its %1 \"%2\" is no plain frequency and is left out, so the analyser keeps its own")
+                            .arg(QLatin1String(tag), bound.text());
+        } else if (!ZFrequency::isPlainText(bound.text())) {
             d->slips << tr("its %1 \"%2\" is no plain frequency and is read as %3")
                             .arg(QLatin1String(tag), bound.text(), frequency.formatString(QStringLiteral("%1 %2")));
         } else if (frequency < ZFrequency()) {

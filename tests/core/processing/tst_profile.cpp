@@ -158,6 +158,13 @@ TEST(Profile, TellsWhatItReadsOtherThanWritten)
                            "its validdevice \"fh\" names no family of analysers and is read as one for all"}));
     EXPECT_EQ(slipped.validDevice(), MarviloxDeviceType::Unknown);
 
+    // One that reads as 0 Hz names no bound, and the analyser keeps its own: it is not set to 0 Hz.
+    const ZProfile unbounded(QByteArray("<profile id='b'><begin></begin><end>MHz</end></profile>"));
+    EXPECT_TRUE(unbounded.begin().isNull());
+    EXPECT_EQ(unbounded.slips(),
+              QStringList({"its begin \"\" is no plain frequency and is left out, so the analyser keeps its own",
+                           "its end \"MHz\" is no plain frequency and is left out, so the analyser keeps its own"}));
+
     // A slip in the name of an element or of a setting's variable leaves out what it holds.
     const ZProfile misnamed(QByteArray("<profile id='c'><Begin>2400 MHz</Begin><end>2500 MHz</end>"
                                        "<Setting variable='A'>1</Setting><setting varible='B'>2</setting>"
