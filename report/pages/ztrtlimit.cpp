@@ -415,6 +415,7 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
     for (const QString &note : m_scene->widget()->shortAverageTexts()) {
         ZTrtMarkup::appendPageNote(container, note, QStringLiteral("limit-average-note"));
     }
+    appendStimulationNote(container);
     appendPeakTable(container);
 }
 
@@ -435,6 +436,24 @@ QImage ZTrtLimit::renderBars()
     QImage image = ZTrtMarkup::renderScene(*m_scene);
     m_scene->setSceneRect(previousRect);
     return image;
+}
+
+void ZTrtLimit::appendStimulationNote(const QDomElement &container) const
+{
+    // The bars add fields in their powers, as the guidelines sum them above 10 MHz. Below, where they add them as they
+    // are, a mains field and its harmonics would read as further within the limit than they are.
+    const std::optional<ZExposureEvaluation::StimulationSum> &sum = m_scene->widget()->evaluation().stimulationSum();
+    if (!sum)
+        return;
+    ZZoneClock clock(m_zone);
+    //: %1 is a number of peaks, %2 a date and time, %3 and %4 percentages.
+    const QString note = tr("At or below 10 MHz the guidelines add the ratios of fields as they are, for the "
+                            "stimulation of nerves, where the bars add them in their powers: so added, the %1 peaks "
+                            "at or below 10 MHz of the sweep that ended at %2 reach %3 of the limit, where its "
+                            "Current is %4.")
+                             .arg(QString::number(sum->peaks), ZDisplayText::zonedDateTime(clock.shown(sum->time)),
+                                  ratioText(float(sum->percent / Percent)), ratioText(float(sum->current / Percent)));
+    ZTrtMarkup::appendPageNote(container, note, QStringLiteral("limit-stimulation-note"));
 }
 
 void ZTrtLimit::appendPeakTable(const QDomElement &container) const

@@ -84,6 +84,8 @@ private:
 
     QSize imageSize() const;
     QImage renderBars();
+    /// Where the peaks below 10 MHz of a sweep add up, as the guidelines add them there, to more than its Current.
+    void appendStimulationNote(const QDomElement &container) const;
     void appendPeakTable(const QDomElement &container) const;
 
     ZGraphicsLimitScene *const m_scene;

@@ -1,11 +1,17 @@
 #include "core/processing/limits/zlimiticnirp.h"
+#include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
+#include "tests/report/recordingtext.h"
 #include "tests/report/reportfixtures.h"
 #include "tests/support/scenetest.h"
 
 #include <gmock/gmock.h>
+
+#include <QRegularExpression>
+
+#include <cmath>
 
 #include <limits>
 
@@ -134,6 +140,71 @@ TEST_F(LimitPage, ShowsBesideEachCarrierTheExposureOfItsSweep)
     EXPECT_THAT(processLimits(limit, {sweepWith({{920, 3.6}})}).text().toStdString(),
                 testing::HasSubstr("Each row is a single carrier. Beside it stands the exposure of its sweep: its 2 "
                                    "strongest peaks together, as the Current bar sums them."));
+}
+
+// Below 10 MHz the guidelines add the ratios of fields as they are, for the stimulation of nerves: the page says where
+// a sweep's peaks there come to more so than its bars, which add their powers, show.
+TEST_F(LimitPage, SaysWhereFieldsBelowTenMegahertzAddUpToMoreThanItsBars)
+{
+    ASSERT_TRUE(ZDataManager::instance()->addLimitFile(writeFile("field.xml", R"(<data>
+        <limit name="Field" begin="1000000" end="30000000" measureunit="9">
+            <section beginFrequency="1000000" endFrequency="30000000" beginValue="20" endValue="20"/></limit>
+        </data>)")));
+    // The sweep of sweepWith() with its frequencies divided by \a divisor: 9 to 10 MHz for 100, 18 to 20 MHz for 50.
+    const auto processAt = [this](const QByteArray &limit, const SweepLevels &sweep, int divisor) {
+        EXPECT_TRUE(load("<trt><limitpage>" + limit + "</limitpage></trt>"));
+        QString text = QString::fromUtf8(recordingText({sweep}));
+        for (const char *name : {"StartFrequency", "StopFrequency", "CenterFrequency", "SpanFrequency"}) {
+            const QRegularExpression variable(QString("(name=\"%1\">)([0-9]+)<").arg(name));
+            const QRegularExpressionMatch match = variable.match(text);
+            text.replace(match.capturedStart(2), match.capturedLength(2),
+                         QString::number(match.captured(2).toDouble() / divisor));
+        }
+        for (QRegularExpressionMatch hertz; (hertz = QRegularExpression("\\b([0-9]{9,10}); ").match(text)).hasMatch();)
+            text.replace(hertz.capturedStart(1), hertz.capturedLength(1) + 1,
+                         QString::number(hertz.captured(1).toLongLong() / divisor) + ';');
+        QByteArray bytes = text.toUtf8();
+        auto next = std::make_unique<ZReplayProcessor>(ZTdrDocument::fromXml(&bytes), nullptr);
+        EXPECT_TRUE(document->processData(next.get()));
+        processor = std::move(next);
+        EXPECT_EQ(awaitFinish(), 1);
+        return render();
+    };
+    const auto notes = [](const QDomElement &body) {
+        QStringList texts;
+        for (const QDomElement &p : ZTrtObject::findElements(body, "p")) {
+            if (p.attribute("class") == "limit-stimulation-note")
+                texts.append(p.text());
+        }
+        return texts;
+    };
+    const QByteArray limit = "<limit src='Field'><list peaks='5'/><options peaks='2'/></limit>";
+    const SweepLevels twoCarriers = sweepWith({{910, 30}, {950, 25}});
+
+    // At 9.1 and 9.5 MHz: their Limit Ratios added are the note's first figure, and the Sweep Ratio beside them, which
+    // adds their powers, its second.
+    const QDomElement body = processAt(limit, twoCarriers, 100);
+    const QStringList rows = peakRows(body);
+    ASSERT_EQ(rows.size(), 2) << rows.join('\n').toStdString();
+    const auto percent = [&](int row, int cell) {
+        return rows.at(row).section('|', cell, cell).section(' ', 0, 0).toDouble();
+    };
+    const QStringList said = notes(body);
+    ASSERT_EQ(said.size(), 1);
+    const QRegularExpression sentence(
+        "^At or below 10 MHz the guidelines add the ratios of fields as they are, for the stimulation of nerves, where "
+        "the bars add them in their powers: so added, the 2 peaks at or below 10 MHz of the sweep that ended at .+ UTC "
+        "reach ([0-9.]+) % of the limit, where its Current is ([0-9.]+) %\\.$");
+    const QRegularExpressionMatch match = sentence.match(said.first());
+    ASSERT_TRUE(match.hasMatch()) << said.first().toStdString();
+    EXPECT_NEAR(match.captured(1).toDouble(), percent(0, 5) + percent(1, 5), 0.11);
+    EXPECT_DOUBLE_EQ(match.captured(2).toDouble(), percent(0, 6));
+    EXPECT_NEAR(match.captured(2).toDouble(), std::hypot(percent(0, 5), percent(1, 5)), 0.11);
+
+    // Nothing to say of the same carriers above 10 MHz, of one peak a sweep, or of a single carrier.
+    EXPECT_EQ(notes(processAt(limit, twoCarriers, 50)), QStringList());
+    EXPECT_EQ(notes(processAt("<limit src='Field'><list peaks='5'/></limit>", twoCarriers, 100)), QStringList());
+    EXPECT_EQ(notes(processAt(limit, sweepWith({{910, 30}}), 100)), QStringList());
 }
 
 TEST_F(LimitPage, WritesItsNumbersAndTimesInTheUsersLocale)

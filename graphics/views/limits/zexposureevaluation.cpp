@@ -197,6 +197,8 @@ void ZExposureEvaluation::addSweep(const QVector<ZRatedPoint> &peaks, const QDat
     }
 
     setAndHold(Current, AbsoluteMaximum, current);
+    if (!ofPower)
+        noteStimulationSum(peaks, current);
     const double average = calculateAverage(ofPower);
     if (first || average > percent(MaximumAverage))
         m_maximumAverageSpan = averageSpan();
@@ -216,6 +218,7 @@ void ZExposureEvaluation::clear()
     m_runStart = m_lastSecond = 0;
     m_runAfterPause = m_hasSweep = false;
     m_maximumAverageSpan = {};
+    m_stimulationSum.reset();
     m_reportPeaks.clear();
     m_reportSweepPercents.clear();
 }
@@ -254,6 +257,26 @@ void ZExposureEvaluation::updateTimeBuffer(const Bar &sweep, bool ofPower, qint6
 
 // Several emitters add up in their powers: two carriers at 71 % of a limit of the field reach it together, and so do
 // two at 50 % of a limit of the power density.
+void ZExposureEvaluation::noteStimulationSum(const QVector<ZRatedPoint> &peaks, const Bar &current)
+{
+    // Half the last decimal that a ratio is shown with: a smaller difference would not show.
+    constexpr double ShownDifference = 0.05;
+    double sum = 0.0;
+    int count = 0;
+    for (const ZRatedPoint &peak : peaks) {
+        if (peak.point.frequency <= StimulationBound && std::isfinite(peak.ratio)) {
+            sum += peak.ratio;
+            ++count;
+        }
+    }
+    const double percent = 100.0 * sum;
+    // A single peak is the same either way.
+    if (count < 2 || !std::isfinite(current.percent) || !(percent - current.percent >= ShownDifference))
+        return;
+    if (!m_stimulationSum || percent > m_stimulationSum->percent)
+        m_stimulationSum = StimulationSum{percent, current.percent, count, current.time};
+}
+
 double ZExposureEvaluation::calculateCurrent(const QVector<ZRatedPoint> &peaks)
 {
     double sum = 0.0;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <deque>
+#include <optional>
 #include <vector>
 
 class ZLimit;
@@ -86,7 +87,8 @@ class ZGRAPHICS_EXPORT ZExposureEvaluation
 public:
     /// The exposure of one sweep is that of its peaks together, as the ICNIRP guidelines sum several frequencies above
     /// 10 MHz: 100 × sqrt(Σ r²) of ratios r of fields, and 100 × Σ r of ratios of powers, which are the squares of
-    /// those of fields. The linear sum of field ratios that they ask for below 10 MHz is not shown.
+    /// those of fields. The linear sum of field ratios that they ask for below 10 MHz is no bar: stimulationSum()
+    /// tells where it comes to more.
     enum LimitBarType : int {
         Current = 0, ///< The exposure of the last sweep.
         /// The mean exposure of the sweeps within the time frame, each sweep counted once however many peaks it has:
@@ -148,6 +150,23 @@ public:
     /// its highest level.
     void setPeakReportCount(int count, bool unique);
 
+    /// The highest frequency at which the guidelines add the ratios of fields as they are, for the stimulation of
+    /// nerves.
+    static constexpr ZFrequency StimulationBound{10, ZFrequency::MHz};
+    /// A sweep whose peaks at or below StimulationBound, their ratios of fields added as they are, come to more than
+    /// its Current, which adds them in their powers.
+    struct StimulationSum
+    {
+        double percent = 0.0; ///< The peaks at or below StimulationBound, added as they are.
+        double current = 0.0; ///< The Current of that sweep.
+        int peaks = 0;        ///< How many of its peaks lie at or below StimulationBound.
+        QDateTime time;       ///< When that sweep ended.
+    };
+    /// Of the sweeps since clear(), the one whose sum of that kind is the highest, where it is visibly more than the
+    /// sweep's Current: a mains field and its harmonics would otherwise read as further within the limit than the
+    /// guidelines have them. None against a limit of a power, whose ratios add up as they are anyway.
+    const std::optional<StimulationSum> &stimulationSum() const { return m_stimulationSum; }
+
 private:
     struct Bar
     {
@@ -167,6 +186,7 @@ private:
 
     void updateTimeBuffer(const Bar &sweep, bool ofPower, qint64 now);
     static double calculateCurrent(const QVector<ZRatedPoint> &peaks);
+    void noteStimulationSum(const QVector<ZRatedPoint> &peaks, const Bar &current);
     double calculateAverage(bool ofPower) const;
     const Second &maximumValue() const;
     void setAndHold(LimitBarType bar, LimitBarType holder, const Bar &value);
@@ -182,6 +202,7 @@ private:
     qint64 m_lastSecond = 0;
     bool m_runAfterPause = false;
     Span m_maximumAverageSpan;
+    std::optional<StimulationSum> m_stimulationSum;
     bool m_hasSweep = false;
     int m_timeFrame = DefaultTimeFrame;
     int m_peakReportCount = 0;

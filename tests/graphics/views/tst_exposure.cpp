@@ -569,6 +569,59 @@ TEST(Exposure, TheExposureOfASweepIsThatOfAllItsPeaksTogether)
     EXPECT_THAT(powers, hasBars({50, 75, 100, 100, 100}));
 }
 
+// Below 10 MHz the guidelines add the ratios of fields as they are: a mains field at 50 % of its limit and a harmonic
+// at 30 % are 80 % together, where the bars, which add their powers, show sqrt(50^2 + 30^2) = 58.310 %.
+TEST(Exposure, SaysWhereFieldsBelowTenMegahertzAddUpToMoreThanTheBarsShow)
+{
+    ZLimitUserdefined flux("Flux", {}, ZFrequency(1, ZFrequency::Hz), mhz(1000), ZUnit::Tesla);
+    flux.addSection(ZFrequency(1, ZFrequency::Hz), mhz(1000), 200e-6, 200e-6, ZLimitUserdefined::LinearInterpolation);
+    const auto tesla = [&](double level, const ZFrequency &frequency) {
+        return ZExposure::rate({level, ZUnit::Tesla, frequency}, flux);
+    };
+    const ZFrequency mains(50, ZFrequency::Hz);
+    const ZFrequency harmonic(150, ZFrequency::Hz);
+
+    ZExposureEvaluation evaluation;
+    evaluation.addSweep({tesla(100e-6, mains), tesla(60e-6, harmonic)}, second(0));
+    EXPECT_THAT(evaluation, hasBars({58.310, 58.310, 58.310, 58.310, 58.310}));
+    ASSERT_TRUE(evaluation.stimulationSum());
+    EXPECT_NEAR(evaluation.stimulationSum()->percent, 80, 1e-3);
+    EXPECT_NEAR(evaluation.stimulationSum()->current, 58.310, 1e-3);
+    EXPECT_EQ(evaluation.stimulationSum()->peaks, 2);
+    EXPECT_EQ(evaluation.stimulationSum()->time, second(0));
+
+    // The highest of the sweeps is kept, and only the peaks at or below 10 MHz are added so: 60 % + 30 %, where the
+    // Current is sqrt(60^2 + 30^2 + 10^2) = 67.823 %.
+    evaluation.addSweep({tesla(20e-6, mains), tesla(20e-6, harmonic)}, second(1));
+    evaluation.addSweep({tesla(120e-6, mains), tesla(60e-6, mhz(10)), tesla(20e-6, mhz(11))}, second(2));
+    ASSERT_TRUE(evaluation.stimulationSum());
+    EXPECT_NEAR(evaluation.stimulationSum()->percent, 90, 1e-3);
+    EXPECT_EQ(evaluation.stimulationSum()->peaks, 2);
+    EXPECT_NEAR(evaluation.stimulationSum()->current, 67.823, 1e-3);
+    EXPECT_EQ(evaluation.stimulationSum()->time, second(2));
+    // A sweep whose carrier above 10 MHz outweighs them says nothing more than its bars.
+    evaluation.addSweep({tesla(200e-6, mains), tesla(100e-6, harmonic), tesla(400e-6, mhz(11))}, second(3));
+    EXPECT_NEAR(evaluation.stimulationSum()->percent, 90, 1e-3);
+    evaluation.clear();
+    EXPECT_FALSE(evaluation.stimulationSum());
+
+    // Nothing to say where both sums agree to the decimal shown: one peak below 10 MHz, peaks above it alone, a weak
+    // second peak; nor of ratios of powers, which add up as they are anyway.
+    ZLimitUserdefined power("Power", {}, ZFrequency(1, ZFrequency::Hz), mhz(1000), ZUnit::Watt);
+    power.addSection(ZFrequency(1, ZFrequency::Hz), mhz(1000), 2, 2, ZLimitUserdefined::LinearInterpolation);
+    const std::vector<QVector<ZRatedPoint>> agreeing = {
+        {tesla(100e-6, mains), tesla(100e-6, mhz(20))},
+        {tesla(100e-6, mhz(20)), tesla(60e-6, mhz(30))},
+        {tesla(100e-6, mains), tesla(10e-9, harmonic)},
+        {ZExposure::rate({1, ZUnit::Watt, mains}, power), ZExposure::rate({1, ZUnit::Watt, harmonic}, power)},
+    };
+    for (const QVector<ZRatedPoint> &peaks : agreeing) {
+        ZExposureEvaluation other;
+        other.addSweep(peaks, second(0));
+        EXPECT_FALSE(other.stimulationSum()) << peaks.size() << " peaks, the first " << peaks.first().percent();
+    }
+}
+
 TEST(Exposure, TheAverageIsThatOfThePowerInEveryUnit)
 {
     // One sweep at the limit and one at nothing. For a power density that is half the power; for a field strength,
