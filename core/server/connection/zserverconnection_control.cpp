@@ -4,6 +4,7 @@
 #include "core/server/zserverdebug_p.h"
 #include "core/zmarviloxlogging_p.h"
 
+#include "core/device/zmarviloxvariablescache.h"
 #include "core/device/zsettingbounds.h"
 #include "core/server/ztcpserver.h"
 
@@ -30,6 +31,28 @@ bool movesRange(vid_t vid)
 {
     return vid == SV::StartFrequency || vid == SV::StopFrequency || vid == SV::CenterFrequency
         || vid == SV::SpanFrequency;
+}
+
+/// Where writing \a value to \a vid leaves the stop of the range at or below its start, as a slip in a digit of the
+/// stop does: the analyser then sweeps no range, and no sweep comes, while every write is answered as done.
+QString emptyRangeText(const ZMarviloxDevice &device, vid_t vid, float value)
+{
+    if (vid != SV::StartFrequency && vid != SV::StopFrequency)
+        return {};
+    const bool isStart = vid == SV::StartFrequency;
+    const float other = device.cache()->value(isStart ? SV::StopFrequency : SV::StartFrequency);
+    if (other == UnknownVariableValue)
+        return {};
+    const float start = isStart ? value : other;
+    const float stop = isStart ? other : value;
+    if (stop > start)
+        return {};
+    const auto text = [&device](float frequency) {
+        return QStringLiteral("%1 %2").arg(QString::number(double(frequency)), device.scaleHintSuffix());
+    };
+    return QStringLiteral("Warning: the stop, %1, lies at or below the start, %2: the analyser sweeps no range, and no "
+                          "sweep comes, until one of them is moved")
+        .arg(text(stop), text(start));
 }
 
 /// Empty for a status that the protocol has no words for.
@@ -71,8 +94,14 @@ void ZServerConnectionPrivate::handleControl(const ZCommandLine &line)
             requestFile(*value);
         else if (!ZSettingBounds::allowed(*device, id, double(*value), &range))
             answer(line.refusal(range), line.command);
-        else
+        else {
+            // Written all the same: a client that moves the range up sets the start first, and the stop next. The
+            // warning is worked out before the write, after which the device may be gone.
+            const QString empty = emptyRangeText(*device, id, *value);
             writeVariable(id, *value);
+            if (!empty.isEmpty())
+                answer(empty, line.command);
+        }
     } else {
         answer(line.refusal(), line.command);
     }

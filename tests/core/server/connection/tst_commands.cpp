@@ -324,6 +324,26 @@ TEST_F(Commands, AValueBeyondWhatTheAnalyserCanDoChangesNothingAndNamesTheRange)
     }
 }
 
+// A slip in a digit of the stop (800 for 1800) left the range without width: the analyser swept none, no sweep came,
+// and every write was answered as done. It is written all the same, as a client that moves the range up sets its
+// start first and its stop next.
+TEST_F(Commands, AStopAtOrBelowTheStartIsWrittenAndWarnedOf)
+{
+    answersTo(admin, "MARV:CTRL:STOPFRQ 1000");
+    answersTo(admin, "MARV:CTRL:STARTFRQ 900");
+    const QString warning = "MARV:CTRL:%1:Warning: the stop, %2 MHz, lies at or below the start, %3 MHz: the analyser "
+                            "sweeps no range, and no sweep comes, until one of them is moved";
+    device->forgetCalls();
+    expect(admin, {{"MARV:CTRL:STOPFRQ 800", {warning.arg("STOPFRQ", "800", "900")}},
+                   {"MARV:CTRL:STARTFRQ 2400", {warning.arg("STARTFRQ", "800", "2400")}},
+                   {"MARV:CTRL:STOPFRQ 2500", {}},
+                   {"MARV:CTRL:STARTFRQ 2500", {warning.arg("STARTFRQ", "2500", "2500")}},
+                   {"MARV:CTRL:STARTFRQ 2400.5", {}},
+                   {"MARV:CTRL:CENTFRQ 900", {}}});
+    EXPECT_THAT(device->writes(), testing::IsSupersetOf({Write(SV::StopFrequency, 800), Write(SV::StartFrequency, 2400),
+                                                         Write(SV::StartFrequency, 2500)}));
+}
+
 TEST_F(Commands, AValueThatIsNoNumberChangesNothingAndIsAnsweredWithAnError)
 {
     writeFile("config/peaks.xml", "<Spurs><DeviceConfig><Resolution frequency='1 MHz'/></DeviceConfig></Spurs>");
