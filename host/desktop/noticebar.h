@@ -9,15 +9,16 @@ class QLabel;
 
 /// A line over the graphs that says why they do not move, with the command that goes on.
 ///
-/// Each subject has its notice, and the bar shows the most pressing one: a lost connection before a silent analyser
-/// before a measurement that a trigger has stopped. It hides when there is none.
+/// Each subject has its notice, and the bar shows the most pressing one: a lost connection before a range that the
+/// analyser cannot sweep, before a silent analyser, before a measurement that a trigger has stopped. It hides when
+/// there is none.
 class NoticeBar : public QFrame
 {
     Q_OBJECT
 
 public:
     /// In the order in which they go first.
-    enum class Subject { Connection, Silence, Stopped };
+    enum class Subject { Connection, EmptyRange, Silence, Stopped };
 
     explicit NoticeBar(QWidget *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "host/desktop/sweepwatch.h"
 
 #include "core/device/zmarviloxdevice.h"
+#include "core/device/zmarviloxvariablescache.h"
 #include "core/network/znetworkdevice.h"
 #include "core/processing/triggers/ztrigger.h"
 #include "core/processing/zsweepprocessor.h"
@@ -66,11 +67,18 @@ void SweepWatch::bindDevice()
     setStopped(false);
     setLost(false);
     m_notices->withdraw(NoticeBar::Subject::Silence);
+    m_notices->withdraw(NoticeBar::Subject::EmptyRange);
     m_clock = SweepClock();
     m_silenceTimer.stop();
     if (!m_device)
         return;
     m_deviceConnections << connect(m_device, &ZMarviloxDevice::sweeping, this, &SweepWatch::onSweeping);
+    m_deviceConnections << connect(m_device->cache(), &ZMarviloxVariablesCache::variableChanged, this,
+                                   [this](vid_t vid) {
+                                       if (vid == SV::StartFrequency || vid == SV::StopFrequency)
+                                           checkRange();
+                                   });
+    checkRange();
     if (auto *client = qobject_cast<ZNetworkDevice *>(m_device.data()))
         m_deviceConnections << connect(client, &ZNetworkDevice::connectionLost, this, [this] { setLost(true); });
     m_clock.restart();
@@ -157,6 +165,28 @@ void SweepWatch::checkSilence()
         m_sweepCame
             ? tr("No sweep has come from %1 for %2 s. The graphs show the last one that came.").arg(m_name, seconds)
             : tr("No sweep has come from %1 for %2 s, and none since it was chosen.").arg(m_name, seconds));
+}
+
+/// A slip in a digit of the stop (80 MHz for 800 MHz) leaves the graphs blank, and the analyser sweeping no range.
+void SweepWatch::checkRange()
+{
+    const ZMarviloxVariablesCache *cache = m_device ? m_device->cache() : nullptr;
+    if (!cache || !cache->hasValue(SV::StartFrequency) || !cache->hasValue(SV::StopFrequency)) {
+        m_notices->withdraw(NoticeBar::Subject::EmptyRange);
+        return;
+    }
+    const ZFrequency start = cache->frequency(SV::StartFrequency);
+    const ZFrequency stop = cache->frequency(SV::StopFrequency);
+    // An unknown frequency is negative.
+    if (stop > start || start < ZFrequency() || stop < ZFrequency()) {
+        m_notices->withdraw(NoticeBar::Subject::EmptyRange);
+        return;
+    }
+    //: %1 names the analyser, %2 and %3 are frequencies.
+    m_notices->post(NoticeBar::Subject::EmptyRange,
+                    tr("The stop of %1, %2, lies at or below its start, %3: the analyser sweeps no range, and no "
+                       "sweep comes until one of them is moved in the Settings panel.")
+                        .arg(m_name, stop.formatString(), start.formatString()));
 }
 
 #include "moc_sweepwatch.cpp"

@@ -13,7 +13,8 @@ class ZMarviloxDevice;
 class ZSweepProcessor;
 
 /// Tells the user why the sweeps of a live source have stopped coming: a trigger has stopped the measurement, the
-/// connection to the server is lost, or the analyser has fallen silent. Each is said over the graphs, with the command
+/// connection to the server is lost, the stop of the range lies at or below its start, or the analyser has fallen
+/// silent. Each is said over the graphs, with the command
 /// that goes on.
 class SweepWatch : public QObject
 {
@@ -45,6 +46,7 @@ private:
     void setStopped(bool stopped);
     void setLost(bool lost, const QString &reason = {});
     void checkSilence();
+    void checkRange();
 
     NoticeBar *const m_notices;
     QAction *const m_start;

@@ -1820,6 +1820,41 @@ TEST_F(Desktop, SaysWhenTheServersAnalyserStopsSendingAndSoDoesARecording)
     server.waitForFinished();
 }
 
+// A slip in a digit of the stop left the graphs blank without a word: the analyser swept no range. So it is where
+// another client of the server moves the stop below the start.
+TEST_F(Desktop, SaysOverTheGraphsWhereTheStopLiesAtOrBelowTheStart)
+{
+    ASSERT_TRUE(window->useSource(Source::openEmulator()));
+    auto *notice = child<NoticeBar>(window.get(), "noticeBar");
+    ZMarviloxDevice *device = window->source()->device();
+    device->setVariable(SV::StartFrequency, 100);
+    device->setVariable(SV::StopFrequency, 80);
+    const QString told = "The stop of Simulated analyser (emulator), 80 MHz, lies at or below its start, 100 MHz: the "
+                         "analyser sweeps no range, and no sweep comes until one of them is moved in the Settings "
+                         "panel.";
+    ASSERT_TRUE(eventually([&] { return notice->text() == told; })) << qPrintable(notice->text());
+    device->setVariable(SV::StopFrequency, 800);
+    ASSERT_TRUE(eventually([&] { return notice->text().isEmpty(); })) << qPrintable(notice->text());
+
+    const quint16 port = freePort();
+    QProcess server;
+    ASSERT_TRUE(startPreviewServer(server, port));
+    ASSERT_TRUE(window->useSource(
+        Source::openServer({"127.0.0.1", port, ServerUser::Viewer, ServerUser::password(ServerUser::Viewer)})));
+    awaitSweeps(1);
+    ServerClient other(port);
+    ASSERT_EQ(other.logIn(ServerUser::SecondAdmin), "AUTHENTICATION:255");
+    other.send("MARV:CTRL:STOPFRQ 2300");
+    const QString name = QString("Server 127.0.0.1:%1").arg(port);
+    ASSERT_TRUE(eventually([&] {
+        return notice->text().startsWith("The stop of " + name + ", 2300 MHz, lies at or below");
+    })) << qPrintable(notice->text());
+    other.send("MARV:CTRL:STOPFRQ 2500");
+    ASSERT_TRUE(eventually([&] { return !notice->text().contains("lies at or below"); })) << qPrintable(notice->text());
+    server.kill();
+    server.waitForFinished();
+}
+
 TEST_F(Desktop, ClaimsNoSweepOverTheGraphsWhereNoneHasComeSinceConnecting)
 {
     const quint16 port = freePort();
