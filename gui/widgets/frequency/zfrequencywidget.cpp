@@ -2,6 +2,7 @@
 
 #include "gui/widgets/frequency/zfrequencydisplay_p.h"
 #include "gui/widgets/frequency/zfrequencyinputwindow.h"
+#include "gui/widgets/zwidgetutil.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -373,6 +374,8 @@ void ZFrequencyWidget::runInputWindow()
     const int delayMs = d->changeTimer.interval();
     d->changeTimer.setInterval(InputWindowDelayMs);
     window->move(mapToGlobal(QPoint()) - QPoint(window->width() / 10, window->height() / 2));
+    // Beside an edge of the screen, as in a panel docked at its left, the popup would begin beyond it, the value cut.
+    keepOnScreen(window);
     const int result = window->exec();
     if (!window)
         return; // This widget was destroyed meanwhile.

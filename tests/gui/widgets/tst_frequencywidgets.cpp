@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDoubleSpinBox>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtMath>
@@ -180,6 +181,20 @@ TEST_F(FrequencyWidget, ApplyTakesEffectWhileThePopupIsOpen)
         click(child(popup, "buttonCancel"));
     });
     EXPECT_EQ(widget.frequency(), hertz(200'000'000));
+}
+
+// Beside an edge of the screen, as in a panel docked at its left, the popup began beyond it, its value cut.
+TEST_F(FrequencyWidget, ThePopupStaysOnTheScreen)
+{
+    const QRect free = widget.screen()->availableGeometry();
+    for (const QPoint &corner : {free.topLeft(), free.bottomRight() - QPoint(440, 40)}) {
+        widget.move(corner);
+        enterInPopup([&](auto *popup, QWidget *) {
+            EXPECT_TRUE(eventually([&] { return free.contains(popup->frameGeometry()); }))
+                << popup->frameGeometry().x() << ", " << popup->frameGeometry().y();
+            click(child(popup, "buttonCancel"));
+        });
+    }
 }
 
 TEST(FrequencyDial, DraggingAcrossTheTopKeepsItsDirection)
