@@ -255,8 +255,6 @@ void ZExposureEvaluation::updateTimeBuffer(const Bar &sweep, bool ofPower, qint6
         second.highest = sweep;
 }
 
-// Several emitters add up in their powers: two carriers at 71 % of a limit of the field reach it together, and so do
-// two at 50 % of a limit of the power density.
 void ZExposureEvaluation::noteStimulationSum(const QVector<ZRatedPoint> &peaks, const Bar &current)
 {
     // Half the last decimal that a ratio is shown with: a smaller difference would not show.
@@ -277,6 +275,8 @@ void ZExposureEvaluation::noteStimulationSum(const QVector<ZRatedPoint> &peaks, 
         m_stimulationSum = StimulationSum{percent, current.percent, count, current.time};
 }
 
+// Several emitters add up in their powers: two carriers at 71 % of a limit of the field reach it together, and so do
+// two at 50 % of a limit of the power density.
 double ZExposureEvaluation::calculateCurrent(const QVector<ZRatedPoint> &peaks)
 {
     double sum = 0.0;
