@@ -72,6 +72,16 @@ std::optional<Range> rangeOf(const ZMarviloxDevice &device, vid_t vid)
         return Range{0, MaximumSweepTimeMs, true, QStringLiteral(" ms")};
     case SV::SweepFrequencyPoints:
         return Range{0, MaximumSweepPoints, false, {}};
+    case SV::AttenuationFactor: {
+        // From the code of the automatic attenuation to the family's largest attenuator: 200 for 20 dB is a slip.
+        const QList<attsetup> attenuators = device.attenuators();
+        if (attenuators.isEmpty())
+            return std::nullopt;
+        const auto [lowest, highest] =
+            std::minmax_element(attenuators.begin(), attenuators.end(),
+                                [](const attsetup &one, const attsetup &other) { return one.value < other.value; });
+        return Range{double(lowest->value), double(highest->value), false, QStringLiteral(" dB")};
+    }
     default:
         break;
     }

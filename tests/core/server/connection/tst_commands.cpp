@@ -303,6 +303,11 @@ TEST_F(Commands, AValueBeyondWhatTheAnalyserCanDoChangesNothingAndNamesTheRange)
         {"MARV:CTRL:DETECTOR 1e23", "one of 0, 1"},
         {"MARV:CTRL:DETECTOR 0.5", "one of 0, 1"},
         {"MARV:CTRL:SWEEPFREQUENCYPOINTS 4.3e9", "0 to 100000"},
+        // From the code of the automatic attenuation to the family's largest attenuator.
+        {"MARV:CTRL:ATTEN 200", "-10 to 30 dB"},
+        {"MARV:CTRL:ATTEN -1e9", "-10 to 30 dB"},
+        {"MARV:CTRL:ATTEN -10", ""},
+        {"MARV:CTRL:ATTEN 30", ""},
         {"MARV:CTRL:STOPFRQ 2500", ""},
         {"MARV:CTRL:SWTIME 500", ""},
         {"MARV:CTRL:DETECTOR 1", ""},
