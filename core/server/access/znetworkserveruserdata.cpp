@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <vector>
 
@@ -27,6 +28,26 @@ struct Block
 
 const QStringList BlockKeys = {QStringLiteral("password"), QStringLiteral("comment"), QStringLiteral("roles")};
 
+/// Where a password that is meant as a SHA-256 digest, a long run of hexadecimal digits, is none that a client sends:
+/// pasted in capitals, or with a digit lost or added. Every login would be refused as if the password were wrong. A
+/// password of another kind is compared as it stands, and not judged here.
+QString digestSlipOf(const QString &password)
+{
+    constexpr int DigestDigits = 64;
+    constexpr int ShortestMeantDigest = 32;
+    static const QRegularExpression hexadecimal(QStringLiteral("^[0-9A-Fa-f]+$"));
+    if (password.size() < ShortestMeantDigest || !hexadecimal.match(password).hasMatch())
+        return {};
+    if (password.size() != DigestDigits)
+        return QStringLiteral("its password has %1 hexadecimal digits, where a SHA-256 digest has %2")
+            .arg(password.size())
+            .arg(DigestDigits);
+    if (password != password.toLower())
+        return QStringLiteral(
+            "its password is written with capitals, where a client sends the digest in small letters");
+    return {};
+}
+
 /// Why \a block admits nobody; empty where it admits its user. A slip in a key leaves out what it holds.
 QString refusalOf(const Block &block)
 {
@@ -38,6 +59,8 @@ QString refusalOf(const Block &block)
     else if (block.user.role == ZTcpProtocols::Unknown)
         why = QStringLiteral("its role \"%1\" is none of ROLE_ADMIN and ROLE_USER_RO")
                   .arg(ZCommandLine::loggableText(block.roleText));
+    else
+        why = digestSlipOf(block.user.password);
     if (why.isEmpty())
         return why;
     for (const QString &key : block.keys) {

@@ -84,6 +84,37 @@ TEST(ServerUsers, SaysWhyABlockOfTheUsersFileAdmitsNobody)
     EXPECT_EQ(store.refusals().join(' ').count("5ec7e7"), 0);
 }
 
+// A digest pasted in capitals, or with a digit lost, refused every login as if the password were wrong, and the log
+// said nothing of why. A password of another kind is compared as it stands.
+TEST(ServerUsers, SaysWhereADigestOfTheUsersFileIsNoneThatAClientSends)
+{
+    const QByteArray digest(64, 'a');
+    const QString path = writeFile("users", "alice:\n password: " + digest.toUpper()
+                                                + "\n roles: [ROLE_ADMIN]\n"
+                                                  "bob:\n password: "
+                                                + digest.left(63)
+                                                + "\n roles: [ROLE_ADMIN]\n"
+                                                  "carol:\n password: "
+                                                + digest
+                                                + "\n roles: [ROLE_ADMIN]\n"
+                                                  "dave:\n password: ab\n roles: [ROLE_USER_RO]\n"
+                                                  "erin:\n password: "
+                                                + digest + "0\n roles: [ROLE_USER_RO]\n");
+    const Store store(Store::UsersFile, path);
+    const QString told = "The users file " + path;
+    EXPECT_EQ(store.refusals(),
+              QStringList({told
+                               + R"( admits nobody as "alice": its password is written with capitals, where a )"
+                                 "client sends the digest in small letters",
+                           told
+                               + R"( admits nobody as "bob": its password has 63 hexadecimal digits, where a )"
+                                 "SHA-256 digest has 64",
+                           told
+                               + R"( admits nobody as "erin": its password has 65 hexadecimal digits, where a )"
+                                 "SHA-256 digest has 64"}));
+    EXPECT_EQ(store.refusals().join(' ').count("aaaa", Qt::CaseInsensitive), 0);
+}
+
 // A password changed in a block added below the old one left the old one admitting too, without a word.
 TEST(ServerUsers, SaysWhichNameMoreThanOneBlockAdmits)
 {
