@@ -113,7 +113,8 @@ public:
     /// object's class.
     void applyProperties(QSettings *settings);
     /// What restoreSession(), or the processor bound since, could not bring back, a sentence each: a limit or a
-    /// reference that has gone since the session was saved. Taking them empties the list. The scene has none.
+    /// reference that has gone since the session was saved, or a kept level that gives the window none. Taking them
+    /// empties the list. A derived scene adds its own to those of this one.
     virtual QStringList takeRestoreNotices();
 
     /// The scene laid out for \a size, on the base colour of its palette.
@@ -196,6 +197,9 @@ protected slots:
 
 private:
     friend class ZGraphicsScenePrivate;
+
+    /// Whether the scene takes the level \a key that \a settings keep; one that gives its window none is told.
+    bool takesKeptLevel(const QString &key, const QSettings &settings);
 
     static QList<ZGraphicsScene *> scenes;
 

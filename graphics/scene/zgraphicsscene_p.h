@@ -58,6 +58,8 @@ public:
     ZConnectionGroup masterConnections;
 
     QMap<QString, QStringList> sessionProperties;
+    /// What a restored session held that the scene did not take, until takeRestoreNotices().
+    QStringList restoreNotices;
 
     QPointer<ZMouseStrategy> mouseStrategy; // Owned, but it may have a parent as well.
     bool mouseHandlingEnabled = true;

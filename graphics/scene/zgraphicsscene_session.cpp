@@ -1,12 +1,16 @@
 // Keeping the properties of a scene and its items in settings.
 
 #include "graphics/scene/zgraphicsscene_p.h"
+#include "graphics/scene/zgraphicsscenefactory.h"
 #include "graphics/scene/zgraphicswidget.h"
 
 #include <QMetaProperty>
 #include <QSettings>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -30,6 +34,21 @@ void setSessionValue(QObject *object, const QString &key, const QVariant &value)
         object->setProperty(qUtf8Printable(key), value);
     else if (value.isValid())
         scene->setAutoAdjustLevel(value.toBool());
+}
+
+/// The text of a kept level of the scene's window that gives it none, as a settings file edited by hand or damaged
+/// can hold it: a reference or a cut-off level that is no number, which would read as 0, or a dynamic that is none
+/// above 0, which would leave the graph blank. None for any other.
+std::optional<QString> keptLevelSlip(const QString &key, const QVariant &value)
+{
+    if (key != QLatin1String("reference") && key != QLatin1String("dynamic") && key != QLatin1String("noise"))
+        return std::nullopt;
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (isNumber && std::isfinite(number) && (key != QLatin1String("dynamic") || number > 0))
+        return std::nullopt;
+    // Unquoted, a comma in the file makes a list of what stands around it.
+    return value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
 }
 
 /// Writes those of \a keys that \a settings hold into \a object.
@@ -128,7 +147,12 @@ void ZGraphicsScene::restoreSession(QSettings *settings)
         settings->beginReadArray(group.key());
         for (int i = 0; i < group->size(); ++i) {
             settings->setArrayIndex(i);
-            readInto(group->at(i), d->sessionProperties.value(group.key()), *settings);
+            QStringList keys = d->sessionProperties.value(group.key());
+            if (group->at(i) == this)
+                keys.erase(std::remove_if(keys.begin(), keys.end(),
+                                          [&](const QString &key) { return !takesKeptLevel(key, *settings); }),
+                           keys.end());
+            readInto(group->at(i), keys, *settings);
         }
         settings->endArray();
     }
@@ -139,9 +163,26 @@ void ZGraphicsScene::restoreSession(QSettings *settings)
     emit sessionRestored();
 }
 
+bool ZGraphicsScene::takesKeptLevel(const QString &key, const QSettings &settings)
+{
+    const std::optional<QString> slip =
+        settings.contains(key) ? keptLevelSlip(key, settings.value(key)) : std::optional<QString>();
+    if (!slip)
+        return true;
+    const double own = property(qUtf8Printable(key)).toDouble();
+    const QString label = ZGraphicsSceneFactory::findLabel(*this);
+    const QString graph = label.isEmpty() ? tr("a graph") : tr("the graph %1").arg(label);
+    //: %1 is the level ("reference", "dynamic" or "noise"), %2 names the graph, %3 is the text of the settings file,
+    //: %4 the value that the graph keeps.
+    d->restoreNotices << tr("The %1 kept for %2, \"%3\", is no level that its window can take, so the graph keeps its "
+                            "own, %4: set it again in its panel.")
+                             .arg(key, graph, *slip, QString::number(own));
+    return false;
+}
+
 QStringList ZGraphicsScene::takeRestoreNotices()
 {
-    return {};
+    return std::exchange(d->restoreNotices, {});
 }
 
 void ZGraphicsScene::applyProperties(QSettings *settings)

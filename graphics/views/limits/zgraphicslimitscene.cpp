@@ -75,7 +75,7 @@ void ZGraphicsLimitScene::setLimitByName(const QString &name)
 
 QStringList ZGraphicsLimitScene::takeRestoreNotices()
 {
-    QStringList notices = std::exchange(d->restoreNotices, {});
+    QStringList notices = ZGraphicsScene::takeRestoreNotices() + std::exchange(d->restoreNotices, {});
     notices.removeDuplicates();
     return notices;
 }

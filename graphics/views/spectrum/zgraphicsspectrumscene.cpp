@@ -130,7 +130,7 @@ ZGraphicsSpectrumWidget *ZGraphicsSpectrumScene::spectrumWidget() const
 
 QStringList ZGraphicsSpectrumScene::takeRestoreNotices()
 {
-    return d->widget->takeRestoreNotices();
+    return ZGraphicsScene::takeRestoreNotices() + d->widget->takeRestoreNotices();
 }
 
 bool ZGraphicsSpectrumScene::isSettingsOverlayVisible() const

@@ -111,6 +111,47 @@ TEST(SceneSession, RestoresTheLevelsOfABoundSceneUnderTheirOwnUnit)
     EXPECT_EQ(scene.reference(), -90);
 }
 
+// A settings file edited by hand or damaged gave the graph a window of no height, which left it blank, or a level of
+// 0 for a text that is no number, without a word: such a level is not taken, and the scene says so.
+TEST(SceneSession, KeepsItsOwnLevelWhereTheKeptOneGivesItsWindowNone)
+{
+    const struct
+    {
+        const char *kept;
+        const char *told; // Empty: taken.
+    } cases[] = {
+        {"1\\dynamic=0", "The dynamic kept for a graph, \"0\""},
+        {"1\\dynamic=-20", "The dynamic kept for a graph, \"-20\""},
+        {"1\\dynamic=nan", "The dynamic kept for a graph, \"nan\""},
+        {"1\\reference=-9O", "The reference kept for a graph, \"-9O\""},
+        {"1\\reference=-90, 5", "The reference kept for a graph, \"-90,5\""},
+        {"1\\noise=", "The noise kept for a graph, \"\""},
+        {"1\\dynamic=0.5", ""},
+        {"1\\reference=-300", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kept);
+        PlainScene scene;
+        scene.setReference(-100);
+        scene.setDynamic(80);
+        scene.setNoise(-120);
+        restore(scene, writeFile("kept.ini", QByteArray("[ZGraphicsScene]\n") + c.kept + "\n"));
+        const QStringList told = scene.takeRestoreNotices();
+        if (*c.told) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_THAT(told.first().toStdString(), testing::HasSubstr(c.told));
+            EXPECT_THAT(told.first().toStdString(), testing::HasSubstr("is no level that its window can take, so the "
+                                                                       "graph keeps its own"));
+            EXPECT_EQ(scene.reference(), -100);
+            EXPECT_EQ(scene.dynamic(), 80);
+            EXPECT_EQ(scene.noise(), -120);
+        } else {
+            EXPECT_EQ(told, QStringList());
+        }
+        EXPECT_EQ(scene.takeRestoreNotices(), QStringList());
+    }
+}
+
 TEST(SceneSession, AppliesDeclaredPropertiesByClass)
 {
     QSettings settings("style.ini", QSettings::IniFormat);
