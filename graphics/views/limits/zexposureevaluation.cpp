@@ -320,7 +320,11 @@ void ZExposureEvaluation::addReportPeak(const ZRatedPoint &peak, qint64 now, dou
             return other.first.frequency == peak.point.frequency;
         });
         if (listed != m_reportPeaks.end()) {
-            if (peak.point.value <= listed->first.value)
+            // Levels in two units (dBm and dBµV, as after the analyser began to measure in another) say nothing of
+            // each other as numbers: there the ratio, which rates both against one limit, tells the higher.
+            const bool higher = peak.point.unit == listed->first.unit ? peak.point.value > listed->first.value
+                                                                      : float(peak.ratio) > listed->second;
+            if (!higher)
                 return;
             m_reportSweepPercents.removeAt(int(listed - m_reportPeaks.begin()));
             m_reportPeaks.erase(listed);

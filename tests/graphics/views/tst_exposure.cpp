@@ -723,6 +723,38 @@ TEST(Exposure, ReportPeaksAreTheLargestRatios)
     EXPECT_THAT(listed(evaluation.reportPeaks()), ElementsAre(Pair(300, 50)));
 }
 
+TEST(Exposure, AFrequencyListedOnceKeepsItsHighestFieldWhateverUnitEachSweepMeasuredIn)
+{
+    // 5 V/m at 300 MHz are 50 % of the limit, 4 V/m (132.041 dBµV/m) 40 %: as numbers, 132.041 lies above 5.
+    const auto inDbMicroVoltPerMetre = [](double voltsPerMetre) {
+        return ZExposure::rate({20 * std::log10(voltsPerMetre * 1e6), ZUnit::DbMicroVoltPerMetre, mhz(300)},
+                               SteppedLimit());
+    };
+    const struct
+    {
+        ZRatedPoint first;
+        ZRatedPoint second;
+        int percent;
+        int unit;
+    } cases[] = {
+        {peak(5), inDbMicroVoltPerMetre(4), 50, ZUnit::VoltPerMetre},
+        {inDbMicroVoltPerMetre(4), peak(5), 50, ZUnit::VoltPerMetre},
+        {peak(4), inDbMicroVoltPerMetre(5), 50, ZUnit::DbMicroVoltPerMetre},
+        {inDbMicroVoltPerMetre(5), peak(4), 50, ZUnit::DbMicroVoltPerMetre},
+        {peak(4), peak(5), 50, ZUnit::VoltPerMetre},
+        {inDbMicroVoltPerMetre(5), inDbMicroVoltPerMetre(4), 50, ZUnit::DbMicroVoltPerMetre},
+    };
+    for (const auto &c : cases) {
+        ZExposureEvaluation evaluation;
+        evaluation.setPeakReportCount(5, true);
+        evaluation.addSweep({c.first}, second(0));
+        evaluation.addSweep({c.second}, second(1));
+        EXPECT_THAT(listed(evaluation.reportPeaks()), ElementsAre(Pair(300, c.percent)))
+            << int(c.first.point.unit) << " then " << int(c.second.point.unit);
+        EXPECT_EQ(evaluation.reportPeaks().at(0).first.unit, c.unit);
+    }
+}
+
 TEST(PercentScale, PlacesValuesAndRoundsUp)
 {
     const struct
