@@ -320,10 +320,14 @@ void ZExposureEvaluation::addReportPeak(const ZRatedPoint &peak, qint64 now, dou
             return other.first.frequency == peak.point.frequency;
         });
         if (listed != m_reportPeaks.end()) {
-            // Levels in two units (dBm and dBµV, as after the analyser began to measure in another) say nothing of
-            // each other as numbers: there the ratio, which rates both against one limit, tells the higher.
-            const bool higher = peak.point.unit == listed->first.unit ? peak.point.value > listed->first.value
-                                                                      : float(peak.ratio) > listed->second;
+            // Levels in two units (dBm and dBµV, as after the analyser began to measure in another), or measured
+            // through two antenna gains, say nothing of each other as numbers: there the ratio, which rates both
+            // fields against one limit, tells the higher.
+            const ZMeasurementValue &held = listed->first;
+            const bool sameGain = peak.point.antennaGain == held.antennaGain
+                               || (std::isnan(peak.point.antennaGain) && std::isnan(held.antennaGain));
+            const bool higher = peak.point.unit == held.unit && sameGain ? peak.point.value > held.value
+                                                                         : float(peak.ratio) > listed->second;
             if (!higher)
                 return;
             m_reportSweepPercents.removeAt(int(listed - m_reportPeaks.begin()));

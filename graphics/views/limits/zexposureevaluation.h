@@ -147,7 +147,7 @@ public:
     /// Current sums them. Two carriers at 71 % of a limit of the field are 100.4 % together.
     const QList<double> &reportSweepPercents() const { return m_reportSweepPercents; }
     /// Keeps at most \a count report peaks, which is none at first. With \a unique, a frequency is listed once, with
-    /// its highest level; of levels in two units, the one of the larger ratio.
+    /// its highest level; of levels in two units or through two antenna gains, the one of the larger ratio.
     void setPeakReportCount(int count, bool unique);
 
     /// The highest frequency at which the guidelines add the ratios of fields as they are, for the stimulation of

@@ -723,35 +723,47 @@ TEST(Exposure, ReportPeaksAreTheLargestRatios)
     EXPECT_THAT(listed(evaluation.reportPeaks()), ElementsAre(Pair(300, 50)));
 }
 
-TEST(Exposure, AFrequencyListedOnceKeepsItsHighestFieldWhateverUnitEachSweepMeasuredIn)
+TEST(Exposure, AFrequencyListedOnceKeepsItsHighestFieldWhateverUnitOrAntennaEachSweepMeasuredIn)
 {
     // 5 V/m at 300 MHz are 50 % of the limit, 4 V/m (132.041 dBµV/m) 40 %: as numbers, 132.041 lies above 5.
     const auto inDbMicroVoltPerMetre = [](double voltsPerMetre) {
         return ZExposure::rate({20 * std::log10(voltsPerMetre * 1e6), ZUnit::DbMicroVoltPerMetre, mhz(300)},
                                SteppedLimit());
     };
+    // Through an antenna of 10 dB, -20 dBm are a weaker field than -25 dBm without one.
+    const auto inDbm = [](double dbm, double gain) {
+        return ZExposure::rate({dbm, ZUnit::Dbm, mhz(300), 0, gain}, SteppedLimit());
+    };
+    ASSERT_LT(inDbm(-20, 10).ratio, inDbm(-25, 0).ratio);
     const struct
     {
         ZRatedPoint first;
         ZRatedPoint second;
-        int percent;
-        int unit;
+        bool secondIsHigher;
     } cases[] = {
-        {peak(5), inDbMicroVoltPerMetre(4), 50, ZUnit::VoltPerMetre},
-        {inDbMicroVoltPerMetre(4), peak(5), 50, ZUnit::VoltPerMetre},
-        {peak(4), inDbMicroVoltPerMetre(5), 50, ZUnit::DbMicroVoltPerMetre},
-        {inDbMicroVoltPerMetre(5), peak(4), 50, ZUnit::DbMicroVoltPerMetre},
-        {peak(4), peak(5), 50, ZUnit::VoltPerMetre},
-        {inDbMicroVoltPerMetre(5), inDbMicroVoltPerMetre(4), 50, ZUnit::DbMicroVoltPerMetre},
+        {peak(5), inDbMicroVoltPerMetre(4), false},
+        {inDbMicroVoltPerMetre(4), peak(5), true},
+        {peak(4), inDbMicroVoltPerMetre(5), true},
+        {inDbMicroVoltPerMetre(5), peak(4), false},
+        {peak(4), peak(5), true},
+        {inDbMicroVoltPerMetre(5), inDbMicroVoltPerMetre(4), false},
+        {inDbm(-20, 10), inDbm(-25, 0), true},
+        {inDbm(-25, 0), inDbm(-20, 10), false},
+        {inDbm(-25, 0), inDbm(-20, 0), true},
     };
     for (const auto &c : cases) {
         ZExposureEvaluation evaluation;
         evaluation.setPeakReportCount(5, true);
         evaluation.addSweep({c.first}, second(0));
         evaluation.addSweep({c.second}, second(1));
-        EXPECT_THAT(listed(evaluation.reportPeaks()), ElementsAre(Pair(300, c.percent)))
-            << int(c.first.point.unit) << " then " << int(c.second.point.unit);
-        EXPECT_EQ(evaluation.reportPeaks().at(0).first.unit, c.unit);
+        const ZRatedPoint &higher = c.secondIsHigher ? c.second : c.first;
+        const std::string sweeps =
+            std::to_string(c.first.point.value) + " then " + std::to_string(c.second.point.value);
+        ASSERT_EQ(evaluation.reportPeaks().size(), 1) << sweeps;
+        const auto &[point, ratio] = evaluation.reportPeaks().at(0);
+        EXPECT_EQ(ratio, float(higher.ratio)) << sweeps;
+        EXPECT_EQ(point.value, higher.point.value) << sweeps;
+        EXPECT_EQ(point.timestamp, second(c.secondIsHigher ? 1 : 0).toSecsSinceEpoch()) << sweeps;
     }
 }
 
