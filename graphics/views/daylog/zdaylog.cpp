@@ -19,6 +19,50 @@ bool keyBefore(const ZDaylog::Level &level, unsigned int key)
     return level.key < key;
 }
 
+/// Whether levels in the units with ids \a a and \a b convert into each other the same at every frequency and
+/// through every gain, as a unit and its decibel form do: the highest in the one is then the highest in the other.
+bool keepOrder(int a, const emu_entry *b)
+{
+    const auto linearOf = [](const emu_entry *unit) {
+        return unit->linearId != ZUnit::Invalid ? unit->linearId : unit->id;
+    };
+    const emu_entry *first = emu_find(a);
+    return !b || !first || linearOf(first) == linearOf(b);
+}
+
+/// The point of \a sweep whose level is the highest in \a unit, of those that ZSweep::maximum() takes, which is
+/// \a maximum. Through a field's unit a weaker level at a higher frequency, or through a lower antenna gain, can be the
+/// stronger field: a power of -10 dBm at 2 GHz is 24 dB more field than -8 dBm at 100 MHz.
+ZMeasurementValue strongestIn(const ZSweep &sweep, const ZMeasurementValue &maximum, const emu_entry *unit)
+{
+    if (keepOrder(maximum.unit, unit))
+        return maximum;
+    ZMeasurementValue strongest = maximum;
+    double highest = maximum.convertTo(unit).value;
+    const double baseLevel = sweep.baseLevel();
+    for (const ZMeasurementValue &point : sweep) {
+        if (!std::isfinite(point.value) || !(point.value > baseLevel)
+            || !(point.frequency > ZFrequency() || ZSensor::isStatic(point.sensor)))
+            continue;
+        const double level = point.convertTo(unit).value;
+        if (std::isfinite(level) && (!std::isfinite(highest) || level > highest)) {
+            strongest = point;
+            highest = level;
+        }
+    }
+    return strongest;
+}
+
+/// The higher in \a unit of a second's measured maximum and of its strongest point in the unit that it was shown in.
+ZMeasurementValue shownPoint(const ZDaylog::Measured &measured, unsigned int key, const emu_entry *unit)
+{
+    const ZMeasurementValue maximum = pointOf(measured.maximum, key, unit);
+    if (!measured.strongest)
+        return maximum;
+    const ZMeasurementValue strongest = pointOf(*measured.strongest, key, unit);
+    return strongest.value > maximum.value || std::isnan(maximum.value) ? strongest : maximum;
+}
+
 } // namespace
 
 std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *unit)
@@ -38,12 +82,16 @@ std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *u
 
     const auto key = static_cast<unsigned int>(seconds);
     // A second keeps the strongest of its sweeps: a spike at its start must not give way to the quiet that follows.
-    const ZMeasurementValue candidate = pointOf(maximum, key, unit);
+    Measured measured{maximum, std::nullopt};
+    if (const ZMeasurementValue strongest = strongestIn(sweep, maximum, unit);
+        strongest.frequency != maximum.frequency || strongest.value != maximum.value)
+        measured.strongest = strongest;
+    const ZMeasurementValue candidate = shownPoint(measured, key, unit);
     const auto kept = m_points.constFind(key);
     if (kept != m_points.cend() && !(candidate.value > kept->value) && !std::isnan(kept->value))
         return key;
 
-    m_measured.insert(key, maximum);
+    m_measured.insert(key, measured);
     const ZMeasurementValue &point = *m_points.insert(key, candidate);
     // Mostly the newest second again, or the next one.
     auto level = m_levels.empty() || m_levels.back().key < key
@@ -65,7 +113,7 @@ void ZDaylog::convertTo(const emu_entry *unit)
     auto point = m_points.begin();
     auto level = m_levels.begin();
     for (auto measured = m_measured.cbegin(); measured != m_measured.cend(); ++measured, ++point, ++level) {
-        *point = pointOf(*measured, measured.key(), unit);
+        *point = shownPoint(*measured, measured.key(), unit);
         level->value = point->value;
     }
     m_known = {};

@@ -30,8 +30,19 @@ public:
     /// The time of key 0. An empty log keeps the one that it had.
     QDateTime startTime() const { return m_startTime; }
 
-    /// Stores the maximum of \a sweep in \a unit, unless an earlier sweep of that second had a higher one, and returns
-    /// its key. Nothing is stored when there is no maximum, or when the sweep starts before the log.
+    /// What a second keeps of the sweep that gave its level.
+    struct Measured
+    {
+        ZMeasurementValue maximum; ///< ZSweep::maximum(), with the frequency and the gain that a conversion needs.
+        /// Where the sweep's unit and the unit shown order the levels otherwise (dBm and V/m), the point whose level
+        /// in the unit shown was the highest.
+        std::optional<ZMeasurementValue> strongest;
+    };
+
+    /// Stores the highest level of \a sweep in \a unit, unless an earlier sweep of that second had a higher one, and
+    /// returns its key. Nothing is stored when there is no maximum, or when the sweep starts before the log. A unit
+    /// whose levels are not those of the sweep's unit in another form, as a field's are not those of a power, takes
+    /// the point that is highest in it, as a marker of a view in that unit finds it.
     std::optional<unsigned int> add(const ZSweep &sweep, const emu_entry *unit);
     void convertTo(const emu_entry *unit);
     void clear();
@@ -57,7 +68,7 @@ private:
     QDateTime m_startTime = QDateTime::currentDateTime();
     /// m_startTime since the epoch: a local time is converted through the zone's rules, which is slow.
     qint64 m_startSeconds = m_startTime.toSecsSinceEpoch();
-    Points m_measured; ///< With the frequency and the gain that a conversion needs.
+    QMap<unsigned int, Measured> m_measured;
     Points m_points;
     void raiseHighest(const Level &level) const;
 

@@ -160,6 +160,50 @@ TEST_F(Daylog, KeepsTheHighestMaximumOfEachSecond)
     EXPECT_THAT(daylog.dataPoints().keys(), IsEmpty());
 }
 
+TEST_F(Daylog, KeepsTheStrongestFieldOfASweepInTheUnitOfAField)
+{
+    // -10 dBm at 2 GHz are 24 dB more field than -8 dBm at 100 MHz; -25 dBm without an antenna more than -20 dBm
+    // through a gain of 10 dB.
+    const auto at = [](double dbm, int megahertz, double gain = 0.0) {
+        return ZMeasurementValue(dbm, ZUnit::Dbm, ZFrequency(megahertz, ZFrequency::MHz), 0, gain);
+    };
+    const auto sweepOf = [](std::initializer_list<ZMeasurementValue> points) {
+        ZSweep sweep;
+        for (const ZMeasurementValue &point : points)
+            sweep.append(point);
+        return sweep;
+    };
+    const struct
+    {
+        ZSweep sweep;
+        ZMeasurementValue strongest;
+    } cases[] = {
+        {sweepOf({at(-8, 100), at(-10, 2000)}), at(-10, 2000)},
+        {sweepOf({at(-20, 950, 10), at(-25, 951)}), at(-25, 951)},
+        {sweepOf({at(-10, 2000), at(-8, 100)}), at(-10, 2000)},
+        {sweepOf({at(-8, 2000), at(-10, 100)}), at(-8, 2000)},
+    };
+    for (const auto &c : cases) {
+        const ZMeasurementValue maximum = c.sweep.maximum();
+        for (const int unit : {ZUnit::VoltPerMetre, ZUnit::DbMicroVoltPerMetre, ZUnit::Dbm, ZUnit::Watt}) {
+            processor.setDisplayUnit(emu_find(ZUnit::Dbm));
+            emit processor.reset();
+            processor.setDisplayUnit(emu_find(unit));
+            announce(c.sweep, afterNoon(0));
+            const bool ofField = unit == ZUnit::VoltPerMetre || unit == ZUnit::DbMicroVoltPerMetre;
+            const ZMeasurementValue expected = (ofField ? c.strongest : maximum).convertTo(unit);
+            ASSERT_EQ(daylog.dataPoints().size(), 1) << unit;
+            EXPECT_EQ(daylog.dataPoints().first().value, expected.value) << unit << " at " << maximum.value;
+
+            // A log shown in a field's unit and then in dBm shows the highest level in dBm; one shown in dBm keeps
+            // only that, which a field's unit then shows.
+            const int other = ofField ? ZUnit::Dbm : ZUnit::VoltPerMetre;
+            processor.setDisplayUnit(emu_find(other));
+            EXPECT_EQ(daylog.dataPoints().first().value, maximum.convertTo(other).value) << unit << " then " << other;
+        }
+    }
+}
+
 TEST_F(Daylog, DrawsUpToTheRightEdgeAtAnySizeAndShadesBelow)
 {
     const QSignalSpy lengths(&scene, &ZGraphicsDaylogScene::secondsChanged);
