@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr QSize MaximumSize(300, 200);
@@ -69,9 +71,14 @@ void ZSpectrumLegend::fitToRows()
     if (m_list->count() > 0) {
         m_list->ensurePolished();
         const int frame = 2 * m_list->frameWidth();
-        size = QSize(m_list->sizeHintForColumn(0) + frame, m_list->sizeHintForRow(0) * m_list->count() + frame);
-        if (size.height() > largest.height())
+        const int row = m_list->sizeHintForRow(0);
+        size = QSize(m_list->sizeHintForColumn(0) + frame, row * m_list->count() + frame);
+        if (size.height() > largest.height()) {
             size.rwidth() += m_list->verticalScrollBar()->sizeHint().width();
+            // Rows that do not fit scroll; one cut through its text would show half a name, as in a report's picture.
+            if (row > 0)
+                size.setHeight(frame + row * std::max(1, (largest.height() - frame) / row));
+        }
         size = size.boundedTo(largest);
     }
     // Limits of the proxy's own, for the list's would be handed on to a window that it never shows.

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -161,7 +162,7 @@ TEST(SpectrumLegend, ChangesTheRowOfTheTraceItIsToldOfAndNoOther)
     EXPECT_TRUE(legendRows(legend).isEmpty());
 }
 
-TEST(SpectrumLegend, FitsItsBoxToItsRowsUpTo300By200AndHalfTheGraph)
+TEST(SpectrumLegend, FitsItsBoxToItsWholeRowsUpTo300By200AndHalfTheGraph)
 {
     ZSpectrumLegend legend(nullptr);
     legend.placeIn(QRectF(10, 20, 1000, 1000));
@@ -189,11 +190,13 @@ TEST(SpectrumLegend, FitsItsBoxToItsRowsUpTo300By200AndHalfTheGraph)
     append(1, QString(200, QLatin1Char('x')));
     EXPECT_EQ(legend.size(), QSizeF(300, 3 * row + frame));
 
+    // Rows beyond the box scroll, and none is cut through its text.
     append(60, QStringLiteral("Mast"));
-    EXPECT_EQ(legend.size(), QSizeF(300, 200));
+    const auto wholeRows = [&](double height) { return frame + row * std::floor((height - frame) / row); };
+    EXPECT_EQ(legend.size(), QSizeF(300, wholeRows(200)));
 
     legend.placeIn(QRectF(0, 0, 250, 120));
-    EXPECT_EQ(legend.size(), QSizeF(250, 60));
+    EXPECT_EQ(legend.size(), QSizeF(250, wholeRows(60)));
 }
 
 TEST(SpectrumFrameState, RebuildsLinesOnRequestAfterAWrapOrWhenAStaticTraceHasNone)
