@@ -80,6 +80,9 @@ void ZSpectrumLegend::fitToRows()
                 size.setHeight(frame + row * std::max(1, (largest.height() - frame) / row));
         }
         size = size.boundedTo(largest);
+        // Shown at once, as a picture rendered without the event loop would not lay the list out again.
+        m_list->setVerticalScrollBarPolicy(row * m_list->count() + frame > size.height() ? Qt::ScrollBarAlwaysOn
+                                                                                         : Qt::ScrollBarAsNeeded);
     }
     // Limits of the proxy's own, for the list's would be handed on to a window that it never shows.
     if (size != this->size().toSize()) {

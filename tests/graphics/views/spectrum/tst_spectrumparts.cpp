@@ -186,6 +186,7 @@ TEST(SpectrumLegend, FitsItsBoxToItsWholeRowsUpTo300By200AndHalfTheGraph)
     ASSERT_LT(8 * row + frame, 200) << "the font is too large for this test";
     EXPECT_EQ(legend.size().height(), 2 * row + frame);
     EXPECT_LT(legend.size().width(), 300);
+    EXPECT_EQ(list.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
 
     append(1, QString(200, QLatin1Char('x')));
     EXPECT_EQ(legend.size(), QSizeF(300, 3 * row + frame));
@@ -194,6 +195,7 @@ TEST(SpectrumLegend, FitsItsBoxToItsWholeRowsUpTo300By200AndHalfTheGraph)
     append(60, QStringLiteral("Mast"));
     const auto wholeRows = [&](double height) { return frame + row * std::floor((height - frame) / row); };
     EXPECT_EQ(legend.size(), QSizeF(300, wholeRows(200)));
+    EXPECT_EQ(list.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 
     legend.placeIn(QRectF(0, 0, 250, 120));
     EXPECT_EQ(legend.size(), QSizeF(250, wholeRows(60)));
