@@ -46,9 +46,14 @@ std::vector<ShownBox> shownBoxes(const std::vector<Record> &records, const QRect
 void drawLabel(QPainter *painter, const ShownBox &shown, Overflow overflow)
 {
     const auto &[box, next] = shown;
-    const auto [inside, flags] = ZChannelAppearance::layOutLabel(box->rect, box->text);
+    const ZChannelAppearance::LabelLayout label = ZChannelAppearance::layOutLabel(box->rect, box->text);
+    const auto &[inside, flags] = label;
+    const QString text =
+        overflow == Overflow::Omitted
+            ? box->text
+            : ZChannelAppearance::labelText(QFontMetricsF(painter->font(), painter->device()), label, box->text);
 
-    const QRectF bounds = painter->boundingRect(inside, flags, box->text);
+    const QRectF bounds = painter->boundingRect(inside, flags, text);
     if (overflow == Overflow::Omitted
         && (bounds.width() > inside.width() || painter->fontMetrics().ascent() > inside.height()))
         return;
@@ -57,7 +62,7 @@ void drawLabel(QPainter *painter, const ShownBox &shown, Overflow overflow)
         if (bounds.intersects(painter->boundingRect(below.rect, below.flags, next->text)))
             return;
     }
-    painter->drawText(inside, flags, box->text);
+    painter->drawText(inside, flags, text);
 }
 
 /// Whether \a painter puts the pixels of a thin line in \a color the same however often it draws them.

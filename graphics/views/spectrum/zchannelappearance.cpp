@@ -34,6 +34,13 @@ ZChannelAppearance::LabelLayout ZChannelAppearance::layOutLabel(const QRectF &bo
     return {column.adjusted(0, LabelMargin, 0, -LabelMargin), alignment | Qt::TextWordWrap};
 }
 
+QString ZChannelAppearance::labelText(const QFontMetricsF &metrics, const LabelLayout &label, const QString &text)
+{
+    if (!(label.flags & Qt::TextSingleLine) || metrics.horizontalAdvance(text) <= label.rect.width())
+        return text;
+    return metrics.elidedText(text, Qt::ElideRight, label.rect.width());
+}
+
 QString ZChannelAppearance::toolTip(const ZChannelInfo &node, const QString &footer)
 {
     QString text = node.name(true).toHtmlEscaped() + QLatin1String("</p>");

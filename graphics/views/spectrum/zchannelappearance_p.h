@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFontMetricsF>
 #include <QRectF>
 #include <QString>
 
@@ -25,6 +26,9 @@ struct ZChannelAppearance
     void setLineColor(const QColor &color);
 
     static LabelLayout layOutLabel(const QRectF &box, const QString &text);
+    /// \a text as \a label shows it: a single line wider than its box ends in "…", as one cut at the edge of the
+    /// graph or of a report's picture would show half a letter and no sign that the name goes on.
+    static QString labelText(const QFontMetricsF &metrics, const LabelLayout &label, const QString &text);
     /// The name, the range and the comment of \a node, followed by the rich text \a footer.
     static QString toolTip(const ZChannelInfo &node, const QString &footer = {});
 

@@ -272,7 +272,9 @@ void ZGraphicsChannelWidget::drawChannels(QPainter *painter, const QRectF &updat
     for (const auto &bar : std::as_const(shown)) {
         if (bar.rect.width() > LabelAboveWidth) {
             const ZChannelAppearance::LabelLayout label = ZChannelAppearance::layOutLabel(bar.rect, bar.text);
-            painter->drawText(label.rect, label.flags, bar.text);
+            painter->drawText(
+                label.rect, label.flags,
+                ZChannelAppearance::labelText(QFontMetricsF(painter->font(), painter->device()), label, bar.text));
         }
     }
     painter->restore();

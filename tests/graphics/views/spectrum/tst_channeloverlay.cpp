@@ -3,6 +3,7 @@
 #include "graphics/views/spectrum/zgraphicschannelwidget.h"
 #include "tests/support/scripteddevice.h"
 #include "tests/support/testutil.h"
+#include "tests/support/textrecorder.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
@@ -215,4 +216,27 @@ TEST_F(ChannelOverlay, TheToolTipShowsTextsFromFilesLiterally)
     const QString toolTip = toolTipAt(550, 170);
     EXPECT_TRUE(toolTip.contains("&lt;b&gt; (950 MHz - 960 MHz)</p><p><i>Up &amp; down<br/>&lt;img src=x&gt;</i></p>"))
         << qPrintable(toolTip);
+}
+
+TEST_F(ChannelOverlay, EndsALabelThatIsWiderThanItsBarInAnEllipsis)
+{
+    ZChannelInfo named(nullptr, ZChannelInfo::Generic, mhz(900), mhz(1000), "GSM 900 (E-GSM uplink and downlink)",
+                       true);
+    const auto drawn = [&](int width) {
+        overlay->resize(width, 200);
+        overlay->setChannelInfo(&named);
+        // The bars reach the screen through an image, which would hide their texts.
+        const TextRecorder recorder(
+            QSize(width, 200), [&](QPainter &painter) { overlay->drawChannels(&painter, QRectF(0, 0, width, 200)); });
+        const QStringList texts = recorder.texts();
+        const auto label =
+            std::find_if(texts.cbegin(), texts.cend(), [](const QString &t) { return t.startsWith("GSM"); });
+        EXPECT_NE(label, texts.cend()) << width;
+        return label == texts.cend() ? QString() : *label;
+    };
+    EXPECT_EQ(drawn(1000), "GSM 900 (E-GSM uplink and downlink)");
+    const QString cut = drawn(150);
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_TRUE(QString("GSM 900 (E-GSM uplink and downlink)").startsWith(cut.chopped(1))) << cut.toStdString();
+    overlay->setChannelInfo(nullptr);
 }
