@@ -277,6 +277,16 @@ QByteArray ZTrtDocument::substituteVariables(const QByteArray &bytes, const QMap
     return substituted;
 }
 
+int ZTrtDocument::pageCount() const
+{
+    return int(d->pages.size());
+}
+
+QString ZTrtDocument::noPagesText(const QString &fileName)
+{
+    return tr("The template %1 holds no page known here, so its report would be empty.").arg(fileName);
+}
+
 QMap<QString, ZTrtVariable> ZTrtDocument::variables() const
 {
     QMap<QString, ZTrtVariable> copies;

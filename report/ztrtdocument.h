@@ -47,6 +47,11 @@ public:
     /// \a device is opened if need be, and stays open.
     bool saveTemplateDocument(QIODevice *device);
 
+    /// The pages that the template holds, with a tag registered here.
+    int pageCount() const;
+    /// That the template \a fileName holds no page, so that its report would be empty.
+    static QString noPagesText(const QString &fileName);
+
     /// Copies without a parent of the variables that the template uses or defines, by token name.
     QMap<QString, ZTrtVariable> variables() const;
     /// Creates a variable that belongs to the document, and enters it into \a map under the token name \a name.

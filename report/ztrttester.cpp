@@ -50,6 +50,11 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
     const auto variables = ZTrtVariable::createReportVariables(processor->device(), recording, document);
     QFile templateFile(fileName);
     const bool loaded = document->loadTemplateDocument(&templateFile, ZTrtVariable::valuesOf(variables));
+    // A report with an empty body would pass for one.
+    if (loaded && document->pageCount() == 0) {
+        emit error(ZTrtDocument::noPagesText(fileName));
+        return false;
+    }
 
     m_progressDialog = std::make_unique<QProgressDialog>();
     m_progressDialog->setCancelButton(nullptr);

@@ -123,6 +123,9 @@ void Exports::makeReport(QWidget *window)
     if (!document.loadTemplateDocument(&templateFile, ZTrtVariable::valuesOf(variables)))
         return Dialogs::showFailure(window,
                                     tr("Could not read the template %1: %2").arg(templatePath, problems.join(u'\n')));
+    if (document.pageCount() == 0)
+        return Dialogs::showFailure(window,
+                                    (QStringList(ZTrtDocument::noPagesText(templatePath)) + problems).join(u'\n'));
 
     if (!source->warning().isEmpty())
         problems << source->warning();

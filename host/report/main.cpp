@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QTextStream>
+#include <QXmlStreamReader>
 
 #include <cstdlib>
 
@@ -65,6 +66,7 @@ public:
 private:
     /// Returns what is wrong, or nothing. An unusable folder should not show only after a long replay.
     QString checkArguments() const;
+    static bool isRecording(QIODevice &file);
 
     void complain(const QString &problem);
 
@@ -137,6 +139,11 @@ QString Program::checkArguments() const
     QFile templateFile(m_parser.positionalArguments().constFirst());
     if (!templateFile.open(QIODevice::ReadOnly))
         return tr("Could not read template %1: %2").arg(templateFile.fileName(), templateFile.errorString());
+    // Else the program would look for a recording beside it, or take the recording for a template without pages.
+    if (isRecording(templateFile)) {
+        return tr("%1 is a recording; the template comes first: trq-report TEMPLATE.trt [RECORDING.tdr]")
+            .arg(templateFile.fileName());
+    }
 
     const QString folder = m_parser.value(m_output);
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
@@ -147,6 +154,12 @@ QString Program::checkArguments() const
         return tr("There is a report in %1 already: %2. Give another --output, or --force to replace it.")
             .arg(folder, page);
     return {};
+}
+
+bool Program::isRecording(QIODevice &file)
+{
+    QXmlStreamReader reader(&file);
+    return reader.readNextStartElement() && reader.name() == QLatin1String("TrqDataRecording");
 }
 
 void Program::complain(const QString &problem)

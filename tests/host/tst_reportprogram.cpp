@@ -575,6 +575,10 @@ TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
         writeFile(name + ".trt", "<trt><titlepage/></trt>");
     writeFile("malformed.trt", "<trt>");
     writeFile("garbled.tdr", "no recording");
+    // A template without pages would give a report with an empty body; so would a recording named first.
+    writeFile("pageless.trt", "<trt><notes/><header/></trt>");
+    writeFile("pageless.tdr", recordingText({sweepWith({})}));
+    writeFile("renamed.trt", recordingText({sweepWith({})}));
     ASSERT_TRUE(QDir().mkpath("taken/test.html"));
 
     const std::pair<QStringList, const char *> cases[] = {
@@ -585,6 +589,10 @@ TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
         {{"malformed.trt"}, "Error parsing template document on line 1"},
         {{"lonely.trt"}, "Could not read recording lonely.tdr"},
         {{"garbled.trt"}, "Could not read recording garbled.tdr"},
+        {{"pageless.trt"}, "The template pageless.trt holds no page known here, so its report would be empty."},
+        {{"good.tdr"}, "good.tdr is a recording; the template comes first: trq-report TEMPLATE.trt [RECORDING.tdr]"},
+        {{"good.tdr", "good.tdr"}, "good.tdr is a recording; the template comes first"},
+        {{"renamed.trt", "good.tdr"}, "renamed.trt is a recording"},
         {{"good.trt", "--output", "good.tdr/folder"}, "Could not write to the folder good.tdr/folder"},
         {{"good.trt", "--output", "taken"}, "Could not write taken/test.html"},
         {{"good.trt", "--ouptut", "elsewhere"}, "Unknown option 'ouptut'. See --help."},
