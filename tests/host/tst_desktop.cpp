@@ -770,6 +770,22 @@ TEST_F(Desktop, MakesAReportThatSaysWhereTheSweepsHoldPointsWithoutALevel)
     EXPECT_TRUE(readFile("gap.html").contains(notice.toUtf8()));
 }
 
+// A template whose every element is unknown here gave a report with an empty body, which passed for one.
+TEST_F(Desktop, MakesNoReportOfATemplateWithoutPages)
+{
+    writeFile("bare.trt", "<trt><notes/></trt>");
+    writeFile("bare.tdr", recordingText({sweepWith({{950, -10}})}));
+    UrlCatcher browser("file");
+    user.choosesFile("bare.trt").choosesFile("bare.tdr").clicks();
+    action("actionMakeReport")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_TRUE(browser.urls.isEmpty());
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_TRUE(user.boxes().last().text.contains("bare.trt holds no page known here, so its report would be empty."))
+        << user.boxes().last().text;
+    EXPECT_EQ(QDir().entryList({"*.html"}), QStringList());
+}
+
 // The box that showed what of the reference data could not be loaded as written was gone when a report was made, and
 // the report's reader never saw it: the report says it, as trq-report's does.
 TEST_F(Desktop, MakesAReportThatSaysWhatOfTheReferenceDataCouldNotBeLoadedAsWritten)
