@@ -29,6 +29,7 @@ public:
 
 protected:
     void updateExtraContent(QDomElement &div) override;
+    bool drawsPointLevels() const override { return false; }
     QStringList childTags() const override;
 
 protected slots:

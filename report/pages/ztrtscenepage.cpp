@@ -11,6 +11,7 @@
 #include "report/ztrtmarkup_p.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -305,8 +306,40 @@ void ZTrtScenePage::updateContent()
                                                   .arg(units.join(QStringLiteral(", ")), emu_name(m_options.unit->id)));
         }
     }
+    if (const QString text = levelsBelowText(); !text.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, text);
     updateExtraContent(div);
     m_content->setTemplate(div);
+}
+
+QString ZTrtScenePage::levelsBelowText() const
+{
+    const ZSweepProcessor *processor = m_scene->processor();
+    const emu_entry *unit = m_scene->measureUnit();
+    if (hasAutomaticLevel() || !drawsPointLevels() || !processor || !unit)
+        return {};
+
+    // The maximum holds the highest level of every point since the traces began.
+    std::optional<ZScaledValue> highest;
+    ZFrequency frequency;
+    for (const ZMeasurementValue &point : processor->trace(ZTrace::Maximum)) {
+        if (!std::isfinite(point.value) || !emconv_path(point.unit, unit->id).exists())
+            continue;
+        const ZScaledValue level = emsi_apply_scale(point.convertTo(unit).value, unit, m_scene->unitScaling());
+        if (std::isfinite(level.value) && (!highest || level.value > highest->value)) {
+            highest = level;
+            frequency = point.frequency;
+        }
+    }
+    if (!highest || highest->value > m_scene->reference())
+        return {};
+    const auto levelText = [&highest](double level) {
+        return QStringLiteral("%1 %2").arg(ZDisplayText::number(level, 1), highest->unitText);
+    };
+    //: %1 is the bottom of the picture and %2 the highest level, such as "-40.0 dBm", %3 its frequency.
+    return tr("Every level of the sweeps lies below the bottom of the picture, %1, up to %2 at %3: the picture shows "
+              "none of them. The reflevel and the dynamic of its scaling leave them out.")
+        .arg(levelText(m_scene->reference()), levelText(highest->value), ZFrequency::rangeText(frequency, frequency));
 }
 
 void ZTrtScenePage::updateExtraContent(QDomElement & /*div*/) { }

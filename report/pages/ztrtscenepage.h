@@ -47,6 +47,9 @@ protected:
     virtual void prepareSceneRender();
     /// Appends to \a div what follows the picture.
     virtual void updateExtraContent(QDomElement &div);
+    /// Whether the picture draws the levels of the recorded points against its level axis; a channel power page draws
+    /// their sums over its channels, which lie above them.
+    virtual bool drawsPointLevels() const { return true; }
     /// Where the Average trace is the mean of fewer sweeps than were played since the traces began, as the average
     /// takes only its newest: how many, and from when to when. Empty where it covers them all.
     QString averageTraceText() const;
@@ -92,6 +95,9 @@ private:
     };
 
     void applyLevels();
+    /// Where a fixed level window lies above every level of the sweeps, which leaves the picture empty, as if nothing
+    /// had been measured: the bottom of the window and the highest level. Empty otherwise.
+    QString levelsBelowText() const;
 
     ZTrtHtmlContent *const m_content;
     ZGraphicsScene *m_scene = nullptr;

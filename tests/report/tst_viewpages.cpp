@@ -337,6 +337,43 @@ TEST_F(ViewPages, HistogramSaysWhereLevelsLieAboveItsPicture)
     }
 }
 
+// A level window fixed above every level of the sweeps, as one copied from the template of a stronger site, left the
+// picture empty without a word, as if nothing had been measured there.
+TEST_F(ViewPages, EachPageWithALevelAxisSaysWhereEveryLevelLiesBelowItsPicture)
+{
+    const auto below = [](const char *bottom, const char *highest) {
+        return QString("Every level of the sweeps lies below the bottom of the picture, %1, up to %2 at 970 MHz: the "
+                       "picture shows none of them. The reflevel and the dynamic of its scaling leave them out.")
+            .arg(bottom, highest);
+    };
+    const struct
+    {
+        const char *page;
+        QStringList notices;
+    } cases[] = {
+        {"<spectrumpage width='300'><scaling reflevel='-20' dynamic='40'/><trace type='max'/></spectrumpage>",
+         {below("-20.0 dBm", "-30.0 dBm")}},
+        {"<waterfallpage width='300'><scaling reflevel='-29.9' dynamic='40'/></waterfallpage>",
+         {below("-29.9 dBm", "-30.0 dBm")}},
+        {"<histogrampage width='300'><scaling reflevel='0' dynamic='40'/><options mode='lines'/></histogrampage>",
+         {below("0.0 dBm", "-30.0 dBm")}},
+        // -30 dBm at 970 MHz is a field of sqrt(4π · 1 µW · 376.73 Ω) / (3e8 m/s / 970 MHz) = 222.5 mV/m.
+        {"<daylogpage width='300'><scaling unit='9' scale='-2' reflevel='300' dynamic='100'/></daylogpage>",
+         {below("300.0 mV/m", "222.5 mV/m")}},
+        // The tone lies in the picture, if only at its bottom; an automatic level fits the levels.
+        {"<spectrumpage width='300'><scaling reflevel='-30.1' dynamic='40'/><trace type='max'/></spectrumpage>", {}},
+        {"<daylogpage width='300'><scaling unit='9' scale='-2' reflevel='200' dynamic='100'/></daylogpage>", {}},
+        {"<waterfallpage width='300'><scaling reflevel='50'/></waterfallpage>", {}},
+        // A channel's power is the sum over its points, and lies above each of them.
+        {"<channelpowerpage width='300'><scaling reflevel='-20' dynamic='40'/></channelpowerpage>", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        reportOf(QByteArray("<trt>") + c.page + "</trt>", record({rippleWithTone(-30), rippleWithTone(-35)}));
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("below the bottom"), c.notices);
+    }
+}
+
 // A quiet floor and a steady tone give lines one cell high in the points and the lines mode. The histogram counts at
 // the size at which its picture is drawn, so that none is lost.
 TEST_F(ViewPages, HistogramShowsTheFloorAndTheToneInEveryMode)
