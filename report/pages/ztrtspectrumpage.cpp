@@ -202,9 +202,13 @@ void ZTrtSpectrumPage::prepareSceneRender()
 void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
 {
     // Below the picture, what the template asked of it and it does not show.
+    const ZSweepProcessor *processor = m_spectrumScene->processor();
+    const ZSweep *measured = processor ? &processor->trace(ZTrace::Current) : nullptr;
     for (const ZTrtSpectrumTrace *trace : std::as_const(m_traces)) {
-        const QStringList notices = trace->slips() << trace->unshown();
-        for (const QString &notice : notices) {
+        QStringList notices = trace->slips() << trace->unshown();
+        if (measured && !measured->isEmpty())
+            notices << trace->outsideText(measured->first().frequency, measured->last().frequency);
+        for (const QString &notice : std::as_const(notices)) {
             if (!notice.isEmpty())
                 ZTrtMarkup::appendPageNotice(div, notice);
         }
@@ -226,7 +230,7 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
 
     if (m_markerPage->isNull())
         return;
-    if (const ZSweepProcessor *processor = m_spectrumScene->processor()) {
+    if (processor) {
         const auto traceOf = [processor](int id) { return ZSweep::Points(processor->trace(id)); };
         for (const QString &notice : m_markerPage->notices(traceOf))
             ZTrtMarkup::appendPageNotice(div, notice);

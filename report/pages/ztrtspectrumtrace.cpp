@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QListWidget>
 
+#include <algorithm>
+
 namespace {
 
 using Type = ZTrtSpectrumTrace::Type;
@@ -79,6 +81,7 @@ void ZTrtSpectrumTrace::reset()
     dropShownTrace();
     m_options = {};
     m_unshown.clear();
+    m_ownRange.reset();
 }
 
 bool ZTrtSpectrumTrace::isNull() const
@@ -163,6 +166,7 @@ void ZTrtSpectrumTrace::apply(ZGraphicsSpectrumScene *scene)
     ZGraphicsSpectrumWidget *widget = scene->spectrumWidget();
     dropShownTrace();
     m_unshown.clear();
+    m_ownRange.reset();
 
     ZSpectrumTrace *trace = nullptr;
     if (m_options.type == Limit)
@@ -226,6 +230,7 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createLimitTrace()
         return nullptr;
     }
 
+    m_ownRange = std::pair(limit->begin(), limit->end());
     m_ownTrace = std::make_unique<ZSpectrumLimitTrace>(limit);
     m_ownTrace->setLinePen(QPen(QColor::isValidColor(limit->color()) ? QColor(limit->color()) : QColor(Qt::blue)));
     return m_ownTrace.get();
@@ -264,12 +269,26 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createStaticTrace()
                                  .arg(m_options.source, ZFrequency::listText(lacking));
         m_unshown = m_unshown.isEmpty() ? gaps : m_unshown + QLatin1Char(' ') + gaps;
     }
+    const auto [lowest, highest] = std::minmax_element(sweep.cbegin(), sweep.cend(), frequencyLessThan);
+    m_ownRange = std::pair(lowest->frequency, highest->frequency);
     auto trace = std::make_unique<ZSpectrumReferenceTrace>(sweep);
     trace->setText(QFileInfo(m_options.source).completeBaseName());
     trace->setFilename(m_options.source);
     trace->setLinePen(ZSpectrumReferenceTrace::getNextPen());
     m_ownTrace = std::move(trace);
     return m_ownTrace.get();
+}
+
+QString ZTrtSpectrumTrace::outsideText(const ZFrequency &low, const ZFrequency &high) const
+{
+    if (!m_ownRange || !m_options.enabled || (m_ownRange->second >= low && m_ownRange->first <= high))
+        return {};
+    const QString range = ZFrequency::rangeText(m_ownRange->first, m_ownRange->second);
+    //: %1 names a limit or a file, %2 and %3 are ranges such as "880–960 MHz".
+    return (m_options.type == Limit
+                ? tr("The limit \"%1\" of a trace lies at %2, outside the measured %3: the picture does not show it.")
+                : tr("The stored trace \"%1\" lies at %2, outside the measured %3: the picture does not show it."))
+        .arg(m_options.source, range, ZFrequency::rangeText(low, high));
 }
 
 ZSpectrumTrace *ZTrtSpectrumTrace::reportMissingTrace()

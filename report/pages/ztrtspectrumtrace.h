@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/types/zfrequency.h"
 #include "report/ztrtobject.h"
 
 #include <QPen>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 class ZGraphicsSpectrumScene;
 class ZGraphicsSpectrumWidget;
@@ -43,6 +46,9 @@ public:
     QString unshown() const { return m_unshown; }
     /// What of the template was taken for something else, a sentence each for the report.
     QStringList slips() const;
+    /// Where the limit or stored trace lies wholly outside the measured \a low to \a high, as one made for another
+    /// band, so that the picture does not show it: a sentence for the report. Empty otherwise.
+    QString outsideText(const ZFrequency &low, const ZFrequency &high) const;
 
     /// Appends a "trace" to \a element for each trace of \a scene that a template can name.
     static void createTemplateFromScene(ZGraphicsSpectrumScene *scene, QDomElement &element);
@@ -79,4 +85,6 @@ private:
     QPointer<ZSpectrumTrace> m_borrowedTrace;
     QPen m_borrowedPen; ///< As it was before apply().
     QString m_unshown;
+    /// Where the limit or the stored trace that the element drew lies; empty for a trace of the processor.
+    std::optional<std::pair<ZFrequency, ZFrequency>> m_ownRange;
 };

@@ -228,6 +228,32 @@ TEST_F(SpectrumPage, SaysWhenItsChannelPlanLiesOutsideTheMeasuredFrequencies)
               QStringList());
 }
 
+// A stored trace or a limit made for another band draws nothing in the picture, as if it had been left out.
+TEST_F(SpectrumPage, SaysWhenAStoredTraceOrALimitLiesOutsideTheMeasuredFrequencies)
+{
+    auto *far = new ZLimitUserdefined("Far", {}, mhz(2400), mhz(2500), ZUnit::Dbm);
+    far->addSection(mhz(2400), mhz(2500), 5, 5, ZLimitUserdefined::LinearInterpolation);
+    ZDataManager::instance()->addInternalLimit(far);
+    const auto sweepAt = [](int firstMegahertz, int lastMegahertz) {
+        return QString("<Sweep><Frequencies count='2'>%1; %2; </Frequencies><Values count='2' unit='0'>-60; -50; "
+                       "</Values></Sweep>")
+            .arg(qint64(firstMegahertz) * 1'000'000)
+            .arg(qint64(lastMegahertz) * 1'000'000);
+    };
+    writeFile("wlan.sweep", sweepAt(2500, 2400).toUtf8());
+    writeFile("edge.sweep", sweepAt(1000, 1100).toUtf8());
+
+    const QString dash = QChar(0x2013);
+    const QDomElement body = processPage(R"(<spectrumpage width="300"><trace type="static" src="wlan.sweep"/>
+        <trace type="limit" src="Far"/><trace type="static" src="edge.sweep"/><trace type="limit" src="Flat"/>
+        <trace type="static" src="wlan.sweep" enabled="no"/></spectrumpage>)");
+    EXPECT_EQ(pageNotices(body),
+              QStringList({"The stored trace \"wlan.sweep\" lies at 2400" + dash + "2500 MHz, outside the measured 900"
+                               + dash + "1000 MHz: the picture does not show it.",
+                           "The limit \"Far\" of a trace lies at 2400" + dash + "2500 MHz, outside the measured 900"
+                               + dash + "1000 MHz: the picture does not show it."}));
+}
+
 TEST_F(SpectrumPage, ReportsWhatItCannotShow)
 {
     writeFile("broken.sweep", "no sweep");
