@@ -28,6 +28,8 @@ protected:
     /// Says where levels lie above the picture, which it does not show, and where the earliest sweeps have faded
     /// from it.
     void updateExtraContent(QDomElement &div) override;
+    /// Levels above the picture hit no cell, which appendLevelsAboveText() tells.
+    bool tellsOfLevelsAbove() const override { return true; }
 
 protected slots:
     void setupScene() override;

@@ -28,6 +28,28 @@ constexpr double AutomaticDynamic = -1.0;
 
 constexpr char ImageNameKey[] = "name";
 
+struct ShownLevel
+{
+    double level; ///< In the unit and the prefix of the picture.
+    ZFrequency frequency;
+};
+
+/// The highest level of \a points in \a unit with \a prefix, or with \a lowest the lowest. A point without a number
+/// there, as one in a unit that does not convert into it, is passed over.
+std::optional<ShownLevel> extremeLevel(const ZSweep &points, const emu_entry *unit, const emsi_unit *prefix,
+                                       bool lowest)
+{
+    std::optional<ShownLevel> extreme;
+    for (const ZMeasurementValue &point : points) {
+        if (!std::isfinite(point.value) || !emconv_path(point.unit, unit->id).exists())
+            continue;
+        const double level = emsi_apply_scale(point.convertTo(unit).value, unit, prefix).value;
+        if (std::isfinite(level) && (!extreme || (lowest ? level < extreme->level : level > extreme->level)))
+            extreme = ShownLevel{level, point.frequency};
+    }
+    return extreme;
+}
+
 std::optional<double> fixedNumber(const QDomElement &element, const QString &attribute, double automatic)
 {
     const double number = ZTrtObject::numericOrAuto(element, attribute, automatic, automatic);
@@ -306,40 +328,43 @@ void ZTrtScenePage::updateContent()
                                                   .arg(units.join(QStringLiteral(", ")), emu_name(m_options.unit->id)));
         }
     }
-    if (const QString text = levelsBelowText(); !text.isEmpty())
+    if (const QString text = levelsOutsideText(); !text.isEmpty())
         ZTrtMarkup::appendPageNotice(div, text);
     updateExtraContent(div);
     m_content->setTemplate(div);
 }
 
-QString ZTrtScenePage::levelsBelowText() const
+QString ZTrtScenePage::levelsOutsideText() const
 {
     const ZSweepProcessor *processor = m_scene->processor();
     const emu_entry *unit = m_scene->measureUnit();
     if (hasAutomaticLevel() || !drawsPointLevels() || !processor || !unit)
         return {};
 
-    // The maximum holds the highest level of every point since the traces began.
-    std::optional<ZScaledValue> highest;
-    ZFrequency frequency;
-    for (const ZMeasurementValue &point : processor->trace(ZTrace::Maximum)) {
-        if (!std::isfinite(point.value) || !emconv_path(point.unit, unit->id).exists())
-            continue;
-        const ZScaledValue level = emsi_apply_scale(point.convertTo(unit).value, unit, m_scene->unitScaling());
-        if (std::isfinite(level.value) && (!highest || level.value > highest->value)) {
-            highest = level;
-            frequency = point.frequency;
-        }
-    }
-    if (!highest || highest->value > m_scene->reference())
-        return {};
-    const auto levelText = [&highest](double level) {
-        return QStringLiteral("%1 %2").arg(ZDisplayText::number(level, 1), highest->unitText);
+    // The maximum and the minimum hold the highest and the lowest level of every point since the traces began.
+    const emsi_unit *prefix = m_scene->unitScaling();
+    const std::optional<ShownLevel> highest = extremeLevel(processor->trace(ZTrace::Maximum), unit, prefix, false);
+    const std::optional<ShownLevel> lowest = extremeLevel(processor->trace(ZTrace::Minimum), unit, prefix, true);
+    const auto levelText = [unit, prefix](double level) {
+        return QStringLiteral("%1 %2").arg(ZDisplayText::number(level, 1),
+                                           emsi_apply_scale(0.0, unit, prefix).unitText);
     };
-    //: %1 is the bottom of the picture and %2 the highest level, such as "-40.0 dBm", %3 its frequency.
-    return tr("Every level of the sweeps lies below the bottom of the picture, %1, up to %2 at %3: the picture shows "
-              "none of them. The reflevel and the dynamic of its scaling leave them out.")
-        .arg(levelText(m_scene->reference()), levelText(highest->value), ZFrequency::rangeText(frequency, frequency));
+    const double bottom = m_scene->reference();
+    const double top = bottom + m_scene->dynamic();
+    if (highest && highest->level <= bottom) {
+        //: %1 is the bottom of the picture and %2 the highest level, such as "-40.0 dBm", %3 its frequency.
+        return tr("Every level of the sweeps lies below the bottom of the picture, %1, up to %2 at %3: the picture "
+                  "shows none of them. The reflevel and the dynamic of its scaling leave them out.")
+            .arg(levelText(bottom), levelText(highest->level),
+                 ZFrequency::rangeText(highest->frequency, highest->frequency));
+    }
+    if (lowest && lowest->level >= top && !tellsOfLevelsAbove()) {
+        //: %1 is the top of the picture and %2 the lowest level, such as "-40.0 dBm", %3 its frequency.
+        return tr("Every level of the sweeps lies above the top of the picture, %1, down to %2 at %3: the picture "
+                  "shows each of them at its top edge. The reflevel and the dynamic of its scaling leave them out.")
+            .arg(levelText(top), levelText(lowest->level), ZFrequency::rangeText(lowest->frequency, lowest->frequency));
+    }
+    return {};
 }
 
 void ZTrtScenePage::updateExtraContent(QDomElement & /*div*/) { }

@@ -50,6 +50,8 @@ protected:
     /// Whether the picture draws the levels of the recorded points against its level axis; a channel power page draws
     /// their sums over its channels, which lie above them.
     virtual bool drawsPointLevels() const { return true; }
+    /// Whether the page says itself where levels lie above its picture.
+    virtual bool tellsOfLevelsAbove() const { return false; }
     /// Where the Average trace is the mean of fewer sweeps than were played since the traces began, as the average
     /// takes only its newest: how many, and from when to when. Empty where it covers them all.
     QString averageTraceText() const;
@@ -96,8 +98,8 @@ private:
 
     void applyLevels();
     /// Where a fixed level window lies above every level of the sweeps, which leaves the picture empty, as if nothing
-    /// had been measured: the bottom of the window and the highest level. Empty otherwise.
-    QString levelsBelowText() const;
+    /// had been measured, or below every one: the edge of the window and the nearest level. Empty otherwise.
+    QString levelsOutsideText() const;
 
     ZTrtHtmlContent *const m_content;
     ZGraphicsScene *m_scene = nullptr;

@@ -338,13 +338,20 @@ TEST_F(ViewPages, HistogramSaysWhereLevelsLieAboveItsPicture)
 }
 
 // A level window fixed above every level of the sweeps, as one copied from the template of a stronger site, left the
-// picture empty without a word, as if nothing had been measured there.
-TEST_F(ViewPages, EachPageWithALevelAxisSaysWhereEveryLevelLiesBelowItsPicture)
+// picture empty without a word, as if nothing had been measured there; one fixed below them drew every trace along its
+// top edge.
+TEST_F(ViewPages, EachPageWithALevelAxisSaysWhereEveryLevelLiesBelowOrAboveItsPicture)
 {
     const auto below = [](const char *bottom, const char *highest) {
         return QString("Every level of the sweeps lies below the bottom of the picture, %1, up to %2 at 970 MHz: the "
                        "picture shows none of them. The reflevel and the dynamic of its scaling leave them out.")
             .arg(bottom, highest);
+    };
+    const auto above = [](const char *top) {
+        return QString("Every level of the sweeps lies above the top of the picture, %1, down to -91.0 dBm at 900 MHz: "
+                       "the picture shows each of them at its top edge. The reflevel and the dynamic of its scaling "
+                       "leave them out.")
+            .arg(top);
     };
     const struct
     {
@@ -366,11 +373,18 @@ TEST_F(ViewPages, EachPageWithALevelAxisSaysWhereEveryLevelLiesBelowItsPicture)
         {"<waterfallpage width='300'><scaling reflevel='50'/></waterfallpage>", {}},
         // A channel's power is the sum over its points, and lies above each of them.
         {"<channelpowerpage width='300'><scaling reflevel='-20' dynamic='40'/></channelpowerpage>", {}},
+        // Below the floor of the ripple, every level is drawn at the top edge; a histogram says where its own lie.
+        {"<spectrumpage width='300'><scaling reflevel='-131' dynamic='40'/><trace type='max'/></spectrumpage>",
+         {above("-91.0 dBm")}},
+        {"<daylogpage width='300'><scaling reflevel='-200' dynamic='100'/></daylogpage>", {above("-100.0 dBm")}},
+        {"<waterfallpage width='300'><scaling reflevel='-130' dynamic='40'/></waterfallpage>", {}},
+        {"<histogrampage width='300'><scaling reflevel='-140' dynamic='40'/><options mode='lines'/></histogrampage>",
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
         reportOf(QByteArray("<trt>") + c.page + "</trt>", record({rippleWithTone(-30), rippleWithTone(-35)}));
-        EXPECT_EQ(pageNotices(report.documentElement()).filter("below the bottom"), c.notices);
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("Every level of the sweeps"), c.notices);
     }
 }
 
