@@ -230,7 +230,10 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createLimitTrace()
         return nullptr;
     }
 
-    m_ownRange = std::pair(limit->begin(), limit->end());
+    // A limit whose begin lies above its end is read over the range between the two.
+    const ZFrequency begin = limit->begin();
+    const ZFrequency end = limit->end();
+    m_ownRange = end < begin ? std::pair(end, begin) : std::pair(begin, end);
     m_ownTrace = std::make_unique<ZSpectrumLimitTrace>(limit);
     m_ownTrace->setLinePen(QPen(QColor::isValidColor(limit->color()) ? QColor(limit->color()) : QColor(Qt::blue)));
     return m_ownTrace.get();
