@@ -66,6 +66,8 @@ bool ZTrtTester::testReSerialize(const QString &fileName, const QString &recordi
     connect(document, &ZTrtDocument::processingFinished, this, [this, processor, recording, recordingFile] {
         // Also where every sweep was lost to damage: a report of none would rate nothing and pass for one.
         m_playedNone = processor->playedSweepCount() == 0;
+        // A report of sweeps without a level is written, as it says so, but it rated nothing.
+        m_ratedNone = !m_playedNone && !processor->hasPlayedALevel();
         for (const QString &notice :
              {processor->leftOutText(), processor->groupChangeText(), processor->noLevelText(),
               processor->missingLevelText(), processor->doubledFrequencyText(), processor->timelessText(),
@@ -175,7 +177,7 @@ void ZTrtTester::writeReport()
         emit error(failure);
     qCDebug(lcReport, "duration: %d", int(m_clock.elapsed()));
     // A report without what its template names is written, for what it is worth, but it did not succeed.
-    emit finished(written && document->unresolvedNames().isEmpty());
+    emit finished(written && document->unresolvedNames().isEmpty() && !m_ratedNone);
 }
 
 QString ZTrtTester::outputPath() const

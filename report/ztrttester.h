@@ -79,4 +79,5 @@ private:
     qint64 m_processedSweeps = 0; ///< Of the report being made.
     QElapsedTimer m_clock;
     bool m_playedNone = false; ///< Every sweep of the replay was left out.
+    bool m_ratedNone = false;  ///< Sweeps were played, and none of them held a level.
 };

@@ -256,6 +256,9 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
                                                       "</AntennaGain><Values count='11' unit='0'>");
     // Each sweep holds 950 MHz twice, as a file that joins two ranges holds their edge: the tone, then the noise.
     const QByteArray doubled = QByteArray(whole).replace("950000000; 960000000; ", "950000000; 950000000; ");
+    // Every level is no number: the report is written, and says that it rated nothing.
+    const QByteArray levelless =
+        recordingText({SweepLevels(11, qQNaN()), SweepLevels(11, qQNaN()), SweepLevels(11, qQNaN())});
     // The profile it names has a slip, so that its channel plan is not found.
     const QByteArray unprofiled =
         QByteArray(whole).replace("<ProcessorSettings>", "<ProcessorSettings><SweepProfile>gsm90O</SweepProfile>");
@@ -265,7 +268,7 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
         const char *name;
         QByteArray xml;
         int exitCode;
-        const char *strongest; ///< The level of the strongest signal in the report, in dBm.
+        const char *strongest; ///< The level of the strongest signal in the report, in dBm; null for no report.
         const char *used;      ///< Of the sweeps in the file.
         QStringList complaints;
     } cases[] = {
@@ -354,6 +357,13 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          "3 of 3",
          {"3 of the 3 sweeps played hold more than one level at one frequency, at 950 MHz, as a file that joins two "
           "ranges holds them at their edge: the highest of them is played there."}},
+        {"levelless",
+         levelless,
+         1,
+         "",
+         "3 of 3",
+         {"None of the 3 sweeps played holds a level (each reads as no number), so nothing could be marked or "
+          "rated."}},
         {"unprofiled",
          unprofiled,
          0,

@@ -405,6 +405,11 @@ QString ZReplayProcessor::pointsChangeText() const
         .arg(QString::number(changes), QString::number(played), QString::number(shown));
 }
 
+bool ZReplayProcessor::hasPlayedALevel() const
+{
+    return d->playedALevel;
+}
+
 QString ZReplayProcessor::noLevelText() const
 {
     const int played = markedCount(d->played);

@@ -71,6 +71,8 @@ public:
     /// The recorded sweeps that the playback has played so far, each counted once; those left out, and those that the
     /// recording lost to damage, are not among them.
     int playedSweepCount() const;
+    /// Whether a sweep played so far holds a level; without one, nothing could be marked or rated.
+    bool hasPlayedALevel() const;
     /// A sentence for the user on leftOutSweepCount(), with the number of recorded sweeps and the range; empty while
     /// no sweep has been left out.
     QString leftOutText() const;
