@@ -28,6 +28,17 @@ int editDistance(const QString &from, const QString &to)
     return last.back();
 }
 
+/// Whether \a name is \a candidate in the other number of an English plural in "ies", as "frequency" for
+/// "frequencies", which is three letters away and as easily written.
+bool isOtherNumberOf(const QString &name, const QString &candidate)
+{
+    const QLatin1String plural("ies");
+    const auto singular = [&plural](const QString &word) {
+        return word.endsWith(plural) ? word.chopped(plural.size()) + QLatin1Char('y') : word;
+    };
+    return name != candidate && singular(name) == singular(candidate);
+}
+
 } // namespace
 
 namespace ZNameSlip {
@@ -41,7 +52,8 @@ QStringList nearest(const QString &name, const QStringList &known)
     for (const QString &candidate : known) {
         if (candidate == name)
             return {};
-        const int slips = editDistance(lowered, candidate.toLower());
+        const QString loweredCandidate = candidate.toLower();
+        const int slips = isOtherNumberOf(lowered, loweredCandidate) ? 1 : editDistance(lowered, loweredCandidate);
         if (slips > (candidate.size() < LongName ? 1 : 2) || slips > fewest)
             continue;
         if (slips < fewest)

@@ -11,7 +11,8 @@ namespace ZNameSlip {
 
 /// Of \a known, the names that \a name differs from by the fewest slips, without being one of them as written: letters
 /// in another case, and a letter changed, added, dropped or swapped with the next at most, or two for a name of eight
-/// letters or more. Empty for none: a name of another kind ("notes") may be there for another reader.
+/// letters or more; the other number of a plural in "ies" ("frequency", "frequencies") is one slip. Empty for none: a
+/// name of another kind ("notes") may be there for another reader.
 ZMARVILOX_EXPORT QStringList nearest(const QString &name, const QStringList &known);
 
 /// An attribute whose name is a slip, and the names of \a known that it is nearest.

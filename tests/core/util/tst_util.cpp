@@ -293,7 +293,8 @@ TEST(NumberText, ReadsADecimalCommaAsAFrequencyIs)
 
 TEST(NameSlip, FindsTheNearestNamesThatANameIsASlipOf)
 {
-    const QStringList known = {"Name", "file", "Duration", "unit", "histogrampage", "head"};
+    const QStringList known = {"Name",          "file", "Duration",           "unit",
+                               "histogrampage", "head", "unique-frequencies", "entry"};
     const std::pair<const char *, QStringList> cases[] = {
         {"Name", {}},
         {"name", {"Name"}},          // another case
@@ -312,6 +313,12 @@ TEST(NameSlip, FindsTheNearestNamesThatANameIsASlipOf)
         {"ulit", {"unit"}},  // changed
         {"ulti", {}},        // two slips in a short name
         {"heat", {"head"}},
+        {"unique-frequency", {"unique-frequencies"}}, // singular, three letters away
+        {"Unique-Frequency", {"unique-frequencies"}},
+        {"unique-frequencys", {"unique-frequencies"}},
+        {"entries", {"entry"}}, // plural
+        {"entrys", {"entry"}},  // added
+        {"unique-freq", {}},
         {"notes", {}},
         {"", {}},
     };
