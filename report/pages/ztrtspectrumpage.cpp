@@ -16,6 +16,7 @@
 
 #include <QListWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -212,6 +213,13 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
             if (!notice.isEmpty())
                 ZTrtMarkup::appendPageNotice(div, notice);
         }
+    }
+    // A template may switch every trace off, which leaves an empty grid whose legend alone tells why.
+    const QList<ZSpectrumTrace *> &shown = m_spectrumScene->spectrumWidget()->traces();
+    if (!shown.isEmpty()
+        && std::none_of(shown.cbegin(), shown.cend(), [](const ZSpectrumTrace *trace) { return trace->isActive(); })) {
+        ZTrtMarkup::appendPageNotice(
+            div, tr("Every trace of this page is switched off in its template: the picture shows no level."));
     }
     if (m_unknownChannelPlan) {
         ZTrtMarkup::appendPageNotice(

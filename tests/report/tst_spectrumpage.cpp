@@ -254,6 +254,32 @@ TEST_F(SpectrumPage, SaysWhenAStoredTraceOrALimitLiesOutsideTheMeasuredFrequenci
                                + dash + "1000 MHz: the picture does not show it."}));
 }
 
+// Switched off one by one, the traces leave an empty grid whose legend's clear boxes are the only word of why.
+TEST_F(SpectrumPage, SaysWhenEveryTraceIsSwitchedOff)
+{
+    const QString off = "Every trace of this page is switched off in its template: the picture shows no level.";
+    const struct
+    {
+        const char *traces;
+        QStringList notices;
+    } cases[] = {
+        {R"(<trace type="end" enabled="no"/>)", {off}},
+        {R"(<trace type="end" enabled="no"/><trace type="max" enabled="0"/><trace type="limit" src="Flat"
+            enabled="no"/>)",
+         {off}},
+        {R"(<trace type="end" enabled="no"/><trace type="limit" src="Flat"/>)", {}},
+        {R"(<trace type="end" enabled="no"/><trace type="static" src="before.1.sweep"/>)", {}},
+        {"", {}},
+        // A marker shows the trace that it reads.
+        {R"(<trace type="end" enabled="no"/><markerpage><marker trace="end"/></markerpage>)", {}},
+    };
+    for (const auto &c : cases) {
+        const QDomElement body =
+            processPage(QByteArray(R"(<spectrumpage width="300">)") + c.traces + "</spectrumpage>");
+        EXPECT_EQ(pageNotices(body), c.notices) << c.traces;
+    }
+}
+
 TEST_F(SpectrumPage, ReportsWhatItCannotShow)
 {
     writeFile("broken.sweep", "no sweep");
