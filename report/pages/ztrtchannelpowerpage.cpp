@@ -166,6 +166,11 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
     }
     for (const QString &slip : std::as_const(m_slips))
         ZTrtMarkup::appendPageNotice(div, slip);
+    // Unlike a spectrum page's, a trace here is shown only where its template switches it on.
+    if (m_shownTraces.bars.isEmpty() && m_shownTraces.lines.isEmpty()) {
+        ZTrtMarkup::appendPageNotice(div, tr("No trace of this page is switched on in its template, by enabled for its "
+                                             "bars or background for its curve: the picture shows no level."));
+    }
     if (!m_options.channelProfile.isEmpty()
         && !ZDataManager::instance()->getChannelInfoForName(m_options.channelProfile)) {
         ZTrtMarkup::appendPageNotice(

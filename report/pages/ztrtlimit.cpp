@@ -395,6 +395,11 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
     ZTrtMarkup::appendSceneGraphic(container, name, m_options.limitName);
     for (const QString &notice : slipNotices())
         ZTrtMarkup::appendPageNotice(container, notice);
+    if (!m_scene->isEnabledCurrent() && !m_scene->isEnabledAverage() && !m_scene->isEnabledMaximum()
+        && !m_scene->isEnabledMaximumAverage() && !m_scene->isEnabledMaximumAbsolute()) {
+        ZTrtMarkup::appendPageNotice(
+            container, tr("Every bar of this limit is switched off in its template: the picture shows none."));
+    }
     // The bars rate only what lies in the range of the limit; a carrier beside it would be missed without a word.
     if (const QString unrated = m_scene->widget()->unratedText(); !unrated.isEmpty())
         ZTrtMarkup::appendPageNotice(container, unrated);

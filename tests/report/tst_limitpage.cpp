@@ -277,6 +277,24 @@ TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
                           "against it. The limits known here: ICNIRP 2010 Population E-Field; Decibels; Watts."));
 }
 
+TEST_F(LimitPage, SaysWhereEveryBarOfALimitIsSwitchedOff)
+{
+    const QString off = "Every bar of this limit is switched off in its template: the picture shows none.";
+    const QByteArray allOff = R"(<check type="end" enabled="no"/><check type="timeavg" enabled="no"/>
+        <check type="timemax" enabled="no"/><check type="absavg" enabled="no"/><check type="absmax" enabled="no"/>)";
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {R"(<limit src="Watts">)" + allOff + "</limit>", {off}},
+        // The table of peaks stays.
+        {R"(<limit src="Watts"><list peaks="1"/>)" + allOff + "</limit>", {off}},
+        {R"(<limit src="Watts">)" + allOff + R"(<check type="absmax" enabled="yes"/></limit>)", {}},
+        {R"(<limit src="Watts"><check type="end" enabled="no"/></limit>)", {}},
+    };
+    for (const auto &[limit, notices] : cases) {
+        const QDomElement body = processLimits(limit);
+        EXPECT_EQ(pageNotices(body), notices) << limit.constData();
+    }
+}
+
 // A slip in the template is taken for something else, and the reader learns below the picture what was taken.
 TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
 {

@@ -693,6 +693,24 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
                            "default. The nearest that is known is enabled."}));
 }
 
+// A trace written as on a spectrum page, without its switch, shows nothing here: an empty picture, without a word.
+TEST_F(ViewPages, ChannelPowerSaysWhereNoTraceIsSwitchedOn)
+{
+    const QString none = "No trace of this page is switched on in its template, by enabled for its bars or background "
+                         "for its curve: the picture shows no level.";
+    const std::pair<const char *, QStringList> cases[] = {
+        {"", {none}},
+        {"<trace type='max'/><trace type='avg'/>", {none}},
+        {"<trace type='max' enabled='no' background='0'/>", {none}},
+        {"<trace type='max' enabled='yes'/>", {}},
+        {"<trace type='max'/><trace type='avg' background='yes'/>", {}},
+    };
+    for (const auto &[traces, notices] : cases) {
+        pictureOf(QByteArray("<channelpowerpage width='300'>") + traces + "</channelpowerpage>", 3, -30);
+        EXPECT_EQ(pageNotices(report.documentElement()), notices) << traces;
+    }
+}
+
 // A channel without a bar looks like a quiet one, where nothing was measured at all: channels narrower than the
 // distance between the points of the recording (1 MHz here), or points without a level. A provider beyond the
 // measured frequencies is not in the picture.
@@ -893,7 +911,7 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsElementsItLeavesOutForASlipI
             .arg(tag, nearest);
     };
     const std::pair<const char *, QStringList> pages[] = {
-        {"<channelpowerpage width='300'><trcae type='avg'/><trace type='max'/><notes/></channelpowerpage>",
+        {"<channelpowerpage width='300'><trcae type='avg'/><trace type='max' enabled='1'/><notes/></channelpowerpage>",
          {leftOut("trcae", "trace")}},
         {"<histogrampage width='300'><optoins max='5'/><scalng unit='0'/></histogrampage>",
          {leftOut("optoins", "options"), leftOut("scalng", "scaling")}},
@@ -953,7 +971,8 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
         {"<spectrumpage width='300'><scaling unit='V/m'/></spectrumpage>",
          {QString("The unit \"V/m\" of the scaling is none that is known here: the picture takes its default in its "
                   "place.")}},
-        {"<channelpowerpage width='300'><scaling unit='19' reflevel='-110'/></channelpowerpage>",
+        {"<channelpowerpage width='300'><scaling unit='19' reflevel='-110'/><trace type='max' "
+         "enabled='1'/></channelpowerpage>",
          {QString("The unit \"19\" of the scaling is none that is known here: the picture takes its default in its "
                   "place.")}},
         {"<waterfallpage width='300'><scaling unit='9.0'/></waterfallpage>", {}},
