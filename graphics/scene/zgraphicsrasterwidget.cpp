@@ -226,8 +226,15 @@ void ZGraphicsRasterWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
             const QRectF area = d->graphRect.adjusted(margin, margin, -margin, -margin);
             const int flags = Qt::AlignCenter | Qt::TextWordWrap;
             // A hint that would reach over the labels, or be cut, is left out of a graph that small.
-            if (area.contains(painter->boundingRect(area, flags, d->hint)))
+            if (const QRectF text = painter->boundingRect(area, flags, d->hint); area.contains(text)) {
+                // On the graph's own ground, or the grid lines would strike its words through.
+                const QBrush &ground = d->graphBrush.style() != Qt::NoBrush ? d->graphBrush
+                                     : scene()                              ? scene()->backgroundBrush()
+                                                                            : QBrush();
+                if (ground.style() != Qt::NoBrush)
+                    painter->fillRect(text.adjusted(-margin / 2, 0, margin / 2, 0) & d->graphRect, ground);
                 painter->drawText(area, flags, d->hint);
+            }
             painter->restore();
         }
     }

@@ -453,6 +453,18 @@ TEST_F(ChannelPowerView, SaysInTheGraphWhyItHasNoBars)
         EXPECT_EQ(texts.contains(outOfRange), c.hint == outOfRange) << texts;
     }
     EXPECT_THAT(TextRecorder(scene).texts(), Contains("North"));
+
+    // The grid line through the middle of the graph stops at the hint, which would otherwise be struck through.
+    widget->setChannelInfo(nullptr);
+    widget->setFontColor(Qt::green);
+    showLevels(-100, 100);
+    play();
+    const QImage picture = renderScene(scene);
+    const QRect graph = widget->mapRectToScene(widget->graphRect()).toRect();
+    const QColor grid = widget->rasterLinePen().color();
+    const int middle = graph.center().y();
+    EXPECT_GT(colorCount(picture, grid, QRect(graph.left() + 2, middle - 3, 20, 6)), 0);
+    EXPECT_EQ(colorCount(picture, grid, QRect(graph.center().x() - 100, middle - 3, 200, 6)), 0);
 }
 
 TEST_F(ChannelPowerView, FitsTheLevelToTheBarsOnce)
