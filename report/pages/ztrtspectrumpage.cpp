@@ -23,6 +23,9 @@ namespace {
 
 constexpr char TraceTag[] = "trace";
 constexpr char MarkerPageTag[] = "markerpage";
+/// The view darkens its legend's rows for a dark graph. On paper they are lightened as much, so that the grid does not
+/// strike their words through and a curve beneath them still shows.
+constexpr int PaperLegendAlpha = 180;
 
 } // namespace
 
@@ -126,6 +129,9 @@ void ZTrtSpectrumPage::setupScene()
     styleForPaper();
     for (ZTrtSpectrumTrace *trace : std::as_const(m_traces))
         trace->apply(m_spectrumScene);
+    QListWidget *legend = m_spectrumScene->spectrumWidget()->traceLegendWidget();
+    for (int i = 0; i < legend->count(); ++i)
+        legend->item(i)->setBackground(QColor(255, 255, 255, PaperLegendAlpha));
     m_spectrumScene->spectrumWidget()->setSmoothLines(m_options.smooth);
     m_spectrumScene->spectrumWidget()->setSmoothLinesFilled(m_options.filled);
     showChannelPlan();

@@ -306,7 +306,6 @@ void ZTrtSpectrumTrace::styleLegend(const ZGraphicsSpectrumWidget &widget, const
     const QListWidget *legend = widget.traceLegendWidget();
     for (int i = 0; i < legend->count(); ++i) {
         QListWidgetItem *row = legend->item(i);
-        row->setBackground(Qt::transparent);
         if (row->data(ZTraceInterface::KeyRole).toString() != trace.key())
             continue;
         row->setForeground(trace.linePen().color());

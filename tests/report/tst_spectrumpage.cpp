@@ -19,7 +19,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,19 @@ TEST_F(SpectrumPage, DrawsTracesMarkersAndChannelsAsTheTemplateSays)
     EXPECT_EQ(legend->item(1)->text(), "Strongest");
     EXPECT_EQ(legend->item(1)->foreground().color(), QColor(Qt::red));
     EXPECT_EQ(legend->item(legend->count() - 1)->text(), "before.1");
+    // Beneath the names a grid line is faint, so that it does not strike them through: most of its pixels there are
+    // light, where beside the legend it is grey.
+    const QRect box = graph()->mapRectToScene(graph()->traceLegendRect()).toRect();
+    const QColor grid = graph()->rasterLinePen().color();
+    int line = box.top() + 2;
+    while (line < box.bottom() - 2 && colorCount(picture, grid, QRect(box.right() + 4, line, 30, 1)) < 30)
+        ++line;
+    ASSERT_LT(line, box.bottom() - 2);
+    std::vector<int> shades;
+    for (int x = box.left() + 2; x < box.right() - 2; ++x)
+        shades.push_back(qGray(picture.pixel(x, line)));
+    std::nth_element(shades.begin(), shades.begin() + shades.size() / 2, shades.end());
+    EXPECT_GT(shades[shades.size() / 2], 200);
 }
 
 TEST_F(SpectrumPage, ALevelThatIsNoNumberNeverBecomesAHeldLevelOrAMarkersValue)
