@@ -14,6 +14,7 @@
 #include "report/ztrtmarkup_p.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
@@ -45,6 +46,8 @@ constexpr int DefaultWidth = 1000;
 constexpr int HeightWithAllBars = 250;
 /// The title and the axis are together as high as this many bars.
 constexpr int RowsBesideBars = 2;
+/// The least height of a bar, in lines of its text: the axes keep a gap between labels one above the other.
+constexpr double LinesOfABar = 1.25;
 
 /// With a prefix, a level reads 10 or more, so that this shows three digits at least.
 constexpr int LevelDecimals = 1;
@@ -395,6 +398,13 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
     ZTrtMarkup::appendSceneGraphic(container, name, m_options.limitName);
     for (const QString &notice : slipNotices())
         ZTrtMarkup::appendPageNotice(container, notice);
+    if (m_grownHeight > 0) {
+        //: %1 is the height of the template, %2 the height of the picture, in pixels.
+        ZTrtMarkup::appendPageNotice(container,
+                                     tr("The height %1 of the limit leaves its bars less than a line each: "
+                                        "the picture takes %2 in its place.")
+                                         .arg(QString::number(imageSize().height()), QString::number(m_grownHeight)));
+    }
     if (!m_scene->isEnabledCurrent() && !m_scene->isEnabledAverage() && !m_scene->isEnabledMaximum()
         && !m_scene->isEnabledMaximumAverage() && !m_scene->isEnabledMaximumAbsolute()) {
         ZTrtMarkup::appendPageNotice(
@@ -435,12 +445,32 @@ QSize ZTrtLimit::imageSize() const
 QImage ZTrtLimit::renderBars()
 {
     const QRectF previousRect = m_scene->sceneRect();
-    m_scene->setSceneRect(QRectF(QPointF(), imageSize()));
+    const QSize asked = imageSize();
+    m_scene->setSceneRect(QRectF(QPointF(), asked));
     m_scene->advance();
     m_scene->forceUpdate();
+    // Bars of less than a line lay their values and texts over each other, and the axes leave out those that do not
+    // fit: the Average or the Maximum would be missing from the report. The picture grows to give each its line.
+    m_grownHeight = 0;
+    if (const int least = leastHeight(asked.height()); asked.height() < least) {
+        m_grownHeight = least;
+        m_scene->setSceneRect(QRectF(0, 0, asked.width(), least));
+        m_scene->advance();
+        m_scene->forceUpdate();
+    }
     QImage image = ZTrtMarkup::renderScene(*m_scene);
     m_scene->setSceneRect(previousRect);
     return image;
+}
+
+int ZTrtLimit::leastHeight(int height) const
+{
+    const int bars = m_scene->enabledBars();
+    if (bars == 0)
+        return 0;
+    const ZGraphicsLimitWidget *widget = m_scene->widget();
+    const double besideBars = height - widget->graphRect().height();
+    return int(std::ceil(besideBars + bars * LinesOfABar * QFontMetricsF(widget->font()).lineSpacing()));
 }
 
 void ZTrtLimit::appendStimulationNote(const QDomElement &container) const

@@ -84,6 +84,9 @@ private:
 
     QSize imageSize() const;
     QImage renderBars();
+    /// The least height of the picture at which each bar shown has a line for its value and text, as laid out at
+    /// \a height.
+    int leastHeight(int height) const;
     /// Where the peaks below 10 MHz of a sweep add up, as the guidelines add them there, to more than its Current.
     void appendStimulationNote(const QDomElement &container) const;
     void appendPeakTable(const QDomElement &container) const;
@@ -92,4 +95,6 @@ private:
     QList<ZTrtLimitBar *> m_bars;
     Options m_options;
     QTimeZone m_zone;
+    /// The height that the picture took in place of the template's, which left its bars too little room; or 0.
+    int m_grownHeight = 0;
 };

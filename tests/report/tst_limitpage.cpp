@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
     const QDomElement body = processLimits(R"(
         <limit src="Watts"><list peaks="3"/><check enabled="0"/><group><check type="TimeMax" enabled="no"/></group></limit>
         <group><limit src="Decibels" width="800" height="9px"/></group>
-        <limit src="R&amp;D" width="99999" height="50"><list peaks="3"/></limit>)");
+        <limit src="R&amp;D" width="99999" height="300"><list peaks="3"/></limit>)");
 
     QStringList parts;
     const QDomElement content = ZTrtObject::findElements(body, "h2").value(0).parentNode().toElement();
@@ -270,11 +271,51 @@ TEST_F(LimitPage, GivesEachLimitACaptionAPictureAndPerhapsATable)
     // A limit that is not known is told, and its page says that it rated nothing; a height of "9px" is told as well,
     // and so is a width above the largest picture. Each known limit's averages cover the one second of the recording.
     EXPECT_EQ(parts, QStringList({"Watts", "1000x178", "p", "p", "table", "Decibels", "800x250", "p", "p", "R&D", "p",
-                                  "8192x50", "p"}));
+                                  "8192x300", "p"}));
     EXPECT_EQ(images.size(), 3);
     EXPECT_EQ(errors,
               QStringList("The limit \"R&D\" that the template names is not known, so no exposure is rated "
                           "against it. The limits known here: ICNIRP 2010 Population E-Field; Decibels; Watts."));
+}
+
+// Bars of less than a line lay their texts over each other, and the axes leave out what does not fit: a picture of 120
+// pixels showed three of the five bars' values, without the Average.
+TEST_F(LimitPage, GrowsAPictureTooLowForItsBarsAndSaysSo)
+{
+    // Left of the graph stand the values alone.
+    constexpr int ValueColumnWidth = 60;
+    constexpr int InkGray = 200;
+    const std::tuple<QByteArray, bool, int> cases[] = {
+        {R"(<limit src="Watts" height="120"/>)", true, 5},
+        {R"(<limit src="Watts" height="10"><check type="timeavg" enabled="no"/><check type="timemax" enabled="no"/>
+            <check type="absavg" enabled="no"/><check type="absmax" enabled="no"/></limit>)",
+         true, 1},
+        {R"(<limit src="Watts" height="400"/>)", false, 5},
+        {R"(<limit src="Watts"/>)", false, 5},
+    };
+    for (const auto &[limit, grows, bars] : cases) {
+        SCOPED_TRACE(limit.constData());
+        const QDomElement body = processLimits(limit);
+        const QSize size = images.first().size();
+        // Each bar shown has its value beside it, left of the graph: one run of rows with ink each.
+        int values = 0;
+        bool inked = false;
+        for (int y = 0; y < size.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < ValueColumnWidth && !ink; ++x)
+                ink = qGray(images.first().pixel(x, y)) < InkGray;
+            values += int(ink && !inked);
+            inked = ink;
+        }
+        EXPECT_EQ(values, bars);
+
+        const QStringList grown = pageNotices(body).filter("leaves its bars less than a line each");
+        ASSERT_EQ(grown.size(), int(grows));
+        if (grows) {
+            EXPECT_TRUE(grown.first().endsWith(QString("the picture takes %1 in its place.").arg(size.height())))
+                << grown.first().toStdString();
+        }
+    }
 }
 
 TEST_F(LimitPage, SaysWhereEveryBarOfALimitIsSwitchedOff)
