@@ -18,6 +18,9 @@ constexpr double DrawnAboveHeight = 2.0;
 /// A box that is no wider than this many digits has no room for a label and its margins.
 constexpr double DigitsForLabel = 1.5;
 constexpr int ToolTipDecimals = 3;
+/// A box narrower than this, in pixels, would show its outline alone, so that the bars of every trace looked alike in
+/// the colour of the lines: it shows its fill.
+constexpr double LeastOutlinedWidth = 4.0;
 
 /// What becomes of a label that does not fit its box.
 enum class Overflow { Cut, Omitted };
@@ -89,6 +92,8 @@ void drawOutlines(QPainter *painter, const std::vector<ShownBox> &boxes, const Q
     const QRectF *behind = nullptr;
     for (const ShownBox &shown : boxes) {
         const QRectF &rect = shown.box->rect;
+        if (rect.width() < LeastOutlinedWidth)
+            continue;
         if (overlapsVanish && behind && rect.left() == behind->left() && rect.right() == behind->right()
             && rect.bottom() == behind->bottom() && rect.top() >= behind->top()) {
             tops.append(QLineF(rect.topLeft(), rect.topRight()));

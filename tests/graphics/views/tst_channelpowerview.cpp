@@ -325,6 +325,27 @@ TEST_F(ChannelPowerView, DrawsTheBarsAsARecordingOfThemDoes)
     EXPECT_TRUE(renderScene(scene).copy(bars) == replayed.copy(bars));
 }
 
+// Channels a pixel or two wide, as those of a GSM plan in a narrow view, showed their outlines alone: the bars of every
+// trace in the one grey of the lines.
+TEST_F(ChannelPowerView, ANarrowBarShowsTheColourOfItsTrace)
+{
+    ZChannelInfo narrow(nullptr, ZChannelInfo::Generic, mhz(905), mhz(995), "Narrow", true);
+    for (int megahertz = 910; megahertz <= 990; megahertz += 10) {
+        const ZFrequency centre = mhz(megahertz);
+        narrow.appendChild(new ZChannelInfo(&narrow, ZChannelInfo::Channel, centre - ZFrequency(0.1, ZFrequency::MHz),
+                                            centre + ZFrequency(0.1, ZFrequency::MHz), QString::number(megahertz),
+                                            true));
+    }
+    widget->setChannelInfo(&narrow);
+    widget->setTraceEnabled(ZTrace::Average, false, false);
+    scene.setSceneRect(0, 0, 300, 600);
+    play();
+
+    // Each bar is about half a pixel wide.
+    const QRect bars = widget->mapRectToScene(widget->graphRect()).toAlignedRect().adjusted(0, 0, 0, -3 * RowHeight);
+    EXPECT_GT(colorCount(renderScene(scene), MaxHoldColor, bars), 100);
+}
+
 TEST_F(ChannelPowerView, BarsStayWithinTheGraph)
 {
     play(1e30);
