@@ -398,12 +398,13 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
     ZTrtMarkup::appendSceneGraphic(container, name, m_options.limitName);
     for (const QString &notice : slipNotices())
         ZTrtMarkup::appendPageNotice(container, notice);
-    if (m_grownHeight > 0) {
+    // Only a height that the template gives is told: the automatic one grows with the bars.
+    if (m_grownHeight > 0 && m_options.height > 0) {
         //: %1 is the height of the template, %2 the height of the picture, in pixels.
         ZTrtMarkup::appendPageNotice(container,
                                      tr("The height %1 of the limit leaves its bars less than a line each: "
                                         "the picture takes %2 in its place.")
-                                         .arg(QString::number(imageSize().height()), QString::number(m_grownHeight)));
+                                         .arg(QString::number(m_options.height), QString::number(m_grownHeight)));
     }
     if (!m_scene->isEnabledCurrent() && !m_scene->isEnabledAverage() && !m_scene->isEnabledMaximum()
         && !m_scene->isEnabledMaximumAverage() && !m_scene->isEnabledMaximumAbsolute()) {
