@@ -301,4 +301,15 @@ void ZTrtChannelpowerPage::setupScene()
     widget->updateChannels();
 }
 
+void ZTrtChannelpowerPage::prepareSceneRender()
+{
+    // The scene's own automatic level fits the current trace, and leaves no room for the rows of the plan, which are as
+    // high in a low picture as in a tall one: they would hide the lowest bars, as if their channels were quiet. The
+    // bars are fitted above the rows, as the view fits its first bars.
+    if (hasAutomaticLevel() && m_channelPowerScene->fitLevelsToBars())
+        m_channelPowerScene->advance();
+    else
+        ZTrtScenePage::prepareSceneRender();
+}
+
 #include "moc_ztrtchannelpowerpage.cpp"

@@ -34,6 +34,7 @@ protected:
 
 protected slots:
     void setupScene() override;
+    void prepareSceneRender() override;
 
 private:
     struct Options

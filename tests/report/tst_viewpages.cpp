@@ -693,6 +693,29 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
                            "default. The nearest that is known is enabled."}));
 }
 
+// The rows of the plan are as high in a low picture as in a tall one, and the automatic level of the current trace left
+// no room for them: the bars of a quiet provider stood behind them, as if nothing had been measured there.
+TEST_F(ViewPages, ChannelPowerFitsItsAutomaticLevelAboveTheRowsOfThePlan)
+{
+    // The Max Hold's bars, translucent on paper.
+    const QColor bar(255, 113, 113);
+    for (const int height : {200, 300, 600}) {
+        SCOPED_TRACE(height);
+        const QImage picture =
+            pictureOf(QString("<channelpowerpage width='400' height='%1'><trace type='max' enabled='1'/>"
+                              "</channelpowerpage>")
+                          .arg(height)
+                          .toUtf8(),
+                      3, -30);
+        const QRect area = graphArea(scene<ZGraphicsChannelPowerScene>()->widget());
+        // Beneath the middle of each provider, Low at the ripple of -90 dBm and High with the tone.
+        for (const int megahertz : {920, 965}) {
+            const int x = area.left() + area.width() * (megahertz - 900) / 100;
+            EXPECT_GT(colorCount(picture, bar, QRect(x, area.top(), 1, area.height()), 12), 0) << megahertz;
+        }
+    }
+}
+
 // A trace written as on a spectrum page, without its switch, shows nothing here: an empty picture, without a word.
 TEST_F(ViewPages, ChannelPowerSaysWhereNoTraceIsSwitchedOn)
 {

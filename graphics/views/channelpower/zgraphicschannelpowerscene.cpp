@@ -73,6 +73,14 @@ void ZGraphicsChannelPowerScene::processorChanged(ZSweepProcessor *previous, ZSw
         setAutoAdjustOnce(false);
 }
 
+bool ZGraphicsChannelPowerScene::fitLevelsToBars()
+{
+    const std::optional<ZLevelRange> levels = m_widget->closeLevels();
+    if (levels)
+        showLevels(levels->min, levels->max);
+    return levels.has_value();
+}
+
 void ZGraphicsChannelPowerScene::sweepFinished(ZSweep &sweep)
 {
     // The automatic level keeps any window that holds the bars, however far it reaches beyond them.

@@ -29,6 +29,10 @@ public:
     bool isLevelFitPending() const;
     void setLevelFitPending(bool pending);
 
+    /// Fits the level axis closely to the bars, which stand above the rows of the plan, as for the first bars; false,
+    /// and nothing changed, where no bar has a value.
+    bool fitLevelsToBars();
+
 public slots:
     /// Fits the level axis to the bars, and then to the current trace.
     void adjustLevel(bool force = true) override;
