@@ -204,6 +204,23 @@ void ZTrtSpectrumPage::prepareSceneRender()
 {
     m_spectrumScene->spectrumWidget()->wrapSweep();
     ZTrtScenePage::prepareSceneRender();
+    listShownTracesFirst();
+}
+
+void ZTrtSpectrumPage::listShownTracesFirst()
+{
+    QListWidget *legend = m_spectrumScene->spectrumWidget()->traceLegendWidget();
+    if (legend->count() == 0
+        || legend->sizeHintForRow(0) * legend->count() + 2 * legend->frameWidth() <= legend->height())
+        return;
+    int shown = 0;
+    for (int row = 0; row < legend->count(); ++row) {
+        if (legend->item(row)->checkState() != Qt::Checked)
+            continue;
+        if (row != shown)
+            legend->insertItem(shown, legend->takeItem(row));
+        ++shown;
+    }
 }
 
 void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)

@@ -47,6 +47,9 @@ private:
     void styleForPaper();
     void showChannelPlan();
     void placeMarkers();
+    /// Where the legend has no room for every row, which a picture shows from its first: the rows of the traces shown
+    /// come first, so that each curve keeps its name.
+    void listShownTracesFirst();
     /// Where the channel plan of the template has no channel within the frequencies measured, which it says; else
     /// empty.
     QString channelPlanOutsideText() const;

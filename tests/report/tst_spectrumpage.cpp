@@ -295,6 +295,26 @@ TEST_F(SpectrumPage, SaysWhenEveryTraceIsSwitchedOff)
     }
 }
 
+// A legend with no room for every row scrolls, and a picture shows it from its first row: in one 200 pixels high, the
+// names of three traces switched off, and none of the two curves shown.
+TEST_F(SpectrumPage, ListsTheTracesShownFirstWhereItsLegendHasNoRoomForEveryRow)
+{
+    const QByteArray traces = R"(<trace type="end" enabled="no"/><trace type="min"/><trace type="avg"/>)";
+    const std::pair<int, QStringList> cases[] = {
+        {200, {"Average", "Min Hold", "Clear Write"}},
+        {600, {"Clear Write", "Max Hold", "Dyn. Max Hold"}},
+    };
+    for (const auto &[height, firstRows] : cases) {
+        processPage(QString("<spectrumpage width='400' height='%1'>").arg(height).toUtf8() + traces
+                    + "</spectrumpage>");
+        const QListWidget *legend = graph()->traceLegendWidget();
+        QStringList rows;
+        for (int row = 0; row < 3; ++row)
+            rows << legend->item(row)->text();
+        EXPECT_EQ(rows, firstRows) << height;
+    }
+}
+
 TEST_F(SpectrumPage, ReportsWhatItCannotShow)
 {
     writeFile("broken.sweep", "no sweep");
