@@ -48,6 +48,8 @@ constexpr int HeightWithAllBars = 250;
 constexpr int RowsBesideBars = 2;
 /// The least height of a bar, in lines of its text: the axes keep a gap between labels one above the other.
 constexpr double LinesOfABar = 1.25;
+/// A picture grown to its least height is laid out at most this many times: the first that has a graph gives it.
+constexpr int MostLayoutsOfAGrownPicture = 3;
 
 /// With a prefix, a level reads 10 or more, so that this shows three digits at least.
 constexpr int LevelDecimals = 1;
@@ -452,10 +454,16 @@ QImage ZTrtLimit::renderBars()
     m_scene->forceUpdate();
     // Bars of less than a line lay their values and texts over each other, and the axes leave out those that do not
     // fit: the Average or the Maximum would be missing from the report. The picture grows to give each its line.
+    // A picture too low for the caption and the axis has no graph to measure the bars by, so the height is measured
+    // again at the height grown to.
     m_grownHeight = 0;
-    if (const int least = leastHeight(asked.height()); asked.height() < least) {
-        m_grownHeight = least;
-        m_scene->setSceneRect(QRectF(0, 0, asked.width(), least));
+    int height = asked.height();
+    for (int layouts = 0; layouts < MostLayoutsOfAGrownPicture; ++layouts) {
+        const int least = leastHeight(height);
+        if (height >= least)
+            break;
+        height = m_grownHeight = least;
+        m_scene->setSceneRect(QRectF(0, 0, asked.width(), height));
         m_scene->advance();
         m_scene->forceUpdate();
     }

@@ -287,6 +287,8 @@ TEST_F(LimitPage, GrowsAPictureTooLowForItsBarsAndSaysSo)
     constexpr int InkGray = 200;
     const std::tuple<QByteArray, bool, int> cases[] = {
         {R"(<limit src="Watts" height="120"/>)", true, 5},
+        // Too low for a graph to measure the bars by at all.
+        {R"(<limit src="Watts" height="1"/>)", true, 5},
         {R"(<limit src="Watts" height="10"><check type="timeavg" enabled="no"/><check type="timemax" enabled="no"/>
             <check type="absavg" enabled="no"/><check type="absmax" enabled="no"/></limit>)",
          true, 1},
