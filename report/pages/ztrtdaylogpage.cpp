@@ -19,9 +19,12 @@ constexpr int UnitSeconds[] = {60, 60 * 60, 24 * 60 * 60};
 constexpr int RoundFactors[] = {1, 2, 3, 4, 5, 6, 10, 12, 15, 20, 24, 30, 45, 60, 90};
 constexpr int LongestFrame = UnitSeconds[std::size(UnitSeconds) - 1] * RoundFactors[std::size(RoundFactors) - 1];
 
-/// A pause is longer than this, and than so many times the usual distance between the sweeps.
+/// A pause is longer than so many times the usual distance between the sweeps, and than a minute or, where the log
+/// shows less than twenty minutes, than its share of the frame: in a log of a minute a pause of 15 s, as a lost
+/// connection leaves, covers a quarter of the picture.
 constexpr unsigned int ShortestPause = 60;
 constexpr unsigned int PauseFactor = 10;
+constexpr unsigned int FrameShareOfPause = 20;
 
 /// Where the sweeps pause, as while a trigger had stopped the measurement or the analyser sent nothing: the line joins
 /// the levels on both sides, across a time in which nothing was measured.
@@ -32,7 +35,7 @@ struct Pauses
     unsigned int after = 0;   ///< The key of the sweep before the longest.
 };
 
-Pauses pausesOf(const QMap<unsigned int, ZMeasurementValue> &points)
+Pauses pausesOf(const QMap<unsigned int, ZMeasurementValue> &points, int frameSeconds)
 {
     std::vector<unsigned int> distances;
     for (auto key = points.keyBegin(), before = key; key != points.keyEnd(); before = key++) {
@@ -44,7 +47,8 @@ Pauses pausesOf(const QMap<unsigned int, ZMeasurementValue> &points)
     std::vector<unsigned int> sorted = distances;
     const auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
     std::nth_element(sorted.begin(), middle, sorted.end());
-    const unsigned int least = std::max(ShortestPause, PauseFactor * *middle);
+    const unsigned int shortest = std::min(ShortestPause, unsigned(std::max(frameSeconds, 0)) / FrameShareOfPause);
+    const unsigned int least = std::max(shortest, PauseFactor * *middle);
 
     Pauses pauses;
     auto key = points.keyBegin();
@@ -210,7 +214,7 @@ void ZTrtDaylogPage::prepareSceneRender()
 QString ZTrtDaylogPage::pauseText() const
 {
     const ZGraphicsDaylogWidget *widget = m_daylogScene->daylogWidget();
-    const Pauses pauses = pausesOf(widget->dataPoints());
+    const Pauses pauses = pausesOf(widget->dataPoints(), m_daylogScene->seconds());
     if (pauses.count == 0)
         return {};
     const auto *replay = qobject_cast<const ZReplayProcessor *>(m_daylogScene->processor());

@@ -512,21 +512,34 @@ TEST_F(ViewPages, WaterfallDropsOldLinesWhileItIsBound)
     EXPECT_FALSE(page->findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly)->isActive());
 }
 
-// The line joins the levels on both sides of a pause, as while a trigger had stopped the measurement, across a time in
-// which nothing was measured.
+// The line joins the levels on both sides of a pause, as while a trigger had stopped the measurement or a connection
+// was lost, across a time in which nothing was measured.
 TEST_F(ViewPages, DaylogSaysWhereTheSweepsPause)
 {
     const struct
     {
         QList<int> seconds;
+        const char *options;
         QStringList notices;
     } cases[] = {
-        {{0, 1, 2, 3, 4, 5}, {}},
-        {{0, 3, 6, 9, 69, 72}, {}}, // Not longer than a minute.
+        {{0, 1, 2, 3, 4, 5}, "", {}},
+        {{0, 1, 2, 3, 4, 5, 14, 15}, "", {}},                      // Not longer than ten times the usual distance.
+        {{0, 3, 6, 9, 69, 72}, "<options timeframe='3600'/>", {}}, // Not longer than a minute, in a log of an hour.
+        // In a log of two minutes the same pause takes half of the picture.
+        {{0, 3, 6, 9, 69, 72},
+         "",
+         {"The sweeps pause once, for 60 s after 3/1/24 12:00:09 PM UTC: the line joins the levels on both sides, "
+          "across a time in which nothing was measured."}},
+        {{0, 1, 2, 3, 18, 19, 20},
+         "",
+         {"The sweeps pause once, for 15 s after 3/1/24 12:00:03 PM UTC: the line joins the levels on both sides, "
+          "across a time in which nothing was measured."}},
         {{0, 1, 2, 3, 125, 126},
+         "",
          {"The sweeps pause once, for 2 min after 3/1/24 12:00:03 PM UTC: the line joins the levels on both sides, "
           "across a time in which nothing was measured."}},
         {{0, 1, 2, 3602, 3603, 7300, 7301},
+         "",
          {"The sweeps pause 2 times, the longest for 61 min after 3/1/24 1:00:03 PM UTC: the line joins the levels on "
           "both sides of each, across a time in which nothing was measured."}},
     };
@@ -534,8 +547,9 @@ TEST_F(ViewPages, DaylogSaysWhereTheSweepsPause)
         QList<SweepLevels> sweeps;
         for (int i = 0; i < c.seconds.size(); ++i)
             sweeps.append(rippleWithTone(-30));
-        reportOf("<trt><daylogpage width='400'/></trt>", record(sweeps, c.seconds));
-        EXPECT_EQ(pageNotices(report.documentElement()), c.notices) << c.seconds.last();
+        reportOf(QByteArray("<trt><daylogpage width='400'>") + c.options + "</daylogpage></trt>",
+                 record(sweeps, c.seconds));
+        EXPECT_EQ(pageNotices(report.documentElement()), c.notices) << c.seconds.last() << c.options;
     }
 }
 
