@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -423,14 +424,21 @@ QString ZReplayProcessor::noLevelText() const
 
 QString ZReplayProcessor::missingLevelText() const
 {
-    const int count = markedCount(d->lackingLevel);
-    if (count == 0 || !d->playedALevel)
-        return {};
-    const int played = markedCount(d->played);
-    //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
-    return tr("Points without a level (each reads as no number) lie in %1 of the %2 sweeps played, at %3: nothing was "
-              "measured there, so no figure can show a signal there.")
-        .arg(QString::number(count), QString::number(played), listText(d->lackingFrequencies));
+    QStringList told;
+    const QString played = QString::number(markedCount(d->played));
+    if (const int count = markedCount(d->lackingLevel); count > 0 && d->playedALevel) {
+        //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+        told << tr("Points without a level (each reads as no number) lie in %1 of the %2 sweeps played, at %3: nothing "
+                   "was measured there, so no figure can show a signal there.")
+                    .arg(QString::number(count), played, listText(d->lackingFrequencies));
+    }
+    if (const int count = markedCount(d->lackingPoints)) {
+        //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "875–894.8 MHz".
+        told << tr("%1 of the %2 sweeps played lack points that the others have, at %3, as where the range of the "
+                   "analyser was narrowed while the recorder went on: nothing was measured there in them.")
+                    .arg(QString::number(count), played, listText(d->missingFrequencies));
+    }
+    return told.join(QLatin1Char(' '));
 }
 
 QString ZReplayProcessor::doubledFrequencyText() const
@@ -563,6 +571,24 @@ void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
         markAt(d->lackingLevel, index);
 }
 
+void ZReplayProcessor::noteMissingPoints(int index, const ZSweep &recorded)
+{
+    const QVector<ZFrequency> &group = d->groupFrequencies;
+    if (index < 0 || isTimeDomainMode() || recorded.size() >= group.size())
+        return;
+    std::vector<ZFrequency> present;
+    present.reserve(size_t(recorded.size()));
+    for (const ZMeasurementValue &point : recorded)
+        present.push_back(point.frequency);
+    std::sort(present.begin(), present.end());
+    std::vector<ZFrequency> missing;
+    std::set_difference(group.cbegin(), group.cend(), present.cbegin(), present.cend(), std::back_inserter(missing));
+    if (missing.empty())
+        return;
+    d->missingFrequencies.insert(missing.cbegin(), missing.cend());
+    markAt(d->lackingPoints, index);
+}
+
 QString ZReplayProcessor::otherGainsText() const
 {
     const int count = markedCount(d->otherGains);
@@ -650,6 +676,7 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
     if (isTimeDomainMode() && recorded.size() != TimeDomainSweepLength)
         markAt(d->overTime, index);
     noteLevels(index, recorded);
+    noteMissingPoints(index, recorded);
     if (!doubled.isEmpty() && index >= 0) {
         d->doubledFrequencies.insert(doubled.cbegin(), doubled.cend());
         markAt(d->doubled, index);
@@ -662,6 +689,18 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
 
     const int valuesPerPoint = measuresThreeAxes(device()) ? AxisCount : 1;
     const int firstAxis = ZSensor::isStatic(sensorCode(device())) ? ZSensor::StaticX : ZSensor::MagneticX;
+    // A sweep begins at the first frequency of its group. One that lacks its first points, as where the analyser's
+    // range was narrowed while the recorder went on, would run on in the sweep before, which the pipeline takes for a
+    // change of the settings: it would begin the traces anew and lose the sweeps played. So the sweep begins there,
+    // without a level, as do the other points that it lacks.
+    if (valuesPerPoint == 1 && !isTimeDomainMode() && !d->groupFrequencies.isEmpty()
+        && recorded.constFirst().frequency > d->groupFrequencies.constFirst()) {
+        ZMeasurementValue start = recorded.constFirst();
+        start.frequency = d->groupFrequencies.constFirst();
+        start.value = std::numeric_limits<double>::quiet_NaN();
+        processSweepData(start);
+        d->ending = {stopTime, d->lastGeoRecord};
+    }
     for (int i = 0; i < recorded.size(); ++i) {
         ZMeasurementValue value = recorded[i];
         if (valuesPerPoint == AxisCount)

@@ -84,7 +84,8 @@ public:
     /// level is no number: nothing could be marked or rated. Empty otherwise.
     QString noLevelText() const;
     /// A sentence for the user where sweeps were played that hold points without a level, as a "nan" beside a carrier,
-    /// among others that hold one: the count of such sweeps and where the points lie. Empty otherwise.
+    /// among others that hold one, and one where sweeps lack points that the others of their group have: the count of
+    /// such sweeps and where the points lie. Empty otherwise.
     QString missingLevelText() const;
     /// A sentence for the user where sweeps were played that hold more than one level at one frequency, as a file
     /// that joins two ranges holds them at their edge, of which the highest is played: the count of such sweeps and
@@ -182,6 +183,8 @@ private:
     /// Notes whether the sweep at \a index holds a level, where it holds points without one, and whether its unit is
     /// that of the sweep played before.
     void noteLevels(int index, const ZSweep &recorded);
+    /// Notes where the sweep at \a index lacks points of its group.
+    void noteMissingPoints(int index, const ZSweep &recorded);
     /// The first sentence of groupChangeText().
     QString pointsChangeText() const;
     /// The start and stop with which \a recorded is played.

@@ -60,6 +60,8 @@ public:
     QDateTime lastStartTime;                 ///< Of the sweep played last in this run, where it had one.
     QDateTime lastStopTime;                  ///< Likewise.
     std::set<ZFrequency> lackingFrequencies; ///< Of the points of those sweeps that hold no level.
+    std::vector<bool> lackingPoints;         ///< By index: a played sweep without some points of its group.
+    std::set<ZFrequency> missingFrequencies; ///< Those points.
     std::vector<bool> doubled; ///< By index: a played sweep that held more than one level at one frequency.
     std::set<ZFrequency> doubledFrequencies; ///< Those frequencies.
     std::vector<bool> otherGains; ///< By index: a played sweep recorded through other gains than the table's.

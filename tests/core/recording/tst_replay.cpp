@@ -1503,6 +1503,75 @@ TEST(Replay, PlaysAListAndFinishesEveryRecordedSweepTheLastOneCutShortToo)
     }
 }
 
+// A sweep that lacks its first points, as where the analyser's range was narrowed while the recorder went on, is
+// played as a sweep of its own, without a level where it has none: run on in the sweep before, it had begun the traces
+// anew and lost every sweep played before it.
+TEST(Replay, PlaysASweepThatLacksPointsOfTheOthersAsASweepOfItsOwnAndSaysWhere)
+{
+    constexpr qint64 Start = 900'000'000;
+    constexpr qint64 Step = 25'000'000;
+    const QVector<double> first = {-70, -10, -60, -70, -80};
+    const QVector<double> second = {-71, -11, -61, -71, -81};
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char *name;
+        int shortAt;            ///< Where the short sweep is played among the two whole ones.
+        qint64 shortStart;      ///< Its first point.
+        QVector<double> played; ///< What it is played as.
+        QVector<double> maximum;
+        QString told;
+    } cases[] = {
+        {"its first points, last",
+         2,
+         Start + Step,
+         {none, -40, -40, none, none},
+         {-70, -10, -40, -70, -80},
+         "1 of the 3 sweeps played lack points that the others have, at 3 frequencies from 900 to 1000 MHz, as "
+         "where the range of the analyser was narrowed while the recorder went on: nothing was measured there in "
+         "them."},
+        {"its first points, before a whole one",
+         1,
+         Start + Step,
+         {none, -40, -40, none, none},
+         {-70, -10, -40, -70, -80},
+         "1 of the 3 sweeps played lack points that the others have, at 3 frequencies from 900 to 1000 MHz, as "
+         "where the range of the analyser was narrowed while the recorder went on: nothing was measured there in "
+         "them."},
+        {"its last points",
+         1,
+         Start,
+         {-40, -40, none, none, none},
+         {-40, -10, -60, -70, -80},
+         "1 of the 3 sweeps played lack points that the others have, at 3 frequencies from 950 to 1000 MHz, as where "
+         "the "
+         "range of the analyser was narrowed while the recorder went on: nothing was measured there in them."},
+    };
+    // NaN is no number equal to itself.
+    const auto shown = [](QVector<double> numbers) {
+        std::replace_if(
+            numbers.begin(), numbers.end(), [](double n) { return std::isnan(n); }, 999.0);
+        return numbers;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<ZSweep> sweeps = {makeSweep(first, 0, Start, Step), makeSweep(second, 1, Start, Step)};
+        sweeps.insert(c.shortAt, makeSweep({-40, -40}, 0, c.shortStart, Step));
+        for (int i = 0; i < sweeps.size(); ++i) {
+            sweeps[i].setStartTime(afterNoon(1000 * i));
+            sweeps[i].setStopTime(afterNoon(1000 * i + 300));
+        }
+        ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"StopFrequency", 1000}}, 0, {}, {});
+        ZReplayProcessor replay(&device, {}, sweeps, nullptr);
+        const QList<ZSweep> played = replay.processSweeps();
+        ASSERT_EQ(played.size(), 3);
+        EXPECT_EQ(shown(levels(played[c.shortAt])), shown(c.played));
+        EXPECT_EQ(levels(played[c.shortAt == 1 ? 2 : 1]), second);
+        EXPECT_EQ(levels(replay.trace(ZTrace::Maximum)), c.maximum);
+        EXPECT_EQ(replay.missingLevelText(), c.told);
+    }
+}
+
 TEST(Replay, SavedTracesCarryTheTimesOfTheRecordedSweepsTheyHold)
 {
     ZReplayDevice device("ZHFMarviloxDevice", {{"StartFrequency", 900}, {"StopFrequency", 1000}}, 0, {}, {});
