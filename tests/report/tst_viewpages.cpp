@@ -516,6 +516,8 @@ TEST_F(ViewPages, WaterfallDropsOldLinesWhileItIsBound)
 // was lost, across a time in which nothing was measured.
 TEST_F(ViewPages, DaylogSaysWhereTheSweepsPause)
 {
+    const QString once = "The sweeps pause once, for %1 after 3/1/24 %2 PM UTC: the line joins the levels on both "
+                         "sides, across a time in which nothing was measured.";
     const struct
     {
         QList<int> seconds;
@@ -526,18 +528,9 @@ TEST_F(ViewPages, DaylogSaysWhereTheSweepsPause)
         {{0, 1, 2, 3, 4, 5, 14, 15}, "", {}},                      // Not longer than ten times the usual distance.
         {{0, 3, 6, 9, 69, 72}, "<options timeframe='3600'/>", {}}, // Not longer than a minute, in a log of an hour.
         // In a log of two minutes the same pause takes half of the picture.
-        {{0, 3, 6, 9, 69, 72},
-         "",
-         {"The sweeps pause once, for 60 s after 3/1/24 12:00:09 PM UTC: the line joins the levels on both sides, "
-          "across a time in which nothing was measured."}},
-        {{0, 1, 2, 3, 18, 19, 20},
-         "",
-         {"The sweeps pause once, for 15 s after 3/1/24 12:00:03 PM UTC: the line joins the levels on both sides, "
-          "across a time in which nothing was measured."}},
-        {{0, 1, 2, 3, 125, 126},
-         "",
-         {"The sweeps pause once, for 2 min after 3/1/24 12:00:03 PM UTC: the line joins the levels on both sides, "
-          "across a time in which nothing was measured."}},
+        {{0, 3, 6, 9, 69, 72}, "", {once.arg("60 s", "12:00:09")}},
+        {{0, 1, 2, 3, 18, 19, 20}, "", {once.arg("15 s", "12:00:03")}},
+        {{0, 1, 2, 3, 125, 126}, "", {once.arg("2 min", "12:00:03")}},
         {{0, 1, 2, 3602, 3603, 7300, 7301},
          "",
          {"The sweeps pause 2 times, the longest for 61 min after 3/1/24 1:00:03 PM UTC: the line joins the levels on "

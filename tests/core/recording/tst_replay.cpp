@@ -1513,6 +1513,9 @@ TEST(Replay, PlaysASweepThatLacksPointsOfTheOthersAsASweepOfItsOwnAndSaysWhere)
     const QVector<double> first = {-70, -10, -60, -70, -80};
     const QVector<double> second = {-71, -11, -61, -71, -81};
     const double none = std::numeric_limits<double>::quiet_NaN();
+    const QString lacking = "1 of the 3 sweeps played lack points that the others have, at 3 frequencies from %1, as "
+                            "where the range of the analyser was narrowed while the recorder went on: nothing was "
+                            "measured there in them.";
     const struct
     {
         const char *name;
@@ -1527,25 +1530,19 @@ TEST(Replay, PlaysASweepThatLacksPointsOfTheOthersAsASweepOfItsOwnAndSaysWhere)
          Start + Step,
          {none, -40, -40, none, none},
          {-70, -10, -40, -70, -80},
-         "1 of the 3 sweeps played lack points that the others have, at 3 frequencies from 900 to 1000 MHz, as "
-         "where the range of the analyser was narrowed while the recorder went on: nothing was measured there in "
-         "them."},
+         lacking.arg("900 to 1000 MHz")},
         {"its first points, before a whole one",
          1,
          Start + Step,
          {none, -40, -40, none, none},
          {-70, -10, -40, -70, -80},
-         "1 of the 3 sweeps played lack points that the others have, at 3 frequencies from 900 to 1000 MHz, as "
-         "where the range of the analyser was narrowed while the recorder went on: nothing was measured there in "
-         "them."},
+         lacking.arg("900 to 1000 MHz")},
         {"its last points",
          1,
          Start,
          {-40, -40, none, none, none},
          {-40, -10, -60, -70, -80},
-         "1 of the 3 sweeps played lack points that the others have, at 3 frequencies from 950 to 1000 MHz, as where "
-         "the "
-         "range of the analyser was narrowed while the recorder went on: nothing was measured there in them."},
+         lacking.arg("950 to 1000 MHz")},
     };
     // NaN is no number equal to itself.
     const auto shown = [](QVector<double> numbers) {
