@@ -693,12 +693,16 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
     // range was narrowed while the recorder went on, would run on in the sweep before, which the pipeline takes for a
     // change of the settings: it would begin the traces anew and lose the sweeps played. So the sweep begins there,
     // without a level, as do the other points that it lacks.
-    if (valuesPerPoint == 1 && !isTimeDomainMode() && !d->groupFrequencies.isEmpty()
+    if (!isTimeDomainMode() && !d->groupFrequencies.isEmpty()
         && recorded.constFirst().frequency > d->groupFrequencies.constFirst()) {
         ZMeasurementValue start = recorded.constFirst();
         start.frequency = d->groupFrequencies.constFirst();
         start.value = std::numeric_limits<double>::quiet_NaN();
-        processSweepData(start);
+        for (int axis = 0; axis < valuesPerPoint; ++axis) {
+            if (valuesPerPoint == AxisCount)
+                start.sensor = quint8(firstAxis + axis);
+            processSweepData(start);
+        }
         d->ending = {stopTime, d->lastGeoRecord};
     }
     for (int i = 0; i < recorded.size(); ++i) {

@@ -1718,3 +1718,38 @@ TEST(ReplayDevice, LockingFreezesTheValues)
     EXPECT_EQ(device.getVariable(SV::SweepTime, 0), -1);
     EXPECT_EQ(device.variables().keys(), QStringList({"StartFrequency", "UsbMeasurementData"}));
 }
+
+// So is one of a three-axis sensor, whose sweeps hold the three values of each point.
+TEST(Replay, PlaysAThreeAxisSweepThatLacksItsFirstPointAsASweepOfItsOwn)
+{
+    ScriptedDevice device(Type::NF);
+    device.setVariable(SV::Sensor, 1.0F);
+    device.setVariable(SV::Dimension, 2.0F);
+    LiveRecording live(&device);
+    int second = 0;
+    QObject::connect(&live.processor, &ZSweepProcessor::rawSweepStarted,
+                     [&](ZSweep &sweep) { sweep.setStartTime(afterNoon(1000 * second++)); });
+    QObject::connect(&live.processor, &ZSweepProcessor::rawSweepFinished,
+                     [&](ZSweep &sweep) { live.recorder.writeSweep(sweep); });
+    live.recorder.start();
+    live.recorder.pause(true); // The sweeps go in by hand.
+    for (int i = 1; i <= 4; ++i)
+        device.playAxes(Numbers(5, 3.0 * i), Numbers(5, 4), Numbers(5, 12));
+    live.recorder.stop();
+
+    // The third sweep loses its first point, of 900 kHz.
+    QByteArray text = readFile("live.tdr");
+    const QByteArray third = "<Values count=\"15\" unit=\"15\">9; 4; 12; 9; 4; 12;";
+    ASSERT_TRUE(text.contains(third));
+    text.replace(third, "<Frequencies count=\"12\">925000; 925000; 925000; 950000; 950000; 950000; 975000; 975000; "
+                        "975000; 1000000; 1000000; 1000000; </Frequencies><Values count=\"12\" unit=\"15\">9; 4; 12;");
+    ZReplayProcessor replay(openRecording(text).release(), nullptr, true);
+    const QList<ZSweep> played = replay.processSweeps();
+    ASSERT_EQ(played.size(), 3);
+    EXPECT_TRUE(std::isnan(played[2][0].value));
+    EXPECT_DOUBLE_EQ(played[2][1].value, std::sqrt(9.0 * 9 + 4 * 4 + 12 * 12));
+    const QVector<double> maximum = levels(replay.trace(ZTrace::Maximum));
+    ASSERT_EQ(maximum.size(), 5);
+    EXPECT_DOUBLE_EQ(maximum[0], 14); // Of the second sweep: 6, 4 and 12.
+    EXPECT_DOUBLE_EQ(maximum[1], std::sqrt(9.0 * 9 + 4 * 4 + 12 * 12));
+}
