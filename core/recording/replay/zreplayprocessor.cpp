@@ -435,7 +435,8 @@ QString ZReplayProcessor::missingLevelText() const
     if (const int count = markedCount(d->lackingPoints)) {
         //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "875–894.8 MHz".
         told << tr("%1 of the %2 sweeps played lack points that the others have, at %3, as where the range of the "
-                   "analyser was narrowed while the recorder went on: nothing was measured there in them.")
+                   "analyser was narrowed while the recorder went on, or a frequency was garbled: nothing was measured "
+                   "there in them.")
                     .arg(QString::number(count), played, listText(d->missingFrequencies));
     }
     return told.join(QLatin1Char(' '));

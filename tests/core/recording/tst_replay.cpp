@@ -1514,8 +1514,8 @@ TEST(Replay, PlaysASweepThatLacksPointsOfTheOthersAsASweepOfItsOwnAndSaysWhere)
     const QVector<double> second = {-71, -11, -61, -71, -81};
     const double none = std::numeric_limits<double>::quiet_NaN();
     const QString lacking = "1 of the 3 sweeps played lack points that the others have, at 3 frequencies from %1, as "
-                            "where the range of the analyser was narrowed while the recorder went on: nothing was "
-                            "measured there in them.";
+                            "where the range of the analyser was narrowed while the recorder went on, or a frequency "
+                            "was garbled: nothing was measured there in them.";
     const struct
     {
         const char *name;
