@@ -68,6 +68,7 @@ void ZRecordingParts::beginPart()
         if (device->cache()->hasValue(vid))
             m_partValues.insert(vid, device->cache()->value(vid));
     }
+    m_knownValues.insert(m_partValues);
 }
 
 void ZRecordingParts::checkWritten(vid_t vid, float value)
@@ -80,6 +81,13 @@ void ZRecordingParts::checkWritten(vid_t vid, float value)
         return;
     const auto head = m_partValues.constFind(vid);
     if (head != m_partValues.constEnd() && *head == value)
+        return;
+    // A setting that the head does not name, written with the value that it had before, has not changed: so a server
+    // announces its settings anew after another client has changed the range.
+    const auto known = m_knownValues.constFind(vid);
+    const bool unchanged = head == m_partValues.constEnd() && known != m_knownValues.constEnd() && *known == value;
+    m_knownValues.insert(vid, value);
+    if (unchanged)
         return;
     const ZMarviloxDevice *device = m_processor ? m_processor->device() : nullptr;
     if (!device || !device->variables().values().contains(vid))

@@ -80,5 +80,8 @@ private:
     Settings m_partSettings;
     Corrections m_partCorrections;
     QMap<vid_t, float> m_partValues; ///< What the head names of the other settings.
+    /// The last value known of each of those settings, also of the parts before, where the head of this part could not
+    /// name it: the cache is read anew after a change of the range, and the part begins before it knows them again.
+    QMap<vid_t, float> m_knownValues;
     int m_partSweeps = 0;
 };

@@ -7,10 +7,13 @@
 #include "core/processing/zsweepprocessor.h"
 #include "core/recording/replay/zreplaydevice.h"
 #include "core/recording/zcsvrecorderbackend.h"
+#include "core/recording/zrecordingparts.h"
 #include "core/recording/zsweeprecorder.h"
 #include "core/recording/ztdrrecorderbackend.h"
 #include "tests/core/recording/recordingfixtures.h"
 #include "tests/support/scripteddevice.h"
+
+#include <QSignalSpy>
 
 #include <csignal>
 
@@ -440,4 +443,34 @@ TEST_F(Recorder, CsvEndsTheRecordingOnAFullDiskWithWholeRows)
 
     recorder.writeSweep(makeSweep({-5, -6}));
     EXPECT_EQ(takeEvents().size(), 1);
+}
+
+// A server announces its settings anew after another client has changed its range, and the next part of a recording
+// begins before the cache, read anew, knows them all: one of them written with the value that it had before is no
+// change, and began a part of a few sweeps, said to follow a change of the antenna type.
+TEST(RecordingParts, TakesASettingThatTheHeadDoesNotNameForChangedOnlyWhereItsValueIsNew)
+{
+    ScriptedDevice device(Type::HF);
+    device.setVariable(SV::AntennaType, -1);
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+    ZRecordingParts parts;
+    parts.setProcessor(&processor);
+    QSignalSpy changed(&parts, &ZRecordingParts::settingsChanged);
+
+    device.cache()->clear();
+    parts.beginPart();
+    device.setVariable(SV::AntennaType, -1);
+    EXPECT_EQ(changed.count(), 0);
+
+    device.setVariable(SV::AntennaType, 0);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].toString(), "AntennaType");
+    // So is one of another value than it had before the part began.
+    device.cache()->clear();
+    parts.beginPart();
+    device.setVariable(SV::CableType, 0);
+    device.setVariable(SV::CableType, -1);
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[1][1].toString(), "CableType");
 }
