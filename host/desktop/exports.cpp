@@ -199,12 +199,12 @@ void Exports::exportKml(QWidget *window)
     if (!waitForReplay(window, tr("Reading the recording ..."), replay))
         return;
     // The map's levels go through the tables that the recording names, as a report's do: one that is missing here
-    // would change each of them without a word. Sweeps left out are missing from the map, and one without a time is
-    // placed where the sweep before it was.
+    // would change each of them without a word. Sweeps left out are missing from the map, one without a time is
+    // placed where the sweep before it was, and one whose carrier has no level shows a weaker field than was there.
     QStringList notices = replay ? replay->calibrationNotices() : QStringList();
     if (replay) {
-        for (const QString &notice :
-             {replay->leftOutText(), replay->noLevelText(), replay->timelessText(), replay->otherGainsText()}) {
+        for (const QString &notice : {replay->leftOutText(), replay->noLevelText(), replay->missingLevelText(),
+                                      replay->timelessText(), replay->otherGainsText()}) {
             if (!notice.isEmpty())
                 notices << notice;
         }

@@ -1476,7 +1476,10 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     ASSERT_TRUE(user.isDone());
     ASSERT_GE(user.boxes().size(), 2);
     EXPECT_EQ(user.boxes().at(user.boxes().size() - 2).text,
-              QString("The recording %1 is damaged: 1 level that is no number was read as no level.").arg(large));
+              QString("The recording %1 is damaged: 1 level that is no number was read as no level.\nPoints without a "
+                      "level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: nothing was "
+                      "measured there, so no figure can show a signal there.")
+                  .arg(large));
     EXPECT_TRUE(readFile("large.kml").contains("48.1173"));
 
     // The map's levels go through the antenna that the recording names, which is not installed here.
@@ -1500,6 +1503,18 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     EXPECT_TRUE(user.boxes().last().text.endsWith(
         "1 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz."))
         << user.boxes().last().text;
+
+    // A point without a level, as a "nan" beside a carrier, gives its sweep a weaker field on the map than was there.
+    walk.replace("<CalibrationData type='antenna'>Horn</CalibrationData>", "");
+    walk.replace("-30; ", "nan; ");
+    writeFile("walk.tdr", walk);
+    user.choosesFile("walk.tdr").cancels().clicks().clicks().choosesFile("walk5.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ASSERT_GE(user.boxes().size(), 2);
+    EXPECT_EQ(user.boxes().at(user.boxes().size() - 2).text,
+              "Points without a level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: nothing "
+              "was measured there, so no figure can show a signal there.");
 }
 
 TEST_F(Desktop, StartsFileDialogsInAFolderThatExistsWithoutADocumentsFolder)
