@@ -244,6 +244,8 @@ signals:
      */
     void correctionChanged();
     void sweepProfileChanged();
+    /// The peak suppression has been switched to another mode. Choosing the mode that is set announces nothing.
+    void peakSuppressionChanged();
     /**
      * The values of a sweep from a server stopped coming for clearly longer than a sweep takes, so the sweep was left
      * out: it would have spanned the silence. \a count is the number left out since the processor was made.

@@ -11,8 +11,11 @@ ZSweepProcessor::PeakSuppressionMode ZSweepProcessor::peakSuppression() const
 
 void ZSweepProcessor::setPeakSuppression(PeakSuppressionMode mode)
 {
+    const bool changes = mode != d->corrections.peakSuppression();
     d->corrections.setPeakSuppression(mode);
     d->resetSuppressors();
+    if (changes)
+        emit peakSuppressionChanged();
 }
 
 bool ZSweepProcessor::setPeakSuppression(const QString &fileName, bool select)

@@ -44,11 +44,11 @@ void ZRecordingParts::setProcessor(ZSweepProcessor *processor)
     beginPart();
     if (!processor)
         return;
-    m_processorConnections << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] { ++m_partSweeps; })
-                           << connect(processor, &ZSweepProcessor::boundaryChanged, this,
-                                      &ZRecordingParts::checkSettings)
-                           << connect(processor, &ZSweepProcessor::correctionChanged, this,
-                                      &ZRecordingParts::checkCorrections);
+    m_processorConnections
+        << connect(processor, &ZSweepProcessor::sweepFinished, this, [this] { ++m_partSweeps; })
+        << connect(processor, &ZSweepProcessor::boundaryChanged, this, &ZRecordingParts::checkSettings)
+        << connect(processor, &ZSweepProcessor::correctionChanged, this, &ZRecordingParts::checkCorrections)
+        << connect(processor, &ZSweepProcessor::peakSuppressionChanged, this, &ZRecordingParts::checkCorrections);
     if (processor->device()) {
         m_processorConnections << connect(processor->device(), &ZMarviloxDevice::variableWritten, this,
                                           &ZRecordingParts::checkWritten);
@@ -121,11 +121,13 @@ ZRecordingParts::Corrections ZRecordingParts::currentCorrections() const
         corrections.labels[i] = (m_processor->*HeadTables[i].get)().label();
     corrections.manualOffset = m_processor->manualCalibration();
     corrections.levelCalibration = m_processor->appliedLevelCalibrationName();
+    corrections.peakSuppression = m_processor->peakSuppression();
     return corrections;
 }
 
-/// A replay corrects every sweep of a file by the tables and the offset that its head names, so sweeps measured
-/// through others would be shown with a correction that they were never measured through.
+/// A replay corrects every sweep of a file by the tables and the offset that its head names, and suppresses its spurs
+/// by the mode that the head names, so sweeps measured through others would be shown with a correction that they were
+/// never measured through.
 void ZRecordingParts::checkCorrections()
 {
     const Corrections now = currentCorrections();
@@ -139,6 +141,8 @@ void ZRecordingParts::checkCorrections()
         emit settingsChanged(m_partSweeps > 0, QStringLiteral("the manual calibration"));
     else if (now.levelCalibration != m_partCorrections.levelCalibration)
         emit settingsChanged(m_partSweeps > 0, QStringLiteral("the level calibration"));
+    else if (now.peakSuppression != m_partCorrections.peakSuppression)
+        emit settingsChanged(m_partSweeps > 0, QStringLiteral("the peak suppression"));
 }
 
 void ZRecordingParts::checkSettings()

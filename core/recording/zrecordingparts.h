@@ -20,8 +20,9 @@ class ZSweepProcessor;
  * A recording names one range and one resolution in its head, and its replay leaves out the sweeps of any other. So
  * when the processor's range or resolution changes, the recording goes on in a new file, which names the new
  * settings. A file without a sweep yet is begun again instead, so that no file of a long recording is empty. So it does
- * when a calibration table or the manual calibration offset that the head names changes. Other settings, such as the
- * attenuation, also pause the device, but leave the file as it is.
+ * when a calibration table, the manual calibration offset or the peak suppression that the head names changes, and
+ * when a command writes another setting that shapes the sweeps, such as the attenuation. What the analyser changes by
+ * itself leaves the file as it is.
  *
  * The processor is borrowed; its destruction ends the watch.
  */
@@ -55,18 +56,20 @@ signals:
     /// does: \a written then names it. What the analyser changes by itself begins no file. And when the processor's
     /// antenna, cable, preamplifier, attenuator or probe table, its manual calibration offset or the level calibration
     /// that applies changes from the head's: \a written then names it, as "the antenna table" or "the manual
-    /// calibration".
+    /// calibration". So, too, when the processor's peak suppression is switched to a mode other than the head's: a
+    /// replay suppresses the spurs of every sweep of a file by the mode that its head names, or none.
     void settingsChanged(bool partHasSweeps, const QString &written = QString());
 
 private:
     using Settings = std::array<std::optional<float>, 3>;
-    /// What a file's head names of the corrections: the labels of its tables, the manual offset and the level
-    /// calibration that applies.
+    /// What a file's head names of the corrections: the labels of its tables, the manual offset, the level calibration
+    /// that applies and the mode of the peak suppression.
     struct Corrections
     {
         std::array<QString, 5> labels;
         double manualOffset = 0.0;
         QString levelCalibration;
+        int peakSuppression = -1;
     };
 
     Settings currentSettings() const;

@@ -337,6 +337,48 @@ TEST_F(LocalRecording, GoesOnInANewFileAtEachChangeOfASettingThatTheHeadNames)
     EXPECT_EQ(openRecording(readFile(files[2]))->variables().value("AttenuationFactor"), 10);
 }
 
+// A replay suppresses the spurs of every sweep of a file by the mode that its head names: the sweeps measured after a
+// client switched the suppression would be shown with the spurs of the mode before, or without those of their own.
+TEST_F(LocalRecording, GoesOnInANewFileWhenThePeakSuppressionIsSwitched)
+{
+    writeFile("config/peaks.xml", R"(<PeakSuppression><DeviceConfig><Resolution frequency="1 MHz">
+        <Suppress frequency="950 MHz" width="2 MHz" maxPeak="20"/></Resolution></DeviceConfig></PeakSuppression>)");
+    ServerClient &viewer = logIn(Viewer);
+    // The notice of the next file comes before the answer.
+    const auto suppress = [this](const QByteArray &mode) {
+        return admin->ask("MARV:CALC:PEAKSUPPRESSION " + mode, "ZINFO:MARV:CALC:PEAKSUPPRESSION:").section(':', 4);
+    };
+    EXPECT_EQ(calculate("RECORD 1"), "Local recorder is started");
+    measure(2);
+    EXPECT_EQ(suppress("1"), "SuppressCustomPeaks");
+    measure(3);
+    // Choosing the mode that is set begins no file.
+    EXPECT_EQ(suppress("1"), "SuppressCustomPeaks");
+    measure(1);
+    EXPECT_EQ(suppress("0"), "SuppressionDisabled");
+    measure(2);
+    server.stopLocalRecording();
+
+    const QStringList files = serverRecordings();
+    ASSERT_THAT(recordingNames(), ElementsAre("recording_part_0.tdr", "recording_part_1.tdr", "recording_part_2.tdr"));
+    const std::pair<int, int> expected[] = {{ZSweepProcessor::SuppressionDisabled, 2},
+                                            {ZSweepProcessor::SuppressCustomPeaks, 4},
+                                            {ZSweepProcessor::SuppressionDisabled, 2}};
+    for (int i = 0; i < files.size(); ++i) {
+        const auto recording = openRecording(readFile(files[i]));
+        ASSERT_TRUE(recording) << i;
+        EXPECT_EQ(recording->suppressionMode(), expected[i].first) << i;
+        EXPECT_EQ(replayedSweepCount(files[i]), expected[i].second) << i;
+    }
+    for (ServerClient *client : {admin, &viewer}) {
+        EXPECT_THAT(client->lines("ZINFO:Local recorder"),
+                    ElementsAre("ZINFO:Local recorder continues in " + QFileInfo(files[1]).fileName()
+                                    + ": the peak suppression has changed",
+                                "ZINFO:Local recorder continues in " + QFileInfo(files[2]).fileName()
+                                    + ": the peak suppression has changed"));
+    }
+}
+
 TEST_F(LocalRecording, AFileThatFailsIsLoggedOnceAndTheNextOneIsTried)
 {
     ASSERT_TRUE(server.startLocalRecording(Single));
