@@ -217,6 +217,14 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                     "been recorded.")
                                      .arg(text);
     }
+    // Of a setting written twice, the last is played, and the first may have been the one meant.
+    const QMap<QString, QString> rewritten = document.rewrittenVariables();
+    for (auto variable = rewritten.begin(); variable != rewritten.end(); ++variable) {
+        //: %1 is the name of an analyser's setting, such as "ResolutionBandwidth", %2 the text of its last line.
+        d->calibrationNotices << tr("The analyser's setting %1 is written more than once in the recording, with other "
+                                    "values: the last, \"%2\", is played.")
+                                     .arg(variable.key(), variable.value().trimmed());
+    }
     // The first string names the analyser, which a report's headers show; one of another place takes it away.
     for (const auto &[index, text] : document.unplacedDeviceInformation()) {
         //: %1 is the text that the recording holds, such as "Dummy WIDE-1"; %2 its index, such as "x0".

@@ -46,6 +46,8 @@ struct ZTdrContent
     QMap<QString, QString> unreadVariables;
     /// The texts of the variables without a name, which name no setting.
     QStringList namelessVariables;
+    /// The variables written more than once with other values, by name, each with the text of the last, which is read.
+    QMap<QString, QString> rewrittenVariables;
     /// The information strings whose index is no place in the list, as their index and text.
     QList<std::pair<QString, QString>> unplacedInformation;
 

@@ -125,6 +125,11 @@ QStringList ZTdrDocument::namelessVariables() const
     return d->content.namelessVariables;
 }
 
+QMap<QString, QString> ZTdrDocument::rewrittenVariables() const
+{
+    return d->content.rewrittenVariables;
+}
+
 QList<std::pair<QString, QString>> ZTdrDocument::unplacedDeviceInformation() const
 {
     return d->content.unplacedInformation;

@@ -164,6 +164,9 @@ public:
     QMap<QString, QString> unreadVariables() const;
     /// The texts of the variables that name no setting, as with a name lost: `<Variable name="">4</Variable>`.
     QStringList namelessVariables() const;
+    /// The variables written more than once with other values, by name, each with the text of the last, which
+    /// variables() holds.
+    QMap<QString, QString> rewrittenVariables() const;
     /// The information strings whose index is no place in the list, such as "x0", as their index and text.
     QList<std::pair<QString, QString>> unplacedDeviceInformation() const;
     QStringList deviceInformation() const;

@@ -65,9 +65,10 @@ void ZTdrSettingsReader::readDeviceSettings(const QDomElement &settings)
     for (const QDomElement &entry : children(settings)) {
         if (entry.tagName() == Tag::Variable && entry.attribute(Attribute::Name).trimmed().isEmpty())
             m_content.namelessVariables << entry.text().trimmed();
-        else if (entry.tagName() == Tag::Variable)
+        else if (entry.tagName() == Tag::Variable) {
+            noteRewrittenVariable(entry.attribute(Attribute::Name), entry.text());
             readVariable(entry.attribute(Attribute::Name), entry.text());
-        else if (entry.tagName() == Tag::InfoString && entry.hasAttribute(Attribute::Index))
+        } else if (entry.tagName() == Tag::InfoString && entry.hasAttribute(Attribute::Index))
             readDeviceInformation(entry.attribute(Attribute::Index), entry.text());
         else if (!entry.hasAttributes())
             m_content.settings.insert(entry.tagName(), entry.text());
@@ -85,6 +86,22 @@ void ZTdrSettingsReader::readVariable(const QString &name, const QString &text)
         m_content.variables.remove(name);
         m_content.unreadVariables.insert(name, text);
     }
+}
+
+// A setting written twice, as in a head edited by hand, is read with its last value: a bandwidth so taken from the
+// second of two lines was shown and used as the resolution without a word that the first gave another.
+void ZTdrSettingsReader::noteRewrittenVariable(const QString &name, const QString &text)
+{
+    const auto written = m_variableTexts.constFind(name);
+    if (written != m_variableTexts.cend()) {
+        const std::optional<double> before = ZNumberText::toFinite(*written);
+        // A last one that is no number is told as such, and the setting is played as if it had not been recorded.
+        if (const std::optional<double> now = ZNumberText::toFinite(text); !now)
+            m_content.rewrittenVariables.remove(name);
+        else if (!before || *before != *now)
+            m_content.rewrittenVariables.insert(name, text);
+    }
+    m_variableTexts.insert(name, text);
 }
 
 // An index with a slip ("7x") read as 0 would put its text in place of the analyser's name, which a report shows; it

@@ -31,10 +31,12 @@ private:
     void readDocumentSettings(const QDomElement &settings);
     void readDeviceSettings(const QDomElement &settings);
     void readVariable(const QString &name, const QString &text);
+    void noteRewrittenVariable(const QString &name, const QString &text);
     void readDeviceInformation(const QString &index, const QString &text);
     void readProcessorSettings(const QDomElement &settings);
 
     ZTdrContent &m_content;
     bool m_deviceSettingsRead = false;
     bool m_processorSettingsRead = false;
+    QMap<QString, QString> m_variableTexts; ///< The text of each variable read so far, by name.
 };

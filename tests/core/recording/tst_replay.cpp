@@ -11,6 +11,7 @@
 #include "tests/core/recording/recordingfixtures.h"
 #include "tests/support/scripteddevice.h"
 
+#include <QBuffer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -563,6 +564,56 @@ TEST(Replay, SaysWhereARecordedSettingIsNamedWithASlipOfOneTheAnalyserHas)
                            "The analyser's setting \"sweeptime\" that the recording holds is none that the analyser "
                            "has; the nearest is \"SweepTime\", which is played as if it had not been recorded."}));
     EXPECT_EQ(replay.processSweeps().size(), 1);
+}
+
+// A setting written twice with other values, as in a head edited by hand, is played with the last: a bandwidth so
+// taken from the second line was the report's resolution without a word that the first gave another.
+TEST(Replay, SaysWhereARecordedSettingIsWrittenTwiceWithOtherValues)
+{
+    const struct
+    {
+        const char *variables;
+        const char *notice;
+        float resolution; ///< The place in the list that is played.
+    } cases[] = {
+        {"<Variable name='ResolutionBandwidth'>4</Variable><Variable name='ResolutionBandwidth'>1</Variable>",
+         "The analyser's setting ResolutionBandwidth is written more than once in the recording, with other values: "
+         "the last, \"1\", is played.",
+         1},
+        {"<Variable name='ResolutionBandwidth'>4</Variable><Variable name='ResolutionBandwidth'> 4.0 </Variable>",
+         nullptr, 4},
+        {"<Variable name='ResolutionBandwidth'>4O</Variable><Variable name='ResolutionBandwidth'>4</Variable>",
+         "The analyser's setting ResolutionBandwidth is written more than once in the recording, with other values: "
+         "the last, \"4\", is played.",
+         4},
+        // A last one that is no number is told as such.
+        {"<Variable name='ResolutionBandwidth'>4</Variable><Variable name='ResolutionBandwidth'>1</Variable>"
+         "<Variable name='ResolutionBandwidth'>x</Variable>",
+         "The analyser's setting ResolutionBandwidth \"x\" that the recording holds is no number: it is played as if "
+         "it had not been recorded.",
+         UnknownVariableValue},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.variables);
+        const QByteArray xml = QByteArray("<TrqDataRecording><DeviceSettings><Class>ZHFV4MarviloxDevice</Class>")
+                             + c.variables + R"(<Variable name="StartFrequency">900</Variable>
+            <Variable name="StopFrequency">1000</Variable></DeviceSettings><Sweep>
+            <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
+            </Sweep></TrqDataRecording>)";
+        // Read whole and as a stream, each with a head of its own.
+        for (const bool streamed : {false, true}) {
+            std::unique_ptr<ZTdrDocument> document = openRecording(xml);
+            if (streamed) {
+                auto *buffer = new QBuffer;
+                buffer->setData(xml);
+                document = std::make_unique<ZTdrDocument>(buffer);
+            }
+            ZReplayProcessor replay(document.release(), nullptr, true);
+            EXPECT_EQ(replay.calibrationNotices(), c.notice ? QStringList(c.notice) : QStringList()) << streamed;
+            EXPECT_EQ(replay.cache()->value(SV::ResolutionBandwidth), c.resolution) << streamed;
+            EXPECT_EQ(replay.processSweeps().size(), 1);
+        }
+    }
 }
 
 // A bandwidth is a place in the analyser's list; a garbled one (40 for 4) read as 0 Hz, which a report's title gave.
