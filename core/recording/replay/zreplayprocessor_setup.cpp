@@ -225,6 +225,13 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                     "values: the last, \"%2\", is played.")
                                      .arg(variable.key(), variable.value().trimmed());
     }
+    const QMap<QString, QString> rewrittenSettings = document.rewrittenSettings();
+    for (auto setting = rewrittenSettings.begin(); setting != rewrittenSettings.end(); ++setting) {
+        //: %1 is the name of an entry of the recording, such as "CalibrationManual", %2 the text of its first line.
+        d->calibrationNotices << tr("The recording's %1 is written more than once, with other values: the first, "
+                                    "\"%2\", is played.")
+                                     .arg(setting.key(), setting.value());
+    }
     // The first string names the analyser, which a report's headers show; one of another place takes it away.
     for (const auto &[index, text] : document.unplacedDeviceInformation()) {
         //: %1 is the text that the recording holds, such as "Dummy WIDE-1"; %2 its index, such as "x0".

@@ -48,6 +48,9 @@ struct ZTdrContent
     QStringList namelessVariables;
     /// The variables written more than once with other values, by name, each with the text of the last, which is read.
     QMap<QString, QString> rewrittenVariables;
+    /// The processor's settings written more than once with other values, by tag, each with the text of the first,
+    /// which is read.
+    QMap<QString, QString> rewrittenSettings;
     /// The information strings whose index is no place in the list, as their index and text.
     QList<std::pair<QString, QString>> unplacedInformation;
 

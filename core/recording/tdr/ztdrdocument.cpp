@@ -130,6 +130,11 @@ QMap<QString, QString> ZTdrDocument::rewrittenVariables() const
     return d->content.rewrittenVariables;
 }
 
+QMap<QString, QString> ZTdrDocument::rewrittenSettings() const
+{
+    return d->content.rewrittenSettings;
+}
+
 QList<std::pair<QString, QString>> ZTdrDocument::unplacedDeviceInformation() const
 {
     return d->content.unplacedInformation;

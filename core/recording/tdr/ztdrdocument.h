@@ -167,6 +167,9 @@ public:
     /// The variables written more than once with other values, by name, each with the text of the last, which
     /// variables() holds.
     QMap<QString, QString> rewrittenVariables() const;
+    /// "SweepProfile", "CalibrationManual" and "SuppressionMode", where the head writes one more than once with other
+    /// values, each with the text of the first, which is read.
+    QMap<QString, QString> rewrittenSettings() const;
     /// The information strings whose index is no place in the list, such as "x0", as their index and text.
     QList<std::pair<QString, QString>> unplacedDeviceInformation() const;
     QStringList deviceInformation() const;

@@ -6,6 +6,7 @@
 #include "core/util/zdomutil.h"
 #include "core/util/znumbertext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -14,6 +15,18 @@ using namespace ZTdrFormat;
 using ZDomUtil::descendants;
 using ZTdrTree::children;
 using ZTdrTree::childText;
+
+namespace {
+
+/// Two texts of one entry that give one number, or are one text.
+bool sameEntry(const QString &a, const QString &b)
+{
+    const std::optional<double> x = ZNumberText::toFinite(a);
+    const std::optional<double> y = ZNumberText::toFinite(b);
+    return x && y ? *x == *y : a == b;
+}
+
+} // namespace
 
 void ZTdrSettingsReader::read(const QDomElement &section)
 {
@@ -116,6 +129,15 @@ void ZTdrSettingsReader::readDeviceInformation(const QString &index, const QStri
 
 void ZTdrSettingsReader::readProcessorSettings(const QDomElement &settings)
 {
+    // Of an entry written twice with other values, as in a head edited by hand, the first is read, and the other may
+    // have been the one meant.
+    for (const QLatin1String tag : {Tag::SweepProfile, Tag::CalibrationManual, Tag::SuppressionMode}) {
+        const QVector<QDomElement> entries = children(settings, tag);
+        const QString first = entries.isEmpty() ? QString() : entries.first().text().trimmed();
+        if (std::any_of(entries.begin(), entries.end(),
+                        [&](const QDomElement &entry) { return !sameEntry(entry.text().trimmed(), first); }))
+            m_content.rewrittenSettings.insert(tag, first);
+    }
     // White space around it, as in a file laid out by hand, would name no profile and take its channel plan away.
     m_content.profile = childText(settings, Tag::SweepProfile).trimmed();
     // A "nan" would take every level with it, and a decimal comma would read as 0 dB without a word; an offset that

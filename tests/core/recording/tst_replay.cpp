@@ -566,9 +566,9 @@ TEST(Replay, SaysWhereARecordedSettingIsNamedWithASlipOfOneTheAnalyserHas)
     EXPECT_EQ(replay.processSweeps().size(), 1);
 }
 
-// A setting written twice with other values, as in a head edited by hand, is played with the last: a bandwidth so
-// taken from the second line was the report's resolution without a word that the first gave another.
-TEST(Replay, SaysWhereARecordedSettingIsWrittenTwiceWithOtherValues)
+// A setting of the analyser written twice with other values, as in a head edited by hand, is played with the last: a
+// bandwidth so taken from the second line was the report's resolution without a word that the first gave another.
+TEST(Replay, SaysWhereTheHeadWritesASettingTwiceWithOtherValues)
 {
     const struct
     {
@@ -614,6 +614,20 @@ TEST(Replay, SaysWhereARecordedSettingIsWrittenTwiceWithOtherValues)
             EXPECT_EQ(replay.processSweeps().size(), 1);
         }
     }
+
+    // Of the processor's settings the first is played: an offset written again below would otherwise pass unseen.
+    const QByteArray processor = R"(<TrqDataRecording><DeviceSettings><Class>ZHFV4MarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable></DeviceSettings>
+        <ProcessorSettings><CalibrationManual>0</CalibrationManual><SuppressionMode>4</SuppressionMode>
+        <CalibrationManual>6.5</CalibrationManual><SuppressionMode> 4 </SuppressionMode></ProcessorSettings><Sweep>
+        <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
+        </Sweep></TrqDataRecording>)";
+    ZReplayProcessor replay(openRecording(processor).release(), nullptr, true);
+    EXPECT_EQ(replay.calibrationNotices(),
+              QStringList("The recording's CalibrationManual is written more than once, with other values: the "
+                          "first, \"0\", is played."));
+    EXPECT_EQ(replay.manualCalibration(), 0.0);
+    EXPECT_EQ(replay.processSweeps().first().first().value, -20);
 }
 
 // A bandwidth is a place in the analyser's list; a garbled one (40 for 4) read as 0 Hz, which a report's title gave.
