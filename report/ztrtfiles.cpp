@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QUrl>
 #include <QtConcurrentMap>
 
 #include <optional>
@@ -40,8 +41,9 @@ Encoded encodeImage(const QImage &image, const QString &path)
 
 /**
  * Names the pictures that the pages have rendered after the report's file, "site.html" giving "site_scene_1.png", so
- * that each of several reports in one folder keeps its own, and lets the links of @p report follow. Files of the
- * template's author (null images) keep their names.
+ * that each of several reports in one folder keeps its own, and lets the links of @p report follow, percent-encoded
+ * where the name holds what a URL does not take as it stands ("site #2.html" links "site%20%232_scene_1.png"). Files of
+ * the template's author (null images) keep their names.
  */
 QMap<QString, QImage> nameAfterReport(const QDomDocument &report, const QMap<QString, QImage> &images,
                                       const QString &reportPath)
@@ -55,8 +57,11 @@ QMap<QString, QImage> nameAfterReport(const QDomDocument &report, const QMap<QSt
         for (QDomElement element : ZTrtObject::findElements(report.documentElement(), QLatin1String(tag))) {
             for (const char *attribute : ZTrtMarkup::LinkAttributes) {
                 const QString link = element.attribute(QLatin1String(attribute));
+                // A link is a URL, in which "#" or "?" in the report's name would end the path, and the picture be
+                // missing from the page.
                 if (!images.value(link).isNull())
-                    element.setAttribute(QLatin1String(attribute), stem + link);
+                    element.setAttribute(QLatin1String(attribute),
+                                         QString::fromLatin1(QUrl::toPercentEncoding(stem + link)));
             }
         }
     }

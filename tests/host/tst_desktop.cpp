@@ -58,6 +58,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +83,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUndoStack>
+#include <QUrl>
 #include <csignal>
 #include <functional>
 
@@ -768,6 +770,32 @@ TEST_F(Desktop, MakesAReportThatSaysWhereTheSweepsHoldPointsWithoutALevel)
                            "950 MHz: nothing was measured there, so no figure can show a signal there.";
     EXPECT_TRUE(user.boxes().last().text.endsWith(notice)) << user.boxes().last().text;
     EXPECT_TRUE(readFile("gap.html").contains(notice.toUtf8()));
+}
+
+// A picture is named after the report, and its link is a URL: a "#" or "?" in the report's name ended the link's path
+// there, and a browser showed the page without its pictures.
+TEST_F(Desktop, MakesAReportWhosePicturesABrowserFindsWhateverTheReportIsNamed)
+{
+    writeFile("tone.trt", R"(<trt><spectrumpage width="400" height="300"><title>Tone</title></spectrumpage></trt>)");
+    writeFile("tone.tdr", recordingText({sweepWith({{950, -10}}), sweepWith({{950, -20}})}));
+    for (const QString name : {"roof #2.html", "50% of it?.html", "Büro & Dach.html", "plain.html"}) {
+        SCOPED_TRACE(name.toStdString());
+        UrlCatcher browser("file");
+        user.choosesFile("tone.trt").choosesFile("tone.tdr").choosesFile(name);
+        action("actionMakeReport")->trigger();
+        ASSERT_EQ(browser.urls.size(), 1);
+        const QUrl page = QUrl::fromLocalFile(QFileInfo(name).absoluteFilePath());
+
+        QDomDocument report;
+        ASSERT_TRUE(report.setContent(readFile(name)));
+        const QDomNodeList images = report.elementsByTagName("img");
+        ASSERT_EQ(images.size(), 1);
+        // As a browser reads the link: relative to the page.
+        const QString picture = page.resolved(QUrl(images.at(0).toElement().attribute("src"))).toLocalFile();
+        EXPECT_TRUE(QFileInfo(picture).fileName().startsWith(QFileInfo(name).completeBaseName() + "_scene_"))
+            << picture;
+        EXPECT_EQ(QImage(picture).size(), QSize(400, 300));
+    }
 }
 
 // A template whose every element is unknown here gave a report with an empty body, which passed for one.
