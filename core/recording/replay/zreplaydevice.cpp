@@ -54,15 +54,21 @@ void ZReplayDevice::createDevice(const QString &className, const QMap<QString, d
 {
     m_template = createTemplateDevice(className, this);
     m_variables = m_template->variables();
+    const vid_t range[] = {SV::StartFrequency, SV::StopFrequency, SV::CenterFrequency, SV::SpanFrequency};
     for (auto it = variables.begin(); it != variables.end(); ++it) {
         if (!m_variables.contains(it.key()))
             continue;
+        const vid_t vid = m_variables.value(it.key());
+        const bool ofRange = std::find(std::begin(range), std::end(range), vid) != std::end(range);
+        if (ofRange)
+            m_recordedRange.insert(vid, float(it.value()));
+        // An analyser that did not know a value of its range gave UnknownVariableValue, which is no frequency: the
+        // range is completed from the others, as where the recording holds none. Kept, it was a report's empty start
+        // and a centre that the marker there found no level at.
+        if (ofRange && float(it.value()) == UnknownVariableValue)
+            continue;
         if (isPlayed(it.key(), it.value()))
-            m_values.insert(m_variables.value(it.key()), float(it.value()));
-    }
-    for (const vid_t vid : {SV::StartFrequency, SV::StopFrequency, SV::CenterFrequency, SV::SpanFrequency}) {
-        if (m_values.contains(vid))
-            m_recordedRange.insert(vid, m_values.value(vid));
+            m_values.insert(vid, float(it.value()));
     }
     completeRange();
 

@@ -45,8 +45,12 @@ ZProfile *newProfile(const ZTdrDocument &document, const QMap<QString, float> &r
     auto *profile =
         new ZProfile(document.profile(), frequency(Setting::StartFrequency), frequency(Setting::StopFrequency));
     const QMap<QString, double> variables = document.variables();
+    const QStringList bounds = {QStringLiteral("StartFrequency"), QStringLiteral("StopFrequency"),
+                                QStringLiteral("CenterFrequency"), QStringLiteral("SpanFrequency")};
     for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (ZReplayDevice::isPlayed(it.key(), it.value()))
+        // A value of the range that the analyser did not know is none; the device has completed it from the others.
+        const bool unknownBound = float(it.value()) == UnknownVariableValue && bounds.contains(it.key());
+        if (ZReplayDevice::isPlayed(it.key(), it.value()) && (!unknownBound || range.contains(it.key())))
             profile->updateSetting(it.key(), range.value(it.key(), float(it.value())));
     }
     return profile;

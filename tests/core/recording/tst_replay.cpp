@@ -706,8 +706,11 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
         // Told as a setting that is no number: a report gave a centre of 0 Hz, or none at all.
         {"a centre that is no number", "900 1000 nan 100", 900, 1000, 950, 100, true},
         {"a stop that is no number", "900 nan 950 100", 900, 1000, 950, 100, true},
-        // An analyser that does not know a value gives -1.
-        {"centre and span not known", "900 1000 -1 -1", 900, 1000, -1, -1, false},
+        // An analyser that does not know a value gives -1, which is completed as a value not recorded: kept, it was a
+        // report's empty start, and a centre that a marker found no level at.
+        {"centre and span not known", "900 1000 -1 -1", 900, 1000, 950, 100, false},
+        {"the start not known", "-1 1000 950 100", 900, 1000, 950, 100, false},
+        {"start and stop not known", "-1 -1 950 100", 900, 1000, 950, 100, false},
     };
     const char *names[] = {"StartFrequency", "StopFrequency", "CenterFrequency", "SpanFrequency"};
     for (const auto &c : cases) {
@@ -726,10 +729,8 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
             const ZMarviloxVariablesCache &range = *replay.cache();
             EXPECT_EQ(range.frequency(SV::StartFrequency), ZFrequency(c.start, ZFrequency::MHz)) << locked;
             EXPECT_EQ(range.frequency(SV::StopFrequency), ZFrequency(c.stop, ZFrequency::MHz)) << locked;
-            if (c.centre >= 0) { // Else as the analyser gave them.
-                EXPECT_EQ(range.frequency(SV::CenterFrequency), ZFrequency(c.centre, ZFrequency::MHz));
-                EXPECT_EQ(range.frequency(SV::SpanFrequency), ZFrequency(c.span, ZFrequency::MHz));
-            }
+            EXPECT_EQ(range.frequency(SV::CenterFrequency), ZFrequency(c.centre, ZFrequency::MHz)) << locked;
+            EXPECT_EQ(range.frequency(SV::SpanFrequency), ZFrequency(c.span, ZFrequency::MHz)) << locked;
             EXPECT_EQ(replay.calibrationNotices().size(), c.told ? 1 : 0) << replay.calibrationNotices().join('\n');
             EXPECT_EQ(replay.processSweeps().size(), 1);
             EXPECT_EQ(replay.leftOutSweepCount(), 0);
@@ -1755,10 +1756,27 @@ TEST(ReplayDevice, CompletesARangeThatTheRecordingGivesByItsEndsOrItsCentre)
         // What the recording holds stays, even where it disagrees.
         {{{"StartFrequency", 900}, {"StopFrequency", 1000}, {"SpanFrequency", 20}}, 900, 1000, 950, 20},
         {{{"StartFrequency", 900}}, 900, UnknownVariableValue, UnknownVariableValue, UnknownVariableValue},
+        // A value that the analyser did not know is none, and is completed as a missing one: kept, it was a report's
+        // empty start, and a centre that a marker found no level at.
+        {{{"StartFrequency", -1}, {"StopFrequency", 965}, {"CenterFrequency", 920}, {"SpanFrequency", 90}},
+         875,
+         965,
+         920,
+         90},
+        {{{"StartFrequency", 875}, {"StopFrequency", 965}, {"CenterFrequency", -1}, {"SpanFrequency", -1}},
+         875,
+         965,
+         920,
+         90},
+        {{{"StartFrequency", -1}, {"StopFrequency", -1}, {"CenterFrequency", 2450}, {"SpanFrequency", 100}},
+         2400,
+         2500,
+         2450,
+         100},
     };
     for (const auto &c : cases) {
         const ZReplayDevice device("ZHFV4MarviloxDevice", c.recorded, 0, {}, {});
-        SCOPED_TRACE(c.center);
+        SCOPED_TRACE(testing::PrintToString(c.recorded.toStdMap()));
         EXPECT_EQ(device.cache()->value(SV::StartFrequency), c.start);
         EXPECT_EQ(device.cache()->value(SV::StopFrequency), c.stop);
         EXPECT_EQ(device.cache()->value(SV::CenterFrequency), c.center);
