@@ -149,14 +149,13 @@ QStringList ZTrtSpectrumTrace::slips() const
     if (m_options.unreadEnabled) {
         //: %1 is a trace type such as "avg", %2 the text of the template.
         slips << tr("The trace \"%1\" has enabled \"%2\", which is neither yes nor no: it is taken as no.")
-                     .arg(m_options.unknownType.isEmpty() ? typeName(m_options.type) : m_options.unknownType,
-                          *m_options.unreadEnabled);
+                     .arg(typeText(), *m_options.unreadEnabled);
     }
     if (const QString &color = m_options.color;
         !color.isEmpty() && findVariableTokens(color).isEmpty() && !QColor::isValidColor(color)) {
         //: %1 is a trace type such as "avg", %2 the text of the template, such as "re" for "red".
         slips << tr("The trace \"%1\" has the color \"%2\", which is no color: it is drawn in its own.")
-                     .arg(m_options.unknownType.isEmpty() ? typeName(m_options.type) : m_options.unknownType, color);
+                     .arg(typeText(), color);
     }
     return slips;
 }
@@ -203,9 +202,13 @@ ZSpectrumTrace *ZTrtSpectrumTrace::borrowProcessorTrace(const ZGraphicsSpectrumW
 {
     ZSpectrumTrace *trace = widget.traceById(m_options.traceId);
     if (!widget.traces().contains(trace)) {
-        m_unshown = m_options.unknownType.isEmpty()
-                      ? tr("The trace \"%1\" is not in the view: it is not drawn.").arg(typeName(m_options.type))
-                      : tr("The trace type \"%1\" is not known: that trace is not drawn.").arg(m_options.unknownType);
+        // An emptied type names none: the Max trace that it would default to is in the view.
+        if (!m_options.unknownType)
+            m_unshown = tr("The trace \"%1\" is not in the view: it is not drawn.").arg(typeName(m_options.type));
+        else if (m_options.unknownType->trimmed().isEmpty())
+            m_unshown = tr("A trace names no type: it is not drawn.");
+        else
+            m_unshown = tr("The trace type \"%1\" is not known: that trace is not drawn.").arg(*m_options.unknownType);
         return reportMissingTrace();
     }
 
@@ -294,9 +297,14 @@ QString ZTrtSpectrumTrace::outsideText(const ZFrequency &low, const ZFrequency &
         .arg(m_options.source, range, ZFrequency::rangeText(low, high));
 }
 
+QString ZTrtSpectrumTrace::typeText() const
+{
+    return m_options.unknownType.value_or(typeName(m_options.type));
+}
+
 ZSpectrumTrace *ZTrtSpectrumTrace::reportMissingTrace()
 {
-    emit error(tr("could not create trace with type '%1'").arg(typeName(m_options.type)));
+    emit error(tr("could not create trace with type '%1'").arg(typeText()));
     return nullptr;
 }
 

@@ -64,13 +64,16 @@ private:
         QString legend;
         QString color;
         QString label;
-        QString source;      ///< The name of a limit, or the path of a sweep file.
-        QString unknownType; ///< A "type" that names none, which leaves the type as it was.
+        QString source; ///< The name of a limit, or the path of a sweep file.
+        /// A "type" that names none, an empty one included, which leaves the type as it was.
+        std::optional<QString> unknownType;
         /// An "enabled" that is neither yes nor no, an empty one included, which is taken as no.
         std::optional<QString> unreadEnabled;
         QStringList misnamed; ///< The notices of attributes whose names are slips.
     };
 
+    /// The type as the template names it.
+    QString typeText() const;
     /// These return null after a failure, which they have reported.
     ZSpectrumTrace *borrowProcessorTrace(const ZGraphicsSpectrumWidget &widget);
     ZSpectrumTrace *createLimitTrace();

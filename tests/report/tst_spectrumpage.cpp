@@ -321,7 +321,7 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
     const QDomElement body = processPage(R"(<spectrumpage width="300"><options channelprofile="Lost"/>
         <trace type="static"/><trace type="static" src="lost.sweep"/><trace type="static" src="broken.sweep"/>
         <trace type="peak"/><trace type="limit" src="Flat"/><trace type="limit" src="Fl4t"/>
-        <trace type="limit"/><markerpage><marker reflimit="Flat"/><marker reflimit="Fl4t"/><marker reflimit="Fl4t"/></markerpage>
+        <trace type="limit"/><trace type=""/><markerpage><marker reflimit="Flat"/><marker reflimit="Fl4t"/><marker reflimit="Fl4t"/></markerpage>
         </spectrumpage>)");
     const QString known = "The limits known here: ICNIRP 2010 Population E-Field; Odd; Flat; Gapped.";
     const QString marker =
@@ -330,8 +330,9 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
     EXPECT_EQ(errors,
               QStringList({marker + known, "static trace defined without source data",
                            "could not find static trace 'lost.sweep'", "could not create trace with type 'static'",
-                           "could not create trace with type 'max'", "could not find trace limit: Fl4t",
-                           "limit trace defined without a limit", "could not find channel: Lost"}));
+                           "could not create trace with type 'peak'", "could not find trace limit: Fl4t",
+                           "limit trace defined without a limit", "could not create trace with type ''",
+                           "could not find channel: Lost"}));
     EXPECT_EQ(graph()->referenceTraceFiles(), QStringList());
     // Only a limit that rates a value makes the report fail; it is counted once.
     EXPECT_EQ(document->unresolvedNames(), QStringList("Fl4t"));
@@ -344,6 +345,8 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
                            "The trace type \"peak\" is not known: that trace is not drawn.",
                            "The limit \"Fl4t\" that a trace names is not known here: its curve is not drawn.",
                            "A limit trace names no limit in its src: its curve is not drawn.",
+                           // Emptied, the type named the Max trace, which was said not to be in the view.
+                           "A trace names no type: it is not drawn.",
                            "The channel plan \"Lost\" is not known here: no channels are marked.",
                            "The marker Max 2 found no peak of its own in its trace and has no value.",
                            "The marker Max 3 found no peak of its own in its trace and has no value."}));
