@@ -141,10 +141,19 @@ void ZTrtLimit::Options::read(const QDomElement &element)
     const QDomElement list = element.firstChildElement(ListTag);
     reportRows = boundedInteger(list, QStringLiteral("peaks"), reportRows);
     uniqueFrequencies = testBoolean(list, QStringLiteral("unique-frequencies"), false);
-    // "default" stands for none; a number below 0 would leave the page without a table as well, without a word.
-    slips.reportRows = slipOf(list, QStringLiteral("peaks"), [](const QString &text) {
-        return isDefaultText(text) || ZNumberText::toFinite(text).value_or(-1) >= 0;
-    });
+    // "default" stands for none; a number below 0 would leave the page without a table as well, without a word, and so
+    // would an emptied one.
+    if (const QString rows = list.attribute(QStringLiteral("peaks"));
+        list.hasAttribute(QStringLiteral("peaks")) && rows.trimmed().isEmpty()) {
+        slips.reportRows = rows;
+    } else if (const QString slip = slipOf(list, QStringLiteral("peaks"),
+                                           [](const QString &text) {
+                                               return isDefaultText(text)
+                                                   || ZNumberText::toFinite(text).value_or(-1) >= 0;
+                                           });
+               !slip.isEmpty()) {
+        slips.reportRows = slip;
+    }
     slips.uniqueFrequencies = flagSlipOf(list, QStringLiteral("unique-frequencies"));
 
     const QDomElement scaling = element.firstChildElement(ScalingTag);
@@ -205,10 +214,10 @@ QStringList ZTrtLimit::slipNotices() const
                            .arg(attribute, text, QString::number(MaxImageSize));
     }
     // A number that cannot be read leaves the page without a table, and the Current bar with one peak a sweep.
-    if (const QString &rows = m_options.slips.reportRows; !rows.isEmpty()) {
-        notices << (isNumberText(rows) ? tr("The number of rows \"%1\" is below 0: the page has no table of peaks.")
-                                       : tr("The number of rows \"%1\" is no number: the page has no table of peaks."))
-                       .arg(rows);
+    if (const std::optional<QString> &rows = m_options.slips.reportRows) {
+        notices << (isNumberText(*rows) ? tr("The number of rows \"%1\" is below 0: the page has no table of peaks.")
+                                        : tr("The number of rows \"%1\" is no number: the page has no table of peaks."))
+                       .arg(*rows);
     }
     if (const std::optional<QString> &unique = m_options.slips.uniqueFrequencies)
         notices << tr("The unique frequencies \"%1\" are neither yes nor no: a frequency may have more than one row.")

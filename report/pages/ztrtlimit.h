@@ -65,7 +65,7 @@ private:
         /// The texts of the attributes that were not understood, each empty where it was.
         struct
         {
-            QString reportRows;
+            std::optional<QString> reportRows; ///< An emptied one too, which leaves the page without a table.
             std::optional<QString> uniqueFrequencies;
             QString peaksPerSweep;
             QString timeFrame;

@@ -348,6 +348,10 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
         int rows;
     } cases[] = {
         {R"(<list peaks="five"/>)", {"The number of rows \"five\" is no number: the page has no table of peaks."}, 0},
+        // So, without a word, did an emptied one.
+        {R"(<list peaks="" unique-frequencies="yes"/>)",
+         {"The number of rows \"\" is no number: the page has no table of peaks."},
+         0},
         {R"(<list peaks="3" unique-frequencies="ja"/>)",
          {"The unique frequencies \"ja\" are neither yes nor no: a frequency may have more than one row."},
          2},
