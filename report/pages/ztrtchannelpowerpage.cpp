@@ -236,11 +236,14 @@ QString ZTrtChannelpowerPage::withoutLevelText() const
 void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)
 {
     m_shownTraces.add(trace);
-    const QString unknownType = slipOf(trace, QStringLiteral("type"), [](const QString &text) {
+    // Emptied, the type shows the maximum as well, where another trace was meant.
+    const QString type = trace.attribute(QStringLiteral("type"));
+    const bool emptied = trace.hasAttribute(QStringLiteral("type")) && type.trimmed().isEmpty();
+    const QString unknownType = emptied ? type : slipOf(trace, QStringLiteral("type"), [](const QString &text) {
         return ZTrtWords::read(TraceBeginnings, text, ZTrtWords::Beginning)
             || text.toLower().startsWith(QLatin1String("max"));
     });
-    if (!unknownType.isEmpty() && !m_unknownTraceTypes.contains(unknownType))
+    if ((emptied || !unknownType.isEmpty()) && !m_unknownTraceTypes.contains(unknownType))
         m_unknownTraceTypes.append(unknownType);
     m_slips << attributeSlipNotices(trace,
                                     {QStringLiteral("type"), QStringLiteral("enabled"), QStringLiteral("background")});

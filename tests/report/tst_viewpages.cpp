@@ -672,6 +672,8 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
     } cases[] = {
         {"mode='power'", "min", {"The channel power mode \"power\" is not known: the bars show the weighted average."}},
         {"mode='ACP'", "current", {"The trace type \"current\" is not known: the maximum is shown in its place."}},
+        // Emptied, it showed the maximum in place of the trace meant without a word.
+        {"mode='ACP'", "", {"The trace type \"\" is not known: the maximum is shown in its place."}},
         {"channelprofile='Othre'", "avg", {"The channel plan \"Othre\" is not known here: no channels are shown."}},
         {"mode='Channel average' channelprofile='Other'", "Maximum", {}},
         {"mode='ACP' enabled='x'", "avg", {}}, // An attribute of the options, not of a trace.
