@@ -75,6 +75,17 @@ public:
         const QString text = element.attribute(attribute);
         return text.isEmpty() || !findVariableTokens(text).isEmpty() || isRead(text) ? QString() : text;
     }
+    /// As slipOf(), and also an emptied \a attribute, which reads as its default although another choice was meant, as
+    /// a marker's type that reads as a peak in a row named after the centre.
+    template <typename IsRead>
+    static std::optional<QString> choiceSlipOf(const QDomElement &element, const QString &attribute, IsRead isRead)
+    {
+        if (const QString text = element.attribute(attribute);
+            element.hasAttribute(attribute) && text.trimmed().isEmpty() && !isRead(text))
+            return text;
+        const QString slip = slipOf(element, attribute, isRead);
+        return slip.isEmpty() ? std::nullopt : std::optional(slip);
+    }
     /// The text of the flag \a attribute where testBoolean() reads it as no, although it is neither yes nor no: a
     /// slip ("nein"), or an empty text, which reads as no also where the flag's absence reads as yes, and so would
     /// hide a bar, a trace or a marker's row without a word. None where the attribute is absent or is read as it was

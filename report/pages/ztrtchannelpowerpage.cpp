@@ -123,7 +123,7 @@ void ZTrtChannelpowerPage::reset()
     m_shownTraces = {};
     m_mergedTraces = {};
     m_tokenTraces.clear();
-    m_unknownMode.clear();
+    m_unknownMode.reset();
     m_unknownTraceTypes.clear();
     m_slips.clear();
 }
@@ -140,7 +140,7 @@ void ZTrtChannelpowerPage::setTemplate(const QDomElement &element)
     const QDomElement options = element.firstChildElement(OptionsTag);
     m_options.mode = readMode(options.attribute(QStringLiteral("mode"))).value_or(m_options.mode);
     m_unknownMode =
-        slipOf(options, QStringLiteral("mode"), [](const QString &text) { return readMode(text).has_value(); });
+        choiceSlipOf(options, QStringLiteral("mode"), [](const QString &text) { return readMode(text).has_value(); });
     m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
     m_slips << attributeSlipNotices(options, {QStringLiteral("mode"), QStringLiteral("channelprofile")});
     for (const QDomElement &trace : findElements(element, TraceTag))
@@ -155,10 +155,10 @@ QStringList ZTrtChannelpowerPage::childTags() const
 void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
 {
     // Below the picture, what of the template was taken for something else.
-    if (!m_unknownMode.isEmpty()) {
+    if (m_unknownMode) {
         //: %1 is the mode that a template names, %2 the mode that is shown in its place.
         ZTrtMarkup::appendPageNotice(div, tr("The channel power mode \"%1\" is not known: the bars show the %2.")
-                                              .arg(m_unknownMode, ZTrtWords::write(WrittenModes, m_options.mode)));
+                                              .arg(*m_unknownMode, ZTrtWords::write(WrittenModes, m_options.mode)));
     }
     for (const QString &type : std::as_const(m_unknownTraceTypes)) {
         ZTrtMarkup::appendPageNotice(
@@ -237,14 +237,12 @@ void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)
 {
     m_shownTraces.add(trace);
     // Emptied, the type shows the maximum as well, where another trace was meant.
-    const QString type = trace.attribute(QStringLiteral("type"));
-    const bool emptied = trace.hasAttribute(QStringLiteral("type")) && type.trimmed().isEmpty();
-    const QString unknownType = emptied ? type : slipOf(trace, QStringLiteral("type"), [](const QString &text) {
+    const std::optional<QString> unknownType = choiceSlipOf(trace, QStringLiteral("type"), [](const QString &text) {
         return ZTrtWords::read(TraceBeginnings, text, ZTrtWords::Beginning)
             || text.toLower().startsWith(QLatin1String("max"));
     });
-    if ((emptied || !unknownType.isEmpty()) && !m_unknownTraceTypes.contains(unknownType))
-        m_unknownTraceTypes.append(unknownType);
+    if (unknownType && !m_unknownTraceTypes.contains(*unknownType))
+        m_unknownTraceTypes.append(*unknownType);
     m_slips << attributeSlipNotices(trace,
                                     {QStringLiteral("type"), QStringLiteral("enabled"), QStringLiteral("background")});
     for (const QString &flag : {QStringLiteral("enabled"), QStringLiteral("background")}) {

@@ -65,7 +65,7 @@ private:
     Traces m_shownTraces;
     Traces m_mergedTraces; ///< Without those that are saved as they stand, in free markup or for their tokens.
     QList<QDomNode> m_tokenTraces;
-    QString m_unknownMode;           ///< A "mode" that names none.
-    QStringList m_unknownTraceTypes; ///< Each trace "type" that names none, once.
-    QStringList m_slips;             ///< Sentences on the traces' switches that are neither yes nor no.
+    std::optional<QString> m_unknownMode; ///< A "mode" that names none, an emptied one included.
+    QStringList m_unknownTraceTypes;      ///< Each trace "type" that names none, once.
+    QStringList m_slips;                  ///< Sentences on the traces' switches that are neither yes nor no.
 };

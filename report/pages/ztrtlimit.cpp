@@ -186,17 +186,16 @@ QStringList ZTrtLimit::slipNotices() const
     for (const ZTrtLimitBar *bar : std::as_const(m_bars)) {
         // "nein", or an emptied "yes", would hide the Average bar without a word.
         if (const std::optional<QString> enabled = bar->unknownEnabled()) {
-            const QString type =
-                bar->unknownType().isEmpty() ? ZTrtLimitBar::typeMap().key(bar->type()) : bar->unknownType();
+            const QString type = bar->unknownType().value_or(ZTrtLimitBar::typeMap().key(bar->type()));
             notices << tr("The bar \"%1\" has enabled \"%2\", which is neither yes nor no: it is hidden.")
                            .arg(type, *enabled);
         }
-        if (const QString type = bar->unknownType(); type.isEmpty())
+        if (const std::optional<QString> type = bar->unknownType(); !type)
             continue;
         else if (bar->isEnabled())
-            notices << tr("The bar \"%1\" is not known: the Current bar is shown in its place.").arg(type);
+            notices << tr("The bar \"%1\" is not known: the Current bar is shown in its place.").arg(*type);
         else
-            notices << tr("The bar \"%1\" is not known: the Current bar is hidden in its place.").arg(type);
+            notices << tr("The bar \"%1\" is not known: the Current bar is hidden in its place.").arg(*type);
     }
     for (const auto &[attribute, text] : {std::pair{QStringLiteral("width"), m_options.slips.width},
                                           std::pair{QStringLiteral("height"), m_options.slips.height}}) {

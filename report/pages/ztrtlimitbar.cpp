@@ -50,7 +50,7 @@ void ZTrtLimitBar::reset()
     ZTrtObject::reset();
     m_type = DefaultType;
     m_enabled = true;
-    m_unknownType.clear();
+    m_unknownType.reset();
     m_unknownEnabled.reset();
 }
 
@@ -66,8 +66,8 @@ void ZTrtLimitBar::setTemplate(const QDomElement &element)
 
     m_enabled = testBoolean(element, QStringLiteral("enabled"), true);
     m_type = typeMap().value(element.attribute(QStringLiteral("type")).toLower(), ZExposureEvaluation::Current);
-    m_unknownType =
-        slipOf(element, QStringLiteral("type"), [](const QString &text) { return typeMap().contains(text.toLower()); });
+    m_unknownType = choiceSlipOf(element, QStringLiteral("type"),
+                                 [](const QString &text) { return typeMap().contains(text.toLower()); });
     m_unknownEnabled = flagSlipOf(element, QStringLiteral("enabled"));
     rememberTokens(element);
 }

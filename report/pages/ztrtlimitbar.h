@@ -26,8 +26,8 @@ public:
     QDomNode rewriteTemplateNode(QDomElement element) override;
 
     Type type() const { return m_type; }
-    /// A "type" that names no bar, or empty.
-    QString unknownType() const { return m_unknownType; }
+    /// A "type" that names no bar, an emptied one included.
+    std::optional<QString> unknownType() const { return m_unknownType; }
     /// An "enabled" that is neither yes nor no, an empty one included, which hides the bar.
     std::optional<QString> unknownEnabled() const { return m_unknownEnabled; }
     bool isEnabled() const { return m_enabled; }
@@ -42,6 +42,6 @@ private:
 
     Type m_type = DefaultType;
     bool m_enabled = true;
-    QString m_unknownType;
+    std::optional<QString> m_unknownType;
     std::optional<QString> m_unknownEnabled;
 };

@@ -185,13 +185,13 @@ void ZTrtMarker::setTemplate(const QDomElement &element)
 void ZTrtMarker::readSlips(const QDomElement &element)
 {
     m_slips.type =
-        slipOf(element, QStringLiteral("type"), [](const QString &text) { return isKnownType(text.toLower()); });
+        choiceSlipOf(element, QStringLiteral("type"), [](const QString &text) { return isKnownType(text.toLower()); });
     if (!followsExtreme(m_options.type)) {
         m_slips.frequency = slipOf(element, QStringLiteral("frequency"),
                                    [](const QString &text) { return matchPlainHertz(text).hasMatch(); });
     }
-    m_slips.trace =
-        slipOf(element, QStringLiteral("trace"), [](const QString &text) { return isKnownTrace(text.toLower()); });
+    m_slips.trace = choiceSlipOf(element, QStringLiteral("trace"),
+                                 [](const QString &text) { return isKnownTrace(text.toLower()); });
     m_slips.unit = slipOf(element, QStringLiteral("unit"), [](const QString &text) {
         bool isNumber = false;
         const int id = text.toInt(&isNumber);
@@ -219,17 +219,17 @@ QStringList ZTrtMarker::slipNotices() const
     // In each, %1 is the marker's name and %2 the text of its template.
     const QString name = this->name();
     QStringList notices = m_slips.names;
-    if (!m_slips.type.isEmpty())
+    if (m_slips.type)
         notices
-            << tr("The marker %1 names the type \"%2\", which is not known: it marks a peak.").arg(name, m_slips.type);
+            << tr("The marker %1 names the type \"%2\", which is not known: it marks a peak.").arg(name, *m_slips.type);
     if (!m_slips.frequency.isEmpty()) {
         notices << tr("The marker %1 names the frequency \"%2\", which is no whole number of hertz: it is placed at "
                       "0 Hz.")
                        .arg(name, m_slips.frequency);
     }
-    if (!m_slips.trace.isEmpty()) {
+    if (m_slips.trace) {
         notices << tr("The marker %1 names the trace \"%2\", which is not known: it reads the maximum.")
-                       .arg(name, m_slips.trace);
+                       .arg(name, *m_slips.trace);
     }
     if (m_slips.unitNumber) {
         notices << tr("The marker %1 names the unit %2, which is not known: its value is shown in the page's unit.")

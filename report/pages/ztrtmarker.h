@@ -75,9 +75,9 @@ private:
     /// The texts of the attributes that were not understood, each empty where it was.
     struct Slips
     {
-        QString type;
+        std::optional<QString> type; ///< An emptied one too, which marks a peak.
         QString frequency;
-        QString trace;
+        std::optional<QString> trace;
         QString unit;
         bool unitNumber = false; ///< Whether the unit is a number that names no unit, rather than no number.
         QString scale;

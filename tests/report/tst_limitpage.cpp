@@ -398,6 +398,8 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
          {"The bar \"timemx\" is not known: the Current bar is hidden in its place.",
           "The bar \"absmx\" is not known: the Current bar is shown in its place."},
          0},
+        // Emptied, the type hid the Current bar, where another was meant to be hidden.
+        {R"(<check type="" enabled="no"/>)", {"The bar \"\" is not known: the Current bar is hidden in its place."}, 0},
         // What is read as written says nothing; nor does a token, which is told as such where it names nothing.
         {R"(<list peaks="2.5" unique-frequencies="Off"/><options peaks="2" timeframe="60"/><check type="TimeMax" enabled="no"/>)",
          {},

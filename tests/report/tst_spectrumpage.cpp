@@ -416,6 +416,10 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
         {R"(type="fix" frequency="950000000" trace="average")",
          "The marker m names the trace \"average\", which is not known: it reads the maximum."},
         {R"(type="minimum")", "The marker m names the type \"minimum\", which is not known: it marks a peak."},
+        // Emptied, a fixed marker marked the peak in the row of its own name, and one of the average read the maximum.
+        {R"(type="" frequency="950000000")", "The marker m names the type \"\", which is not known: it marks a peak."},
+        {R"(type="fix" frequency="950000000" trace=" ")",
+         "The marker m names the trace \" \", which is not known: it reads the maximum."},
         {R"(unit="V/m")", "The marker m names the unit \"V/m\", which is no unit number: its value is shown in dBm."},
         {R"(unit="19")", "The marker m names the unit 19, which is not known: its value is shown in the page's unit."},
         {R"(scale="kilo")",

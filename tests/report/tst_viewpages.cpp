@@ -671,6 +671,7 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
         QStringList notices;
     } cases[] = {
         {"mode='power'", "min", {"The channel power mode \"power\" is not known: the bars show the weighted average."}},
+        {"mode=''", "min", {"The channel power mode \"\" is not known: the bars show the weighted average."}},
         {"mode='ACP'", "current", {"The trace type \"current\" is not known: the maximum is shown in its place."}},
         // Emptied, it showed the maximum in place of the trace meant without a word.
         {"mode='ACP'", "", {"The trace type \"\" is not known: the maximum is shown in its place."}},
