@@ -304,7 +304,8 @@ QString ZTrtSpectrumTrace::typeText() const
 
 ZSpectrumTrace *ZTrtSpectrumTrace::reportMissingTrace()
 {
-    emit error(tr("could not create trace with type '%1'").arg(typeText()));
+    // A type that names none keeps the default, and is reported by it; the page names it as written.
+    emit error(tr("could not create trace with type '%1'").arg(typeName(m_options.type)));
     return nullptr;
 }
 

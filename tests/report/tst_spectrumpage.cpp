@@ -330,8 +330,8 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
     EXPECT_EQ(errors,
               QStringList({marker + known, "static trace defined without source data",
                            "could not find static trace 'lost.sweep'", "could not create trace with type 'static'",
-                           "could not create trace with type 'peak'", "could not find trace limit: Fl4t",
-                           "limit trace defined without a limit", "could not create trace with type ''",
+                           "could not create trace with type 'max'", "could not find trace limit: Fl4t",
+                           "limit trace defined without a limit", "could not create trace with type 'max'",
                            "could not find channel: Lost"}));
     EXPECT_EQ(graph()->referenceTraceFiles(), QStringList());
     // Only a limit that rates a value makes the report fail; it is counted once.
