@@ -4,6 +4,7 @@
 #include "data/markers/zspectrummarker.h"
 
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -70,7 +71,13 @@ public:
     void storeSetup(QSettings *settings, const QString &name);
     /// Adds the markers stored under \a name to those in the list. Entries that addMarker() refuses are skipped. A
     /// setup of more than MaxSetupEntries entries is refused whole: the list stays as it is, and the result is false.
-    bool loadSetup(QSettings *settings, const QString &name);
+    ///
+    /// A value that is no number reads as 0 and one of "Enabled" that is neither true nor false as QVariant reads it;
+    /// \a slips, where given, receives what of the setup is so read other than written, each entry by its key in the
+    /// store ("Marker\2\TargetFrequency"), as it does the entries left out, the keys whose names are slips of those
+    /// read, and the references that lead to no marker. A file edited by hand would otherwise give a marker at 0 Hz, or
+    /// one that shows the difference to the first marker, without a word.
+    bool loadSetup(QSettings *settings, const QString &name, QStringList *slips = nullptr);
     /// Every entry that the stored size of a setup promises makes a marker, even one without keys, so a damaged size
     /// needs a bound.
     static constexpr int MaxSetupEntries = 1000;

@@ -1,5 +1,8 @@
 #include "data/markers/zspectrummarkerlist_p.h"
 
+#include "core/util/znameslip.h"
+
+#include <QCoreApplication>
 #include <QSettings>
 
 #include <utility>
@@ -16,6 +19,74 @@ constexpr char ReferenceKey[] = "ReferenceMarkerIndex";
 
 constexpr int NoReference = -1;
 constexpr int DefaultDisplayOptions = ZSpectrumMarker::ShowSymbol | ZSpectrumMarker::ShowTextSymbol;
+
+QString translate(const char *text)
+{
+    return QCoreApplication::translate("ZSpectrumMarkerList", text);
+}
+
+/// The key of an entry as a file shows it: the array counts its entries from 1.
+QString entryKey(int entry, const QString &key = QString())
+{
+    QString text = QStringLiteral("%1\\%2").arg(QLatin1String(MarkerArray)).arg(entry + 1);
+    if (!key.isEmpty())
+        text += QLatin1Char('\\') + key;
+    return text;
+}
+
+/// What of the stored \a entry is read other than written: numbers that are none, an "Enabled" that is neither true
+/// nor false, and keys whose names are slips of those read.
+void noteSlips(const QSettings &entry, int position, QStringList &slips)
+{
+    const QStringList keys = entry.childKeys();
+    for (const char *key : {TypeKey, TraceKey, TargetFrequencyKey, DisplayOptionsKey, ReferenceKey}) {
+        if (!keys.contains(QLatin1String(key)))
+            continue;
+        const QVariant value = entry.value(key);
+        bool whole = false;
+        if (key == TargetFrequencyKey)
+            value.toLongLong(&whole);
+        else
+            value.toInt(&whole);
+        if (!whole) {
+            slips << translate(key == TargetFrequencyKey ? "%1 \"%2\" is no whole number of hertz and is read as 0 Hz"
+                                                         : "%1 \"%2\" is no whole number and is read as 0")
+                         .arg(entryKey(position, QLatin1String(key)), value.toString());
+        }
+    }
+    if (keys.contains(QLatin1String(EnabledKey))) {
+        const QVariant value = entry.value(EnabledKey);
+        const QString text = value.toString().trimmed().toLower();
+        if (value.type() != QVariant::Bool && !QStringList({"true", "false", "1", "0"}).contains(text)) {
+            slips << translate("%1 \"%2\" is neither true nor false and is read as %3")
+                         .arg(entryKey(position, QLatin1String(EnabledKey)), value.toString(),
+                              value.toBool() ? QLatin1String("true") : QLatin1String("false"));
+        }
+    }
+    const QStringList known = {EnabledKey, TypeKey, TraceKey, TargetFrequencyKey, DisplayOptionsKey, ReferenceKey};
+    for (const QString &key : keys) {
+        if (const QStringList nearest = ZNameSlip::nearest(key, known); !nearest.isEmpty()) {
+            slips << translate("%1 is no key that is read and is left out; the nearest is %2")
+                         .arg(entryKey(position, key), nearest.join(QLatin1String(" or ")));
+        }
+    }
+}
+
+/// Why addMarker() refuses the stored \a entry.
+QString refusal(const QSettings &entry, int position)
+{
+    const int type = entry.value(TypeKey, int(ZSpectrumMarker::Max)).toInt();
+    const int trace = entry.value(TraceKey, int(ZTrace::Current)).toInt();
+    if (!ZTrace::isValid(trace)) {
+        return translate("%1 is left out: its trace %2 is none of 0 to %3")
+            .arg(entryKey(position))
+            .arg(trace)
+            .arg(ZTrace::Count - 1);
+    }
+    if (ZSpectrumMarker::isObsoleteType(type))
+        return translate("%1 is left out: no marker is of its type %2 any more").arg(entryKey(position)).arg(type);
+    return translate("%1 is left out: its type %2 is none of a marker").arg(entryKey(position)).arg(type);
+}
 
 ZSpectrumMarker *addStoredMarker(ZSpectrumMarkerList &list, const QSettings &entry)
 {
@@ -52,8 +123,9 @@ void ZSpectrumMarkerList::storeSetup(QSettings *settings, const QString &name)
     d->setupName = name;
 }
 
-bool ZSpectrumMarkerList::loadSetup(QSettings *settings, const QString &name)
+bool ZSpectrumMarkerList::loadSetup(QSettings *settings, const QString &name, QStringList *slips)
 {
+    QStringList found;
     QList<ZSpectrumMarker *> loaded; // By entry; null for a refused one.
     QList<int> references;
 
@@ -66,16 +138,28 @@ bool ZSpectrumMarkerList::loadSetup(QSettings *settings, const QString &name)
     }
     for (int entry = 0; entry < count; ++entry) {
         settings->setArrayIndex(entry);
+        noteSlips(*settings, entry, found);
         loaded.append(addStoredMarker(*this, *settings));
+        if (!loaded.constLast())
+            found << refusal(*settings, entry);
         references.append(settings->value(ReferenceKey, NoReference).toInt());
     }
     settings->endArray();
     settings->endGroup();
 
     for (int entry = 0; entry < count; ++entry) {
-        if (loaded.at(entry) && references.at(entry) != entry)
-            loaded.at(entry)->setReferenceMarker(loaded.value(references.at(entry)));
+        const int reference = references.at(entry);
+        if (!loaded.at(entry) || reference == entry)
+            continue;
+        loaded.at(entry)->setReferenceMarker(loaded.value(reference));
+        // It would show its own value where the difference to another was meant.
+        if (reference != NoReference && !loaded.value(reference)) {
+            found << translate("%1 refers to %2, which makes no marker, and shows its own value")
+                         .arg(entryKey(entry, QLatin1String(ReferenceKey)), entryKey(reference));
+        }
     }
+    if (slips)
+        *slips = found;
     if (name != QLatin1String(UnnamedSetup))
         d->setupName = name;
     return true;

@@ -85,10 +85,12 @@ void ZMarkerDialog::on_buttonLoad_clicked()
                == QMessageBox::Yes) {
         on_buttonClear_clicked();
     }
-    if (QString refusal; !ZMarkerSetups::load(*m_list, prompt.textValue(), &refusal)) {
+    if (QString refusal, slips; !ZMarkerSetups::load(*m_list, prompt.textValue(), &refusal, &slips)) {
         QMessageBox::information(
             this, tr("Could not load marker setup"),
             refusal.isEmpty() ? tr("Could not load selected marker setup '%1'").arg(prompt.textValue()) : refusal);
+    } else if (!slips.isEmpty()) {
+        QMessageBox::warning(this, tr("Marker setup read other than written"), slips);
     }
     markerListChanged(false);
 }

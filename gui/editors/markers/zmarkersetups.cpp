@@ -70,15 +70,24 @@ bool ZMarkerSetups::store(ZSpectrumMarkerList &list, const QString &name)
     return settings.status() == QSettings::NoError;
 }
 
-bool ZMarkerSetups::load(ZSpectrumMarkerList &list, const QString &name, QString *refusal)
+bool ZMarkerSetups::load(ZSpectrumMarkerList &list, const QString &name, QString *refusal, QString *slips)
 {
+    if (slips)
+        slips->clear();
     for (const QString &file : {userFile(), shippedFile()}) {
         QSettings settings(file, QSettings::IniFormat);
         if (!settings.childGroups().contains(name))
             continue;
-        const bool loaded = list.loadSetup(&settings, name);
+        QStringList found;
+        const bool loaded = list.loadSetup(&settings, name, &found);
         if (loaded) {
             refusedSetups().remove(setupKey(file, name));
+            if (slips && !found.isEmpty()) {
+                *slips = QCoreApplication::translate("ZMarkerSetups",
+                                                     "The marker setup '%1' in file '%2' is read other than written: "
+                                                     "%3.")
+                             .arg(name, QDir::toNativeSeparators(file), found.join(QLatin1String("; ")));
+            }
         } else {
             refusedSetups().insert(setupKey(file, name));
             if (refusal) {

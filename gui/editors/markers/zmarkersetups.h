@@ -24,8 +24,10 @@ ZGUI_EXPORT bool isValidName(const QString &name);
 ZGUI_EXPORT bool store(ZSpectrumMarkerList &list, const QString &name);
 /// Adds the markers of the user's setup \a name, or else of the shipped one, to \a list. False without such a setup,
 /// and for one that is refused, which leaves \a list as it was; \a refusal, unless it is null, then receives a
-/// message for the user that names the file.
-ZGUI_EXPORT bool load(ZSpectrumMarkerList &list, const QString &name, QString *refusal = nullptr);
+/// message for the user that names the file. \a slips, unless it is null, receives one that names the file and what of
+/// the setup was read other than written, or an empty text where all was read as written.
+ZGUI_EXPORT bool load(ZSpectrumMarkerList &list, const QString &name, QString *refusal = nullptr,
+                      QString *slips = nullptr);
 /// Whether the user's setup \a name was refused when it was last loaded; store() does not write over it then.
 ZGUI_EXPORT bool wasRefused(const QString &name);
 

@@ -104,8 +104,9 @@ void ZSpectrumControlWidget::on_buttonLoadMarker_clicked()
 void ZSpectrumControlWidget::loadMarkerSetup(const QString &name)
 {
     QString refusal;
+    QString slips;
     // The present markers stay unless there is such a setup.
-    if (ZSpectrumMarkerList trial; !ZMarkerSetups::load(trial, name, &refusal)) {
+    if (ZSpectrumMarkerList trial; !ZMarkerSetups::load(trial, name, &refusal, &slips)) {
         if (!refusal.isEmpty())
             QMessageBox::warning(nullptr, tr("Could not load marker setup"), refusal);
         return;
@@ -115,6 +116,8 @@ void ZSpectrumControlWidget::loadMarkerSetup(const QString &name)
     if (!markers.isEmpty())
         markers.clear();
     ZMarkerSetups::load(markers, name);
+    if (!slips.isEmpty())
+        QMessageBox::warning(nullptr, tr("Marker setup read other than written"), slips);
 }
 
 /// However they were made (buttons, mouse, editor), the markers are what the session brings back.

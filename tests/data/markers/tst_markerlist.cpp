@@ -159,6 +159,58 @@ Marker\size=7
     EXPECT_EQ(list.setupName(), "missing");
 }
 
+TEST(MarkerSetups, SaysWhatOfAHandEditedSetupItReadsOtherThanWritten)
+{
+    // Each of these read as 0 or as its default gives a marker of another frequency, trace or reference without a word.
+    const struct
+    {
+        const char *entry;
+        const char *marker;
+        const char *slip;
+    } cases[] = {
+        {"Type=6\nTargetFrequency=942 MHz", "Std 1/0 at 0 options 9 on against none",
+         R"(Marker\1\TargetFrequency "942 MHz" is no whole number of hertz and is read as 0 Hz)"},
+        {"Type=6\nTargetFrequency=9.42e8", "Std 1/0 at 0 options 9 on against none",
+         R"(Marker\1\TargetFrequency "9.42e8" is no whole number of hertz and is read as 0 Hz)"},
+        {"Type=3\nTrace=max", "Min 1/0 at 0 options 9 on against none",
+         R"(Marker\1\Trace "max" is no whole number and is read as 0)"},
+        {"Type=3\nDisplayOptions=25x", "Min 1/0 at 0 options 0 on against none",
+         R"(Marker\1\DisplayOptions "25x" is no whole number and is read as 0)"},
+        {"Type=3\nEnabled=no", "Min 1/0 at 0 options 9 on against none",
+         R"(Marker\1\Enabled "no" is neither true nor false and is read as true)"},
+        {"Type=3\nTragetFrequency=5", "Min 1/0 at 0 options 9 on against none",
+         R"(Marker\1\TragetFrequency is no key that is read and is left out; the nearest is TargetFrequency)"},
+        {"Type=std", "",
+         R"(Marker\1\Type "std" is no whole number and is read as 0; )"
+         R"(Marker\1 is left out: no marker is of its type 0 any more)"},
+        {"Type=4", "", R"(Marker\1 is left out: no marker is of its type 4 any more)"},
+        {"Type=9", "", R"(Marker\1 is left out: its type 9 is none of a marker)"},
+        {"Trace=10", "", R"(Marker\1 is left out: its trace 10 is none of 0 to 9)"},
+        {"ReferenceMarkerIndex=none", "Max 1/0 at 0 options 9 on against none",
+         R"(Marker\1\ReferenceMarkerIndex "none" is no whole number and is read as 0)"},
+        {"ReferenceMarkerIndex=1", "Max 1/0 at 0 options 9 on against none",
+         R"(Marker\1\ReferenceMarkerIndex refers to Marker\2, which makes no marker, and shows its own value)"},
+        // What the program writes reads as written.
+        {"Type=6\nTargetFrequency=942000000\nEnabled=false\nDisplayOptions=25\nTrace=2\nReferenceMarkerIndex=-1",
+         "Std 1/2 at 942000000 options 25 off against none", ""},
+        {"Enabled=true\nReferenceMarkerIndex=0", "Max 1/0 at 0 options 9 on against none", ""},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        QString entry = QString(c.entry).replace("\n", "\nMarker\\1\\");
+        // A file of its own for each: QSettings keeps what it read of a file whose size and time are as before.
+        const QString path = QString("edited-%1.ini").arg(++number);
+        QSettings file(writeFile(path, ("[Roof]\nMarker\\size=1\nMarker\\1\\" + entry + "\n").toUtf8()),
+                       QSettings::IniFormat);
+        ZSpectrumMarkerList list;
+        QStringList slips;
+        EXPECT_TRUE(list.loadSetup(&file, "Roof", &slips));
+        EXPECT_EQ(describe(list).join("; "), c.marker);
+        EXPECT_EQ(slips.join("; "), c.slip);
+    }
+}
+
 TEST(MarkerSetups, StoringReplacesOneSetupAndNoOther)
 {
     QSettings file("markers.ini", QSettings::IniFormat);

@@ -276,6 +276,33 @@ TEST_F(MarkerEditor, RefusesASetupBeyondTheBoundAndKeepsItsFile)
     EXPECT_EQ(readFile(ZMarkerSetups::userFile()), huge);
 }
 
+TEST_F(MarkerEditor, SaysWhatOfASetupItReadsOtherThanWritten)
+{
+    writeFile(ZMarkerSetups::userFile(), "[Edited]\nMarker\\size=2\nMarker\\1\\Type=6\n"
+                                         "Marker\\1\\TargetFrequency=942 MHz\nMarker\\2\\Type=3\n"
+                                         "Marker\\2\\ReferenceMarkerIndex=2\n[Plain]\nMarker\\size=1\n"
+                                         "Marker\\1\\Type=3\n");
+    dialog.setMarkerList(&list);
+    const QString file = QDir::toNativeSeparators(ZMarkerSetups::userFile());
+
+    user.enters("Edited").clicks();
+    dialog.on_buttonLoad_clicked();
+    EXPECT_EQ(markers(), QStringList({"Min 1 t0 0 o9", "Std 1 t0 0 o9"}));
+    EXPECT_EQ(user.boxes().last().icon, QMessageBox::Warning);
+    EXPECT_EQ(user.boxes().last().text,
+              "The marker setup 'Edited' in file '" + file
+                  + R"(' is read other than written: Marker\1\TargetFrequency "942 MHz" is no whole number of hertz )"
+                    R"(and is read as 0 Hz; Marker\2\ReferenceMarkerIndex refers to Marker\3, which makes no marker, )"
+                    "and shows its own value.");
+
+    const int boxes = user.boxes().size();
+    list.clear();
+    user.enters("Plain");
+    dialog.on_buttonLoad_clicked();
+    EXPECT_EQ(markers(), QStringList("Min 1 t0 0 o9"));
+    EXPECT_EQ(user.boxes().size(), boxes) << "a setup read as written loads without a box";
+}
+
 TEST_F(MarkerEditor, LoadsShippedSetupsUnlessTheUserHasOneOfThatName)
 {
     list.addMarker(Marker::Std, ZTrace::Current);

@@ -348,6 +348,20 @@ TEST_F(SpectrumPanel, MarkerSetupsComeBackByName)
     EXPECT_EQ(markers(), "Max 1/0");
 }
 
+TEST_F(SpectrumPanel, ASessionsSetupEditedByHandComesBackWithAWordOnWhatIsReadOtherThanWritten)
+{
+    writeFile(ZMarkerSetups::userFile(),
+              "[Edited]\nMarker\\size=1\nMarker\\1\\Type=6\nMarker\\1\\TargetFrequency=942 MHz\n");
+    user.clicks();
+    graph()->setMarkerSetup("Edited");
+    EXPECT_EQ(markers(), "Std 1/0");
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes().last().title, "Marker setup read other than written");
+    EXPECT_TRUE(user.boxes().last().text.endsWith(
+        R"(is read other than written: Marker\1\TargetFrequency "942 MHz" is no whole number of hertz and is read )"
+        "as 0 Hz."));
+}
+
 TEST_F(SpectrumPanel, MarkersMadeAnyWayOutliveRestartAfterRestart)
 {
     graph()->setProcessorTraceMask(0b110);
