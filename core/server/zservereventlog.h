@@ -57,6 +57,8 @@ public slots:
 
     /// Whether lines wait to be written.
     bool hasMessages() const;
+    /// Whether the error log has a file that is open, so that what fails is read somewhere.
+    bool hasErrorLog() const { return m_errorLog.file.isOpen(); }
     /// Writes the waiting lines at once.
     void flush();
 

@@ -3,6 +3,7 @@
 #include "core/server/connection/zserverconnection.h"
 #include "core/server/zerrormail_p.h"
 #include "core/server/zserverconfig.h"
+#include "core/zmarviloxlogging_p.h"
 
 #include <QNetworkInterface>
 #include <QSettings>
@@ -54,13 +55,20 @@ void ZServerLogs::configure(const QSettings &configuration)
     m_eventLog.setRotationSize(rotation);
     m_eventLog.setLogFiles(logPath(configuration, ZServerConfig::DefaultLogFile),
                            logPath(configuration, ZServerConfig::ErrorLogFile));
+    // A slip in the group or the key that names the error log leaves it without a file: what the file was read as
+    // is then on the standard error, where it would otherwise be read nowhere.
+    const auto tell = [this](const QString &text) {
+        m_eventLog.logError(text);
+        if (!m_eventLog.hasErrorLog())
+            qCWarning(lcServer).noquote() << text;
+    };
     if (rotation < 0) {
-        m_eventLog.logError(QStringLiteral("%1 is not a number of bytes above 0; the logs are begun anew at %2 bytes")
-                                .arg(QLatin1String(ZServerConfig::LogRotationSize))
-                                .arg(m_eventLog.rotationSize()));
+        tell(QStringLiteral("%1 is not a number of bytes above 0; the logs are begun anew at %2 bytes")
+                 .arg(QLatin1String(ZServerConfig::LogRotationSize))
+                 .arg(m_eventLog.rotationSize()));
     }
     for (const QString &slip : ZServerConfig::configurationSlips(configuration))
-        m_eventLog.logError(QStringLiteral("%1: %2").arg(configuration.fileName(), slip));
+        tell(QStringLiteral("%1: %2").arg(configuration.fileName(), slip));
 }
 
 void ZServerLogs::logAbout(const ZServerConnection &client, const QString &text)
