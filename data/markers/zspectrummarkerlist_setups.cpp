@@ -48,10 +48,17 @@ void noteSlips(const QSettings &entry, int position, QStringList &slips)
             value.toLongLong(&whole);
         else
             value.toInt(&whole);
-        if (!whole) {
-            slips << translate(key == TargetFrequencyKey ? "%1 \"%2\" is no whole number of hertz and is read as 0 Hz"
-                                                         : "%1 \"%2\" is no whole number and is read as 0")
-                         .arg(entryKey(position, QLatin1String(key)), value.toString());
+        if (whole)
+            continue;
+        const QString written = entryKey(position, QLatin1String(key));
+        if (key == TargetFrequencyKey) {
+            slips << translate("%1 \"%2\" is no whole number of hertz and is read as 0 Hz")
+                         .arg(written, value.toString());
+        } else if (key == ReferenceKey && position != 0) {
+            slips << translate("%1 \"%2\" is no whole number and is read as 0: the marker shows its difference to %3")
+                         .arg(written, value.toString(), entryKey(0));
+        } else {
+            slips << translate("%1 \"%2\" is no whole number and is read as 0").arg(written, value.toString());
         }
     }
     if (keys.contains(QLatin1String(EnabledKey))) {

@@ -83,10 +83,16 @@ bool ZMarkerSetups::load(ZSpectrumMarkerList &list, const QString &name, QString
         if (loaded) {
             refusedSetups().remove(setupKey(file, name));
             if (slips && !found.isEmpty()) {
-                *slips = QCoreApplication::translate("ZMarkerSetups",
-                                                     "The marker setup '%1' in file '%2' is read other than written: "
-                                                     "%3.")
-                             .arg(name, QDir::toNativeSeparators(file), found.join(QLatin1String("; ")));
+                const QString where = QDir::toNativeSeparators(file);
+                const QString what = found.join(QLatin1String("; "));
+                // The markers of the last session are kept under a name that the user never gave.
+                *slips = name == QLatin1String(ZSpectrumMarkerList::UnnamedSetup)
+                           ? QCoreApplication::translate("ZMarkerSetups", "The markers kept from the last session in "
+                                                                          "file '%1' are read other than written: %2.")
+                                 .arg(where, what)
+                           : QCoreApplication::translate("ZMarkerSetups", "The marker setup '%1' in file '%2' is read "
+                                                                          "other than written: %3.")
+                                 .arg(name, where, what);
             }
         } else {
             refusedSetups().insert(setupKey(file, name));

@@ -278,22 +278,24 @@ TEST_F(MarkerEditor, RefusesASetupBeyondTheBoundAndKeepsItsFile)
 
 TEST_F(MarkerEditor, SaysWhatOfASetupItReadsOtherThanWritten)
 {
-    writeFile(ZMarkerSetups::userFile(), "[Edited]\nMarker\\size=2\nMarker\\1\\Type=6\n"
+    writeFile(ZMarkerSetups::userFile(), "[Edited]\nMarker\\size=3\nMarker\\1\\Type=6\n"
                                          "Marker\\1\\TargetFrequency=942 MHz\nMarker\\2\\Type=3\n"
-                                         "Marker\\2\\ReferenceMarkerIndex=2\n[Plain]\nMarker\\size=1\n"
+                                         "Marker\\2\\ReferenceMarkerIndex=3\nMarker\\3\\Type=2\n"
+                                         "Marker\\3\\ReferenceMarkerIndex=none\n[Plain]\nMarker\\size=1\n"
                                          "Marker\\1\\Type=3\n");
     dialog.setMarkerList(&list);
     const QString file = QDir::toNativeSeparators(ZMarkerSetups::userFile());
 
     user.enters("Edited").clicks();
     dialog.on_buttonLoad_clicked();
-    EXPECT_EQ(markers(), QStringList({"Min 1 t0 0 o9", "Std 1 t0 0 o9"}));
+    EXPECT_EQ(markers(), QStringList({"Max 1 t0 0 o9 vs Std 1", "Min 1 t0 0 o9", "Std 1 t0 0 o9"}));
     EXPECT_EQ(user.boxes().last().icon, QMessageBox::Warning);
     EXPECT_EQ(user.boxes().last().text,
               "The marker setup 'Edited' in file '" + file
                   + R"(' is read other than written: Marker\1\TargetFrequency "942 MHz" is no whole number of hertz )"
-                    R"(and is read as 0 Hz; Marker\2\ReferenceMarkerIndex refers to Marker\3, which makes no marker, )"
-                    "and shows its own value.");
+                    R"(and is read as 0 Hz; Marker\3\ReferenceMarkerIndex "none" is no whole number and is read as )"
+                    R"(0: the marker shows its difference to Marker\1; Marker\2\ReferenceMarkerIndex refers to )"
+                    R"(Marker\4, which makes no marker, and shows its own value.)");
 
     const int boxes = user.boxes().size();
     list.clear();

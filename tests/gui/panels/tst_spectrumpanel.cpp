@@ -9,6 +9,7 @@
 #include "tests/gui/panels/serverlogin.h"
 #include "tests/gui/panels/spectrumpanelfixture.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -351,15 +352,16 @@ TEST_F(SpectrumPanel, MarkerSetupsComeBackByName)
 TEST_F(SpectrumPanel, ASessionsSetupEditedByHandComesBackWithAWordOnWhatIsReadOtherThanWritten)
 {
     writeFile(ZMarkerSetups::userFile(),
-              "[Edited]\nMarker\\size=1\nMarker\\1\\Type=6\nMarker\\1\\TargetFrequency=942 MHz\n");
+              "[-]\nMarker\\size=1\nMarker\\1\\Type=6\nMarker\\1\\TargetFrequency=942 MHz\n");
     user.clicks();
-    graph()->setMarkerSetup("Edited");
+    graph()->setMarkerSetup("-");
     EXPECT_EQ(markers(), "Std 1/0");
     ASSERT_EQ(user.boxes().size(), 1);
     EXPECT_EQ(user.boxes().last().title, "Marker setup read other than written");
-    EXPECT_TRUE(user.boxes().last().text.endsWith(
-        R"(is read other than written: Marker\1\TargetFrequency "942 MHz" is no whole number of hertz and is read )"
-        "as 0 Hz."));
+    EXPECT_EQ(user.boxes().last().text,
+              "The markers kept from the last session in file '" + QDir::toNativeSeparators(ZMarkerSetups::userFile())
+                  + R"(' are read other than written: Marker\1\TargetFrequency "942 MHz" is no whole number of )"
+                    "hertz and is read as 0 Hz.");
 }
 
 TEST_F(SpectrumPanel, MarkersMadeAnyWayOutliveRestartAfterRestart)
