@@ -176,9 +176,11 @@ public:
     /// (ZFrequency::isPlainText(), "88O MHz", "tbd") is read as well as it can be; @p unread, if given, receives for
     /// each "label: text, read as frequency". A row whose last day of validity is written but is no date
     /// ("2027-13-01", "31.12.2027") is left out, as one without a last day; @p undated, if given, receives for each
-    /// "label: text", also where nothing else is added.
+    /// "label: text", also where nothing else is added. A row of fewer than ten fields is left out too; @p incomplete,
+    /// if given, receives for each that begins with "yes" or "no", as a row cut short does, "label (n fields)", or the
+    /// row itself where it has no label, also where nothing else is added.
     static bool fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread = nullptr,
-                            QStringList *undated = nullptr);
+                            QStringList *undated = nullptr, QStringList *incomplete = nullptr);
 
     static QString mapTypeToString(int type);
     /// The form of frequencies in plans, the same in every locale: "2400 MHz".

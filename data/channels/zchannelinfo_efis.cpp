@@ -125,7 +125,22 @@ bool hasUnreadLastDay(const QList<QByteArray> &fields)
     return !lastDay.isEmpty() && !QDate::fromString(lastDay, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
-QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread, QStringList *undated)
+/// Whether \a fields begin as a row of the list does.
+bool isRow(const QList<QByteArray> &fields)
+{
+    const QByteArray paired = fields.at(PairedField).toLower();
+    return paired == "yes" || paired == "no";
+}
+
+/// A row of too few fields by its label, or by itself where it has none.
+QString incompleteRow(const QList<QByteArray> &fields, const QByteArray &line)
+{
+    const QByteArray label = fields.value(LabelField);
+    return label.isEmpty() ? QString::fromUtf8(line.trimmed())
+                           : QStringLiteral("%1 (%2 fields)").arg(QString::fromUtf8(label)).arg(fields.size());
+}
+
+QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread, QStringList *undated, QStringList *incomplete)
 {
     const QDate today = QDate::currentDate();
     QVector<EfisEntry> entries;
@@ -135,11 +150,16 @@ QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread, QStringLi
             break; // A read error leaves the bytes available for ever.
 
         const QList<QByteArray> fields = parseEfisLine(line);
-        if (fields.size() < MinFieldCount)
+        if (fields.size() < MinFieldCount) {
+            // As the last row of a list cut short, or one whose empty fields at its end were lost: its provider would
+            // be missing from the plan without a word.
+            if (isRow(fields))
+                incomplete->append(incompleteRow(fields, line));
             continue;
+        }
         // The head of the list, and other lines that are no row, name no pair.
         const QByteArray paired = fields.at(PairedField).toLower();
-        if ((paired == "yes" || paired == "no") && hasUnreadLastDay(fields)) {
+        if (isRow(fields) && hasUnreadLastDay(fields)) {
             undated->append(QStringLiteral("%1: %2").arg(QString::fromUtf8(fields.at(LabelField)),
                                                          QString::fromLatin1(fields.at(LastDayField))));
             continue;
@@ -177,7 +197,8 @@ ZChannelInfo *groupFor(const EfisEntry &entry, ZChannelInfo *current, ZChannelIn
 
 } // namespace
 
-bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread, QStringList *undated)
+bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread, QStringList *undated,
+                               QStringList *incomplete)
 {
     if (!device || !device->isReadable()) {
         qCDebug(lcData, "io is not readable");
@@ -188,9 +209,12 @@ bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringL
 
     QStringList unreadHere;
     QStringList undatedHere;
-    QVector<EfisEntry> entries = readEntries(device, &unreadHere, &undatedHere);
+    QStringList incompleteHere;
+    QVector<EfisEntry> entries = readEntries(device, &unreadHere, &undatedHere, &incompleteHere);
     if (undated)
         *undated += undatedHere;
+    if (incomplete)
+        *incomplete += incompleteHere;
     if (entries.isEmpty()) {
         qCDebug(lcData, "entries list is empty");
         return false;

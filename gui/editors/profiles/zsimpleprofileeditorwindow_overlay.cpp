@@ -35,7 +35,8 @@ std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
                                                QStringLiteral("EFIS data"), true);
     QStringList unread;
     QStringList undated;
-    const bool read = ZChannelInfo::fromEfisCSV(&file, list.get(), &unread, &undated);
+    QStringList incomplete;
+    const bool read = ZChannelInfo::fromEfisCSV(&file, list.get(), &unread, &undated, &incomplete);
     // A range read from "88O MHz" or "tbd" would be taken for the one meant, and a provider whose last day is garbled
     // for one that is no longer valid.
     QStringList texts;
@@ -56,6 +57,16 @@ std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
                       : ZSimpleProfileEditorWindow::tr("%1 rows of the EFIS list have a last day of validity that is "
                                                        "no date (yyyy-MM-dd), and are left out, the first: %2")
                             .arg(QString::number(undated.size()), undated.first()));
+    }
+    if (!incomplete.isEmpty()) {
+        texts << (incomplete.size() == 1
+                      ? ZSimpleProfileEditorWindow::tr(
+                            "A row of the EFIS list has fewer than the ten fields that a row "
+                            "needs, as one cut short, and is left out: %1")
+                            .arg(incomplete.first())
+                      : ZSimpleProfileEditorWindow::tr("%1 rows of the EFIS list have fewer than the ten fields that a "
+                                                       "row needs, as rows cut short, and are left out, the first: %2")
+                            .arg(QString::number(incomplete.size()), incomplete.first()));
     }
     if (read) {
         if (!texts.isEmpty()) {

@@ -111,6 +111,31 @@ TEST(EfisImport, SaysWhichRowsItLeavesOutForALastDayThatIsNoDate)
     EXPECT_EQ(undated, QStringList("Garbled: 2999-13-31"));
 }
 
+// The last row of a list cut short, or one that lost the empty fields at its end, lost its provider without a word.
+TEST(EfisImport, SaysWhichRowsItLeavesOutForTooFewFields)
+{
+    const QByteArray list = "Duplex;Downlink;Uplink\n" + row("no;1 - 2;;;Whole")
+                          + "no;3 - 4;;;Lost ends;2001-01-01;2999-12-31\r\n" + "yes;5 - 6;7 - 8;;Cut;2001-01\n"
+                          + "NO;9 - 10\n" + "A note of fewer fields\n" + "no;11 - 12;;;Last;2001-01-01;2999";
+    ZChannelInfo root;
+    QStringList incomplete;
+    QBuffer buffer;
+    buffer.setData(list);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(ZChannelInfo::fromEfisCSV(&buffer, &root, nullptr, nullptr, &incomplete));
+    EXPECT_EQ(outline(root), "Whole 1-2") << "as before";
+    EXPECT_EQ(incomplete, QStringList({"Lost ends (7 fields)", "Cut (6 fields)", "NO;9 - 10", "Last (7 fields)"}));
+
+    // Told also where no row is left.
+    QBuffer only;
+    only.setData("no;1 - 2;;;Cut;2001-01-01;2999-12-31;;\n");
+    only.open(QIODevice::ReadOnly);
+    incomplete.clear();
+    ZChannelInfo none;
+    EXPECT_FALSE(ZChannelInfo::fromEfisCSV(&only, &none, nullptr, nullptr, &incomplete));
+    EXPECT_EQ(incomplete, QStringList("Cut (9 fields)"));
+}
+
 TEST(EfisImport, ChangesNothingWithoutAUsableRow)
 {
     const LogCapture log;

@@ -651,4 +651,15 @@ TEST_F(ProfileEditor, AnEfisListShowsInThePreview)
     EXPECT_EQ(user.boxes().last().text, "A row of the EFIS list has a last day of validity that is no date "
                                         "(yyyy-MM-dd), and is left out: Undated: 2999-12-3l");
     EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Kept))");
+
+    // And a row of too few fields, as the last of a list cut short.
+    user.clicks(QMessageBox::Yes)
+        .choosesFile(writeFile("cut.csv", "no;920 - 940;;;Kept;2001-01-01;2999-12-31;;;\n"
+                                          "no;950 - 960;;;Cut;2001-01-01;29\n"))
+        .clicks();
+    press("buttonImportEFIS");
+    ASSERT_FALSE(user.boxes().isEmpty());
+    EXPECT_EQ(user.boxes().last().text, "A row of the EFIS list has fewer than the ten fields that a row needs, as one "
+                                        "cut short, and is left out: Cut (7 fields)");
+    EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Kept))");
 }
