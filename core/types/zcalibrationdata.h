@@ -89,10 +89,12 @@ public:
     ///
     /// A row whose gain is no number, such as an empty cell, is left out rather than read as 0 dB; \a unreadRows, if
     /// given, receives each such row. A row that gives the frequency of one before it another gain replaces it;
-    /// \a replacingRows, if given, receives each such row.
+    /// \a replacingRows, if given, receives each such row. A line of fewer than four characters is not read, as the
+    /// format has it; \a shortRows, if given, receives each such line that holds a frequency and a gain, as "1;3" of a
+    /// table in GHz, whose point would otherwise be missing without a word.
     static ZCalibrationData fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
                                     CalibrationType type, char separator = ';', QStringList *unreadRows = nullptr,
-                                    QStringList *replacingRows = nullptr);
+                                    QStringList *replacingRows = nullptr, QStringList *shortRows = nullptr);
 
 private:
     QSharedDataPointer<ZCalibrationDataPrivate> d;

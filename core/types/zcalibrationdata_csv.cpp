@@ -124,6 +124,8 @@ public:
                 readHeader(line);
             else if (line.size() >= ShortestRow)
                 readRow(line);
+            else if (isShortRow(line))
+                m_shortRows.append(line);
         }
         return m_object;
     }
@@ -133,8 +135,16 @@ public:
     const QStringList &unreadRows() const { return m_unreadRows; }
     /// The rows that give the frequency of a row before them another gain, which they replace.
     const QStringList &replacingRows() const { return m_replacingRows; }
+    /// The lines too short to be read that hold a frequency and a gain, as "1;3" of a table in GHz.
+    const QStringList &shortRows() const { return m_shortRows; }
 
 private:
+    bool isShortRow(const QString &line) const
+    {
+        const QStringList fields = line.split(m_separator);
+        return fields.size() == 2 && readNumber(fields[0].trimmed()) && readNumber(fields[1].trimmed());
+    }
+
     void readHeader(const QString &line)
     {
         if (line.startsWith(LabelHeader))
@@ -197,6 +207,7 @@ private:
     ZCalibrationData m_object;
     QStringList m_unreadRows;
     QStringList m_replacingRows;
+    QStringList m_shortRows;
     ZFrequency::Unit m_unit;
     const bool m_detectUnit;
     const QChar m_separator;
@@ -216,7 +227,7 @@ int ZCalibrationData::exportAsCsv(QIODevice *device, ZFrequency::Unit unit) cons
 
 ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
                                            CalibrationType type, char separator, QStringList *unreadRows,
-                                           QStringList *replacingRows)
+                                           QStringList *replacingRows, QStringList *shortRows)
 {
     const ZScopedOpen open(device, QIODevice::ReadOnly | QIODevice::Text);
     if (!open)
@@ -228,6 +239,8 @@ ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit u
         *unreadRows = reader.unreadRows();
     if (replacingRows)
         *replacingRows = reader.replacingRows();
+    if (shortRows)
+        *shortRows = reader.shortRows();
     if (object.label().isEmpty() && object.level().size() >= FewestPointsForDefaultLabel)
         object.setLabel(label);
     return object;

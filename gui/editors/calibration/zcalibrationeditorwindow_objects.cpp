@@ -80,7 +80,15 @@ void importCsv(const QString &fileName, Type listedType)
 
     QStringList unreadRows;
     QStringList replacingRows;
-    ZCalibrationData object = readCsv(fileName, &unreadRows, &replacingRows);
+    QStringList shortRows;
+    ZCalibrationData object = readCsv(fileName, &unreadRows, &replacingRows, &shortRows);
+    // A point of a table in GHz, "1;3", is too short a line to be read, and would be missing without a word.
+    const QString shortText = shortRows.isEmpty()
+                                ? QString()
+                                : Window::tr("%1 rows of a frequency and a gain shorter than four characters were left "
+                                             "out, as the format has it, the first: %2; write them with a blank after "
+                                             "the \";\" (\"1; 3\") to have them read")
+                                      .arg(QString::number(shortRows.size()), shortRows.first());
     // A table without a point corrects nothing, and a file written with another separator gives one.
     if (object.level().isEmpty()) {
         QString text =
@@ -91,6 +99,8 @@ void importCsv(const QString &fileName, Type listedType)
                   + Window::tr("%1 rows could not be read, the first: %2")
                         .arg(QString::number(unreadRows.size()), unreadRows.first());
         }
+        if (!shortText.isEmpty())
+            text += QLatin1Char('\n') + shortText;
         QMessageBox::information(nullptr, failureTitle, text);
         return;
     }
@@ -99,7 +109,8 @@ void importCsv(const QString &fileName, Type listedType)
         QMessageBox::information(nullptr, failureTitle,
                                  failureText + QLatin1Char('\n')
                                      + Window::tr("It holds a single row and no line \"# Calibration Data for\" that "
-                                                  "names it."));
+                                                  "names it.")
+                                     + (shortText.isEmpty() ? QString() : QLatin1Char('\n') + shortText));
         return;
     }
 
@@ -125,6 +136,8 @@ void importCsv(const QString &fileName, Type listedType)
                   + Window::tr("%1 rows whose gain or frequency is no number were left out, the first: %2")
                         .arg(QString::number(unreadRows.size()), unreadRows.first());
         }
+        if (!shortText.isEmpty())
+            text += QLatin1Char('\n') + shortText;
         // The row replaced may have been copied for another frequency and not changed.
         if (!replacingRows.isEmpty()) {
             text += QLatin1Char('\n')

@@ -296,6 +296,21 @@ TEST(CalibrationCsv, ReadsTablesFromElsewhere)
     EXPECT_EQ(unread, QStringList("300;x"));
 }
 
+// A line of fewer than four characters is no row, as the format has it, so "1;9" of a table in GHz lost its point
+// without a word.
+TEST(CalibrationCsv, TellsTheRowsTooShortToBeRead)
+{
+    QBuffer buffer;
+    buffer.setData("# Frequency in GHz\n1;9\n1.5;10\n2; 11\n3;x\n;;\n4;\n,5\n5;7\r\n6,5\n");
+    QStringList unread;
+    QStringList replacing;
+    QStringList shortRows;
+    const Data table = Data::fromCsv(&buffer, F::AutoUnit, "horn", Data::Antenna, ';', &unread, &replacing, &shortRows);
+    EXPECT_EQ(tableOf(table), (Table{{F("1.5 G"), 10}, {F("2 G"), 11}})) << "read as before";
+    EXPECT_EQ(shortRows, QStringList({"1;9", "5;7"}));
+    EXPECT_EQ(unread, QStringList()) << "as before";
+}
+
 TEST(CalibrationCsv, HeaderWinsOverTheCallersLabelAndType)
 {
     const struct

@@ -78,6 +78,18 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
                     "\n1 rows give the frequency of a row before them another gain and replace it, the first: 4000;12");
     EXPECT_EQ(ZDataManager::instance()->getCalibrationForName("horn", ZCalibrationData::Antenna).level().size(), 2);
 
+    // A point of a table in GHz too short a line to be read.
+    const QString ghz = writeFile("ghz.csv", "# Frequency in GHz\n1;9\n1.5;10\n2;8\n2.5;12\n");
+    person.choosesFile(ghz)
+        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
+        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
+        .clicks();
+    press("buttonImportData");
+    EXPECT_EQ(person.boxes().last().text,
+              "Calibration Data for ghz (type Antenna) was imported from " + ghz
+                  + "\n2 rows of a frequency and a gain shorter than four characters were left out, as the format has "
+                    "it, the first: 1;9; write them with a blank after the \";\" (\"1; 3\") to have them read");
+
     // Written with commas, the file gave a table without a point under its label, which corrected nothing.
     const QString commas = writeFile("log.csv", "# Calibration Data for Log\n# Frequency in MHz\n700,4.5\n1500,8\n");
     person.choosesFile(commas).clicks();
