@@ -160,7 +160,11 @@ bool ZSpectrumMarkerList::loadSetup(QSettings *settings, const QString &name, QS
             continue;
         loaded.at(entry)->setReferenceMarker(loaded.value(reference));
         // It would show its own value where the difference to another was meant.
-        if (reference != NoReference && !loaded.value(reference)) {
+        if (reference < NoReference) {
+            found << translate("%1 %2 names no entry, and the marker shows its own value")
+                         .arg(entryKey(entry, QLatin1String(ReferenceKey)))
+                         .arg(reference);
+        } else if (reference != NoReference && !loaded.value(reference)) {
             found << translate("%1 refers to %2, which makes no marker, and shows its own value")
                          .arg(entryKey(entry, QLatin1String(ReferenceKey)), entryKey(reference));
         }

@@ -190,6 +190,8 @@ TEST(MarkerSetups, SaysWhatOfAHandEditedSetupItReadsOtherThanWritten)
          R"(Marker\1\ReferenceMarkerIndex "none" is no whole number and is read as 0)"},
         {"ReferenceMarkerIndex=1", "Max 1/0 at 0 options 9 on against none",
          R"(Marker\1\ReferenceMarkerIndex refers to Marker\2, which makes no marker, and shows its own value)"},
+        {"ReferenceMarkerIndex=-2", "Max 1/0 at 0 options 9 on against none",
+         R"(Marker\1\ReferenceMarkerIndex -2 names no entry, and the marker shows its own value)"},
         // What the program writes reads as written.
         {"Type=6\nTargetFrequency=942000000\nEnabled=false\nDisplayOptions=25\nTrace=2\nReferenceMarkerIndex=-1",
          "Std 1/2 at 942000000 options 25 off against none", ""},
