@@ -202,6 +202,20 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                            "the settings of its own.")
                                             .arg(family));
     }
+    // An entry that a report reads by its name, written with a slip ("Titel"), would leave the template's own text in
+    // the report's title or location, as if the recording had none.
+    const QStringList userEntries = document.recordingMetadata().keys();
+    const QStringList reported = {QStringLiteral("Title"), QStringLiteral("Location"), QStringLiteral("Comment")};
+    for (const QString &entry : userEntries) {
+        const QStringList nearest = ZNameSlip::nearest(entry, reported);
+        if (nearest.size() == 1 && !userEntries.contains(nearest.first())) {
+            //: %1 is the name of an entry of the recording, such as "Titel"; %2 the nearest, such as "Title".
+            d->calibrationNotices << tr("The recording's entry \"%1\" is none that is read as its title, location "
+                                        "or comment; the nearest is \"%2\": a report shows its template's text in "
+                                        "its place.")
+                                         .arg(entry, nearest.first());
+        }
+    }
     const QMap<QString, QString> unread = document.unreadVariables();
     for (auto variable = unread.begin(); variable != unread.end(); ++variable) {
         //: %1 is the name of an analyser's setting, such as "StopFrequency", %2 the text that the recording holds.

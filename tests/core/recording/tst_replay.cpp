@@ -527,6 +527,38 @@ TEST(Replay, SaysWhenTheFamilyOfTheAnalyserIsNotKnownHere)
     }
 }
 
+// An entry that a report reads by its name, written with a slip, left the template's own title or location in the
+// report of another site, without a word.
+TEST(Replay, SaysWhichEntryOfTheRecordingIsASlipOfOneThatAReportReads)
+{
+    const struct
+    {
+        const char *entries;
+        const char *notice;
+    } cases[] = {
+        {R"(<Userdata name="Titel">Roof 7</Userdata>)",
+         "The recording's entry \"Titel\" is none that is read as its title, location or comment; the nearest is "
+         "\"Title\": a report shows its template's text in its place."},
+        {R"(<Userdata name="location">Mast 2</Userdata><Userdata name="Title">Roof 7</Userdata>)",
+         "The recording's entry \"location\" is none that is read as its title, location or comment; the nearest is "
+         "\"Location\": a report shows its template's text in its place."},
+        {R"(<Userdata name="Title">Roof 7</Userdata><Userdata name="Comment">-</Userdata>)", nullptr},
+        // Where the entry meant is there too, the other is one of its own; an entry of another name is left alone.
+        {R"(<Userdata name="Title">Roof 7</Userdata><Userdata name="Titles">Roof 7 and 8</Userdata>)", nullptr},
+        {R"(<Userdata name="Operator">Jo</Userdata><Userdata name="Notes">Rain</Userdata>)", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entries);
+        const QByteArray xml = QByteArray("<TrqDataRecording><DocumentSettings>") + c.entries
+                             + R"(</DocumentSettings><DeviceSettings><Class>ZHFV4MarviloxDevice</Class>
+            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+            </DeviceSettings><Sweep><Frequencies count="2">925000000; 975000000; </Frequencies>
+            <Values count="2" unit="0">-20; -40; </Values></Sweep></TrqDataRecording>)";
+        ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
+        EXPECT_EQ(replay.calibrationNotices(), c.notice ? QStringList(c.notice) : QStringList());
+    }
+}
+
 // A setting whose name has a slip, or whose name was lost, was left out without a word: a report's title gave no
 // bandwidth. So was an entry of the analyser's description at an index with a slip, where the first names the analyser.
 TEST(Replay, SaysWhereARecordedSettingIsNamedWithASlipOfOneTheAnalyserHas)
