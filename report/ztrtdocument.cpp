@@ -4,6 +4,7 @@
 
 #include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
+#include "core/util/znameslip.h"
 #include "report/pages/ztrtpage.h"
 #include "report/ztrtdocument_p.h"
 #include "report/ztrthtmlcontent.h"
@@ -245,6 +246,26 @@ QMap<QString, ZTrtVariable *> ZTrtDocument::detectVariables(const QByteArray &by
     return found;
 }
 
+namespace {
+
+/// Of the entries of the recording among \a values, the token of the one whose name \a name, which is none of them,
+/// is a slip of; empty for none.
+QString heldEntryNear(const QString &name, const QMap<QString, QString> &values)
+{
+    const QLatin1String prefix("RECORDING_USERDATA_");
+    if (!name.startsWith(prefix) || values.contains(name))
+        return {};
+    QStringList held;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (it.key().startsWith(prefix))
+            held << it.key().mid(prefix.size());
+    }
+    const QStringList nearest = ZNameSlip::nearest(name.mid(prefix.size()), held);
+    return nearest.size() == 1 ? QLatin1Char('%') + prefix + nearest.first() + QLatin1Char('%') : QString();
+}
+
+} // namespace
+
 QByteArray ZTrtDocument::substituteVariables(const QByteArray &bytes, const QMap<QString, QString> &values)
 {
     const bool asciiOnly = declaresOtherThanUtf8(d->templateDocument);
@@ -260,6 +281,20 @@ QByteArray ZTrtDocument::substituteVariables(const QByteArray &bytes, const QMap
             emit error(d->templateNotices.constLast());
         }
         const bool isUsed = bytes.contains('%' + it.key().toLatin1() + '%');
+        // An entry of the recording named with a slip ("Operater") is none that the token names, which then reads as
+        // empty or as its default, as if the recording had none.
+        if (const QString held = heldEntryNear(it.key(), values); isUsed && !held.isEmpty()) {
+            const QString token = QLatin1Char('%') + it.key() + QLatin1Char('%');
+            d->templateNotices << (it.value()->m_defined
+                                       ? tr("The template names %1, an entry that the recording does not hold: it "
+                                            "reads as its default, \"%2\". The nearest that the recording holds is "
+                                            "%3.")
+                                             .arg(token, value, held)
+                                       : tr("The template names %1, an entry that the recording does not hold: it "
+                                            "reads as empty. The nearest that the recording holds is %2.")
+                                             .arg(token, held));
+            emit error(d->templateNotices.constLast());
+        }
         if (isUsed && !values.contains(it.key()) && d->replacedDefaults.contains(it.key())) {
             QStringList defaults;
             for (const QString &text : d->replacedDefaults.value(it.key()) + QStringList(value))

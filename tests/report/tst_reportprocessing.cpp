@@ -258,6 +258,32 @@ TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLack
     EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), slip);
 }
 
+// An entry of the recording under a name with a slip left the token of the entry meant empty, or at the template's
+// default, without a word.
+TEST(ReportDriver, SaysWhichEntryOfTheRecordingATokenOfNoEntryIsNearest)
+{
+    writeFile("site.tdr", recordingText(risingTone(3), {{"Operater", "Jo"}, {"Mast", "North"}}));
+    writeFile("site.trt", R"(<trt><variable name="RECORDING_USERDATA_MAST_NO" default="1"/>
+        <titlepage><title>Roof</title><content><p>%RECORDING_USERDATA_OPERATOR%/%RECORDING_USERDATA_MAST%/
+        %RECORDING_USERDATA_MAST_NO%/%RECORDING_USERDATA_WEATHER%</p></content></titlepage></trt>)");
+    const QStringList errors = reportOfSite();
+
+    const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
+    EXPECT_EQ(pageBlock(page, "content").text().simplified(), "/North/ 1/") << "read as before";
+    const QString slip = "The template names %RECORDING_USERDATA_OPERATOR%, an entry that the recording does not hold: "
+                         "it reads as empty. The nearest that the recording holds is %RECORDING_USERDATA_OPERATER%.";
+    // An entry that the recording lacks, of no name near one that it holds, is no slip.
+    EXPECT_EQ(errors, QStringList(slip));
+    EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), slip);
+
+    // The template's default stands in, as for a recording without the entry, which is worse than a blank.
+    writeFile("site.trt", R"(<trt><variable name="RECORDING_USERDATA_OPERATOR" default="Sam"/>
+        <titlepage><title>Roof</title><content><p>%RECORDING_USERDATA_OPERATOR%</p></content></titlepage></trt>)");
+    EXPECT_EQ(reportOfSite(), QStringList("The template names %RECORDING_USERDATA_OPERATOR%, an entry that the "
+                                          "recording does not hold: it reads as its default, \"Sam\". The nearest "
+                                          "that the recording holds is %RECORDING_USERDATA_OPERATER%."));
+}
+
 // "&nbsp;" written as in HTML was left out of the report's text without a word.
 TEST(ReportDriver, SaysWhichEntitiesOfItsTemplateXmlDoesNotKnow)
 {
