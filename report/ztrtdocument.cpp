@@ -264,6 +264,23 @@ QString heldEntryNear(const QString &name, const QMap<QString, QString> &values)
     return nearest.size() == 1 ? QLatin1Char('%') + prefix + nearest.first() + QLatin1Char('%') : QString();
 }
 
+/// The known variable of the recording or the analyser whose name \a name, which is none, is a slip of; empty for none.
+QString knownVariableNear(const QString &name)
+{
+    QStringList known;
+    const auto add = [&known](const QLatin1String &prefix, const QStringList &names) {
+        for (const QString &suffix : names)
+            known << prefix + QString(suffix).remove(QLatin1Char('#'));
+    };
+    add(QLatin1String("RECORDING_"), ZTrtVariable::docVariableNames());
+    add(QLatin1String("MARVILOX_"), ZTrtVariable::deviceVariableNames());
+    known.removeDuplicates();
+    if (ZTrtVariable::isKnownName(name) || known.contains(name))
+        return {};
+    const QStringList nearest = ZNameSlip::nearest(name, known);
+    return nearest.size() == 1 ? nearest.first() : QString();
+}
+
 } // namespace
 
 QByteArray ZTrtDocument::substituteVariables(const QByteArray &bytes, const QMap<QString, QString> &values)
@@ -293,6 +310,17 @@ QByteArray ZTrtDocument::substituteVariables(const QByteArray &bytes, const QMap
                                        : tr("The template names %1, an entry that the recording does not hold: it "
                                             "reads as empty. The nearest that the recording holds is %2.")
                                              .arg(token, held));
+            emit error(d->templateNotices.constLast());
+        }
+        // A declaration of "RECORDING_TITEL" gives a variable of the template's own, which no recording fills: the
+        // report of any site would be titled by its default.
+        if (const QString meant =
+                it.value()->m_defined && isUsed && !values.contains(it.key()) ? knownVariableNear(it.key()) : QString();
+            !meant.isEmpty()) {
+            d->templateNotices << tr("The template declares the variable %1, which neither a recording nor an "
+                                     "analyser gives: it reads as its default, \"%2\". The nearest that one gives is "
+                                     "%3.")
+                                      .arg(it.key(), value, meant);
             emit error(d->templateNotices.constLast());
         }
         if (isUsed && !values.contains(it.key()) && d->replacedDefaults.contains(it.key())) {

@@ -284,6 +284,29 @@ TEST(ReportDriver, SaysWhichEntryOfTheRecordingATokenOfNoEntryIsNearest)
                                           "that the recording holds is %RECORDING_USERDATA_OPERATER%."));
 }
 
+// A declaration with a slip made a variable of the template's own, which no recording fills: every report was titled
+// by the template's default, without a word.
+TEST(ReportDriver, SaysWhichVariableItDeclaresIsASlipOfOneThatARecordingGives)
+{
+    writeFile("site.tdr", recordingText(risingTone(3), {{"Title", "Roof 7"}}));
+    writeFile("site.trt", R"(<trt><variable name="RECORDING_TITEL" default="Site survey"/>
+        <variable name="RECORDING_TITLE" default="Survey"/><variable name="SITE_NUMBER" default="7"/>
+        <variable name="MARVILOX_DESCRIPTOIN" default="An analyser"/><variable name="RECORDING_UNUSED" default="-"/>
+        <titlepage><title>%RECORDING_TITEL%</title><content><p>%RECORDING_TITLE%/%SITE_NUMBER%/
+        %MARVILOX_DESCRIPTOIN%</p></content></titlepage></trt>)");
+    const QStringList errors = reportOfSite();
+
+    const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
+    EXPECT_EQ(page.firstChildElement("h1").text(), "Site survey") << "read as before";
+    EXPECT_EQ(pageBlock(page, "content").text().simplified(), "Roof 7/7/ An analyser");
+    EXPECT_EQ(errors, (QStringList{"The template declares the variable MARVILOX_DESCRIPTOIN, which neither a recording "
+                                   "nor an analyser gives: it reads as its default, \"An analyser\". The nearest that "
+                                   "one gives is MARVILOX_DESCRIPTION.",
+                                   "The template declares the variable RECORDING_TITEL, which neither a recording nor "
+                                   "an analyser gives: it reads as its default, \"Site survey\". The nearest that one "
+                                   "gives is RECORDING_TITLE."}));
+}
+
 // "&nbsp;" written as in HTML was left out of the report's text without a word.
 TEST(ReportDriver, SaysWhichEntitiesOfItsTemplateXmlDoesNotKnow)
 {
