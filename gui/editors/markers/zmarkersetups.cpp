@@ -85,7 +85,7 @@ bool ZMarkerSetups::load(ZSpectrumMarkerList &list, const QString &name, QString
             if (slips && !found.isEmpty()) {
                 const QString where = QDir::toNativeSeparators(file);
                 const QString what = found.join(QLatin1String("; "));
-                // The markers of the last session are kept under a name that the user never gave.
+                // The markers that the program keeps for its next run are kept under a name that the user never gave.
                 *slips = name == QLatin1String(ZSpectrumMarkerList::UnnamedSetup)
                            ? QCoreApplication::translate("ZMarkerSetups", "The markers kept from the last session in "
                                                                           "file '%1' are read other than written: %2.")
