@@ -137,14 +137,27 @@ bool ZSpectrumMarkerList::loadSetup(QSettings *settings, const QString &name, QS
     QList<int> references;
 
     settings->beginGroup(name);
+    // Without its size an array reads as empty, however many entries the file holds.
+    settings->beginGroup(MarkerArray);
+    const bool namesNoSize = !settings->contains(QStringLiteral("size")) && !settings->childGroups().isEmpty();
+    settings->endGroup();
+    if (namesNoSize) {
+        found << translate("%1 holds entries but no %1\\size, as in a file cut short, and none of them is read")
+                     .arg(QLatin1String(MarkerArray));
+    }
     const int count = settings->beginReadArray(MarkerArray);
     if (count > MaxSetupEntries) {
         settings->endArray();
         settings->endGroup();
         return false;
     }
+    // The program writes every key; an entry of none lies beyond the end of a file cut short, or of one whose size was
+    // raised by hand.
+    QList<int> keyless;
     for (int entry = 0; entry < count; ++entry) {
         settings->setArrayIndex(entry);
+        if (settings->childKeys().isEmpty())
+            keyless << entry;
         noteSlips(*settings, entry, found);
         loaded.append(addStoredMarker(*this, *settings));
         if (!loaded.constLast())
@@ -153,6 +166,16 @@ bool ZSpectrumMarkerList::loadSetup(QSettings *settings, const QString &name, QS
     }
     settings->endArray();
     settings->endGroup();
+    if (keyless.size() == 1) {
+        found << translate("%1 holds no key, as in a file cut short, and is read as a Max marker of the Clear Write "
+                           "trace")
+                     .arg(entryKey(keyless.first()));
+    } else if (!keyless.isEmpty()) {
+        found << translate("%1 entries, the first %2, hold no key, as in a file cut short, and are read as Max markers "
+                           "of the Clear Write trace")
+                     .arg(keyless.size())
+                     .arg(entryKey(keyless.first()));
+    }
 
     for (int entry = 0; entry < count; ++entry) {
         const int reference = references.at(entry);

@@ -213,6 +213,38 @@ TEST(MarkerSetups, SaysWhatOfAHandEditedSetupItReadsOtherThanWritten)
     }
 }
 
+// A file cut short loses its size, which the program writes last, or holds entries that its size promises in vain.
+TEST(MarkerSetups, SaysWhereASetupIsCutShort)
+{
+    QSettings file(writeFile("cut.ini", "[NoSize]\nMarker\\1\\Type=3\nMarker\\2\\Type=2\n"
+                                        "[Beyond]\nMarker\\1\\Type=3\nMarker\\size=3\n"
+                                        "[One]\nMarker\\1\\Type=3\nMarker\\size=2\n"),
+                   QSettings::IniFormat);
+    const struct
+    {
+        const char *setup;
+        const char *markers;
+        const char *slip;
+    } cases[] = {
+        {"NoSize", "", R"(Marker holds entries but no Marker\size, as in a file cut short, and none of them is read)"},
+        {"Beyond",
+         "Max 1/0 at 0 options 9 on against none; Max 2/0 at 0 options 9 on against none; "
+         "Min 1/0 at 0 options 9 on against none",
+         R"(2 entries, the first Marker\2, hold no key, as in a file cut short, and are read as Max markers of the )"
+         "Clear Write trace"},
+        {"One", "Max 1/0 at 0 options 9 on against none; Min 1/0 at 0 options 9 on against none",
+         R"(Marker\2 holds no key, as in a file cut short, and is read as a Max marker of the Clear Write trace)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setup);
+        ZSpectrumMarkerList list;
+        QStringList slips;
+        EXPECT_TRUE(list.loadSetup(&file, c.setup, &slips));
+        EXPECT_EQ(describe(list).join("; "), c.markers) << "read as before";
+        EXPECT_EQ(slips.join("; "), c.slip);
+    }
+}
+
 TEST(MarkerSetups, StoringReplacesOneSetupAndNoOther)
 {
     QSettings file("markers.ini", QSettings::IniFormat);
