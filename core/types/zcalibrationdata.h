@@ -91,10 +91,13 @@ public:
     /// given, receives each such row. A row that gives the frequency of one before it another gain replaces it;
     /// \a replacingRows, if given, receives each such row. A line of fewer than four characters is not read, as the
     /// format has it; \a shortRows, if given, receives each such line that holds a frequency and a gain, as "1;3" of a
-    /// table in GHz, whose point would otherwise be missing without a word.
+    /// table in GHz, whose point would otherwise be missing without a word. The second column is read as gains in dB;
+    /// \a factorHeading, if given, receives the first heading that names an antenna factor instead ("AF (dB/m)",
+    /// "Antenna Factor"), as a maker's table does, whose numbers as gains would be tens of dB off.
     static ZCalibrationData fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
                                     CalibrationType type, char separator = ';', QStringList *unreadRows = nullptr,
-                                    QStringList *replacingRows = nullptr, QStringList *shortRows = nullptr);
+                                    QStringList *replacingRows = nullptr, QStringList *shortRows = nullptr,
+                                    QString *factorHeading = nullptr);
 
 private:
     QSharedDataPointer<ZCalibrationDataPrivate> d;

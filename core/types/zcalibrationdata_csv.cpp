@@ -120,6 +120,8 @@ public:
         for (const QByteArray &bytes : content.split('\n')) {
             // The detour through a C string ends the line at a zero byte.
             const QString line = ZFileUtil::decodeText(bytes.trimmed().constData());
+            if (line.startsWith(QLatin1Char('#')) && !line.startsWith(LabelHeader))
+                noteFactorHeading(line);
             if (line.startsWith(QLatin1Char('#')))
                 readHeader(line);
             else if (line.size() >= ShortestRow)
@@ -137,8 +139,18 @@ public:
     const QStringList &replacingRows() const { return m_replacingRows; }
     /// The lines too short to be read that hold a frequency and a gain, as "1;3" of a table in GHz.
     const QStringList &shortRows() const { return m_shortRows; }
+    /// The first heading that names an antenna factor in dB/m, as a maker's table gives it, rather than a gain.
+    const QString &factorHeading() const { return m_factorHeading; }
 
 private:
+    void noteFactorHeading(const QString &line)
+    {
+        static const QRegularExpression factor(QStringLiteral(R"(\bfactor\b|\bdB\s*\(?\s*1?\s*/\s*m\b)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        if (m_factorHeading.isEmpty() && factor.match(line).hasMatch())
+            m_factorHeading = line;
+    }
+
     bool isShortRow(const QString &line) const
     {
         const QStringList fields = line.split(m_separator);
@@ -198,6 +210,7 @@ private:
 
     void readHeading(const QString &line)
     {
+        noteFactorHeading(line);
         if (!m_detectUnit)
             return;
         if (const ZFrequency::Unit unit = unitOfHeading(line); unit != ZFrequency::AutoUnit)
@@ -208,6 +221,7 @@ private:
     QStringList m_unreadRows;
     QStringList m_replacingRows;
     QStringList m_shortRows;
+    QString m_factorHeading;
     ZFrequency::Unit m_unit;
     const bool m_detectUnit;
     const QChar m_separator;
@@ -227,7 +241,7 @@ int ZCalibrationData::exportAsCsv(QIODevice *device, ZFrequency::Unit unit) cons
 
 ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
                                            CalibrationType type, char separator, QStringList *unreadRows,
-                                           QStringList *replacingRows, QStringList *shortRows)
+                                           QStringList *replacingRows, QStringList *shortRows, QString *factorHeading)
 {
     const ZScopedOpen open(device, QIODevice::ReadOnly | QIODevice::Text);
     if (!open)
@@ -241,6 +255,8 @@ ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit u
         *replacingRows = reader.replacingRows();
     if (shortRows)
         *shortRows = reader.shortRows();
+    if (factorHeading)
+        *factorHeading = reader.factorHeading();
     if (object.label().isEmpty() && object.level().size() >= FewestPointsForDefaultLabel)
         object.setLabel(label);
     return object;

@@ -81,7 +81,8 @@ void importCsv(const QString &fileName, Type listedType)
     QStringList unreadRows;
     QStringList replacingRows;
     QStringList shortRows;
-    ZCalibrationData object = readCsv(fileName, &unreadRows, &replacingRows, &shortRows);
+    QString factorHeading;
+    ZCalibrationData object = readCsv(fileName, &unreadRows, &replacingRows, &shortRows, &factorHeading);
     // A point of a table in GHz, "1;3", is too short a line to be read, and would be missing without a word.
     const QString shortText = shortRows.isEmpty()
                                 ? QString()
@@ -138,6 +139,14 @@ void importCsv(const QString &fileName, Type listedType)
         }
         if (!shortText.isEmpty())
             text += QLatin1Char('\n') + shortText;
+        // A maker's antenna factor taken for a gain would put every field measured through it tens of dB off.
+        if (!factorHeading.isEmpty()) {
+            text += QLatin1Char('\n')
+                  + Window::tr("Its heading \"%1\" names an antenna factor, and the table holds gains: its numbers "
+                               "are read as gains in dB. Convert a factor AF in dB/m first: gain = 20 log10(f/MHz) "
+                               "- 29.79 - AF.")
+                        .arg(factorHeading);
+        }
         // The row replaced may have been copied for another frequency and not changed.
         if (!replacingRows.isEmpty()) {
             text += QLatin1Char('\n')

@@ -96,11 +96,11 @@ QStringList ZCalibrationFiles::importFile(const QString &fileName, Type type)
 }
 
 ZCalibrationData ZCalibrationFiles::readCsv(const QString &fileName, QStringList *unreadRows,
-                                            QStringList *replacingRows, QStringList *shortRows)
+                                            QStringList *replacingRows, QStringList *shortRows, QString *factorHeading)
 {
     QFile file(fileName);
     return ZCalibrationData::fromCsv(&file, ZFrequency::AutoUnit, QFileInfo(fileName).baseName(), Type::NoType, ';',
-                                     unreadRows, replacingRows, shortRows);
+                                     unreadRows, replacingRows, shortRows, factorHeading);
 }
 
 bool ZCalibrationFiles::writeCsv(const ZCalibrationData &object, const QString &fileName, ZFrequency::Unit unit)

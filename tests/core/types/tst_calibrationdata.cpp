@@ -311,6 +311,35 @@ TEST(CalibrationCsv, TellsTheRowsTooShortToBeRead)
     EXPECT_EQ(unread, QStringList()) << "as before";
 }
 
+// A maker's table of antenna factors read as gains put every field measured through it tens of dB off, without a word.
+TEST(CalibrationCsv, TellsAHeadingThatNamesAnAntennaFactor)
+{
+    const struct
+    {
+        QByteArray text;
+        const char *heading;
+    } cases[] = {
+        {"Frequency (MHz);AF (dB/m)\n100;10.5\n200;12\n", "Frequency (MHz);AF (dB/m)"},
+        {"Freq [MHz];Antenna Factor [dB(1/m)]\n100;10.5\n200;12\n", "Freq [MHz];Antenna Factor [dB(1/m)]"},
+        {"# Frequency in MHz; antenna factor in dB 1/m\n100;10.5\n200;12\n",
+         "# Frequency in MHz; antenna factor in dB 1/m"},
+        // What the program writes, and a field unit, name gains.
+        {"# Calibration Data for Factory horn\n# Frequency in MHz; Gain in dBi\n100; 10.5\n200; 12\n", ""},
+        {"Frequency (MHz);Gain (dBi)\n100;10.5\n200;12\n", ""},
+        {"Frequency (MHz);Level (dBuV/m)\n100;10.5\n200;12\n", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        QBuffer buffer;
+        buffer.setData(c.text);
+        QString heading;
+        const Data table =
+            Data::fromCsv(&buffer, F::AutoUnit, "horn", Data::Antenna, ';', nullptr, nullptr, nullptr, &heading);
+        EXPECT_EQ(tableOf(table), (Table{{F("100 M"), 10.5}, {F("200 M"), 12}})) << "read as before";
+        EXPECT_EQ(heading, c.heading);
+    }
+}
+
 TEST(CalibrationCsv, HeaderWinsOverTheCallersLabelAndType)
 {
     const struct

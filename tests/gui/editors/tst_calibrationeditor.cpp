@@ -90,6 +90,19 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
                   + "\n2 rows of a frequency and a gain shorter than four characters were left out, as the format has "
                     "it, the first: 1;9; write them with a blank after the \";\" (\"1; 3\") to have them read");
 
+    // A maker's table of antenna factors.
+    const QString factors = writeFile("af.csv", "Frequency (MHz);AF (dB/m)\n100;10.5\n200;12\n");
+    person.choosesFile(factors)
+        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
+        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
+        .clicks();
+    press("buttonImportData");
+    EXPECT_EQ(person.boxes().last().text,
+              "Calibration Data for af (type Antenna) was imported from " + factors
+                  + "\nIts heading \"Frequency (MHz);AF (dB/m)\" names an antenna factor, and the table holds gains: "
+                    "its numbers are read as gains in dB. Convert a factor AF in dB/m first: gain = 20 log10(f/MHz) - "
+                    "29.79 - AF.");
+
     // Written with commas, the file gave a table without a point under its label, which corrected nothing.
     const QString commas = writeFile("log.csv", "# Calibration Data for Log\n# Frequency in MHz\n700,4.5\n1500,8\n");
     person.choosesFile(commas).clicks();
