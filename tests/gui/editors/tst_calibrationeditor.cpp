@@ -67,11 +67,15 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
     const QString source =
         writeFile("horn.csv", "# Frequency (MHz);Gain\n700;4.5\n1500;\n3000;n/a\n4000;11\n4000;12\n");
     open();
-    person.choosesFile(source)
-        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
-        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
-        .clicks();
-    press("buttonImportData");
+    // The file is taken with the type and the label that the editor proposes.
+    const auto import = [this](const QString &file) {
+        person.choosesFile(file)
+            .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
+            .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
+            .clicks();
+        press("buttonImportData");
+    };
+    import(source);
     EXPECT_EQ(person.boxes().last().text,
               "Calibration Data for horn (type Antenna) was imported from " + source
                   + "\n2 rows whose gain or frequency is no number were left out, the first: 1500;"
@@ -80,11 +84,7 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
 
     // A point of a table in GHz too short a line to be read.
     const QString ghz = writeFile("ghz.csv", "# Frequency in GHz\n1;9\n1.5;10\n2;8\n2.5;12\n");
-    person.choosesFile(ghz)
-        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
-        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
-        .clicks();
-    press("buttonImportData");
+    import(ghz);
     EXPECT_EQ(person.boxes().last().text,
               "Calibration Data for ghz (type Antenna) was imported from " + ghz
                   + "\n2 rows of a frequency and a gain shorter than four characters were left out, as the format has "
@@ -92,11 +92,7 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
 
     // A maker's table of antenna factors.
     const QString factors = writeFile("af.csv", "Frequency (MHz);AF (dB/m)\n100;10.5\n200;12\n");
-    person.choosesFile(factors)
-        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
-        .operates<QInputDialog>([](QInputDialog *prompt) { prompt->accept(); })
-        .clicks();
-    press("buttonImportData");
+    import(factors);
     EXPECT_EQ(person.boxes().last().text,
               "Calibration Data for af (type Antenna) was imported from " + factors
                   + "\nIts heading \"Frequency (MHz);AF (dB/m)\" names an antenna factor, and the table holds gains: "
