@@ -87,7 +87,7 @@ bool ZMarkerSetups::load(ZSpectrumMarkerList &list, const QString &name, QString
                 const QString what = found.join(QLatin1String("; "));
                 // The markers that the program keeps for its next run are kept under a name that the user never gave.
                 *slips = name == QLatin1String(ZSpectrumMarkerList::UnnamedSetup)
-                           ? QCoreApplication::translate("ZMarkerSetups", "The markers kept from the last session in "
+                           ? QCoreApplication::translate("ZMarkerSetups", "The markers kept from the last run in "
                                                                           "file '%1' are read other than written: %2.")
                                  .arg(where, what)
                            : QCoreApplication::translate("ZMarkerSetups", "The marker setup '%1' in file '%2' is read "

@@ -349,7 +349,7 @@ TEST_F(SpectrumPanel, MarkerSetupsComeBackByName)
     EXPECT_EQ(markers(), "Max 1/0");
 }
 
-TEST_F(SpectrumPanel, ASessionsSetupEditedByHandComesBackWithAWordOnWhatIsReadOtherThanWritten)
+TEST_F(SpectrumPanel, TheMarkersKeptByHandComeBackWithAWordOnWhatIsReadOtherThanWritten)
 {
     writeFile(ZMarkerSetups::userFile(),
               "[-]\nMarker\\size=1\nMarker\\1\\Type=6\nMarker\\1\\TargetFrequency=942 MHz\n");
@@ -359,7 +359,7 @@ TEST_F(SpectrumPanel, ASessionsSetupEditedByHandComesBackWithAWordOnWhatIsReadOt
     ASSERT_EQ(user.boxes().size(), 1);
     EXPECT_EQ(user.boxes().last().title, "Marker setup read other than written");
     EXPECT_EQ(user.boxes().last().text,
-              "The markers kept from the last session in file '" + QDir::toNativeSeparators(ZMarkerSetups::userFile())
+              "The markers kept from the last run in file '" + QDir::toNativeSeparators(ZMarkerSetups::userFile())
                   + R"(' are read other than written: Marker\1\TargetFrequency "942 MHz" is no whole number of )"
                     "hertz and is read as 0 Hz.");
 }
