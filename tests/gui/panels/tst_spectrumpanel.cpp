@@ -349,7 +349,7 @@ TEST_F(SpectrumPanel, MarkerSetupsComeBackByName)
     EXPECT_EQ(markers(), "Max 1/0");
 }
 
-TEST_F(SpectrumPanel, TheMarkersKeptByHandComeBackWithAWordOnWhatIsReadOtherThanWritten)
+TEST_F(SpectrumPanel, KeptMarkersEditedByHandComeBackWithAWordOnWhatIsReadOtherThanWritten)
 {
     writeFile(ZMarkerSetups::userFile(),
               "[-]\nMarker\\size=1\nMarker\\1\\Type=6\nMarker\\1\\TargetFrequency=942 MHz\n");
