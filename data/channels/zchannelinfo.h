@@ -178,9 +178,12 @@ public:
     /// ("2027-13-01", "31.12.2027") is left out, as one without a last day; @p undated, if given, receives for each
     /// "label: text", also where nothing else is added. A row of fewer than ten fields is left out too; @p incomplete,
     /// if given, receives for each that begins with "yes" or "no", as a row cut short does, "label (n fields)", or the
-    /// row itself where it has no label, also where nothing else is added.
+    /// row itself where it has no label, also where nothing else is added. A ";" inside double quotes splits a field
+    /// as any other; @p splitQuoted, if given, receives each row, as it stands, whose fields up to its last day of
+    /// validity are so shifted, as by a label "A; B".
     static bool fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread = nullptr,
-                            QStringList *undated = nullptr, QStringList *incomplete = nullptr);
+                            QStringList *undated = nullptr, QStringList *incomplete = nullptr,
+                            QStringList *splitQuoted = nullptr);
 
     static QString mapTypeToString(int type);
     /// The form of frequencies in plans, the same in every locale: "2400 MHz".

@@ -140,7 +140,21 @@ QString incompleteRow(const QList<QByteArray> &fields, const QByteArray &line)
                            : QStringLiteral("%1 (%2 fields)").arg(QString::fromUtf8(label)).arg(fields.size());
 }
 
-QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread, QStringList *undated, QStringList *incomplete)
+/// Whether a ";" inside the double quotes of one of the fields that are read splits it, as the format has it: the
+/// fields after it are read one place on.
+bool splitsInsideQuotes(const QByteArray &line)
+{
+    const QList<QByteArray> pieces = line.split(';');
+    for (int field = 0; field <= LastDayField && field < pieces.size(); ++field) {
+        const QByteArray piece = pieces.at(field).trimmed();
+        if (piece.startsWith('"') && (piece.size() == 1 || !piece.endsWith('"')))
+            return true;
+    }
+    return false;
+}
+
+QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread, QStringList *undated, QStringList *incomplete,
+                               QStringList *splitQuoted)
 {
     const QDate today = QDate::currentDate();
     QVector<EfisEntry> entries;
@@ -150,6 +164,9 @@ QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread, QStringLi
             break; // A read error leaves the bytes available for ever.
 
         const QList<QByteArray> fields = parseEfisLine(line);
+        // A label "A; B" would shift the days of validity, and the row pass for one whose validity has ended.
+        if (isRow(fields) && splitsInsideQuotes(line))
+            splitQuoted->append(QString::fromUtf8(line.trimmed()));
         if (fields.size() < MinFieldCount) {
             // As the last row of a list cut short, or one whose empty fields at its end were lost: its provider would
             // be missing from the plan without a word.
@@ -198,7 +215,7 @@ ZChannelInfo *groupFor(const EfisEntry &entry, ZChannelInfo *current, ZChannelIn
 } // namespace
 
 bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread, QStringList *undated,
-                               QStringList *incomplete)
+                               QStringList *incomplete, QStringList *splitQuoted)
 {
     if (!device || !device->isReadable()) {
         qCDebug(lcData, "io is not readable");
@@ -210,11 +227,14 @@ bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringL
     QStringList unreadHere;
     QStringList undatedHere;
     QStringList incompleteHere;
-    QVector<EfisEntry> entries = readEntries(device, &unreadHere, &undatedHere, &incompleteHere);
+    QStringList splitHere;
+    QVector<EfisEntry> entries = readEntries(device, &unreadHere, &undatedHere, &incompleteHere, &splitHere);
     if (undated)
         *undated += undatedHere;
     if (incomplete)
         *incomplete += incompleteHere;
+    if (splitQuoted)
+        *splitQuoted += splitHere;
     if (entries.isEmpty()) {
         qCDebug(lcData, "entries list is empty");
         return false;

@@ -36,7 +36,8 @@ std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
     QStringList unread;
     QStringList undated;
     QStringList incomplete;
-    const bool read = ZChannelInfo::fromEfisCSV(&file, list.get(), &unread, &undated, &incomplete);
+    QStringList splitQuoted;
+    const bool read = ZChannelInfo::fromEfisCSV(&file, list.get(), &unread, &undated, &incomplete, &splitQuoted);
     // A range read from "88O MHz" or "tbd" would be taken for the one meant, and a provider whose last day is garbled
     // for one that is no longer valid.
     QStringList texts;
@@ -67,6 +68,17 @@ std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
                       : ZSimpleProfileEditorWindow::tr("%1 rows of the EFIS list have fewer than the ten fields that a "
                                                        "row needs, as rows cut short, and are left out, the first: %2")
                             .arg(QString::number(incomplete.size()), incomplete.first()));
+    }
+    if (!splitQuoted.isEmpty()) {
+        texts << (splitQuoted.size() == 1
+                      ? ZSimpleProfileEditorWindow::tr("A row of the EFIS list holds a \";\" inside double quotes, "
+                                                       "which splits its field, as the format has it, and shifts the "
+                                                       "fields after it: %1")
+                            .arg(splitQuoted.first())
+                      : ZSimpleProfileEditorWindow::tr("%1 rows of the EFIS list hold a \";\" inside double quotes, "
+                                                       "which splits their field, as the format has it, and shifts "
+                                                       "the fields after it, the first: %2")
+                            .arg(QString::number(splitQuoted.size()), splitQuoted.first()));
     }
     if (read) {
         if (!texts.isEmpty()) {

@@ -136,6 +136,23 @@ TEST(EfisImport, SaysWhichRowsItLeavesOutForTooFewFields)
     EXPECT_EQ(incomplete, QStringList("Cut (9 fields)"));
 }
 
+// A label "A; B" shifted the days of validity, as the format splits inside quotes too, and the row passed for one whose
+// validity had ended, without a word.
+TEST(EfisImport, SaysWhichRowsASemicolonInsideQuotesShifts)
+{
+    const QByteArray list = row("no;1 - 2;;;\"Net A; Net B\"") + row("no;3 - 4;;;\"Plain\"")
+                          + "no;5 - 6;;;Late;2001-01-01;2999-12-31;\"a note; with a semicolon\";;\n";
+    ZChannelInfo root;
+    QStringList split;
+    QBuffer buffer;
+    buffer.setData(list);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(ZChannelInfo::fromEfisCSV(&buffer, &root, nullptr, nullptr, nullptr, &split));
+    EXPECT_EQ(outline(root), "Plain 3-4, Late 5-6") << "read as before";
+    // A field after the days, which is not read, shifts nothing that is.
+    EXPECT_EQ(split, QStringList("no;1 - 2;;;\"Net A; Net B\";2001-01-01;2999-12-31;;;"));
+}
+
 TEST(EfisImport, ChangesNothingWithoutAUsableRow)
 {
     const LogCapture log;

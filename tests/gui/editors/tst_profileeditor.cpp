@@ -662,4 +662,16 @@ TEST_F(ProfileEditor, AnEfisListShowsInThePreview)
     EXPECT_EQ(user.boxes().last().text, "A row of the EFIS list has fewer than the ten fields that a row needs, as one "
                                         "cut short, and is left out: Cut (7 fields)");
     EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Kept))");
+
+    // And a row whose label holds a ";" inside quotes, which shifts its days of validity.
+    user.clicks(QMessageBox::Yes)
+        .choosesFile(writeFile("quoted.csv", "no;920 - 940;;;Kept;2001-01-01;2999-12-31;;;\n"
+                                             "no;950 - 960;;;\"A; B\";2001-01-01;2999-12-31;;;\n"))
+        .clicks();
+    press("buttonImportEFIS");
+    ASSERT_FALSE(user.boxes().isEmpty());
+    EXPECT_EQ(user.boxes().last().text, "A row of the EFIS list holds a \";\" inside double quotes, which splits its "
+                                        "field, as the format has it, and shifts the fields after it: no;950 - 960;;;"
+                                        "\"A; B\";2001-01-01;2999-12-31;;;");
+    EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Kept))");
 }
