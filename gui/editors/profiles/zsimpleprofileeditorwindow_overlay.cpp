@@ -21,6 +21,16 @@ bool isShownColumn(int column)
         || column == ZChannelInfo::StopFrequencyColumn;
 }
 
+/// Adds to \a texts what \a one says of the single item of \a found, or what \a many says of several: how many, and the
+/// first.
+void tellFound(QStringList &texts, const QStringList &found, const QString &one, const QString &many)
+{
+    if (found.size() == 1)
+        texts << one.arg(found.first());
+    else if (!found.isEmpty())
+        texts << many.arg(QString::number(found.size()), found.first());
+}
+
 /// The providers of an EFIS list under one node; null, after a message, when the file gives none.
 std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
 {
@@ -40,46 +50,27 @@ std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
     const bool read = ZChannelInfo::fromEfisCSV(&file, list.get(), &unread, &undated, &incomplete, &splitQuoted);
     // A range read from "88O MHz" or "tbd" would be taken for the one meant, and a provider whose last day is garbled
     // for one that is no longer valid.
+    using Window = ZSimpleProfileEditorWindow;
     QStringList texts;
-    if (!unread.isEmpty()) {
-        texts << (unread.size() == 1
-                      ? ZSimpleProfileEditorWindow::tr("A frequency of the EFIS list is no plain frequency and is read "
-                                                       "as well as it can be: %1")
-                            .arg(unread.first())
-                      : ZSimpleProfileEditorWindow::tr("%1 frequencies of the EFIS list are no plain frequency and "
-                                                       "are read as well as they can be, the first: %2")
-                            .arg(QString::number(unread.size()), unread.first()));
-    }
-    if (!undated.isEmpty()) {
-        texts << (undated.size() == 1
-                      ? ZSimpleProfileEditorWindow::tr("A row of the EFIS list has a last day of validity that is no "
-                                                       "date (yyyy-MM-dd), and is left out: %1")
-                            .arg(undated.first())
-                      : ZSimpleProfileEditorWindow::tr("%1 rows of the EFIS list have a last day of validity that is "
-                                                       "no date (yyyy-MM-dd), and are left out, the first: %2")
-                            .arg(QString::number(undated.size()), undated.first()));
-    }
-    if (!incomplete.isEmpty()) {
-        texts << (incomplete.size() == 1
-                      ? ZSimpleProfileEditorWindow::tr(
-                            "A row of the EFIS list has fewer than the ten fields that a row "
-                            "needs, as one cut short, and is left out: %1")
-                            .arg(incomplete.first())
-                      : ZSimpleProfileEditorWindow::tr("%1 rows of the EFIS list have fewer than the ten fields that a "
-                                                       "row needs, as rows cut short, and are left out, the first: %2")
-                            .arg(QString::number(incomplete.size()), incomplete.first()));
-    }
-    if (!splitQuoted.isEmpty()) {
-        texts << (splitQuoted.size() == 1
-                      ? ZSimpleProfileEditorWindow::tr("A row of the EFIS list holds a \";\" inside double quotes, "
-                                                       "which splits its field, as the format has it, and shifts the "
-                                                       "fields after it: %1")
-                            .arg(splitQuoted.first())
-                      : ZSimpleProfileEditorWindow::tr("%1 rows of the EFIS list hold a \";\" inside double quotes, "
-                                                       "which splits their field, as the format has it, and shifts "
-                                                       "the fields after it, the first: %2")
-                            .arg(QString::number(splitQuoted.size()), splitQuoted.first()));
-    }
+    tellFound(texts, unread,
+              Window::tr("A frequency of the EFIS list is no plain frequency and is read as well as it can be: %1"),
+              Window::tr("%1 frequencies of the EFIS list are no plain frequency and are read as well as they can be, "
+                         "the first: %2"));
+    tellFound(texts, undated,
+              Window::tr("A row of the EFIS list has a last day of validity that is no date (yyyy-MM-dd), and is left "
+                         "out: %1"),
+              Window::tr("%1 rows of the EFIS list have a last day of validity that is no date (yyyy-MM-dd), and are "
+                         "left out, the first: %2"));
+    tellFound(texts, incomplete,
+              Window::tr("A row of the EFIS list has fewer than the ten fields that a row needs, as one cut short, and "
+                         "is left out: %1"),
+              Window::tr("%1 rows of the EFIS list have fewer than the ten fields that a row needs, as rows cut short, "
+                         "and are left out, the first: %2"));
+    tellFound(texts, splitQuoted,
+              Window::tr("A row of the EFIS list holds a \";\" inside double quotes, which splits its field, as the "
+                         "format has it, and shifts the fields after it: %1"),
+              Window::tr("%1 rows of the EFIS list hold a \";\" inside double quotes, which splits their field, as the "
+                         "format has it, and shifts the fields after it, the first: %2"));
     if (read) {
         if (!texts.isEmpty()) {
             QMessageBox box(QMessageBox::Warning, ZSimpleProfileEditorWindow::tr("EFIS Import"),
