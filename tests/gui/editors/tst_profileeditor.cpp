@@ -629,49 +629,36 @@ TEST_F(ProfileEditor, AnEfisListShowsInThePreview)
     press("buttonApplyChanges");
     EXPECT_EQ(storedPlan("gsm"), "(GSM (EFIS data (Operator)))");
 
+    // What is read other than written or left out is told in the box of the import, which replaces the plan.
+    const auto importedBox = [&](const char *name, const QByteArray &text) {
+        user.clicks(QMessageBox::Yes).choosesFile(writeFile(name, text)).clicks();
+        press("buttonImportEFIS");
+        return user.boxes().isEmpty() ? QString() : user.boxes().last().text;
+    };
+    const QByteArray kept = "no;920 - 940;;;Kept;2001-01-01;2999-12-31;;;\n";
+
     // A range read from what is no plain frequency is imported, and told.
-    user.clicks(QMessageBox::Yes)
-        .choosesFile(writeFile("slip.csv", "no;92O - 940;;;Slip;2001-01-01;2999-12-31;;;\n"))
-        .clicks();
-    press("buttonImportEFIS");
-    ASSERT_FALSE(user.boxes().isEmpty());
-    EXPECT_EQ(user.boxes().last().title, "EFIS Import");
-    EXPECT_EQ(user.boxes().last().text,
+    EXPECT_EQ(importedBox("slip.csv", "no;92O - 940;;;Slip;2001-01-01;2999-12-31;;;\n"),
               "A frequency of the EFIS list is no plain frequency and is read as well as it can be: Slip: 92O, read as "
               "0 Hz");
+    EXPECT_EQ(user.boxes().last().title, "EFIS Import");
     EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Slip))");
 
     // So is a row left out for a last day that is no date, which would pass for one whose validity has ended.
-    user.clicks(QMessageBox::Yes)
-        .choosesFile(writeFile("undated.csv", "no;920 - 940;;;Kept;2001-01-01;2999-12-31;;;\n"
-                                              "no;950 - 960;;;Undated;2001-01-01;2999-12-3l;;;\n"))
-        .clicks();
-    press("buttonImportEFIS");
-    ASSERT_FALSE(user.boxes().isEmpty());
-    EXPECT_EQ(user.boxes().last().text, "A row of the EFIS list has a last day of validity that is no date "
-                                        "(yyyy-MM-dd), and is left out: Undated: 2999-12-3l");
+    EXPECT_EQ(importedBox("undated.csv", kept + "no;950 - 960;;;Undated;2001-01-01;2999-12-3l;;;\n"),
+              "A row of the EFIS list has a last day of validity that is no date (yyyy-MM-dd), and is left out: "
+              "Undated: 2999-12-3l");
     EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Kept))");
 
     // And a row of too few fields, as the last of a list cut short.
-    user.clicks(QMessageBox::Yes)
-        .choosesFile(writeFile("cut.csv", "no;920 - 940;;;Kept;2001-01-01;2999-12-31;;;\n"
-                                          "no;950 - 960;;;Cut;2001-01-01;29\n"))
-        .clicks();
-    press("buttonImportEFIS");
-    ASSERT_FALSE(user.boxes().isEmpty());
-    EXPECT_EQ(user.boxes().last().text, "A row of the EFIS list has fewer than the ten fields that a row needs, as one "
-                                        "cut short, and is left out: Cut (7 fields)");
+    EXPECT_EQ(importedBox("cut.csv", kept + "no;950 - 960;;;Cut;2001-01-01;29\n"),
+              "A row of the EFIS list has fewer than the ten fields that a row needs, as one cut short, and is left "
+              "out: Cut (7 fields)");
     EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Kept))");
 
     // And a row whose label holds a ";" inside quotes, which shifts its days of validity.
-    user.clicks(QMessageBox::Yes)
-        .choosesFile(writeFile("quoted.csv", "no;920 - 940;;;Kept;2001-01-01;2999-12-31;;;\n"
-                                             "no;950 - 960;;;\"A; B\";2001-01-01;2999-12-31;;;\n"))
-        .clicks();
-    press("buttonImportEFIS");
-    ASSERT_FALSE(user.boxes().isEmpty());
-    EXPECT_EQ(user.boxes().last().text, "A row of the EFIS list holds a \";\" inside double quotes, which splits its "
-                                        "field, as the format has it, and shifts the fields after it: no;950 - 960;;;"
-                                        "\"A; B\";2001-01-01;2999-12-31;;;");
+    EXPECT_EQ(importedBox("quoted.csv", kept + "no;950 - 960;;;\"A; B\";2001-01-01;2999-12-31;;;\n"),
+              "A row of the EFIS list holds a \";\" inside double quotes, which splits its field, as the format has "
+              "it, and shifts the fields after it: no;950 - 960;;;\"A; B\";2001-01-01;2999-12-31;;;");
     EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Kept))");
 }
