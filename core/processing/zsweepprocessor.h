@@ -97,7 +97,8 @@ public:
     ZSweep savedTrace(int id);
     /// The number of sweeps that the average and the dynamic maximum cover at most.
     unsigned traceAverageBufferMaximumSize() const;
-    /// The number of sweeps finished since the average restarted, up to traceAverageBufferMaximumSize().
+    /// The number of sweeps that the average takes: those finished since it restarted, up to
+    /// traceAverageBufferMaximumSize() and to what the buffer holds of them (see setMaxSweepBufferSize()).
     unsigned traceAverageBufferCurrentSize() const;
     /// Recomputes the average trace over the newest \a count sweeps since its restart, and returns it. In time-domain
     /// mode the running sweep counts too, and all points get one level.
@@ -219,7 +220,7 @@ signals:
 
     /// A record of the device's GPS logger.
     void gpsData(const ZGeoData &record);
-    /// Emitted whenever the average is computed.
+    /// Emitted whenever the average is computed, with the sweeps it took as traceAverageBufferCurrentSize().
     void traceAverageBufferStatus(int maxSize, int currentSize);
     void traceAverageBufferSizeChanged(int oldSize, int newSize);
     void traceAverageEnabledChanged(bool enabled);

@@ -322,7 +322,12 @@ unsigned ZTraceAccumulator::setAverageSize(unsigned size)
 
 unsigned ZTraceAccumulator::averageCoverage() const
 {
-    return std::min(m_averageSize, unsigned(m_sweepCount - m_averageStart));
+    const unsigned since = std::min(m_averageSize, unsigned(m_sweepCount - m_averageStart));
+    // Counted in the sweeps that it takes, not in those since it restarted: the buffer may have dropped some.
+    if (isAverageWanted())
+        return std::min(since, m_averagedCount);
+    const ZSweepRange held = newestSweepsOfGroup(since);
+    return unsigned(held.end() - held.begin());
 }
 
 ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count, bool timeDomain)
@@ -330,6 +335,7 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
     const unsigned covered = std::min(count, unsigned(m_sweepCount - m_averageStart));
     const ZSweepRange sweeps = newestSweepsOfGroup(covered);
     const ZSweepLevelRows levels = levelsOf(sweeps);
+    m_averagedCount = unsigned(sweeps.end() - sweeps.begin());
     if (sweeps.begin() != sweeps.end()) {
         m_traces.average.setStartTime(sweeps.begin()->startTime());
         m_traces.average.setStopTime((sweeps.end() - 1)->stopTime());
@@ -349,7 +355,7 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
     } else {
         m_traces.averageOver(sweeps, levels);
     }
-    return {int(count), int(covered)};
+    return {int(count), int(m_averagedCount)};
 }
 
 void ZTraceAccumulator::resetMaximum()

@@ -24,7 +24,8 @@ public:
     static constexpr unsigned DefaultAverageSize = 20;
     static constexpr int DefaultBufferMebibytes = 32;
 
-    /// What the average covers after it was computed: at most \a size sweeps, of which \a covered were there.
+    /// What the average covers after it was computed: at most \a size sweeps, of which \a covered were there and in
+    /// the buffer.
     struct AverageStatus
     {
         int size = 0;
@@ -184,6 +185,9 @@ private:
 
     unsigned m_averageSize = DefaultAverageSize;
     int m_averageStart = 0; ///< The sweepCount() when the average restarted.
+    /// The sweeps that the average last took. Where they are long, the buffer holds fewer than its size: 7 sweeps of
+    /// 100 000 points fill the 32 MiB.
+    unsigned m_averagedCount = 0;
     QSet<const QObject *> m_averageConsumers;
     /// The sweeps archived since the accumulator was made; with the length of a window of the newest sweeps it tells
     /// which sweeps the window holds.

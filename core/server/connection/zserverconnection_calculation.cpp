@@ -163,6 +163,9 @@ QString ZServerConnectionPrivate::averageBufferSize(const ZCommandLine &line)
     const std::optional<unsigned> size = line.count();
     if (!size)
         return line.refusal();
+    // An average of no sweeps would never move again: the trace would keep the running sweep as it was at this line.
+    if (*size == 0)
+        return line.refusal(QStringLiteral("1 or more sweeps"));
     processor->setTraceAverageBufferSize(*size);
     return QStringLiteral("TraceAverageBufferSize:%1").arg(*size);
 }

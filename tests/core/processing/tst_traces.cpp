@@ -133,14 +133,28 @@ TEST_F(Traces, TheAverageRunsWhileAnyoneWantsItAndRestartsWithItsSize)
     EXPECT_EQ(enabled.last(), QVariantList{false});
 }
 
-TEST_F(Traces, TheAverageKeepsMovingWhenTheBufferHoldsFewerSweepsThanItsSize)
+TEST_F(Traces, TheAverageKeepsMovingWhenTheBufferHoldsFewerSweepsThanItsSizeAndSaysHowManyItTakes)
 {
+    QSignalSpy status(&processor, &ZSweepProcessor::traceAverageBufferStatus);
     processor.setMaxSweepBufferSize(1); // Two of these sweeps, and a third at the moment it ends.
+    for (const double level : {-90, -80, -70, -60})
+        device.playFinished(Levels(10'001, level));
+    EXPECT_EQ(processor.traceAverageBufferCurrentSize(), 3u) << "of the four since the start, as many as are held";
+
     processor.setEnableTraceAverage(true);
     for (const double level : {-90, -80, -70, -60, -20})
         device.playFinished(Levels(10'001, level));
 
+    // Five sweeps have finished since it restarted, but it takes the three that the buffer held.
     EXPECT_THAT(levels(ZTrace::Average), Each(-50));
+    EXPECT_EQ(status.last(), (QVariantList{20, 3}));
+    EXPECT_EQ(processor.traceAverageBufferCurrentSize(), 3u);
+    device.play({-30});
+    EXPECT_THAT(levels(ZTrace::Average), Each(-50)) << "the buffer dropped the oldest, the average not yet";
+    EXPECT_EQ(processor.traceAverageBufferCurrentSize(), 3u);
+
+    processor.resetTraceAverage();
+    EXPECT_EQ(processor.traceAverageBufferCurrentSize(), 0u);
 }
 
 TEST_F(Traces, SweepsOfAnEarlierGroupDoNotCount)

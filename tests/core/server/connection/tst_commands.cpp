@@ -470,6 +470,19 @@ TEST_F(Commands, TracesAreSentAndReset)
 
     expect(admin, {{"MARV:CALC:TRACE_AVG_BUF_SIZE 50", {"MARV:CALC:TRACE_AVG_BUF_SIZE:TraceAverageBufferSize:50"}}});
     EXPECT_EQ(server.processor()->traceAverageBufferMaximumSize(), 50U);
+
+    // An average of no sweeps would keep the running sweep as it was at that line.
+    expect(admin, {{"MARV:CALC:TRACE_AVG_BUF_SIZE 0",
+                    {"MARV:CALC:TRACE_AVG_BUF_SIZE:Error: \"0\" is not a value that the command takes, which is 1 or "
+                     "more sweeps"}}});
+    EXPECT_EQ(server.processor()->traceAverageBufferMaximumSize(), 50U);
+
+    // Long sweeps fill the buffer sooner than the average's size: the answer counts those that it takes.
+    server.processor()->setMaxSweepBufferSize(1);
+    for (const double level : {-80, -70, -60, -50, -40, -30})
+        device->playFinished(ScriptedDevice::Levels(10'001, level));
+    EXPECT_EQ(server.processor()->trace(ZTrace::Average).at(0).value, -40) << "the mean of the newest three";
+    expect(viewer, {{"MARV:CALC:TRACE_AVG_BUF_SIZE", {"MARV:CALC:TRACE_AVG_BUF_SIZE:TraceAverageBufferSize:3"}}});
 }
 
 TEST_F(Commands, PeakSuppressionAndTriggersComeFromTheServersFiles)
