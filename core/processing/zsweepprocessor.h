@@ -100,6 +100,9 @@ public:
     /// The number of sweeps that the average takes: those finished since it restarted, up to
     /// traceAverageBufferMaximumSize() and to what the buffer holds of them (see setMaxSweepBufferSize()).
     unsigned traceAverageBufferCurrentSize() const;
+    /// The number of sweeps finished since the average restarted, up to traceAverageBufferMaximumSize(): more than
+    /// traceAverageBufferCurrentSize() where the buffer holds fewer of them, as of long sweeps.
+    unsigned traceAverageSweepsSinceRestart() const;
     /// Recomputes the average trace over the newest \a count sweeps since its restart, and returns it. In time-domain
     /// mode the running sweep counts too, and all points get one level.
     ZSweep calculateTraceAverageOver(unsigned count);

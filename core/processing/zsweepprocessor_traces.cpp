@@ -67,6 +67,11 @@ unsigned ZSweepProcessor::traceAverageBufferCurrentSize() const
     return d->accumulator.averageCoverage();
 }
 
+unsigned ZSweepProcessor::traceAverageSweepsSinceRestart() const
+{
+    return d->accumulator.averageSweepsSinceRestart();
+}
+
 ZSweep ZSweepProcessor::calculateTraceAverageOver(unsigned count)
 {
     const ZTraceAccumulator::AverageStatus status = d->accumulator.updateAverage(count, isTimeDomainMode());

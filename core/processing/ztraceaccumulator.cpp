@@ -322,7 +322,7 @@ unsigned ZTraceAccumulator::setAverageSize(unsigned size)
 
 unsigned ZTraceAccumulator::averageCoverage() const
 {
-    const unsigned since = std::min(m_averageSize, unsigned(m_sweepCount - m_averageStart));
+    const unsigned since = averageSweepsSinceRestart();
     // Counted in the sweeps that it takes, not in those since it restarted: the buffer may have dropped some.
     if (isAverageWanted())
         return std::min(since, m_averagedCount);

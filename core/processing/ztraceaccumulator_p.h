@@ -101,6 +101,12 @@ public:
     unsigned setAverageSize(unsigned size);
     /// The number of sweeps finished since the average restarted, up to averageSize().
     unsigned averageCoverage() const;
+    /// The sweeps finished since the average restarted, up to its size: more than averageCoverage() where the buffer
+    /// holds fewer.
+    unsigned averageSweepsSinceRestart() const
+    {
+        return std::min(m_averageSize, unsigned(m_sweepCount - m_averageStart));
+    }
     /// Recomputes the average over the newest \a count sweeps since its restart.
     AverageStatus updateAverage(unsigned count, bool timeDomain);
 

@@ -393,6 +393,15 @@ QString ZTrtScenePage::averageTraceText() const
     ZZoneClock clock(replay ? replay->recordingTimeZone() : QTimeZone());
     const QString fromText = ZDisplayText::zonedDateTime(clock.shown(from));
     const QString toText = ZDisplayText::zonedDateTime(clock.shown(to));
+    // Long sweeps fill the buffer of a report before the average has its size, and it takes those held: the size alone
+    // would name more.
+    if (const qint64 wanted = processor->traceAverageSweepsSinceRestart(); count < wanted && !sweeps.isEmpty()) {
+        //: %1 and %5 are numbers of sweeps, %1 the smaller, %2 and %3 times, %4 a number of points.
+        return tr("The Average trace is the mean of the newest %1 sweeps alone, from %2 to %3: a report holds no more "
+                  "of these sweeps of %4 points, where the average would take %5, and the sweeps before are not in it.")
+            .arg(QString::number(count), fromText, toText, QString::number(sweeps.last().size()),
+                 QString::number(wanted));
+    }
     // The buffer may hold fewer sweeps than the average took where they are long.
     if (count < 2) {
         return tr("The Average trace is the mean of the newest sweeps alone, from %1 to %2: the average takes no more, "

@@ -764,6 +764,7 @@ TEST_F(ViewPages, EachPageThatShowsOnlyTheNewestSweepsSaysWhich)
         QString noteClass;
         QString note;
         bool clockStoodStill = false; ///< Every sweep begins at noon.
+        int points = 0;               ///< Those of the ripple with the tone, unless given.
     } cases[] = {
         {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 25, average, newest.arg("05", "24")},
         {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 21, average, newest.arg("01", "20")},
@@ -781,6 +782,12 @@ TEST_F(ViewPages, EachPageThatShowsOnlyTheNewestSweepsSaysWhich)
         {"<channelpowerpage width='300'><trace type='avg' background='yes'/></channelpowerpage>", 25, average,
          newest.arg("05", "24")},
         {"<channelpowerpage width='300'><trace type='max' enabled='yes'/></channelpowerpage>", 25, average, {}},
+        // 32 MiB hold 17 sweeps of 40 001 points, and an 18th as it ends.
+        {"<spectrumpage width='300'><trace type='avg'/></spectrumpage>", 25, average,
+         "The Average trace is the mean of the newest 18 sweeps alone, from 3/1/24 12:00:07 PM UTC to 3/1/24 12:00:24 "
+         "PM UTC: a report holds no more of these sweeps of 40001 points, where the average would take 20, and the "
+         "sweeps before are not in it.",
+         false, 40'001},
         {"<waterfallpage width='300'><options lines='5'/></waterfallpage>", 8, "waterfall-lines-note",
          "The waterfall shows the newest 5 of the 8 sweeps, a line each, from 3/1/24 12:00:03 PM UTC to 3/1/24 "
          "12:00:07 PM UTC: the sweeps before are not in it."},
@@ -788,8 +795,9 @@ TEST_F(ViewPages, EachPageThatShowsOnlyTheNewestSweepsSaysWhich)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page.toStdString() + " of " + std::to_string(c.sweeps));
+        const SweepLevels levels = c.points > 0 ? SweepLevels(c.points, -90) : rippleWithTone(-30);
         reportOf("<trt>" + c.page + "</trt>",
-                 record(QVector<SweepLevels>(c.sweeps, rippleWithTone(-30)).toList(),
+                 record(QVector<SweepLevels>(c.sweeps, levels).toList(),
                         c.clockStoodStill ? QList<int>(QVector<int>(c.sweeps, 0).toList()) : QList<int>()));
         QStringList notes;
         for (const QDomElement &p : ZTrtObject::findElements(report.documentElement(), "p")) {

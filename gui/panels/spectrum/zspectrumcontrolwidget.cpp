@@ -144,13 +144,17 @@ void ZSpectrumControlWidget::processorChanged(ZSweepProcessor *processor)
     if (processor) {
         d->processor << connect(processor, &ZSweepProcessor::triggerChanged, this,
                                 &ZSpectrumControlWidget::syncTriggerCombobox)
-                     << connect(processor, &ZSweepProcessor::displayUnitChanged, this, [this] {
-                            // As when the sensor of an analyser of the low frequencies changes.
-                            if (const ZMarviloxDevice *device = d->device())
-                                d->triggerEditor->setMeasuredUnit(device->measureUnit());
-                            syncTriggerCombobox();
-                        });
+                     << connect(processor, &ZSweepProcessor::displayUnitChanged, this,
+                                [this] {
+                                    // As when the sensor of an analyser of the low frequencies changes.
+                                    if (const ZMarviloxDevice *device = d->device())
+                                        d->triggerEditor->setMeasuredUnit(device->measureUnit());
+                                    syncTriggerCombobox();
+                                })
+                     << connect(processor, &ZSweepProcessor::traceAverageBufferStatus, this,
+                                [this] { d->showWhatTheAverageTakes(); });
     }
+    d->showWhatTheAverageTakes();
     // The mouse changes the range of an analyser only if the account may.
     const QString locked = ZPanel::settingsLockedReason(d->device());
     d->ui.radioMouseDeviceZoom->setEnabled(locked.isEmpty());
@@ -168,6 +172,25 @@ void ZSpectrumControlWidget::processorChanged(ZSweepProcessor *processor)
         ZPanel::setSilently(d->ui.spinAverageSweeps, graph->traceAverageBufferSize());
         ZPanel::setSilently(d->ui.checkBoxProfileLabel, graph->isProfileLabelVisible());
     }
+}
+
+// Long sweeps fill the buffer sooner: at 100 000 points it holds 7, and an average of 20 would pass for one of 20.
+void ZSpectrumControlWidgetPrivate::showWhatTheAverageTakes()
+{
+    const unsigned taken = processor ? processor->traceAverageBufferCurrentSize() : 0;
+    const unsigned finished = processor ? processor->traceAverageSweepsSinceRestart() : 0;
+    const bool isShort = taken < finished && !processor->sweeps().isEmpty();
+    if (isShort) {
+        //: %1 is a number of points, %2 and %3 numbers of sweeps, %2 the smaller.
+        ui.labelAverageShort->setText(
+            ZSpectrumControlWidget::tr("At %1 points the buffer holds no more than %2 sweeps: "
+                                       "the Average takes the newest %2, not %3, and the "
+                                       "Dyn. Max Hold no more of them.")
+                .arg(processor->sweeps().last().size())
+                .arg(taken)
+                .arg(finished));
+    }
+    ui.labelAverageShort->setVisible(isShort);
 }
 
 void ZSpectrumControlWidget::changeMouseStrategy()

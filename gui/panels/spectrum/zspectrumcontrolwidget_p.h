@@ -39,6 +39,8 @@ public:
     /// The tip of the trigger list says why the trigger shown never fires, if it does not.
     void showWhyTheTriggerNeverFires();
     void updateTriggerTraces();
+    /// Says so below the average's size where the buffer holds fewer of the sweeps than it would take.
+    void showWhatTheAverageTakes();
 
     ZSpectrumControlWidget *const q;
     Ui_ZSpectrumControlWidget ui;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -139,6 +140,31 @@ TEST_F(SpectrumPanel, ShowsTheChannelsAndAxesOfARestoredSession)
     EXPECT_EQ(graph()->rasterAxes(false).size(), 0);
     control<QGroupBox>("groupBoxChannels")->setChecked(channels);
     EXPECT_EQ(graph()->isChannelInfoEnabled(), channels);
+}
+
+TEST_F(SpectrumPanel, SaysWhereTheBufferHoldsFewerSweepsThanTheAverageWouldTake)
+{
+    const auto *note = control<QLabel>("labelAverageShort");
+    const ScriptedDevice::Levels sweep(10'001, -80);
+    processor.setEnableTraceAverage(true);
+    processor.setMaxSweepBufferSize(1); // Two of these sweeps, and a third at the moment it ends.
+    for (int n = 0; n < 3; ++n)
+        device.playFinished(sweep);
+    EXPECT_TRUE(note->isHidden()) << "three of the twenty have finished, and the buffer holds them";
+
+    for (int n = 0; n < 2; ++n)
+        device.playFinished(sweep);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), "At 10001 points the buffer holds no more than 3 sweeps: the Average takes the newest 3, "
+                            "not 5, and the Dyn. Max Hold no more of them.");
+
+    // A larger buffer fills with the sweeps to come: those it dropped are gone.
+    processor.setMaxSweepBufferSize(32);
+    for (int n = 0; n < 16; ++n)
+        device.playFinished(sweep);
+    EXPECT_FALSE(note->isHidden()) << "it holds 19";
+    device.playFinished(sweep);
+    EXPECT_TRUE(note->isHidden()) << "it holds the newest twenty again";
 }
 
 TEST_F(SpectrumPanel, FollowsTheProcessorOfItsScene)
