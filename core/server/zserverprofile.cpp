@@ -3,17 +3,30 @@
 #include "core/processing/zsweepprocessor.h"
 #include "core/server/zserverconfig.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace ZServerProfile {
 
-std::unique_ptr<ZProfile> load(const QSettings &settings, const QString &fileName, const ZMarviloxDevice &device)
+std::unique_ptr<ZProfile> load(const QSettings &settings, const QString &fileName, const ZMarviloxDevice &device,
+                               QString *why)
 {
     const QString path = ZServerConfig::pathIn(settings, ZServerConfig::ProfilesFolder, fileName);
-    std::unique_ptr<ZProfile> profile(ZProfile::fromFile(path));
+    QString unreadable;
+    std::unique_ptr<ZProfile> profile(ZProfile::fromFile(path, &unreadable));
+    // A file cut short or edited by hand is there: "does not exist" alone would send its reader looking for another.
+    QString reason;
     if (profile && profile->validDevice() != MarviloxDeviceType::Unknown
-        && !device.isDeviceType(profile->validDevice()))
+        && !device.isDeviceType(profile->validDevice())) {
         profile.reset();
+        reason = QStringLiteral("it is meant for another family of analysers");
+    } else if (!profile) {
+        reason = !QFileInfo::exists(path) ? QStringLiteral("it does not exist")
+               : unreadable.isEmpty()     ? QStringLiteral("it holds no profile")
+                                          : QStringLiteral("it cannot be read: %1").arg(unreadable);
+    }
+    if (why)
+        *why = reason;
     return profile;
 }
 

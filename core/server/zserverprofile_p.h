@@ -10,8 +10,9 @@ class QSettings;
 namespace ZServerProfile {
 
 /// Reads \a fileName in the server's folder of profiles. Null when it holds no profile, or one that \a device would
-/// not take because it is meant for another family.
-std::unique_ptr<ZProfile> load(const QSettings &settings, const QString &fileName, const ZMarviloxDevice &device);
+/// not take because it is meant for another family; \a why then says which, as "it does not exist".
+std::unique_ptr<ZProfile> load(const QSettings &settings, const QString &fileName, const ZMarviloxDevice &device,
+                               QString *why = nullptr);
 
 /// Sends the settings of \a profile to the device and leaves it with \a processor until the next one. Null clears the
 /// processor's profile.

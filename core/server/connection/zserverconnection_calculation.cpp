@@ -177,10 +177,17 @@ QString ZServerConnectionPrivate::sweepProfile(const ZCommandLine &line)
 
     const QString &name = line.value;
     const bool leavesFolder = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+    QString why;
     std::unique_ptr<ZProfile> profile =
-        leavesFolder ? nullptr : ZServerProfile::load(*settings, name + QLatin1String(".profile"), *device);
-    if (!profile)
-        return QStringLiteral("Profile %1 does not exist on JYD").arg(name);
+        leavesFolder ? nullptr : ZServerProfile::load(*settings, name + QLatin1String(".profile"), *device, &why);
+    if (!profile) {
+        const QString answer = QStringLiteral("Profile %1 does not exist on JYD").arg(name);
+        // Where there is a file, its reader is told why it is not applied, after the answer that clients know.
+        if (leavesFolder || why == QLatin1String("it does not exist"))
+            return answer;
+        logError(QStringLiteral("The profile %1 is not applied: %2").arg(name, why));
+        return answer + QStringLiteral(": %1").arg(why);
+    }
 
     const QStringList slips = profile->slips();
     const QStringList beyond = profile->beyondBounds(*device);

@@ -275,13 +275,14 @@ bool ZRecordingControllerPrivate::readSchedule()
         const ZRecordingSchedule::Task task = schedule.tasks.at(i);
         if (task.name == QLatin1String(ZRecordingSchedule::PauseName) || task.file.isEmpty() || !isReady())
             continue;
-        const std::unique_ptr<ZProfile> profile = ZServerProfile::load(*settings, task.file, *device);
+        QString why;
+        const std::unique_ptr<ZProfile> profile = ZServerProfile::load(*settings, task.file, *device, &why);
         const QStringList beyond = profile ? profile->beyondBounds(*device) : QStringList();
         if (profile && profile->slips().isEmpty() && beyond.isEmpty())
             continue;
         schedule.tasks.removeAt(i);
         if (!profile)
-            schedule.refuseTask(task, QStringLiteral("its profile %1 cannot be read").arg(task.file));
+            schedule.refuseTask(task, QStringLiteral("its profile %1 cannot be applied: %2").arg(task.file, why));
         else if (!profile->slips().isEmpty())
             schedule.refuseTask(task, QStringLiteral("its profile %1 is read other than written: %2")
                                           .arg(task.file, profile->slips().join(QLatin1String("; "))));
@@ -348,9 +349,11 @@ void ZRecordingControllerPrivate::applyProfile(const QString &fileName)
     if (!isReady())
         return;
 
-    std::unique_ptr<ZProfile> profile = ZServerProfile::load(*settings, fileName, *device);
+    QString why;
+    std::unique_ptr<ZProfile> profile = ZServerProfile::load(*settings, fileName, *device, &why);
     if (!profile && !fileName.isEmpty())
-        logError(QStringLiteral("Local recorder cannot apply %1 and keeps the current settings").arg(fileName));
+        logError(
+            QStringLiteral("Local recorder cannot apply %1 (%2) and keeps the current settings").arg(fileName, why));
     ZServerProfile::apply(std::move(profile), *processor);
 }
 

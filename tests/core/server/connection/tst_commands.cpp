@@ -537,7 +537,9 @@ TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
     expect(admin, {
                       {"MARV:CALC:SWP_PROF gsm", {"MARV:CALC:SWP_PROF:Applied profile gsm"}},
                       {"MARV:CALC:SWP_PROF gsm", {"MARV:CALC:SWP_PROF:Applied profile gsm"}},
-                      {"MARV:CALC:SWP_PROF mains", {"MARV:CALC:SWP_PROF:Profile mains does not exist on JYD"}},
+                      {"MARV:CALC:SWP_PROF mains",
+                       {"MARV:CALC:SWP_PROF:Profile mains does not exist on JYD: it is meant for another family of "
+                        "analysers"}},
                       {"MARV:CALC:SWP_PROF ?", {"MARV:CALC:SWP_PROF:GSM 900"}},
                   });
     EXPECT_THAT(device->writes(), IsSupersetOf({Write(SV::StartFrequency, 925), Write(SV::StopFrequency, 960)}));
@@ -546,6 +548,19 @@ TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
     // It is the server's profile now, for every client.
     expect(viewer, {{"MARV:INFO:PROFILE ?", {"MARV:INFO:PROFILE:gsm"}}});
     EXPECT_TRUE(eventually([&] { return !viewer->lines("DEVICE_SETUP").filter("$profile:gsm$").isEmpty(); }));
+
+    // A file that is there but cannot be applied is named with why, after the answer that clients know.
+    writeFile("profiles/cut.profile", QByteArray(profile).left(40));
+    writeFile("profiles/other.profile", "<?xml version='1.0'?><settings/>");
+    expect(admin, {{"MARV:CALC:SWP_PROF cut",
+                    {"MARV:CALC:SWP_PROF:Profile cut does not exist on JYD: it cannot be read: unexpected end of file "
+                     "at line 1, column 41"}},
+                   {"MARV:CALC:SWP_PROF other",
+                    {"MARV:CALC:SWP_PROF:Profile other does not exist on JYD: it holds no "
+                     "profile"}}});
+    EXPECT_THAT(errorLog(), HasSubstr("The profile cut is not applied: it cannot be read: unexpected end of file"));
+    EXPECT_THAT(errorLog(), Not(HasSubstr("The profile %1 is not applied"))) << "nor is one that is not there";
+    EXPECT_EQ(server.processor()->profile()->label(), "GSM 900");
 
     // What it reads other than written, the answer tells, and so does the error log.
     writeFile("profiles/slip.profile", "<profile id='slip'><begin>9O5 MHz</begin><end>960 MHz</end>"

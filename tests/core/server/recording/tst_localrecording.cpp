@@ -217,7 +217,7 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
         R"(task "Slipped" [f]: its profile Slipped.profile is read other than written: its setting )"
         R"(ResolutionBandwidth "1O" is no number and is left out, so the analyser keeps its own; its begin )"
         R"("24OO MHz" is no plain frequency and is read as 24 MHz)",
-        R"(task "Broken" [c]: its profile Broken.profile cannot be read)",
+        R"(task "Broken" [c]: its profile Broken.profile cannot be applied: it does not exist)",
     };
     EXPECT_EQ(answer, "Local recorder is started; refused: " + refusals.join("; "));
     for (const QString &refusal : refusals)
