@@ -5,7 +5,9 @@
 #include "core/server/ztcpserver_p.h"
 
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
+#include "core/util/zdomutil.h"
 
+#include <QDomDocument>
 #include <QFileInfo>
 
 #include <utility>
@@ -87,10 +89,14 @@ void ZTcpServer::loadPeakSuppression(bool select)
     const bool named = !ZServerConfig::text(*d->configuration, ZServerConfig::PeakSuppressionFile.name).isEmpty();
     // A file named with a slip would leave the custom suppression without spurs, and its spurs shown as signals.
     if (!processor()->setPeakSuppression(path, select) && named) {
+        // Where it is there, what is wrong with it is where to mend it.
+        QString why = QStringLiteral("it does not exist");
+        if (QDomDocument document; QFileInfo::exists(path) && ZDomUtil::readFile(document, path, &why))
+            why = QStringLiteral("it holds no spurs");
         d->logs.eventLog().logError(
-            QStringLiteral("The peak suppression file %1 cannot be read, so the custom peak suppression %2")
-                .arg(QFileInfo(path).absoluteFilePath(), processor()->hasCustomPeakSuppression()
-                                                             ? QStringLiteral("keeps the spurs read before")
+            QStringLiteral("The peak suppression file %1 cannot be read (%2), so the custom peak suppression %3")
+                .arg(QFileInfo(path).absoluteFilePath(), why,
+                     processor()->hasCustomPeakSuppression() ? QStringLiteral("keeps the spurs read before")
                                                              : QStringLiteral("is off")));
     }
     if (const QStringList slips = ZPeakSuppressionCustom::slipsInFile(path); !slips.isEmpty()) {

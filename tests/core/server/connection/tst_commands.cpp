@@ -491,7 +491,7 @@ TEST_F(Commands, PeakSuppressionAndTriggersComeFromTheServersFiles)
     expect(admin, {{"MARV:CALC:PSUP 1", {"MARV:CALC:PSUP:SuppressionDisabled"}}});
     EXPECT_THAT(errorLog(),
                 HasSubstr(("The peak suppression file " + QDir::current().absoluteFilePath("config/peaks.xml")
-                           + " cannot be read, so the custom peak suppression is off")
+                           + " cannot be read (it does not exist), so the custom peak suppression is off")
                               .toStdString()));
     writeFile("config/peaks.xml", "<Spurs><DeviceConfig><Resolution frequency='1 MHz'/></DeviceConfig></Spurs>");
     writeFile("config/triggers.ini", "[Band]\nenabled=true\nvalue=-40\n");
@@ -516,6 +516,15 @@ TEST_F(Commands, PeakSuppressionAndTriggersComeFromTheServersFiles)
     expect(viewer, {{"MARV:CALC:TRG_REF", {"MARV:CALC:TRG_REF:Error: the " + fault}}});
     EXPECT_THAT(server.processor()->triggers(), IsEmpty());
     EXPECT_THAT(errorLog(), HasSubstr((">> The " + fault).toStdString()));
+
+    // One cut short is not switched to, and the log says where it is damaged.
+    writeFile("config/peaks.xml", "<Spurs><DeviceConfig>");
+    expect(admin, {{"MARV:CALC:PSUP 1", {"MARV:CALC:PSUP:SuppressionDisabled"}}});
+    EXPECT_THAT(errorLog(),
+                HasSubstr(("The peak suppression file " + QDir::current().absoluteFilePath("config/peaks.xml")
+                           + " cannot be read (unexpected end of file at line 1, column 22), so the custom peak "
+                             "suppression keeps the spurs read before")
+                              .toStdString()));
 }
 
 TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
