@@ -21,7 +21,7 @@ std::unique_ptr<ZProfile> load(const QSettings &settings, const QString &fileNam
         profile.reset();
         reason = QStringLiteral("it is meant for another family of analysers");
     } else if (!profile) {
-        reason = !QFileInfo::exists(path) ? QStringLiteral("it does not exist")
+        reason = !QFileInfo::exists(path) ? QString::fromLatin1(MissingFile)
                : unreadable.isEmpty()     ? QStringLiteral("it holds no profile")
                                           : QStringLiteral("it cannot be read: %1").arg(unreadable);
     }

@@ -9,6 +9,9 @@ class QSettings;
 /// The profiles that clients and recording tasks apply to the server's processor.
 namespace ZServerProfile {
 
+/// What load() gives as why for a file that is not there.
+constexpr char MissingFile[] = "it does not exist";
+
 /// Reads \a fileName in the server's folder of profiles. Null when it holds no profile, or one that \a device would
 /// not take because it is meant for another family; \a why then says which, as "it does not exist".
 std::unique_ptr<ZProfile> load(const QSettings &settings, const QString &fileName, const ZMarviloxDevice &device,

@@ -183,7 +183,7 @@ QString ZServerConnectionPrivate::sweepProfile(const ZCommandLine &line)
     if (!profile) {
         const QString answer = QStringLiteral("Profile %1 does not exist on JYD").arg(name);
         // Where there is a file, its reader is told why it is not applied, after the answer that clients know.
-        if (leavesFolder || why == QLatin1String("it does not exist"))
+        if (leavesFolder || why == QLatin1String(ZServerProfile::MissingFile))
             return answer;
         logError(QStringLiteral("The profile %1 is not applied: %2").arg(name, why));
         return answer + QStringLiteral(": %1").arg(why);
