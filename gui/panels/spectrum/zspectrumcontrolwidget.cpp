@@ -181,12 +181,17 @@ void ZSpectrumControlWidgetPrivate::showWhatTheAverageTakes()
     const unsigned finished = processor ? processor->traceAverageSweepsSinceRestart() : 0;
     const bool isShort = taken < finished && !processor->sweeps().isEmpty();
     if (isShort) {
+        const unsigned size = processor->traceAverageBufferMaximumSize();
+        const int points = processor->sweeps().last().size();
         //: %1 is a number of points, %2 and %3 numbers of sweeps, %2 the smaller.
         ui.labelAverageShort->setText(
-            ZSpectrumControlWidget::tr("At %1 points the buffer holds no more than %2 sweeps: "
-                                       "the Average takes the newest %2, not %3, and the "
-                                       "Dyn. Max Hold no more of them.")
-                .arg(processor->sweeps().last().size())
+            (finished < size ? ZSpectrumControlWidget::tr("At %1 points the buffer holds no more than %2 sweeps: the "
+                                                          "Average takes the newest %2 of the %3 since it began, and "
+                                                          "the Dyn. Max Hold no more of them.")
+                             : ZSpectrumControlWidget::tr("At %1 points the buffer holds no more than %2 sweeps: the "
+                                                          "Average takes the newest %2, not %3, and the Dyn. Max Hold "
+                                                          "no more of them."))
+                .arg(points)
                 .arg(taken)
                 .arg(finished));
     }

@@ -155,8 +155,12 @@ TEST_F(SpectrumPanel, SaysWhereTheBufferHoldsFewerSweepsThanTheAverageWouldTake)
     for (int n = 0; n < 2; ++n)
         device.playFinished(sweep);
     EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), "At 10001 points the buffer holds no more than 3 sweeps: the Average takes the newest 3 of "
+                            "the 5 since it began, and the Dyn. Max Hold no more of them.");
+    for (int n = 0; n < 16; ++n)
+        device.playFinished(sweep);
     EXPECT_EQ(note->text(), "At 10001 points the buffer holds no more than 3 sweeps: the Average takes the newest 3, "
-                            "not 5, and the Dyn. Max Hold no more of them.");
+                            "not 20, and the Dyn. Max Hold no more of them.");
 
     // A larger buffer fills with the sweeps to come: those it dropped are gone.
     processor.setMaxSweepBufferSize(32);
