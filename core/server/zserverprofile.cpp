@@ -2,7 +2,9 @@
 
 #include "core/processing/zsweepprocessor.h"
 #include "core/server/zserverconfig.h"
+#include "core/util/znameslip.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -28,6 +30,22 @@ std::unique_ptr<ZProfile> load(const QSettings &settings, const QString &fileNam
     if (why)
         *why = reason;
     return profile;
+}
+
+QStringList nearestNames(const QSettings &settings, const QString &fileName)
+{
+    const QLatin1String suffix(".profile");
+    QStringList names;
+    const QDir folder(ZServerConfig::pathIn(settings, ZServerConfig::ProfilesFolder, QString()));
+    for (const QString &file : folder.entryList({QStringLiteral("*.profile")}, QDir::Files))
+        names << file.chopped(suffix.size());
+    QString asked = fileName.endsWith(suffix) ? fileName.chopped(suffix.size()) : fileName;
+    // A command names a profile without its suffix, and a task's file with it: each may be written the other way.
+    if (asked.endsWith(suffix))
+        asked.chop(suffix.size());
+    if (names.contains(asked) && asked + suffix != fileName)
+        return {asked};
+    return ZNameSlip::nearest(asked, names);
 }
 
 void apply(std::unique_ptr<ZProfile> profile, ZSweepProcessor &processor)

@@ -17,6 +17,10 @@ constexpr char MissingFile[] = "it does not exist";
 std::unique_ptr<ZProfile> load(const QSettings &settings, const QString &fileName, const ZMarviloxDevice &device,
                                QString *why = nullptr);
 
+/// The names of the profiles in the server's folder, without ".profile", that \a fileName is a slip of: "WLAN" or
+/// "wlan.profile.profile" for "wlan". Empty for none.
+QStringList nearestNames(const QSettings &settings, const QString &fileName);
+
 /// Sends the settings of \a profile to the device and leaves it with \a processor until the next one. Null clears the
 /// processor's profile.
 void apply(std::unique_ptr<ZProfile> profile, ZSweepProcessor &processor);

@@ -182,9 +182,16 @@ QString ZServerConnectionPrivate::sweepProfile(const ZCommandLine &line)
         leavesFolder ? nullptr : ZServerProfile::load(*settings, name + QLatin1String(".profile"), *device, &why);
     if (!profile) {
         const QString answer = QStringLiteral("Profile %1 does not exist on JYD").arg(name);
-        // Where there is a file, its reader is told why it is not applied, after the answer that clients know.
-        if (leavesFolder || why == QLatin1String(ZServerProfile::MissingFile))
+        if (leavesFolder)
             return answer;
+        // A slip in the name ("WLAN" for "wlan") is told with the names it is near.
+        if (why == QLatin1String(ZServerProfile::MissingFile)) {
+            const QStringList nearest = ZServerProfile::nearestNames(*settings, name + QLatin1String(".profile"));
+            return nearest.isEmpty()
+                     ? answer
+                     : answer + QStringLiteral("; the nearest is %1").arg(nearest.join(QLatin1String(" or ")));
+        }
+        // Where there is a file, its reader is told why it is not applied, after the answer that clients know.
         logError(QStringLiteral("The profile %1 is not applied: %2").arg(name, why));
         return answer + QStringLiteral(": %1").arg(why);
     }

@@ -32,6 +32,19 @@ QString runTagOf(const QTime &time)
     return QLocale::c().toString(time, QStringLiteral("hh-mm-ss_zzz"));
 }
 
+/// Of a task's file named with a slip ("WLAN.profile", "wlan"), the profiles it is near, after \a why it is not
+/// applied.
+QString nearestProfileText(const QSettings &settings, const QString &file, const QString &why)
+{
+    if (why != QLatin1String(ZServerProfile::MissingFile))
+        return {};
+    QStringList nearest = ZServerProfile::nearestNames(settings, file);
+    for (QString &name : nearest)
+        name += QLatin1String(".profile");
+    return nearest.isEmpty() ? QString()
+                             : QStringLiteral("; the nearest is %1").arg(nearest.join(QLatin1String(" or ")));
+}
+
 } // namespace
 
 class ZRecordingControllerPrivate
@@ -282,7 +295,8 @@ bool ZRecordingControllerPrivate::readSchedule()
             continue;
         schedule.tasks.removeAt(i);
         if (!profile)
-            schedule.refuseTask(task, QStringLiteral("its profile %1 cannot be applied: %2").arg(task.file, why));
+            schedule.refuseTask(task, QStringLiteral("its profile %1 cannot be applied: %2")
+                                          .arg(task.file, why + nearestProfileText(*settings, task.file, why)));
         else if (!profile->slips().isEmpty())
             schedule.refuseTask(task, QStringLiteral("its profile %1 is read other than written: %2")
                                           .arg(task.file, profile->slips().join(QLatin1String("; "))));

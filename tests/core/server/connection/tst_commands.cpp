@@ -543,14 +543,19 @@ TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
            });
     EXPECT_THAT(device->writes(), IsEmpty());
 
-    expect(admin, {
-                      {"MARV:CALC:SWP_PROF gsm", {"MARV:CALC:SWP_PROF:Applied profile gsm"}},
-                      {"MARV:CALC:SWP_PROF gsm", {"MARV:CALC:SWP_PROF:Applied profile gsm"}},
-                      {"MARV:CALC:SWP_PROF mains",
-                       {"MARV:CALC:SWP_PROF:Profile mains does not exist on JYD: it is meant for another family of "
-                        "analysers"}},
-                      {"MARV:CALC:SWP_PROF ?", {"MARV:CALC:SWP_PROF:GSM 900"}},
-                  });
+    expect(admin,
+           {
+               {"MARV:CALC:SWP_PROF gsm", {"MARV:CALC:SWP_PROF:Applied profile gsm"}},
+               {"MARV:CALC:SWP_PROF gsm", {"MARV:CALC:SWP_PROF:Applied profile gsm"}},
+               {"MARV:CALC:SWP_PROF mains",
+                {"MARV:CALC:SWP_PROF:Profile mains does not exist on JYD: it is meant for another family of "
+                 "analysers"}},
+               {"MARV:CALC:SWP_PROF ?", {"MARV:CALC:SWP_PROF:GSM 900"}},
+               // A slip in the name is told with the names it is near.
+               {"MARV:CALC:SWP_PROF GSM", {"MARV:CALC:SWP_PROF:Profile GSM does not exist on JYD; the nearest is gsm"}},
+               {"MARV:CALC:SWP_PROF gsm.profile",
+                {"MARV:CALC:SWP_PROF:Profile gsm.profile does not exist on JYD; the nearest is gsm"}},
+           });
     EXPECT_THAT(device->writes(), IsSupersetOf({Write(SV::StartFrequency, 925), Write(SV::StopFrequency, 960)}));
     EXPECT_THAT(server.processor()->findChildren<ZProfile *>(), SizeIs(1));
 

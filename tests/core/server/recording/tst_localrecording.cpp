@@ -195,7 +195,7 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
                             + task("g", "Low").replace("unit=", "Unit=") + task("h", "Low").replace("file=", "fiel=")
                             + task("i", "Far") + task("j", "Low") + task("j", "High") + task("k", "Low")
                             + "Duration=5\n" + task("l", "Low").replace("unit=", "unit")
-                            + "[m]\nName=idle\nDuration=5\n");
+                            + "[m]\nName=idle\nDuration=5\n" + task("n", "low"));
     const size_t logSize = errorLog().size();
     const QString answer = calculate("BREC 1");
     const QStringList refusals = {
@@ -212,6 +212,8 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
         // Without its file, a pause whose name has a slip would record the band that the analyser has.
         R"(task "idle" [m]: its Name "idle" is a slip of "Idle", which makes a task a pause: without a file it would )"
         R"(record the band that the analyser has)",
+        // The file names are those of a file system in which letter case counts.
+        R"(task "low" [n]: its profile low.profile cannot be applied: it does not exist; the nearest is Low.profile)",
         R"(task "Far" [i]: its profile Far.profile holds what the analyser does not take: its end "25000 MHz" is )"
         R"(not a value that the analyser takes, which is 0 to 10000 MHz: the analyser keeps its own)",
         R"(task "Slipped" [f]: its profile Slipped.profile is read other than written: its setting )"
