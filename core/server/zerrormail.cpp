@@ -68,6 +68,11 @@ QStringList ZErrorMail::send(const QString &program, const QString &folder, cons
 {
     const auto path = [&folder](const QString &name) { return folder + QDir::separator() + name; };
     const QSettings userData(path(UserDataName), QSettings::IniFormat);
+    // A key with a slip ("locaton") would leave its line of the mail empty, and "e-mail" the mail unsent.
+    static const QStringList userDataKeys = {QStringLiteral("email"),   QStringLiteral("location"),
+                                             QStringLiteral("company"), QStringLiteral("department"),
+                                             QStringLiteral("contact"), QStringLiteral("phone")};
+    const QString keySlip = ZServerConfig::keySlip(userData, userDataKeys);
     const QString receiver = ZServerConfig::text(userData, "email");
     const QString sender = ZServerConfig::text(QSettings(path(MailSettingsName), QSettings::IniFormat), "root");
     QFile mailTemplate(path(TemplateName));
@@ -77,8 +82,10 @@ QStringList ZErrorMail::send(const QString &program, const QString &folder, cons
             QFileInfo::exists(path(UserDataName)) || QFileInfo::exists(path(MailSettingsName)) || mailTemplate.exists();
         if (!asked)
             return {};
-        return {receiver.isEmpty() ? missingKeyText(path(UserDataName), "email", "receiver")
-                                   : missingKeyText(path(MailSettingsName), "root", "sender")};
+        if (!receiver.isEmpty())
+            return {missingKeyText(path(MailSettingsName), "root", "sender")};
+        const QString missing = missingKeyText(path(UserDataName), "email", "receiver");
+        return {keySlip.isEmpty() ? missing : QStringLiteral("%1: %2").arg(missing, keySlip)};
     }
     if (!mailTemplate.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return {QStringLiteral("No error mail was sent: its template %1 cannot be read (%2)")
@@ -102,6 +109,11 @@ QStringList ZErrorMail::send(const QString &program, const QString &folder, cons
 
     // A slip in a placeholder (###RECIEVER###) would leave the receiver out of the mail's headers.
     QStringList told;
+    if (!keySlip.isEmpty()) {
+        told << QStringLiteral("The error mail's user data %1 is read other than written: %2, and the mail goes out "
+                               "without it")
+                    .arg(path(UserDataName), keySlip);
+    }
     static const QRegularExpression placeholderPattern(QStringLiteral("###[A-Za-z_]+###"));
     for (auto match = placeholderPattern.globalMatch(mail); match.hasNext();) {
         const QString found = match.next().captured();

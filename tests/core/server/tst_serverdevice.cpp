@@ -484,7 +484,14 @@ TEST_F(DeviceError, ShutsDownWhateverTheMailLacksAndLogsWhyItDidNotGoOut)
         {"no userData", remove(folder + "/userData"), false,
          "No error mail was sent: " + folder + "/userData, which names the receiver, does not exist"},
         {"no receiver", write(folder + "/userData", "e-mail=ops@example.org\nlocation=Roof\n"), false,
-         "No error mail was sent: " + folder + "/userData names no receiver (its key \"email\")"},
+         "No error mail was sent: " + folder
+             + "/userData names no receiver (its key \"email\"): its key \"e-mail\" "
+               "is none that it reads; the nearest is \"email\""},
+        // A slip in another key would leave its line of the mail empty.
+        {"slip in a key", write(folder + "/userData", "email=ops@example.org\nlocaton=Roof\n"), true,
+         "The error mail's user data " + folder
+             + "/userData is read other than written: its key \"locaton\" is none "
+               "that it reads; the nearest is \"location\", and the mail goes out without it"},
         {"no ssmtp.conf", remove(folder + "/ssmtp.conf"), false,
          "No error mail was sent: " + folder + "/ssmtp.conf, which names the sender, does not exist"},
         {"no template", remove(tmpl), false,
