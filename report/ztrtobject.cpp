@@ -4,6 +4,7 @@
 #include "core/util/zdomutil.h"
 #include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
+#include "data/registry/zdatamanager.h"
 
 #include <QHash>
 #include <QMap>
@@ -331,6 +332,15 @@ QDomElement ZTrtObject::restoreTokens(const QDomElement &element) const
     for (auto it = m_settingTokens.begin(); it != m_settingTokens.end(); ++it)
         setAttributes(element.firstChildElement(it.key()), it.value());
     return element;
+}
+
+QString ZTrtObject::nearestChannelPlanText(const QString &name)
+{
+    const QStringList nearest = ZDataManager::instance()->channelInfoNamesNear(name);
+    if (nearest.isEmpty())
+        return {};
+    //: %1 is a channel plan or plans, such as "GSM 900".
+    return tr(" The nearest that is known is \"%1\".").arg(nearest.join(QLatin1String("\" or \"")));
 }
 
 #include "moc_ztrtobject.cpp"

@@ -104,6 +104,9 @@ public:
     /// For each attribute of \a element whose name is a slip of one of \a known, the sentence that tells the reader
     /// that what it sets takes its default: a marker's "tpye" would mark a peak without a word.
     static QStringList attributeSlipNotices(const QDomElement &element, const QStringList &known);
+    /// For a channel plan that \a name does not name, the sentence after the notice that names the plans it is a slip
+    /// of (" The nearest that is known is "GSM 900"."); empty for none.
+    static QString nearestChannelPlanText(const QString &name);
 
     /// The prefix that a "scale" selects: the largest that leaves at least 10 of ten to the power of \a scale. So 1 to
     /// 3 give the row without prefix, 4 kilo and 0 milli. Null when no prefix is small enough, as for AutomaticScale.

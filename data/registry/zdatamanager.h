@@ -94,6 +94,9 @@ public:
     ZChannelInfo *getChannelInfoRoot() const;
     /// The first node, in pre-order from the root, that has \a name as its label or qualified name; or null.
     ZChannelInfo *getChannelInfoForName(const QString &name) const;
+    /// The labels and qualified names of the nodes that \a name is a slip of ("GSM 90" for "GSM 900"), for one that
+    /// names none.
+    QStringList channelInfoNamesNear(const QString &name) const;
     /// The plan of \a profile or, for a DerivedProfile, of the one it is derived from. Null for a null profile, and
     /// before createChannelInfoFromProfiles() was called.
     ZChannelInfo *getChannelInfoForProfile(const ZProfile *profile) const;

@@ -1,5 +1,7 @@
 #include "data/registry/zdatamanager_p.h"
 
+#include "core/util/znameslip.h"
+
 #include <QHash>
 
 #include <utility>
@@ -19,7 +21,24 @@ ZChannelInfo *findByName(ZChannelInfo *node, const QString &name)
     return nullptr;
 }
 
+void collectNames(const ZChannelInfo *node, QStringList &names)
+{
+    for (const QString &name : {node->label(), node->name()}) {
+        if (!name.isEmpty() && !names.contains(name))
+            names << name;
+    }
+    for (int row = 0; row < node->childCount(); ++row)
+        collectNames(node->child(row), names);
+}
+
 } // namespace
+
+QStringList ZDataManager::channelInfoNamesNear(const QString &name) const
+{
+    QStringList names;
+    collectNames(getChannelInfoRoot(), names);
+    return ZNameSlip::nearest(name, names);
+}
 
 void ZDataManager::clearChannelInfoData()
 {

@@ -174,7 +174,8 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
     if (!m_options.channelProfile.isEmpty()
         && !ZDataManager::instance()->getChannelInfoForName(m_options.channelProfile)) {
         ZTrtMarkup::appendPageNotice(
-            div, tr("The channel plan \"%1\" is not known here: no channels are shown.").arg(m_options.channelProfile));
+            div, tr("The channel plan \"%1\" is not known here: no channels are shown.").arg(m_options.channelProfile)
+                     + nearestChannelPlanText(m_options.channelProfile));
     }
     if (const QString text = withoutLevelText(); !text.isEmpty())
         ZTrtMarkup::appendPageNotice(div, text);

@@ -246,8 +246,8 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
     }
     if (m_unknownChannelPlan) {
         ZTrtMarkup::appendPageNotice(
-            div,
-            tr("The channel plan \"%1\" is not known here: no channels are marked.").arg(m_options.channelProfile));
+            div, tr("The channel plan \"%1\" is not known here: no channels are marked.").arg(m_options.channelProfile)
+                     + nearestChannelPlanText(m_options.channelProfile));
     } else if (const QString outside = channelPlanOutsideText(); !outside.isEmpty()) {
         ZTrtMarkup::appendPageNotice(div, outside);
     }

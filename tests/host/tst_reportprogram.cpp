@@ -447,7 +447,8 @@ TEST(ReportProgram, SaysInTheReportWhatItCouldNotFindAndFailsOnALimitThatIsNotKn
     EXPECT_THAT(report, testing::HasSubstr("This limit is not known here: no exposure was rated against it."));
     EXPECT_THAT(report, testing::HasSubstr("<td class=\"limit-unknown\">not known here</td>"));
     EXPECT_THAT(report, testing::HasSubstr("<p class=\"page-notice\">The channel plan \"GSM 9000\" is not known "
-                                           "here: no channels are marked.</p>"));
+                                           "here: no channels are marked. The nearest that is known is \"GSM "
+                                           "900\".</p>"));
     QProcess xmllint;
     xmllint.start("xmllint", {"--valid", "--nonet", "--noout", "test.html"});
     ASSERT_TRUE(xmllint.waitForFinished(ProgramTimeoutMs)) << xmllint.errorString();

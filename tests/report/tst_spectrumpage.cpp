@@ -241,6 +241,10 @@ TEST_F(SpectrumPage, SaysWhenItsChannelPlanLiesOutsideTheMeasuredFrequencies)
     EXPECT_EQ(pageNotices(processPage(R"(<spectrumpage width="300"><options channelprofile="Plan"/></spectrumpage>)",
                                       {sweepWith({{950, -30}}), sweepWith({{950, -30}})})),
               QStringList());
+    // One named with a slip is told with the plan it is near.
+    EXPECT_EQ(pageNotices(processPage(R"(<spectrumpage width="300"><options channelprofile="plan"/></spectrumpage>)")),
+              QStringList("The channel plan \"plan\" is not known here: no channels are marked. The nearest that is "
+                          "known is \"Plan\"."));
 }
 
 // A stored trace or a limit made for another band draws nothing in the picture, as if it had been left out.

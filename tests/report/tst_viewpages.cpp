@@ -675,7 +675,10 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
         {"mode='ACP'", "current", {"The trace type \"current\" is not known: the maximum is shown in its place."}},
         // Emptied, it showed the maximum in place of the trace meant without a word.
         {"mode='ACP'", "", {"The trace type \"\" is not known: the maximum is shown in its place."}},
-        {"channelprofile='Othre'", "avg", {"The channel plan \"Othre\" is not known here: no channels are shown."}},
+        {"channelprofile='Othre'",
+         "avg",
+         {"The channel plan \"Othre\" is not known here: no channels are shown. The nearest that is known is "
+          "\"Other\"."}},
         {"mode='Channel average' channelprofile='Other'", "Maximum", {}},
         {"mode='ACP' enabled='x'", "avg", {}}, // An attribute of the options, not of a trace.
         {"mode='ACP' channelprofle='Other'",
