@@ -343,4 +343,13 @@ QString ZTrtObject::nearestChannelPlanText(const QString &name)
     return tr(" The nearest that is known is \"%1\".").arg(nearest.join(QLatin1String("\" or \"")));
 }
 
+QString ZTrtObject::nearestLimitText(const QString &name)
+{
+    const QStringList nearest = ZNameSlip::nearest(name, ZDataManager::instance()->getLimitNames());
+    if (nearest.isEmpty())
+        return {};
+    //: %1 is a limit or limits, such as "ICNIRP 2010 Population E-Field".
+    return tr(" The nearest that is known is \"%1\".").arg(nearest.join(QLatin1String("\" or \"")));
+}
+
 #include "moc_ztrtobject.cpp"

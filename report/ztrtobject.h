@@ -107,6 +107,9 @@ public:
     /// For a channel plan that \a name does not name, the sentence after the notice that names the plans it is a slip
     /// of (" The nearest that is known is "GSM 900"."); empty for none.
     static QString nearestChannelPlanText(const QString &name);
+    /// The same for a limit that \a name does not name (" The nearest that is known is "ICNIRP 2010 Population
+    /// E-Field".").
+    static QString nearestLimitText(const QString &name);
 
     /// The prefix that a "scale" selects: the largest that leaves at least 10 of ten to the power of \a scale. So 1 to
     /// 3 give the row without prefix, 4 kilo and 0 milli. Null when no prefix is small enough, as for AutomaticScale.

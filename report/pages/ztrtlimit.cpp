@@ -402,7 +402,8 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
         .setAttribute(QStringLiteral("class"), QStringLiteral("limit-caption"));
     if (isUnknown()) {
         ZDomUtil::appendText(container, QStringLiteral("p"),
-                             tr("This limit is not known here: no exposure was rated against it."))
+                             tr("This limit is not known here: no exposure was rated against it.")
+                                 + nearestLimitText(m_options.limitName))
             .setAttribute(QStringLiteral("class"), QStringLiteral("limit-unknown"));
     }
     ZTrtMarkup::appendSceneGraphic(container, name, m_options.limitName);

@@ -228,7 +228,8 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createLimitTrace()
     const ZLimit *limit = ZDataManager::instance()->getLimitForName(m_options.source);
     if (!limit) {
         m_unshown =
-            tr("The limit \"%1\" that a trace names is not known here: its curve is not drawn.").arg(m_options.source);
+            tr("The limit \"%1\" that a trace names is not known here: its curve is not drawn.").arg(m_options.source)
+            + nearestLimitText(m_options.source);
         emit error(tr("could not find trace limit: %1").arg(m_options.source));
         return nullptr;
     }

@@ -444,7 +444,8 @@ TEST(ReportProgram, SaysInTheReportWhatItCouldNotFindAndFailsOnALimitThatIsNotKn
     EXPECT_THAT(report,
                 testing::HasSubstr(("<p>Notes: <span class=\"report-notice\">" + cable + "</span></p>").toStdString()));
     EXPECT_THAT(report, testing::Not(testing::HasSubstr("report-notices")));
-    EXPECT_THAT(report, testing::HasSubstr("This limit is not known here: no exposure was rated against it."));
+    EXPECT_THAT(report, testing::HasSubstr("This limit is not known here: no exposure was rated against it. The "
+                                           "nearest that is known is \"ICNIRP 2010 Population E-Field\".</p>"));
     EXPECT_THAT(report, testing::HasSubstr("<td class=\"limit-unknown\">not known here</td>"));
     EXPECT_THAT(report, testing::HasSubstr("<p class=\"page-notice\">The channel plan \"GSM 9000\" is not known "
                                            "here: no channels are marked. The nearest that is known is \"GSM "

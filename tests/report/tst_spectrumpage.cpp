@@ -347,7 +347,8 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
                            "The stored trace \"lost.sweep\" is not found here: it is not drawn.",
                            "The stored trace \"broken.sweep\" holds no sweep: it is not drawn.",
                            "The trace type \"peak\" is not known: that trace is not drawn.",
-                           "The limit \"Fl4t\" that a trace names is not known here: its curve is not drawn.",
+                           "The limit \"Fl4t\" that a trace names is not known here: its curve is not drawn. The "
+                           "nearest that is known is \"Flat\".",
                            "A limit trace names no limit in its src: its curve is not drawn.",
                            // Emptied, the type named the Max trace, which was said not to be in the view.
                            "A trace names no type: it is not drawn.",
