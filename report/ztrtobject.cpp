@@ -94,6 +94,19 @@ int ZTrtObject::boundedInteger(const QDomElement &element, const QString &attrib
     return number ? int(std::clamp<double>(*number, minimum, maximum)) : defaultValue;
 }
 
+QStringList ZTrtObject::fractionNotices(const QDomElement &element, const QString &attribute, int minimum, int maximum)
+{
+    const QString text = element.attribute(attribute);
+    if (!findVariableTokens(text).isEmpty())
+        return {};
+    const std::optional<double> number = ZNumberText::toFinite(text);
+    if (!number || std::trunc(*number) == *number || *number < minimum || *number > maximum)
+        return {};
+    //: %1 is an attribute, %2 its text in the template, %3 the element that has it, %4 the whole number taken.
+    return {tr("The %1 \"%2\" of the %3 is no whole number: %4 is taken in its place.")
+                .arg(attribute, text, element.tagName(), QString::number(boundedInteger(element, attribute, 0)))};
+}
+
 bool ZTrtObject::isBooleanText(const QString &text)
 {
     static const QStringList words = {QStringLiteral("true"),  QStringLiteral("on"),  QStringLiteral("yes"),

@@ -56,6 +56,12 @@ public:
     static int boundedInteger(const QDomElement &element, const QString &attribute, int defaultValue,
                               int minimum = std::numeric_limits<int>::min(),
                               int maximum = std::numeric_limits<int>::max());
+    /// Where \a attribute holds a number with a fraction within the bounds, which boundedInteger() cuts to its whole
+    /// part, the sentence that tells the reader what is taken: "2.5" rows, a digit lost from "25", would give a
+    /// table of 2 without a word. Empty otherwise; beyond the bounds, the page tells of the bound.
+    static QStringList fractionNotices(const QDomElement &element, const QString &attribute,
+                                       int minimum = std::numeric_limits<int>::min(),
+                                       int maximum = std::numeric_limits<int>::max());
     /// The unit whose id the attribute "unit" holds, or null.
     static const emu_entry *unitAttribute(const QDomElement &element);
 

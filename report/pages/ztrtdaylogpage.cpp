@@ -109,6 +109,7 @@ void ZTrtDaylogPage::setTemplate(const QDomElement &element)
     noteNumberSlips(element.firstChildElement(OptionsTag), {QStringLiteral("timeframe")});
     // A sign too many gave the frame of the recording without a word.
     noteNumberBelow(element.firstChildElement(OptionsTag), QStringLiteral("timeframe"), 0, false);
+    noteFractions(element.firstChildElement(OptionsTag), {QStringLiteral("timeframe")}, 0);
     noteAttributeSlips(element.firstChildElement(OptionsTag), {QStringLiteral("timeframe")});
 }
 

@@ -76,6 +76,8 @@ void ZTrtHistogramPage::setTemplate(const QDomElement &element)
     for (const QString &attribute : {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("gauss")})
         noteNumberBelow(options, attribute, 0, true);
     noteNumberBelow(options, QStringLiteral("max"), 1, true);
+    noteFractions(options, {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("gauss")}, 0);
+    noteFractions(options, {QStringLiteral("max")}, 1);
     noteAttributeSlips(options, {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("max"),
                                  QStringLiteral("gauss"), QStringLiteral("resolution"), QStringLiteral("mode")});
     noteWordSlip(options, QStringLiteral("resolution"),

@@ -316,6 +316,10 @@ void ZTrtLimit::setTemplate(const QDomElement &element)
     for (QDomElement check = element.firstChildElement(CheckTag); !check.isNull();
          check = check.nextSiblingElement(CheckTag))
         noteAttributes(check, {QStringLiteral("enabled"), QStringLiteral("type")});
+    m_options.childSlips << fractionNotices(element.firstChildElement(ListTag), QStringLiteral("peaks"), 0)
+                         << fractionNotices(element.firstChildElement(OptionsTag), QStringLiteral("timeframe"), 0)
+                         << fractionNotices(element.firstChildElement(OptionsTag), QStringLiteral("peaks"), 1,
+                                            MaxPeaksPerSweep);
     rememberTokens(element);
     setupScene();
     if (isUnknown()) {

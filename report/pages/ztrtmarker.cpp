@@ -180,6 +180,8 @@ void ZTrtMarker::setTemplate(const QDomElement &element)
         m_slips.scaleWithoutPrefix = element.attribute(QStringLiteral("scale"));
         m_options.scale = AutomaticScale;
     }
+    if (m_options.scale != AutomaticScale)
+        m_slips.names << fractionNotices(element, QStringLiteral("scale"));
 }
 
 void ZTrtMarker::readSlips(const QDomElement &element)
@@ -249,6 +251,12 @@ QStringList ZTrtMarker::slipNotices() const
     if (m_slips.list) {
         notices << tr("The marker %1 names the list \"%2\", which is neither yes nor no: it has no row in the table.")
                        .arg(name, *m_slips.list);
+    }
+    // Its row says "not known here" of a slip ("Populaton") without the limit that was meant.
+    if (namesUnknownLimit()) {
+        notices << tr("The marker %1 names the limit \"%2\", which is not known here: its value is not rated against "
+                      "it.%3")
+                       .arg(name, m_options.limitName, nearestLimitText(m_options.limitName));
     }
     return notices;
 }

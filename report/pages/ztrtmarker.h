@@ -83,7 +83,7 @@ private:
         QString scale;
         QString scaleWithoutPrefix;  ///< A scale that is a number, but that of no prefix.
         std::optional<QString> list; ///< Neither yes nor no, an empty one included.
-        QStringList names;           ///< The notices of attributes whose names are slips.
+        QStringList names; ///< The notices of attributes whose names are slips, and of a scale with a fraction.
     };
 
     void readSlips(const QDomElement &element);

@@ -60,6 +60,10 @@ void ZTrtMarkerPage::setTemplate(const QDomElement &element)
     m_childSlips = childSlipNotices(element, {MarkerTag, QStringLiteral("scaling"), QStringLiteral("title"),
                                               QStringLiteral("pretext"), QStringLiteral("posttext")})
                  + attributeSlipNotices(scaling, {QStringLiteral("unit"), QStringLiteral("scale")});
+    if (m_scale != AutomaticScale)
+        m_childSlips << fractionNotices(scaling, QStringLiteral("scale"));
+    if (m_unit)
+        m_childSlips << fractionNotices(scaling, QStringLiteral("unit"));
 
     QStringList unknown;
     for (const ZTrtMarker *marker : std::as_const(m_markers)) {

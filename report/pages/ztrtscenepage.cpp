@@ -108,17 +108,28 @@ void ZTrtScenePage::setTemplate(const QDomElement &element)
     noteNumberBelow(element, QStringLiteral("height"), 0, false);
     noteNumberAbove(element, QStringLiteral("width"), MaxImageSize);
     noteNumberAbove(element, QStringLiteral("height"), MaxImageSize);
+    // Below 1 it reads as the automatic size, which the page does not tell.
+    noteFractions(element, {QStringLiteral("width"), QStringLiteral("height")}, 1, MaxImageSize);
     noteNumberBelow(scaling, QStringLiteral("dynamic"), 0, false);
     // A unit written by its name ("V/m") or with a digit wrong would leave the levels in the recorded unit,
     // under an axis that names it, where the reader asked for another.
     noteWordSlip(scaling, QStringLiteral("unit"), [this](const QString &text) {
         return m_options.unit != nullptr || text.toLower() == QLatin1String("auto");
     });
+    // "9.5" took unit 9, where another may have been meant.
+    if (m_options.unit)
+        noteFractions(scaling, {QStringLiteral("unit")}, std::numeric_limits<int>::min());
     // "Log10" for the frequency axis would draw it linear.
     noteWordSlip(scaling, QStringLiteral("mode"), isScalingModeText);
     noteFlagSlip(element, QStringLiteral("landscape"));
     noteAttributeSlips(element, {QStringLiteral("landscape"), QStringLiteral("width"), QStringLiteral("height")});
     noteAttributeSlips(scaling, scalingAttributes());
+}
+
+void ZTrtScenePage::noteFractions(const QDomElement &element, const QStringList &attributes, int least, int most)
+{
+    for (const QString &attribute : attributes)
+        m_slipNotices << fractionNotices(element, attribute, least, most);
 }
 
 void ZTrtScenePage::noteAttributeSlips(const QDomElement &element, const QStringList &known)

@@ -3,6 +3,7 @@
 #include "report/pages/ztrtpage.h"
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 /// The base of the pages that show one graph view. The page's scene follows the replay like a live view, and is
@@ -69,6 +70,10 @@ protected:
     /// Says below the picture that \a attribute of \a element is a number above \a most, which the page reads as
     /// \a most.
     void noteNumberAbove(const QDomElement &element, const QString &attribute, int most);
+    /// Says below the picture which of \a attributes of \a element, whole numbers from \a least to \a most, is given
+    /// with a fraction, and what is taken in its place.
+    void noteFractions(const QDomElement &element, const QStringList &attributes, int least,
+                       int most = std::numeric_limits<int>::max());
     /// Tells below the picture of each attribute of \a element whose name is a slip of one of \a known.
     void noteAttributeSlips(const QDomElement &element, const QStringList &known);
     /// Says below the picture that \a attribute of \a element is no word that \a isRead takes, and so reads as its

@@ -54,6 +54,8 @@ void ZTrtWaterfallPage::setTemplate(const QDomElement &element)
     noteNumberBelow(options, QStringLiteral("lines"), 0, true);
     noteNumberAbove(options, QStringLiteral("lines"), MaxLines);
     noteNumberBelow(options, QStringLiteral("gauss"), 0, true);
+    noteFractions(options, {QStringLiteral("lines")}, 0, MaxLines);
+    noteFractions(options, {QStringLiteral("gauss")}, 0);
     noteAttributeSlips(options, {QStringLiteral("lines"), QStringLiteral("gauss")});
 }
 

@@ -401,9 +401,20 @@ TEST_F(LimitPage, SaysWhatOfItsTemplateItTookForAnother)
         // Emptied, the type hid the Current bar, where another was meant to be hidden.
         {R"(<check type="" enabled="no"/>)", {"The bar \"\" is not known: the Current bar is hidden in its place."}, 0},
         // What is read as written says nothing; nor does a token, which is told as such where it names nothing.
-        {R"(<list peaks="2.5" unique-frequencies="Off"/><options peaks="2" timeframe="60"/><check type="TimeMax" enabled="no"/>)",
+        {R"(<list peaks="2" unique-frequencies="Off"/><options peaks="2" timeframe="60"/><check type="TimeMax" enabled="no"/>)",
          {},
          2},
+        // A number with a fraction, "2.5" rows for 25, is cut to its whole part: the reader learns what was taken.
+        {R"(<list peaks="2.5"/><options peaks="1.5" timeframe="30.5"/>)",
+         {"The peaks \"2.5\" of the list is no whole number: 2 is taken in its place.",
+          "The timeframe \"30.5\" of the options is no whole number: 30 is taken in its place.",
+          "The peaks \"1.5\" of the options is no whole number: 1 is taken in its place."},
+         2},
+        {R"(<list peaks="-0.5"/><options peaks="1000.5"/>)",
+         {"The number of rows \"-0.5\" is below 0: the page has no table of peaks.",
+          "The peaks of a sweep \"1000.5\" are more than 1000: the Current bar rates the strongest 1000 of each "
+          "sweep."},
+         0},
         {R"(<list peaks="%LOST%" unique-frequencies="%LOST%"/><check type="%LOST%"/>)", {}, 0},
         // An element whose name is a slip is left out, and told.
         {R"(<lsit peaks="3"/><chekc type="max"/><notes/>)",

@@ -353,7 +353,12 @@ TEST_F(SpectrumPage, ReportsWhatItCannotShow)
                            // Emptied, the type named the Max trace, which was said not to be in the view.
                            "A trace names no type: it is not drawn.",
                            "The channel plan \"Lost\" is not known here: no channels are marked.",
+                           // Each row says "not known here"; the notice names the limit that was meant.
+                           "The marker Max 2 names the limit \"Fl4t\", which is not known here: its value is not "
+                           "rated against it. The nearest that is known is \"Flat\".",
                            "The marker Max 2 found no peak of its own in its trace and has no value.",
+                           "The marker Max 3 names the limit \"Fl4t\", which is not known here: its value is not "
+                           "rated against it. The nearest that is known is \"Flat\".",
                            "The marker Max 3 found no peak of its own in its trace and has no value."}));
     const QStringList rows = tableRows(body);
     ASSERT_EQ(rows.size(), 3);
@@ -440,6 +445,12 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
                           "default. The nearest that is known is type."},
         {R"(type="max" Trace="avg")", "The attribute Trace of the marker is not known here: what it was meant to set "
                                       "takes its default. The nearest that is known is trace."},
+        // A digit lost from "25" chose another prefix without a word.
+        {R"(unit="9" scale="2.5")", "The scale \"2.5\" of the marker is no whole number: 2 is taken in its place."},
+        // Its row said "not known here" of a limit with a slip, without the one meant.
+        {R"(reflimit="ICNIRP 2010 Populaton E-Field")",
+         "The marker m names the limit \"ICNIRP 2010 Populaton E-Field\", which is not known here: its value is not "
+         "rated against it. The nearest that is known is \"ICNIRP 2010 Population E-Field\"."},
         // What is read as written says nothing; nor does a token, which is told as such where it names nothing.
         {R"(type="FIXED" frequency=" 950000000.5 " trace="Avg" unit="9" scale="auto" list="Off")", nullptr},
         {R"(type="Min" trace="end" unit="0" scale="-3" list="2")", nullptr},
@@ -489,10 +500,17 @@ TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
         {R"(unit="19" scale="kilo")",
          {"The marker table names the unit 19, which is not known: each value is shown in the unit it was recorded in.",
           "The marker table names the scale \"kilo\", which is no number: each value takes the prefix that shows it."}},
-        {R"(unit="9.7" scale="Auto")", {}},
+        // A unit with a fraction is cut to its whole part, and told.
+        {R"(unit="9.7" scale="Auto")",
+         {"The unit \"9.7\" of the scaling is no whole number: 9 is taken in its place."}},
+        {R"(unit="9.0" scale="Auto")", {}},
         {R"(unit="Auto" scale="auto")", {}},
         {R"(unit="9" scale="-40")",
          {"The marker table names the scale -40, which selects no prefix: each value takes the prefix that shows it."}},
+        {R"(unit="9" scale="3.5")", {"The scale \"3.5\" of the scaling is no whole number: 3 is taken in its place."}},
+        {R"(unit="9" scale="40.5")",
+         {"The marker table names the scale 40.5, which selects no prefix: each value takes the prefix that shows "
+          "it."}},
         {R"(unit="9" sclae="3")",
          {"The attribute sclae of the scaling is not known here: what it was meant to set takes its default. The "
           "nearest that is known is scale."}},

@@ -1001,6 +1001,22 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
           QString("The drain \"-10\" of the options is below 0: the picture takes 0 in its place."),
           QString("The max \"0\" of the options is below 1: the picture takes 1 in its place.")}},
         {"<waterfallpage width='0'><scaling dynamic='0.5'/><options lines='0' gauss='0'/></waterfallpage>", {}},
+        // A number with a fraction is cut to its whole part, and the reader learns what was taken; below or above
+        // what the picture can take, of that alone.
+        {"<histogrampage width='300.5'><options max='5.5' drain='0.5' raise='1.5' gauss='2.5'/></histogrampage>",
+         {QString("The width \"300.5\" of the histogrampage is no whole number: 300 is taken in its place."),
+          QString("The raise \"1.5\" of the options is no whole number: 1 is taken in its place."),
+          QString("The drain \"0.5\" of the options is no whole number: 0 is taken in its place."),
+          QString("The gauss \"2.5\" of the options is no whole number: 2 is taken in its place."),
+          QString("The max \"5.5\" of the options is no whole number: 5 is taken in its place.")}},
+        {"<waterfallpage width='300'><options lines='24.5' gauss='1.5'/></waterfallpage>",
+         {QString("The lines \"24.5\" of the options is no whole number: 24 is taken in its place."),
+          QString("The gauss \"1.5\" of the options is no whole number: 1 is taken in its place.")}},
+        {"<daylogpage width='300'><options timeframe='60.5'/></daylogpage>",
+         {QString("The timeframe \"60.5\" of the options is no whole number: 60 is taken in its place.")}},
+        {"<histogrampage width='0.5'><options max='0.5' gauss='-0.5'/></histogrampage>",
+         {QString("The gauss \"-0.5\" of the options is below 0: the picture takes 0 in its place."),
+          QString("The max \"0.5\" of the options is below 1: the picture takes 1 in its place.")}},
         // A digit too many drew a picture of another size than asked, without a word.
         {"<waterfallpage width='10000' height='8192'><options lines='200000'/></waterfallpage>",
          {QString("The width \"10000\" of the waterfallpage is above 8192: the picture takes 8192 in its place."),
@@ -1020,6 +1036,11 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
          {QString("The unit \"19\" of the scaling is none that is known here: the picture takes its default in its "
                   "place.")}},
         {"<waterfallpage width='300'><scaling unit='9.0'/></waterfallpage>", {}},
+        {"<spectrumpage width='300'><scaling unit='9.5'/></spectrumpage>",
+         {QString("The unit \"9.5\" of the scaling is no whole number: 9 is taken in its place.")}},
+        {"<spectrumpage width='300'><scaling unit='19.5'/></spectrumpage>",
+         {QString("The unit \"19.5\" of the scaling is none that is known here: the picture takes its default in its "
+                  "place.")}},
         {"<spectrumpage width='300'><scaling unit='Auto'/></spectrumpage>", {}},
         // A capital drew the frequency axis linear, and a flag with a slip a picture upright or with plain lines.
         {"<histogrampage width='300' landscape='ja'><scaling mode='Log10'/></histogrampage>",
