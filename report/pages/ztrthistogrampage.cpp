@@ -2,6 +2,7 @@
 
 #include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
+#include "graphics/views/colors/zgaussblur.h"
 #include "graphics/views/histogram/zgraphicshistogramscene.h"
 #include "report/pages/ztrtwords_p.h"
 #include "report/ztrtmarkup_p.h"
@@ -76,7 +77,9 @@ void ZTrtHistogramPage::setTemplate(const QDomElement &element)
     for (const QString &attribute : {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("gauss")})
         noteNumberBelow(options, attribute, 0, true);
     noteNumberBelow(options, QStringLiteral("max"), 1, true);
-    noteFractions(options, {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("gauss")}, 0);
+    noteNumberAbove(options, QStringLiteral("gauss"), ZGaussBlur::MaxRadius);
+    noteFractions(options, {QStringLiteral("raise"), QStringLiteral("drain")}, 0);
+    noteFractions(options, {QStringLiteral("gauss")}, 0, ZGaussBlur::MaxRadius);
     noteFractions(options, {QStringLiteral("max")}, 1);
     noteAttributeSlips(options, {QStringLiteral("raise"), QStringLiteral("drain"), QStringLiteral("max"),
                                  QStringLiteral("gauss"), QStringLiteral("resolution"), QStringLiteral("mode")});

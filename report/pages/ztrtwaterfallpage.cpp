@@ -4,6 +4,7 @@
 #include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
 #include "core/util/zzoneclock.h"
+#include "graphics/views/colors/zgaussblur.h"
 #include "graphics/views/waterfall/zgraphicswaterfallscene.h"
 #include "graphics/views/waterfall/zgraphicswaterfallwidget.h"
 #include "report/ztrtmarkup_p.h"
@@ -54,8 +55,10 @@ void ZTrtWaterfallPage::setTemplate(const QDomElement &element)
     noteNumberBelow(options, QStringLiteral("lines"), 0, true);
     noteNumberAbove(options, QStringLiteral("lines"), MaxLines);
     noteNumberBelow(options, QStringLiteral("gauss"), 0, true);
+    // A digit too many blurred the picture less than asked, without a word.
+    noteNumberAbove(options, QStringLiteral("gauss"), ZGaussBlur::MaxRadius);
     noteFractions(options, {QStringLiteral("lines")}, 0, MaxLines);
-    noteFractions(options, {QStringLiteral("gauss")}, 0);
+    noteFractions(options, {QStringLiteral("gauss")}, 0, ZGaussBlur::MaxRadius);
     noteAttributeSlips(options, {QStringLiteral("lines"), QStringLiteral("gauss")});
 }
 

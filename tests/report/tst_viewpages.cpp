@@ -1021,6 +1021,11 @@ TEST_F(ViewPages, EachPageWithAPictureSaysWhichOfItsNumbersItTookForItsDefault)
         {"<waterfallpage width='10000' height='8192'><options lines='200000'/></waterfallpage>",
          {QString("The width \"10000\" of the waterfallpage is above 8192: the picture takes 8192 in its place."),
           QString("The lines \"200000\" of the options is above 100000: the picture takes 100000 in its place.")}},
+        {"<waterfallpage width='300'><options gauss='300'/></waterfallpage>",
+         {QString("The gauss \"300\" of the options is above 248: the picture takes 248 in its place.")}},
+        {"<histogrampage width='300'><options gauss='248.5'/></histogrampage>",
+         {QString("The gauss \"248.5\" of the options is above 248: the picture takes 248 in its place.")}},
+        {"<histogrampage width='300'><options gauss='248'/></histogrampage>", {}},
         {"<histogrampage width='300'><options resolution='75%' mode='bars'/></histogrampage>",
          {QString("The resolution \"75%\" of the options is none that is known here: the picture takes its default in "
                   "its place."),
