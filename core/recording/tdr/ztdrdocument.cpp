@@ -226,6 +226,12 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
           tr("%1 sweeps whose levels are in no known unit were left out"));
     count(damage.gainsUnreadSweeps, tr("1 sweep whose antenna gains could not be read was left out"),
           tr("%1 sweeps whose antenna gains could not be read were left out"));
+    // "no number" would leave the reader to find what of "-91,6" is none.
+    count(damage.sweepsWrittenWithCommas,
+          tr("the lists of 1 sweep are written with commas (\"-91,6\", or \"-91.6, -87.0\"), where a recording has a "
+             "decimal point and a semicolon between items"),
+          tr("the lists of %1 sweeps are written with commas (\"-91,6\", or \"-91.6, -87.0\"), where a recording has "
+             "a decimal point and a semicolon between items"));
     for (const Misnamed &name : damage.misnamed) {
         //: %1 is a name as the recording holds it, such as "Swepe", %2 the element that holds it, %3 the nearest
         //: name or names of the format.

@@ -74,6 +74,9 @@ public:
         int unreadableItems = 0; ///< Levels that were no number, and were read as no level.
         int unknownUnitSweeps = 0; ///< Sweeps whose levels are in no unit that is known, and were dropped.
         int gainsUnreadSweeps = 0; ///< Sweeps whose antenna gains in force could not be read, and were dropped.
+        /// Of the sweeps above, those whose lists are written with commas, as a spreadsheet of another language saves
+        /// them: with a decimal comma ("-91,6") or with commas between the items.
+        int sweepsWrittenWithCommas = 0;
         /**
          * Names of elements and attributes that are slips of those that the format has in their place ("<Swepe>",
          * "uint"): what they hold was left out, as if it had not been recorded. Each once, in the order found.

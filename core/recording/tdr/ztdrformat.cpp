@@ -411,6 +411,25 @@ QVector<double> readItems(QStringView text, int *unreadable)
     return items;
 }
 
+bool isWrittenWithCommas(QStringView text)
+{
+    for (const QStringView item : text.split(ItemSeparator[0], Qt::SkipEmptyParts)) {
+        const QStringView trimmed = item.trimmed();
+        if (!trimmed.contains(QLatin1Char(',')) || ZNumberText::toDouble(trimmed).has_value())
+            continue;
+        // One comma within a number is its decimal mark; more, or one followed by a blank, part items.
+        if (trimmed.count(QLatin1Char(',')) == 1
+            && ZNumberText::toDouble(trimmed.toString().replace(QLatin1Char(','), QLatin1Char('.'))).has_value())
+            return true;
+        const QList<QStringView> parts = trimmed.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (parts.size() > 1 && std::all_of(parts.cbegin(), parts.cend(), [](QStringView part) {
+                return ZNumberText::toDouble(part).has_value();
+            }))
+            return true;
+    }
+    return false;
+}
+
 QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record)
 {
     QVector<std::pair<QString, QString>> elements;

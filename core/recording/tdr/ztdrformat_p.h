@@ -150,6 +150,12 @@ private:
  * no number is NaN: a level that is not known, never one of 0. @p unreadable, where given, is set to their number.
  */
 QVector<double> readItems(QStringView text, int *unreadable = nullptr);
+/**
+ * Whether the items of @p text that readItems() cannot read are written with commas, as a spreadsheet of another
+ * language saves a list: with a decimal comma ("-91,6") or with commas between them ("-91.6, -87.0"), which reads as
+ * one item. The reader of a recording so damaged is to learn why its numbers were not read.
+ */
+bool isWrittenWithCommas(QStringView text);
 
 /// The names and texts of the children of "GeoData", in order.
 QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);
@@ -197,6 +203,9 @@ struct SweepDamage
 
     Kind kind = Whole;
     int unreadableItems = 0; ///< Levels that were no number, and are NaN.
+    /// Whether what it lacks is for lists written with commas (isWrittenWithCommas()): its levels, or the frequencies
+    /// or gains that it goes by.
+    bool writtenWithCommas = false;
     /// Children and their attributes whose names are slips, which were read as missing.
     QList<ZTdrDocument::Misnamed> misnamed;
 };

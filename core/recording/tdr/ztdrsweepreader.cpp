@@ -44,12 +44,15 @@ struct List
     QVector<double> items;
     int unreadableItems = 0;
     bool agreesWithCount = true; ///< Or has none.
+    bool writtenWithCommas = false;
 };
 
 List readList(const QDomElement &element, const char *what)
 {
     List list;
-    list.items = readItems(element.text(), &list.unreadableItems);
+    const QString text = element.text();
+    list.items = readItems(text, &list.unreadableItems);
+    list.writtenWithCommas = list.unreadableItems > 0 && isWrittenWithCommas(text);
     if (element.hasAttribute(Attribute::Count)) {
         bool isNumber = false;
         const int count = element.attribute(Attribute::Count).toInt(&isNumber);
@@ -65,6 +68,8 @@ List readList(const QDomElement &element, const char *what)
 void SweepReader::rewind()
 {
     m_lists = {};
+    m_frequenciesWithCommas = false;
+    m_gainsWithCommas = false;
     m_clock.rewind();
     m_timestamp = 0;
     m_index = 0;
@@ -98,7 +103,12 @@ ZSweep SweepReader::read(const QDomElement &element)
             damage.unreadableItems = levels.unreadableItems;
             m_timestamp = m_lists.appendPoints(sweep, levels.items, unit, m_timestamp);
         }
+        damage.writtenWithCommas = levels.writtenWithCommas;
     }
+    if (damage.kind == SweepDamage::LeftOut && m_frequenciesWithCommas)
+        damage.writtenWithCommas = true;
+    if (damage.kind == SweepDamage::GainsUnread && m_gainsWithCommas)
+        damage.writtenWithCommas = true;
     note(damage);
     return sweep;
 }
@@ -113,6 +123,7 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.unreadableItems += sweep.unreadableItems;
         total.unknownUnitSweeps += sweep.kind == SweepDamage::UnknownUnit ? 1 : 0;
         total.gainsUnreadSweeps += sweep.kind == SweepDamage::GainsUnread ? 1 : 0;
+        total.sweepsWrittenWithCommas += sweep.writtenWithCommas ? 1 : 0;
         for (const ZTdrDocument::Misnamed &misnamed : sweep.misnamed) {
             if (!total.misnamed.contains(misnamed))
                 total.misnamed.append(misnamed);
@@ -132,7 +143,8 @@ void SweepReader::note(const SweepDamage &damage)
 // missing; a gain that is no number would be one of 0 dB. An infinite frequency or gain ("inf") is no more of one.
 void SweepReader::readLists(const QDomElement &element)
 {
-    const auto readInForce = [&](QLatin1String tag, const char *what, auto set, auto setDamaged, auto has) {
+    const auto readInForce = [&](QLatin1String tag, const char *what, auto set, auto setDamaged, auto has,
+                                 bool &withCommas) {
         if (const QDomElement child = element.firstChildElement(tag); !child.isNull()) {
             const List list = readList(child, what);
             const bool finite =
@@ -141,14 +153,15 @@ void SweepReader::readLists(const QDomElement &element)
                 (m_lists.*set)(list.items);
             else
                 (m_lists.*setDamaged)();
+            withCommas = list.writtenWithCommas;
         } else if (!(m_lists.*has)()) {
             qCDebug(lcRecording, "no %s defined", what);
         }
     };
     readInForce(Tag::Frequencies, "frequencies", &ListsInForce::setFrequencies, &ListsInForce::setFrequenciesDamaged,
-                &ListsInForce::hasFrequencies);
+                &ListsInForce::hasFrequencies, m_frequenciesWithCommas);
     readInForce(Tag::AntennaGain, "antenna gain values", &ListsInForce::setAntennaGains,
-                &ListsInForce::setAntennaGainsDamaged, &ListsInForce::hasAntennaGains);
+                &ListsInForce::setAntennaGainsDamaged, &ListsInForce::hasAntennaGains, m_gainsWithCommas);
 }
 
 } // namespace ZTdrFormat

@@ -41,6 +41,9 @@ private:
     void note(const SweepDamage &damage);
 
     ListsInForce m_lists;
+    /// Whether the frequencies or the gains in force were damaged by being written with commas.
+    bool m_frequenciesWithCommas = false;
+    bool m_gainsWithCommas = false;
     SweepClock m_clock;
     quint32 m_timestamp = 0;
     int m_index = 0;                  ///< Of the next sweep in the recording.

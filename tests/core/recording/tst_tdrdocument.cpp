@@ -1015,6 +1015,49 @@ QByteArray damaged(QByteArray xml, const QByteArray &alphabet, QRandomGenerator 
 // Which reader opens a recording depends on its size alone, so it must not change the sweeps either.
 // A recording made or mended by hand can hold a name with a slip, which reads as if what it names were missing: a
 // sweep, a stop, a list in force, or the unit of levels in V/m, which would then be read as dBm.
+// A list saved by a spreadsheet of another language reads as no number; its reader is to learn why.
+TEST_P(TdrReaders, TellWhereAListIsWrittenWithCommas)
+{
+    const auto [three, first] = frequenciesAndFirstSweep();
+    const struct
+    {
+        const char *what;
+        QByteArray sweeps;
+        int withCommas;
+    } cases[] = {
+        {"decimal commas", first + sweepOf(R"(<Values count="3">-91,6; -87,25; 3; </Values>)"), 1},
+        {"commas between the items", sweepOf(three + R"(<Values count="3">-91.6, -87.0, -86.5</Values>)"), 1},
+        {"frequencies with commas between them, by which two sweeps go",
+         sweepOf(R"(<Frequencies count="3">10, 20, 30</Frequencies><Values count="3">1; 2; 3; </Values>)")
+             + sweepOf(R"(<Values count="3">4; 5; 6; </Values>)") + first,
+         2},
+        {"gains with a decimal comma",
+         sweepOf(three
+                 + R"(<AntennaGain count="3">1; 2,5; 2; </AntennaGain>)"
+                   R"(<Values count="3">1; 2; 3; </Values>)"),
+         1},
+        // Other damage is told as before, without a word of commas.
+        {"no number", first + sweepOf(R"(<Values count="3">-8x.5; abc; 1,2,x; </Values>)"), 0},
+        {"a comma beside a number", first + sweepOf(R"(<Values count="3">4; 5,; 6; </Values>)"), 1},
+        {"short", first + sweepOf(R"(<Values count="3">4; 5; </Values>)"), 0},
+    };
+    for (const auto &c : cases) {
+        const auto document = read(recordingOf(c.sweeps));
+        ASSERT_TRUE(document) << c.what;
+        levelTexts(*document);
+        levelTexts(*document);
+        EXPECT_EQ(document->readDamage().sweepsWrittenWithCommas, c.withCommas) << c.what;
+        EXPECT_EQ(document->readDamageText("x.tdr").contains("written with commas"), c.withCommas > 0) << c.what;
+    }
+
+    const auto document = read(recordingOf(first + sweepOf(R"(<Values count="3">-91,6; -87,25; 3; </Values>)")));
+    levelTexts(*document);
+    EXPECT_EQ(document->readDamageText("roof.tdr"),
+              "The recording roof.tdr is damaged: 2 levels that are no number were read as no level; the lists of 1 "
+              "sweep are written with commas (\"-91,6\", or \"-91.6, -87.0\"), where a recording has a decimal point "
+              "and a semicolon between items.");
+}
+
 TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
 {
     const auto [three, first] = frequenciesAndFirstSweep();
