@@ -1,6 +1,7 @@
 #include "report/ztrtfiles.h"
 
 #include "core/util/zfileutil.h"
+#include "report/pages/ztrtpage.h"
 #include "report/ztrtdocument.h"
 #include "report/ztrtmarkup_p.h"
 #include "report/ztrtobject.h"
@@ -68,6 +69,33 @@ QMap<QString, QImage> nameAfterReport(const QDomDocument &report, const QMap<QSt
     return named;
 }
 
+/**
+ * The pictures in the folder of @p reportPath that the page there now links and that a report named so gave it: those
+ * that a report of another template or recording, which replaces the page, may not write again. Files of the
+ * template's author, and of other reports, are not among them.
+ */
+QStringList earlierPictures(const QString &reportPath)
+{
+    QFile page(reportPath);
+    QDomDocument earlier;
+    if (!page.open(QIODevice::ReadOnly) || !earlier.setContent(&page))
+        return {};
+    const QString stem = QFileInfo(reportPath).completeBaseName() + QLatin1Char('_');
+    const QDir folder = QFileInfo(reportPath).dir();
+    QStringList pictures;
+    for (const char *tag : ZTrtMarkup::LinkTags) {
+        for (const QDomElement &element : ZTrtObject::findElements(earlier.documentElement(), QLatin1String(tag))) {
+            for (const char *attribute : ZTrtMarkup::LinkAttributes) {
+                const QString link = QUrl::fromPercentEncoding(element.attribute(QLatin1String(attribute)).toLatin1());
+                if (link.startsWith(stem) && ZTrtPage::isImageName(link.mid(stem.size()))
+                    && !pictures.contains(folder.filePath(link)))
+                    pictures << folder.filePath(link);
+            }
+        }
+    }
+    return pictures;
+}
+
 } // namespace
 
 bool ZTrtFiles::saveDocument(const QDomDocument &document, const QString &path, QString *failure)
@@ -86,6 +114,7 @@ bool ZTrtFiles::saveReport(ZTrtDocument &document, const QString &path, QString 
     // The page comes last, so that no page is left that shows pictures which are not there. What a failed report
     // wrote goes again, and so does an earlier page of the same name, whose pictures it may have replaced.
     const QDir folder = QFileInfo(path).dir();
+    const QStringList earlier = earlierPictures(path);
     QStringList written;
     const auto fail = [&] {
         for (const QString &file : std::as_const(written))
@@ -119,5 +148,12 @@ bool ZTrtFiles::saveReport(ZTrtDocument &document, const QString &path, QString 
             return fail();
         written << file;
     }
-    return saveDocument(report, path, failure) || fail();
+    if (!saveDocument(report, path, failure))
+        return fail();
+    // Left beside the new page, a picture of another measurement would pass for one of it.
+    for (const QString &file : earlier) {
+        if (!written.contains(file))
+            QFile::remove(file);
+    }
+    return true;
 }

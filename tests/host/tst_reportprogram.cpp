@@ -546,6 +546,26 @@ TEST(ReportProgram, WritesItsOwnPicturesWhateverTheTemplateLinks)
     EXPECT_EQ(xmllint.readAllStandardError(), "");
 }
 
+// A picture of the report replaced, which the new one does not draw again, would pass for one of the new measurement.
+TEST(ReportProgram, ReplacesTheEarlierReportWithItsPicturesAndLeavesOtherFilesAsTheyAre)
+{
+    writeFile("roof.tdr", recordingText({sweepWith({{950, -20}})}));
+    writeFile("roof.trt", R"(<trt><spectrumpage width="300" height="200"/><waterfallpage width="300" height="200"/>
+        <limitpage><limit src="ICNIRP 2010 Population E-Field"/></limitpage></trt>)");
+    ASSERT_EQ(runReportProgram({"roof.trt", "--output", "site"}).exitCode, 0);
+    ASSERT_EQ(QDir("site").entryList({"*.png"}),
+              QStringList({"test_limit_3.png", "test_scene_1.png", "test_scene_2.png"}));
+    // Files that are not the report's own: the template's author's, another report's, and one the page never named.
+    for (const char *file : {"site/logo.png", "site/test_logo.png", "site/other_scene_2.png", "site/test_scene_7.png"})
+        writeFile(file, "kept");
+
+    writeFile("roof.trt", R"(<trt><spectrumpage width="300" height="200"/></trt>)");
+    ASSERT_EQ(runReportProgram({"roof.trt", "--output", "site", "--force"}).exitCode, 0);
+    EXPECT_EQ(QDir("site").entryList({"*.png"}),
+              QStringList({"logo.png", "other_scene_2.png", "test_logo.png", "test_scene_1.png", "test_scene_7.png"}));
+    EXPECT_TRUE(readFile("site/test.html").contains("test_scene_1.png"));
+}
+
 // A second report into one folder would replace the first, page and pictures, without a word.
 TEST(ReportProgram, KeepsAReportThatIsThereUnlessToldToReplaceItAndLeavesNoHalfReport)
 {
