@@ -799,6 +799,26 @@ TEST_F(Desktop, MakesAReportWhosePicturesABrowserFindsWhateverTheReportIsNamed)
 }
 
 // A template whose every element is unknown here gave a report with an empty body, which passed for one.
+// The pictures of a report are numbered on through a run, so a report made again under its name had the pictures of
+// the one it replaced beside its own, as if they were of this measurement.
+TEST_F(Desktop, MakesAReportAgainUnderItsNameWithoutThePicturesOfTheOneItReplaces)
+{
+    writeFile("tone.trt", R"(<trt><spectrumpage width="400" height="300"><title>Tone</title></spectrumpage></trt>)");
+    writeFile("tone.tdr", recordingText({sweepWith({{950, -10}}), sweepWith({{950, -20}})}));
+    QStringList pictures;
+    for (int run = 0; run < 2; ++run) {
+        UrlCatcher browser("file");
+        user.choosesFile("tone.trt").choosesFile("tone.tdr").choosesFile("tone.html");
+        action("actionMakeReport")->trigger();
+        ASSERT_EQ(browser.urls.size(), 1);
+        pictures << QDir().entryList({"tone_*.png"});
+    }
+    ASSERT_EQ(pictures.size(), 2);
+    EXPECT_NE(pictures.first(), pictures.last());
+    EXPECT_EQ(QDir().entryList({"tone_*.png"}), QStringList(pictures.last()));
+    EXPECT_TRUE(readFile("tone.html").contains(pictures.last().toUtf8()));
+}
+
 TEST_F(Desktop, MakesNoReportOfATemplateWithoutPages)
 {
     writeFile("bare.trt", "<trt><notes/></trt>");
