@@ -3,6 +3,7 @@
 
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
+#include "core/util/zfileutil.h"
 #include "data/registry/zdatamanager.h"
 #include "report/ztrtdocument.h"
 #include "report/ztrtfiles.h"
@@ -93,7 +94,8 @@ ZReplayProcessor *ZTrtTester::openRecording(const QString &fileName, const ZTdrD
     const bool opened = file->open(QIODevice::ReadOnly);
     ZTdrDocument *recording = opened ? ZTdrDocument::fromXml(file, false) : nullptr;
     if (!recording) {
-        const QString reason = opened ? ZTdrDocument::lastError() : file->errorString();
+        const QString reason =
+            opened ? ZTdrDocument::lastError() : file->errorString() + ZFileUtil::nearestFilesText(fileName);
         delete file;
         emit error(tr("Could not read recording %1: %2").arg(fileName, reason));
         return nullptr;

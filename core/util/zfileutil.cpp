@@ -1,5 +1,8 @@
 #include "core/util/zfileutil.h"
 
+#include "core/util/znameslip.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
 #include <QSet>
@@ -122,6 +125,18 @@ QString decodeText(const QByteArray &bytes)
     if (state.invalidChars == 0 && state.remainingChars == 0)
         return text;
     return QLatin1String(bytes.constData(), bytes.size());
+}
+
+QString nearestFilesText(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.exists() || file.fileName().isEmpty())
+        return {};
+    const QStringList nearest = ZNameSlip::nearest(file.fileName(), file.dir().entryList(QDir::Files));
+    if (nearest.isEmpty())
+        return {};
+    //: %1 is a file name, or several joined by " or ".
+    return QCoreApplication::translate("ZFileUtil", "; the nearest is %1").arg(nearest.join(QLatin1String(" or ")));
 }
 
 } // namespace ZFileUtil

@@ -36,5 +36,9 @@ ZMARVILOX_EXPORT QStringList filesInTree(const QString &folder, const QStringLis
 
 /// Decodes UTF-8, or Latin-1 when \a bytes are not valid UTF-8.
 ZMARVILOX_EXPORT QString decodeText(const QByteArray &bytes);
+/// Where no file is at \a path, the text that names the files beside it whose names are slips of its own
+/// ("; the nearest is survey.tdr", for "survey.TDR" or "survy.tdr"), to follow the message that it is missing. Empty
+/// where there is a file, or none is near.
+ZMARVILOX_EXPORT QString nearestFilesText(const QString &path);
 
 } // namespace ZFileUtil

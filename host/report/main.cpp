@@ -1,6 +1,7 @@
 // trq-report: makes a report from a template and a recording, by default the one beside the template, without a
 // display. See docs/reports.md.
 
+#include "core/util/zfileutil.h"
 #include "data/registry/zdatamanager.h"
 #include "host/common/filesizelimit.h"
 #include "host/common/startup.h"
@@ -138,7 +139,9 @@ QString Program::checkArguments() const
 
     QFile templateFile(m_parser.positionalArguments().constFirst());
     if (!templateFile.open(QIODevice::ReadOnly))
-        return tr("Could not read template %1: %2").arg(templateFile.fileName(), templateFile.errorString());
+        return tr("Could not read template %1: %2%3")
+            .arg(templateFile.fileName(), templateFile.errorString(),
+                 ZFileUtil::nearestFilesText(templateFile.fileName()));
     // Else the program would look for a recording beside it, or take the recording for a template without pages.
     if (isRecording(templateFile)) {
         return tr("%1 is a recording; the template comes first: trq-report TEMPLATE.trt [RECORDING.tdr]")
@@ -146,6 +149,9 @@ QString Program::checkArguments() const
     }
 
     const QString folder = m_parser.value(m_output);
+    // "the folder" of a file would leave its reader looking for one.
+    if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
+        return tr("Could not write to the folder %1: it is a file").arg(folder);
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
         return tr("Could not write to the folder %1").arg(folder);
     // Another report of the same name would be lost, page and pictures, and would not even fail.

@@ -484,7 +484,7 @@ TEST(ReportProgram, ReportsOnTheRecordingNamedOrElseOnTheOneBesideTheTemplate)
 
 TEST(ReportProgram, ShowsTheReplaysPositionOnATerminalAndNowhereElse)
 {
-    // A sweep takes a millisecond at least, so the position is told a few times on the way.
+    // The position is told at each hundredth of the sweeps, so a few times on the way.
     constexpr int Sweeps = 1000;
     writeFile("long.tdr", recordingText(QVector<SweepLevels>(Sweeps, sweepWith({})).toList()));
     writeFile("long.trt", "<trt><titlepage/></trt>");
@@ -625,7 +625,12 @@ TEST(ReportProgram, SaysInOneLineWhyThereIsNoReport)
         {{"good.tdr"}, "good.tdr is a recording; the template comes first: trq-report TEMPLATE.trt [RECORDING.tdr]"},
         {{"good.tdr", "good.tdr"}, "good.tdr is a recording; the template comes first"},
         {{"renamed.trt", "good.tdr"}, "renamed.trt is a recording"},
+        // A name with a slip, as a letter in another case, would leave its reader to look for the file meant.
+        {{"good.trt", "Good.tdr"},
+         "Could not read recording Good.tdr: No such file or directory; the nearest is good.tdr"},
+        {{"godo.trt"}, "Could not read template godo.trt: No such file or directory; the nearest is good.trt"},
         {{"good.trt", "--output", "good.tdr/folder"}, "Could not write to the folder good.tdr/folder"},
+        {{"good.trt", "--output", "good.tdr"}, "Could not write to the folder good.tdr: it is a file"},
         {{"good.trt", "--output", "taken"}, "Could not write taken/test.html"},
         {{"good.trt", "--ouptut", "elsewhere"}, "Unknown option 'ouptut'. See --help."},
         {{"good.trt", "--output"}, "Missing value after '--output'. See --help."},
