@@ -6,6 +6,7 @@
 #include "core/network/znetworkdevice.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
+#include "core/util/zfileutil.h"
 #include "core/util/zwait.h"
 #include "data/registry/zdatamanager.h"
 #include "host/common/simulation.h"
@@ -35,7 +36,8 @@ RecordingFile RecordingFile::open(const QString &path)
 
     QString reason;
     if (!file->open(QIODevice::ReadOnly)) {
-        reason = file->errorString();
+        // A name with a slip, as given on the command line, would leave the user to find the file meant.
+        reason = file->errorString() + ZFileUtil::nearestFilesText(path);
     } else if (std::unique_ptr<ZTdrDocument> document{ZTdrDocument::fromXml(file)}; !document) {
         reason = ZTdrDocument::lastError();
     } else if (document->sweepCount() > 0) {

@@ -874,6 +874,11 @@ TEST_F(Desktop, NamesTheFileThatItCannotReadOrWrite)
         EXPECT_FALSE(window->useSource(Source::openRecording(path)));
         EXPECT_TRUE(user.boxes().last().text.contains(path)) << user.boxes().last().text;
     }
+    // So it names the one that a name with a slip was meant for.
+    user.clicks();
+    EXPECT_FALSE(window->useSource(Source::openRecording("Empty.tdr")));
+    EXPECT_TRUE(user.boxes().last().text.endsWith("Empty.tdr: No such file or directory; the nearest is empty.tdr"))
+        << user.boxes().last().text;
 
     record("full.tdr", 1);
     user.clicks();
