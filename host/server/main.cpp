@@ -5,6 +5,7 @@
 #include "core/device/zmarviloxfamilies.h"
 #include "core/server/zservereventlog.h"
 #include "core/server/ztcpserver.h"
+#include "core/util/zfileutil.h"
 #include "host/common/filesizelimit.h"
 #include "host/common/simulation.h"
 #include "host/common/stopsignals.h"
@@ -109,7 +110,8 @@ QString Program::configure()
     }
 
     if (!m_server.loadConfigFile(m_parser.value(m_config)))
-        return tr("the configuration file \"%1\" is missing, unreadable or empty").arg(m_parser.value(m_config));
+        return tr("the configuration file \"%1\" is missing, unreadable or empty%2")
+            .arg(m_parser.value(m_config), ZFileUtil::nearestFilesText(m_parser.value(m_config)));
     return {};
 }
 

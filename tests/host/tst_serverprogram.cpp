@@ -210,6 +210,8 @@ TEST(ServerProgram, SaysInOneLineWhyItCannotStart)
     } cases[] = {
         {{"--device", "preview"}, "trq-server.ini\" is missing", false},
         {valid + QStringList{"--config", "nowhere.ini"}, "\"nowhere.ini\" is missing", false},
+        {valid + QStringList{"--config", "Server.ini"},
+         "\"Server.ini\" is missing, unreadable or empty; the nearest is server.ini", false},
         {valid + QStringList{"--port", "70000"}, "\"70000\" is not a port", false},
         {valid + QStringList{"--address", "example.org"}, "\"example.org\" is not an IP address", false},
         {valid + QStringList{"--device", "toaster"}, "unknown device \"toaster\"", true},
