@@ -6,6 +6,7 @@
 
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
 #include "core/util/zdomutil.h"
+#include "core/util/zfileutil.h"
 
 #include <QDomDocument>
 #include <QFileInfo>
@@ -90,7 +91,7 @@ void ZTcpServer::loadPeakSuppression(bool select)
     // A file named with a slip would leave the custom suppression without spurs, and its spurs shown as signals.
     if (!processor()->setPeakSuppression(path, select) && named) {
         // Where it is there, what is wrong with it is where to mend it.
-        QString why = QStringLiteral("it does not exist");
+        QString why = QStringLiteral("it does not exist") + ZFileUtil::nearestFilesText(path);
         if (QDomDocument document; QFileInfo::exists(path) && ZDomUtil::readFile(document, path, &why))
             why = QStringLiteral("it holds no spurs");
         d->logs.eventLog().logError(

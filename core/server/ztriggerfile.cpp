@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "core/server/zserverconfig.h"
+#include "core/util/zfileutil.h"
 #include "core/util/znameslip.h"
 #include "core/util/znumbertext.h"
 
@@ -89,7 +90,9 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
     ZTriggerFile file;
     // QSettings reads a file that is not there as an empty one.
     if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
-        file.unreadable = QFileInfo::exists(path) ? probe.errorString() : QStringLiteral("it does not exist");
+        file.unreadable = QFileInfo::exists(path)
+                            ? probe.errorString()
+                            : QStringLiteral("it does not exist") + ZFileUtil::nearestFilesText(path);
         return file;
     }
     QSettings ini(path, QSettings::IniFormat);

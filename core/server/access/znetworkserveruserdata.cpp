@@ -145,7 +145,7 @@ void ZNetworkServerUserData::readYaml(const QString &path)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         // Every login would be refused as if its password were wrong.
         m_refusals << QStringLiteral("The users file %1 cannot be read (%2), so it admits nobody")
-                          .arg(path, file.errorString());
+                          .arg(path, file.errorString() + ZFileUtil::nearestFilesText(path));
         return;
     }
 

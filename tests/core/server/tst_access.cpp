@@ -50,6 +50,10 @@ TEST(ServerUsers, ReadsTheUsersFileLineByLine)
     EXPECT_EQ(describe(missing), "");
     EXPECT_EQ(missing.refusals(),
               QStringList("The users file missing cannot be read (No such file or directory), so it admits nobody"));
+    // So does one that names, with a slip, the file beside it.
+    EXPECT_EQ(Store(Store::UsersFile, "Users").refusals(),
+              QStringList("The users file Users cannot be read (No such file or directory; the nearest is users), so "
+                          "it admits nobody"));
 }
 
 // A block that admits nobody would refuse its user as if the password were wrong; the log says why, without a digest.

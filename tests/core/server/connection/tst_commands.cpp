@@ -525,6 +525,20 @@ TEST_F(Commands, PeakSuppressionAndTriggersComeFromTheServersFiles)
                            + " cannot be read (unexpected end of file at line 1, column 22), so the custom peak "
                              "suppression keeps the spurs read before")
                               .toStdString()));
+
+    // A file that the configuration names with a slip of one beside it is told with the one meant.
+    ASSERT_TRUE(QFile::rename("config/peaks.xml", "config/Peaks.xml"));
+    writeFile("config/trigger.ini", "[Band]\nenabled=true\nvalue=-40\n");
+    expect(admin, {{"MARV:CALC:PSUP 1", {"MARV:CALC:PSUP:SuppressionDisabled"}}});
+    EXPECT_THAT(errorLog(),
+                HasSubstr(("The peak suppression file " + QDir::current().absoluteFilePath("config/peaks.xml")
+                           + " cannot be read (it does not exist; the nearest is Peaks.xml)")
+                              .toStdString()));
+    expect(viewer,
+           {{"MARV:CALC:TRG_REF",
+             {"MARV:CALC:TRG_REF:Error: the trigger file " + QDir::current().absoluteFilePath("config/triggers.ini")
+              + " cannot be read (it does not exist; the nearest is trigger.ini), so no trigger watches the "
+                "sweeps"}}});
 }
 
 TEST_F(Commands, AProfileIsAppliedOnlyFromItsFolderAndForTheDevicesFamily)
