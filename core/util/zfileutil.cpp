@@ -127,12 +127,17 @@ QString decodeText(const QByteArray &bytes)
     return QLatin1String(bytes.constData(), bytes.size());
 }
 
-QString nearestFilesText(const QString &path)
+QStringList nearestFiles(const QString &path)
 {
     const QFileInfo file(path);
     if (file.exists() || file.fileName().isEmpty())
         return {};
-    const QStringList nearest = ZNameSlip::nearest(file.fileName(), file.dir().entryList(QDir::Files));
+    return ZNameSlip::nearest(file.fileName(), file.dir().entryList(QDir::Files));
+}
+
+QString nearestFilesText(const QString &path)
+{
+    const QStringList nearest = nearestFiles(path);
     if (nearest.isEmpty())
         return {};
     //: %1 is a file name, or several joined by " or ".

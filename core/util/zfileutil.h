@@ -36,9 +36,10 @@ ZMARVILOX_EXPORT QStringList filesInTree(const QString &folder, const QStringLis
 
 /// Decodes UTF-8, or Latin-1 when \a bytes are not valid UTF-8.
 ZMARVILOX_EXPORT QString decodeText(const QByteArray &bytes);
-/// Where no file is at \a path, the text that names the files beside it whose names are slips of its own
-/// ("; the nearest is survey.tdr", for "survey.TDR" or "survy.tdr"), to follow the message that it is missing. Empty
-/// where there is a file, or none is near.
+/// Where no file is at \a path, the names of the files beside it that its own is a slip of ("survey.tdr", for
+/// "survey.TDR" or "survy.tdr"). Empty where there is a file, or none is near.
+ZMARVILOX_EXPORT QStringList nearestFiles(const QString &path);
+/// The same as a text that follows the message that the file is missing ("; the nearest is survey.tdr"), or empty.
 ZMARVILOX_EXPORT QString nearestFilesText(const QString &path);
 
 } // namespace ZFileUtil

@@ -3,6 +3,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/recording/replay/zreferencesweep.h"
 #include "core/util/zdomutil.h"
+#include "core/util/zfileutil.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
 #include "graphics/scene/traces/zspectrumprocessortrace.h"
@@ -252,6 +253,11 @@ ZSpectrumTrace *ZTrtSpectrumTrace::createStaticTrace()
     }
     if (!QFile::exists(m_options.source)) {
         m_unshown = tr("The stored trace \"%1\" is not found here: it is not drawn.").arg(m_options.source);
+        // A letter in another case, as a file copied from another system may have, would leave the reader guessing.
+        if (const QStringList nearest = ZFileUtil::nearestFiles(m_options.source); !nearest.isEmpty()) {
+            //: %1 is a file name, or several joined by " or ".
+            m_unshown += tr(" The nearest file there is \"%1\".").arg(nearest.join(QLatin1String("\" or \"")));
+        }
         emit error(tr("could not find static trace '%1'").arg(m_options.source));
         return nullptr;
     }

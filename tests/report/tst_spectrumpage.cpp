@@ -411,6 +411,19 @@ TEST_F(SpectrumPage, SaysWhyAMarkerHasNoValue)
     EXPECT_EQ(errors, QStringList());
 }
 
+// A stored trace named with a slip, as a letter in another case, is missing from the picture; the page names the file
+// that was meant.
+TEST_F(SpectrumPage, NamesTheFileThatAMissingStoredTraceIsASlipOf)
+{
+    writeFile("roof.sweep", "no sweep");
+    const QDomElement body = processPage(R"(<spectrumpage width="300"><trace type="static" src="Roof.sweep"/>
+        <trace type="static" src="cellar.sweep"/></spectrumpage>)");
+    EXPECT_EQ(pageNotices(body),
+              QStringList({"The stored trace \"Roof.sweep\" is not found here: it is not drawn. The "
+                           "nearest file there is \"roof.sweep\".",
+                           "The stored trace \"cellar.sweep\" is not found here: it is not drawn."}));
+}
+
 // A slip in a marker's template is taken for something else; the reader learns below the picture what was taken.
 TEST_F(SpectrumPage, SaysWhatOfAMarkerItCouldNotRead)
 {
