@@ -1495,9 +1495,15 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
         at += record.size() + int(qstrlen("</Sweep>"));
     }
     const QString path = writeFile("walk.tdr", walk);
-    user.choosesFile("walk.tdr").cancels().clicks().choosesFile("walk.kml");
+    user.choosesFile("walk.tdr").clicks().cancels().clicks().choosesFile("walk.kml");
     action("actionExportKml")->trigger();
     ASSERT_TRUE(user.isDone());
+    ASSERT_GE(user.boxes().size(), 2);
+    // The map would otherwise leave it to its reader to find why the logger had no fix for that sweep.
+    EXPECT_EQ(user.boxes().at(user.boxes().size() - 2).text,
+              QString("The recording %1 is damaged: the position of 1 sweep was left out, as its latitude or longitude "
+                      "is missing, no number or no place.")
+                  .arg(path));
     EXPECT_EQ(user.boxes().last().text,
               QString("1 of the 3 sweeps of %1 have no position, neither their own nor one of "
                       "the track at their time, and are left off the map.")
@@ -1509,7 +1515,7 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     // A track written with decimal commas holds no point that can be read: the recorded positions are used, and said.
     const QString commas = writeFile("commas.gpx", R"(<gpx><trk><trkseg><trkpt lat="48,1" lon="11,5">)"
                                                    "<time>2024-03-01T12:00:00Z</time></trkpt></trkseg></trk></gpx>");
-    user.choosesFile("walk.tdr").choosesFile("commas.gpx").clicks().clicks().choosesFile("walk2.kml");
+    user.choosesFile("walk.tdr").clicks().choosesFile("commas.gpx").clicks().clicks().choosesFile("walk2.kml");
     action("actionExportKml")->trigger();
     ASSERT_TRUE(user.isDone());
     ASSERT_GE(user.boxes().size(), 2);
@@ -1529,16 +1535,17 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     ASSERT_TRUE(user.isDone());
     ASSERT_GE(user.boxes().size(), 2);
     EXPECT_EQ(user.boxes().at(user.boxes().size() - 2).text,
-              QString("The recording %1 is damaged: 1 level that is no number was read as no level.\nPoints without a "
-                      "level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: nothing was "
-                      "measured there, so no figure can show a signal there.")
+              QString("The recording %1 is damaged: 1 level that is no number was read as no level; the position of 1 "
+                      "sweep was left out, as its latitude or longitude is missing, no number or no place.\nPoints "
+                      "without a level (each reads as no number) lie in 1 of the 3 sweeps played, at 950 MHz: nothing "
+                      "was measured there, so no figure can show a signal there.")
                   .arg(large));
     EXPECT_TRUE(readFile("large.kml").contains("48.1173"));
 
     // The map's levels go through the antenna that the recording names, which is not installed here.
     walk.replace("<ProcessorSettings>", "<ProcessorSettings><CalibrationData type='antenna'>Horn</CalibrationData>");
     writeFile("walk.tdr", walk);
-    user.choosesFile("walk.tdr").cancels().clicks().clicks().choosesFile("walk3.kml");
+    user.choosesFile("walk.tdr").clicks().cancels().clicks().clicks().choosesFile("walk3.kml");
     action("actionExportKml")->trigger();
     ASSERT_TRUE(user.isDone());
     ASSERT_GE(user.boxes().size(), 2);
@@ -1550,7 +1557,7 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
 
     // A sweep that lies outside the range of the head is left out of the map too.
     writeFile("walk.tdr", withCentreMoved(walk, 2));
-    user.choosesFile("walk.tdr").cancels().clicks().choosesFile("walk4.kml");
+    user.choosesFile("walk.tdr").clicks().cancels().clicks().choosesFile("walk4.kml");
     action("actionExportKml")->trigger();
     ASSERT_TRUE(user.isDone());
     EXPECT_TRUE(user.boxes().last().text.endsWith(
@@ -1561,7 +1568,7 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     walk.replace("<CalibrationData type='antenna'>Horn</CalibrationData>", "");
     walk.replace("-30; ", "nan; ");
     writeFile("walk.tdr", walk);
-    user.choosesFile("walk.tdr").cancels().clicks().clicks().choosesFile("walk5.kml");
+    user.choosesFile("walk.tdr").clicks().cancels().clicks().clicks().choosesFile("walk5.kml");
     action("actionExportKml")->trigger();
     ASSERT_TRUE(user.isDone());
     ASSERT_GE(user.boxes().size(), 2);

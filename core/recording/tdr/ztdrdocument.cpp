@@ -232,6 +232,15 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
              "decimal point and a semicolon between items"),
           tr("the lists of %1 sweeps are written with commas (\"-91,6\", or \"-91.6, -87.0\"), where a recording has "
              "a decimal point and a semicolon between items"));
+    count(damage.unreadPositionSweeps,
+          tr("the position of 1 sweep was left out, as its latitude or longitude is missing, no number or no place"),
+          tr("the positions of %1 sweeps were left out, as their latitude or longitude is missing, no number or no "
+             "place"));
+    count(damage.geoDataWrittenWithCommas,
+          tr("the GPS data of 1 sweep is written with a decimal comma (\"4807,038\"), where a recording has a "
+             "decimal point, and was not read"),
+          tr("the GPS data of %1 sweeps is written with a decimal comma (\"4807,038\"), where a recording has a "
+             "decimal point, and was not read"));
     for (const Misnamed &name : damage.misnamed) {
         //: %1 is a name as the recording holds it, such as "Swepe", %2 the element that holds it, %3 the nearest
         //: name or names of the format.

@@ -77,6 +77,11 @@ public:
         /// Of the sweeps above, those whose lists are written with commas, as a spreadsheet of another language saves
         /// them: with a decimal comma ("-91,6") or with commas between the items.
         int sweepsWrittenWithCommas = 0;
+        /// Sweeps whose recorded position is no place, as one with a garbled digit or a decimal comma, read without
+        /// one. A position of "nan", or none, is one that the logger did not have, and no damage.
+        int unreadPositionSweeps = 0;
+        /// Sweeps whose GPS data has a number written with a decimal comma ("4807,038"), which was not read.
+        int geoDataWrittenWithCommas = 0;
         /**
          * Names of elements and attributes that are slips of those that the format has in their place ("<Swepe>",
          * "uint"): what they hold was left out, as if it had not been recorded. Each once, in the order found.
@@ -86,7 +91,8 @@ public:
         bool isEmpty() const
         {
             return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0 && unknownUnitSweeps == 0
-                && gainsUnreadSweeps == 0 && misnamed.isEmpty();
+                && gainsUnreadSweeps == 0 && unreadPositionSweeps == 0 && geoDataWrittenWithCommas == 0
+                && misnamed.isEmpty();
         }
     };
 

@@ -206,6 +206,11 @@ struct SweepDamage
     /// Whether what it lacks is for lists written with commas (isWrittenWithCommas()): its levels, or the frequencies
     /// or gains that it goes by.
     bool writtenWithCommas = false;
+    /// Whether its GPS data holds a latitude or longitude that is no place (holdsPosition()), where a position of "nan"
+    /// or none at all is one that the logger did not have. It was read without a position.
+    bool positionUnread = false;
+    /// Whether a number of its GPS data is written with a decimal comma, and was not read.
+    bool geoDataWithCommas = false;
     /// Children and their attributes whose names are slips, which were read as missing.
     QList<ZTdrDocument::Misnamed> misnamed;
 };

@@ -18,18 +18,34 @@ namespace {
 using ZTdrTree::children;
 using ZTdrTree::childText;
 
-ZGeoData readGeoData(const QDomElement &element)
+bool isNan(const QString &text)
+{
+    return text.trimmed().compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0;
+}
+
+ZGeoData readGeoData(const QDomElement &element, SweepDamage &damage)
 {
     ZGeoData record;
     QSet<QString> seen;
     for (const QDomElement &child : children(element)) {
-        if (!seen.contains(child.tagName()))
-            readGeoElement(record, child.tagName(), child.text());
+        if (!seen.contains(child.tagName())) {
+            const QString text = child.text();
+            readGeoElement(record, child.tagName(), text);
+            // Read as none, or as 0.
+            damage.geoDataWithCommas = damage.geoDataWithCommas || isWrittenWithCommas(text);
+        }
         seen.insert(child.tagName());
     }
-    if (!holdsPosition([&element](const QString &tag) { return element.firstChildElement(tag).text(); })) {
+    const auto textOf = [&element](const QString &tag) { return element.firstChildElement(tag).text(); };
+    if (!holdsPosition(textOf)) {
         record.latitude = 0.0;
         record.longitude = 0.0;
+        // A void fix is written with "nan", and a sweep without a logger has none: neither is damage. A position of
+        // one number alone, or one that no place has, is, and would leave its sweep off the map without a word.
+        const QString latitude = textOf(QStringLiteral("Latitude"));
+        const QString longitude = textOf(QStringLiteral("Longitude"));
+        damage.positionUnread =
+            !(latitude.trimmed().isEmpty() && longitude.trimmed().isEmpty()) && !isNan(latitude) && !isNan(longitude);
     }
     // A fix without an altitude, and one whose altitude is no number ("12,5"), is drawn on the ground, not at 0 m.
     record.hasElevation =
@@ -82,10 +98,10 @@ ZSweep SweepReader::read(const QDomElement &element)
     ZSweep sweep(ZSweep::NoGroup, ZSweep::TraceBaseLevel);
     sweep.setStartTime(m_clock.read(childText(element, Tag::StartDate)));
     sweep.setStopTime(m_clock.read(childText(element, Tag::StopDate)));
-    sweep.setGeoData(readGeoData(element.firstChildElement(Tag::GeoData)));
+    SweepDamage damage;
+    sweep.setGeoData(readGeoData(element.firstChildElement(Tag::GeoData), damage));
     sweep.setUserData(childText(element, Tag::Userdata));
 
-    SweepDamage damage;
     damage.kind = SweepDamage::LeftOut;
     noteMisnamedChildren(element, damage.misnamed);
     if (const QDomElement geoData = element.firstChildElement(Tag::GeoData); !geoData.isNull())
@@ -124,6 +140,8 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.unknownUnitSweeps += sweep.kind == SweepDamage::UnknownUnit ? 1 : 0;
         total.gainsUnreadSweeps += sweep.kind == SweepDamage::GainsUnread ? 1 : 0;
         total.sweepsWrittenWithCommas += sweep.writtenWithCommas ? 1 : 0;
+        total.unreadPositionSweeps += sweep.positionUnread ? 1 : 0;
+        total.geoDataWrittenWithCommas += sweep.geoDataWithCommas ? 1 : 0;
         for (const ZTdrDocument::Misnamed &misnamed : sweep.misnamed) {
             if (!total.misnamed.contains(misnamed))
                 total.misnamed.append(misnamed);
@@ -134,7 +152,8 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
 
 void SweepReader::note(const SweepDamage &damage)
 {
-    if (damage.kind != SweepDamage::Whole || damage.unreadableItems > 0 || !damage.misnamed.isEmpty())
+    if (damage.kind != SweepDamage::Whole || damage.unreadableItems > 0 || damage.positionUnread
+        || damage.geoDataWithCommas || !damage.misnamed.isEmpty())
         m_damaged.insert(m_index, damage);
     ++m_index;
 }

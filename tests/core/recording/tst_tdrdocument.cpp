@@ -655,6 +655,8 @@ TEST_P(TdrReaders, KeepEverySweepWhateverElseIsOddInIt)
     EXPECT_EQ(odd.geoData().tilt.x, 0);
 }
 
+// A position left out for its damage is told with the recording's damage: without a word, its sweep would be off the
+// map as one that the logger had no fix for. A void fix ("nan") and a sweep without a logger are no damage.
 TEST_P(TdrReaders, ReadAPositionOnlyWhereBothItsNumbersAre)
 {
     // One alone, or one that is no number, would put the place on the equator or the prime meridian.
@@ -663,22 +665,27 @@ TEST_P(TdrReaders, ReadAPositionOnlyWhereBothItsNumbersAre)
         const char *position;
         double latitude;
         double longitude;
+        bool told;
     } cases[] = {
-        {"<Latitude>-3352.0452</Latitude><Longitude>15112.3</Longitude>", -3352.0452, 15112.3},
-        {"<Latitude>-33S2.0452</Latitude><Longitude>15112.3</Longitude>", 0, 0},
-        {"<Latitude>-3352.0452</Latitude><Longitude></Longitude>", 0, 0},
-        {"<Latitude>-3352.0452</Latitude>", 0, 0},
-        {"<Longitude>15112.3</Longitude>", 0, 0},
+        {"<Latitude>-3352.0452</Latitude><Longitude>15112.3</Longitude>", -3352.0452, 15112.3, false},
+        {"<Latitude>-33S2.0452</Latitude><Longitude>15112.3</Longitude>", 0, 0, true},
+        {"<Latitude>-3352.0452</Latitude><Longitude></Longitude>", 0, 0, true},
+        {"<Latitude>-3352.0452</Latitude>", 0, 0, true},
+        {"<Longitude>15112.3</Longitude>", 0, 0, true},
+        {"", 0, 0, false},
+        {"<Latitude> </Latitude><Longitude></Longitude>", 0, 0, false},
         // Nor is a number that no place has: one not finite, beyond a pole or the antimeridian, or of 60 minutes or
         // more, as a digit garbled in the file gives it.
-        {"<Latitude>nan</Latitude><Longitude>15112.3</Longitude>", 0, 0},
-        {"<Latitude>-3352.0452</Latitude><Longitude>-inf</Longitude>", 0, 0},
-        {"<Latitude>-9352.0452</Latitude><Longitude>15112.3</Longitude>", 0, 0},
-        {"<Latitude>-3352.0452</Latitude><Longitude>18112.3</Longitude>", 0, 0},
-        {"<Latitude>-3372.0452</Latitude><Longitude>15112.3</Longitude>", 0, 0},
-        {"<Latitude>-3352.0452</Latitude><Longitude>15160</Longitude>", 0, 0},
-        {"<Latitude>9000</Latitude><Longitude>-18000</Longitude>", 9000, -18000},
-        {"<Latitude>-3359.9999</Latitude><Longitude>17959.9999</Longitude>", -3359.9999, 17959.9999},
+        {"<Latitude>nan</Latitude><Longitude>nan</Longitude>", 0, 0, false},
+        {"<Latitude>nan</Latitude><Longitude>15112.3</Longitude>", 0, 0, false},
+        {"<Latitude>-3352.0452</Latitude><Longitude>-inf</Longitude>", 0, 0, true},
+        {"<Latitude>-9352.0452</Latitude><Longitude>15112.3</Longitude>", 0, 0, true},
+        {"<Latitude>-3352.0452</Latitude><Longitude>18112.3</Longitude>", 0, 0, true},
+        {"<Latitude>-3372.0452</Latitude><Longitude>15112.3</Longitude>", 0, 0, true},
+        {"<Latitude>-3352.0452</Latitude><Longitude>15160</Longitude>", 0, 0, true},
+        {"<Latitude>-3352,0452</Latitude><Longitude>15112.3</Longitude>", 0, 0, true},
+        {"<Latitude>9000</Latitude><Longitude>-18000</Longitude>", 9000, -18000, false},
+        {"<Latitude>-3359.9999</Latitude><Longitude>17959.9999</Longitude>", -3359.9999, 17959.9999, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.position);
@@ -692,7 +699,31 @@ TEST_P(TdrReaders, ReadAPositionOnlyWhereBothItsNumbersAre)
         // What else the record holds stays.
         EXPECT_EQ(record.course, 90);
         EXPECT_TRUE(record.time.isValid());
+        EXPECT_EQ(document->readDamage().unreadPositionSweeps, c.told ? 1 : 0);
+        EXPECT_EQ(document->readDamageText("walk.tdr").contains("position of 1 sweep was left out"), c.told);
     }
+
+    // Each sweep counts once, however often it is read; a number of the GPS data with a decimal comma is named.
+    const auto sweepAt = [](const QByteArray &geoData) {
+        return "<Sweep><Frequencies>10</Frequencies><Values>1</Values><GeoData>" + geoData + "</GeoData></Sweep>";
+    };
+    const auto document =
+        read(recordingOf(sweepAt("<Latitude>4807,038</Latitude><Longitude>1131.000</Longitude>")
+                         + sweepAt("<Latitude>4807.038</Latitude><Longitude>1131.000</Longitude><Speed>2,5</Speed>")
+                         + sweepAt("<Latitude>4807.038</Latitude><Longitude>1131.0O0</Longitude>")
+                         + sweepAt("<Latitude>4807.038</Latitude><Longitude>1131.000</Longitude><Speed>2.5</Speed>")));
+    ASSERT_TRUE(document);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < document->sweepCount(); ++i)
+            document->sweepAt(i);
+    }
+    EXPECT_EQ(document->readDamage().unreadPositionSweeps, 2);
+    EXPECT_EQ(document->readDamage().geoDataWrittenWithCommas, 2);
+    EXPECT_EQ(document->readDamageText("walk.tdr"),
+              "The recording walk.tdr is damaged: the positions of 2 sweeps were left out, as their latitude or "
+              "longitude is missing, no number or no place; the GPS data of 2 sweeps is written with a decimal comma "
+              "(\"4807,038\"), where a recording has a decimal point, and was not read.");
+    EXPECT_TRUE(document->sweepAt(3).geoData().hasPosition());
 }
 
 // A fix without an altitude would come back as one at 0 m, or at the altitude that the logger kept from an earlier fix.
