@@ -28,6 +28,18 @@ ZTdrDocument *failToParse(const QString &reason, const QXmlStreamReader &xml)
                     .arg(reason, QString::number(xml.lineNumber()), QString::number(xml.columnNumber())));
 }
 
+/// What to add to the failure of reading @p head, the first bytes of a file, where it is a recording in an archive: its
+/// XML error alone ("incorrectly encoded content") does not say what to do.
+QString packedHint(const QByteArray &head)
+{
+    if (head.startsWith("\x1f\x8b"))
+        return QStringLiteral(
+            "; it is compressed with gzip, and can be read once unpacked (gunzip, or zcat into a pipe)");
+    if (head.startsWith("PK\x03\x04"))
+        return QStringLiteral("; it is a zip archive, and a recording in it can be read once unpacked");
+    return {};
+}
+
 /// A device for a streaming document to own.
 QBuffer *newBuffer(const QByteArray &data)
 {
@@ -71,11 +83,14 @@ ZTdrDocument *ZTdrDocument::fromXml(QIODevice *device, bool fragment)
     errorMsg().clear();
     if (!device || !(device->isReadable() || device->open(QIODevice::ReadOnly)))
         return fail(QStringLiteral("can't read from input device"));
+    const QByteArray head = device->peek(4);
     if (fragment || (!device->isSequential() && device->size() <= MaxWholeSize)) {
         ZTdrDocument::ReadFault fault;
         ZTdrDocument *document = readWhole(device->readAll(), fragment, &fault);
         if (document)
             document->d->content.fault = fault;
+        else
+            errorMsg() += packedHint(head);
         return document;
     }
 
@@ -83,7 +98,9 @@ ZTdrDocument *ZTdrDocument::fromXml(QIODevice *device, bool fragment)
     if (document->d->stream->foundElement())
         return document.release();
     document->d->device.clear(); // After a failure the device is still the caller's.
-    return failToParse(document->d->content.fault.reason, document->d->stream->xml());
+    failToParse(document->d->content.fault.reason, document->d->stream->xml());
+    errorMsg() += packedHint(head);
+    return nullptr;
 }
 
 ZTdrDocument *ZTdrDocument::fromXml(QByteArray *data, bool fragment)

@@ -1346,10 +1346,15 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
 
 TEST(TdrOpening, SaysWhyInputIsNoRecording)
 {
+    // A recording in an archive, as one sent by mail: its XML error alone does not say what to do.
+    const QByteArray gzip = QByteArray::fromHex("1f8b0800") + QByteArray(200, '\x9c');
+    const char *const unpack =
+        "; it is compressed with gzip, and can be read once unpacked (gunzip, or zcat into a pipe)";
     const struct
     {
         QByteArray xml;
         const char *error;
+        const char *ending = "";
     } cases[] = {
         {"", "can't set xml content: "},
         {"<Sweep/>", "no TrqDataRecording element"},
@@ -1358,10 +1363,16 @@ TEST(TdrOpening, SaysWhyInputIsNoRecording)
         {recordingOf(QByteArray("<a>").repeated(200'000) + QByteArray("</a>").repeated(200'000)),
          "can't set xml content: "},
         {QByteArray(11 << 20, 'x'), "can't set xml content: "},
+        {gzip, "can't set xml content: ", unpack},
+        {gzip.leftJustified(11 << 20, '\x9c'), "can't set xml content: ", unpack},
+        {QByteArray("PK\x03\x04") + QByteArray(100, '\0'),
+         "can't set xml content: ", "; it is a zip archive, and a recording in it can be read once unpacked"},
     };
     for (const auto &c : cases) {
         EXPECT_FALSE(openRecording(c.xml)) << c.xml.left(40).constData();
         EXPECT_TRUE(ZTdrDocument::lastError().startsWith(c.error)) << ZTdrDocument::lastError();
+        EXPECT_TRUE(ZTdrDocument::lastError().endsWith(c.ending)) << ZTdrDocument::lastError();
+        EXPECT_EQ(ZTdrDocument::lastError().count("unpacked"), QString(c.ending).count("unpacked"));
     }
 
     QFile missing("missing.tdr");
