@@ -81,6 +81,10 @@ public:
      */
     bool loadGpxDocument(QIODevice *device, QString *errorMessage = nullptr, int *errorLine = nullptr,
                          int *errorColumn = nullptr);
+    /// The points of the track that the last GPX file gave, and of them those that were passed over, as their position
+    /// could not be read: with a decimal comma, a garbled digit or beyond a pole.
+    int trackPointCount() const;
+    int passedOverTrackPointCount() const;
     /// The track of the last GPX file that starts latest, data tracks aside. Null when there is none.
     QDomElement getMasterTrackElement() const;
     /// The text at the end of a @p path of tag names such as "trkpt/time". Each step takes the first match at any

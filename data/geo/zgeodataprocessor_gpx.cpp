@@ -83,6 +83,8 @@ bool ZGeoDataProcessor::loadGpxDocument(QIODevice *device, QString *errorMessage
         return false;
 
     d->gpxDocument = QDomDocument();
+    d->trackPoints = 0;
+    d->passedOverPoints = 0;
     const bool wellFormed = ZDomUtil::setContent(d->gpxDocument, device, errorMessage, errorLine, errorColumn);
     return parseGpxTrackData() && wellFormed;
 }
@@ -94,11 +96,25 @@ bool ZGeoDataProcessor::parseGpxTrackData()
         return false;
 
     const QList<QDomElement> points = findElements(track, QStringLiteral("trkpt"));
+    d->trackPoints = int(points.size());
+    d->passedOverPoints = 0;
     for (const QDomElement &point : points) {
         if (const std::optional<ZGeoData> fix = readPoint(point))
             d->waypoints.insert(*fix);
+        else
+            ++d->passedOverPoints;
     }
     return true;
+}
+
+int ZGeoDataProcessor::trackPointCount() const
+{
+    return d->trackPoints;
+}
+
+int ZGeoDataProcessor::passedOverTrackPointCount() const
+{
+    return d->passedOverPoints;
 }
 
 QDomElement ZGeoDataProcessor::getMasterTrackElement() const

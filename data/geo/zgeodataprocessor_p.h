@@ -22,6 +22,8 @@ public:
 
     QDomDocument gpxDocument;
     ZWaypointTable waypoints;
+    int trackPoints = 0;      ///< Of the track last read.
+    int passedOverPoints = 0; ///< Of those, the points without a position that can be read.
     QList<ZSweep> sweeps;
     QVector<ZGeoDataProcessor::KmlRelevantData> kmlData;
     QTimer idleTimer; ///< Runs while a logger load waits for more.

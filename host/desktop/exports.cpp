@@ -190,6 +190,16 @@ void Exports::exportKml(QWidget *window)
         Dialogs::showFailure(window, tr("The track %1 holds no point with a position that can be read (degrees with a "
                                         "decimal point): the recorded positions are used.")
                                          .arg(trackPath));
+    } else if (const int passedOver = geo.passedOverTrackPointCount(); passedOver > 0) {
+        // The sweeps of their times would take another point of the track, or none, without a word of why.
+        //: %1 of %2 points; %3 is the track's path.
+        Dialogs::showFailure(window,
+                             tr("%1 of the %2 points of the track %3 have no position that can be read (degrees "
+                                "with a decimal point) and were passed over: the sweeps of their times take "
+                                "another point of the track, or none.")
+                                 .arg(passedOver)
+                                 .arg(geo.trackPointCount())
+                                 .arg(trackPath));
     }
 
     // It takes over every recording that has sweeps.

@@ -1525,6 +1525,20 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
                   .arg(commas));
     EXPECT_TRUE(readFile("walk2.kml").contains("48.1173"));
 
+    // One whose points are written with decimal commas in part leaves the sweeps of their times to other points.
+    const QString some = writeFile("some.gpx", R"(<gpx><trk><trkseg><trkpt lat="48,1" lon="11,5">)"
+                                               "<time>2024-03-01T12:00:00Z</time></trkpt>"
+                                               R"(<trkpt lat="48.1" lon="11.5"><time>2024-03-01T12:00:01Z</time>)"
+                                               "</trkpt></trkseg></trk></gpx>");
+    user.choosesFile("walk.tdr").clicks().choosesFile("some.gpx").clicks().choosesFile("walk6.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().last().text,
+              QString("1 of the 2 points of the track %1 have no position that can be read (degrees with a decimal "
+                      "point) and were passed over: the sweeps of their times take another point of the track, or "
+                      "none.")
+                  .arg(some));
+
     // The damage of a recording of over 10 MiB, which is read as it is played, is told once it has been read.
     constexpr int StreamedSize = 10 * 1024 * 1024 + 1;
     QByteArray damaged = walk;

@@ -54,6 +54,9 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
         + "<trkpt lat='46' lon='-11.25'><time>2024-03-01 12:00:08z</time></trkpt></trkseg></trk></gpx>"));
 
     ASSERT_TRUE(processor.fixAt(0) && processor.fixAt(1000) && processor.fixAt(2500) && processor.fixAt(4000));
+    // Those without a position that can be read are counted, so that the export can say why their sweeps lack one.
+    EXPECT_EQ(processor.trackPointCount(), 10);
+    EXPECT_EQ(processor.passedOverTrackPointCount(), 3);
     const ZGeoData gate = *processor.fixAt(0);
     EXPECT_EQ((QList<float>{float(gate.latitude), float(gate.longitude), gate.elevation}),
               (QList<float>{48.5f, -11.25f, 512.5f}));
