@@ -194,9 +194,13 @@ void Exports::exportKml(QWidget *window)
         // The sweeps of their times would take another point of the track, or none, without a word of why.
         //: %1 of %2 points; %3 is the track's path.
         Dialogs::showFailure(window,
-                             tr("%1 of the %2 points of the track %3 have no position that can be read (degrees "
-                                "with a decimal point) and were passed over: the sweeps of their times take "
-                                "another point of the track, or none.")
+                             (passedOver == 1
+                                  ? tr("%1 of the %2 points of the track %3 has no position that can be read (degrees "
+                                       "with a decimal point) and was passed over: the sweeps of its time take another "
+                                       "point of the track, or none.")
+                                  : tr("%1 of the %2 points of the track %3 have no position that can be read (degrees "
+                                       "with a decimal point) and were passed over: the sweeps of their times take "
+                                       "another point of the track, or none."))
                                  .arg(passedOver)
                                  .arg(geo.trackPointCount())
                                  .arg(trackPath));
@@ -231,8 +235,11 @@ void Exports::exportKml(QWidget *window)
     // A map without some of the sweeps may lack the strongest field of the walk.
     if (const int sweeps = geo.sweepCount(); positioned < sweeps) {
         //: %1 of %2 sweeps; %3 is the recording's path.
-        Dialogs::showFailure(window, tr("%1 of the %2 sweeps of %3 have no position, neither their own nor one of the "
-                                        "track at their time, and are left off the map.")
+        Dialogs::showFailure(window, (sweeps - positioned == 1
+                                          ? tr("%1 of the %2 sweeps of %3 has no position, neither its own nor one of "
+                                               "the track at its time, and is left off the map.")
+                                          : tr("%1 of the %2 sweeps of %3 have no position, neither their own nor one "
+                                               "of the track at their time, and are left off the map."))
                                          .arg(sweeps - positioned)
                                          .arg(sweeps)
                                          .arg(recordingPath));

@@ -989,11 +989,11 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     replay = window->source()->replay();
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
     EXPECT_EQ(window->statusBar()->currentMessage(),
-              "1 of 4 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz. "
+              "1 of 4 sweeps lies outside 900–1000 MHz and was left out: its points lie at 887.5–987.5 MHz. "
                   + missing);
     // The position's tip holds each sentence whole.
     EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(),
-              "1 of 4 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz.\n"
+              "1 of 4 sweeps lies outside 900–1000 MHz and was left out: its points lie at 887.5–987.5 MHz.\n"
                   + missing);
     // Where the window is narrow, the status bar ends it in an ellipsis before the name of the recording, where it cut
     // it in the middle of a frequency, and holds it whole in its tip; where the window holds it, the whole shows.
@@ -1033,8 +1033,8 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     ASSERT_TRUE(window->useSource(Source::openRecording(writeFile("timeless.tdr", timeless))));
     replay = window->source()->replay();
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
-    EXPECT_EQ(window->statusBar()->currentMessage(), "1 of the 2 sweeps played have a start or a stop that is no date "
-                                                     "and time: each is played at the stop of the sweep before.");
+    EXPECT_EQ(window->statusBar()->currentMessage(), "1 of the 2 sweeps played has a start or a stop that is no date "
+                                                     "and time: it is played at the stop of the sweep before.");
 
     // And the sweeps that hold one frequency twice, of which the trace shows the higher level.
     const QByteArray doubled = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})})
@@ -1091,7 +1091,7 @@ TEST_F(Desktop, ShowsWithTheReplayTheSweepsThatLieOutsideTheRecordingsRange)
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
 
     const QString leftOut =
-        "1 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz.";
+        "1 of 3 sweeps lies outside 900–1000 MHz and was left out: its points lie at 887.5–987.5 MHz.";
     EXPECT_EQ(window->statusBar()->currentMessage(), leftOut);
     const auto *position = child<QLabel>(window.get(), "replayPositionLabel");
     EXPECT_TRUE(position->isVisible());
@@ -1504,10 +1504,9 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
               QString("The recording %1 is damaged: the position of 1 sweep was left out, as its latitude or longitude "
                       "is missing, no number or no place.")
                   .arg(path));
-    EXPECT_EQ(user.boxes().last().text,
-              QString("1 of the 3 sweeps of %1 have no position, neither their own nor one of "
-                      "the track at their time, and are left off the map.")
-                  .arg(path));
+    EXPECT_EQ(user.boxes().last().text, QString("1 of the 3 sweeps of %1 has no position, neither its own nor one of "
+                                                "the track at its time, and is left off the map.")
+                                            .arg(path));
     const QString kml = readFile("walk.kml");
     EXPECT_TRUE(kml.contains("48.1173")) << kml.left(2000).toStdString();
     EXPECT_FALSE(kml.contains("98.1173"));
@@ -1534,9 +1533,8 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     action("actionExportKml")->trigger();
     ASSERT_TRUE(user.isDone());
     EXPECT_EQ(user.boxes().last().text,
-              QString("1 of the 2 points of the track %1 have no position that can be read (degrees with a decimal "
-                      "point) and were passed over: the sweeps of their times take another point of the track, or "
-                      "none.")
+              QString("1 of the 2 points of the track %1 has no position that can be read (degrees with a decimal "
+                      "point) and was passed over: the sweeps of its time take another point of the track, or none.")
                   .arg(some));
 
     // The damage of a recording of over 10 MiB, which is read as it is played, is told once it has been read.
@@ -1575,7 +1573,7 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     action("actionExportKml")->trigger();
     ASSERT_TRUE(user.isDone());
     EXPECT_TRUE(user.boxes().last().text.endsWith(
-        "1 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz."))
+        "1 of 3 sweeps lies outside 900–1000 MHz and was left out: its points lie at 887.5–987.5 MHz."))
         << user.boxes().last().text;
 
     // A point without a level, as a "nan" beside a carrier, gives its sweep a weaker field on the map than was there.

@@ -301,7 +301,7 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          0,
          "-30.000",
          "2 of 3",
-         {"1 of 3 sweeps lie outside 900–1000 MHz and were left out: their points lie at 887.5–987.5 MHz."}},
+         {"1 of 3 sweeps lies outside 900–1000 MHz and was left out: its points lie at 887.5–987.5 MHz."}},
         {"elsewhere",
          withCentreMoved(whole, 0),
          1,
@@ -334,7 +334,7 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          0,
          "-20.000",
          "3 of 3",
-         {"1 of the 3 sweeps played have a start or a stop that is no date and time: each is played at the stop of the "
+         {"1 of the 3 sweeps played has a start or a stop that is no date and time: it is played at the stop of the "
           "sweep before."}},
         {"back",
          back,
@@ -348,8 +348,8 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          0,
          "-20.000",
          "3 of 3",
-         {"1 of the 3 sweeps played begin at the same time as the sweep played before them, as where the recorder's "
-          "clock stood still: what goes by time shows them at one time, and the waterfall gives them one line."}},
+         {"1 of the 3 sweeps played begins at the same time as the sweep played before it, as where the recorder's "
+          "clock stood still: what goes by time shows the two at one time, and the waterfall gives them one line."}},
         {"doubled",
          doubled,
          0,

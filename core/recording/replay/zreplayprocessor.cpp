@@ -171,7 +171,8 @@ QString ZReplayProcessor::leftOutText() const
     const ZFrequency stop = cache()->frequency(SV::StopFrequency);
     const ZFrequency::Unit unit = stop.autoUnit();
     //: %3 and %4 are ranges such as "2400–2500 MHz".
-    return tr("%1 of %2 sweeps lie outside %3 and were left out: their points lie at %4.")
+    return (d->leftOutCount == 1 ? tr("%1 of %2 sweeps lies outside %3 and was left out: its points lie at %4.")
+                                 : tr("%1 of %2 sweeps lie outside %3 and were left out: their points lie at %4."))
         .arg(QString::number(d->leftOutCount), QString::number(recordedSweepCount()),
              start.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013)
                  + stop.formatString(QStringLiteral("%L1 %2"), unit),
@@ -434,9 +435,12 @@ QString ZReplayProcessor::missingLevelText() const
     }
     if (const int count = markedCount(d->lackingPoints)) {
         //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "875–894.8 MHz".
-        told << tr("%1 of the %2 sweeps played lack points that the others have, at %3, as where the range of the "
-                   "analyser was narrowed while the recorder went on, or a frequency was garbled: nothing was measured "
-                   "there in them.")
+        told << (count == 1 ? tr("%1 of the %2 sweeps played lacks points that the others have, at %3, as where the "
+                                 "range of the analyser was narrowed while the recorder went on, or a frequency was "
+                                 "garbled: nothing was measured there in it.")
+                            : tr("%1 of the %2 sweeps played lack points that the others have, at %3, as where the "
+                                 "range of the analyser was narrowed while the recorder went on, or a frequency was "
+                                 "garbled: nothing was measured there in them."))
                     .arg(QString::number(count), played, listText(d->missingFrequencies));
     }
     return told.join(QLatin1Char(' '));
@@ -448,8 +452,10 @@ QString ZReplayProcessor::doubledFrequencyText() const
     if (count == 0)
         return {};
     //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
-    return tr("%1 of the %2 sweeps played hold more than one level at one frequency, at %3, as a file that joins two "
-              "ranges holds them at their edge: the highest of them is played there.")
+    return (count == 1 ? tr("%1 of the %2 sweeps played holds more than one level at one frequency, at %3, as a file "
+                            "that joins two ranges holds them at their edge: the highest of them is played there.")
+                       : tr("%1 of the %2 sweeps played hold more than one level at one frequency, at %3, as a file "
+                            "that joins two ranges holds them at their edge: the highest of them is played there."))
         .arg(QString::number(count), QString::number(markedCount(d->played)), listText(d->doubledFrequencies));
 }
 
@@ -467,8 +473,12 @@ QString ZReplayProcessor::timeRunningBackText() const
     // which of them is wrong.
     if (const int count = markedCount(d->stopsEarly)) {
         //: %1 of %2 sweeps.
-        told << tr("%1 of the %2 sweeps played stop before they start, as with a slip in one of the two times: the "
-                   "exposure over time takes each at its stop, the waterfall and the day log at its start.")
+        told << (count == 1 ? tr("%1 of the %2 sweeps played stops before it starts, as with a slip in one of the two "
+                                 "times: the exposure over time takes it at its stop, the waterfall and the day log at "
+                                 "its start.")
+                            : tr("%1 of the %2 sweeps played stop before they start, as with a slip in one of the two "
+                                 "times: the exposure over time takes each at its stop, the waterfall and the day log "
+                                 "at its start."))
                     .arg(QString::number(count), played);
     }
     return told.join(QLatin1Char(' '));
@@ -480,9 +490,12 @@ QString ZReplayProcessor::timeStandingStillText() const
     if (count == 0)
         return {};
     //: %1 of %2 sweeps.
-    return tr("%1 of the %2 sweeps played begin at the same time as the sweep played before them, as where the "
-              "recorder's clock stood still: what goes by time shows them at one time, and the waterfall gives them "
-              "one line.")
+    return (count == 1 ? tr("%1 of the %2 sweeps played begins at the same time as the sweep played before it, as "
+                            "where the recorder's clock stood still: what goes by time shows the two at one time, and "
+                            "the waterfall gives them one line.")
+                       : tr("%1 of the %2 sweeps played begin at the same time as the sweep played before them, as "
+                            "where the recorder's clock stood still: what goes by time shows them at one time, and "
+                            "the waterfall gives them one line."))
         .arg(QString::number(count), QString::number(markedCount(d->played)));
 }
 
@@ -492,9 +505,14 @@ QString ZReplayProcessor::timeDomainText() const
     if (count == 0)
         return {};
     //: %1 of %2 sweeps; %3 is a number of levels.
-    return tr("%1 of the %2 sweeps played lie at one frequency, a measurement over time, with other than %3 levels: "
-              "the levels are played as sweeps of %3 each, as the analyser makes them over time, so what is counted "
-              "and rated by the sweep goes by those, not by the recorded ones.")
+    return (count == 1 ? tr("%1 of the %2 sweeps played lies at one frequency, a measurement over time, with other "
+                            "than %3 levels: the levels are played as sweeps of %3 each, as the analyser makes them "
+                            "over time, so what is counted and rated by the sweep goes by those, not by the recorded "
+                            "ones.")
+                       : tr("%1 of the %2 sweeps played lie at one frequency, a measurement over time, with other "
+                            "than %3 levels: the levels are played as sweeps of %3 each, as the analyser makes them "
+                            "over time, so what is counted and rated by the sweep goes by those, not by the recorded "
+                            "ones."))
         .arg(QString::number(count), QString::number(markedCount(d->played)), QString::number(TimeDomainSweepLength));
 }
 
@@ -505,8 +523,10 @@ QString ZReplayProcessor::timelessText() const
         return {};
     const int played = markedCount(d->played);
     //: %1 of %2 sweeps.
-    return tr("%1 of the %2 sweeps played have a start or a stop that is no date and time: each is played at the "
-              "stop of the sweep before.")
+    return (count == 1 ? tr("%1 of the %2 sweeps played has a start or a stop that is no date and time: it is "
+                            "played at the stop of the sweep before.")
+                       : tr("%1 of the %2 sweeps played have a start or a stop that is no date and time: each is "
+                            "played at the stop of the sweep before."))
         .arg(QString::number(count), QString::number(played));
 }
 
@@ -598,14 +618,19 @@ QString ZReplayProcessor::otherGainsText() const
     const int played = markedCount(d->played);
     if (antenna().level().isEmpty()) {
         //: %1 of %2 sweeps.
-        return tr("%1 of the %2 sweeps played were recorded through antenna gains, but no antenna table applies to "
-                  "them: they are shown as if measured without an antenna.")
+        return (count == 1 ? tr("%1 of the %2 sweeps played was recorded through antenna gains, but no antenna table "
+                                "applies to it: it is shown as if measured without an antenna.")
+                           : tr("%1 of the %2 sweeps played were recorded through antenna gains, but no antenna "
+                                "table applies to them: they are shown as if measured without an antenna."))
             .arg(QString::number(count), QString::number(played));
     }
     //: %1 of %2 sweeps; %3 is the label of an antenna table.
-    return tr("%1 of the %2 sweeps played were recorded through other antenna gains than those of the table \"%3\" "
-              "installed here, as after a change of the antenna or of its table: the table's gains are used for "
-              "every sweep.")
+    return (count == 1 ? tr("%1 of the %2 sweeps played was recorded through other antenna gains than those of the "
+                            "table \"%3\" installed here, as after a change of the antenna or of its table: the "
+                            "table's gains are used for every sweep.")
+                       : tr("%1 of the %2 sweeps played were recorded through other antenna gains than those of the "
+                            "table \"%3\" installed here, as after a change of the antenna or of its table: the "
+                            "table's gains are used for every sweep."))
         .arg(QString::number(count), QString::number(played), antenna().label());
 }
 

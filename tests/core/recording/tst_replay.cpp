@@ -865,7 +865,7 @@ TEST(Replay, SaysWhereSweepsWereRecordedThroughOtherGainsThanTheInstalledTable)
         {"the table's gains", sweep("10; 10; "), sweep("10; 10; "), ""},
         {"no gains recorded", sweep("0; 0; "), sweep("0; 0; "), ""},
         {"another antenna later", sweep("10; 10; "), sweep("3; 3.5; "),
-         "1 of the 2 sweeps played were recorded through other antenna gains than those of the table \"Horn\" "
+         "1 of the 2 sweeps played was recorded through other antenna gains than those of the table \"Horn\" "
          "installed here, as after a change of the antenna or of its table: the table's gains are used for every "
          "sweep."},
         {"another antenna at one point", sweep("3; 10; "), sweep("3; 10; "), "2 of the 2 sweeps played were"},
@@ -905,7 +905,9 @@ TEST(Replay, SaysWhereSweepsCarryGainsThatNoTableOfTheRecordingGives)
         {"gains without a table", "", sweep("10; 10; "), sweep("0; 10; "), 0,
          "2 of the 2 sweeps played were recorded through antenna gains, but no antenna table applies to them: they "
          "are shown as if measured without an antenna."},
-        {"gains from the second sweep on", "", sweep("0; 0; "), sweep("10; 10; "), 0, "1 of the 2 sweeps played"},
+        {"gains from the second sweep on", "", sweep("0; 0; "), sweep("10; 10; "), 0,
+         "1 of the 2 sweeps played was recorded through antenna gains, but no antenna table applies to it: it is "
+         "shown as if measured without an antenna."},
         {"gains that stand in for a table not installed", namesHorn, sweep("10; 10; "), sweep("10; 10; "), 10, ""},
         {"a probe's factors, which an older recorder names no table of", "", sweep("10012; 10012; "),
          sweep("10012; 10012; "), 0, ""},
@@ -1278,8 +1280,12 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
             // A second run counts no sweep twice, and takes no time from the end of the first.
             EXPECT_EQ(replay.timelessText(),
                       c.timeless == 0 ? QString()
-                                      : QString("%1 of the %2 sweeps played have a start or a stop that is no date and "
-                                                "time: each is played at the stop of the sweep before.")
+                                      : QString(c.timeless == 1 ? "%1 of the %2 sweeps played has a start or a stop "
+                                                                  "that is no date and time: it is played at the "
+                                                                  "stop of the sweep before."
+                                                                : "%1 of the %2 sweeps played have a start or a stop "
+                                                                  "that is no date and time: each is played at the "
+                                                                  "stop of the sweep before.")
                                             .arg(c.timeless)
                                             .arg(c.played.size()));
             QStringList back;
@@ -1290,9 +1296,13 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
                             .arg(c.played.size());
             }
             if (c.stopsEarly > 0) {
-                back << QString("%1 of the %2 sweeps played stop before they start, as with a slip in one of the two "
-                                "times: the exposure over time takes each at its stop, the waterfall and the day log "
-                                "at its start.")
+                back << QString(c.stopsEarly == 1
+                                    ? "%1 of the %2 sweeps played stops before it starts, as with a slip in one of the "
+                                      "two times: the exposure over time takes it at its stop, the waterfall and the "
+                                      "day log at its start."
+                                    : "%1 of the %2 sweeps played stop before they start, as with a slip in one of the "
+                                      "two times: the exposure over time takes each at its stop, the waterfall and the "
+                                      "day log at its start.")
                             .arg(c.stopsEarly)
                             .arg(c.played.size());
             }
@@ -1300,9 +1310,13 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
             EXPECT_EQ(replay.timeStandingStillText(),
                       c.standingStill == 0
                           ? QString()
-                          : QString("%1 of the %2 sweeps played begin at the same time as the sweep played before "
-                                    "them, as where the recorder's clock stood still: what goes by time shows them at "
-                                    "one time, and the waterfall gives them one line.")
+                          : QString(c.standingStill == 1
+                                        ? "%1 of the %2 sweeps played begins at the same time as the sweep played "
+                                          "before it, as where the recorder's clock stood still: what goes by time "
+                                          "shows the two at one time, and the waterfall gives them one line."
+                                        : "%1 of the %2 sweeps played begin at the same time as the sweep played "
+                                          "before them, as where the recorder's clock stood still: what goes by time "
+                                          "shows them at one time, and the waterfall gives them one line.")
                                 .arg(c.standingStill)
                                 .arg(c.played.size()));
         }
@@ -1448,7 +1462,7 @@ TEST(Replay, PlaysEveryWholeSweepInTheRangeOfItsSettingsAndCountsTheOthers)
          {0, 2, 3},
          -30,
          1,
-         "1 of 4 sweeps lie outside 2400–2500 MHz and were left out: their points lie at 2600–2700 MHz."},
+         "1 of 4 sweeps lies outside 2400–2500 MHz and was left out: its points lie at 2600–2700 MHz."},
         {"finer within the range",
          {InRange, InRange, FineInRange, FineInRange},
          {-40, -30, -45, -50},
@@ -1611,9 +1625,9 @@ TEST(Replay, PlaysASweepThatLacksPointsOfTheOthersAsASweepOfItsOwnAndSaysWhere)
     const QVector<double> first = {-70, -10, -60, -70, -80};
     const QVector<double> second = {-71, -11, -61, -71, -81};
     const double none = std::numeric_limits<double>::quiet_NaN();
-    const QString lacking = "1 of the 3 sweeps played lack points that the others have, at 3 frequencies from %1, as "
+    const QString lacking = "1 of the 3 sweeps played lacks points that the others have, at 3 frequencies from %1, as "
                             "where the range of the analyser was narrowed while the recorder went on, or a frequency "
-                            "was garbled: nothing was measured there in them.";
+                            "was garbled: nothing was measured there in it.";
     const struct
     {
         const char *name;
