@@ -4,8 +4,11 @@
 #include "core/recording/tdr/ztdrdocument.h"
 #include "tests/support/testutil.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QTcpServer>
 
 #include <memory>
@@ -156,8 +159,35 @@ int replayedSweepCount(const QString &path)
     return ZReplayProcessor(document.release(), nullptr).processSweeps().size();
 }
 
+namespace {
+
+/// The lowest port that the system gives a connection for its own end, as Linux says it.
+int lowestEphemeralPort()
+{
+    constexpr int LinuxDefault = 32768;
+    QFile range(QStringLiteral("/proc/sys/net/ipv4/ip_local_port_range"));
+    if (!range.open(QIODevice::ReadOnly))
+        return LinuxDefault;
+    bool isNumber = false;
+    const int lowest = QString::fromLatin1(range.readAll()).simplified().section(u' ', 0, 0).toInt(&isNumber);
+    return isNumber ? lowest : LinuxDefault;
+}
+
+} // namespace
+
 quint16 freePort()
 {
+    // A port that the system picks for a listener lies where it also picks the ends of connections, so that one that
+    // another test opens in the meantime can take it before the server listens there. Below that range none does.
+    constexpr int LowestTried = 1025;
+    constexpr int Spread = 8000;
+    static QRandomGenerator random{quint32(QCoreApplication::applicationPid())};
+    const int below = lowestEphemeralPort();
+    for (int tries = 0; tries < 100 && below - Spread > LowestTried; ++tries) {
+        const int port = below - 1 - int(random.bounded(Spread));
+        if (QTcpServer probe; probe.listen(QHostAddress::LocalHost, quint16(port)))
+            return quint16(port);
+    }
     QTcpServer probe;
     EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
     return probe.serverPort();

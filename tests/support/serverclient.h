@@ -70,5 +70,5 @@ QStringList serverRecordings(const QString &folder = QStringLiteral("recordings"
 /// The number of sweeps that replaying the recording gives; -1 unless it is complete and was closed in order.
 int replayedSweepCount(const QString &path);
 
-/// A loopback port that was free a moment ago.
+/// A loopback port that was free a moment ago, and that no connection of this machine takes for its own end.
 quint16 freePort();
