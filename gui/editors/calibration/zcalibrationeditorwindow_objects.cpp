@@ -21,6 +21,12 @@ namespace {
 
 using Window = ZCalibrationEditorWindow;
 
+/// What @p one or @p many says of @p rows: @p one takes the row, @p many their number and the first.
+QString rowsText(const QStringList &rows, const QString &one, const QString &many)
+{
+    return rows.size() == 1 ? one.arg(rows.first()) : many.arg(QString::number(rows.size()), rows.first());
+}
+
 /// The position of the item that the user picks.
 std::optional<int> askForItem(const QString &label, const QStringList &items, int proposal)
 {
@@ -86,10 +92,13 @@ void importCsv(const QString &fileName, Type listedType)
     // A point of a table in GHz, "1;3", is too short a line to be read, and would be missing without a word.
     const QString shortText = shortRows.isEmpty()
                                 ? QString()
-                                : Window::tr("%1 rows of a frequency and a gain shorter than four characters were left "
-                                             "out, as the format has it, the first: %2; write them with a blank after "
-                                             "the \";\" (\"1; 3\") to have them read")
-                                      .arg(QString::number(shortRows.size()), shortRows.first());
+                                : rowsText(shortRows,
+                                           Window::tr("1 row of a frequency and a gain shorter than four characters "
+                                                      "was left out, as the format has it: %1; write it with a blank "
+                                                      "after the \";\" (\"1; 3\") to have it read"),
+                                           Window::tr("%1 rows of a frequency and a gain shorter than four characters "
+                                                      "were left out, as the format has it, the first: %2; write them "
+                                                      "with a blank after the \";\" (\"1; 3\") to have them read"));
     // A table without a point corrects nothing, and a file written with another separator gives one.
     if (object.level().isEmpty()) {
         QString text =
@@ -97,8 +106,8 @@ void importCsv(const QString &fileName, Type listedType)
             + Window::tr("It holds no row of a frequency and a gain separated by \";\", such as \"900; 6.5\".");
         if (!unreadRows.isEmpty()) {
             text += QLatin1Char(' ')
-                  + Window::tr("%1 rows could not be read, the first: %2")
-                        .arg(QString::number(unreadRows.size()), unreadRows.first());
+                  + rowsText(unreadRows, Window::tr("1 row could not be read: %1"),
+                             Window::tr("%1 rows could not be read, the first: %2"));
         }
         if (!shortText.isEmpty())
             text += QLatin1Char('\n') + shortText;
@@ -134,8 +143,8 @@ void importCsv(const QString &fileName, Type listedType)
         // A gain left out changes every level measured there, so the user learns which rows were.
         if (!unreadRows.isEmpty()) {
             text += QLatin1Char('\n')
-                  + Window::tr("%1 rows whose gain or frequency is no number were left out, the first: %2")
-                        .arg(QString::number(unreadRows.size()), unreadRows.first());
+                  + rowsText(unreadRows, Window::tr("1 row whose gain or frequency is no number was left out: %1"),
+                             Window::tr("%1 rows whose gain or frequency is no number were left out, the first: %2"));
         }
         if (!shortText.isEmpty())
             text += QLatin1Char('\n') + shortText;
@@ -149,10 +158,12 @@ void importCsv(const QString &fileName, Type listedType)
         }
         // The row replaced may have been copied for another frequency and not changed.
         if (!replacingRows.isEmpty()) {
-            text += QLatin1Char('\n')
-                  + Window::tr("%1 rows give the frequency of a row before them another gain and replace it, the "
-                               "first: %2")
-                        .arg(QString::number(replacingRows.size()), replacingRows.first());
+            text +=
+                QLatin1Char('\n')
+                + rowsText(replacingRows,
+                           Window::tr("1 row gives the frequency of a row before it another gain and replaces it: %1"),
+                           Window::tr("%1 rows give the frequency of a row before them another gain and replace it, "
+                                      "the first: %2"));
         }
         reportImport(text);
     } else {

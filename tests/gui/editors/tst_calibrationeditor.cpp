@@ -79,7 +79,7 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
     EXPECT_EQ(person.boxes().last().text,
               "Calibration Data for horn (type Antenna) was imported from " + source
                   + "\n2 rows whose gain or frequency is no number were left out, the first: 1500;"
-                    "\n1 rows give the frequency of a row before them another gain and replace it, the first: 4000;12");
+                    "\n1 row gives the frequency of a row before it another gain and replaces it: 4000;12");
     EXPECT_EQ(ZDataManager::instance()->getCalibrationForName("horn", ZCalibrationData::Antenna).level().size(), 2);
 
     // A point of a table in GHz too short a line to be read.
@@ -89,6 +89,15 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
               "Calibration Data for ghz (type Antenna) was imported from " + ghz
                   + "\n2 rows of a frequency and a gain shorter than four characters were left out, as the format has "
                     "it, the first: 1;9; write them with a blank after the \";\" (\"1; 3\") to have them read");
+
+    // One such row is said as one.
+    const QString oneShort = writeFile("oneshort.csv", "# Frequency in GHz\n1;9\n1.5;10\n2.5;12\n3.25;\n");
+    import(oneShort);
+    EXPECT_EQ(person.boxes().last().text,
+              "Calibration Data for oneshort (type Antenna) was imported from " + oneShort
+                  + "\n1 row whose gain or frequency is no number was left out: 3.25;"
+                    "\n1 row of a frequency and a gain shorter than four characters was left out, as the format has "
+                    "it: 1;9; write it with a blank after the \";\" (\"1; 3\") to have it read");
 
     // A maker's table of antenna factors.
     const QString factors = writeFile("af.csv", "Frequency (MHz);AF (dB/m)\n100;10.5\n200;12\n");
