@@ -100,6 +100,7 @@ void ZTrtDaylogPage::reset()
     m_frameOfRecording = false;
     m_frameNotice.clear();
     m_pauseNotice.clear();
+    m_loneNotice.clear();
 }
 
 void ZTrtDaylogPage::setTemplate(const QDomElement &element)
@@ -209,6 +210,19 @@ void ZTrtDaylogPage::prepareSceneRender()
     // Unlike the scene, the widget puts the newest point at the right edge even when the length stays.
     m_daylogScene->daylogWidget()->setSeconds(m_daylogScene->seconds());
     m_pauseNotice = pauseText();
+    // Its line has no length, so that the picture holds a dot at its right edge alone, as a recording of one sweep
+    // gives it: its reader would take it for one in which nothing was measured.
+    m_loneNotice.clear();
+    if (points.size() == 1) {
+        const auto *replay = qobject_cast<const ZReplayProcessor *>(m_daylogScene->processor());
+        ZZoneClock clock(replay ? replay->recordingTimeZone() : QTimeZone());
+        const ZGraphicsDaylogWidget *widget = m_daylogScene->daylogWidget();
+        //: %1 is the date and time of the second.
+        m_loneNotice =
+            tr("The day log holds the level of a single second, %1: it is the dot at the right edge of the "
+               "picture, as a line needs two.")
+                .arg(ZDisplayText::zonedDateTime(clock.shown(widget->startTime().addSecs(points.firstKey()))));
+    }
     ZTrtScenePage::prepareSceneRender();
 }
 
@@ -236,6 +250,8 @@ void ZTrtDaylogPage::updateExtraContent(QDomElement &div)
         ZTrtMarkup::appendPageNotice(div, m_frameNotice);
     if (!m_pauseNotice.isEmpty())
         ZTrtMarkup::appendPageNotice(div, m_pauseNotice);
+    if (!m_loneNotice.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, m_loneNotice);
     if (!m_shortFrameNote.isEmpty())
         ZTrtMarkup::appendPageNote(div, m_shortFrameNote, QStringLiteral("daylog-frame-note"));
 }

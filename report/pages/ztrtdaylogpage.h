@@ -45,4 +45,5 @@ private:
     QString m_frameNotice;    ///< Where the sweeps span more than the longest frame.
     QString m_pauseNotice;    ///< Where the sweeps pause, which the line joins across.
     QString m_shortFrameNote; ///< Where a fixed frame shows the end of the sweeps alone.
+    QString m_loneNotice;     ///< Where the log holds the level of one second alone, which no line can join.
 };

@@ -525,6 +525,11 @@ TEST_F(ViewPages, DaylogSaysWhereTheSweepsPause)
         QStringList notices;
     } cases[] = {
         {{0, 1, 2, 3, 4, 5}, "", {}},
+        // A log of one second draws a dot alone, which its reader is to find.
+        {{0},
+         "",
+         {"The day log holds the level of a single second, 3/1/24 12:00:00 PM UTC: it is the dot at the right edge of "
+          "the picture, as a line needs two."}},
         {{0, 1, 2, 3, 4, 5, 14, 15}, "", {}},                      // Not longer than ten times the usual distance.
         {{0, 3, 6, 9, 69, 72}, "<options timeframe='3600'/>", {}}, // Not longer than a minute, in a log of an hour.
         // In a log of two minutes the same pause takes half of the picture.

@@ -15,7 +15,6 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -26,6 +25,8 @@ constexpr int SecondsPerDay = 24 * 60 * 60;
 constexpr int LevelIntervals = 5;
 constexpr int JoinedPointsPerPixel = 2;
 constexpr int ShadeAlpha = 80;
+/// A lone level, whose line has no length, is drawn as a dot of this radius in pixels.
+constexpr double LoneLevelRadius = 4.5;
 /// A level is drawn at most this many pixels outside the graph, where its lines are as good as vertical.
 constexpr double FarthestOvershoot = 10000.0;
 
@@ -317,6 +318,10 @@ void ZGraphicsDaylogWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
     painter->setClipRect(graphRect().adjusted(0, 0, 1, 1), Qt::IntersectClip);
     QColor shade;
     int newest = line.size() - 1;
+    // The newest level lies at the right edge: alone, as in a log of one sweep, its line has no length, and the picture
+    // would look as if nothing had been measured.
+    const bool isLone = line.size() == 1;
+    const QPointF lone = line.constFirst();
     if (d->filledGraph) {
         shade = d->dataPen.color();
         shade.setAlpha(ShadeAlpha);
@@ -324,6 +329,12 @@ void ZGraphicsDaylogWidget::paint(QPainter *painter, const QStyleOptionGraphicsI
         ++newest;
     }
     d->keptColumns.paint(painter, graphRect(), line, newest, d->dataPen, shade);
+    if (isLone) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(d->dataPen.color());
+        painter->drawEllipse(lone, LoneLevelRadius, LoneLevelRadius);
+    }
     painter->restore();
 }
 

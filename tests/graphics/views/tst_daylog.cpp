@@ -239,6 +239,29 @@ TEST_F(Daylog, DrawsUpToTheRightEdgeAtAnySizeAndShadesBelow)
     EXPECT_NEAR(lineIn(scene.sceneRect().toRect()).top(), at(0, 0).y(), 1);
 }
 
+// The newest level lies at the right edge, so that a log of one sweep, as of a recording of one, had a line of no
+// length, and its picture looked as if nothing had been measured.
+TEST_F(Daylog, DrawsALoneLevelAsADot)
+{
+    scene.setSceneRect(0, 0, 1000, 400);
+    scene.setSeconds(60);
+    log(0, -25);
+    for (const bool filled : {true, false}) {
+        SCOPED_TRACE(filled ? "filled" : "a line");
+        scene.setFilledGraph(filled);
+        const QRect dot = lineIn(scene.sceneRect().toRect());
+        EXPECT_GE(dot.width(), 3);
+        EXPECT_NEAR(dot.right(), at(1, 0).x(), 2);
+    }
+
+    // With a second level the line has a length, and no dot is drawn.
+    log(30, -25);
+    scene.setFilledGraph(false);
+    const QRect line = lineIn(scene.sceneRect().toRect());
+    EXPECT_NEAR(line.left(), at(0.5, 0).x(), 2);
+    EXPECT_LE(line.height(), 2);
+}
+
 TEST_F(Daylog, DrawsASpikeOfOneSecondInADayShown)
 {
     // A day on a graph of about 750 pixels: each pixel stands for more than a minute. The floor is logged every 10 s.
