@@ -82,31 +82,32 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
                     "\n1 row gives the frequency of a row before it another gain and replaces it: 4000;12");
     EXPECT_EQ(ZDataManager::instance()->getCalibrationForName("horn", ZCalibrationData::Antenna).level().size(), 2);
 
-    // A point of a table in GHz too short a line to be read.
-    const QString ghz = writeFile("ghz.csv", "# Frequency in GHz\n1;9\n1.5;10\n2;8\n2.5;12\n");
-    import(ghz);
-    EXPECT_EQ(person.boxes().last().text,
-              "Calibration Data for ghz (type Antenna) was imported from " + ghz
-                  + "\n2 rows of a frequency and a gain shorter than four characters were left out, as the format has "
-                    "it, the first: 1;9; write them with a blank after the \";\" (\"1; 3\") to have them read");
-
-    // One such row is said as one.
-    const QString oneShort = writeFile("oneshort.csv", "# Frequency in GHz\n1;9\n1.5;10\n2.5;12\n3.25;\n");
-    import(oneShort);
-    EXPECT_EQ(person.boxes().last().text,
-              "Calibration Data for oneshort (type Antenna) was imported from " + oneShort
-                  + "\n1 row whose gain or frequency is no number was left out: 3.25;"
-                    "\n1 row of a frequency and a gain shorter than four characters was left out, as the format has "
-                    "it: 1;9; write it with a blank after the \";\" (\"1; 3\") to have it read");
-
-    // A maker's table of antenna factors.
-    const QString factors = writeFile("af.csv", "Frequency (MHz);AF (dB/m)\n100;10.5\n200;12\n");
-    import(factors);
-    EXPECT_EQ(person.boxes().last().text,
-              "Calibration Data for af (type Antenna) was imported from " + factors
-                  + "\nIts heading \"Frequency (MHz);AF (dB/m)\" names an antenna factor, and the table holds gains: "
-                    "its numbers are read as gains in dB. Convert a factor AF in dB/m first: gain = 20 log10(f/MHz) - "
-                    "29.79 - AF.");
+    const struct
+    {
+        const char *name;
+        QByteArray content;
+        const char *told; // After the line that names the file.
+    } cases[] = {
+        // A point of a table in GHz too short a line to be read.
+        {"ghz", "# Frequency in GHz\n1;9\n1.5;10\n2;8\n2.5;12\n",
+         "2 rows of a frequency and a gain shorter than four characters were left out, as the format has it, the "
+         "first: 1;9; write them with a blank after the \";\" (\"1; 3\") to have them read"},
+        // One such row is said as one.
+        {"oneshort", "# Frequency in GHz\n1;9\n1.5;10\n2.5;12\n3.25;\n",
+         "1 row whose gain or frequency is no number was left out: 3.25;\n1 row of a frequency and a gain shorter than "
+         "four characters was left out, as the format has it: 1;9; write it with a blank after the \";\" (\"1; 3\") "
+         "to have it read"},
+        // A maker's table of antenna factors.
+        {"af", "Frequency (MHz);AF (dB/m)\n100;10.5\n200;12\n",
+         "Its heading \"Frequency (MHz);AF (dB/m)\" names an antenna factor, and the table holds gains: its numbers "
+         "are read as gains in dB. Convert a factor AF in dB/m first: gain = 20 log10(f/MHz) - 29.79 - AF."},
+    };
+    for (const auto &c : cases) {
+        const QString file = writeFile(QString(c.name) + ".csv", c.content);
+        import(file);
+        EXPECT_EQ(person.boxes().last().text,
+                  QString("Calibration Data for %1 (type Antenna) was imported from %2\n%3").arg(c.name, file, c.told));
+    }
 
     // Written with commas, the file gave a table without a point under its label, which corrected nothing.
     const QString commas = writeFile("log.csv", "# Calibration Data for Log\n# Frequency in MHz\n700,4.5\n1500,8\n");
