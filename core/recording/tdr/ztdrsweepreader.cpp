@@ -31,7 +31,7 @@ ZGeoData readGeoData(const QDomElement &element, SweepDamage &damage)
         if (!seen.contains(child.tagName())) {
             const QString text = child.text();
             readGeoElement(record, child.tagName(), text);
-            // Read as none, or as 0.
+            // A number with a decimal comma reads as none, or as 0.
             damage.geoDataWithCommas = damage.geoDataWithCommas || isWrittenWithCommas(text);
         }
         seen.insert(child.tagName());

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
