@@ -912,7 +912,10 @@ TEST_F(Desktop, SaysHowMuchOfADamagedRecordingItCouldRead)
         QString says;
     } cases[] = {
         {writeFile("whole.tdr", whole), recorded, ""},
-        {writeFile("changed.tdr", changed), 1, QString("is damaged at line %1").arg(lineAt(changed, changedAt))},
+        {writeFile("changed.tdr", changed), 1,
+         QString("is damaged at line %1 (Encountered incorrectly encoded content.) and was read only up to there. "
+                 "Sweeps read: 1. A byte on that line is not UTF-8")
+             .arg(lineAt(changed, changedAt))},
         {writeFile("killed.tdr", killed), recorded - 1,
          QString("was never closed; it ends at line %1").arg(lineAt(killed, killed.size()))},
         {writeFile("unswept.tdr", whole.left(second)), 1, "was never closed"},
@@ -931,7 +934,7 @@ TEST_F(Desktop, SaysHowMuchOfADamagedRecordingItCouldRead)
         ASSERT_EQ(user.boxes().size(), shown + 1) << c.path;
         const QString text = user.boxes().last().text;
         EXPECT_TRUE(text.contains(c.path) && text.contains(c.says)
-                    && text.endsWith(QString("Sweeps read: %1.").arg(c.sweepsRead)))
+                    && text.contains(QString("Sweeps read: %1.").arg(c.sweepsRead)))
             << text;
     }
 

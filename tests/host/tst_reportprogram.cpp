@@ -279,7 +279,8 @@ TEST(ReportProgram, ReportsOnWhatItCouldReadOfARecordingAndSaysWhatItLeftOut)
          "-40.000",
          "1 of 1",
          {QString("The recording changed.tdr is damaged at line %1 (Encountered incorrectly encoded content.) and "
-                  "was read only up to there. Sweeps read: 1.")
+                  "was read only up to there. Sweeps read: 1. A byte on that line is not UTF-8, as a file saved as "
+                  "Latin-1 holds one for each accented letter: saved as UTF-8, such a file is read whole.")
               .arg(lineAt(changed, changedAt))}},
         {"killed",
          killed,

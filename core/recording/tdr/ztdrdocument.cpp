@@ -188,9 +188,16 @@ QString ZTdrDocument::readFaultText(const QString &fileName) const
     case ReadFault::Unfinished:
         return tr("The recording %1 was never closed; it ends at line %2. Sweeps read: %3.")
             .arg(fileName, line, sweeps);
-    case ReadFault::Damaged:
-        return tr("The recording %1 is damaged at line %2 (%3) and was read only up to there. Sweeps read: %4.")
-            .arg(fileName, line, fault.reason, sweeps);
+    case ReadFault::Damaged: {
+        QString text = tr("The recording %1 is damaged at line %2 (%3) and was read only up to there. Sweeps read: %4.")
+                           .arg(fileName, line, fault.reason, sweeps);
+        // An accented letter typed into the head by an editor that saves as Latin-1 stops the reading as damage does.
+        if (fault.reason == QLatin1String(ZTdrFormat::BadEncodingReason))
+            text += QLatin1Char(' ')
+                  + tr("A byte on that line is not UTF-8, as a file saved as Latin-1 holds one for each accented "
+                       "letter: saved as UTF-8, such a file is read whole.");
+        return text;
+    }
     }
     return {};
 }

@@ -28,8 +28,8 @@ ZTdrDocument *failToParse(const QString &reason, const QXmlStreamReader &xml)
                     .arg(reason, QString::number(xml.lineNumber()), QString::number(xml.columnNumber())));
 }
 
-/// What to add to the failure of reading @p head, the first bytes of a file, where it is a recording in an archive: its
-/// XML error alone ("incorrectly encoded content") does not say what to do.
+/// What to add to the failure of reading @p head, the first bytes of a file, where it is a recording in an archive or
+/// in UTF-16: its XML error alone ("incorrectly encoded content") does not say what to do.
 QString packedHint(const QByteArray &head)
 {
     if (head.startsWith("\x1f\x8b"))
@@ -37,6 +37,10 @@ QString packedHint(const QByteArray &head)
             "; it is compressed with gzip, and can be read once unpacked (gunzip, or zcat into a pipe)");
     if (head.startsWith("PK\x03\x04"))
         return QStringLiteral("; it is a zip archive, and a recording in it can be read once unpacked");
+    // As an editor saves it under the recorder's declaration of UTF-8, which the XML reader then follows.
+    if (head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff"))
+        return QStringLiteral(
+            "; it is written in UTF-16, as an editor may save it, and can be read once saved as UTF-8");
     return {};
 }
 

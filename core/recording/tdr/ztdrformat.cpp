@@ -373,7 +373,7 @@ ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncodin
     if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
         return {Fault::Damaged, xml.lineNumber(), xml.errorString()};
     if (atBadEncoding)
-        return {Fault::Damaged, xml.lineNumber(), QStringLiteral("Encountered incorrectly encoded content.")};
+        return {Fault::Damaged, xml.lineNumber(), QString::fromLatin1(BadEncodingReason)};
     return {Fault::Unfinished, xml.lineNumber(), xml.errorString()};
 }
 

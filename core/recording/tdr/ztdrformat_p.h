@@ -176,6 +176,9 @@ bool holdsPosition(TextOf textOf)
         && ZGeoData::isNmeaCoordinate(longitude, ZGeoData::MaxLongitude);
 }
 
+/// What the XML reader says of a byte that is not UTF-8: the reason of a fault that ZTdrSkimmer ended the input at.
+inline constexpr char BadEncodingReason[] = "Encountered incorrectly encoded content.";
+
 /**
  * Where and why @p xml has stopped; the kind is None unless it has met an error. @p atBadEncoding: its input ended
  * at a byte that is not UTF-8 (ZTdrSkimmer), which the reader takes for the end of the file.

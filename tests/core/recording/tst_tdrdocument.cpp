@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTextCodec>
 #include <QThread>
 
 #include <algorithm>
@@ -1288,6 +1289,10 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
     // levels, as where a piece of the file is missing.
     QByteArray leftOpen = whole;
     leftOpen.remove(leftOpen.indexOf("</Sweep>", leftOpen.indexOf("-3.5")), 8);
+    // A title typed into the head by an editor that saves as Latin-1.
+    QByteArray latin1 = record(sweeps, {{"Title", "Süd"}});
+    const int latin1At = latin1.indexOf("Süd") + 1;
+    latin1.replace(latin1At, 2, "\xfc");
     QByteArray lostWithin = whole;
     const int lostFrom = lostWithin.indexOf("-3.5") + 4;
     lostWithin.remove(lostFrom, lostWithin.indexOf("<Sweep>", lostFrom) - lostFrom);
@@ -1319,6 +1324,8 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
          lineAt(lostWithin, lostWithin.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch.", 1},
         {"sweep left open", leftOpen, 2, Fault::Damaged, lineAt(leftOpen, leftOpen.lastIndexOf("</TrqDataRecording>")),
          "Opening and ending tag mismatch.", 1},
+        {"head saved as Latin-1", latin1, 0, Fault::Damaged, lineAt(latin1, latin1At),
+         "Encountered incorrectly encoded content."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1338,7 +1345,13 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
             EXPECT_EQ(text, "");
         } else {
             EXPECT_TRUE(text.contains(QString("survey.tdr")) && text.contains(QString("line %1").arg(c.line))
-                        && text.endsWith(QString("Sweeps read: %1.").arg(c.sweepsRead)))
+                        && text.contains(QString("Sweeps read: %1.").arg(c.sweepsRead)))
+                << text;
+            // Only a byte that is not UTF-8 is told as what an editor's encoding leaves.
+            const bool notUtf8 = c.reason == QString("Encountered incorrectly encoded content.");
+            EXPECT_EQ(text.endsWith("A byte on that line is not UTF-8, as a file saved as Latin-1 holds one for each "
+                                    "accented letter: saved as UTF-8, such a file is read whole."),
+                      notUtf8)
                 << text;
         }
     }
@@ -1350,6 +1363,8 @@ TEST(TdrOpening, SaysWhyInputIsNoRecording)
     const QByteArray gzip = QByteArray::fromHex("1f8b0800") + QByteArray(200, '\x9c');
     const char *const unpack =
         "; it is compressed with gzip, and can be read once unpacked (gunzip, or zcat into a pipe)";
+    const QByteArray utf16 = QTextCodec::codecForName("UTF-16")->fromUnicode(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + QString::fromLatin1(recordingOf("<Sweep/>")));
     const struct
     {
         QByteArray xml;
@@ -1367,6 +1382,9 @@ TEST(TdrOpening, SaysWhyInputIsNoRecording)
         {gzip.leftJustified(11 << 20, '\x9c'), "can't set xml content: ", unpack},
         {QByteArray("PK\x03\x04") + QByteArray(100, '\0'),
          "can't set xml content: ", "; it is a zip archive, and a recording in it can be read once unpacked"},
+        // Saved by an editor as UTF-16, under the declaration of UTF-8 that the recorder wrote.
+        {utf16, "can't set xml content: Encountered incorrectly encoded content.",
+         "; it is written in UTF-16, as an editor may save it, and can be read once saved as UTF-8"},
     };
     for (const auto &c : cases) {
         EXPECT_FALSE(openRecording(c.xml)) << c.xml.left(40).constData();
