@@ -196,6 +196,11 @@ QString ZTdrDocument::readFaultText(const QString &fileName) const
             text += QLatin1Char(' ')
                   + tr("A byte on that line is not UTF-8, as a file saved as Latin-1 holds one for each accented "
                        "letter: saved as UTF-8, such a file is read whole.");
+        // As "copy /b" or cat leaves two recordings, such as two parts of one measurement.
+        if (fault.reason == QLatin1String(ZTdrFormat::SecondDocumentReason))
+            text += QLatin1Char(' ')
+                  + tr("Another recording begins on that line, as where two files were joined into one: read each "
+                       "file on its own.");
         return text;
     }
     }

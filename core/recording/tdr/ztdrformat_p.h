@@ -178,6 +178,8 @@ bool holdsPosition(TextOf textOf)
 
 /// What the XML reader says of a byte that is not UTF-8: the reason of a fault that ZTdrSkimmer ended the input at.
 inline constexpr char BadEncodingReason[] = "Encountered incorrectly encoded content.";
+/// What the XML reader says where a second document begins, as in two recordings joined into one file.
+inline constexpr char SecondDocumentReason[] = "XML declaration not at start of document.";
 
 /**
  * Where and why @p xml has stopped; the kind is None unless it has met an error. @p atBadEncoding: its input ended

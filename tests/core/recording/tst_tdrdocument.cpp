@@ -1326,6 +1326,8 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
          "Opening and ending tag mismatch.", 1},
         {"head saved as Latin-1", latin1, 0, Fault::Damaged, lineAt(latin1, latin1At),
          "Encountered incorrectly encoded content."},
+        {"two recordings joined", whole + whole, 3, Fault::Damaged, lineAt(whole + whole, whole.size()),
+         "XML declaration not at start of document."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1352,6 +1354,10 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
             EXPECT_EQ(text.endsWith("A byte on that line is not UTF-8, as a file saved as Latin-1 holds one for each "
                                     "accented letter: saved as UTF-8, such a file is read whole."),
                       notUtf8)
+                << text;
+            EXPECT_EQ(text.endsWith("Another recording begins on that line, as where two files were joined into one: "
+                                    "read each file on its own."),
+                      QString(c.name) == "two recordings joined")
                 << text;
         }
     }
