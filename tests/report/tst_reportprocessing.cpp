@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QSignalSpy>
+#include <QTextCodec>
 
 #include <algorithm>
 
@@ -351,6 +352,33 @@ TEST(ReportDriver, SaysWhereItsTemplateIsNotUtf8AsItIsRead)
         EXPECT_EQ(reportOfSite(), c.errors) << c.declaration.constData();
         const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
         EXPECT_EQ(page.firstChildElement("h1").text(), c.title) << c.declaration.constData();
+    }
+}
+
+// A template saved as UTF-16, as Windows PowerShell's Out-File writes it, gave a report of its variables' names in
+// place of their values without a word, or under the declaration of UTF-8 that it kept, no report.
+TEST(ReportDriver, ReadsATemplateSavedAsUtf16OrUtf32)
+{
+    writeFile("site.tdr", recordingText(risingTone(2), {{"Title", "Roof 7"}}));
+    const QString body = "<trt><titlepage><title>%RECORDING_TITLE% D\u00e4mpfung</title></titlepage></trt>";
+    const struct
+    {
+        const char *codec;
+        QString declaration;
+    } cases[] = {
+        {"UTF-16LE", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+        {"UTF-16LE", "<?xml version='1.0' encoding='utf-16'?>\r\n"},
+        {"UTF-16BE", "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>\n"},
+        {"UTF-16BE", ""},
+        {"UTF-32LE", "<?xml version=\"1.0\" encoding=\"UTF-32\"?>\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.codec + (" " + c.declaration).toStdString());
+        writeFile("site.trt",
+                  QTextCodec::codecForName(c.codec)->fromUnicode(QChar(QChar::ByteOrderMark) + c.declaration + body));
+        EXPECT_EQ(reportOfSite(), QStringList());
+        const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
+        EXPECT_EQ(page.firstChildElement("h1").text(), "Roof 7 D\u00e4mpfung");
     }
 }
 
