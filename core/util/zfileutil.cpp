@@ -120,6 +120,15 @@ QStringList filesInTree(const QString &folder, const QStringList &nameFilters)
 
 QString decodeText(const QByteArray &bytes)
 {
+    // As an editor or Windows PowerShell's Out-File saves a file. Its zero bytes would read as characters of Latin-1.
+    constexpr int Utf8Mib = 106;
+    if (const QTextCodec *unicode = QTextCodec::codecForUtfText(bytes, nullptr);
+        unicode && unicode->mibEnum() != Utf8Mib) {
+        QString text = unicode->toUnicode(bytes);
+        if (text.startsWith(QChar(QChar::ByteOrderMark)))
+            text.remove(0, 1);
+        return text;
+    }
     QTextCodec::ConverterState state;
     QString text = QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     if (state.invalidChars == 0 && state.remainingChars == 0)

@@ -34,7 +34,8 @@ ZMARVILOX_EXPORT QString safeFileName(QString name);
 /// twice.
 ZMARVILOX_EXPORT QStringList filesInTree(const QString &folder, const QStringList &nameFilters = {});
 
-/// Decodes UTF-8, or Latin-1 when \a bytes are not valid UTF-8.
+/// Decodes UTF-16 or UTF-32 that begins with its byte order mark, else UTF-8, or Latin-1 when \a bytes are not valid
+/// UTF-8.
 ZMARVILOX_EXPORT QString decodeText(const QByteArray &bytes);
 /// Where no file is at \a path, the names of the files beside it that its own is a slip of ("survey.tdr", for
 /// "survey.TDR" or "survy.tdr"). Empty where there is a file, or none is near.

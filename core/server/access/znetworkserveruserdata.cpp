@@ -142,7 +142,8 @@ void ZNetworkServerUserData::readYaml(const QString &path)
 {
     qCDebug(lcServer, "readYaml");
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    // Not as text, which drops the byte 13 of each line end of UTF-16 and so shifts the bytes after it.
+    if (!file.open(QIODevice::ReadOnly)) {
         // Every login would be refused as if its password were wrong.
         m_refusals << QStringLiteral("The users file %1 cannot be read (%2), so it admits nobody")
                           .arg(path, file.errorString() + ZFileUtil::nearestFilesText(path));
@@ -151,7 +152,7 @@ void ZNetworkServerUserData::readYaml(const QString &path)
 
     // A password changed in a block added below the old one, not in place of it, leaves the old one admitting too.
     QMap<QString, int> admittingBlocks;
-    for (const Block &block : readBlocks(ZFileUtil::decodeText(file.readAll()))) {
+    for (const Block &block : readBlocks(ZFileUtil::decodeText(file.readAll()).remove(QLatin1Char('\r')))) {
         if (block.hasRole)
             m_users.append(new ZNetworkServerUser(block.user));
         if (block.user.name.isEmpty())

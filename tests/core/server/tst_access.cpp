@@ -3,6 +3,7 @@
 #include "tests/support/testutil.h"
 
 #include <QSettings>
+#include <QTextCodec>
 
 namespace {
 
@@ -43,8 +44,15 @@ TEST(ServerUsers, ReadsTheUsersFileLineByLine)
         {" password: ab\n bob:\n roles: ROLE_ADMIN\n", "/ab//255"},
         {"bob:\n ROLES: ROLE_ADMIN\n", ""},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(describe(Store(Store::UsersFile, writeFile("users", c.file))), c.users) << c.file;
+        // Saved by an editor, or by Windows PowerShell's Out-File, in UTF-16 or UTF-32.
+        for (const char *codec : {"UTF-16LE", "UTF-16BE", "UTF-32LE"}) {
+            const QByteArray saved =
+                QTextCodec::codecForName(codec)->fromUnicode(QChar(QChar::ByteOrderMark) + QString::fromLatin1(c.file));
+            EXPECT_EQ(describe(Store(Store::UsersFile, writeFile("users", saved))), c.users) << codec << c.file;
+        }
+    }
     // A slip in its name in the configuration refuses every login as if the password were wrong: the log says why.
     const Store missing(Store::UsersFile, "missing");
     EXPECT_EQ(describe(missing), "");

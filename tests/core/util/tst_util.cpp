@@ -9,6 +9,7 @@
 #include "tests/support/testutil.h"
 
 #include <QBuffer>
+#include <QTextCodec>
 #include <QTextStream>
 #include <QTimer>
 
@@ -39,9 +40,18 @@ TEST(FileUtil, ASafeNameStaysInItsFolder)
 
 TEST(FileUtil, TextIsUtf8OrElseLatin1)
 {
-    for (const char *bytes : {"D\xc3\xa4mpfung \xc3\xa4", "D\xe4mpfung \xe4"})
+    for (const char *bytes : {"D\xc3\xa4mpfung \xc3\xa4",
+                              "\xef\xbb\xbf"
+                              "D\xc3\xa4mpfung \xc3\xa4",
+                              "D\xe4mpfung \xe4"})
         EXPECT_EQ(ZFileUtil::decodeText(bytes), "Dämpfung ä");
     EXPECT_EQ(ZFileUtil::decodeText("\xe4"), "ä");
+    // UTF-16 and UTF-32 by their byte order mark; without one, UTF-16 is not told from Latin-1.
+    for (const char *codec : {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"}) {
+        const QByteArray bytes = QTextCodec::codecForName(codec)->fromUnicode(QString("\ufeffDämpfung ä"));
+        EXPECT_EQ(ZFileUtil::decodeText(bytes), "Dämpfung ä") << codec;
+    }
+    EXPECT_EQ(ZFileUtil::decodeText(QByteArray("D\0a", 3)), QString::fromLatin1("D\0a", 3));
 }
 
 TEST(DomUtil, RefusesDocumentsNestedTooDeeply)
