@@ -44,8 +44,29 @@ QString keySlip(const QSettings &settings, const QStringList &known)
     return {};
 }
 
+QString wideEncodingDefect(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(4);
+    const char *encoding =
+        head.startsWith(QByteArray("\xff\xfe\0\0", 4)) || head.startsWith(QByteArray("\0\0\xfe\xff", 4)) ? "UTF-32"
+        : head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff")                                     ? "UTF-16"
+                                                                                                         : nullptr;
+    if (!encoding)
+        return {};
+    return QStringLiteral("it is written in %1, as an editor or Windows PowerShell's Out-File saves it, and nothing in "
+                          "it is read: save it as UTF-8")
+        .arg(QLatin1String(encoding));
+}
+
 QStringList configurationSlips(const QSettings &settings)
 {
+    // Its lines would each be told as no "key=value", in characters that say nothing.
+    if (const QString defect = wideEncodingDefect(settings.fileName()); !defect.isEmpty())
+        return {defect};
+
     const QStringList pathKeys = {QStringLiteral("users"),      QStringLiteral("defaultLog"),
                                   QStringLiteral("errorLog"),   QStringLiteral("calibrationDataPath"),
                                   QStringLiteral("configPath"), QStringLiteral("recordings"),

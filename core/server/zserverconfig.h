@@ -50,6 +50,11 @@ ZMARVILOX_EXPORT std::optional<bool> switchOf(const QString &text);
 /// meant to set would take its default without a word.
 ZMARVILOX_EXPORT QString keySlip(const QSettings &settings, const QStringList &known);
 
+/// Why nothing of the INI file at \a path is read where it begins with the byte order mark of UTF-16 or UTF-32, as an
+/// editor or Windows PowerShell's Out-File saves it: QSettings reads INI files as UTF-8, and would find no key. Empty
+/// for any other file.
+ZMARVILOX_EXPORT QString wideEncodingDefect(const QString &path);
+
 /// Of the server's configuration, each group or key whose name is a slip of one that the server reads ("[paths]" for
 /// "[pathes]", "recording" for "recordings"), with the nearest: read as missing, a folder would be the root of the
 /// file system.

@@ -95,6 +95,8 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
                             : QStringLiteral("it does not exist") + ZFileUtil::nearestFilesText(path);
         return file;
     }
+    if (file.unreadable = ZServerConfig::wideEncodingDefect(path); !file.unreadable.isEmpty())
+        return file;
     QSettings ini(path, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
         file.unreadable = QStringLiteral("it is no INI file");

@@ -108,6 +108,9 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
     ZRecordingSchedule schedule;
     schedule.path = path;
 
+    // Read as it is, it would have no tasks.
+    if (schedule.controlSlip = ZServerConfig::wideEncodingDefect(path); !schedule.controlSlip.isEmpty())
+        return schedule;
     QSettings file(path, QSettings::IniFormat);
     const ZServerConfig::IniDefects defects(path);
     // A task's key before the first group, as under "task1]" that lost its "[", belongs to no task: the task would

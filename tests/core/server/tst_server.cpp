@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextCodec>
 
 using namespace ServerUser;
 using testing::ElementsAre;
@@ -257,6 +258,17 @@ TEST_F(Server, SaysWhichGroupOrKeyOfItsConfigurationIsASlip)
 
     ASSERT_TRUE(server.loadConfigFile(writeFile("clean.ini", config)));
     EXPECT_EQ(QString::fromStdString(errorLog()).count("none that the server reads"), 3);
+
+    // Saved by Windows PowerShell's Out-File, it is told as one, and not line by line in characters that say nothing.
+    const QString wide = writeFile(
+        "wide.ini",
+        QTextCodec::codecForName("UTF-16LE")->fromUnicode(QChar(QChar::ByteOrderMark) + QString::fromUtf8(config)));
+    // Nothing names its error log, so the standard error says it.
+    const LogCapture output;
+    server.loadConfigFile(wide);
+    EXPECT_EQ(output.warnings(), QStringList(wide
+                                             + ": it is written in UTF-16, as an editor or Windows PowerShell's "
+                                               "Out-File saves it, and nothing in it is read: save it as UTF-8"));
 }
 
 TEST_F(Server, MovesToANewPortAndKeepsItsClients)

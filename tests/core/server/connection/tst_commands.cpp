@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTextCodec>
 
 using namespace ServerUser;
 using namespace testing;
@@ -516,6 +517,16 @@ TEST_F(Commands, PeakSuppressionAndTriggersComeFromTheServersFiles)
     expect(viewer, {{"MARV:CALC:TRG_REF", {"MARV:CALC:TRG_REF:Error: the " + fault}}});
     EXPECT_THAT(server.processor()->triggers(), IsEmpty());
     EXPECT_THAT(errorLog(), HasSubstr((">> The " + fault).toStdString()));
+
+    // Nor is one saved by Windows PowerShell's Out-File, of which QSettings reads no group.
+    writeFile("config/triggers.ini",
+              QTextCodec::codecForName("UTF-16LE")->fromUnicode("\ufeff[Band]\r\nenabled=true\r\nvalue=-40\r\n"));
+    expect(viewer,
+           {{"MARV:CALC:TRG_REF",
+             {"MARV:CALC:TRG_REF:Error: the trigger file " + QDir::current().absoluteFilePath("config/triggers.ini")
+              + " cannot be read (it is written in UTF-16, as an editor or Windows PowerShell's Out-File saves "
+                "it, and nothing in it is read: save it as UTF-8), so no trigger watches the sweeps"}}});
+    ASSERT_TRUE(QFile::remove("config/triggers.ini"));
 
     // One cut short is not switched to, and the log says where it is damaged.
     writeFile("config/peaks.xml", "<Spurs><DeviceConfig>");

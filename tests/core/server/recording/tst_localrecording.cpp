@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTextCodec>
 
 using namespace ServerUser;
 using namespace testing;
@@ -155,6 +156,14 @@ TEST_F(LocalRecording, AStartThatFailsSaysWhyAndLeavesNoFile)
     expectRefusal("BREC 1", taskFile + ": it does not exist) ", Unreadable);
     writeFile(TaskFile, "[control]\nloop=true\n");
     expectRefusal("BREC 1", taskFile + ": it has no tasks) ", Unreadable);
+    // Saved by Windows PowerShell's Out-File, whose tasks QSettings does not read.
+    writeFile(TaskFile, QTextCodec::codecForName("UTF-16LE")
+                            ->fromUnicode(QString("\ufeff[control]\r\nloop=true\r\n" + task("a", "Low"))));
+    expectRefusal("BREC 1",
+                  taskFile
+                      + ": it is written in UTF-16, as an editor or Windows PowerShell's Out-File saves it, and "
+                        "nothing in it is read: save it as UTF-8) ",
+                  Unreadable);
     writeFile(TaskFile, "[control]\nstart=25:00\n" + task("a", "Low"));
     expectRefusal("BREC 1", taskFile + ": its start time is invalid) ", Unreadable);
     writeFile(TaskFile, "[control]\nloop=ja\n" + task("a", "Low"));
