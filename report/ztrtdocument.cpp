@@ -79,24 +79,6 @@ QStringList unknownEntities(const QByteArray &bytes)
     return entities;
 }
 
-/// @p bytes in UTF-8 where they begin with the byte order mark of UTF-16 or UTF-32, as an editor or Windows
-/// PowerShell's Out-File saves a template, and the declaration then names UTF-8: the variables are found and replaced
-/// in the bytes, where "%NAME%" in UTF-16 is none.
-QByteArray inUtf8(const QByteArray &bytes)
-{
-    constexpr int Utf8Mib = 106;
-    const QTextCodec *codec = QTextCodec::codecForUtfText(bytes, nullptr);
-    if (!codec || codec->mibEnum() == Utf8Mib)
-        return bytes;
-
-    QString text = codec->toUnicode(bytes);
-    if (text.startsWith(QChar::ByteOrderMark))
-        text.remove(0, 1);
-    static const QRegularExpression declared(QStringLiteral(R"(^(\s*<\?xml\s[^>]*?encoding\s*=\s*)(['"])[^'"]*\2)"));
-    text.replace(declared, QStringLiteral("\\1\\2UTF-8\\2"));
-    return text.toUtf8();
-}
-
 /// The number of the first line of @p bytes that is not UTF-8, counted from 1; 0 where all are.
 int firstLineNotUtf8(const QByteArray &bytes)
 {
@@ -224,7 +206,8 @@ QByteArray ZTrtDocument::readTemplate(QIODevice *device)
     }
     if (bytes.isEmpty())
         emit error(tr("Template document is empty"));
-    return inUtf8(bytes);
+    // Its variables are found and replaced in its bytes, where "%NAME%" in UTF-16 is none.
+    return ZDomUtil::inUtf8(bytes);
 }
 
 bool ZTrtDocument::parseTemplate(const QByteArray &bytes, const QString &errorPattern)

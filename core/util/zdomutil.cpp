@@ -356,12 +356,36 @@ QByteArray ZDomUtil::toXml(const QDomDocument &document, int indentation)
     return codec->fromUnicode(writer.text);
 }
 
+QByteArray ZDomUtil::inUtf8(const QByteArray &xml)
+{
+    constexpr int Utf8Mib = 106;
+    static const QRegularExpression declared(
+        QStringLiteral(R"(^((?:\x{EF}\x{BB}\x{BF})?\s*<\?xml\s[^>]*?encoding\s*=\s*)(['"])[^'"]*\2)"));
+    const QString namingUtf8 = QStringLiteral("\\1\\2UTF-8\\2");
+    const QTextCodec *codec = QTextCodec::codecForUtfText(xml, nullptr);
+    if (!codec)
+        return xml;
+    // Its bytes stay as they are, the mark too, so that bytes in it that are not UTF-8 can still be told.
+    if (codec->mibEnum() == Utf8Mib) {
+        constexpr int DeclarationRoom = 256;
+        const QString head = QString::fromLatin1(xml.left(DeclarationRoom));
+        return QString(head).replace(declared, namingUtf8).toLatin1() + xml.mid(DeclarationRoom);
+    }
+
+    QString text = codec->toUnicode(xml);
+    if (text.startsWith(QChar(QChar::ByteOrderMark)))
+        text.remove(0, 1);
+    text.replace(declared, namingUtf8);
+    return text.toUtf8();
+}
+
 bool ZDomUtil::setContent(QDomDocument &document, const QByteArray &xml, QString *errorMessage, int *errorLine,
                           int *errorColumn)
 {
-    const std::optional<Fault> fault = unreadable(xml);
+    const QByteArray utf8 = inUtf8(xml);
+    const std::optional<Fault> fault = unreadable(utf8);
     if (!fault)
-        return document.setContent(xml, false, errorMessage, errorLine, errorColumn);
+        return document.setContent(utf8, false, errorMessage, errorLine, errorColumn);
 
     if (errorMessage)
         *errorMessage = fault->message;

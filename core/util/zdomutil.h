@@ -16,10 +16,19 @@ namespace ZDomUtil {
 constexpr int MaxNestingDepth = 256;
 
 /**
+ * @p xml in UTF-8 where it begins with the byte order mark of UTF-16 or UTF-32, as an editor or Windows PowerShell's
+ * Out-File saves a file, with its declaration then naming UTF-8, and so where it begins with that of UTF-8; any other
+ * @p xml as it is. Such an editor keeps the declaration of the encoding that the file had, which the parser would
+ * follow.
+ */
+ZMARVILOX_EXPORT QByteArray inUtf8(const QByteArray &xml);
+
+/**
  * QDomDocument::setContent() for XML from outside, without namespace processing. A document nested deeper than
  * MaxNestingDepth is refused, with a message and the position of the first element too deep, and so is one with an
  * attribute written twice in one element, which Qt's parser would read as one of the two without a word; @p document
- * then stays as it was. A @p device that is not open is opened for reading.
+ * then stays as it was. A @p device that is not open is opened for reading. UTF-16 and UTF-32 are read by their byte
+ * order mark, whatever the declaration says (inUtf8()).
  */
 ZMARVILOX_EXPORT bool setContent(QDomDocument &document, const QByteArray &xml, QString *errorMessage = nullptr,
                                  int *errorLine = nullptr, int *errorColumn = nullptr);

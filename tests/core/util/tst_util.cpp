@@ -117,6 +117,35 @@ TEST(DomUtil, RefusesAnAttributeWrittenTwiceInOneElement)
     }
 }
 
+// Saved by an editor or by Windows PowerShell's Out-File, a file keeps its declaration of UTF-8 over bytes of UTF-16,
+// which the parser followed into "error occurred while parsing element".
+TEST(DomUtil, ReadsUtf16AndUtf32ByTheirByteOrderMark)
+{
+    const QString body = "<limit name='D\u00e4mpfung'><a x='1'/></limit>";
+    const QString declarations[] = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n",
+                                    "<?xml version='1.0' encoding='utf-16' standalone='yes'?>\n", ""};
+    for (const char *codec : {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-8"}) {
+        for (const QString &declaration : declarations) {
+            SCOPED_TRACE(codec + (" " + declaration).toStdString());
+            const QByteArray saved =
+                QTextCodec::codecForName(codec)->fromUnicode(QChar(QChar::ByteOrderMark) + declaration + body);
+            QDomDocument document;
+            QString message;
+            ASSERT_TRUE(ZDomUtil::setContent(document, saved, &message)) << message.toStdString();
+            EXPECT_EQ(document.documentElement().attribute("name"), "D\u00e4mpfung");
+            // Written again, it is what it now declares.
+            const QByteArray written = ZDomUtil::toXml(document, 0);
+            EXPECT_EQ(written.contains("UTF-8"), !declaration.isEmpty()) << written.constData();
+            EXPECT_TRUE(written.contains("D\xc3\xa4mpfung")) << written.constData();
+        }
+    }
+    // Without its mark, UTF-16 is not told from other bytes, and the parser's word stands.
+    QDomDocument document;
+    EXPECT_FALSE(ZDomUtil::setContent(
+        document,
+        QTextCodec::codecForName("UTF-16LE")->fromUnicode(body).prepend("<?xml version='1.0' encoding='UTF-8'?>")));
+}
+
 TEST(DomUtil, OpensTheDeviceIfNeedBe)
 {
     QByteArray xml = "<a>text</a>";
