@@ -243,12 +243,19 @@ ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit u
                                            CalibrationType type, char separator, QStringList *unreadRows,
                                            QStringList *replacingRows, QStringList *shortRows, QString *factorHeading)
 {
-    const ZScopedOpen open(device, QIODevice::ReadOnly | QIODevice::Text);
+    // Not as text, which drops the byte 13 of each line end of UTF-16 and so shifts the bytes after it; each line is
+    // trimmed of its CR.
+    const ZScopedOpen open(device, QIODevice::ReadOnly);
     if (!open)
         return {};
 
     CsvReader reader(unit, type, separator);
-    ZCalibrationData object = reader.read(device->readAll());
+    QByteArray content = device->readAll();
+    // As Windows PowerShell's Out-File writes a table. Its lines are read as those of any other file.
+    if (content.startsWith("\xff\xfe") || content.startsWith("\xfe\xff")
+        || content.startsWith(QByteArray("\0\0\xfe\xff", 4)))
+        content = ZFileUtil::decodeText(content).toUtf8();
+    ZCalibrationData object = reader.read(content);
     if (unreadRows)
         *unreadRows = reader.unreadRows();
     if (replacingRows)

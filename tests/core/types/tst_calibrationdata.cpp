@@ -1,9 +1,11 @@
 #include "core/types/zcalibrationdata.h"
+#include "core/util/zfileutil.h"
 
 #include "tests/support/testutil.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QTextCodec>
 
 namespace {
 
@@ -274,8 +276,15 @@ TEST(CalibrationCsv, ReadsTablesFromElsewhere)
         {"1.234,5;2", F::Hz, {{F("1234.5"), 2}}},
         {"1;2\n12345\n10;;5\n20;7", F::Hz, {{F("20"), 7}}},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(tableOf(fromCsv(c.text, c.unit)), c.table) << c.text.constData();
+        // Saved by an editor, or by Windows PowerShell's Out-File, in UTF-16 or UTF-32.
+        for (const char *codec : {"UTF-16LE", "UTF-16BE", "UTF-32LE"}) {
+            const QByteArray saved = QTextCodec::codecForName(codec)->fromUnicode(
+                QChar(QChar::ByteOrderMark) + ZFileUtil::decodeText(c.text).remove(QChar(QChar::ByteOrderMark)));
+            EXPECT_EQ(tableOf(fromCsv(saved, c.unit)), c.table) << codec << " " << c.text.constData();
+        }
+    }
     EXPECT_EQ(tableOf(fromCsv("100.5,-1.25", F::MHz, ',')), point);
 
     // A gain that is no number, not finite or missing is no gain of 0 dB: the row is left out, and the caller learns
