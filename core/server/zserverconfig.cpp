@@ -49,11 +49,7 @@ QString wideEncodingDefect(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray head = file.read(4);
-    const char *encoding =
-        head.startsWith(QByteArray("\xff\xfe\0\0", 4)) || head.startsWith(QByteArray("\0\0\xfe\xff", 4)) ? "UTF-32"
-        : head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff")                                     ? "UTF-16"
-                                                                                                         : nullptr;
+    const char *encoding = ZFileUtil::wideEncodingOf(file.read(4));
     if (!encoding)
         return {};
     return QStringLiteral("it is written in %1, as an editor or Windows PowerShell's Out-File saves it, and nothing in "

@@ -252,8 +252,7 @@ ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit u
     CsvReader reader(unit, type, separator);
     QByteArray content = device->readAll();
     // As Windows PowerShell's Out-File writes a table. Its lines are read as those of any other file.
-    if (content.startsWith("\xff\xfe") || content.startsWith("\xfe\xff")
-        || content.startsWith(QByteArray("\0\0\xfe\xff", 4)))
+    if (ZFileUtil::wideEncodingOf(content))
         content = ZFileUtil::decodeText(content).toUtf8();
     ZCalibrationData object = reader.read(content);
     if (unreadRows)

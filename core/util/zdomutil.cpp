@@ -1,5 +1,7 @@
 #include "core/util/zdomutil.h"
 
+#include "core/util/zfileutil.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
@@ -358,25 +360,18 @@ QByteArray ZDomUtil::toXml(const QDomDocument &document, int indentation)
 
 QByteArray ZDomUtil::inUtf8(const QByteArray &xml)
 {
-    constexpr int Utf8Mib = 106;
     static const QRegularExpression declared(
         QStringLiteral(R"(^((?:\x{EF}\x{BB}\x{BF})?\s*<\?xml\s[^>]*?encoding\s*=\s*)(['"])[^'"]*\2)"));
     const QString namingUtf8 = QStringLiteral("\\1\\2UTF-8\\2");
-    const QTextCodec *codec = QTextCodec::codecForUtfText(xml, nullptr);
-    if (!codec)
-        return xml;
+    if (ZFileUtil::wideEncodingOf(xml))
+        return ZFileUtil::decodeText(xml).replace(declared, namingUtf8).toUtf8();
     // Its bytes stay as they are, the mark too, so that bytes in it that are not UTF-8 can still be told.
-    if (codec->mibEnum() == Utf8Mib) {
+    if (xml.startsWith("\xef\xbb\xbf")) {
         constexpr int DeclarationRoom = 256;
         const QString head = QString::fromLatin1(xml.left(DeclarationRoom));
         return QString(head).replace(declared, namingUtf8).toLatin1() + xml.mid(DeclarationRoom);
     }
-
-    QString text = codec->toUnicode(xml);
-    if (text.startsWith(QChar(QChar::ByteOrderMark)))
-        text.remove(0, 1);
-    text.replace(declared, namingUtf8);
-    return text.toUtf8();
+    return xml;
 }
 
 bool ZDomUtil::setContent(QDomDocument &document, const QByteArray &xml, QString *errorMessage, int *errorLine,

@@ -118,13 +118,20 @@ QStringList filesInTree(const QString &folder, const QStringList &nameFilters)
     return files;
 }
 
+const char *wideEncodingOf(const QByteArray &bytes)
+{
+    if (bytes.startsWith(QByteArray("\xff\xfe\0\0", 4)) || bytes.startsWith(QByteArray("\0\0\xfe\xff", 4)))
+        return "UTF-32";
+    if (bytes.startsWith("\xff\xfe") || bytes.startsWith("\xfe\xff"))
+        return "UTF-16";
+    return nullptr;
+}
+
 QString decodeText(const QByteArray &bytes)
 {
-    // As an editor or Windows PowerShell's Out-File saves a file. Its zero bytes would read as characters of Latin-1.
-    constexpr int Utf8Mib = 106;
-    if (const QTextCodec *unicode = QTextCodec::codecForUtfText(bytes, nullptr);
-        unicode && unicode->mibEnum() != Utf8Mib) {
-        QString text = unicode->toUnicode(bytes);
+    // Its zero bytes would read as characters of Latin-1.
+    if (wideEncodingOf(bytes)) {
+        QString text = QTextCodec::codecForUtfText(bytes)->toUnicode(bytes);
         if (text.startsWith(QChar(QChar::ByteOrderMark)))
             text.remove(0, 1);
         return text;

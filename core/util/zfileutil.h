@@ -34,6 +34,9 @@ ZMARVILOX_EXPORT QString safeFileName(QString name);
 /// twice.
 ZMARVILOX_EXPORT QStringList filesInTree(const QString &folder, const QStringList &nameFilters = {});
 
+/// "UTF-16" or "UTF-32" where \a bytes begin with the byte order mark of that encoding, as an editor or Windows
+/// PowerShell's Out-File saves a file; null for any other bytes, UTF-8 with its mark too.
+ZMARVILOX_EXPORT const char *wideEncodingOf(const QByteArray &bytes);
 /// Decodes UTF-16 or UTF-32 that begins with its byte order mark, else UTF-8, or Latin-1 when \a bytes are not valid
 /// UTF-8.
 ZMARVILOX_EXPORT QString decodeText(const QByteArray &bytes);

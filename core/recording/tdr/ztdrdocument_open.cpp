@@ -3,6 +3,7 @@
 #include "core/recording/tdr/ztdrdocument_p.h"
 #include "core/recording/tdr/ztdrskimmer_p.h"
 #include "core/recording/tdr/ztdrtree_p.h"
+#include "core/util/zfileutil.h"
 
 #include <QDomDocument>
 
@@ -38,9 +39,9 @@ QString packedHint(const QByteArray &head)
     if (head.startsWith("PK\x03\x04"))
         return QStringLiteral("; it is a zip archive, and a recording in it can be read once unpacked");
     // As an editor saves it under the recorder's declaration of UTF-8, which the XML reader then follows.
-    if (head.startsWith("\xff\xfe") || head.startsWith("\xfe\xff"))
-        return QStringLiteral(
-            "; it is written in UTF-16, as an editor may save it, and can be read once saved as UTF-8");
+    if (const char *encoding = ZFileUtil::wideEncodingOf(head))
+        return QStringLiteral("; it is written in %1, as an editor may save it, and can be read once saved as UTF-8")
+            .arg(QLatin1String(encoding));
     return {};
 }
 
