@@ -185,9 +185,15 @@ QString ZTdrDocument::readFaultText(const QString &fileName) const
     switch (fault.kind) {
     case ReadFault::None:
         break;
-    case ReadFault::Unfinished:
-        return tr("The recording %1 was never closed; it ends at line %2. Sweeps read: %3.")
-            .arg(fileName, line, sweeps);
+    case ReadFault::Unfinished: {
+        QString text =
+            tr("The recording %1 was never closed; it ends at line %2. Sweeps read: %3.").arg(fileName, line, sweeps);
+        if (fault.reason == QLatin1String(ZTdrFormat::ZeroBytesReason))
+            text += QLatin1Char(' ')
+                  + tr("Zero bytes stand in place of the rest of the file from there, as a power cut or a full disk "
+                       "leaves it.");
+        return text;
+    }
     case ReadFault::Damaged: {
         QString text = tr("The recording %1 is damaged at line %2 (%3) and was read only up to there. Sweeps read: %4.")
                            .arg(fileName, line, fault.reason, sweeps);

@@ -365,7 +365,7 @@ QDateTime readSweepTime(QStringView text)
     return QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
 }
 
-ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding)
+ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding, bool atZeroBytes)
 {
     using Fault = ZTdrDocument::ReadFault;
     if (!xml.hasError())
@@ -374,6 +374,8 @@ ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncodin
         return {Fault::Damaged, xml.lineNumber(), xml.errorString()};
     if (atBadEncoding)
         return {Fault::Damaged, xml.lineNumber(), QString::fromLatin1(BadEncodingReason)};
+    if (atZeroBytes)
+        return {Fault::Unfinished, xml.lineNumber(), QString::fromLatin1(ZeroBytesReason)};
     return {Fault::Unfinished, xml.lineNumber(), xml.errorString()};
 }
 

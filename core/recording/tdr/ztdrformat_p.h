@@ -178,14 +178,17 @@ bool holdsPosition(TextOf textOf)
 
 /// What the XML reader says of a byte that is not UTF-8: the reason of a fault that ZTdrSkimmer ended the input at.
 inline constexpr char BadEncodingReason[] = "Encountered incorrectly encoded content.";
+/// The reason of a fault where zero bytes stand in place of the rest of the file (ZTdrSkimmer::endedAtZeroBytes()).
+inline constexpr char ZeroBytesReason[] = "Zero bytes stand in place of the rest of the file.";
 /// What the XML reader says where a second document begins, as in two recordings joined into one file.
 inline constexpr char SecondDocumentReason[] = "XML declaration not at start of document.";
 
 /**
  * Where and why @p xml has stopped; the kind is None unless it has met an error. @p atBadEncoding: its input ended
- * at a byte that is not UTF-8 (ZTdrSkimmer), which the reader takes for the end of the file.
+ * at a byte that is not UTF-8 (ZTdrSkimmer), which the reader takes for the end of the file. @p atZeroBytes: it ended
+ * where zero bytes stand in place of the rest, as a power cut leaves a file: the file is one cut short.
  */
-ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding);
+ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding, bool atZeroBytes);
 
 /// What a recorded sweep lacked.
 struct SweepDamage

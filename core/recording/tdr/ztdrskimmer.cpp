@@ -12,6 +12,9 @@ namespace {
 constexpr char ListOpening[] = "<Values count=";
 constexpr char ListCharacters[] = "0123456789.e+-; ";
 constexpr int LongestCharacter = 4;
+/// Zero bytes up to the end of what has been read, and at least so many of them where more is to come, stand in place
+/// of the rest of a file.
+constexpr int ShortestZeroRun = 64;
 
 struct Utf8Prefix
 {
@@ -124,7 +127,7 @@ qint64 ZTdrSkimmer::readData(char *data, qint64 maxSize)
 
 bool ZTdrSkimmer::readAndCheck(int size)
 {
-    if (m_badEncoding)
+    if (m_badEncoding || m_zeroBytes)
         return false;
     const QByteArray piece = m_source->read(std::max(size, LongestCharacter));
     m_held += piece;
@@ -138,9 +141,27 @@ bool ZTdrSkimmer::readAndCheck(int size)
             utf8Prefix(reinterpret_cast<const unsigned char *>(m_held.constData()), m_held.size());
         m_checked = prefix.length;
         m_badEncoding = prefix.invalid;
+        endAtZeroBytes();
     }
     // A character cut short at the end of the source is that of a file cut short.
-    return m_checked > 0 || (!piece.isEmpty() && !m_badEncoding);
+    return m_checked > 0 || (!piece.isEmpty() && !m_badEncoding && !m_zeroBytes);
+}
+
+// A power cut, or a disk that filled, leaves zero bytes where the rest of a file was to be written. Passed on, they
+// would be told as damage at the first of them. A zero byte among other bytes is passed on, and told so.
+void ZTdrSkimmer::endAtZeroBytes()
+{
+    const auto *zero = static_cast<const char *>(std::memchr(m_held.constData(), 0, size_t(m_checked)));
+    if (!zero)
+        return;
+    const int at = int(zero - m_held.constData());
+    const char *const end = m_held.constData() + m_held.size();
+    const bool onlyZeros = std::all_of(zero, end, [](char byte) { return byte == 0; });
+    if (onlyZeros && (m_source->atEnd() || end - zero >= ShortestZeroRun)) {
+        m_checked = at;
+        m_zeroBytes = true;
+        m_badEncoding = false;
+    }
 }
 
 // A start tag that lies across two pieces is missed. Its list is then passed on, which costs only time.

@@ -29,6 +29,8 @@ public:
     bool isSequential() const override { return true; }
     /// Whether the input ended early, at a byte that is not UTF-8.
     bool endedAtBadEncoding() const { return m_badEncoding; }
+    /// Whether the input ended early, where zero bytes stand in place of the rest of the source.
+    bool endedAtZeroBytes() const { return m_zeroBytes; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -37,6 +39,7 @@ protected:
 private:
     /// Reads about @p size bytes more; false if there is nothing more to pass on.
     bool readAndCheck(int size);
+    void endAtZeroBytes();
     char *skim(const char *from, const char *to, char *out);
 
     QIODevice *m_source;
@@ -47,4 +50,5 @@ private:
     bool m_checkEncoding = true;
     bool m_started = false;
     bool m_badEncoding = false;
+    bool m_zeroBytes = false;
 };

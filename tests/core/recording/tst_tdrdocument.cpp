@@ -116,8 +116,9 @@ std::unique_ptr<ZTdrDocument> readWith(Reader reader, const QByteArray &xml)
     constexpr int LargeSize = 10 * 1024 * 1024 + 1;
     if (reader == Reader::Whole)
         return openRecording(xml);
+    // A file that ends in zero bytes, as a power cut leaves it, ends in more of them.
     if (reader == Reader::Large)
-        return openRecording(xml.leftJustified(std::max(xml.size(), LargeSize), ' '));
+        return openRecording(xml.leftJustified(std::max(xml.size(), LargeSize), xml.endsWith('\0') ? '\0' : ' '));
     if (reader == Reader::Stream) {
         auto *buffer = new QBuffer;
         buffer->setData(xml);
@@ -1289,6 +1290,11 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
     // levels, as where a piece of the file is missing.
     QByteArray leftOpen = whole;
     leftOpen.remove(leftOpen.indexOf("</Sweep>", leftOpen.indexOf("-3.5")), 8);
+    // A power cut, or a disk that filled, leaves zero bytes where the rest was to be written; one that closed the file
+    // first leaves them after its end. Zero bytes among others are damage.
+    const QByteArray cutByPower = killed + QByteArray(4096, '\0');
+    QByteArray zerosWithin = whole;
+    zerosWithin.insert(whole.indexOf("<Sweep>", whole.indexOf("-3.5")), QByteArray(100, '\0'));
     // A title typed into the head by an editor that saves as Latin-1.
     QByteArray latin1 = record(sweeps, {{"Title", "Süd"}});
     const int latin1At = latin1.indexOf("Süd") + 1;
@@ -1328,6 +1334,11 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
          "Encountered incorrectly encoded content."},
         {"two recordings joined", whole + whole, 3, Fault::Damaged, lineAt(whole + whole, whole.size()),
          "XML declaration not at start of document."},
+        {"cut by a power cut", cutByPower, 2, Fault::Unfinished, lineAt(killed, killed.size()),
+         "Zero bytes stand in place of the rest of the file."},
+        {"zero bytes after its end", whole + QByteArray(100, '\0'), 3, Fault::None, 0, ""},
+        {"zero bytes within", zerosWithin, 2, Fault::Damaged, lineAt(zerosWithin, zerosWithin.indexOf('\0')),
+         "Unexpected ''."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -1358,6 +1369,10 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
             EXPECT_EQ(text.endsWith("Another recording begins on that line, as where two files were joined into one: "
                                     "read each file on its own."),
                       QString(c.name) == "two recordings joined")
+                << text;
+            EXPECT_EQ(text.endsWith("Zero bytes stand in place of the rest of the file from there, as a power cut or a "
+                                    "full disk leaves it."),
+                      QString(c.name) == "cut by a power cut")
                 << text;
         }
     }
