@@ -72,7 +72,11 @@ Utf8Prefix utf8Prefix(const unsigned char *bytes, int size)
 /// Whether @p start, the beginning of a document, is in another encoding than UTF-8 or says so.
 bool isInOtherEncoding(const QByteArray &start)
 {
-    const bool wide = start.startsWith("\xFE\xFF") || start.startsWith("\xFF\xFE") || start.left(2).contains('\0');
+    // A file of zero bytes alone, as a power cut leaves one whose writing was lost, is none of UTF-16 or UTF-32.
+    const QByteArray head = start.left(4);
+    const bool zerosAlone = head.count('\0') == head.size();
+    const bool wide =
+        start.startsWith("\xFE\xFF") || start.startsWith("\xFF\xFE") || (start.left(2).contains('\0') && !zerosAlone);
     if (wide || !start.startsWith("<?xml"))
         return wide;
     const QByteArray declaration = start.left(start.indexOf("?>")).toLower();

@@ -1401,6 +1401,9 @@ TEST(TdrOpening, SaysWhyInputIsNoRecording)
         {QByteArray(11 << 20, 'x'), "can't set xml content: "},
         {gzip, "can't set xml content: ", unpack},
         {gzip.leftJustified(11 << 20, '\x9c'), "can't set xml content: ", unpack},
+        // What a power cut leaves of a file whose writing was lost.
+        {QByteArray(4096, '\0'), "can't set xml content: Zero bytes stand in place of the rest of the file. (1:"},
+        {QByteArray(11 << 20, '\0'), "can't set xml content: Zero bytes stand in place of the rest of the file. (1:"},
         {QByteArray("PK\x03\x04") + QByteArray(100, '\0'),
          "can't set xml content: ", "; it is a zip archive, and a recording in it can be read once unpacked"},
         // Saved by an editor as UTF-16, under the declaration of UTF-8 that the recorder wrote.
