@@ -160,12 +160,11 @@ void ZTdrSkimmer::endAtZeroBytes()
         return;
     const int at = int(zero - m_held.constData());
     const char *const end = m_held.constData() + m_held.size();
-    const bool onlyZeros = std::all_of(zero, end, [](char byte) { return byte == 0; });
-    if (onlyZeros && (m_source->atEnd() || end - zero >= ShortestZeroRun)) {
-        m_checked = at;
-        m_zeroBytes = true;
-        m_badEncoding = false;
-    }
+    if (!std::all_of(zero, end, [](char byte) { return byte == 0; }))
+        return;
+    // Too few to tell from a zero byte among others, they wait for what comes after them.
+    m_checked = at;
+    m_zeroBytes = m_source->atEnd() || end - zero >= ShortestZeroRun;
 }
 
 // A start tag that lies across two pieces is missed. Its list is then passed on, which costs only time.
