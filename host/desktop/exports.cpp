@@ -54,16 +54,29 @@ bool waitForReplay(QWidget *window, const QString &label, ZReplayProcessor *repl
     return false;
 }
 
-/// Gives the reason of a failure.
-QString loadTrack(ZGeoDataProcessor &geo, const QString &path)
+/// Gives the reason of a failure, and in \a damage where a track that is used was cut short or damaged.
+QString loadTrack(ZGeoDataProcessor &geo, const QString &path, QString &damage)
 {
     QString reason;
     if (path.endsWith(QLatin1String(".gpx"), Qt::CaseInsensitive)) {
         QFile file(path);
+        int line = 0;
         if (!file.open(QIODevice::ReadOnly))
             reason = file.errorString();
-        else if (geo.loadGpxDocument(&file, &reason))
+        else if (geo.loadGpxDocument(&file, &reason, &line))
             return {};
+        // The points before the fault, as of a logger whose program was stopped or a file that a power cut left in
+        // zero bytes, are those of the track: refused, they would all be lost for one that was not written.
+        else if (geo.hasGeoData()) {
+            //: %1 is the track's path, %2 a line of it, %3 what the reader found there, %4 a number of points.
+            damage = Exports::tr("The track %1 is damaged at line %2 (%3) and was read only up to there: its %4 points "
+                                 "before it are used.")
+                         .arg(path)
+                         .arg(line)
+                         .arg(reason)
+                         .arg(geo.trackPointCount());
+            return {};
+        }
     } else if (geo.loadStoredNmeaContent(path, NmeaSilenceMs)) {
         return {};
     }
@@ -182,8 +195,12 @@ void Exports::exportKml(QWidget *window)
     const QString trackPath = Dialogs::askFileToOpen(window, tr("Track (cancel to use the recorded positions)"),
                                                      tr("Tracks (*.gpx *.nmea *.txt)"));
     ZGeoDataProcessor geo;
-    if (const QString failure = trackPath.isEmpty() ? QString() : loadTrack(geo, trackPath); !failure.isEmpty())
+    QString trackDamage;
+    if (const QString failure = trackPath.isEmpty() ? QString() : loadTrack(geo, trackPath, trackDamage);
+        !failure.isEmpty())
         return Dialogs::showFailure(window, failure);
+    if (!trackDamage.isEmpty())
+        Dialogs::showFailure(window, trackDamage);
     // A track whose every point was passed over, as one written with decimal commas, would leave the map to the
     // recorded positions without a word.
     if (!trackPath.isEmpty() && !geo.hasGeoData()) {

@@ -1540,6 +1540,26 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
                       "point) and was passed over: the sweeps of its time take another point of the track, or none.")
                   .arg(some));
 
+    // One cut short, as by a logger whose program was stopped, or left in zero bytes by a power cut, gives the points
+    // before the fault, which are used, and said.
+    const QByteArray kept =
+        R"(<gpx><trk><trkseg><trkpt lat="48.1" lon="11.5"><time>2024-03-01T12:00:00Z</time></trkpt>)"
+        "\n<trkpt lat=\"48.2\" lon=\"11.6\"><time>2024-03-01T12:00:01Z</time></trkpt>\n";
+    for (const QByteArray &cut : {kept + "<trkpt lat=", kept + QByteArray(4096, '\0')}) {
+        const QString track = writeFile("cut.gpx", cut);
+        user.choosesFile("walk.tdr").clicks().choosesFile("cut.gpx").clicks().choosesFile("walk7.kml");
+        action("actionExportKml")->trigger();
+        ASSERT_TRUE(user.isDone());
+        ASSERT_GE(user.boxes().size(), 1);
+        EXPECT_TRUE(user.boxes().last().text.startsWith(QString("The track %1 is damaged at line 3 (").arg(track)))
+            << user.boxes().last().text;
+        EXPECT_TRUE(
+            user.boxes().last().text.endsWith(") and was read only up to there: its 2 points before it are used."))
+            << user.boxes().last().text;
+        EXPECT_TRUE(readFile("walk7.kml").contains("48.1173"));
+        ASSERT_TRUE(QFile::remove("walk7.kml"));
+    }
+
     // The damage of a recording of over 10 MiB, which is read as it is played, is told once it has been read.
     constexpr int StreamedSize = 10 * 1024 * 1024 + 1;
     QByteArray damaged = walk;
