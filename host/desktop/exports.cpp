@@ -69,8 +69,10 @@ QString loadTrack(ZGeoDataProcessor &geo, const QString &path, QString &damage)
         // zero bytes, are those of the track: refused, they would all be lost for one that was not written.
         else if (geo.hasGeoData()) {
             //: %1 is the track's path, %2 a line of it, %3 what the reader found there, %4 a number of points.
-            damage = Exports::tr("The track %1 is damaged at line %2 (%3) and was read only up to there: its %4 points "
-                                 "before it are used.")
+            damage = (geo.trackPointCount() == 1 ? Exports::tr("The track %1 is damaged at line %2 (%3) and was read "
+                                                               "only up to there: its %4 point before it is used.")
+                                                 : Exports::tr("The track %1 is damaged at line %2 (%3) and was read "
+                                                               "only up to there: its %4 points before it are used."))
                          .arg(path)
                          .arg(line)
                          .arg(reason)

@@ -1545,17 +1545,26 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     const QByteArray kept =
         R"(<gpx><trk><trkseg><trkpt lat="48.1" lon="11.5"><time>2024-03-01T12:00:00Z</time></trkpt>)"
         "\n<trkpt lat=\"48.2\" lon=\"11.6\"><time>2024-03-01T12:00:01Z</time></trkpt>\n";
-    for (const QByteArray &cut : {kept + "<trkpt lat=", kept + QByteArray(4096, '\0')}) {
-        const QString track = writeFile("cut.gpx", cut);
+    const QByteArray keptOne = kept.left(kept.indexOf('\n') + 1);
+    const struct
+    {
+        QByteArray track;
+        const char *ending;
+    } cuts[] = {
+        {kept + "<trkpt lat=", ") and was read only up to there: its 2 points before it are used."},
+        {kept + QByteArray(4096, '\0'), ") and was read only up to there: its 2 points before it are used."},
+        {keptOne + "<trkpt lat=", ") and was read only up to there: its 1 point before it is used."},
+    };
+    for (const auto &cut : cuts) {
+        const QString track = writeFile("cut.gpx", cut.track);
         user.choosesFile("walk.tdr").clicks().choosesFile("cut.gpx").clicks().choosesFile("walk7.kml");
         action("actionExportKml")->trigger();
         ASSERT_TRUE(user.isDone());
         ASSERT_GE(user.boxes().size(), 1);
-        EXPECT_TRUE(user.boxes().last().text.startsWith(QString("The track %1 is damaged at line 3 (").arg(track)))
+        EXPECT_TRUE(user.boxes().last().text.startsWith(
+            QString("The track %1 is damaged at line %2 (").arg(track).arg(cut.track.count('\n') + 1)))
             << user.boxes().last().text;
-        EXPECT_TRUE(
-            user.boxes().last().text.endsWith(") and was read only up to there: its 2 points before it are used."))
-            << user.boxes().last().text;
+        EXPECT_TRUE(user.boxes().last().text.endsWith(cut.ending)) << user.boxes().last().text;
         EXPECT_TRUE(readFile("walk7.kml").contains("48.1173"));
         ASSERT_TRUE(QFile::remove("walk7.kml"));
     }
