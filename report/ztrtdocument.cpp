@@ -40,6 +40,27 @@ bool declaresOtherThanUtf8(const QDomDocument &document)
     return declaration.target() == QLatin1String("xml") && declaration.data().contains(otherEncoding);
 }
 
+enum class CharacterData { Keep, PassOver };
+
+/// What of @p source lies outside its comments, and outside its character data too where @p data says so, each passed
+/// over up to its end.
+QString textOutsideComments(const QString &source, CharacterData data)
+{
+    QString text;
+    for (int at = 0; at < source.size();) {
+        const int comment = source.indexOf(QLatin1String("<!--"), at);
+        const int characters = data == CharacterData::PassOver ? source.indexOf(QLatin1String("<![CDATA["), at) : -1;
+        const int next = comment < 0 ? characters : characters < 0 ? comment : std::min(comment, characters);
+        text += source.midRef(at, next < 0 ? -1 : next - at);
+        if (next < 0)
+            break;
+        const QLatin1String end(next == comment ? "-->" : "]]>");
+        const int close = source.indexOf(end, next);
+        at = close < 0 ? source.size() : close + end.size();
+    }
+    return text;
+}
+
 /**
  * The references in @p bytes to entities that XML does not know, as HTML's "&nbsp;" and "&copy;", each once, in the
  * order of their first use. Qt's parser leaves each out of the text without a word. A document that declares entities
@@ -54,19 +75,7 @@ QStringList unknownEntities(const QByteArray &bytes)
     if (source.contains(QLatin1String("<!ENTITY")))
         return {};
 
-    // What lies outside comments and character data, each passed over up to its end.
-    QString text;
-    for (int at = 0; at < source.size();) {
-        const int comment = source.indexOf(QLatin1String("<!--"), at);
-        const int data = source.indexOf(QLatin1String("<![CDATA["), at);
-        const int next = comment < 0 ? data : data < 0 ? comment : std::min(comment, data);
-        text += source.midRef(at, next < 0 ? -1 : next - at);
-        if (next < 0)
-            break;
-        const QLatin1String end(next == comment ? "-->" : "]]>");
-        const int close = source.indexOf(end, next);
-        at = close < 0 ? source.size() : close + end.size();
-    }
+    const QString text = textOutsideComments(source, CharacterData::PassOver);
     QStringList entities;
     QSet<QString> seen;
     for (QRegularExpressionMatchIterator it = reference.globalMatch(text); it.hasNext();) {
@@ -181,6 +190,7 @@ bool ZTrtDocument::loadTemplateDocument(QIODevice *device, QMap<QString, QString
     d->templateNotices.clear();
     noteUnknownEntities(bytes);
     noteBytesNotUtf8(bytes);
+    noteMiswrittenTokens(bytes);
     if (!values.isEmpty()
         && !parseTemplate(substituteVariables(bytes, values),
                           tr("Error parsing template (pass 2) document on line %1, column %2: %3")))
@@ -456,6 +466,44 @@ void ZTrtDocument::noteUnknownEntities(const QByteArray &bytes)
                              "Write the character itself, or its number, as &#160; for &nbsp;.")
                               .arg(named);
     emit error(d->templateNotices.constLast());
+}
+
+/// A token written in small letters ("%Recording_Location%"), or one that lost the "%" at its end, is none, and stands
+/// in the report as written where the variable's value was meant; the report says so where the name is that of a
+/// variable.
+void ZTrtDocument::noteMiswrittenTokens(const QByteArray &bytes)
+{
+    static const QRegularExpression token(QStringLiteral("%[A-Z]+[A-Z_1-9]*[A-Z1-9]+#?%"));
+    static const QRegularExpression smallLetters(QStringLiteral("%([A-Za-z][A-Za-z0-9_]*[A-Za-z0-9]#?)%"));
+    static const QRegularExpression unclosed(QStringLiteral("%([A-Z][A-Z_1-9]*[A-Z1-9]#?)(?![A-Za-z0-9_#%])"));
+
+    const auto isVariable = [this](const QString &name) {
+        return ZTrtVariable::isKnownName(name) || d->variables.contains(name);
+    };
+    // The tokens are taken out first, so that the "%" that ends one begins nothing.
+    const QString text = textOutsideComments(QString::fromUtf8(bytes), CharacterData::Keep).replace(token, QString());
+    QStringList notices;
+    for (QRegularExpressionMatchIterator it = smallLetters.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (const QString meant = match.captured(1).toUpper(); meant != match.captured(1) && isVariable(meant)) {
+            notices << tr("The template writes %1, which is no token, as the name of a variable is written in "
+                          "capitals: it stands in the report as written. The token meant is %2.")
+                           .arg(match.captured(), QLatin1Char('%') + meant + QLatin1Char('%'));
+        }
+    }
+    for (QRegularExpressionMatchIterator it = unclosed.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (isVariable(match.captured(1))) {
+            notices << tr("The template writes %1 without the \"%\" that ends a token: it stands in the report as "
+                          "written. The token meant is %1%.")
+                           .arg(match.captured());
+        }
+    }
+    notices.removeDuplicates();
+    for (const QString &notice : std::as_const(notices)) {
+        d->templateNotices << notice;
+        emit error(notice);
+    }
 }
 
 /// A template saved as Latin-1 under a declaration of UTF-8, or none, shows each of its accented letters as a sign that

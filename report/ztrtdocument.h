@@ -152,6 +152,8 @@ private:
     void noteUnknownEntities(const QByteArray &bytes);
     /// Tells the first line of \a bytes, the template, that is not UTF-8 where the template is read as UTF-8.
     void noteBytesNotUtf8(const QByteArray &bytes);
+    /// Tells the tokens of \a bytes, the template, that name a variable but are written otherwise than a token is.
+    void noteMiswrittenTokens(const QByteArray &bytes);
     /// Tells the slips in the names of the attributes of the template's variables, below \a root.
     void noteVariableSlips(const QDomElement &root);
     /// Tells the slips of the fields of a header or footer, \a part: their elements' and attributes' names and their
