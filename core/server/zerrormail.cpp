@@ -114,16 +114,32 @@ QStringList ZErrorMail::send(const QString &program, const QString &folder, cons
                                "without it")
                     .arg(path(UserDataName), keySlip);
     }
-    static const QRegularExpression placeholderPattern(QStringLiteral("###[A-Za-z_]+###"));
-    for (auto match = placeholderPattern.globalMatch(mail); match.hasNext();) {
-        const QString found = match.next().captured();
-        const bool known = std::any_of(std::begin(placeholders), std::end(placeholders),
-                                       [&found](const auto &entry) { return found == QLatin1String(entry.first); });
+    const auto isPlaceholder = [&placeholders](const QString &text) {
+        return std::any_of(std::begin(placeholders), std::end(placeholders),
+                           [&text](const auto &entry) { return text == QLatin1String(entry.first); });
+    };
+    const auto tellNone = [&](const QString &found) {
         const QString text = QStringLiteral("The error mail's template %1 holds %2, which is none of its "
                                             "placeholders, and it is sent as written")
                                  .arg(mailTemplate.fileName(), found);
-        if (!known && !told.contains(text))
+        if (!told.contains(text))
             told << text;
+    };
+    static const QRegularExpression placeholderPattern(QStringLiteral("###[A-Za-z_]+###"));
+    for (auto match = placeholderPattern.globalMatch(mail); match.hasNext();) {
+        if (const QString found = match.next().captured(); !isPlaceholder(found))
+            tellNone(found);
+    }
+    // So would one that lost a "#" (##MESSAGE###), which leaves the mail without the analyser's fault.
+    QString rest = mail;
+    for (const auto &entry : placeholders)
+        rest.replace(QLatin1String(entry.first), QLatin1String(" "));
+    static const QRegularExpression hashedName(QStringLiteral("#*[A-Za-z_]+#*"));
+    for (auto match = hashedName.globalMatch(rest); match.hasNext();) {
+        const QString found = match.next().captured();
+        const QString name = QString(found).remove(QLatin1Char('#')).toUpper();
+        if (found.contains(QLatin1Char('#')) && isPlaceholder(QLatin1String("###") + name + QLatin1String("###")))
+            tellNone(found);
     }
     for (const auto &[placeholder, value] : placeholders)
         mail.replace(QLatin1String(placeholder), value);

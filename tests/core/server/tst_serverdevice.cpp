@@ -505,6 +505,15 @@ TEST_F(DeviceError, ShutsDownWhateverTheMailLacksAndLogsWhyItDidNotGoOut)
          "The error mail's template " + tmpl
              + " holds ###RECIEVER###, which is none of its placeholders, and it is "
                "sent as written"},
+        // One that lost a "#" left the mail without the analyser's fault.
+        {"placeholder without a #",
+         write(tmpl, "To: ###RECEIVER###\nFrom: ###SENDER###\n\n##MESSAGE###\n###RECEIVER###\n#1 of 2"), true,
+         "The error mail's template " + tmpl
+             + " holds ##MESSAGE###, which is none of its placeholders, and it is sent as written"},
+        {"placeholder without its last #", write(tmpl, "To: ###RECEIVER###\nSubject: ###SUBJECT##\n\n###MESSAGE###"),
+         true,
+         "The error mail's template " + tmpl
+             + " holds ###SUBJECT##, which is none of its placeholders, and it is sent as written"},
         // Without any of the files no mail is asked for, and nothing is said.
         {"none of the files",
          [&] {
