@@ -396,6 +396,12 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                         "without an antenna.")
                                          .arg(label);
         }
+        // A label with a slip, as in another letter case, names the table meant to the reader but not to the replay.
+        if (const QStringList nearest = ZNameSlip::nearest(label, ZTdrDocument::calibrationLabelsOf(type));
+            nearest.size() == 1) {
+            //: %1 is the label of an installed table.
+            d->calibrationNotices.last() += tr(" The nearest installed here is \"%1\".").arg(nearest.first());
+        }
     }
     // A slip in a type ("antena") names a table that nothing would apply, without a word.
     const QStringList types = {CalibrationType::Antenna,      CalibrationType::Attenuator, CalibrationType::Cable,

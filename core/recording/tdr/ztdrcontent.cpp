@@ -12,13 +12,15 @@ QMap<QString, QList<ZCalibrationData>> &ZTdrContent::calibrationDatabases()
     return databases;
 }
 
-void ZTdrContent::resolveCalibration(const QString &type, const QString &label)
+void ZTdrContent::resolveCalibration(const QString &type, const QString &text)
 {
+    // White space around the label, as in a file laid out by hand, is none of it.
+    const QString label = text.trimmed();
     if (!label.isEmpty())
         calibrationLabels.insert(type, label);
     const QList<ZCalibrationData> tables = calibrationDatabases().value(type);
     for (const ZCalibrationData &table : tables) {
-        if (table.label() == label)
+        if (table.label().trimmed() == label)
             calibrations.insert(type, table);
     }
 }

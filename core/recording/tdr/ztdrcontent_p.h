@@ -18,8 +18,9 @@ struct ZTdrContent
     /// The tables that recorded labels are resolved against, by type name.
     static QMap<QString, QList<ZCalibrationData>> &calibrationDatabases();
 
-    /// Takes the last registered table of @p type that has @p label; without one nothing changes.
-    void resolveCalibration(const QString &type, const QString &label);
+    /// Takes the last registered table of @p type whose label is @p text, white space around either aside; without one
+    /// nothing changes.
+    void resolveCalibration(const QString &type, const QString &text);
     /// Pads the list with empty strings as needed. An implausible @p index is ignored, and false returned.
     bool setDeviceInformation(int index, const QString &text);
 

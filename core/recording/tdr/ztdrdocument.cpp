@@ -60,6 +60,14 @@ void ZTdrDocument::setCalibrationDatabases(const QMap<QString, QList<ZCalibratio
     ZTdrContent::calibrationDatabases().insert(databases);
 }
 
+QStringList ZTdrDocument::calibrationLabelsOf(const QString &type)
+{
+    QStringList labels;
+    for (const ZCalibrationData &table : ZTdrContent::calibrationDatabases().value(type))
+        labels << table.label().trimmed();
+    return labels;
+}
+
 QString ZTdrDocument::profile() const
 {
     return d->content.profile;

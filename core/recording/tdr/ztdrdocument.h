@@ -143,6 +143,8 @@ public:
      * "antenna", "cable", "preamp" and "attenuator". The lists of types not named stay.
      */
     static void setCalibrationDatabases(const QMap<QString, QList<ZCalibrationData>> &databases);
+    /// The labels of the tables of a type that the labels in a recording are resolved against.
+    static QStringList calibrationLabelsOf(const QString &type);
 
     /// The id of the sweep profile.
     QString profile() const;

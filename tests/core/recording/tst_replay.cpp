@@ -220,6 +220,18 @@ TEST(Replay, TheRecordedGainsStandInForAMissingAntennaTableAndEachMissingTableIs
          3,
          {}},
         {"no table named", recording("10; 10; ", ""), 0, {}},
+        // White space around a label, as in a file laid out by hand, is none of it.
+        {"a label laid out over lines",
+         recording("10; 10; ", "<CalibrationData type=\"antenna\">\n    Installed\n</CalibrationData>"),
+         3,
+         {}},
+        // The table meant by a label with a slip is named, as a reader cannot tell the two apart.
+        {"a label in other letter case",
+         recording("0; 0; ", R"(<CalibrationData type="antenna">installed</CalibrationData>)"),
+         0,
+         {"The antenna table \"installed\" that the recording names is not installed here: the antenna gains "
+          "recorded with its sweeps stand in for it. Its first sweep carries none, and a sweep without gains is shown "
+          "as if measured without an antenna. The nearest installed here is \"Installed\"."}},
         {"a missing cable",
          recording("0; 0; ", R"(<CalibrationData type="cable">5 m</CalibrationData>)"),
          0,
