@@ -473,7 +473,6 @@ void ZTrtDocument::noteUnknownEntities(const QByteArray &bytes)
 /// variable.
 void ZTrtDocument::noteMiswrittenTokens(const QByteArray &bytes)
 {
-    static const QRegularExpression token(QStringLiteral("%[A-Z]+[A-Z_1-9]*[A-Z1-9]+#?%"));
     static const QRegularExpression smallLetters(QStringLiteral("%([A-Za-z][A-Za-z0-9_]*[A-Za-z0-9]#?)%"));
     static const QRegularExpression unclosed(QStringLiteral("%([A-Z][A-Z_1-9]*[A-Z1-9]#?)(?![A-Za-z0-9_#%])"));
 
@@ -481,7 +480,8 @@ void ZTrtDocument::noteMiswrittenTokens(const QByteArray &bytes)
         return ZTrtVariable::isKnownName(name) || d->variables.contains(name);
     };
     // The tokens are taken out first, so that the "%" that ends one begins nothing.
-    const QString text = textOutsideComments(QString::fromUtf8(bytes), CharacterData::Keep).replace(token, QString());
+    const QString text =
+        textOutsideComments(QString::fromUtf8(bytes), CharacterData::Keep).replace(variableToken(), QString());
     QStringList notices;
     for (QRegularExpressionMatchIterator it = smallLetters.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();

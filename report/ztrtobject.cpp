@@ -56,12 +56,16 @@ void ZTrtObject::reset()
         element->reset();
 }
 
-QStringList ZTrtObject::findVariableTokens(const QString &text)
+const QRegularExpression &ZTrtObject::variableToken()
 {
     static const QRegularExpression token(QStringLiteral("(?:%([A-Z]+[A-Z_1-9]*[A-Z1-9]+#?)%)"));
+    return token;
+}
 
+QStringList ZTrtObject::findVariableTokens(const QString &text)
+{
     QStringList names;
-    for (auto matches = token.globalMatch(text); matches.hasNext();)
+    for (auto matches = variableToken().globalMatch(text); matches.hasNext();)
         names.append(matches.next().captured(1));
     names.removeDuplicates();
     return names;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 
+class QRegularExpression;
 struct emsi_unit;
 struct emu_entry;
 
@@ -43,6 +44,8 @@ public:
     /// The distinct names of the tokens "%NAME%" and "%NAME#%" in order of appearance, with their '#'. A name has at
     /// least two of A to Z, 1 to 9 and '_'; it begins with a letter and does not end with '_'.
     static QStringList findVariableTokens(const QString &text);
+    /// A token "%NAME%" or "%NAME#%", whose name is captured with its '#'.
+    static const QRegularExpression &variableToken();
 
     /// True for a positive integer, "true", "on" and "yes" in any letter case. \a defaultValue counts only when the
     /// attribute is absent.
