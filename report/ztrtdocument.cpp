@@ -468,13 +468,14 @@ void ZTrtDocument::noteUnknownEntities(const QByteArray &bytes)
     emit error(d->templateNotices.constLast());
 }
 
-/// A token written in small letters ("%Recording_Location%"), or one that lost the "%" at its end, is none, and stands
+/// A token written in small letters ("%Recording_Location%"), or one that lost the "%" at an end, is none, and stands
 /// in the report as written where the variable's value was meant; the report says so where the name is that of a
 /// variable.
 void ZTrtDocument::noteMiswrittenTokens(const QByteArray &bytes)
 {
     static const QRegularExpression smallLetters(QStringLiteral("%([A-Za-z][A-Za-z0-9_]*[A-Za-z0-9]#?)%"));
     static const QRegularExpression unclosed(QStringLiteral("%([A-Z][A-Z_1-9]*[A-Z1-9]#?)(?![A-Za-z0-9_#%])"));
+    static const QRegularExpression unopened(QStringLiteral("(?<![A-Za-z0-9_#%])([A-Z][A-Z_1-9]*[A-Z1-9]#?)%"));
 
     const auto isVariable = [this](const QString &name) {
         return ZTrtVariable::isKnownName(name) || d->variables.contains(name);
@@ -496,6 +497,14 @@ void ZTrtDocument::noteMiswrittenTokens(const QByteArray &bytes)
         if (isVariable(match.captured(1))) {
             notices << tr("The template writes %1 without the \"%\" that ends a token: it stands in the report as "
                           "written. The token meant is %1%.")
+                           .arg(match.captured());
+        }
+    }
+    for (QRegularExpressionMatchIterator it = unopened.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        if (isVariable(match.captured(1))) {
+            notices << tr("The template writes %1 without the \"%\" that begins a token: it stands in the report as "
+                          "written. The token meant is %%1.")
                            .arg(match.captured());
         }
     }

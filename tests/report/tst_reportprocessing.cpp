@@ -259,21 +259,21 @@ TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLack
     EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), slip);
 }
 
-// A token in small letters, or one that lost its closing "%", stood in the report as written without a word.
+// A token in small letters, or one that lost a "%" at an end, stood in the report as written without a word.
 TEST(ReportDriver, SaysWhichTokensAreWrittenOtherwiseThanATokenIs)
 {
     writeFile("site.tdr", recordingText(risingTone(3), {{"Location", "Roof"}}));
     writeFile("site.trt", R"(<trt><variable name="SITE" default="7"/><!-- %Recording_Title% -->
         <titlepage><title>%recording_location%</title><content><p>%RECORDING_LOCATION%%Site%:
         %RECORDING_RECORD_COUNT sweeps, %RECORDING_LOCATION%RECORDING_TITLE, 50%RH %Mast% %RECORDING_LOCATION%
-        %recording_location% %RECORDING_RECORD_COUNT_IN_FILE#</p></content></titlepage></trt>)");
+        %recording_location% %RECORDING_RECORD_COUNT_IN_FILE# RECORDING_LOCATION%</p></content></titlepage></trt>)");
     const QStringList errors = reportOfSite();
 
     const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
     EXPECT_EQ(page.firstChildElement("h1").text(), "%recording_location%") << "read as before";
     EXPECT_EQ(pageBlock(page, "content").text().simplified(),
               "Roof%Site%: %RECORDING_RECORD_COUNT sweeps, RoofRECORDING_TITLE, 50%RH %Mast% Roof "
-              "%recording_location% %RECORDING_RECORD_COUNT_IN_FILE#");
+              "%recording_location% %RECORDING_RECORD_COUNT_IN_FILE# RECORDING_LOCATION%");
     // Of names that are no variable's, and of a comment, nothing is said; each is said once.
     const QStringList told = {
         "The template writes %recording_location%, which is no token, as the name of a variable is written in "
@@ -284,6 +284,8 @@ TEST(ReportDriver, SaysWhichTokensAreWrittenOtherwiseThanATokenIs)
         "written. The token meant is %RECORDING_RECORD_COUNT%.",
         "The template writes %RECORDING_RECORD_COUNT_IN_FILE# without the \"%\" that ends a token: it stands in the "
         "report as written. The token meant is %RECORDING_RECORD_COUNT_IN_FILE#%.",
+        "The template writes RECORDING_LOCATION% without the \"%\" that begins a token: it stands in the report as "
+        "written. The token meant is %RECORDING_LOCATION%.",
     };
     EXPECT_EQ(errors, told);
     EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), told.join(QString()));
