@@ -492,20 +492,16 @@ void ZTrtDocument::noteMiswrittenTokens(const QByteArray &bytes)
                            .arg(match.captured(), QLatin1Char('%') + meant + QLatin1Char('%'));
         }
     }
-    for (QRegularExpressionMatchIterator it = unclosed.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (isVariable(match.captured(1))) {
-            notices << tr("The template writes %1 without the \"%\" that ends a token: it stands in the report as "
-                          "written. The token meant is %1%.")
-                           .arg(match.captured());
-        }
-    }
-    for (QRegularExpressionMatchIterator it = unopened.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        if (isVariable(match.captured(1))) {
-            notices << tr("The template writes %1 without the \"%\" that begins a token: it stands in the report as "
-                          "written. The token meant is %%1.")
-                           .arg(match.captured());
+    const std::pair<const QRegularExpression &, QString> lostSigns[] = {
+        {unclosed, tr("The template writes %1 without the \"%\" that ends a token: it stands in the report as written. "
+                      "The token meant is %1%.")},
+        {unopened, tr("The template writes %1 without the \"%\" that begins a token: it stands in the report as "
+                      "written. The token meant is %%1.")},
+    };
+    for (const auto &[pattern, notice] : lostSigns) {
+        for (QRegularExpressionMatchIterator it = pattern.globalMatch(text); it.hasNext();) {
+            if (const QRegularExpressionMatch match = it.next(); isVariable(match.captured(1)))
+                notices << QString(notice).arg(match.captured());
         }
     }
     notices.removeDuplicates();
