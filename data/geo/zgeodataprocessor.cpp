@@ -66,6 +66,14 @@ bool hasValidPosition(const ZGeoData &record)
         && ZGeoData::isNmeaCoordinate(record.longitude, ZGeoData::MaxLongitude);
 }
 
+/// Whether a @p sentence, as a logger delivers it, carries a checksum that its bytes do not give.
+bool hasWrongChecksum(QByteArray sentence)
+{
+    sentence = sentence.trimmed().replace(' ', "");
+    return sentence.startsWith('$') && sentence.contains('*')
+        && !ZGpsLoggerDevice::validateNMEAchecksum(sentence.mid(1));
+}
+
 /// Each of these calls can run the event loop, and so delete the logger.
 bool startDelivery(const QPointer<ZGpsLoggerDevice> &logger, int fileId)
 {
@@ -117,6 +125,14 @@ bool ZGeoDataProcessor::loadStoredNmeaContent(ZGpsLoggerDevice *logger, int file
     const QPointer<ZGeoDataProcessor> self = this;
     const QPointer<ZGpsLoggerDevice> source = logger;
     ZConnectionGroup records;
+    d->garbledFixes = 0;
+    d->sentenceGarbled = false;
+    // Each sentence is announced before the record that it completes.
+    records << connect(logger, &ZGpsLoggerDevice::sentenceTransmitted, this,
+                       [this](const QByteArray &sentence, bool fromDevice) {
+                           if (fromDevice)
+                               d->sentenceGarbled = hasWrongChecksum(sentence);
+                       });
     records << connect(logger, &ZGpsLoggerDevice::gpsRecordRead, this, &ZGeoDataProcessor::addNmeaRecord);
 
     if (!startDelivery(source, fileId) || !self) {
@@ -138,6 +154,11 @@ bool ZGeoDataProcessor::hasGeoData() const
     return !d->waypoints.isEmpty();
 }
 
+int ZGeoDataProcessor::garbledFixCount() const
+{
+    return d->garbledFixes;
+}
+
 int ZGeoDataProcessor::sweepCount() const
 {
     return int(d->sweeps.size());
@@ -147,8 +168,11 @@ void ZGeoDataProcessor::addNmeaRecord(const ZGeoData &record)
 {
     if (d->idleTimer.isActive())
         d->idleTimer.start();
-    if (!hasValidPosition(record))
+    if (!hasValidPosition(record)) {
+        if (d->sentenceGarbled && record.isVoidFix())
+            ++d->garbledFixes;
         return;
+    }
     d->waypoints.insert(fromLoggerForm(record));
     emit nmeaRecordProcessed();
 }

@@ -73,6 +73,9 @@ public:
      * initialised here; false when that fails. If it is a child of this object, it is deleted afterwards.
      */
     bool loadStoredNmeaContent(ZGpsLoggerDevice *logger, int fileId, int interval);
+    /// The fixes of the last logger load that were passed over as their sentence came with a wrong checksum, as one
+    /// garbled on its way does: a digit off, the position would lie elsewhere.
+    int garbledFixCount() const;
 
     /**
      * Collects the points of the master track of a GPX file. False when it has no such track, or is not well-formed;

@@ -22,8 +22,10 @@ public:
 
     QDomDocument gpxDocument;
     ZWaypointTable waypoints;
-    int trackPoints = 0;      ///< Of the track last read.
-    int passedOverPoints = 0; ///< Of those, the points without a position that can be read.
+    int trackPoints = 0;          ///< Of the track last read.
+    int passedOverPoints = 0;     ///< Of those, the points without a position that can be read.
+    int garbledFixes = 0;         ///< Of the logger's sentences last read, the fixes passed over for a wrong checksum.
+    bool sentenceGarbled = false; ///< Whether the logger's latest sentence came with a wrong checksum.
     QList<ZSweep> sweeps;
     QVector<ZGeoDataProcessor::KmlRelevantData> kmlData;
     QTimer idleTimer; ///< Runs while a logger load waits for more.

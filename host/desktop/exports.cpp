@@ -203,6 +203,19 @@ void Exports::exportKml(QWidget *window)
         return Dialogs::showFailure(window, failure);
     if (!trackDamage.isEmpty())
         Dialogs::showFailure(window, trackDamage);
+    // A fix garbled on its way would have put its sweeps elsewhere; passed over, it leaves them to other fixes.
+    if (const int garbled = geo.garbledFixCount(); garbled > 0) {
+        //: %1 is a number of fixes, %2 the track's path.
+        Dialogs::showFailure(window,
+                             (garbled == 1 ? tr("%1 fix of the track %2 came with a wrong checksum, as a "
+                                                "sentence garbled on its way does, and was passed over: the "
+                                                "sweeps of its time take another fix of the track, or none.")
+                                           : tr("%1 fixes of the track %2 came with a wrong checksum, as "
+                                                "sentences garbled on their way do, and were passed over: the "
+                                                "sweeps of their times take another fix of the track, or none."))
+                                 .arg(garbled)
+                                 .arg(trackPath));
+    }
     // A track whose every point was passed over, as one written with decimal commas, would leave the map to the
     // recorded positions without a word.
     if (!trackPath.isEmpty() && !geo.hasGeoData()) {

@@ -1540,6 +1540,24 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
                       "point) and was passed over: the sweeps of its time take another point of the track, or none.")
                   .arg(some));
 
+    // A logger's sentence garbled on its way, which its checksum tells, would have put its sweeps elsewhere.
+    QByteArray sentences;
+    for (int second = 0; second <= 3; ++second) {
+        const QByteArray sentence =
+            nmeaSentence("GPRMC,12000" + QByteArray::number(second) + ",A,4806.000,N,01130.000,E,0.0,0.0,010324,,,A");
+        sentences += second == 1 ? QByteArray(sentence).replace("4806", "4816") : sentence;
+    }
+    const QString logged = writeFile("walk.nmea", sentences);
+    user.choosesFile("walk.tdr").clicks().choosesFile("walk.nmea").clicks().choosesFile("walk8.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().last().text,
+              QString("1 fix of the track %1 came with a wrong checksum, as a sentence garbled on its way does, and "
+                      "was passed over: the sweeps of its time take another fix of the track, or none.")
+                  .arg(logged));
+    EXPECT_TRUE(readFile("walk8.kml").contains("11.500000,48.099998"));
+    EXPECT_FALSE(readFile("walk8.kml").contains("48.2666"));
+
     // One cut short, as by a logger whose program was stopped, or left in zero bytes by a power cut, gives the points
     // before the fault, which are used, and said.
     const QByteArray kept =

@@ -149,12 +149,16 @@ public:
         readCoordinate(firstField + 2, "W", &m_record->longitude);
     }
 
-    /// The indicator "N" stands for "not valid".
+    /// The indicator "N" stands for "not valid". A sentence whose checksum is wrong was garbled on its way, in any of
+    /// its digits: its values are kept, but do not count as valid, as a position a digit off would lie elsewhere.
     void readIndicatorAndChecksum(int field)
     {
         if (m_sentence.field(field).startsWith('N'))
             setValid(false);
-        setFlag(ZGeoData::ChecksumFlags, m_sentence.hasValidChecksum());
+        const bool checksumRight = m_sentence.hasValidChecksum();
+        if (m_sentence.hasChecksum() && !checksumRight)
+            setValid(false);
+        setFlag(ZGeoData::ChecksumFlags, checksumRight);
     }
 
 private:

@@ -165,12 +165,15 @@ TEST(LoggerImport, ReadsASentenceFileIntoSignedDecimalDegrees)
 TEST(LoggerImport, PassesOverFixesWhosePositionTheLoggerMarksNotValid)
 {
     // Before it has a fix, a logger sends void sentences: their position would be 0° N, 0° E.
-    const QByteArray log = nmeaSentence("GPRMC,115958,V,,,,,,,010324,,,N")
-                         + nmeaSentence("GPGGA,115959,,,,,0,00,,,M,,M,,") + southWestSentence(0)
-                         + nmeaSentence("GPRMC,120001,V,3351.000,S,07039.000,W,0.0,0.0,010324,,,N")
-                         // Nor is one that no place has, as a sentence garbled on its way gives it.
-                         + nmeaSentence("GPRMC,120002,A,9851.000,S,07039.000,W,0.0,0.0,010324,,,A")
-                         + nmeaSentence("GPRMC,120003,A,3351.000,S,07069.000,W,0.0,0.0,010324,,,A");
+    const QByteArray log =
+        nmeaSentence("GPRMC,115958,V,,,,,,,010324,,,N") + nmeaSentence("GPGGA,115959,,,,,0,00,,,M,,M,,")
+        + southWestSentence(0)
+        + nmeaSentence("GPRMC,120001,V,3351.000,S,07039.000,W,0.0,0.0,010324,,,N")
+        // Nor is one that no place has, as a sentence garbled on its way gives it.
+        + nmeaSentence("GPRMC,120002,A,9851.000,S,07039.000,W,0.0,0.0,010324,,,A")
+        + nmeaSentence("GPRMC,120003,A,3351.000,S,07069.000,W,0.0,0.0,010324,,,A")
+        // Nor one garbled into another place, which its checksum tells.
+        + nmeaSentence("GPRMC,120004,A,3351.000,S,07039.000,W,0.0,0.0,010324,,,A").replace("3351", "3851");
     FedGeoProcessor processor;
     const QSignalSpy records(&processor, &ZGeoDataProcessor::nmeaRecordProcessed);
     ASSERT_TRUE(processor.loadStoredNmeaContent(writeFile("log.txt", log), 0));
@@ -181,6 +184,8 @@ TEST(LoggerImport, PassesOverFixesWhosePositionTheLoggerMarksNotValid)
     EXPECT_EQ(processor.fixAt(1000), nullptr);
     EXPECT_EQ(processor.fixAt(2000), nullptr);
     EXPECT_EQ(processor.fixAt(3000), nullptr);
+    EXPECT_EQ(processor.fixAt(4000), nullptr);
+    EXPECT_EQ(processor.garbledFixCount(), 1) << "of the void and the garbled ones, only that of 12:00:04";
 
     processor.addSweep(makeSweep({-50}, -2));
     EXPECT_EQ(processor.assignWaypoints(1000), 0) << "the sweep at 11:59:58 is not put at 0°";

@@ -86,7 +86,7 @@ TEST(GpsReplay, LogGivesItsRecordsWithTheirFlags)
     EXPECT_FALSE(logger.isStreaming());
     ASSERT_EQ(heard.records.size(), 4);
     EXPECT_EQ(heard.records[0].flags, 0x401U) << "no fix";
-    EXPECT_EQ(heard.records[1].flags, 0x021U) << "wrong checksum";
+    EXPECT_EQ(heard.records[1].flags, 0x001U) << "wrong checksum: garbled, so not valid";
     EXPECT_EQ(heard.records[1].latitude, 4807.01);
     EXPECT_EQ(heard.records[2].flags, 0x421U);
     EXPECT_EQ(heard.records[3].flags, 0x7FFFU) << "all five sources";

@@ -4,6 +4,8 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+
 namespace {
 
 using Logger = ZGpsLoggerDevice;
@@ -86,12 +88,15 @@ TEST(GpsSentences, PositionSentencesFillTheRecordAndEmptyFieldsKeepIt)
     EXPECT_FALSE(record.hasElevation) << "GPRMC carries no altitude";
 }
 
+// A wrong checksum is a reason too: the sentence was garbled on its way, and a position a digit off lies elsewhere.
 TEST(GpsSentences, OneReasonAgainstAPositionOutweighsItsOtherFields)
 {
+    enum Damage { None, Garbled, WithoutChecksum };
     const struct
     {
         const char *fields;
         bool valid;
+        Damage damage = None;
     } cases[] = {
         {"GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A", true},
         {"GPRMC,123519,V,4807.038,N,01131.000,E,22.4,84.4,230324,,,A", false},
@@ -103,12 +108,25 @@ TEST(GpsSentences, OneReasonAgainstAPositionOutweighsItsOtherFields)
         {"GPGGA,123519,4807.038,N,011x1.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
         {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,high,M,46.9,M,,", false},
         {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,N,,", false},
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A", false, Garbled},
+        {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false, Garbled},
+        // Without a checksum nothing tells that the sentence was garbled.
+        {"GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A", true, WithoutChecksum},
     };
     for (const auto &c : cases) {
+        QByteArray sentence = nmeaSentence(c.fields);
+        if (c.damage == Garbled)
+            sentence.replace("4807", "4817");
+        else if (c.damage == WithoutChecksum)
+            sentence = sentence.left(sentence.indexOf('*')) + "\r\n";
         ZGeoData record;
         record.setFlag(ZGeoData::ValidFlags, ZGeoData::GpsSource, !c.valid);
-        ASSERT_GE(parsePosition(nmeaSentence(c.fields), &record), 0) << c.fields;
-        EXPECT_EQ(record.flags, c.valid ? 0x421U : 0x401U) << c.fields;
+        ASSERT_GE(parsePosition(sentence, &record), 0) << sentence.constData();
+        const quint32 checksumRight = c.damage == None ? 0x400U : 0;
+        EXPECT_EQ(record.flags, (c.valid ? 0x21U : 0x01U) | checksumRight) << sentence.constData();
+        if (c.damage != None) {
+            EXPECT_EQ(std::lround(record.latitude), c.damage == Garbled ? 4817 : 4807) << "its values are kept";
+        }
     }
 }
 
@@ -138,6 +156,12 @@ TEST(GpsSentences, SensorSentencesFillTheirOwnVectorAndFlags)
     };
     for (const auto &c : cases)
         EXPECT_EQ(parsed(c.fields).flags, c.flags) << c.fields;
+
+    // A compass reading garbled on its way would turn the heading.
+    ZGeoData record;
+    EXPECT_GE(Logger::parseSentenceDATA(nmeaSentence("PZVN,DATA,C,123519,1,2,3,A").replace(",2,", ",7,"), &record), 0);
+    EXPECT_EQ(record.flags, 0x001U << 2);
+    EXPECT_EQ(record.compass, (Vector{1, 7, 3}));
 }
 
 TEST(GpsSentences, SensorClockIsFlaggedFromFourSecondsOff)
