@@ -25,9 +25,11 @@ bool isZeroSpan(const ZSweep &sweep)
     return sweep.first().frequency == sweep.last().frequency;
 }
 
+/// Whole hertz as they are. A fraction is kept, as a low-frequency analyser's points at 16.7 Hz, or 0.2 Hz apart,
+/// would otherwise be labelled with another frequency, or several with one.
 QString frequencyField(const ZMeasurementValue &point)
 {
-    return QString::number(point.frequency.intValue(ZFrequency::Hz));
+    return point.frequency.toString();
 }
 
 QString valueField(const ZMeasurementValue &point, const emu_entry &unit)

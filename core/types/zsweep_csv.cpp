@@ -8,10 +8,10 @@ namespace {
 constexpr int LinearDecimals = 15;
 constexpr int DecibelDecimals = 3;
 
+/// In hertz, whole ones as they are and a fraction kept, as a point of a low-frequency analyser at 16.7 Hz has one.
 QString frequencyText(const ZFrequency &frequency, ZFrequency::Unit unit)
 {
-    return unit == ZFrequency::Hz ? QString::number(frequency.intValue(unit))
-                                  : frequency.formatString(QStringLiteral("%1"), unit);
+    return unit == ZFrequency::Hz ? frequency.toString() : frequency.formatString(QStringLiteral("%1"), unit);
 }
 
 QString csvText(const ZSweep &sweep, ZFrequency::Unit frequencyUnit, const emu_entry *unit)

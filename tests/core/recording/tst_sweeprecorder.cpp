@@ -426,6 +426,26 @@ Timestamp;Measure Unit;50
     EXPECT_EQ(csvLines(), QStringList({"sep=;", "Timestamp;Measure Unit;50", "2024-03-01T12:00:03.000;dBm;-8.000"}));
 }
 
+// A low-frequency analyser's points lie at fractions of a hertz: cut to whole hertz, the railway's 16.7 Hz read as 16
+// Hz, and points 0.2 Hz apart were labelled alike.
+TEST_F(Recorder, CsvKeepsTheFractionOfAFrequency)
+{
+    ZSweep sweep = makeSweep({-1, -2, -3, -4}, 0, 16, 0);
+    for (int i = 0; i < sweep.size(); ++i)
+        sweep[i].frequency = ZFrequency(16.7 + 0.2 * i, ZFrequency::Hz);
+    ZSweep zeroSpan = makeSweep({-5, -6}, 1, 0, 0);
+    for (ZMeasurementValue &point : zeroSpan)
+        point.frequency = ZFrequency(16.7, ZFrequency::Hz);
+    zeroSpan.setGroupId(1);
+    startCsv();
+    recorder.writeSweep(sweep);
+    recorder.writeSweep(zeroSpan);
+    const QStringList lines = csvLines();
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[1], "Timestamp;Measure Unit;16.7;16.9;17.1;17.3;");
+    EXPECT_EQ(lines[4], "Timestamp;Measure Unit;16.7");
+}
+
 TEST_F(Recorder, CsvEndsTheRecordingOnAFullDiskWithWholeRows)
 {
     startCsv();

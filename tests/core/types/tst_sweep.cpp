@@ -166,6 +166,11 @@ TEST(SweepCsv, RowsAreInTheUnitsTheHeaderNames)
               time + "# Frequency Unit: MHz\n# Measure Unit: dB\u03bcV (12)\n\n100;61.866\n100.1;106.990\n\n");
     EXPECT_TRUE(csvOf(sweep, ZFrequency::GHz, emu_find(Watt)).endsWith("\n0.1001;0.001000000000000\n\n"));
     EXPECT_EQ(csvOf(ZSweep(), ZFrequency::Hz, nullptr), "");
+    // A low-frequency analyser's point at 16.7 Hz keeps its fraction, and whole hertz stay as they are.
+    ZSweep low = sweep;
+    low[0].frequency = ZFrequency(16.7, ZFrequency::Hz);
+    low[1].frequency = ZFrequency(17, ZFrequency::Hz);
+    EXPECT_TRUE(csvOf(low, ZFrequency::Hz, nullptr).endsWith("\n16.7;-45.123\n17;0.000\n\n"));
 
     const LogCapture log;
     sweep[0].unit = 99;
