@@ -170,7 +170,12 @@ void writeLongSurvey(QFile &file, int sweeps)
         sweep.replace(stopPattern, QStringLiteral("<StopDate>%1</StopDate>").arg(stamp(begun.addMSecs(100))));
         file.write(sweep.toUtf8());
     }
-    file.write(text.mid(afterLast).toUtf8());
+    // The recorder writes its stop, to the second, once the last sweep has ended.
+    static const QRegularExpression stoppedPattern(QStringLiteral("<RecordingStopped>[^<]*</RecordingStopped>"));
+    const QString stopped = start.addMSecs(100LL * sweeps).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    file.write(text.mid(afterLast)
+                   .replace(stoppedPattern, QStringLiteral("<RecordingStopped>%1</RecordingStopped>").arg(stopped))
+                   .toUtf8());
     file.close();
 }
 

@@ -481,6 +481,19 @@ QString ZReplayProcessor::timeRunningBackText() const
                                  "at its start."))
                     .arg(QString::number(count), played);
     }
+    if (const int count = markedCount(d->outsideRecording)) {
+        const QMap<QString, QString> entries = d->document->recordingMetadata();
+        const QString begun = entries.value(QStringLiteral("RecordingStarted"));
+        const QString ended = entries.value(QStringLiteral("RecordingStopped"));
+        //: %1 of %2 sweeps; %3 and %4 are the start and the stop of the recording as it writes them.
+        told << (count == 1 ? tr("%1 of the %2 sweeps played lies outside the time of the recording, from %3 to %4, as "
+                                 "with a slip in a digit of one of its times: what goes by time places it there, the "
+                                 "exposure over time at its stop.")
+                            : tr("%1 of the %2 sweeps played lie outside the time of the recording, from %3 to %4, as "
+                                 "with a slip in a digit of one of their times: what goes by time places each there, "
+                                 "the exposure over time at its stop."))
+                    .arg(QString::number(count), played, begun.trimmed(), ended.trimmed());
+    }
     return told.join(QLatin1Char(' '));
 }
 
@@ -556,6 +569,14 @@ std::pair<QDateTime, QDateTime> ZReplayProcessor::clockTimesOf(int index, const 
         markAt(d->runningBack, index);
     if (recorded.startTime().isValid() && recorded.stopTime().isValid() && stop < start)
         markAt(d->stopsEarly, index);
+    // A sweep that ended before the recording began, or lies after its end, has a slip in a digit of a time: the last
+    // one, whose stop nothing after it can show to run back, would begin the exposure's time frame anew. The first may
+    // well have begun before the recording did.
+    if (d->recordingSpan && recorded.startTime().isValid() && recorded.stopTime().isValid()) {
+        const auto &[begun, ended] = *d->recordingSpan;
+        if (stop < begun || start > ended || stop > ended)
+            markAt(d->outsideRecording, index);
+    }
     // A clock that stood still puts every sweep at one time, and the waterfall gives them one line.
     if (recorded.startTime().isValid() && d->lastStartTime.isValid() && start == d->lastStartTime)
         markAt(d->standingStill, index);

@@ -52,6 +52,10 @@ public:
     std::set<int> changedUnits;     ///< The units of those sweeps and of the ones before them.
     std::optional<quint8> lastUnit; ///< Of the sweep played last in this run.
     std::vector<bool> stopsEarly;   ///< By index: a played sweep whose stop was recorded before its own start.
+    /// The start and the stop of the recording, where it names both and the one does not lie before the other: the
+    /// recorder writes each sweep once it has ended, between the two.
+    std::optional<std::pair<QDateTime, QDateTime>> recordingSpan;
+    std::vector<bool> outsideRecording; ///< By index: a played sweep that ended before that span, or lies after it.
     /// By index: a played sweep that was recorded to start when the one played before did.
     std::vector<bool> standingStill;
     /// By index: a sweep played in the time domain whose levels are not one of its sweeps, which have a length of

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 using namespace ZTdrFormat;
@@ -119,6 +120,14 @@ ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool
     : ZReplayProcessor(parent)
 {
     d->document.reset(document);
+    // Both are written to the second. Where the clocks change about the recording, an hour of its local times comes
+    // twice, and its stop may name the other of the two instants.
+    if (const QDateTime begun = document->recordingStartDate(), ended = document->recordingStopDate();
+        begun.isValid() && ended.isValid() && begun <= ended) {
+        const QTimeZone zone = document->timeZone().isValid() ? document->timeZone() : QTimeZone::systemTimeZone();
+        const int shift = std::abs(zone.offsetFromUtc(begun.addDays(-1)) - zone.offsetFromUtc(ended.addDays(1)));
+        d->recordingSpan = {begun.addSecs(-1 - shift), ended.addSecs(1 + shift)};
+    }
     // Each sweep goes through the whole processor, long enough for the next to be read meanwhile.
     document->setReadsAhead(true);
     auto *replayDevice = new ZReplayDevice(document, parent ? parent : this);

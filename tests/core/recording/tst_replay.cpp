@@ -1335,6 +1335,82 @@ TEST(Replay, PlaysASweepWhoseTimeIsNoneAtTheTimeOfTheSweepBeforeAndTellsOfTimesT
     }
 }
 
+// The recorder writes a sweep once it has ended, between the recording's start and its stop. A year or an hour garbled
+// in the stop of the last sweep, which no sweep after it shows to run back, began the exposure's time frame anew: its
+// average was that of the last sweep alone, without a word of why.
+TEST(Replay, TellsOfASweepThatLiesOutsideTheTimeOfItsRecording)
+{
+    using Times = QList<std::pair<const char *, const char *>>;
+    const auto recording = [](const char *zone, const char *started, const char *stopped, const Times &times) {
+        QByteArray xml = QByteArray("<TrqDataRecording><DocumentSettings>") + zone + "<RecordingStarted>" + started
+                       + "</RecordingStarted></DocumentSettings><DeviceSettings><Class>ZHFMarviloxDevice</Class>"
+                         "<Variable name='StartFrequency'>900</Variable><Variable name='StopFrequency'>1000</Variable>"
+                         "</DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>";
+        for (const auto &[start, stop] : times) {
+            xml += QByteArray("<Sweep><StartDate>") + start + "</StartDate><StopDate>" + stop
+                 + "</StopDate><Frequencies count='2'>925000000; 975000000; </Frequencies>"
+                 + "<Values count='2' unit='0'>-50; -40; </Values></Sweep>";
+        }
+        if (qstrlen(stopped) > 0)
+            xml +=
+                QByteArray("<DocumentSettings><RecordingStopped>") + stopped + "</RecordingStopped></DocumentSettings>";
+        return xml + "</TrqDataRecording>";
+    };
+    const Times right = {{"2024-03-01T12:00:00.500", "2024-03-01T12:00:01.400"},
+                         {"2024-03-01T12:00:01.500", "2024-03-01T12:00:02.400"},
+                         {"2024-03-01T12:00:02.500", "2024-03-01T12:00:03.400"}};
+    const auto withLast = [&](const char *stop) { return Times{right[0], right[1], {right[2].first, stop}}; };
+    const char *berlin = "<TimeZone offset='+02:00'>Europe/Berlin</TimeZone>";
+    const struct
+    {
+        const char *name;
+        const char *started;
+        const char *stopped;
+        Times times;
+        int outside;
+        const char *zone = "";
+    } cases[] = {
+        {"each within", "2024-03-01T12:00:00", "2024-03-01T12:00:03", right, 0},
+        // The sweep that ran when the recorder was started is its first.
+        {"the first begun before", "2024-03-01T12:00:01", "2024-03-01T12:00:03", right, 0},
+        {"the last a year later", "2024-03-01T12:00:00", "2024-03-01T12:00:03", withLast("2025-03-01T12:00:03.400"), 1},
+        {"the last an hour later", "2024-03-01T12:00:00", "2024-03-01T12:00:03", withLast("2024-03-01T13:00:03.400"),
+         1},
+        {"one ended before the start",
+         "2024-03-01T12:00:00",
+         "2024-03-01T12:00:03",
+         {{right[0].first, "2024-03-01T11:00:01.400"}, right[1], right[2]},
+         1},
+        // Without a stop, or with one before the start, the time of the recording is not known.
+        {"never stopped", "2024-03-01T12:00:00", "", withLast("2025-03-01T12:00:03.400"), 0},
+        {"stopped before it started", "2024-03-01T12:00:00", "2024-03-01T11:00:03", withLast("2025-03-01T12:00:03.400"),
+         0},
+        // As summer time ends, the hour from 2:00 comes twice, and the stop at 2:10 is the second of its kind.
+        {"through the end of summer time",
+         "2024-10-27T01:50:00",
+         "2024-10-27T02:10:00",
+         {{"2024-10-27T01:50:00.500", "2024-10-27T02:40:00.000"},
+          {"2024-10-27T02:40:00.500", "2024-10-27T02:05:00.000"},
+          {"2024-10-27T02:05:00.500", "2024-10-27T02:09:00.000"}},
+         0,
+         berlin},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZReplayProcessor replay(openRecording(recording(c.zone, c.started, c.stopped, c.times)).release(), nullptr,
+                                true);
+        ASSERT_EQ(replay.processSweeps().size(), 3);
+        const QString told =
+            QString("1 of the 3 sweeps played lies outside the time of the recording, from %1 to %2, as "
+                    "with a slip in a digit of one of its times: what goes by time places it there, "
+                    "the exposure over time at its stop.")
+                .arg(c.started, c.stopped);
+        EXPECT_EQ(replay.timeRunningBackText().contains(told), c.outside == 1)
+            << qPrintable(replay.timeRunningBackText());
+        EXPECT_EQ(replay.timeRunningBackText().contains("outside the time"), c.outside > 0);
+    }
+}
+
 // Over time the pipeline makes sweeps of 51 levels, whatever a recorded sweep held: a recording of another length is
 // counted and rated by other sweeps than it holds, which the replay says.
 TEST(Replay, SaysWhereItPlaysTheLevelsOfAMeasurementOverTimeAsSweepsOfTheirOwnLength)
