@@ -42,6 +42,8 @@ struct Unread
     QStringList lackingFrequency; ///< The values of level points without a frequency, which lie at 0 Hz.
     QStringList replacedLevels;   ///< The frequencies of level points that a later one replaces with another value.
     QStringList reversedSections; ///< The begins, as written, of sections that begin above their end.
+    /// Texts written between the limit's elements, as a section that lost its '<' leaves it: nothing reads them.
+    QStringList strayTexts;
 };
 
 /// The level points read so far, by frequency: a later one at the same frequency takes the place of the earlier.
@@ -189,6 +191,10 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
         element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element), begin, end,
         static_cast<int>(unsignedNumber(element, Attribute::Unit, DefaultUnit)), element.attribute(Attribute::Color));
 
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (const QString text = node.toCharacterData().data().simplified(); node.isText() && !text.isEmpty())
+            unread.strayTexts << text;
+    }
     GivenLevels given;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == Tag::Section)
@@ -302,6 +308,11 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
          QT_TR_NOOP("has two level points at %1 Hz: the later holds, and the earlier is left out."),
          QT_TR_NOOP("has two level points at each of %1 frequencies, the first %2 Hz: the later of each holds, and "
                     "the earlier are left out."));
+    tell(unread.strayTexts,
+         QT_TR_NOOP("holds the text '%1' between its elements, which nothing reads, as of an element that lost its "
+                    "'<': its curve runs on from the points beside it."),
+         QT_TR_NOOP("holds %1 texts between its elements, which nothing reads, the first '%2', as of elements that "
+                    "lost their '<': its curve runs on from the points beside them."));
     tell(unread.interpolations,
          QT_TR_NOOP("has the interpolation '%1', which is none of 0, 1 and 2: it is read as if it were missing."),
          QT_TR_NOOP("has %1 interpolations that are none of 0, 1 and 2, the first '%2': they are read as if they were "

@@ -518,6 +518,26 @@ TEST(LimitsFile, LeavesOutWhatANameWithASlipHoldsAndSaysSo)
               }));
 }
 
+// A section that lost its '<' is text between the limit's elements: its stretch took the value of the level beside it,
+// without a word.
+TEST(LimitsFile, TellsOfTextBetweenALimitsElements)
+{
+    const SiteReading lost(R"(<level frequency="10000000">41</level>
+        section beginFrequency="10000000" endFrequency="900000000" beginValue="30" endValue="35"/>
+        <section beginFrequency="900000000" endFrequency="6000000000" beginValue="35" endValue="35"/>)");
+    ASSERT_EQ(lost.limits.size(), 1);
+    EXPECT_EQ(lost.told, QStringList(lost.said("holds the text 'section beginFrequency=\"10000000\" "
+                                               "endFrequency=\"900000000\" beginValue=\"30\" endValue=\"35\"/>' "
+                                               "between its elements, which nothing reads, as of an element that lost "
+                                               "its '<': its curve runs on from the points beside it.")));
+    EXPECT_DOUBLE_EQ(lost.limits.first()->value(ZFrequency(450, ZFrequency::MHz)), 41) << "as it always was";
+
+    const SiteReading two(R"(x<level frequency="10000000">41</level>y)");
+    EXPECT_EQ(two.told, QStringList(two.said("holds 2 texts between its elements, which nothing reads, the first 'x', "
+                                             "as of elements that lost their '<': its curve runs on from the points "
+                                             "beside them.")));
+}
+
 TEST(LimitsFile, LeavesOutALimitThatCannotRateAndSaysWhy)
 {
     const QString path = writeFile("limits.xml", R"(<data>
