@@ -75,10 +75,12 @@ public:
     /// (a "<Level>", a "gian"), which would read as missing: \a unreadNames receives for each "label: what", and for an
     /// object whose "label" is such a slip, what alone. A frequency given again with another gain takes the later:
     /// \a replaced receives "label: frequency" for each. False, with the lists unchanged, when the file cannot be read
-    /// or is not well-formed: \a error then receives why, with the place.
+    /// or is not well-formed: \a error then receives why, with the place. A text between an object's elements, as a
+    /// level that lost its '<' leaves it, is read by nothing: \a strayTexts receives "label: text" for each.
     static bool readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
                         QStringList *unread = nullptr, QStringList *unreadFrequencies = nullptr,
-                        QStringList *unreadNames = nullptr, QStringList *replaced = nullptr, QString *error = nullptr);
+                        QStringList *unreadNames = nullptr, QStringList *replaced = nullptr, QString *error = nullptr,
+                        QStringList *strayTexts = nullptr);
 
     /// Writes the table as UTF-8 text in the default locale, with frequencies in \a unit. Returns the number of rows
     /// or a CsvError. A closed device is opened and closed again.

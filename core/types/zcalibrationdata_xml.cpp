@@ -81,6 +81,7 @@ struct Unread
     QStringList frequencies;
     QStringList names;
     QStringList replaced; ///< The frequencies given again with another gain.
+    QStringList texts;    ///< Written between the levels, as by a level that lost its '<'.
 };
 
 /// The first attribute of \a element whose name is a slip of one of \a known, as "'gian', a slip of 'gain'"; empty
@@ -114,6 +115,10 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
     ZCalibrationData object;
     object.setLabel(element.attribute(LabelAttribute));
     object.setType(type);
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (const QString text = node.toCharacterData().data().simplified(); node.isText() && !text.isEmpty())
+            unread.texts.append(text);
+    }
     for (QDomElement level = element.firstChildElement(); !level.isNull(); level = level.nextSiblingElement()) {
         // A "frequncy" or a "<Level>" would leave the point out without a word, and a "gian" its gain.
         if (const QString slip = nameSlip(level); !slip.isEmpty()) {
@@ -162,7 +167,7 @@ bool ZCalibrationData::serialize(QIODevice *device) const
 
 bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
                                QStringList *unread, QStringList *unreadFrequencies, QStringList *unreadNames,
-                               QStringList *replaced, QString *error)
+                               QStringList *replaced, QString *error, QStringList *strayTexts)
 {
     QDomDocument document;
     if (!ZDomUtil::readFile(document, fileName, error))
@@ -190,6 +195,7 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
         tell(unreadHere.frequencies, unreadFrequencies);
         tell(unreadHere.names, unreadNames);
         tell(unreadHere.replaced, replaced);
+        tell(unreadHere.texts, strayTexts);
     }
     return true;
 }

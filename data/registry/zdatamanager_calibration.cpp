@@ -56,10 +56,11 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
     QStringList unreadFrequencies;
     QStringList unreadNames;
     QStringList replaced;
+    QStringList strayTexts;
     QString why;
     forget(Role::Calibration, fileName);
-    if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames, &replaced,
-                                   &why)) {
+    if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames, &replaced, &why,
+                                   &strayTexts)) {
         tell(Role::Calibration, fileName,
              ZDataManager::tr("Could not read calibration data from file '%1': %2").arg(fileName, why));
         return std::nullopt;
@@ -91,6 +92,14 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
                                              "it is missing from its tables."),
            QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' leaves out what %2 names with a slip hold, the "
                                              "first %3: they are missing from its tables."));
+    // Its gain would be drawn from the points beside it, as for a point that was never written.
+    tellOf(strayTexts,
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' holds a text between the levels of a table "
+                                             "(%2), which nothing reads, as of a level that lost its '<': that point "
+                                             "is missing from its table."),
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' holds %2 texts between the levels of its "
+                                             "tables, which nothing reads, the first %3, as of levels that lost their "
+                                             "'<': those points are missing from its tables."));
     // The earlier gain, perhaps that of another frequency, is gone from the table.
     tellOf(replaced,
            QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' gives one frequency two gains (%2): its table "

@@ -144,6 +144,28 @@ TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
     EXPECT_EQ(tableOf("Dipole"), "");
 }
 
+// A level that lost its '<' is text inside its object: its gain was drawn from the points beside it without a word.
+TEST_F(CalibrationRegistry, SaysWhereALevelLostItsOpeningBracket)
+{
+    const QString lost = writeFile("lost.xml", R"(<calibration><object label="Horn">
+        <level frequency="1000000" gain="2"/>level frequency="2000000" gain="8"/>
+        <level frequency="3000000" gain="4"/></object></calibration>)");
+    registry->addCalibrationFile(lost, Antenna);
+    EXPECT_EQ(takeErrors(), QStringList("The calibration file '" + lost
+                                        + "' holds a text between the levels of a table (Horn: level "
+                                          "frequency=\"2000000\" gain=\"8\"/>), which nothing reads, as of a level "
+                                          "that lost its '<': that point is missing from its table."));
+    EXPECT_DOUBLE_EQ(registry->getCalibrationForName("Horn", Antenna).valueAt(ZFrequency(2, ZFrequency::MHz)), 3);
+
+    const QString two = writeFile("two.xml", "<calibration><object label='Log'>x<level frequency='1' gain='1'/>y"
+                                             "</object><object label='Dipole'>z</object></calibration>");
+    registry->addCalibrationFile(two, Antenna);
+    EXPECT_EQ(takeErrors(), QStringList("The calibration file '" + two
+                                        + "' holds 3 texts between the levels of its tables, which nothing reads, the "
+                                          "first Log: x, as of levels that lost their '<': those points are missing "
+                                          "from its tables."));
+}
+
 TEST_F(CalibrationRegistry, KeepsTypesApart)
 {
     registry->addCalibrationFile(writeFile("antennas.xml", calibrationXml({{"A", 1}, {"same", 2}})), Antenna);
