@@ -391,6 +391,14 @@ void ZTrtDocument::setTemplate(const QDomElement &element)
 
 QList<ZTrtPage *> ZTrtDocument::setupPages(const QDomElement &root)
 {
+    // A page written without its '<' is text of the root, which reads none: the page would be missing without a word.
+    if (const QString text = ownText(root); !text.isEmpty()) {
+        //: %1 is the text of the template outside its parts.
+        d->templateNotices << tr("The template's text \"%1\" outside its parts is not read: a part that lost its '<' "
+                                 "is left out so.")
+                                  .arg(text);
+        emit error(d->templateNotices.constLast());
+    }
     QList<ZTrtPage *> pages;
     for (QDomElement element = root.firstChildElement(); !element.isNull(); element = element.nextSiblingElement()) {
         const QString tag = element.tagName();

@@ -29,8 +29,9 @@ bool isLocalFile(const QString &link)
     return !link.isEmpty() && std::none_of(std::begin(NonLocalPrefixes), std::end(NonLocalPrefixes), beginsWith);
 }
 
-/// The text of \a element outside the elements in it, with its white space simplified.
-QString ownText(const QDomElement &element)
+} // namespace
+
+QString ZTrtObject::ownText(const QDomElement &element)
 {
     QString text;
     for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
@@ -39,8 +40,6 @@ QString ownText(const QDomElement &element)
     }
     return text.simplified();
 }
-
-} // namespace
 
 ZTrtObject::ZTrtObject(QObject *parent)
     : QObject(parent)
@@ -165,6 +164,15 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
                                                QStringLiteral("check"),   QStringLiteral("limit")};
     QMap<int, int> repeats; // By the place in readOnce.
     QStringList notices;
+    // A part written without its '<', as "trace type="avg"/>", is text of the part that holds it, which reads none:
+    // the average would be missing from the picture without a word. The text of a part that reads its attributes
+    // alone is told where that part is read.
+    if (const QString text = ownText(element); !text.isEmpty() && !attributesOnly.contains(element.tagName())) {
+        //: %1 is the text inside an element of the template, %2 the element.
+        notices << tr("The text \"%1\" in the element %2 is not read, only the parts inside it are: a part that lost "
+                      "its '<' is left out so.")
+                       .arg(text, element.tagName());
+    }
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (const int once = readOnce.indexOf(child.tagName()); once >= 0 && known.contains(child.tagName()))
             ++repeats[once];

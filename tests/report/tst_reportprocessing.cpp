@@ -613,6 +613,32 @@ TEST(ReportDriver, SaysWhereATemplateWritesAsTextWhatAPartReadsFromItsAttributes
     EXPECT_EQ(noticesOfEachPage(body, "is not read"), notices);
 }
 
+// A part written without its '<' is text of the part that holds it, which reads none: the average was missing from the
+// picture, and a page from the report, without a word.
+TEST(ReportDriver, SaysWhereATemplateHoldsAPartThatLostItsOpeningBracket)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt>custompage/><header>Roof <field>F</field></header>
+        <spectrumpage width="300"><trace type="max"/>trace type="avg"/></spectrumpage>
+        <custompage><title>Notes</title>Seen nowhere<content>Shown</content></custompage></trt>)");
+    const QStringList errors = reportOfSite();
+
+    const auto unread = [](const QString &text, const QString &tag) {
+        return QString("The text \"%1\" in the element %2 is not read, only the parts inside it are: a part that lost "
+                       "its '<' is left out so.")
+            .arg(text, tag);
+    };
+    const QString root =
+        "The template's text \"custompage/>\" outside its parts is not read: a part that lost its '<' is left out so.";
+    EXPECT_TRUE(errors.contains(root)) << qPrintable(errors.join('\n'));
+    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+    EXPECT_EQ(reportNotices(body).filter("not read"), QStringList({unread("Roof", "header"), root}));
+    const QList<QStringList> notices = {{unread("trace type=\"avg\"/>", "spectrumpage")},
+                                        {unread("Seen nowhere", "custompage")}};
+    EXPECT_EQ(noticesOfEachPage(body, "is not read"), notices);
+    EXPECT_TRUE(body.text().contains("Shown"));
+}
+
 TEST(ReportDriver, LogsWhatFails)
 {
     QFile::remove("site.tdr"); // Another test in the same process may have left one.
