@@ -235,9 +235,24 @@ QStringList ZPeakSuppressionCustom::slipsInFile(const QString &path)
         slips << QStringLiteral("line %1: %2").arg(element.lineNumber()).arg(slip);
     };
     const QDomElement root = document.documentElement();
+    // Every element of the file reads its attributes alone: a text is what an element that lost its '<' leaves.
+    const auto tellText = [&tell](const QDomElement &element) {
+        QString text;
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (node.isText())
+                text += node.nodeValue() + QLatin1Char(' ');
+        }
+        if (text = text.simplified(); !text.isEmpty()) {
+            tell(element, QStringLiteral("the text \"%1\" in a <%2> is read by nothing, as of an element that lost "
+                                         "its '<', which is left out")
+                              .arg(text, element.tagName()));
+        }
+    };
+    tellText(root);
     const QMap<std::pair<int, int>, QString> leftOut = sequencesLeftOut(root);
     for (QDomElement element = ZDomUtil::nextElement(root, root); !element.isNull();
          element = ZDomUtil::nextElement(root, element)) {
+        tellText(element);
         const auto form = std::find_if(elementForms().begin(), elementForms().end(),
                                        [&element](const ElementForm &f) { return f.tag == element.tagName(); });
         if (form != elementForms().end()) {

@@ -387,6 +387,14 @@ TEST(SuppressionFile, TellsWhatOfItIsReadOtherThanWritten)
                      "line 14: a Resolution has no frequency, which is read as 0 Hz"}));
     EXPECT_EQ(Custom::slipsInFile("missing.xml"), QStringList());
     EXPECT_EQ(Custom::slipsInFile(writeFile("cut.xml", "<PeakSuppression><Supp")), QStringList());
+
+    // A spur that lost its '<' is text of its resolution, and the spur is shown as a signal.
+    const QString lost = writeFile("lost.xml", R"(<PeakSuppression><DeviceConfig class="hf">
+<Resolution frequency="1 MHz">Suppress frequency="935 MHz" width="2 MHz"/>
+<Suppress frequency="940 MHz" width="2 MHz"/></Resolution></DeviceConfig></PeakSuppression>)");
+    EXPECT_EQ(Custom::slipsInFile(lost),
+              QStringList("line 2: the text \"Suppress frequency=\"935 MHz\" width=\"2 MHz\"/>\" in a <Resolution> "
+                          "is read by nothing, as of an element that lost its '<', which is left out"));
 }
 
 } // namespace
