@@ -136,6 +136,18 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
                          .arg(name, what, nearest.join(QLatin1String("' or '")));
         }
     };
+    // A range reads its parts alone: a text is what a part that lost its '<' leaves, as "channels … />", whose
+    // channels would be missing from the plan.
+    QString text;
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isText())
+            text += node.nodeValue() + QLatin1Char(' ');
+    }
+    if (text = text.simplified(); !text.isEmpty()) {
+        slips << translate("the text \"%1\" in %2 is read by nothing, as of an element that lost its '<', which is "
+                           "left out")
+                     .arg(text, where);
+    }
     static const QStringList tags = {Tag::Range,   Tag::Begin,  Tag::End,     Tag::Color,
                                      Tag::Comment, Tag::Mirror, Tag::Channels};
     // A bound written again, as a copy meant to replace it, moves the range to the last without a word.

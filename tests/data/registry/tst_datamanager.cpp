@@ -482,6 +482,17 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
                             "the begin of the range 'Copied' is written more than once, with other frequencies: the "
                             "last, \"880 MHz\", is read."));
 
+    // A part that lost its '<' is text of its range, and the range's channels were missing from the plan.
+    const QString lost = QFileInfo(writeFile("own/lost.profile", R"(<profile id='lost'><overlaydata>
+            <Range label='Up'><begin>880</begin><end>915</end>channels start='880.1 MHz' count='49'/></Range>
+            </overlaydata></profile>)"))
+                             .absoluteFilePath();
+    ASSERT_TRUE(registry->addProfileFile(lost, ZProfile::UserProfile));
+    EXPECT_EQ(takeErrors(), QStringList("The profile file '" + lost
+                                        + "' is read other than written: the text \"channels start='880.1 MHz' "
+                                          "count='49'/>\" in the range 'Up' is read by nothing, as of an element that "
+                                          "lost its '<', which is left out."));
+
     // A sign too many, or a colour with a slip, drew the plan elsewhere, or in another colour, without a word; a
     // space below 0 counts the channels down, and white space around a colour is none of it.
     const QString below = QFileInfo(writeFile("own/below.profile", R"(<profile id='below'><overlaydata>
