@@ -442,8 +442,8 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
 {
     // The user's folder is read again by the tests after this one where they run in one process.
     const auto cleanUp = qScopeGuard([] {
-        for (const char *file : {"own/slip.profile", "own/misnamed.profile", "own/below.profile", "own/plain.profile",
-                                 "own/outside.profile", "own/wide.profile", "own/partial.profile"})
+        for (const char *file : {"own/slip.profile", "own/misnamed.profile", "own/lost.profile", "own/below.profile",
+                                 "own/plain.profile", "own/outside.profile", "own/wide.profile", "own/partial.profile"})
             QFile::remove(file);
     });
     const QString path = QFileInfo(writeFile("own/slip.profile", R"(<profile id='slip'><begin>1OO MHz</begin>
