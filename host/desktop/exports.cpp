@@ -54,11 +54,16 @@ bool waitForReplay(QWidget *window, const QString &label, ZReplayProcessor *repl
     return false;
 }
 
+bool isGpx(const QString &path)
+{
+    return path.endsWith(QLatin1String(".gpx"), Qt::CaseInsensitive);
+}
+
 /// Gives the reason of a failure, and in \a damage where a track that is used was cut short or damaged.
 QString loadTrack(ZGeoDataProcessor &geo, const QString &path, QString &damage)
 {
     QString reason;
-    if (path.endsWith(QLatin1String(".gpx"), Qt::CaseInsensitive)) {
+    if (isGpx(path)) {
         QFile file(path);
         int line = 0;
         if (!file.open(QIODevice::ReadOnly))
@@ -219,9 +224,15 @@ void Exports::exportKml(QWidget *window)
     // A track whose every point was passed over, as one written with decimal commas, would leave the map to the
     // recorded positions without a word.
     if (!trackPath.isEmpty() && !geo.hasGeoData()) {
-        Dialogs::showFailure(window, tr("The track %1 holds no point with a position that can be read (degrees with a "
-                                        "decimal point): the recorded positions are used.")
-                                         .arg(trackPath));
+        // A log of sentences has no degrees with a decimal point to get wrong, but sentences of other kinds.
+        Dialogs::showFailure(window, isGpx(trackPath)
+                                         ? tr("The track %1 holds no point with a position that can be read (degrees "
+                                              "with a decimal point): the recorded positions are used.")
+                                               .arg(trackPath)
+                                         : tr("The track %1 holds no fix with a position that can be read (a GPRMC or "
+                                              "GPGGA sentence of a logger that has a fix): the recorded positions are "
+                                              "used.")
+                                               .arg(trackPath));
     } else if (const int passedOver = geo.passedOverTrackPointCount(); passedOver > 0) {
         // The sweeps of their times would take another point of the track, or none, without a word of why.
         //: %1 of %2 points; %3 is the track's path.

@@ -1558,6 +1558,17 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
     EXPECT_TRUE(readFile("walk8.kml").contains("11.500000,48.099998"));
     EXPECT_FALSE(readFile("walk8.kml").contains("48.2666"));
 
+    // One of sentences that the logger does not send says so, and not that its degrees lack a decimal point.
+    const QString other = writeFile("other.nmea", nmeaSentence("GNRMC,120000,A,4806.000,N,01130.000,E,0,0,010324,,,A"));
+    user.choosesFile("walk.tdr").clicks().choosesFile("other.nmea").clicks().clicks().choosesFile("walk9.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    ASSERT_GE(user.boxes().size(), 2);
+    EXPECT_EQ(user.boxes().at(user.boxes().size() - 2).text,
+              QString("The track %1 holds no fix with a position that can be read (a GPRMC or GPGGA sentence of a "
+                      "logger that has a fix): the recorded positions are used.")
+                  .arg(other));
+
     // One cut short, as by a logger whose program was stopped, or left in zero bytes by a power cut, gives the points
     // before the fault, which are used, and said.
     const QByteArray kept =
