@@ -392,7 +392,7 @@ void ZTrtDocument::setTemplate(const QDomElement &element)
 QList<ZTrtPage *> ZTrtDocument::setupPages(const QDomElement &root)
 {
     // A page written without its '<' is text of the root, which reads none: the page would be missing without a word.
-    if (const QString text = ownText(root); !text.isEmpty()) {
+    if (const QString text = ZDomUtil::ownText(root); !text.isEmpty()) {
         //: %1 is the text of the template outside its parts.
         d->templateNotices << tr("The template's text \"%1\" outside its parts is not read: a part that lost its '<' "
                                  "is left out so.")

@@ -31,16 +31,6 @@ bool isLocalFile(const QString &link)
 
 } // namespace
 
-QString ZTrtObject::ownText(const QDomElement &element)
-{
-    QString text;
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isText())
-            text += node.nodeValue() + QLatin1Char(' ');
-    }
-    return text.simplified();
-}
-
 ZTrtObject::ZTrtObject(QObject *parent)
     : QObject(parent)
 {
@@ -167,7 +157,8 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
     // A part written without its '<', as "trace type="avg"/>", is text of the part that holds it, which reads none:
     // the average would be missing from the picture without a word. The text of a part that reads its attributes
     // alone is told where that part is read.
-    if (const QString text = ownText(element); !text.isEmpty() && !attributesOnly.contains(element.tagName())) {
+    if (const QString text = ZDomUtil::ownText(element);
+        !text.isEmpty() && !attributesOnly.contains(element.tagName())) {
         //: %1 is the text inside an element of the template, %2 the element.
         notices << tr("The text \"%1\" in the element %2 is not read, only the parts inside it are: a part that lost "
                       "its '<' is left out so.")
@@ -177,7 +168,7 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
         if (const int once = readOnce.indexOf(child.tagName()); once >= 0 && known.contains(child.tagName()))
             ++repeats[once];
         if (known.contains(child.tagName()) && attributesOnly.contains(child.tagName())) {
-            if (const QString text = ownText(child); !text.isEmpty()) {
+            if (const QString text = ZDomUtil::ownText(child); !text.isEmpty()) {
                 //: %1 is the text inside an element of the template, %2 the element.
                 notices << tr("The text \"%1\" in the element %2 is not read, only its attributes are.")
                                .arg(text, child.tagName());

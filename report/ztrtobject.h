@@ -110,8 +110,6 @@ public:
     /// known parts that are read once, as a scaling, written more than once: a second scaling, meant to replace the
     /// first, would change nothing without a word.
     static QStringList childSlipNotices(const QDomElement &element, const QStringList &known);
-    /// The text of \a element outside the elements in it, with its white space simplified.
-    static QString ownText(const QDomElement &element);
     /// For each attribute of \a element whose name is a slip of one of \a known, the sentence that tells the reader
     /// that what it sets takes its default: a marker's "tpye" would mark a peak without a word.
     static QStringList attributeSlipNotices(const QDomElement &element, const QStringList &known);

@@ -115,10 +115,7 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
     ZCalibrationData object;
     object.setLabel(element.attribute(LabelAttribute));
     object.setType(type);
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (const QString text = node.toCharacterData().data().simplified(); node.isText() && !text.isEmpty())
-            unread.texts.append(text);
-    }
+    unread.texts << ZDomUtil::ownTexts(element);
     for (QDomElement level = element.firstChildElement(); !level.isNull(); level = level.nextSiblingElement()) {
         // A "frequncy" or a "<Level>" would leave the point out without a word, and a "gian" its gain.
         if (const QString slip = nameSlip(level); !slip.isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
+#include <QStringList>
 
 class QIODevice;
 
@@ -94,6 +95,25 @@ inline QList<QDomElement> descendants(const QDomElement &parent, const QString &
     for (int i = 0; i < nodes.size(); ++i)
         elements.append(nodes.at(i).toElement());
     return elements;
+}
+
+/// The texts of \a element outside the elements in it, each with its white space simplified, those of white space
+/// alone left out. In a format whose element reads its attributes and its parts alone, they are what a part that lost
+/// its '<' leaves, as "level gain="4"/>".
+inline QStringList ownTexts(const QDomElement &element)
+{
+    QStringList texts;
+    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (const QString text = node.nodeValue().simplified(); node.isText() && !text.isEmpty())
+            texts << text;
+    }
+    return texts;
+}
+
+/// Those texts in one.
+inline QString ownText(const QDomElement &element)
+{
+    return ownTexts(element).join(QLatin1Char(' '));
 }
 
 } // namespace ZDomUtil

@@ -4,6 +4,7 @@
 #include "data/channels/zchannelinfo_p.h"
 
 #include "core/processing/profiles/zprofile.h"
+#include "core/util/zdomutil.h"
 #include "core/util/znameslip.h"
 
 #include <QCoreApplication>
@@ -138,12 +139,7 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
     };
     // A range reads its parts alone: a text is what a part that lost its '<' leaves, as "channels … />", whose
     // channels would be missing from the plan.
-    QString text;
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (node.isText())
-            text += node.nodeValue() + QLatin1Char(' ');
-    }
-    if (text = text.simplified(); !text.isEmpty()) {
+    if (const QString text = ZDomUtil::ownText(element); !text.isEmpty()) {
         slips << translate("the text \"%1\" in %2 is read by nothing, as of an element that lost its '<', which is "
                            "left out")
                      .arg(text, where);

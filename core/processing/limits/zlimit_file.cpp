@@ -191,10 +191,7 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
         element.attribute(Attribute::Name, QStringLiteral("Database ERROR")), description(element), begin, end,
         static_cast<int>(unsignedNumber(element, Attribute::Unit, DefaultUnit)), element.attribute(Attribute::Color));
 
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        if (const QString text = node.toCharacterData().data().simplified(); node.isText() && !text.isEmpty())
-            unread.strayTexts << text;
-    }
+    unread.strayTexts << ZDomUtil::ownTexts(element);
     GivenLevels given;
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
         if (child.tagName() == Tag::Section)

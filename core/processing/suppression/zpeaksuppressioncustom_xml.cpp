@@ -237,12 +237,7 @@ QStringList ZPeakSuppressionCustom::slipsInFile(const QString &path)
     const QDomElement root = document.documentElement();
     // Every element of the file reads its attributes alone: a text is what an element that lost its '<' leaves.
     const auto tellText = [&tell](const QDomElement &element) {
-        QString text;
-        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-            if (node.isText())
-                text += node.nodeValue() + QLatin1Char(' ');
-        }
-        if (text = text.simplified(); !text.isEmpty()) {
+        if (const QString text = ZDomUtil::ownText(element); !text.isEmpty()) {
             tell(element, QStringLiteral("the text \"%1\" in a <%2> is read by nothing, as of an element that lost "
                                          "its '<', which is left out")
                               .arg(text, element.tagName()));
