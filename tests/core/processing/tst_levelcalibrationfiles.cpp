@@ -228,6 +228,9 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
         {"<level frequency=\"110000000\"", "<level frequency=\"110 MHz\"", tables + "1: 110 MHz."},
         {"<object label=\"1\"", "<object lable=\"1\"",
          tables + "an object with the attribute 'lable', a slip of 'label'."},
+        // A level that lost its '<' is text of its table, which nothing reads.
+        {"<level frequency=\"110000000\"", "level frequency=\"110000000\"",
+         tables + "1: level frequency=\"110000000\" gain=\"10.000\"/>."},
     };
     for (const auto &damage : damages) {
         Data loaded;
