@@ -19,9 +19,21 @@ constexpr int DefaultDelayMs = 1;
 constexpr int AxisCount = 3;
 
 /// A sweep that another program wrote in another order is played in rising frequency, each level with its own: the
-/// pipeline takes a fall in frequency for the start of the next sweep.
-ZSweep inRisingFrequency(ZSweep sweep)
+/// pipeline takes a fall in frequency for the start of the next sweep. \a inNoOrder tells whether its frequencies
+/// neither rose nor fell, as the recorders and other programs write them, as where a digit of one of them was garbled
+/// (925.9 MHz for 925.6 MHz among points 200 kHz apart).
+ZSweep inRisingFrequency(ZSweep sweep, bool &inNoOrder)
 {
+    const auto rising = [](const ZMeasurementValue &a, const ZMeasurementValue &b) {
+        return a.frequency < b.frequency;
+    };
+    const auto falling = [](const ZMeasurementValue &a, const ZMeasurementValue &b) {
+        return b.frequency < a.frequency;
+    };
+    inNoOrder = false;
+    if (std::is_sorted(sweep.cbegin(), sweep.cend(), rising))
+        return sweep;
+    inNoOrder = !std::is_sorted(sweep.cbegin(), sweep.cend(), falling);
     sweep.sort();
     return sweep;
 }
@@ -359,13 +371,14 @@ bool ZReplayProcessor::advancePlayback()
     }
 
     const int index = d->position;
-    ZSweep recorded = inRisingFrequency(recordedSweepAt(index));
+    bool inNoOrder = false;
+    ZSweep recorded = inRisingFrequency(recordedSweepAt(index), inNoOrder);
     // A sweep at zero span, and one of three axes, holds several levels at one frequency as it should.
     QList<ZFrequency> doubled;
     if (!isTimeDomainMode() && !measuresThreeAxes(device()) && !recorded.isEmpty()
         && recorded.constFirst().frequency != recorded.constLast().frequency)
         doubled = keepHighestLevelAtEachFrequency(recorded);
-    playSweep(index, recorded, doubled);
+    playSweep(index, recorded, doubled, inNoOrder);
     if (d->position == index) // Unless a receiver has chosen another position.
         ++d->position;
     return true;
@@ -448,15 +461,26 @@ QString ZReplayProcessor::missingLevelText() const
 
 QString ZReplayProcessor::doubledFrequencyText() const
 {
-    const int count = markedCount(d->doubled);
-    if (count == 0)
-        return {};
-    //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
-    return (count == 1 ? tr("%1 of the %2 sweeps played holds more than one level at one frequency, at %3, as a file "
-                            "that joins two ranges holds them at their edge: the highest of them is played there.")
-                       : tr("%1 of the %2 sweeps played hold more than one level at one frequency, at %3, as a file "
-                            "that joins two ranges holds them at their edge: the highest of them is played there."))
-        .arg(QString::number(count), QString::number(markedCount(d->played)), listText(d->doubledFrequencies));
+    QStringList told;
+    const QString played = QString::number(markedCount(d->played));
+    if (const int count = markedCount(d->doubled)) {
+        //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+        told << (count == 1 ? tr("%1 of the %2 sweeps played holds more than one level at one frequency, at %3, as a "
+                                 "file that joins two ranges holds them at their edge: the highest of them is played "
+                                 "there.")
+                            : tr("%1 of the %2 sweeps played hold more than one level at one frequency, at %3, as a "
+                                 "file that joins two ranges holds them at their edge: the highest of them is played "
+                                 "there."))
+                    .arg(QString::number(count), played, listText(d->doubledFrequencies));
+    }
+    // Played in rising order, a level whose frequency is garbled stands at that frequency.
+    if (const int count = markedCount(d->inNoOrder)) {
+        //: %1 of %2 sweeps.
+        told << tr("The frequencies of %1 of the %2 sweeps played neither rise nor fall, as where a digit of one of "
+                   "them was garbled: each level is played at the frequency written beside it.")
+                    .arg(QString::number(count), played);
+    }
+    return told.join(QLatin1Char(' '));
 }
 
 QString ZReplayProcessor::timeRunningBackText() const
@@ -693,7 +717,7 @@ bool ZReplayProcessor::restartLoop()
     return true;
 }
 
-void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<ZFrequency> &doubled)
+void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<ZFrequency> &doubled, bool inNoOrder)
 {
     playGeoData(recorded.geoData());
     if (recorded.isEmpty())
@@ -728,6 +752,8 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
         d->doubledFrequencies.insert(doubled.cbegin(), doubled.cend());
         markAt(d->doubled, index);
     }
+    if (inNoOrder)
+        markAt(d->inNoOrder, index);
     noteRecordedGains(index, recorded);
 
     const auto [startTime, stopTime] = clockTimesOf(index, recorded);

@@ -68,6 +68,8 @@ public:
     std::set<ZFrequency> missingFrequencies; ///< Those points.
     std::vector<bool> doubled; ///< By index: a played sweep that held more than one level at one frequency.
     std::set<ZFrequency> doubledFrequencies; ///< Those frequencies.
+    std::vector<bool>
+        inNoOrder; ///< By index: a played sweep whose frequencies were written neither rising nor falling.
     std::vector<bool> otherGains; ///< By index: a played sweep recorded through other gains than the table's.
     bool gainsStandIn = false;    ///< The recorded gains stand in for a table that is not installed here.
     /// The first recorded gain of the sweep last compared with the table, and whether that sweep's gains differed.

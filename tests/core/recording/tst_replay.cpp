@@ -1031,6 +1031,8 @@ QByteArray recordingOfTwoSweeps(const QByteArray &frequencies, const QByteArray 
 
 } // namespace
 
+// Frequencies that neither rise nor fall are what a digit garbled in one of them gives, whose level then stands at
+// another frequency: that is told.
 TEST(Replay, PlaysASweepWrittenInAnotherOrderInRisingFrequencyEachLevelWithItsOwn)
 {
     const auto &recording = recordingOfTwoSweeps;
@@ -1038,9 +1040,10 @@ TEST(Replay, PlaysASweepWrittenInAnotherOrderInRisingFrequencyEachLevelWithItsOw
     {
         const char *order;
         QByteArray xml;
+        bool told = false;
     } cases[] = {
         {"falling", recording("1000000000; 950000000; 900000000; ", "-70; -20; -90; ", "-75; -30; -80; ")},
-        {"shuffled", recording("950000000; 900000000; 1000000000; ", "-20; -90; -70; ", "-30; -80; -75; ")},
+        {"shuffled", recording("950000000; 900000000; 1000000000; ", "-20; -90; -70; ", "-30; -80; -75; "), true},
         {"rising", recording("900000000; 950000000; 1000000000; ", "-90; -20; -70; ", "-80; -30; -75; ")},
     };
     for (const auto &c : cases) {
@@ -1054,6 +1057,10 @@ TEST(Replay, PlaysASweepWrittenInAnotherOrderInRisingFrequencyEachLevelWithItsOw
         EXPECT_EQ(played[1].at(1).frequency, ZFrequency(950, ZFrequency::MHz));
         EXPECT_EQ(levels(replay.trace(ZTrace::Maximum)), Numbers({-80, -20, -70}));
         EXPECT_EQ(levels(replay.trace(ZTrace::Average)), Numbers({-85, -25, -72.5}));
+        EXPECT_EQ(replay.doubledFrequencyText(),
+                  c.told ? "The frequencies of 2 of the 2 sweeps played neither rise nor fall, as where a digit of one "
+                           "of them was garbled: each level is played at the frequency written beside it."
+                         : "");
     }
 }
 
