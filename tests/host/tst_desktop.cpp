@@ -1356,6 +1356,8 @@ TEST_F(Desktop, GoesOnInANewFileWhenTheRangeChanges)
         EXPECT_EQ(played.size(), recorded) << path;
         for (const ZSweep &sweep : played)
             EXPECT_NEAR(sweep.first().frequency.floatValue(ZFrequency::MHz), startMHz, 0.5) << path;
+        // Each sweep of a part lies within the times of the part, the one that ran at the change too.
+        EXPECT_EQ(replay->timeRunningBackText(), "") << path;
     }
 }
 
@@ -1441,6 +1443,7 @@ TEST_F(Desktop, GoesOnInANewFileWhenACorrectionThatTheHeadNamesChanges)
         ASSERT_FALSE(played.isEmpty()) << f.path;
         EXPECT_EQ(played.last().first().antennaGain, f.gain) << f.path;
         EXPECT_EQ(replay->calibrationNotices(), f.notices) << f.path;
+        EXPECT_EQ(replay->timeRunningBackText(), "") << f.path;
     }
     registry->clearCalibrationData(ZCalibrationData::AnyType);
     ZTdrDocument::setCalibrationDatabases({{"antenna", {}}, {"cable", {}}, {"probe", {}}});

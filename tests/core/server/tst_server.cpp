@@ -36,7 +36,10 @@ ScriptedDevice::Levels lastRecordedLevels(const QString &path)
     std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&content));
     if (!document || !document->recordingStopDate().isValid())
         return {};
-    const QList<ZSweep> sweeps = ZReplayProcessor(document.release(), nullptr).processSweeps();
+    ZReplayProcessor replay(document.release(), nullptr);
+    const QList<ZSweep> sweeps = replay.processSweeps();
+    // Each sweep that the server records lies within the times of its file, the part files' too.
+    EXPECT_EQ(replay.timeRunningBackText(), "") << qPrintable(path);
     return sweeps.isEmpty() ? ScriptedDevice::Levels() : levelsOf(sweeps.last());
 }
 
