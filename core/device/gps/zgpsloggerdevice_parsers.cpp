@@ -161,6 +161,16 @@ public:
         setFlag(ZGeoData::ChecksumFlags, checksumRight);
     }
 
+    /// Where the checksum is not tested with an indicator, as of a GPGGA sentence of a receiver that knows no geoid
+    /// separation and leaves its unit empty, one that is wrong still tells that the position was garbled.
+    void rejectGarbled()
+    {
+        if (m_sentence.hasChecksum() && !m_sentence.hasValidChecksum()) {
+            setValid(false);
+            setFlag(ZGeoData::ChecksumFlags, false);
+        }
+    }
+
 private:
     void readCoordinate(int field, const char *negativeHemisphere, double *coordinate)
     {
@@ -227,6 +237,8 @@ int ZGpsLoggerDevice::parseSentenceGGA(const QByteArray &sentence, ZGeoData *rec
         record->elevation = float(filler.measurement(Gga::Altitude));
     if (filler.has(Gga::SeparationUnit))
         filler.readIndicatorAndChecksum(Gga::SeparationUnit);
+    else
+        filler.rejectGarbled();
     filler.setFlag(ZGeoData::ReceivedFlags, true);
     return gga.result();
 }

@@ -110,6 +110,8 @@ TEST(GpsSentences, OneReasonAgainstAPositionOutweighsItsOtherFields)
         {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,N,,", false},
         {"GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A", false, Garbled},
         {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false, Garbled},
+        // A receiver that knows no geoid separation leaves its fields empty, the unit before the checksum too.
+        {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,,,,", false, Garbled},
         // Without a checksum nothing tells that the sentence was garbled.
         {"GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A", true, WithoutChecksum},
     };
