@@ -86,12 +86,18 @@ int ZMarviloxLoggerData::recordSize(DataFormat format)
 
 QString ZMarviloxLoggerData::toString(int unit) const
 {
+    // Each record names its sensor, which may change while the analyser logs. In the automatic unit only the magnetic
+    // field turns into gauss: an electric field or a voltage after it is no magnetic field, and would read as one.
+    const bool automatic = unit < 0;
+    bool inGauss = false;
     QString text;
     for (DataRow row : m_rows) {
-        if (unit < 0 && row.unit == ZUnit::Tesla && row.value < GaussBelowTesla)
-            unit = ZUnit::Gauss;
-        if (unit >= 0 && !convert(row, unit))
+        if (automatic) {
+            if (row.unit == ZUnit::Tesla && (inGauss || row.value < GaussBelowTesla))
+                inGauss = convert(row, ZUnit::Gauss);
+        } else if (!convert(row, unit)) {
             unit = row.unit;
+        }
         text += rowText(row);
     }
     return text;

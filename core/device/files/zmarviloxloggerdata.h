@@ -23,7 +23,8 @@ public:
         int unit = ZUnit::Dbm; ///< The id of a measurement unit.
     };
 
-    /// Makes toString() keep the recorded units, but change to gauss from the first value below 10 µT on.
+    /// Makes toString() keep the recorded units, but change the magnetic field to gauss from its first value below
+    /// 10 µT on.
     static constexpr int AutomaticUnit = -1;
 
     /// Decodes a logger file. There are no rows if @p data is not a whole number of records of that @p format.

@@ -109,6 +109,13 @@ TEST(LoggerData, StaysInGaussAfterTheFirstSmallValue)
     EXPECT_EQ(lowFrequencyText(data, ZMarviloxLoggerData::AutomaticUnit),
               "1000 Hz\t    0.000020\tT\r\n1000 Hz\t    0.050000\tG\r\n1000 Hz\t    0.300000\tG\r\n");
 
+    // The sensor may change while the analyser logs: an electric field or a voltage after it is no magnetic field.
+    const QByteArray sensors = lowFrequencyRecord(5e-6F, 1, 0) + lowFrequencyRecord(2, 1, 6)
+                             + lowFrequencyRecord(3e-5F, 1, 0) + lowFrequencyRecord(1.5F, 1, 7);
+    EXPECT_EQ(lowFrequencyText(sensors, ZMarviloxLoggerData::AutomaticUnit),
+              "1000 Hz\t    0.050000\tG\r\n1000 Hz\t    2.000000\tV/m\r\n1000 Hz\t    0.300000\tG\r\n1000 Hz\t    "
+              "1.500000\tV\r\n");
+
     const int noSuchUnit = 99;
     EXPECT_EQ(lowFrequencyText(data, noSuchUnit),
               "1000 Hz\t    0.000020\tT\r\n1000 Hz\t    0.000005\tT\r\n1000 Hz\t    0.000030\tT\r\n");
