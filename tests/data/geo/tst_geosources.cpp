@@ -173,7 +173,9 @@ TEST(LoggerImport, PassesOverFixesWhosePositionTheLoggerMarksNotValid)
         + nmeaSentence("GPRMC,120002,A,9851.000,S,07039.000,W,0.0,0.0,010324,,,A")
         + nmeaSentence("GPRMC,120003,A,3351.000,S,07069.000,W,0.0,0.0,010324,,,A")
         // Nor one garbled into another place, which its checksum tells.
-        + nmeaSentence("GPRMC,120004,A,3351.000,S,07039.000,W,0.0,0.0,010324,,,A").replace("3351", "3851");
+        + nmeaSentence("GPRMC,120004,A,3351.000,S,07039.000,W,0.0,0.0,010324,,,A").replace("3351", "3851")
+        // Also where a receiver without geoid separation leaves the unit before the checksum empty.
+        + nmeaSentence("GPGGA,120005,3351.000,S,07039.000,W,1,08,0.9,545.4,M,,,,").replace("3351", "3851");
     FedGeoProcessor processor;
     const QSignalSpy records(&processor, &ZGeoDataProcessor::nmeaRecordProcessed);
     ASSERT_TRUE(processor.loadStoredNmeaContent(writeFile("log.txt", log), 0));
@@ -185,7 +187,8 @@ TEST(LoggerImport, PassesOverFixesWhosePositionTheLoggerMarksNotValid)
     EXPECT_EQ(processor.fixAt(2000), nullptr);
     EXPECT_EQ(processor.fixAt(3000), nullptr);
     EXPECT_EQ(processor.fixAt(4000), nullptr);
-    EXPECT_EQ(processor.garbledFixCount(), 1) << "of the void and the garbled ones, only that of 12:00:04";
+    EXPECT_EQ(processor.fixAt(5000), nullptr);
+    EXPECT_EQ(processor.garbledFixCount(), 2) << "of the void and the garbled ones, those of 12:00:04 and 12:00:05";
 
     processor.addSweep(makeSweep({-50}, -2));
     EXPECT_EQ(processor.assignWaypoints(1000), 0) << "the sweep at 11:59:58 is not put at 0°";
