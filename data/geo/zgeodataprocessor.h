@@ -88,6 +88,9 @@ public:
     /// could not be read: with a decimal comma, a garbled digit or beyond a pole.
     int trackPointCount() const;
     int passedOverTrackPointCount() const;
+    /// Of the points of that track with a position, those without a time that can be read, as one with a digit lost or
+    /// none at all: they fit no sweep.
+    int untimedTrackPointCount() const;
     /// The track of the last GPX file that starts latest, data tracks aside. Null when there is none.
     QDomElement getMasterTrackElement() const;
     /// The text at the end of a @p path of tag names such as "trkpt/time". Each step takes the first match at any

@@ -85,6 +85,7 @@ bool ZGeoDataProcessor::loadGpxDocument(QIODevice *device, QString *errorMessage
     d->gpxDocument = QDomDocument();
     d->trackPoints = 0;
     d->passedOverPoints = 0;
+    d->untimedPoints = 0;
     const bool wellFormed = ZDomUtil::setContent(d->gpxDocument, device, errorMessage, errorLine, errorColumn);
     return parseGpxTrackData() && wellFormed;
 }
@@ -98,11 +99,17 @@ bool ZGeoDataProcessor::parseGpxTrackData()
     const QList<QDomElement> points = findElements(track, QStringLiteral("trkpt"));
     d->trackPoints = int(points.size());
     d->passedOverPoints = 0;
+    d->untimedPoints = 0;
     for (const QDomElement &point : points) {
-        if (const std::optional<ZGeoData> fix = readPoint(point))
-            d->waypoints.insert(*fix);
-        else
+        const std::optional<ZGeoData> fix = readPoint(point);
+        if (!fix) {
             ++d->passedOverPoints;
+            continue;
+        }
+        // It stays among the fixes as collected, but the sweeps of its time take another point, or none.
+        if (!fix->time.isValid())
+            ++d->untimedPoints;
+        d->waypoints.insert(*fix);
     }
     return true;
 }
@@ -115,6 +122,11 @@ int ZGeoDataProcessor::trackPointCount() const
 int ZGeoDataProcessor::passedOverTrackPointCount() const
 {
     return d->passedOverPoints;
+}
+
+int ZGeoDataProcessor::untimedTrackPointCount() const
+{
+    return d->untimedPoints;
 }
 
 QDomElement ZGeoDataProcessor::getMasterTrackElement() const

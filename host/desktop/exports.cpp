@@ -248,6 +248,21 @@ void Exports::exportKml(QWidget *window)
                                  .arg(geo.trackPointCount())
                                  .arg(trackPath));
     }
+    // A time with a digit lost is read as none, as another time would move the point; so it fits no sweep, whose
+    // position would otherwise come from another point without a word of why.
+    if (const int untimed = geo.untimedTrackPointCount(); untimed > 0) {
+        //: %1 of %2 points; %3 is the track's path.
+        Dialogs::showFailure(
+            window, (untimed == 1 ? tr("%1 of the %2 points of the track %3 has no time that can be read "
+                                       "(yyyy-MM-ddThh:mm:ss) and fits no sweep: the sweeps of its time take another "
+                                       "point of the track, or none.")
+                                  : tr("%1 of the %2 points of the track %3 have no time that can be read "
+                                       "(yyyy-MM-ddThh:mm:ss) and fit no sweep: the sweeps of their times take another "
+                                       "point of the track, or none."))
+                        .arg(untimed)
+                        .arg(geo.trackPointCount())
+                        .arg(trackPath));
+    }
 
     // It takes over every recording that has sweeps.
     const ZTdrDocument *document = recording.document.get();

@@ -1543,6 +1543,19 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
                       "point) and was passed over: the sweeps of its time take another point of the track, or none.")
                   .arg(some));
 
+    // So does one whose point has a time with a digit lost, which would otherwise read as another time.
+    const QString untimed = writeFile("untimed.gpx", R"(<gpx><trk><trkseg><trkpt lat="48.1" lon="11.5">)"
+                                                     "<time>2024-03-01T12:00:0Z</time></trkpt>"
+                                                     R"(<trkpt lat="48.1" lon="11.5"><time>2024-03-01T12:00:01Z</time>)"
+                                                     "</trkpt></trkseg></trk></gpx>");
+    user.choosesFile("walk.tdr").clicks().choosesFile("untimed.gpx").clicks().choosesFile("untimed.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().last().text,
+              QString("1 of the 2 points of the track %1 has no time that can be read (yyyy-MM-ddThh:mm:ss) and fits "
+                      "no sweep: the sweeps of its time take another point of the track, or none.")
+                  .arg(untimed));
+
     // A logger's sentence garbled on its way, which its checksum tells, would have put its sweeps elsewhere.
     QByteArray sentences;
     for (int second = 0; second <= 3; ++second) {

@@ -57,6 +57,7 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
     // Those without a position that can be read are counted, so that the export can say why their sweeps lack one.
     EXPECT_EQ(processor.trackPointCount(), 10);
     EXPECT_EQ(processor.passedOverTrackPointCount(), 3);
+    EXPECT_EQ(processor.untimedTrackPointCount(), 2) << "one without a time, and one with a digit of it lost";
     const ZGeoData gate = *processor.fixAt(0);
     EXPECT_EQ((QList<float>{float(gate.latitude), float(gate.longitude), gate.elevation}),
               (QList<float>{48.5f, -11.25f, 512.5f}));
