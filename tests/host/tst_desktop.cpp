@@ -1530,31 +1530,31 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
                   .arg(commas));
     EXPECT_TRUE(readFile("walk2.kml").contains("48.1173"));
 
-    // One whose points are written with decimal commas in part leaves the sweeps of their times to other points.
-    const QString some = writeFile("some.gpx", R"(<gpx><trk><trkseg><trkpt lat="48,1" lon="11,5">)"
-                                               "<time>2024-03-01T12:00:00Z</time></trkpt>"
-                                               R"(<trkpt lat="48.1" lon="11.5"><time>2024-03-01T12:00:01Z</time>)"
-                                               "</trkpt></trkseg></trk></gpx>");
-    user.choosesFile("walk.tdr").clicks().choosesFile("some.gpx").clicks().choosesFile("walk6.kml");
-    action("actionExportKml")->trigger();
-    ASSERT_TRUE(user.isDone());
-    EXPECT_EQ(user.boxes().last().text,
-              QString("1 of the 2 points of the track %1 has no position that can be read (degrees with a decimal "
-                      "point) and was passed over: the sweeps of its time take another point of the track, or none.")
-                  .arg(some));
-
-    // So does one whose point has a time with a digit lost, which would otherwise read as another time.
-    const QString untimed = writeFile("untimed.gpx", R"(<gpx><trk><trkseg><trkpt lat="48.1" lon="11.5">)"
-                                                     "<time>2024-03-01T12:00:0Z</time></trkpt>"
-                                                     R"(<trkpt lat="48.1" lon="11.5"><time>2024-03-01T12:00:01Z</time>)"
-                                                     "</trkpt></trkseg></trk></gpx>");
-    user.choosesFile("walk.tdr").clicks().choosesFile("untimed.gpx").clicks().choosesFile("untimed.kml");
-    action("actionExportKml")->trigger();
-    ASSERT_TRUE(user.isDone());
-    EXPECT_EQ(user.boxes().last().text,
-              QString("1 of the 2 points of the track %1 has no time that can be read (yyyy-MM-ddThh:mm:ss) and fits "
-                      "no sweep: the sweeps of its time take another point of the track, or none.")
-                  .arg(untimed));
+    // One whose points are written with decimal commas in part, or whose time lost a digit, which would read as
+    // another time, leaves the sweeps of their times to other points.
+    const struct
+    {
+        const char *file;
+        const char *firstPoint;
+        const char *why;
+    } partly[] = {
+        {"some.gpx", R"(lat="48,1" lon="11,5"><time>2024-03-01T12:00:00Z)",
+         "has no position that can be read (degrees with a decimal point) and was passed over"},
+        {"untimed.gpx", R"(lat="48.1" lon="11.5"><time>2024-03-01T12:00:0Z)",
+         "has no time that can be read (yyyy-MM-ddThh:mm:ss) and fits no sweep"},
+    };
+    for (const auto &c : partly) {
+        const QString path = writeFile(c.file, QByteArray("<gpx><trk><trkseg><trkpt ") + c.firstPoint
+                                                   + R"(</time></trkpt><trkpt lat="48.1" lon="11.5">)"
+                                                     "<time>2024-03-01T12:00:01Z</time></trkpt></trkseg></trk></gpx>");
+        user.choosesFile("walk.tdr").clicks().choosesFile(c.file).clicks().choosesFile("walk6.kml");
+        action("actionExportKml")->trigger();
+        ASSERT_TRUE(user.isDone()) << c.file;
+        EXPECT_EQ(user.boxes().last().text,
+                  QString("1 of the 2 points of the track %1 %2: the sweeps of its time take another point of the "
+                          "track, or none.")
+                      .arg(path, c.why));
+    }
 
     // A logger's sentence garbled on its way, which its checksum tells, would have put its sweeps elsewhere.
     QByteArray sentences;
