@@ -42,6 +42,8 @@ struct Unread
     QStringList lackingFrequency; ///< The values of level points without a frequency, which lie at 0 Hz.
     QStringList replacedLevels;   ///< The frequencies of level points that a later one replaces with another value.
     QStringList reversedSections; ///< The begins, as written, of sections that begin above their end.
+    /// The stretches of sections that reach below the limit's begin or above its end, as "80–900 MHz".
+    QStringList outsideRange;
     /// Texts written between the limit's elements, as a section that lost its '<' leaves it: nothing reads them.
     QStringList strayTexts;
 };
@@ -146,6 +148,11 @@ void readSection(const QDomElement &section, ZLimitUserdefined &limit, Unread &u
     const ZFrequency end = fractionalHertz(section, Attribute::EndFrequency);
     if (end < begin)
         unread.reversedSections << section.attribute(Attribute::BeginFrequency).trimmed();
+    // A digit lost in a frequency ("80000000" for "800000000") moves the section's slope, and so its values within
+    // the range, without leaving a stretch without a value. One that lacks a frequency is told so already.
+    else if (section.hasAttribute(Attribute::BeginFrequency) && section.hasAttribute(Attribute::EndFrequency)
+             && (begin < limit.begin() || end > limit.end()))
+        unread.outsideRange << ZFrequency::rangeText(begin, end);
     limit.addSection(begin, end, number(section.attribute(Attribute::BeginValue)),
                      number(section.attribute(Attribute::EndValue)), sectionMode(section));
 }
@@ -301,6 +308,20 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
          QT_TR_NOOP("has a section that begins at %1 Hz, above its end: it is read from its end up to there."),
          QT_TR_NOOP("has %1 sections that begin above their end, the first at %2 Hz: each is read from its end up to "
                     "there."));
+    if (const int count = int(unread.outsideRange.size())) {
+        const QString range = ZFrequency::rangeText(limit.begin(), limit.end());
+        //: %1 is the limit, %2 the file, %3 a range such as "80–900 MHz", %4 the limit's range.
+        texts << (count == 1
+                      ? ZLimit::tr("The limit '%1' in the limits file '%2' has a section at %3 that reaches "
+                                   "outside the limit's own range, %4, as where a digit of one of its "
+                                   "frequencies was lost: within the range it is rated as written.")
+                            .arg(limit.name(), path, unread.outsideRange.first(), range)
+                      //: %3 is a number of sections, %4 the limit's range, %5 the first section's.
+                      : ZLimit::tr("The limit '%1' in the limits file '%2' has %3 sections that reach outside "
+                                   "the limit's own range, %4, the first at %5, as where a digit of one of their "
+                                   "frequencies was lost: within the range they are rated as written.")
+                            .arg(limit.name(), path, QString::number(count), range, unread.outsideRange.first()));
+    }
     tell(unread.replacedLevels,
          QT_TR_NOOP("has two level points at %1 Hz: the later holds, and the earlier is left out."),
          QT_TR_NOOP("has two level points at each of %1 frequencies, the first %2 Hz: the later of each holds, and "

@@ -329,6 +329,38 @@ TEST(LimitsFile, TellsOfSectionsAndLevelsWithoutAllTheirFrequenciesAndValues)
     EXPECT_DOUBLE_EQ(level.limits.first()->value(ZFrequency(450, ZFrequency::MHz)), 41) << "as it always was";
 }
 
+// A digit lost in a frequency of a section ("1000000" for "10000000") lets it reach outside the limit's range, which
+// moved its slope, and so every value rated within the range, without a word and without a stretch left without one.
+TEST(LimitsFile, TellsOfSectionsThatReachOutsideTheLimitsRange)
+{
+    const struct
+    {
+        const char *sections;
+        const char *told;
+        double valueAt400MHz;
+    } cases[] = {
+        {R"(<section beginFrequency="10000000" endFrequency="6000000000" beginValue="28" endValue="61"/>)", "",
+         28 + 33 * 390.0 / 5990},
+        {R"(<section beginFrequency="1000000" endFrequency="6000000000" beginValue="28" endValue="61"/>)",
+         "has a section at 0.001–6 GHz that reaches outside the limit's own range, 0.01–6 GHz, as where a digit of "
+         "one of its frequencies was lost: within the range it is rated as written.",
+         28 + 33 * 399.0 / 5999},
+        {R"(<section beginFrequency="1000000" endFrequency="400000000" beginValue="28" endValue="28"/>
+            <section beginFrequency="400000000" endFrequency="60000000000" beginValue="28" endValue="61"/>)",
+         "has 2 sections that reach outside the limit's own range, 0.01–6 GHz, the first at 1–400 MHz, as where a "
+         "digit of one of their frequencies was lost: within the range they are rated as written.",
+         28},
+    };
+    for (const auto &c : cases) {
+        const SiteReading reading(c.sections);
+        ASSERT_EQ(reading.limits.size(), 1) << c.sections;
+        EXPECT_EQ(reading.told, QString(c.told).isEmpty() ? QStringList() : QStringList(reading.said(c.told)))
+            << c.sections;
+        EXPECT_NEAR(reading.limits.first()->value(ZFrequency(400, ZFrequency::MHz)), c.valueAt400MHz, 1e-9)
+            << "as written: " << c.sections;
+    }
+}
+
 // A level point copied and not changed took the place of the one that it was copied from without a word, and the
 // curve ran through the other value there.
 TEST(LimitsFile, TellsOfTwoLevelPointsAtOneFrequencyAndKeepsTheLater)
