@@ -90,7 +90,11 @@ QVector<ZMeasurementValue> ZTcpSweep::points() const
         if (!level)
             return {};
         point.value = float(*level);
-        point.frequency = ZFrequency(frequencies.next());
+        // Read as 0 Hz, a damaged frequency would put the level where nothing was measured.
+        const char *frequency = frequencies.next();
+        if (!ZFrequency::isPlainText(QString::fromLatin1(frequency)))
+            return {};
+        point.frequency = ZFrequency(frequency);
     }
     return points;
 }

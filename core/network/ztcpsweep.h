@@ -37,7 +37,7 @@ public:
     QString frequencies() const { return m_frequencies; }
 
     /// The levels, in single precision, and the frequencies of a merged sweep. Empty when the two lists differ in
-    /// length, or a level is no number.
+    /// length, a level is no number or a frequency is not one number with its unit.
     QVector<ZMeasurementValue> points() const;
 
     /// Whether both can be parts of one sweep: type, device and part count are equal.

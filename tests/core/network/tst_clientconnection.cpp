@@ -176,6 +176,8 @@ TEST_F(NetworkClient, NoDamagedLineCostsTheNextSweep)
         {"ZSWEEP:1.0:0001:0001:0001:no sections", {}},
         {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2#-3$1 MHz#2 MHz", {}},
         {"ZSWEEP:1.0:0001:0001:0001:$$-1#x$1 MHz#2 MHz", {}},
+        {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2$1 MHz#", {}},
+        {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2$1 MHz#2 MHz x", {}},
         {"ZSWEEP:1.0:0001:0004:0003:$$-1$1 MHz", {}},
         {"ZSWEEP:1.0:0001:0002:0002:$$-1$1 MHz", {}},
         {"ZSWEEP:1.0:0001:0001:0002:$$-1#", {}},
