@@ -1,6 +1,9 @@
 #include "core/network/zgpspackage_p.h"
 
 #include "core/network/ztcpprotocols.h"
+#include "core/util/znumbertext.h"
+
+#include <QtNumeric>
 
 #include <variant>
 
@@ -71,9 +74,11 @@ void assign(float &number, const QString &text)
     number = text.toFloat();
 }
 
-void assign(double &number, const QString &text)
+/// Read as 0, a position that is no number would be a fix on the equator or the prime meridian: it is none, as
+/// that of a fix that the logger marks not valid.
+void assign(double &position, const QString &text)
 {
-    number = text.toDouble();
+    position = ZNumberText::toDouble(text).value_or(qQNaN());
 }
 
 void assign(ZGeoData::Vector &vector, const QString &text)
@@ -81,6 +86,12 @@ void assign(ZGeoData::Vector &vector, const QString &text)
     const QStringList components = text.split(QLatin1Char(ItemSeparator));
     if (components.size() >= VectorComponents)
         vector = {components.at(0).toFloat(), components.at(1).toFloat(), components.at(2).toFloat()};
+}
+
+bool isElevation(const Field &field)
+{
+    const auto *member = std::get_if<float ZGeoData::*>(&field.member);
+    return member && *member == &ZGeoData::elevation;
 }
 
 const Field *findField(const QString &key)
@@ -104,6 +115,9 @@ QStringList ZGpsPackage::toFields(const ZGeoData &record)
         const bool isPosition = std::holds_alternative<double ZGeoData::*>(field.member);
         if (isPosition && record.isVoidFix())
             value = QStringLiteral("nan");
+        // Nor is a fix that came without an altitude one at the altitude that the record holds, 0 or an earlier one.
+        if (isElevation(field) && !record.hasElevation)
+            value = QStringLiteral("nan");
         texts << QLatin1String(field.key) + QLatin1Char(SectionSeparator) + value;
     }
     return texts;
@@ -114,8 +128,16 @@ ZGeoData ZGpsPackage::fromFields(const QStringList &fields)
     ZGeoData record;
     for (const QString &text : fields) {
         const QStringList pieces = text.split(QLatin1Char(SectionSeparator));
-        if (const Field *field = pieces.size() > 1 ? findField(pieces.first()) : nullptr)
-            std::visit([&](auto member) { assign(record.*member, pieces.last()); }, field->member);
+        const Field *field = pieces.size() > 1 ? findField(pieces.first()) : nullptr;
+        if (!field)
+            continue;
+        std::visit([&](auto member) { assign(record.*member, pieces.last()); }, field->member);
+        if (isElevation(*field)) {
+            // An altitude that is no number, "nan" among them, is none, never 0 m.
+            record.hasElevation = ZNumberText::toFinite(pieces.last()).has_value();
+            if (!record.hasElevation)
+                record.elevation = 0.0f;
+        }
     }
     return record;
 }

@@ -41,8 +41,10 @@ QStringList rmcFields(const ZGeoData &record)
 
 QStringList ggaFields(const ZGeoData &record)
 {
+    // A fix without an altitude is played without one, not at the 0 m that its record holds.
+    const QString altitude = record.hasElevation ? number(record.elevation) : QString();
     return QStringList{"GPGGA", timeText(record, u"hhmmss.z")} + position(record)
-         + QStringList{"", QString::number(record.satellites), "", number(record.elevation), "", "", "", "", ""};
+         + QStringList{"", QString::number(record.satellites), "", altitude, "", "", "", "", ""};
 }
 
 QStringList dataFields(const ZGeoData &record, const QString &kind, const QStringList &values)

@@ -264,5 +264,12 @@ TEST_F(NetworkClient, PassesOnFilesTextsAndPositions)
     receive("GPSDATA:1.0:0001:Time$2026-03-14T09_26_55Z:Satellites$0:Latitude$nan:Longitude$nan\n");
     ASSERT_TRUE(eventually([&] { return lastRecord().time.time().second() == 55; }));
     EXPECT_TRUE(lastRecord().isVoidFix());
+    EXPECT_TRUE(lastRecord().hasElevation);
+
+    // Nor one that came without an altitude at 0 m.
+    receive("GPSDATA:1.0:0001:Time$2026-03-14T09_26_56Z:Latitude$4807.04:Longitude$-1131:Elevation$nan\n");
+    ASSERT_TRUE(eventually([&] { return lastRecord().time.time().second() == 56; }));
+    EXPECT_FALSE(lastRecord().isVoidFix());
+    EXPECT_FALSE(lastRecord().hasElevation);
     EXPECT_EQ(loggers.size(), 1);
 }

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -169,6 +171,15 @@ TEST(Packages, AGpsRecordIsWrittenAndReadBack)
     EXPECT_EQ(ZTcpProtocols::gpsDataPackage(1, record, "1.0"), withoutPosition);
     record.setFlag(ZGeoData::ValidFlags, ZGeoData::GpsSource);
     EXPECT_EQ(ZTcpProtocols::gpsDataPackage(1, record, "1.0"), line);
+
+    // Nor is a fix that came without an altitude one at the altitude that its record keeps.
+    record.hasElevation = false;
+    const QString withoutAltitude = QString(line).replace("519.5", "nan");
+    EXPECT_EQ(ZTcpProtocols::gpsDataPackage(1, record, "1.0"), withoutAltitude);
+    const ZGeoData readBack = ZTcpSweep::parseGpsString(withoutAltitude.trimmed());
+    EXPECT_FALSE(readBack.hasElevation);
+    EXPECT_EQ(readBack.elevation, 0.0f);
+    EXPECT_EQ(ZTcpProtocols::gpsDataPackage(1, readBack, "1.0"), withoutAltitude);
 }
 
 TEST(Packages, AGpsLineIsReadLeniently)
@@ -179,9 +190,29 @@ TEST(Packages, AGpsLineIsReadLeniently)
     EXPECT_EQ(record.compass, ZGeoData::Vector());
     EXPECT_EQ(record.satellites, 44);
     EXPECT_EQ(record.time, utc(53));
-    EXPECT_EQ(record.latitude, 0);
     EXPECT_EQ(record.longitude, 2);
     EXPECT_EQ(record.flags, 0u);
+
+    // Read as 0, a position or an altitude that is no number would be a place and a height that nobody measured.
+    EXPECT_TRUE(std::isnan(record.latitude));
+    EXPECT_TRUE(record.hasElevation);
+    const struct
+    {
+        const char *line;
+        bool hasLatitude;
+        bool hasElevation;
+    } cases[] = {
+        {"Latitude$4807,04:Elevation$519,5", false, false},
+        {"Latitude$:Elevation$", false, false},
+        {"Latitude$4807.04:Elevation$inf", true, false},
+        {"Latitude$4807.04:Elevation$-12.5", true, true},
+    };
+    for (const auto &c : cases) {
+        const ZGeoData read = ZTcpSweep::parseGpsString(c.line);
+        EXPECT_EQ(!std::isnan(read.latitude), c.hasLatitude) << c.line;
+        EXPECT_EQ(read.hasElevation, c.hasElevation) << c.line;
+        EXPECT_EQ(read.elevation, c.hasElevation ? -12.5f : 0.0f) << c.line;
+    }
 
     EXPECT_TRUE(ZTcpSweep::parseGpsString(ZTcpProtocols::gpsDataPackage(1, {}, "1.0").trimmed()).isEmpty());
 }
