@@ -3,8 +3,10 @@
 
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/util/zfileutil.h"
+#include "core/util/znameslip.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -145,27 +147,48 @@ QList<Pair> readPairs(QFile &file, QString &found)
     return pairs;
 }
 
-void readParameters(QFile &file, ZLevelCalibrationDataPrivate &data)
+struct StoredParameters
 {
-    data.fillMode = ZLevelCalibrationData::NoFill;
-    data.parameters = {};
+    ZLevelCalibrationData::FillMode fillMode = ZLevelCalibrationData::NoFill;
+    Parameters parameters;
+    QStringList unread; ///< What the setup holds of them that cannot be read.
+};
 
+StoredParameters readParameters(QFile &file)
+{
+    const auto translate = [](const char *text) { return QCoreApplication::translate("ZLevelCalibrationData", text); };
+    static const QStringList names = {Tag::FillMode, Tag::SampleTime, Tag::Span, Tag::Rbw, Tag::SamplePoints};
+    StoredParameters stored;
     file.reset();
     QXmlStreamReader xml(&file);
     while (xml.readNextStartElement()) {
-        if (xml.name() == Tag::Pairs || xml.name() == Tag::Table)
+        if (xml.name() == Tag::Pairs || xml.name() == Tag::Table) {
             xml.skipCurrentElement();
-        else if (xml.name() == Tag::FillMode)
-            data.fillMode = static_cast<ZLevelCalibrationData::FillMode>(xml.readElementText().toInt());
-        else if (xml.name() == Tag::SampleTime)
-            data.parameters.sampleTime = xml.readElementText().toInt();
-        else if (xml.name() == Tag::Span)
-            data.parameters.span = ZFrequency(xml.readElementText());
-        else if (xml.name() == Tag::Rbw)
-            data.parameters.rbw = ZFrequency(xml.readElementText());
-        else if (xml.name() == Tag::SamplePoints)
-            data.parameters.samplePoints = xml.readElementText().toInt();
+        } else if (xml.name() == Tag::FillMode) {
+            // Read as none, a fill mode that is no number, or none of the modes, would leave the levels beyond the
+            // calibrated ones uncorrected, as in an empty cell, where the setup fills them from the pairs beside.
+            const QString text = xml.readElementText();
+            bool isNumber = false;
+            const int mode = text.toInt(&isNumber);
+            if (isNumber && mode >= ZLevelCalibrationData::NoFill && mode <= ZLevelCalibrationData::FillUpThenDown)
+                stored.fillMode = ZLevelCalibrationData::FillMode(mode);
+            else
+                stored.unread << translate("the fill mode \"%1\"").arg(text);
+        } else if (xml.name() == Tag::SampleTime) {
+            stored.parameters.sampleTime = xml.readElementText().toInt();
+        } else if (xml.name() == Tag::Span) {
+            stored.parameters.span = ZFrequency(xml.readElementText());
+        } else if (xml.name() == Tag::Rbw) {
+            stored.parameters.rbw = ZFrequency(xml.readElementText());
+        } else if (xml.name() == Tag::SamplePoints) {
+            stored.parameters.samplePoints = xml.readElementText().toInt();
+        } else if (const QStringList nearest = ZNameSlip::nearest(xml.name().toString(), names); !nearest.isEmpty()) {
+            // <FillMode> for <Fillmode> would fill nothing without a word.
+            stored.unread
+                << translate("<%1>, a slip of <%2>").arg(xml.name().toString(), nearest.join(QLatin1String("> or <")));
+        }
     }
+    return stored;
 }
 
 } // namespace
@@ -253,9 +276,18 @@ bool ZLevelCalibrationData::loadComponents(const QString &fileName, bool update,
         qCDebug(lcProcessing) << found;
         return fail();
     }
+    const StoredParameters stored = readParameters(file);
+    if (!stored.unread.isEmpty()) {
+        //: %1 is a file, %2 a list of what could not be read, as the fill mode "2O".
+        found = tr("The calibration setup %1 holds what could not be read: %2.")
+                    .arg(fileName, stored.unread.join(QLatin1String("; ")));
+        qCDebug(lcProcessing) << found;
+        return fail();
+    }
     d->tables.append(tables);
     d->pairs.append(pairs);
-    readParameters(file, *d);
+    d->fillMode = stored.fillMode;
+    d->parameters = stored.parameters;
     file.close();
     d->nameAfter(fileName);
 

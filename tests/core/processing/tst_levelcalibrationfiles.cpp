@@ -200,6 +200,7 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
     const QString unfit =
         "The recording damaged.xml is damaged: 1 sweep whose levels do not fit its frequencies was left out.";
     const QString tables = "The calibration tables of damaged.xml hold what could not be read: ";
+    const QString setup = "The calibration setup damaged.xml holds what could not be read: ";
     const struct
     {
         const char *from;
@@ -231,6 +232,10 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
         // A level that lost its '<' is text of its table, which nothing reads.
         {"<level frequency=\"110000000\"", "level frequency=\"110000000\"",
          tables + "1: level frequency=\"110000000\" gain=\"10.000\"/>."},
+        // Read as none, a fill mode would leave the levels beyond the pairs uncorrected, as an empty cell leaves them.
+        {"<Fillmode>0</Fillmode>", "<Fillmode>O</Fillmode>", setup + "the fill mode \"O\"."},
+        {"<Fillmode>0</Fillmode>", "<Fillmode>9</Fillmode>", setup + "the fill mode \"9\"."},
+        {"<Fillmode>0</Fillmode>", "<FillMode>2</FillMode>", setup + "<FillMode>, a slip of <Fillmode>."},
     };
     for (const auto &damage : damages) {
         Data loaded;
