@@ -182,10 +182,14 @@ StoredParameters readParameters(QFile &file)
             stored.parameters.rbw = ZFrequency(xml.readElementText());
         } else if (xml.name() == Tag::SamplePoints) {
             stored.parameters.samplePoints = xml.readElementText().toInt();
-        } else if (const QStringList nearest = ZNameSlip::nearest(xml.name().toString(), names); !nearest.isEmpty()) {
-            // <FillMode> for <Fillmode> would fill nothing without a word.
-            stored.unread
-                << translate("<%1>, a slip of <%2>").arg(xml.name().toString(), nearest.join(QLatin1String("> or <")));
+        } else if (xml.name() != Tag::Root && xml.name() != Tag::Tables) {
+            // <FillMode> for <Fillmode> would fill nothing without a word. Entered, an element of another kind would
+            // end the reading, and the parameters after it would be lost.
+            if (const QStringList nearest = ZNameSlip::nearest(xml.name().toString(), names); !nearest.isEmpty()) {
+                stored.unread << translate("<%1>, a slip of <%2>")
+                                     .arg(xml.name().toString(), nearest.join(QLatin1String("> or <")));
+            }
+            xml.skipCurrentElement();
         }
     }
     return stored;

@@ -119,6 +119,16 @@ TEST_F(LevelCalibrationFiles, ComponentsBringBackPairsTablesAndParameters)
     EXPECT_EQ(pairs.firstChildElement("Sweep").firstChildElement("Values").text(), "-87; -87; ");
     EXPECT_EQ(pairs.nextSiblingElement("CalibrationTables").firstChildElement("Span").text(), "10,5 MHz");
 
+    // An element of another kind, as a note of another program, leaves the parameters after it as they are.
+    QByteArray noted = readFile("lab.xml");
+    noted.replace("<Fillmode>", "<Note>checked<by>me</by></Note><Fillmode>");
+    writeFile("noted.xml", noted);
+    Data withNote;
+    withNote.init();
+    ASSERT_TRUE(withNote.loadComponents("noted.xml", true, true));
+    EXPECT_EQ(withNote.fillMode(), Data::FillUp);
+    EXPECT_EQ(withNote.samplePoints(), 401);
+
     Data loaded;
     loaded.init();
     ASSERT_TRUE(loaded.loadComponents("lab.xml", true, true));
