@@ -5,6 +5,7 @@
 
 #include <QtNumeric>
 
+#include <optional>
 #include <variant>
 
 using namespace ZTcpPackage;
@@ -81,11 +82,21 @@ void assign(double &position, const QString &text)
     position = ZNumberText::toDouble(text).value_or(qQNaN());
 }
 
+/// Read as 0, a component that is no number would turn the vector, and a map would give another compass heading: such
+/// a vector is not read, as one of fewer components is not.
 void assign(ZGeoData::Vector &vector, const QString &text)
 {
     const QStringList components = text.split(QLatin1Char(ItemSeparator));
-    if (components.size() >= VectorComponents)
-        vector = {components.at(0).toFloat(), components.at(1).toFloat(), components.at(2).toFloat()};
+    if (components.size() < VectorComponents)
+        return;
+    float read[VectorComponents] = {};
+    for (int i = 0; i < VectorComponents; ++i) {
+        const std::optional<double> number = ZNumberText::toFinite(components.at(i));
+        if (!number)
+            return;
+        read[i] = float(*number);
+    }
+    vector = {read[0], read[1], read[2]};
 }
 
 bool isElevation(const Field &field)

@@ -188,6 +188,9 @@ TEST(Packages, AGpsLineIsReadLeniently)
         "gyroscope$1#2#3#4:Compass$1#2:SAT$300:Timestamp$2026-03-14T09_26_53Z:Latitude$5:lat$abc:Speed:lon$1$2:x$1");
     EXPECT_EQ(record.gyro, ZGeoData::Vector({1, 2, 3}));
     EXPECT_EQ(record.compass, ZGeoData::Vector());
+    for (const char *vector : {"Tilt$12#x#1010", "Tilt$12##1010", "Tilt$12#nan#1010", "Tilt$12#-3,5#1010"})
+        EXPECT_EQ(ZTcpSweep::parseGpsString(vector).tilt, ZGeoData::Vector()) << vector;
+    EXPECT_EQ(ZTcpSweep::parseGpsString("Tilt$12#-3.5#1010").tilt, ZGeoData::Vector({12, -3.5, 1010}));
     EXPECT_EQ(record.satellites, 44);
     EXPECT_EQ(record.time, utc(53));
     EXPECT_EQ(record.longitude, 2);
