@@ -176,6 +176,16 @@ TEST(GpsPlayback, RecordComesBackToTheLoggersFourDecimalsOfMinutes)
     EXPECT_EQ(heard.updates.size(), 4);
     EXPECT_EQ(heard.received.size(), 6);
     EXPECT_THAT(heard.errors, IsEmpty());
+    EXPECT_TRUE(played.hasElevation);
+
+    // A fix without an altitude, as a recording's "nan" gives it a replay, plays without one, not at 0 m.
+    record.hasElevation = false;
+    record.elevation = 0;
+    logger.playGeoData(record);
+    ASSERT_TRUE(eventually([&] { return heard.records.size() == 4; }));
+    EXPECT_FALSE(logger.lastRecord().hasElevation);
+    EXPECT_EQ(logger.lastRecord().latitude, record.latitude);
+    EXPECT_THAT(heard.errors, IsEmpty());
 }
 
 TEST(GpsPlayback, SlotMayRunTheEventLoop)
