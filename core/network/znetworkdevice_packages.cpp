@@ -73,7 +73,8 @@ void ZNetworkDevicePrivate::handleCommand(const QString &line)
     }
 
     const auto vid = vid_t(package.id);
-    const std::optional<double> value = ZNumberText::toDouble(package.text);
+    // No analyser's setting is "nan" or "inf": taken, such a start would put every sweep outside the range.
+    const std::optional<double> value = ZNumberText::toFinite(package.text);
     if (!value || !device->hasVariable(vid))
         return;
     requests[vid].answered = true;
@@ -197,7 +198,7 @@ void ZNetworkDevicePrivate::takeSetupVariable(const QString &entry)
     auto vid = vid_t(pieces.first().toInt());
     if (vid == 0)
         vid = templateDevice->variableId(pieces.first());
-    const std::optional<double> value = ZNumberText::toDouble(pieces.last());
+    const std::optional<double> value = ZNumberText::toFinite(pieces.last());
     if (vid == 0 || !value)
         return;
 

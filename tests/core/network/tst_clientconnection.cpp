@@ -167,6 +167,8 @@ TEST_F(NetworkClient, NoDamagedLineCostsTheNextSweep)
     } cases[] = {
         {"ZCMD", {"ZCMD"}},
         {"ZCMD:1.1:0001:0004:0001", {"ZCMD:1.1:0001:0004:0001"}},
+        {"ZCMD:1.1:0001:0004:0001:nan", {"ZCMD:1.1:0001:0004:0001:nan"}},
+        {"DEVICE_SETUP:1:inf#StartFrequency:-inf", {}},
         {"ZSWEEP:1", {undefined}},
         {"AUTHENTICATION", {"Access denied: Unknown reason!"}},
         {"zinfo:lower case\n\n", {undefined}},
