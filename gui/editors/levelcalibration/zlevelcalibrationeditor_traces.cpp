@@ -253,9 +253,23 @@ void ZLevelCalibrationEditor::syncPointList()
         return;
 
     commitOpenEditor(d->ui.traceEditView);
-    const ZSweep edited = ZLevelTraces::fromRows(d->listedTrace, readPointRows(*d->ui.traceEditView), d->pointUnit);
+    QStringList unread;
+    const ZSweep edited =
+        ZLevelTraces::fromRows(d->listedTrace, readPointRows(*d->ui.traceEditView), d->pointUnit, &unread);
     if (edited != d->listedTrace)
         d->replaceTrace(*position, edited);
+    // Left out without a word, a point typed with a slip would be missing from the calibration, which the matrix
+    // then draws from the points beside it.
+    if (!unread.isEmpty()) {
+        //: %1 is a list of the texts of rows, each as "frequency" "level".
+        QMessageBox::warning(this, tr("Points Left Out"),
+                             tr("These rows could not be read and are left out of the trace: %1. A point needs a "
+                                "frequency (\"2437\" in the unit of its column, or \"2.4 GHz\") and a level (\"-20\" "
+                                "in dBm, or \"30 mV/m\").")
+                                 .arg(unread.join(QLatin1String("; "))));
+        // The rows show the trace again, so that the box is not shown for them twice.
+        updatePointList();
+    }
 }
 
 void ZLevelCalibrationEditor::updatePreview()

@@ -44,6 +44,8 @@ std::optional<ZMeasurementValue> pointFromRow(const ZSweep &trace, const PointRo
     ZMeasurementValue point = trace.value(row.point);
 
     if (isNew || row.frequency != unit.text(point.frequency)) {
+        if (!ZFrequency::isPlainText(row.frequency))
+            return std::nullopt;
         point.frequency = unit.parse(row.frequency);
         point.timestamp = quint32(rowNumber);
         if (point.frequency.isNull())
@@ -76,12 +78,16 @@ QString ZLevelTraces::valueText(const ZMeasurementValue &point)
     return point.formatValueString(false);
 }
 
-ZSweep ZLevelTraces::fromRows(const ZSweep &trace, const QVector<PointRow> &rows, const ZFrequencyUnit &unit)
+ZSweep ZLevelTraces::fromRows(const ZSweep &trace, const QVector<PointRow> &rows, const ZFrequencyUnit &unit,
+                              QStringList *unread)
 {
     ZSweep edited(ZSweep::NoGroup, ZSweep::TraceBaseLevel);
     for (int row = 0; row < rows.size(); ++row) {
-        if (const std::optional<ZMeasurementValue> point = pointFromRow(trace, rows.at(row), row, unit))
+        const PointRow &texts = rows.at(row);
+        if (const std::optional<ZMeasurementValue> point = pointFromRow(trace, texts, row, unit))
             edited.append(*point);
+        else if (unread && !(texts.frequency.trimmed().isEmpty() && texts.value.trimmed().isEmpty()))
+            unread->append(QStringLiteral("\"%1\" \"%2\"").arg(texts.frequency, texts.value));
     }
     if (edited == trace)
         return trace;

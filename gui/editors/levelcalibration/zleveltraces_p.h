@@ -28,8 +28,10 @@ QString valueText(const ZMeasurementValue &point);
 ///
 /// A text that was left alone stands for the exact number. A typed frequency is in \a unit unless it names another. A
 /// typed level is in dBm unless it names another unit, and is converted into the unit of the trace. Rows without a
-/// level, or with a typed frequency of 0 Hz, are skipped.
-ZSweep fromRows(const ZSweep &trace, const QVector<PointRow> &rows, const ZFrequencyUnit &unit);
+/// level, or with a typed frequency of 0 Hz or one that is not one number with a unit at most ("91O", which reads as
+/// 91 MHz), are skipped; \a unread, when given, receives the texts of those that hold any.
+ZSweep fromRows(const ZSweep &trace, const QVector<PointRow> &rows, const ZFrequencyUnit &unit,
+                QStringList *unread = nullptr);
 
 /// \a sweep in ascending frequency, without the points that have not been measured yet.
 ZSweep measuredPoints(ZSweep sweep);

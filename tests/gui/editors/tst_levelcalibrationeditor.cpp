@@ -287,10 +287,20 @@ TEST_F(LevelCalibrationEditor, OnlyEditedPointsChangeAndTheTraceKeepsItsUnit)
 
     addPoint("", "5 V/m");
     addPoint("300 MHz", "nan");
+    // Read as 91 MHz, the slip would be a point of the calibration where none was typed.
+    addPoint("91O", "-20");
     addPoint("150 MHz", "1.5 V/m");
+    press("buttonAddSweepPoint");
     beginTyping(points, 1, 1, "30 mV/m");
-    user.choosesFile("edited.sweep");
+    user.clicks().choosesFile("edited.sweep");
     press("buttonSaveTrace");
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes().first().title, "Points Left Out");
+    EXPECT_TRUE(user.boxes().first().text.startsWith(
+        "These rows could not be read and are left out of the trace: \"\" \"5 V/m\"; \"300 MHz\" \"nan\"; \"91O\" "
+        "\"-20\". "))
+        << user.boxes().first().text;
+    EXPECT_EQ(columnTexts(points, 0), QStringList({"100 MHz", "150 MHz", "200 MHz"}));
 
     QFile saved("edited.sweep");
     const ZSweep edited(&saved, 0);
