@@ -1,6 +1,7 @@
 #include "core/network/zgpspackage_p.h"
 
 #include "core/network/ztcpprotocols.h"
+#include "core/util/zisotime.h"
 #include "core/util/znumbertext.h"
 
 #include <QtNumeric>
@@ -58,10 +59,10 @@ QString toText(const ZGeoData::Vector &vector)
     return QStringList{toText(vector.x), toText(vector.y), toText(vector.z)}.join(QLatin1Char(ItemSeparator));
 }
 
+/// Qt alone would read a time with a digit of its seconds lost (09_26_5Z) as another time, which would label a map.
 void assign(QDateTime &time, QString text)
 {
-    const QDateTime parsed =
-        QDateTime::fromString(text.replace(TimeSeparator, QLatin1Char(FieldSeparator)), Qt::ISODate);
+    const QDateTime parsed = ZIsoTime::read(text.replace(TimeSeparator, QLatin1Char(FieldSeparator)));
     time = parsed.isValid() ? parsed : QDateTime();
 }
 

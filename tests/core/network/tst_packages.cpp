@@ -191,6 +191,9 @@ TEST(Packages, AGpsLineIsReadLeniently)
     for (const char *vector : {"Tilt$12#x#1010", "Tilt$12##1010", "Tilt$12#nan#1010", "Tilt$12#-3,5#1010"})
         EXPECT_EQ(ZTcpSweep::parseGpsString(vector).tilt, ZGeoData::Vector()) << vector;
     EXPECT_EQ(ZTcpSweep::parseGpsString("Tilt$12#-3.5#1010").tilt, ZGeoData::Vector({12, -3.5, 1010}));
+    // Read as 09:26:05, a time with a digit lost would be another.
+    EXPECT_TRUE(ZTcpSweep::parseGpsString("Time$2026-03-14T09_26_5Z").time.isNull());
+    EXPECT_EQ(ZTcpSweep::parseGpsString("Time$2026-03-14T09_26_53.250Z").time, utc(53, 250));
     EXPECT_EQ(record.satellites, 44);
     EXPECT_EQ(record.time, utc(53));
     EXPECT_EQ(record.longitude, 2);
