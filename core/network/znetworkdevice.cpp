@@ -62,6 +62,7 @@ bool ZNetworkDevice::connectHost(const QString &address, ushort port)
     d->closing = false;
     d->received.clear();
     d->sweepParts.clear();
+    d->awaitsSetup = d->templateDevice;
     d->socket.connectToHost(address, port);
     return d->socket.waitForConnected(ConnectTimeoutMs);
 }

@@ -71,6 +71,10 @@ public:
     QHash<vid_t, Request> requests;
 
     QList<ZTcpSweep> sweepParts;
+    /// From a connection after the first to its first setup: the server's analyser may have changed meanwhile, as
+    /// after a restart of the server, and the sweeps that come from the login on wait for the settings that they were
+    /// measured with.
+    bool awaitsSetup = false;
     /// The values of complete sweeps that measurementData() has yet to announce, and those that wait for readData().
     std::deque<ZMeasurementValue> unannouncedValues;
     std::deque<ZMeasurementValue> values;

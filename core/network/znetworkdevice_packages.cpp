@@ -10,6 +10,8 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <utility>
+
 using namespace ZTcpPackage;
 
 namespace {
@@ -113,7 +115,8 @@ bool ZNetworkDevice::packageComplete(int current, int max)
     auto timestamp = quint32(QDateTime::currentSecsSinceEpoch() * MillisecondsPerSecond);
     for (const ZMeasurementValue &point : points)
         d->unannouncedValues.emplace_back(point.value, unit, point.frequency, timestamp++);
-    d->announceValues();
+    if (!d->awaitsSetup)
+        d->announceValues();
     return true;
 }
 
@@ -170,7 +173,15 @@ void ZNetworkDevicePrivate::handleDeviceSetup(const QString &line)
         for (ZMeasurementValue &value : values)
             value.unit = unit;
     }
+    const bool held = std::exchange(awaitsSetup, false);
     emit device->initializationFinished();
+    // After those who follow the settings, as a recording that goes on in a new file where they have changed.
+    if (device && held) {
+        const quint8 unit = unitOfValues();
+        for (ZMeasurementValue &value : unannouncedValues)
+            value.unit = unit;
+        announceValues();
+    }
 }
 
 void ZNetworkDevice::createDevice(const QString &templateClass, const QStringList &, ushort features,

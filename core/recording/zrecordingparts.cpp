@@ -25,6 +25,12 @@ const struct
     {&ZSweepProcessor::probe, "the probe table"},
 };
 
+/// The settings that shape what is measured, besides the range and the resolution, which the processor tells of once
+/// the range is whole again. The others, such as the display's, leave the sweeps as they are.
+constexpr vid_t MeasuringSettings[] = {SV::VideoBandwidth, SV::SweepTime,           SV::AttenuationFactor,
+                                       SV::DetectorMode,   SV::AntennaType,         SV::CableType,
+                                       SV::Preamplifier,   SV::SweepFrequencyPoints};
+
 bool sameOffset(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
@@ -51,7 +57,9 @@ void ZRecordingParts::setProcessor(ZSweepProcessor *processor)
         << connect(processor, &ZSweepProcessor::peakSuppressionChanged, this, &ZRecordingParts::checkCorrections);
     if (processor->device()) {
         m_processorConnections << connect(processor->device(), &ZMarviloxDevice::variableWritten, this,
-                                          &ZRecordingParts::checkWritten);
+                                          &ZRecordingParts::checkWritten)
+                               << connect(processor->device(), &ZMarviloxDevice::initializationFinished, this,
+                                          &ZRecordingParts::checkAnnounced);
     }
 }
 
@@ -73,26 +81,47 @@ void ZRecordingParts::beginPart()
 
 void ZRecordingParts::checkWritten(vid_t vid, float value)
 {
-    // The settings that shape what is measured. The range and the resolution are told by the processor, once the
-    // range is whole again; the others, such as the display's, leave the sweeps as they are.
-    const vid_t measuring[] = {SV::VideoBandwidth, SV::SweepTime, SV::AttenuationFactor, SV::DetectorMode,
-                               SV::AntennaType,    SV::CableType, SV::Preamplifier,      SV::SweepFrequencyPoints};
-    if (std::find(std::begin(measuring), std::end(measuring), vid) == std::end(measuring))
+    if (std::find(std::begin(MeasuringSettings), std::end(MeasuringSettings), vid) == std::end(MeasuringSettings))
         return;
+    if (const QString name = changedSetting(vid, value); !name.isEmpty())
+        emit settingsChanged(m_partSweeps > 0, name);
+}
+
+/// A device tells all its settings once it is ready, and a server's client whenever it has logged in again, as after
+/// the connection was lost: meanwhile another client may have changed them, or the server may have started again
+/// with its own, and the sweeps from then on were measured with those.
+void ZRecordingParts::checkAnnounced()
+{
+    const ZMarviloxVariablesCache *cache = m_processor ? m_processor->cache() : nullptr;
+    if (!cache)
+        return;
+    for (const vid_t vid : MeasuringSettings) {
+        if (!cache->hasValue(vid))
+            continue;
+        if (const QString name = changedSetting(vid, cache->value(vid)); !name.isEmpty()) {
+            // The new file names every setting as it is now.
+            emit settingsChanged(m_partSweeps > 0, name);
+            return;
+        }
+    }
+}
+
+QString ZRecordingParts::changedSetting(vid_t vid, float value)
+{
     const auto head = m_partValues.constFind(vid);
     if (head != m_partValues.constEnd() && *head == value)
-        return;
+        return {};
     // A setting that the head does not name, written with the value that it had before, has not changed: so a server
     // announces its settings anew after another client has changed the range.
     const auto known = m_knownValues.constFind(vid);
     const bool unchanged = head == m_partValues.constEnd() && known != m_knownValues.constEnd() && *known == value;
     m_knownValues.insert(vid, value);
     if (unchanged)
-        return;
+        return {};
     const ZMarviloxDevice *device = m_processor ? m_processor->device() : nullptr;
     if (!device || !device->variables().values().contains(vid))
-        return;
-    emit settingsChanged(m_partSweeps > 0, device->variables().key(vid));
+        return {};
+    return device->variables().key(vid);
 }
 
 /// What a file's head names of the settings that shape its sweeps; unknown ones are empty.

@@ -21,8 +21,9 @@ class ZSweepProcessor;
  * when the processor's range or resolution changes, the recording goes on in a new file, which names the new
  * settings. A file without a sweep yet is begun again instead, so that no file of a long recording is empty. So it does
  * when a calibration table, the manual calibration offset or the peak suppression that the head names changes, and
- * when a command writes another setting that shapes the sweeps, such as the attenuation. What the analyser changes by
- * itself leaves the file as it is.
+ * when a command writes another setting that shapes the sweeps, such as the attenuation, or when the device tells its
+ * settings anew with another value of one, as a server's client does once it has logged in again after the connection
+ * was lost. What the analyser changes by itself in between leaves the file as it is.
  *
  * The processor is borrowed; its destruction ends the watch.
  */
@@ -53,7 +54,8 @@ signals:
     /// again.
     ///
     /// So, too, when another setting that the head names is written to a value other than the head's, as a command
-    /// does: \a written then names it. What the analyser changes by itself begins no file. And when the processor's
+    /// does, or as the device tells all its settings anew (initializationFinished()): \a written then names it. What
+    /// the analyser changes by itself in between begins no file. And when the processor's
     /// antenna, cable, preamplifier, attenuator or probe table, its manual calibration offset or the level calibration
     /// that applies changes from the head's: \a written then names it, as "the antenna table" or "the manual
     /// calibration". So, too, when the processor's peak suppression is switched to a mode other than the head's: a
@@ -77,6 +79,9 @@ private:
     void checkSettings();
     void checkCorrections();
     void checkWritten(vid_t vid, float value);
+    void checkAnnounced();
+    /// The name of the setting where \a value is a change from the file's head, or nothing.
+    QString changedSetting(vid_t vid, float value);
 
     QPointer<ZSweepProcessor> m_processor;
     ZConnectionGroup m_processorConnections;

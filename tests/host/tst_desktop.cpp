@@ -1949,6 +1949,56 @@ TEST_F(Desktop, ShowsAServersSweepsSaysWhenTheServerIsLostAndConnectsAgainWithEv
     server.waitForFinished();
 }
 
+// A server started again measures with its own settings, here 500 points where the user had chosen 1000: the
+// recording went on in the file whose head named 1000, and its sweeps of 500 points read as ones that lack half of
+// theirs.
+TEST_F(Desktop, ARecordingGoesOnInANewFileWhereTheServerConnectedAgainMeasuresWithOtherSettings)
+{
+    const quint16 port = freePort();
+    QProcess server;
+    ASSERT_TRUE(startPreviewServer(server, port));
+    ASSERT_TRUE(window->useSource(
+        Source::openServer({"127.0.0.1", port, ServerUser::Admin, ServerUser::password(ServerUser::Admin)})));
+    record("net.tdr", 2);
+    ZMarviloxDevice *device = window->source()->device();
+    device->setVariable(SV::SweepFrequencyPoints, 1000);
+    ASSERT_TRUE(eventually([this] { return window->statusBar()->currentMessage().contains("net-2.tdr"); }));
+    awaitSweeps(2);
+
+    server.kill();
+    server.waitForFinished();
+    ASSERT_TRUE(eventually([&] { return window->windowTitle().contains("connection lost"); }));
+    ASSERT_TRUE(startPreviewServer(server, port));
+    action("actionReconnect")->trigger();
+    ASSERT_TRUE(eventually([this] { return window->statusBar()->currentMessage().contains("net-3.tdr"); }, 20'000))
+        << qPrintable(window->statusBar()->currentMessage());
+    EXPECT_EQ(window->statusBar()->currentMessage(),
+              "SweepFrequencyPoints has changed, so the recording goes on in " + QDir::current().filePath("net-3.tdr"));
+    awaitSweeps(2);
+    action("actionRecord")->trigger();
+    server.kill();
+    server.waitForFinished();
+
+    // Each file holds the sweeps of one number of points, which its head names where the analyser told it: the
+    // preview analyser tells none of its own (-1).
+    const struct
+    {
+        const char *path;
+        int points;
+        int named;
+    } files[] = {{"net.tdr", 500, -1}, {"net-2.tdr", 1000, 1000}, {"net-3.tdr", 500, -1}};
+    for (const auto &f : files) {
+        EXPECT_TRUE(readFile(f.path).contains(
+            QString("<Variable name=\"SweepFrequencyPoints\">%1</Variable>").arg(f.named).toUtf8()))
+            << f.path;
+        const RecordingFile file = RecordingFile::open(f.path);
+        ASSERT_TRUE(file.document) << f.path;
+        EXPECT_GE(file.document->sweepCount(), 1) << f.path;
+        for (int i = 0; i < file.document->sweepCount(); ++i)
+            EXPECT_EQ(file.document->sweepAt(i).size(), f.points) << f.path << " " << i;
+    }
+}
+
 TEST_F(Desktop, NamesAHostThatAcceptsTheConnectionButNeverAnswers)
 {
     QTcpServer silent;

@@ -125,6 +125,48 @@ TEST_F(NetworkClient, BeforeTheSetupItIsEmptyAndKeepsSweepsForTheRightUnit)
     EXPECT_THAT(sentLines(), ElementsAre("MARVILOX:CTRL:SPAN ?"));
 }
 
+// A server started again, or one whose analyser another client has changed while this one was away, may measure in
+// another unit: the sweeps that come from the login on were given the unit of before, and went on into a recording
+// whose head named the settings of before.
+TEST_F(NetworkClient, AfterALoginAgainItKeepsSweepsUntilTheSetupSaysWhatTheyWereMeasuredWith)
+{
+    logIn("DEVICE_SETUP:class:ZNFMarviloxDevice$10:6\n");
+    receive(sweepOf({0.5, 0.25}));
+    ASSERT_EQ(takeValues().constFirst().unit, ZUnit::VoltPerMetre);
+
+    server.hangUp("");
+    ASSERT_TRUE(eventually([this] { return !client.isConnected(); }));
+    server.replyTo("MARV:INFO:SETUP", {});
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    ASSERT_EQ(client.authenticate("ada", "secret"), ZTcpProtocols::Administrator);
+    QSignalSpy initialized(&client, &ZNetworkDevice::initializationFinished);
+    QSignalSpy announced(&client, &ZNetworkDevice::measurementData);
+    receive(sweepOf({0.125, 0.0625}));
+    EXPECT_THAT(takeValues(), IsEmpty());
+    EXPECT_EQ(announced.count(), 0);
+
+    // The analyser now measures its analog input, in volts, and the sweeps come after those who follow the settings.
+    int announcedAtSetup = -1;
+    QObject::connect(&client, &ZNetworkDevice::initializationFinished, [&] {
+        if (announcedAtSetup < 0)
+            announcedAtSetup = announced.count();
+    });
+    receive("DEVICE_SETUP:class:ZNFMarviloxDevice$10:7\n");
+    EXPECT_EQ(initialized.count(), 1);
+    EXPECT_EQ(announcedAtSetup, 0);
+    EXPECT_EQ(announced.count(), 2);
+    const ZSweep::Points held = takeValues();
+    ASSERT_EQ(levelsOf(held), Levels({0.125, 0.0625}));
+    EXPECT_EQ(held[0].unit, ZUnit::Volt);
+    EXPECT_EQ(held[1].unit, ZUnit::Volt);
+
+    // Later sweeps come at once, and so does a later setup's.
+    receive(sweepOf({1, 2}));
+    EXPECT_EQ(takeValues().size(), 2);
+    receive("DEVICE_SETUP:class:ZNFMarviloxDevice$10:6\n" + sweepOf({3, 4}));
+    EXPECT_EQ(takeValues().constFirst().unit, ZUnit::VoltPerMetre);
+}
+
 TEST_F(NetworkClient, LongSweepsReachTheProcessorHoweverTheBytesAreSplit)
 {
     logIn();

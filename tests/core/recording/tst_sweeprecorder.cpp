@@ -494,3 +494,32 @@ TEST(RecordingParts, TakesASettingThatTheHeadDoesNotNameForChangedOnlyWhereItsVa
     ASSERT_EQ(changed.count(), 2);
     EXPECT_EQ(changed[1][1].toString(), "CableType");
 }
+
+// A server's client that logs in again after the connection was lost, as when the server started again with its own
+// settings, is told them all anew: the recording went on in the file whose head named those of before.
+TEST(RecordingParts, GoesOnWhereTheDeviceTellsItsSettingsAnewWithOthersThanTheHeadNames)
+{
+    ScriptedDevice device(Type::HF);
+    device.setVariable(SV::SweepTime, 400);
+    device.setVariable(SV::VideoBandwidth, 2);
+    ZSweepProcessor processor;
+    processor.setDevice(&device);
+    ZRecordingParts parts;
+    parts.setProcessor(&processor);
+    QSignalSpy changed(&parts, &ZRecordingParts::settingsChanged);
+
+    emit device.initializationFinished();
+    EXPECT_EQ(changed.count(), 0);
+    // What the analyser reads out by itself in between changes no file.
+    emit device.variableRead(SV::SweepTime, 100);
+    emit device.variableRead(SV::VideoBandwidth, 3);
+    EXPECT_EQ(changed.count(), 0);
+
+    emit device.initializationFinished();
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].toString(), "VideoBandwidth");
+    // One file for the whole announcement, which the new one names as it is.
+    parts.beginPart();
+    emit device.initializationFinished();
+    EXPECT_EQ(changed.count(), 1);
+}
