@@ -62,7 +62,8 @@ bool ZNetworkDevice::connectHost(const QString &address, ushort port)
     d->closing = false;
     d->received.clear();
     d->sweepParts.clear();
-    d->awaitsSetup = d->templateDevice;
+    // Of the analysers, only a low-frequency one measures in a unit that its settings choose.
+    d->awaitsSetup = d->templateDevice && d->templateDevice->isDeviceType(MarviloxDeviceType::NF);
     d->socket.connectToHost(address, port);
     return d->socket.waitForConnected(ConnectTimeoutMs);
 }

@@ -71,9 +71,9 @@ public:
     QHash<vid_t, Request> requests;
 
     QList<ZTcpSweep> sweepParts;
-    /// From a connection after the first to its first setup: the server's analyser may have changed meanwhile, as
-    /// after a restart of the server, and the sweeps that come from the login on wait for the settings that they were
-    /// measured with.
+    /// From a connection after the first to its first setup, where the analyser's unit follows its sensor: that may
+    /// have changed meanwhile, as after a restart of the server, so the sweeps that come from the login on wait for the
+    /// unit that they were measured in. They are then taken in at once, so that their times lie closer together.
     bool awaitsSetup = false;
     /// The values of complete sweeps that measurementData() has yet to announce, and those that wait for readData().
     std::deque<ZMeasurementValue> unannouncedValues;

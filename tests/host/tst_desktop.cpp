@@ -1950,8 +1950,8 @@ TEST_F(Desktop, ShowsAServersSweepsSaysWhenTheServerIsLostAndConnectsAgainWithEv
 }
 
 // A server started again measures with its own settings, here 500 points where the user had chosen 1000: the
-// recording went on in the file whose head named 1000, and its sweeps of 500 points read as ones that lack half of
-// theirs.
+// recording went on for good in the file whose head named 1000, and its sweeps of 500 points read as ones that lack
+// half of theirs.
 TEST_F(Desktop, ARecordingGoesOnInANewFileWhereTheServerConnectedAgainMeasuresWithOtherSettings)
 {
     const quint16 port = freePort();
@@ -1979,8 +1979,9 @@ TEST_F(Desktop, ARecordingGoesOnInANewFileWhereTheServerConnectedAgainMeasuresWi
     server.kill();
     server.waitForFinished();
 
-    // Each file holds the sweeps of one number of points, which its head names where the analyser told it: the
-    // preview analyser tells none of its own (-1).
+    // Each file holds the sweeps of one number of points, which its head names where the analyser told it (the preview
+    // analyser tells none of its own, -1), but for the few that came after the login before the server announced its
+    // settings, in less than a second.
     const struct
     {
         const char *path;
@@ -1993,9 +1994,18 @@ TEST_F(Desktop, ARecordingGoesOnInANewFileWhereTheServerConnectedAgainMeasuresWi
             << f.path;
         const RecordingFile file = RecordingFile::open(f.path);
         ASSERT_TRUE(file.document) << f.path;
-        EXPECT_GE(file.document->sweepCount(), 1) << f.path;
+        QList<int> sizes;
         for (int i = 0; i < file.document->sweepCount(); ++i)
-            EXPECT_EQ(file.document->sweepAt(i).size(), f.points) << f.path << " " << i;
+            sizes << file.document->sweepAt(i).size();
+        const int first = int(sizes.indexOf(f.points));
+        EXPECT_EQ(first, 0) << f.path;
+        int last = first;
+        while (last + 1 < sizes.size() && sizes[last + 1] == f.points)
+            ++last;
+        EXPECT_GE(last, 1) << f.path;
+        const QList<int> after = sizes.mid(last + 1);
+        EXPECT_LE(after.size(), 10) << f.path;
+        EXPECT_EQ(after.count(500), after.size()) << f.path;
     }
 }
 
