@@ -1915,7 +1915,9 @@ TEST_F(Desktop, ShowsAServersSweepsSaysWhenTheServerIsLostAndConnectsAgainWithEv
 
     // Nothing can be set on the lost analyser: the settings say why, and a change by other means is refused.
     auto *sweep = child(window->findChild<ZSweepControlWidget *>(), "groupBoxSweep");
+    auto *detector = child(window->findChild<ZSweepControlWidget *>(), "groupBoxDetector");
     EXPECT_FALSE(sweep->isEnabled());
+    EXPECT_FALSE(detector->isEnabled());
     EXPECT_EQ(sweep->toolTip(),
               "The connection to the server is lost: reconnect to change the settings of its analyser.");
     const float sweepTime = processor->cache()->value(SV::SweepTime);
@@ -1941,6 +1943,8 @@ TEST_F(Desktop, ShowsAServersSweepsSaysWhenTheServerIsLostAndConnectsAgainWithEv
     EXPECT_EQ(processor->triggers().size(), 1);
     EXPECT_TRUE(sweep->isEnabled());
     EXPECT_EQ(sweep->toolTip(), "");
+    // The detector of the fourth generation could not be chosen again.
+    EXPECT_TRUE(detector->isEnabled());
 
     for (const QString &message : qAsConst(shown))
         EXPECT_FALSE(message.contains("ZCMD") || message.contains("ZINFO") || message.contains("PACKAGE"))

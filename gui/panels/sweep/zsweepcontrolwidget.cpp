@@ -104,8 +104,6 @@ void ZSweepControlWidgetPrivate::offerControlsOfFamily()
     const bool v4 = isV4OrLater();
 
     ui.groupBoxSensor->setVisible(isLowFrequency());
-    ui.groupBoxSensor->setEnabled(!binding.isDeviceType(MarviloxDeviceType::ExtendedRange));
-    ui.groupBoxDetector->setEnabled(!highFrequency || v4);
     for (QWidget *control : std::initializer_list<QWidget *>{ui.groupBoxResolution, ui.labelVideoResolution,
                                                              ui.videoresolution, ui.groupBoxControl})
         control->setVisible(highFrequency);
@@ -126,9 +124,12 @@ void ZSweepControlWidgetPrivate::showAccess()
              ui.profileWidget, ui.groupBoxRange, ui.groupBoxSweep, ui.groupBoxResolution, ui.groupBoxBandwidth,
              ui.groupBox_3, ui.groupBoxControl, ui.groupBoxDetector, ui.groupBoxSensor}) {
         settings->setToolTip(locked);
-        // The family decides about these two.
-        if (!mayChange || (settings != ui.groupBoxDetector && settings != ui.groupBoxSensor))
-            settings->setEnabled(mayChange);
+        settings->setEnabled(mayChange);
+    }
+    // Where the settings may be changed, the family decides about these two, also once a lost server is back.
+    if (mayChange) {
+        ui.groupBoxSensor->setEnabled(!binding.isDeviceType(MarviloxDeviceType::ExtendedRange));
+        ui.groupBoxDetector->setEnabled(isLowFrequency() || !device() || isV4OrLater());
     }
     // Their help would hide the reason.
     for (ZFrequencyWidget *field : {ui.start, ui.stop, ui.center, ui.span})
