@@ -13,6 +13,7 @@ namespace {
 constexpr QLatin1Char Separator(';');
 constexpr QLatin1Char LineEnd('\n');
 constexpr int LinearDecimals = 15;
+constexpr int LinearDigits = 6;
 constexpr int DecibelDecimals = 3;
 
 constexpr const char *GpsColumns[] = {
@@ -34,7 +35,11 @@ QString frequencyField(const ZMeasurementValue &point)
 
 QString valueField(const ZMeasurementValue &point, const emu_entry &unit)
 {
-    return QString::number(point.convertTo(unit.id).value, 'f', unit.isLinear() ? LinearDecimals : DecibelDecimals);
+    const double value = point.convertTo(unit.id).value;
+    // A linear level far below a unit, as a noise floor in W or W/cm², takes more decimals, so that it is not 0.
+    const int decimals =
+        unit.isLinear() ? ZNumberText::fixedDecimals(value, LinearDecimals, LinearDigits) : DecibelDecimals;
+    return QString::number(value, 'f', decimals);
 }
 
 QString header(const ZSweep &sweep, bool withGps)

@@ -108,6 +108,14 @@ void appendTrimmedFixed(QByteArray &text, double value, int decimals)
         text.remove(start, 1);
 }
 
+int fixedDecimals(double value, int decimals, int significantDigits)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return decimals;
+    const int exponent = int(std::floor(std::log10(std::abs(value))));
+    return std::max(decimals, significantDigits - 1 - exponent);
+}
+
 void appendInteger(QByteArray &text, qint64 value)
 {
     char buffer[LongestNumber];

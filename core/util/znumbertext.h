@@ -27,6 +27,10 @@ ZMARVILOX_EXPORT void appendTrimmedFixed(QByteArray &text, double value, int dec
 
 ZMARVILOX_EXPORT void appendInteger(QByteArray &text, qint64 value);
 
+/// The decimals of fixed notation that show \a value with \a significantDigits, and at least \a decimals: a level of
+/// -130 dBm is 1e-16 W, which 15 decimals give as 0. Where \a value is 0 or not finite, \a decimals.
+ZMARVILOX_EXPORT int fixedDecimals(double value, int decimals, int significantDigits);
+
 /// Reads a text that is one number, with white space around it at most. Like QString::toDouble()
 /// it accepts "nan" and "inf".
 ZMARVILOX_EXPORT std::optional<double> toDouble(std::string_view text);

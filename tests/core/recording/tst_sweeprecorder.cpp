@@ -313,6 +313,26 @@ TEST_F(Recorder, CsvFollowsTheProcessorThroughRangeUnitAndZeroSpan)
     EXPECT_EQ(afterGps(9), "W;0.001000000000000");
 }
 
+// A noise floor of -130 dBm is 1e-16 W, which 15 decimals gave as 0.
+TEST_F(Recorder, CsvKeepsTheDigitsOfALinearLevelFarBelowAUnit)
+{
+    processor.setDisplayUnit(emu_find(ZUnit::Watt));
+    startCsv();
+    device.playFinished({-130, -30, -90});
+    recorder.stop();
+    const QStringList lines = csvLines();
+    ASSERT_EQ(lines.size(), 3);
+    const QStringList fields = lines[2].split(';');
+    ASSERT_EQ(fields.size(), 6);
+    EXPECT_EQ(fields[1], "W");
+    const double watts[] = {1e-16, 1e-6, 1e-12};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(fields[2 + i].contains('e')) << fields[2 + i].toStdString();
+        EXPECT_NEAR(fields[2 + i].toDouble() / watts[i], 1.0, 1e-5) << fields[2 + i].toStdString();
+    }
+    EXPECT_EQ(fields[3], "0.000001000000000");
+}
+
 TEST_F(Recorder, WritesNoPositionForAFixThatTheLoggerMarksNotValid)
 {
     // A logger that loses its fix sends void sentences with empty fields, and its record keeps the earlier position.

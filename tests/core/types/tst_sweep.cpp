@@ -178,6 +178,24 @@ TEST(SweepCsv, RowsAreInTheUnitsTheHeaderNames)
     EXPECT_TRUE(log.contains("null-pointer unit"));
 }
 
+// A noise floor of -130 dBm is 1e-16 W, and a field of 40 µV/m about 4e-16 W/cm²: in 15 decimals both read as 0.
+TEST(SweepCsv, ALinearLevelFarBelowAUnitKeepsItsDigits)
+{
+    const ZSweep sweep = sweepOf({-130, -30});
+    for (const int unit : {Watt, WattPerSquareCentimetre}) {
+        const QStringList rows = csvOf(sweep, ZFrequency::Hz, emu_find(unit)).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(rows.size(), 5) << unit;
+        for (int i = 0; i < 2; ++i) {
+            const QString text = rows[3 + i].section(';', 1);
+            const double expected = sweep[i].convertTo(emu_find(unit)).value;
+            EXPECT_FALSE(text.contains('e')) << text.toStdString();
+            EXPECT_NEAR(text.toDouble() / expected, 1.0, 1e-5) << text.toStdString();
+        }
+    }
+    // Where 15 decimals hold six digits, the text is as before.
+    EXPECT_TRUE(csvOf(sweep, ZFrequency::Hz, emu_find(Watt)).endsWith(";0.000001000000000\n\n"));
+}
+
 TEST(SweepCsv, ReportsAFailedWrite)
 {
     const ZSweep sweep = sweepOf({-1, -2});

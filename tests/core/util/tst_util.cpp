@@ -309,6 +309,20 @@ TEST(NumberText, WritesAsQtDoes)
     }
 }
 
+// A linear level far below a unit, as -130 dBm in W (1e-16), would be 0 in 15 decimals.
+TEST(NumberText, FixedDecimalsKeepTheSignificantDigitsOfASmallValue)
+{
+    const struct
+    {
+        double value;
+        int decimals;
+    } cases[] = {{123.0, 15},    {1e-3, 15}, {1e-10, 15},   {2.5e-11, 16}, {2.5e-16, 21},
+                 {-2.5e-16, 21}, {0.0, 15},  {qQNaN(), 15}, {qInf(), 15}};
+    for (const auto &c : cases)
+        EXPECT_EQ(ZNumberText::fixedDecimals(c.value, 15, 6), c.decimals) << c.value;
+    EXPECT_EQ(QString::number(2.5e-16, 'f', ZNumberText::fixedDecimals(2.5e-16, 15, 6)), "0.000000000000000250000");
+}
+
 TEST(NumberText, ReadsOnlyWholeNumbers)
 {
     EXPECT_EQ(ZNumberText::toDouble(u" +1.5e3\r\n"), 1500.0);
