@@ -18,6 +18,9 @@ namespace {
 
 constexpr int ChipIndex = 13;
 constexpr qint64 MillisecondsPerSecond = 1000;
+/// The values held after a login again until the server announces its settings, as it does within half a second: one
+/// that announces none sends its sweeps in the unit of before, as it did before the login, rather than to no one.
+constexpr size_t MostHeldValues = 100'000;
 
 enum LoginReplyField { StateField = 1, ErrorField = 2 };
 
@@ -115,6 +118,8 @@ bool ZNetworkDevice::packageComplete(int current, int max)
     auto timestamp = quint32(QDateTime::currentSecsSinceEpoch() * MillisecondsPerSecond);
     for (const ZMeasurementValue &point : points)
         d->unannouncedValues.emplace_back(point.value, unit, point.frequency, timestamp++);
+    if (d->awaitsSetup && d->unannouncedValues.size() > MostHeldValues)
+        d->awaitsSetup = false;
     if (!d->awaitsSetup)
         d->announceValues();
     return true;

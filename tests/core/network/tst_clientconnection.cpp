@@ -165,6 +165,20 @@ TEST_F(NetworkClient, AfterALoginAgainItKeepsSweepsUntilTheSetupSaysWhatTheyWere
     EXPECT_EQ(takeValues().size(), 2);
     receive("DEVICE_SETUP:class:ZNFMarviloxDevice$10:6\n" + sweepOf({3, 4}));
     EXPECT_EQ(takeValues().constFirst().unit, ZUnit::VoltPerMetre);
+
+    // A server that never announces its settings gets its sweeps through, in the unit of before, once many wait.
+    server.hangUp("");
+    ASSERT_TRUE(eventually([this] { return !client.isConnected(); }));
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    ASSERT_EQ(client.authenticate("ada", "secret"), ZTcpProtocols::Administrator);
+    const QByteArray sweep = sweepOf(Levels(1000, 0.5));
+    for (int i = 0; i < 100; ++i)
+        receive(sweep);
+    EXPECT_THAT(takeValues(), IsEmpty());
+    receive(sweep);
+    const ZSweep::Points passed = takeValues();
+    ASSERT_EQ(passed.size(), 101'000);
+    EXPECT_EQ(passed.constLast().unit, ZUnit::VoltPerMetre);
 }
 
 TEST_F(NetworkClient, LongSweepsReachTheProcessorHoweverTheBytesAreSplit)
