@@ -64,6 +64,7 @@ bool ZNetworkDevice::connectHost(const QString &address, ushort port)
     d->sweepParts.clear();
     // Of the analysers, only a low-frequency one measures in a unit that its settings choose.
     d->awaitsSetup = d->templateDevice && d->templateDevice->isDeviceType(MarviloxDeviceType::NF);
+    d->describesAnew = d->templateDevice;
     d->socket.connectToHost(address, port);
     return d->socket.waitForConnected(ConnectTimeoutMs);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/zdevicesetup_p.h"
 #include "core/network/zlinebuffer_p.h"
 #include "core/network/znetworkdevice.h"
 #include "core/network/zservercommands.h"
@@ -43,6 +44,7 @@ public:
     void handleDeviceSetup(const QString &line);
     void handleLoginReply(const QString &line);
     void takeSetupVariable(const QString &entry);
+    void takeDescription(const ZDeviceSetup &setup);
     void announceValues();
     quint8 unitOfValues() const;
 
@@ -75,6 +77,9 @@ public:
     /// have changed meanwhile, as after a restart of the server, so the sweeps that come from the login on wait for the
     /// unit that they were measured in. They are then taken in at once, so that their times lie closer together.
     bool awaitsSetup = false;
+    /// From a connection after the first to its first setup: the server may serve another analyser of the family now,
+    /// as after a restart with another one plugged in, whose description that setup gives.
+    bool describesAnew = false;
     /// The values of complete sweeps that measurementData() has yet to announce, and those that wait for readData().
     std::deque<ZMeasurementValue> unannouncedValues;
     std::deque<ZMeasurementValue> values;

@@ -22,6 +22,11 @@ constexpr qint64 MillisecondsPerSecond = 1000;
 /// that announces none sends its sweeps in the unit of before, as it did before the login, rather than to no one.
 constexpr size_t MostHeldValues = 100'000;
 
+QString networkDescription(const QStringList &information)
+{
+    return QStringLiteral("network_%1").arg(information.value(MarviloxInfo::Model, QStringLiteral("unknown")));
+}
+
 enum LoginReplyField { StateField = 1, ErrorField = 2 };
 
 /// The server has the commands of the fourth generation for the fifth too.
@@ -165,6 +170,8 @@ void ZNetworkDevicePrivate::handleDeviceSetup(const QString &line)
     if (isFirst)
         device->createDevice(setup.className, setup.variables, setup.features, setup.information,
                              setup.calibratedMaximum);
+    else if (std::exchange(describesAnew, false))
+        takeDescription(setup);
     for (const QString &entry : setup.variables) {
         if (device)
             takeSetupVariable(entry);
@@ -201,8 +208,25 @@ void ZNetworkDevice::createDevice(const QString &templateClass, const QStringLis
     d->chipInformation = d->templateDevice->chipinfo();
     d->chipInformation.index = ChipIndex;
     d->chipInformation.serial = QStringLiteral("network");
-    d->chipInformation.description =
-        QStringLiteral("network_%1").arg(deviceInfoStrings.value(MarviloxInfo::Model, QStringLiteral("unknown")));
+    d->chipInformation.description = networkDescription(deviceInfoStrings);
+}
+
+/// A recording names the analyser by what it says of itself, so that of one that the server serves in place of the
+/// first would name the first. Another family would be read through the tables of the first: it is told.
+void ZNetworkDevicePrivate::takeDescription(const ZDeviceSetup &setup)
+{
+    if (setup.className != q->templateClassName()) {
+        emit q->statusMessage(ZNetworkDevice::tr("The server now serves an analyser of another kind (%1), whose sweeps "
+                                                 "this connection cannot read as they are: connect to the server anew")
+                                  .arg(setup.className));
+        return;
+    }
+    if (setup.information.isEmpty())
+        return;
+    information = setup.information;
+    features = setup.features;
+    calibratedMaximum = setup.calibratedMaximum;
+    chipInformation.description = networkDescription(information);
 }
 
 void ZNetworkDevicePrivate::takeSetupVariable(const QString &entry)

@@ -70,6 +70,7 @@ void ZRecordingParts::beginPart()
     m_partCorrections = currentCorrections();
     m_partValues.clear();
     const ZMarviloxDevice *device = m_processor ? m_processor->device() : nullptr;
+    m_partAnalyser = device ? device->manufacturerInformation() : QStringList();
     if (!device || !device->cache())
         return;
     for (const vid_t vid : device->variables()) {
@@ -92,9 +93,16 @@ void ZRecordingParts::checkWritten(vid_t vid, float value)
 /// with its own, and the sweeps from then on were measured with those.
 void ZRecordingParts::checkAnnounced()
 {
+    const ZMarviloxDevice *device = m_processor ? m_processor->device() : nullptr;
     const ZMarviloxVariablesCache *cache = m_processor ? m_processor->cache() : nullptr;
-    if (!cache)
+    if (!device || !cache)
         return;
+    // A server started again with another analyser of the family, whose serial number the head would not name.
+    if (const QStringList analyser = device->manufacturerInformation();
+        !m_partAnalyser.isEmpty() && !analyser.isEmpty() && analyser != m_partAnalyser) {
+        emit settingsChanged(m_partSweeps > 0, QStringLiteral("the analyser"));
+        return;
+    }
     for (const vid_t vid : MeasuringSettings) {
         if (!cache->hasValue(vid))
             continue;

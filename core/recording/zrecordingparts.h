@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -54,7 +55,8 @@ signals:
     /// again.
     ///
     /// So, too, when another setting that the head names is written to a value other than the head's, as a command
-    /// does, or as the device tells all its settings anew (initializationFinished()): \a written then names it. What
+    /// does, or as the device tells all its settings anew (initializationFinished()): \a written then names it, or is
+    /// "the analyser" where the device then describes another one, as a server started again with another. What
     /// the analyser changes by itself in between begins no file. And when the processor's
     /// antenna, cable, preamplifier, attenuator or probe table, its manual calibration offset or the level calibration
     /// that applies changes from the head's: \a written then names it, as "the antenna table" or "the manual
@@ -84,6 +86,8 @@ private:
     QString changedSetting(vid_t vid, float value);
 
     QPointer<ZSweepProcessor> m_processor;
+    /// What the analyser said of itself when the part began, as its head names it.
+    QStringList m_partAnalyser;
     ZConnectionGroup m_processorConnections;
     Settings m_partSettings;
     Corrections m_partCorrections;

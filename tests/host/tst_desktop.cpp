@@ -2013,6 +2013,46 @@ TEST_F(Desktop, ARecordingGoesOnInANewFileWhereTheServerConnectedAgainMeasuresWi
     }
 }
 
+// The server started again with another analyser of the family: the recording went on in the file that names the
+// first by its model and serial number, and so did every later one.
+TEST_F(Desktop, ARecordingNamesTheAnalyserThatTheServerConnectedAgainServes)
+{
+    const quint16 port = freePort();
+    const QString config = writeServerFiles();
+    QProcess server;
+    const auto startServer = [&](const char *analyser) {
+        server.start(
+            TestEnvironment::programPath("trq-server"),
+            {"--config", config, "--address", "127.0.0.1", "--port", QString::number(port), "--device", analyser});
+        return server.waitForReadyRead(60'000);
+    };
+    ASSERT_TRUE(startServer("preview"));
+    ASSERT_TRUE(window->useSource(
+        Source::openServer({"127.0.0.1", port, ServerUser::Admin, ServerUser::password(ServerUser::Admin)})));
+    record("swap.tdr", 2);
+    server.kill();
+    server.waitForFinished();
+    ASSERT_TRUE(eventually([&] { return window->windowTitle().contains("connection lost"); }));
+
+    ASSERT_TRUE(startServer("emulator"));
+    action("actionReconnect")->trigger();
+    ASSERT_TRUE(eventually([this] { return window->statusBar()->currentMessage().contains("swap-2.tdr"); }, 20'000))
+        << qPrintable(window->statusBar()->currentMessage());
+    awaitSweeps(2);
+    action("actionRecord")->trigger();
+    server.kill();
+    server.waitForFinished();
+
+    for (const auto &[path, model] :
+         {std::pair("swap.tdr", "Dummy WIDE-1 Emulator Device"), std::pair("swap-2.tdr", "EMULATOR")}) {
+        const RecordingFile file = RecordingFile::open(path);
+        ASSERT_TRUE(file.document) << path;
+        EXPECT_EQ(file.document->settings().value("Model"), model) << path;
+        EXPECT_GE(file.document->sweepCount(), 1) << path;
+    }
+    EXPECT_FALSE(QFileInfo::exists("swap-3.tdr"));
+}
+
 TEST_F(Desktop, NamesAHostThatAcceptsTheConnectionButNeverAnswers)
 {
     QTcpServer silent;

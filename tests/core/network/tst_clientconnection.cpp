@@ -1,4 +1,5 @@
 #include "core/device/gps/zgpsloggerdevice.h"
+#include "core/recording/zrecordingparts.h"
 #include "tests/core/network/clientfixture.h"
 
 #include <QSignalSpy>
@@ -179,6 +180,71 @@ TEST_F(NetworkClient, AfterALoginAgainItKeepsSweepsUntilTheSetupSaysWhatTheyWere
     const ZSweep::Points passed = takeValues();
     ASSERT_EQ(passed.size(), 101'000);
     EXPECT_EQ(passed.constLast().unit, ZUnit::VoltPerMetre);
+}
+
+// A server started again with another analyser of the family: a recording named the first, by its serial number.
+TEST_F(NetworkClient, ALoginAgainTakesTheDescriptionOfTheAnalyserThatTheServerNowServes)
+{
+    logIn(HFV4Setup);
+    ASSERT_EQ(client.manufacturerInformation(), QStringList({"M4", "2"}));
+
+    server.hangUp("");
+    ASSERT_TRUE(eventually([this] { return !client.isConnected(); }));
+    server.replyTo("MARV:INFO:SETUP",
+                   {"DEVICE_SETUP:class:ZHFV4MarviloxDevice$features:2$freqCalibrated:9900.000 MHz$info:EMU#1#1$"
+                    "profile:$1:100#2:500\n"});
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    ASSERT_EQ(client.authenticate("ada", "secret"), ZTcpProtocols::Administrator);
+    ASSERT_TRUE(eventually([this] { return client.manufacturerInformation().value(0) == "EMU"; }));
+    EXPECT_EQ(client.manufacturerInformation(), QStringList({"EMU", "1", "1"}));
+    EXPECT_EQ(client.features(), 2);
+    EXPECT_EQ(client.calibratedFrequencyMaximum(), ZFrequency(9900, ZFrequency::MHz));
+    EXPECT_EQ(client.chipinfo().description, "network_EMU");
+
+    // A later setup of the same connection describes the same analyser, as before.
+    receive("DEVICE_SETUP:class:ZHFV4MarviloxDevice$features:0$info:other\n");
+    EXPECT_EQ(client.manufacturerInformation().value(0), "EMU");
+
+    // Another kind of analyser is told, and the first kind's reading stays.
+    server.hangUp("");
+    ASSERT_TRUE(eventually([this] { return !client.isConnected(); }));
+    server.replyTo("MARV:INFO:SETUP", {"DEVICE_SETUP:class:ZNFMarviloxDevice$features:0$info:NF#3\n"});
+    messages.clear();
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    ASSERT_EQ(client.authenticate("ada", "secret"), ZTcpProtocols::Administrator);
+    ASSERT_TRUE(eventually([this] { return messages.filter("another kind").size() == 1; }));
+    EXPECT_THAT(messages.filter("another kind"),
+                ElementsAre("The server now serves an analyser of another kind (ZNFMarviloxDevice), whose sweeps this "
+                            "connection cannot read as they are: connect to the server anew"));
+    EXPECT_EQ(client.templateClassName(), "ZHFV4MarviloxDevice");
+    EXPECT_EQ(client.manufacturerInformation().value(0), "EMU");
+}
+
+// Of the same family and with the same settings, another analyser left a recording under the head of the first.
+TEST_F(NetworkClient, ARecordingGoesOnInANewPartWhereALoginAgainFindsAnotherAnalyser)
+{
+    logIn(HFV4Setup);
+    processor.setDevice(&client);
+    ZRecordingParts parts;
+    parts.setProcessor(&processor);
+    QSignalSpy changed(&parts, &ZRecordingParts::settingsChanged);
+    const auto logInAgain = [this](const QByteArray &setup) {
+        server.hangUp("");
+        ASSERT_TRUE(eventually([this] { return !client.isConnected(); }));
+        server.replyTo("MARV:INFO:SETUP", {setup});
+        ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+        ASSERT_EQ(client.authenticate("ada", "secret"), ZTcpProtocols::Administrator);
+        ASSERT_TRUE(eventually([this] { return client.isInitialized(); }));
+        QTest::qWait(50);
+    };
+
+    logInAgain(HFV4Setup);
+    EXPECT_EQ(changed.count(), 0);
+    QByteArray other = HFV4Setup;
+    other.replace("info:M4#2", "info:M4#3");
+    logInAgain(other);
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][1].toString(), "the analyser");
 }
 
 TEST_F(NetworkClient, LongSweepsReachTheProcessorHoweverTheBytesAreSplit)
