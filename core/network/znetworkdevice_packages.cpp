@@ -170,7 +170,7 @@ void ZNetworkDevicePrivate::handleDeviceSetup(const QString &line)
     if (isFirst)
         device->createDevice(setup.className, setup.variables, setup.features, setup.information,
                              setup.calibratedMaximum);
-    else if (std::exchange(describesAnew, false))
+    else if (device && std::exchange(describesAnew, false))
         takeDescription(setup);
     for (const QString &entry : setup.variables) {
         if (device)
