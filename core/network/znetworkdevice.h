@@ -108,6 +108,8 @@ signals:
     void accessChanged();
     /// Bytes have come from the server, whole lines or not.
     void bytesArrived();
+    /// A whole sweep came that cannot be read, and is left out; \a fault says why ("the level "x" is no number").
+    void sweepUnreadable(const QString &fault);
 
 private slots:
     void createDevice(const QString &templateClass, const QStringList &variables, ushort features,

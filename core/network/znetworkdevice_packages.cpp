@@ -118,7 +118,12 @@ bool ZNetworkDevice::packageComplete(int current, int max)
     if (current != max)
         return false;
 
-    const QVector<ZMeasurementValue> points = ZTcpSweep::merge(std::exchange(d->sweepParts, {})).points();
+    QString fault;
+    const QVector<ZMeasurementValue> points = ZTcpSweep::merge(std::exchange(d->sweepParts, {})).points(&fault);
+    if (!fault.isEmpty()) {
+        emit sweepUnreadable(fault);
+        return true;
+    }
     const quint8 unit = d->unitOfValues();
     auto timestamp = quint32(QDateTime::currentSecsSinceEpoch() * MillisecondsPerSecond);
     for (const ZMeasurementValue &point : points)

@@ -4,6 +4,8 @@
 #include "core/network/ztcpprotocols.h"
 #include "core/util/znumbertext.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 using namespace ZTcpPackage;
@@ -75,26 +77,43 @@ ZGeoData ZTcpSweep::parseGpsString(const QString &line)
     return ZGpsPackage::fromFields(line.split(QLatin1Char(FieldSeparator)));
 }
 
-QVector<ZMeasurementValue> ZTcpSweep::points() const
+QVector<ZMeasurementValue> ZTcpSweep::points(QString *fault) const
 {
+    const auto damaged = [fault](const QString &text) {
+        if (fault)
+            *fault = text;
+        return QVector<ZMeasurementValue>();
+    };
     const int count = itemCount(m_values);
-    if (count != itemCount(m_frequencies))
-        return {};
+    if (const int frequencyCount = itemCount(m_frequencies); count != frequencyCount) {
+        //: Of a sweep that a measurement server sent; %1 and %2 are numbers.
+        return damaged(QCoreApplication::translate("ZTcpSweep", "the %1 levels and %2 frequencies differ in number")
+                           .arg(count)
+                           .arg(frequencyCount));
+    }
 
     ItemReader levels(m_values);
     ItemReader frequencies(m_frequencies);
     QVector<ZMeasurementValue> points(count);
     for (ZMeasurementValue &point : points) {
         // Read as 0, a damaged level would be a strong signal.
-        const std::optional<double> level = ZNumberText::toDouble(levels.next());
-        if (!level)
-            return {};
+        const char *levelText = levels.next();
+        const std::optional<double> level = ZNumberText::toDouble(levelText);
+        if (!level) {
+            //: Of a sweep that a measurement server sent; %1 is the text of the level.
+            return damaged(QCoreApplication::translate("ZTcpSweep", "the level \"%1\" is no number")
+                               .arg(QString::fromLatin1(levelText)));
+        }
         point.value = float(*level);
         // Read as 0 Hz, a damaged frequency would put the level where nothing was measured.
-        const char *frequency = frequencies.next();
-        if (!ZFrequency::isPlainText(QString::fromLatin1(frequency)))
-            return {};
-        point.frequency = ZFrequency(frequency);
+        const char *frequencyText = frequencies.next();
+        const QString frequency = QString::fromLatin1(frequencyText);
+        if (!ZFrequency::isPlainText(frequency)) {
+            //: Of a sweep that a measurement server sent; %1 is the text of the frequency.
+            return damaged(
+                QCoreApplication::translate("ZTcpSweep", "the frequency \"%1\" is no plain frequency").arg(frequency));
+        }
+        point.frequency = ZFrequency(frequencyText);
     }
     return points;
 }

@@ -37,8 +37,9 @@ public:
     QString frequencies() const { return m_frequencies; }
 
     /// The levels, in single precision, and the frequencies of a merged sweep. Empty when the two lists differ in
-    /// length, a level is no number or a frequency is not one number with its unit.
-    QVector<ZMeasurementValue> points() const;
+    /// length, a level is no number or a frequency is not one number with its unit; \a fault then says which, for
+    /// the user ("the level "x" is no number"), and is left alone otherwise.
+    QVector<ZMeasurementValue> points(QString *fault = nullptr) const;
 
     /// Whether both can be parts of one sweep: type, device and part count are equal.
     bool operator==(const ZTcpSweep &other) const;

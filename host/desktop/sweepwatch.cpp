@@ -69,6 +69,7 @@ void SweepWatch::bindDevice()
     m_notices->withdraw(NoticeBar::Subject::Silence);
     m_notices->withdraw(NoticeBar::Subject::EmptyRange);
     m_clock = SweepClock();
+    m_unreadable = 0;
     m_silenceTimer.stop();
     if (!m_device)
         return;
@@ -79,8 +80,13 @@ void SweepWatch::bindDevice()
                                            checkRange();
                                    });
     checkRange();
-    if (auto *client = qobject_cast<ZNetworkDevice *>(m_device.data()))
+    if (auto *client = qobject_cast<ZNetworkDevice *>(m_device.data())) {
         m_deviceConnections << connect(client, &ZNetworkDevice::connectionLost, this, [this] { setLost(true); });
+        m_deviceConnections << connect(client, &ZNetworkDevice::sweepUnreadable, this, [this](const QString &fault) {
+            ++m_unreadable;
+            m_unreadableFault = fault;
+        });
+    }
     m_clock.restart();
     m_silenceTimer.start();
 }
@@ -90,6 +96,7 @@ void SweepWatch::onSweepFinished()
 {
     m_clock.sweepArrived();
     m_sweepCame = true;
+    m_unreadable = 0;
     m_notices->withdraw(NoticeBar::Subject::Silence);
     if (m_stoppingTrigger.isEmpty())
         return;
@@ -160,6 +167,28 @@ void SweepWatch::checkSilence()
         return;
     }
     const QString seconds = QString::number(silence / MillisecondsPerSecond);
+    // A server whose sweeps cannot be read, as one that writes its levels with a decimal comma, is not silent: the
+    // user has to learn what is wrong with them.
+    if (m_unreadable > 0) {
+        const QString count = QString::number(m_unreadable);
+        QString text;
+        //: %1 names the server, %2 is a number of seconds, %3 says what is wrong, such as 'the level "x" is no number'.
+        if (m_sweepCame && m_unreadable == 1)
+            text = tr("A sweep came from %1 in the last %2 s, and could not be read: %3. The graphs show the last one "
+                      "that could be read.");
+        else if (m_sweepCame)
+            //: %4 is a number of sweeps.
+            text = tr("%4 sweeps came from %1 in the last %2 s, and none could be read: in the last, %3. The graphs "
+                      "show the last one that could be read.");
+        else if (m_unreadable == 1)
+            text = tr("A sweep came from %1 in %2 s, and could not be read: %3. None has come since it was chosen "
+                      "that could be.");
+        else
+            //: %4 is a number of sweeps.
+            text = tr("%4 sweeps came from %1 in %2 s, and none since it was chosen could be read: in the last, %3.");
+        m_notices->post(NoticeBar::Subject::Silence, text.arg(m_name, seconds, m_unreadableFault, count));
+        return;
+    }
     m_notices->post(
         NoticeBar::Subject::Silence,
         m_sweepCame

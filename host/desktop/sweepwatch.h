@@ -13,8 +13,8 @@ class ZMarviloxDevice;
 class ZSweepProcessor;
 
 /// Tells the user why the sweeps of a live source have stopped coming: a trigger has stopped the measurement, the
-/// connection to the server is lost, the stop of the range lies at or below its start, or the analyser has fallen
-/// silent. Each is said over the graphs, with the command
+/// connection to the server is lost, the stop of the range lies at or below its start, the analyser has fallen
+/// silent, or the sweeps that a server sends cannot be read. Each is said over the graphs, with the command
 /// that goes on.
 class SweepWatch : public QObject
 {
@@ -61,6 +61,9 @@ private:
     QString m_stoppedBy;
     /// Whether a sweep has come since the source was chosen, so that the graphs show one.
     bool m_sweepCame = false;
+    /// The sweeps of a server that came since the last one read, and could not be read, and why the last could not.
+    int m_unreadable = 0;
+    QString m_unreadableFault;
     bool m_stopped = false;
     bool m_lost = false;
     SweepClock m_clock;

@@ -37,6 +37,7 @@
 #include "host/desktop/mainwindow.h"
 #include "host/desktop/noticebar.h"
 #include "host/desktop/sweepclock.h"
+#include "tests/core/network/scriptedserver.h"
 #include "tests/report/recordingtext.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/modalresponder.h"
@@ -2166,6 +2167,54 @@ TEST_F(Desktop, ClaimsNoSweepOverTheGraphsWhereNoneHasComeSinceConnecting)
         << qPrintable(notice->text());
     EXPECT_TRUE(notice->text().contains("No sweep came before")) << qPrintable(notice->text());
     EXPECT_FALSE(notice->text().contains("the last sweep that came")) << qPrintable(notice->text());
+}
+
+// A server that writes its levels with a decimal comma sends sweeps all the time, none of which can be read: the
+// graphs stood still under a notice that no sweep had come, and the user looked for the fault in the analyser.
+TEST_F(Desktop, SaysOverTheGraphsWhyTheSweepsOfAServerCannotBeRead)
+{
+    ScriptedServer server;
+    server.replyTo("AUTHENTICATION:", {"AUTHENTICATION:255\n"});
+    server.replyTo("MARV:INFO:SETUP", {"DEVICE_SETUP:class:ZHFMarviloxDevice$features:0$freqCalibrated:2500.000 MHz$"
+                                       "info:na$profile:$1:900#2:1000#3:2#4:2#5:100#6:0#10:0#30:950#31:100#32:1\n"});
+    ASSERT_TRUE(window->useSource(Source::openServer({"127.0.0.1", server.port(), "ada", "secret"})));
+    const QString name = QString("Server 127.0.0.1:%1").arg(server.port());
+    auto *notice = child<NoticeBar>(window.get(), "noticeBar");
+    const QByteArray readable = "ZSWEEP:1.0:0001:0001:0001:$$-80#-40$900 MHz#1000 MHz\n";
+    const QByteArray unreadable = "ZSWEEP:1.0:0001:0001:0001:$$-80#-40,5$900 MHz#1000 MHz\n";
+    const auto sendUntil = [&](const QByteArray &sweep, const QString &text) {
+        return eventually(
+            [&] {
+                server.send(sweep);
+                QTest::qWait(100);
+                return notice->text().contains(text);
+            },
+            60'000);
+    };
+
+    ASSERT_TRUE(sendUntil(unreadable, " sweeps came from " + name)) << qPrintable(notice->text());
+    EXPECT_TRUE(notice->text().endsWith(", and none since it was chosen could be read: in the last, the level "
+                                        "\"-40,5\" is no number."))
+        << qPrintable(notice->text());
+
+    for (int i = 0; i < 3; ++i) {
+        server.send(readable);
+        QTest::qWait(100);
+    }
+    ASSERT_TRUE(eventually([&] { return notice->text().isEmpty(); })) << qPrintable(notice->text());
+    ASSERT_TRUE(sendUntil(unreadable, " sweeps came from " + name + " in the last ")) << qPrintable(notice->text());
+    EXPECT_TRUE(notice->text().endsWith(", and none could be read: in the last, the level \"-40,5\" is no number. "
+                                        "The graphs show the last one that could be read."))
+        << qPrintable(notice->text());
+
+    // A server that falls silent is told as before.
+    for (int i = 0; i < 3; ++i) {
+        server.send(readable);
+        QTest::qWait(100);
+    }
+    ASSERT_TRUE(eventually([&] { return notice->text().isEmpty(); })) << qPrintable(notice->text());
+    ASSERT_TRUE(eventually([&] { return notice->text().startsWith("No sweep has come from " + name); }, 60'000))
+        << qPrintable(notice->text());
 }
 
 TEST_F(Desktop, CarriesOutEveryKindOfTriggerAction)

@@ -282,36 +282,42 @@ TEST_F(NetworkClient, LongSweepsReachTheProcessorHoweverTheBytesAreSplit)
 TEST_F(NetworkClient, NoDamagedLineCostsTheNextSweep)
 {
     const QString undefined = "UNDEFINED PACKAGE";
+    // A whole sweep that cannot be read says why, for the user: the graphs would otherwise stand still without a word.
     const struct
     {
         QByteArray lines;
         QStringList messages;
+        QStringList unreadable;
     } cases[] = {
-        {"ZCMD", {"ZCMD"}},
-        {"ZCMD:1.1:0001:0004:0001", {"ZCMD:1.1:0001:0004:0001"}},
-        {"ZCMD:1.1:0001:0004:0001:nan", {"ZCMD:1.1:0001:0004:0001:nan"}},
-        {"DEVICE_SETUP:1:inf#StartFrequency:-inf", {}},
-        {"ZSWEEP:1", {undefined}},
-        {"AUTHENTICATION", {"Access denied: Unknown reason!"}},
-        {"zinfo:lower case\n\n", {undefined}},
+        {"ZCMD", {"ZCMD"}, {}},
+        {"ZCMD:1.1:0001:0004:0001", {"ZCMD:1.1:0001:0004:0001"}, {}},
+        {"ZCMD:1.1:0001:0004:0001:nan", {"ZCMD:1.1:0001:0004:0001:nan"}, {}},
+        {"DEVICE_SETUP:1:inf#StartFrequency:-inf", {}, {}},
+        {"ZSWEEP:1", {undefined}, {}},
+        {"AUTHENTICATION", {"Access denied: Unknown reason!"}, {}},
+        {"zinfo:lower case\n\n", {undefined}, {}},
         {"ZINFO:*TST:Marvilox connected:true\nMarvilox is sweeping:true\n\n",
-         {"ZINFO:*TST:Marvilox connected:true", "Marvilox is sweeping:true"}},
-        {"DEVICE_SETUP", {}},
-        {"ZSWEEP:1.0:0001:0001:0001:no sections", {}},
-        {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2#-3$1 MHz#2 MHz", {}},
-        {"ZSWEEP:1.0:0001:0001:0001:$$-1#x$1 MHz#2 MHz", {}},
-        {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2$1 MHz#", {}},
-        {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2$1 MHz#2 MHz x", {}},
-        {"ZSWEEP:1.0:0001:0004:0003:$$-1$1 MHz", {}},
-        {"ZSWEEP:1.0:0001:0002:0002:$$-1$1 MHz", {}},
-        {"ZSWEEP:1.0:0001:0001:0002:$$-1#", {}},
-        {"ZSWEEP:1.0:0001:0001:0003:$$-1\nZSWEEP:1.0:0001:0003:0003:5$1 MHz", {}},
+         {"ZINFO:*TST:Marvilox connected:true", "Marvilox is sweeping:true"},
+         {}},
+        {"DEVICE_SETUP", {}, {}},
+        {"ZSWEEP:1.0:0001:0001:0001:no sections", {}, {}},
+        {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2#-3$1 MHz#2 MHz", {}, {"the 3 levels and 2 frequencies differ in number"}},
+        {"ZSWEEP:1.0:0001:0001:0001:$$-1#x$1 MHz#2 MHz", {}, {"the level \"x\" is no number"}},
+        {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2$1 MHz#", {}, {"the frequency \"\" is no plain frequency"}},
+        {"ZSWEEP:1.0:0001:0001:0001:$$-1#-2$1 MHz#2 MHz x", {}, {"the frequency \"2 MHz x\" is no plain frequency"}},
+        {"ZSWEEP:1.0:0001:0004:0003:$$-1$1 MHz", {}, {}},
+        {"ZSWEEP:1.0:0001:0002:0002:$$-1$1 MHz", {}, {}},
+        {"ZSWEEP:1.0:0001:0001:0002:$$-1#", {}, {}},
+        {"ZSWEEP:1.0:0001:0001:0003:$$-1\nZSWEEP:1.0:0001:0003:0003:5$1 MHz", {}, {}},
     };
     logIn();
+    QStringList unreadable;
+    QObject::connect(&client, &ZNetworkDevice::sweepUnreadable, [&](const QString &fault) { unreadable << fault; });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.lines.left(60).constData());
         receive(c.lines + "\nZSWEEP:1.0:0001:0001:0002:$$-80#-4\nZSWEEP:1.0:0001:0002:0002:0$900 MHz#1000 MHz\n");
         EXPECT_EQ(std::exchange(messages, {}), c.messages);
+        EXPECT_EQ(std::exchange(unreadable, {}), c.unreadable);
         EXPECT_EQ(levelsOf(takeValues()), Levels({-80, -40}));
         EXPECT_EQ(client.cache()->value(SV::StartFrequency), 900);
     }

@@ -146,6 +146,32 @@ TEST(Packages, OnlyPartsOfOneSweepAreMerged)
     EXPECT_EQ(ZTcpSweep::merge({}).packageType(), "");
 }
 
+// A server of another make or locale can write what no level or frequency is; the user has to learn what.
+TEST(Packages, ASweepThatCannotBeReadSaysWhy)
+{
+    const struct
+    {
+        const char *payload;
+        QString fault;
+    } cases[] = {
+        {"$$-85,25#-86$1 MHz#2 MHz", "the level \"-85,25\" is no number"},
+        {"$$-85.25#$1 MHz#2 MHz", "the level \"\" is no number"},
+        {"$$-85#-86$1 MHz#2 MHz x", "the frequency \"2 MHz x\" is no plain frequency"},
+        {"$$-85#-86#-87$1 MHz#2 MHz", "the 3 levels and 2 frequencies differ in number"},
+        {"$$-85#-86$", "the 2 levels and 0 frequencies differ in number"},
+        {"$$-85#nan#-inf$1 MHz#2 MHz#3 MHz", ""},
+        {"$$$", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.payload);
+        QString fault;
+        const QVector<ZMeasurementValue> points =
+            ZTcpSweep::merge({ZTcpSweep(QString("ZSWEEP:1.0:0001:0001:0001:") + c.payload)}).points(&fault);
+        EXPECT_EQ(fault, c.fault);
+        EXPECT_EQ(points.isEmpty(), !c.fault.isEmpty() || QString(c.payload) == "$$$");
+    }
+}
+
 TEST(Packages, AGpsRecordIsWrittenAndReadBack)
 {
     ZGeoData record;
