@@ -255,6 +255,12 @@ signals:
      * out: it would have spanned the silence. \a count is the number left out since the processor was made.
      */
     void sweepAbandoned(int count);
+    /**
+     * A value of the device lay outside the range, \a start to \a stop, of the settings under which it came, as after
+     * a change of the range on the analyser itself: it is left out, and the settings are asked for again. A device
+     * whose values keep lying outside the range that it names makes no sweep at all.
+     */
+    void valueOutsideRange(const ZMeasurementValue &value, const ZFrequency &start, const ZFrequency &stop);
     /// \a value is the point of the watched trace that matched. Carrying out the actions is up to the receiver.
     void trigger(const ZTrigger &trigger, const ZMeasurementValue &value);
     /// The list of triggers has changed, or a single-shot trigger has disabled itself.

@@ -209,9 +209,13 @@ bool ZSweepProcessorPrivate::admit(Pass &pass)
     if (admission != ZSweepAssembly::Admission::OutOfRange)
         return admission == ZSweepAssembly::Admission::Admitted;
 
+    const ZMeasurementValue value = sample.value;
+    const ZFrequency start = sample.start;
+    const ZFrequency stop = sample.stop;
     sample.device->cache()->clear();
     q->ensureCached();
     q->advanceGroup(true);
+    emit q->valueOutsideRange(value, start, stop);
     return false;
 }
 

@@ -7,6 +7,7 @@ void SweepClock::restart()
     m_sweepTimeMs = -1;
     m_sinceSweep.start();
     m_sinceLife.start();
+    m_beforeValue = m_sinceLife;
 }
 
 void SweepClock::sweepArrived()
@@ -18,6 +19,7 @@ void SweepClock::sweepArrived()
         m_sweepTimeMs = 0;
     m_sinceSweep.start();
     m_sinceLife.start();
+    m_beforeValue = m_sinceLife;
 }
 
 qint64 SweepClock::silenceMs() const

@@ -17,12 +17,19 @@ public:
     /// Waits as for the first sweep.
     void restart();
     void sweepArrived();
-    void valueArrived() { m_sinceLife.start(); }
+    void valueArrived()
+    {
+        m_beforeValue = m_sinceLife;
+        m_sinceLife.start();
+    }
+    /// The value that arrived last was no sign of life after all: it lay where no sweep is made.
+    void valueLeftOut() { m_sinceLife = m_beforeValue; }
     /// For how long nothing has come, once that is silence; otherwise 0. Always 0 before restart().
     qint64 silenceMs() const;
 
 private:
     QElapsedTimer m_sinceSweep;
     QElapsedTimer m_sinceLife;
+    QElapsedTimer m_beforeValue;
     qint64 m_sweepTimeMs = -1;
 };

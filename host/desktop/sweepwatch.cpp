@@ -46,8 +46,14 @@ void SweepWatch::setProcessor(ZSweepProcessor *processor, const QString &name)
             m_stoppingTrigger = trigger.label();
     });
     m_processorConnections << connect(m_processor, &ZSweepProcessor::sweepFinished, this, &SweepWatch::onSweepFinished);
-    m_processorConnections << connect(m_processor, &ZSweepProcessor::rawMeasurementData, this,
-                                      [this] { m_clock.valueArrived(); });
+    // A value that comes while the range is being asked for again, after one outside it, places no sweep.
+    m_processorConnections << connect(m_processor, &ZSweepProcessor::rawMeasurementData, this, [this] {
+        const ZMarviloxVariablesCache *cache = m_device ? m_device->cache() : nullptr;
+        if (cache && cache->hasValue(SV::StartFrequency) && cache->hasValue(SV::StopFrequency))
+            m_clock.valueArrived();
+    });
+    m_processorConnections << connect(m_processor, &ZSweepProcessor::valueOutsideRange, this,
+                                      &SweepWatch::onValueOutsideRange);
 }
 
 void SweepWatch::connectionRestored()
@@ -70,6 +76,7 @@ void SweepWatch::bindDevice()
     m_notices->withdraw(NoticeBar::Subject::EmptyRange);
     m_clock = SweepClock();
     m_unreadable = 0;
+    m_outside = 0;
     m_silenceTimer.stop();
     if (!m_device)
         return;
@@ -97,6 +104,7 @@ void SweepWatch::onSweepFinished()
     m_clock.sweepArrived();
     m_sweepCame = true;
     m_unreadable = 0;
+    m_outside = 0;
     m_notices->withdraw(NoticeBar::Subject::Silence);
     if (m_stoppingTrigger.isEmpty())
         return;
@@ -105,13 +113,28 @@ void SweepWatch::onSweepFinished()
         setStopped(true);
 }
 
+/// Such values still come, but make no sweep: they are no sign of life of the measurement.
+void SweepWatch::onValueOutsideRange(const ZMeasurementValue &value, const ZFrequency &start, const ZFrequency &stop)
+{
+    m_clock.valueLeftOut();
+    if (m_outside++ == 0) {
+        m_outsideLowest = m_outsideHighest = value.frequency;
+    } else {
+        m_outsideLowest = std::min(m_outsideLowest, value.frequency);
+        m_outsideHighest = std::max(m_outsideHighest, value.frequency);
+    }
+    m_outsideRange = {start, stop};
+}
+
 void SweepWatch::onSweeping(bool sweeping)
 {
     if (!sweeping)
         return;
     setStopped(false);
-    // A measurement that goes on again takes its time for the first sweep.
-    m_clock.restart();
+    // A measurement that goes on again takes its time for the first sweep. One that the processor stopped and
+    // started again itself, as it does after a value outside the range, goes on with the same silence.
+    if (m_outside == 0)
+        m_clock.restart();
 }
 
 void SweepWatch::startMeasurement()
@@ -187,6 +210,21 @@ void SweepWatch::checkSilence()
             //: %4 is a number of sweeps.
             text = tr("%4 sweeps came from %1 in %2 s, and none since it was chosen could be read: in the last, %3.");
         m_notices->post(NoticeBar::Subject::Silence, text.arg(m_name, seconds, m_unreadableFault, count));
+        return;
+    }
+    // An analyser whose values lie outside the range that it names, as a server that announces another range than
+    // it sweeps, leaves the graphs blank: the user has to learn where its values lie.
+    if (m_outside > 0) {
+        //: %1 names the analyser, %2 and %3 are ranges such as "3400–3500 MHz", %4 is a number of seconds.
+        const QString text = m_sweepCame ? tr("The values that have come from %1 for %4 s lie at %2, outside the %3 "
+                                              "of its settings: they make no sweep. The graphs show the last one that "
+                                              "came.")
+                                         : tr("The values that have come from %1 for %4 s lie at %2, outside the %3 "
+                                              "of its settings: they make no sweep, and none has come since it was "
+                                              "chosen.");
+        m_notices->post(NoticeBar::Subject::Silence,
+                        text.arg(m_name, ZFrequency::rangeText(m_outsideLowest, m_outsideHighest),
+                                 ZFrequency::rangeText(m_outsideRange.first, m_outsideRange.second), seconds));
         return;
     }
     m_notices->post(

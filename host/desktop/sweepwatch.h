@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/types/zfrequency.h"
+#include "core/types/zmeasurementvalue.h"
 #include "core/util/zconnectiongroup.h"
 #include "host/desktop/sweepclock.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 class NoticeBar;
 class QAction;
@@ -14,7 +18,8 @@ class ZSweepProcessor;
 
 /// Tells the user why the sweeps of a live source have stopped coming: a trigger has stopped the measurement, the
 /// connection to the server is lost, the stop of the range lies at or below its start, the analyser has fallen
-/// silent, or the sweeps that a server sends cannot be read. Each is said over the graphs, with the command
+/// silent, the sweeps that a server sends cannot be read, or the values of the analyser lie outside the range that it
+/// names. Each is said over the graphs, with the command
 /// that goes on.
 class SweepWatch : public QObject
 {
@@ -41,6 +46,7 @@ signals:
 private:
     void bindDevice();
     void onSweepFinished();
+    void onValueOutsideRange(const ZMeasurementValue &value, const ZFrequency &start, const ZFrequency &stop);
     void onSweeping(bool sweeping);
     void startMeasurement();
     void setStopped(bool stopped);
@@ -64,6 +70,11 @@ private:
     /// The sweeps of a server that came since the last one read, and could not be read, and why the last could not.
     int m_unreadable = 0;
     QString m_unreadableFault;
+    /// The values that came since the last sweep and lay outside the range of their settings: where, and that range.
+    int m_outside = 0;
+    ZFrequency m_outsideLowest;
+    ZFrequency m_outsideHighest;
+    std::pair<ZFrequency, ZFrequency> m_outsideRange;
     bool m_stopped = false;
     bool m_lost = false;
     SweepClock m_clock;

@@ -73,10 +73,11 @@ TEST_F(ProcessorSignals, ComeInTheOrderOfTheStepsThroughSweepsATriggerAndABounda
     EXPECT_EQ(later, "boundaryChanged");
     EXPECT_TRUE(device.isSweeping());
 
+    // A value outside the range is said, and left out.
     device.deliver({dbm(-1, 1200)});
     device.play({-80, -80, -80});
     device.playFinished({-90, -90, -90});
-    EXPECT_EQ(log.take(), "rawMeasurementData "
+    EXPECT_EQ(log.take(), "rawMeasurementData valueOutsideRange "
                           "rawMeasurementData synchronizing rawSweepStarted sweepStarted measurementData "
                           "rawMeasurementData measurementData rawMeasurementData measurementData "
                           "rawMeasurementData traceAverageBufferStatus rawSweepFinished sweepFinished "
