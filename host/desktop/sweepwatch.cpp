@@ -46,10 +46,11 @@ void SweepWatch::setProcessor(ZSweepProcessor *processor, const QString &name)
             m_stoppingTrigger = trigger.label();
     });
     m_processorConnections << connect(m_processor, &ZSweepProcessor::sweepFinished, this, &SweepWatch::onSweepFinished);
-    // A value that comes while the range is being asked for again, after one outside it, places no sweep.
+    // A value that comes while the range is being asked for again, after one outside it, places no sweep; nor does
+    // any once a second has come outside the range asked for again, since each ends the sweep that it comes in.
     m_processorConnections << connect(m_processor, &ZSweepProcessor::rawMeasurementData, this, [this] {
         const ZMarviloxVariablesCache *cache = m_device ? m_device->cache() : nullptr;
-        if (cache && cache->hasValue(SV::StartFrequency) && cache->hasValue(SV::StopFrequency))
+        if (m_outside < 2 && cache && cache->hasValue(SV::StartFrequency) && cache->hasValue(SV::StopFrequency))
             m_clock.valueArrived();
     });
     m_processorConnections << connect(m_processor, &ZSweepProcessor::valueOutsideRange, this,
@@ -215,16 +216,18 @@ void SweepWatch::checkSilence()
     // An analyser whose values lie outside the range that it names, as a server that announces another range than
     // it sweeps, leaves the graphs blank: the user has to learn where its values lie.
     if (m_outside > 0) {
-        //: %1 names the analyser, %2 and %3 are ranges such as "3400–3500 MHz", %4 is a number of seconds.
-        const QString text = m_sweepCame ? tr("The values that have come from %1 for %4 s lie at %2, outside the %3 "
-                                              "of its settings: they make no sweep. The graphs show the last one that "
-                                              "came.")
-                                         : tr("The values that have come from %1 for %4 s lie at %2, outside the %3 "
-                                              "of its settings: they make no sweep, and none has come since it was "
-                                              "chosen.");
+        //: %1 names the analyser, %2 and %3 are ranges such as "3400–3500 MHz", %4 is a number of seconds, %5 one of
+        //: values.
+        const QString text = m_sweepCame ? tr("Of the values that have come from %1 for %4 s, %5 lay outside the %3 of "
+                                              "its settings, at %2: each ended the sweep that it came in, and no sweep "
+                                              "was made. The graphs show the last one that came.")
+                                         : tr("Of the values that have come from %1 for %4 s, %5 lay outside the %3 of "
+                                              "its settings, at %2: each ended the sweep that it came in, and none has "
+                                              "been made since it was chosen.");
         m_notices->post(NoticeBar::Subject::Silence,
                         text.arg(m_name, ZFrequency::rangeText(m_outsideLowest, m_outsideHighest),
-                                 ZFrequency::rangeText(m_outsideRange.first, m_outsideRange.second), seconds));
+                                 ZFrequency::rangeText(m_outsideRange.first, m_outsideRange.second), seconds,
+                                 QString::number(m_outside)));
         return;
     }
     m_notices->post(

@@ -2217,46 +2217,65 @@ TEST_F(Desktop, SaysOverTheGraphsWhyTheSweepsOfAServerCannotBeRead)
         << qPrintable(notice->text());
 }
 
-// A server whose sweeps lie outside the range that it names left the graphs blank without a word: each value was taken
-// for a sign of life, and the processor asking for the settings again for a start of the measurement.
+// A server whose sweeps lie outside the range that it names, or hold a point beyond it, left the graphs blank without
+// a word: each value was taken for a sign of life, and the processor asking for the settings again for a start of the
+// measurement.
 TEST_F(Desktop, SaysOverTheGraphsWhereTheValuesOfAServerLieOutsideTheRangeThatItNames)
 {
-    ScriptedServer server;
-    server.replyTo("AUTHENTICATION:", {"AUTHENTICATION:255\n"});
-    server.replyTo("MARV:INFO:SETUP", {"DEVICE_SETUP:class:ZHFMarviloxDevice$features:0$freqCalibrated:2500.000 MHz$"
-                                       "info:na$profile:$1:900#2:1000#3:2#4:2#5:100#6:0#10:0#30:950#31:100#32:1\n"});
-    // The settings that the client asks for again after a value outside them are those that the server named.
-    const std::pair<const char *, const char *> settings[] = {
-        {"STARTFRQ", "0001:900"}, {"STOPFRQ", "0002:1000"}, {"RBW", "0003:2"},       {"VBW", "0004:2"},
-        {"SWTIME", "0005:100"},   {"ATTEN", "0006:0"},      {"CENTFRQ", "0030:950"}, {"SPAN", "0031:100"}};
-    for (const auto &[query, answer] : settings)
-        server.replyTo(QByteArray("MARVILOX:CTRL:") + query + " ?",
-                       {QByteArray("ZCMD:1.1:0001:0004:") + answer + '\n'});
-    // So are the stop and the start of the measurement around the pause in which they are asked for.
-    server.replyTo("MARVILOX:CTRL:SWEEPING 0", {"ZCMD:1.1:0001:0004:0032:0\n"});
-    server.replyTo("MARVILOX:CTRL:SWEEPING 1", {"ZCMD:1.1:0001:0004:0032:1\n"});
-    ASSERT_TRUE(window->useSource(Source::openServer({"127.0.0.1", server.port(), "ada", "secret"})));
-    const QString name = QString("Server 127.0.0.1:%1").arg(server.port());
-    auto *notice = child<NoticeBar>(window.get(), "noticeBar");
-    // Long enough that the settings are back before the next sweep begins, as with an analyser's sweeps.
-    QByteArrayList levels;
-    QByteArrayList frequencies;
-    for (int i = 0; i <= 200; ++i) {
-        levels << "-80";
-        frequencies << QByteArray::number(3400 + i * 0.5, 'f', 6) + " MHz";
+    const struct
+    {
+        double first;
+        double last;
+        QString where;
+    } cases[] = {{3400, 3500, "3400"}, {900, 1100, "1100 MHz"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.last);
+        ScriptedServer server;
+        server.replyTo("AUTHENTICATION:", {"AUTHENTICATION:255\n"});
+        server.replyTo("MARV:INFO:SETUP",
+                       {"DEVICE_SETUP:class:ZHFMarviloxDevice$features:0$freqCalibrated:2500.000 MHz$info:na$profile:$"
+                        "1:900#2:1000#3:2#4:2#5:100#6:0#10:0#30:950#31:100#32:1\n"});
+        // The settings that the client asks for again after a value outside them are those that the server named.
+        const std::pair<const char *, const char *> settings[] = {
+            {"STARTFRQ", "0001:900"}, {"STOPFRQ", "0002:1000"}, {"RBW", "0003:2"},       {"VBW", "0004:2"},
+            {"SWTIME", "0005:100"},   {"ATTEN", "0006:0"},      {"CENTFRQ", "0030:950"}, {"SPAN", "0031:100"}};
+        for (const auto &[query, answer] : settings)
+            server.replyTo(QByteArray("MARVILOX:CTRL:") + query + " ?",
+                           {QByteArray("ZCMD:1.1:0001:0004:") + answer + '\n'});
+        // So are the stop and the start of the measurement around the pause in which they are asked for.
+        server.replyTo("MARVILOX:CTRL:SWEEPING 0", {"ZCMD:1.1:0001:0004:0032:0\n"});
+        server.replyTo("MARVILOX:CTRL:SWEEPING 1", {"ZCMD:1.1:0001:0004:0032:1\n"});
+        ASSERT_TRUE(window->useSource(Source::openServer({"127.0.0.1", server.port(), "ada", "secret"})));
+        const QString name = QString("Server 127.0.0.1:%1").arg(server.port());
+        auto *notice = child<NoticeBar>(window.get(), "noticeBar");
+
+        // Long enough that the settings are back before the next sweep begins, as with an analyser's sweeps; the
+        // second ends in one point beyond the range.
+        QByteArrayList levels;
+        QByteArrayList frequencies;
+        for (int i = 0; i <= 200; ++i) {
+            levels << "-80";
+            frequencies << QByteArray::number(c.first + i * 0.5, 'f', 6) + " MHz";
+        }
+        if (c.last != c.first + 100) {
+            levels << "-80";
+            frequencies << QByteArray::number(c.last, 'f', 6) + " MHz";
+        }
+        const QByteArray sweep = "ZSWEEP:1.0:0001:0001:0001:$$" + levels.join('#') + '$' + frequencies.join('#') + '\n';
+        ASSERT_TRUE(eventually(
+            [&] {
+                server.send(sweep);
+                QTest::qWait(100);
+                return notice->text().startsWith("Of the values that have come from " + name);
+            },
+            60'000))
+            << qPrintable(notice->text());
+        EXPECT_TRUE(notice->text().contains("outside the 900–1000 MHz of its settings, at " + c.where))
+            << qPrintable(notice->text());
+        EXPECT_TRUE(notice->text().endsWith(": each ended the sweep that it came in, and none has been made since it "
+                                            "was chosen."))
+            << qPrintable(notice->text());
     }
-    const QByteArray outside = "ZSWEEP:1.0:0001:0001:0001:$$" + levels.join('#') + '$' + frequencies.join('#') + '\n';
-    ASSERT_TRUE(eventually(
-        [&] {
-            server.send(outside);
-            QTest::qWait(100);
-            return notice->text().contains("The values that have come from " + name);
-        },
-        60'000))
-        << qPrintable(notice->text());
-    EXPECT_TRUE(notice->text().endsWith(", outside the 900–1000 MHz of its settings: they make no sweep, and none has "
-                                        "come since it was chosen."))
-        << qPrintable(notice->text());
 }
 
 TEST_F(Desktop, CarriesOutEveryKindOfTriggerAction)
