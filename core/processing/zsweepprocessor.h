@@ -256,9 +256,10 @@ signals:
      */
     void sweepAbandoned(int count);
     /**
-     * A value of the device lay outside the range, \a start to \a stop, of the settings under which it came, as after
-     * a change of the range on the analyser itself: it is left out, and the settings are asked for again. A device
-     * whose values keep lying outside the range that it names makes no sweep at all.
+     * A value of the device did not fit into the sweep that it came in, as after a change of the range on the analyser
+     * itself: it lay outside the range, or before the start of the sweeps in a falling order. It is left out, the
+     * sweep is abandoned, and the settings are asked for again. \a start and \a stop are the range that they named,
+     * each negative where it was not known. A device whose values keep not fitting makes no sweep at all.
      */
     void valueOutsideRange(const ZMeasurementValue &value, const ZFrequency &start, const ZFrequency &stop);
     /// \a value is the point of the watched trace that matched. Carrying out the actions is up to the receiver.

@@ -210,8 +210,8 @@ bool ZSweepProcessorPrivate::admit(Pass &pass)
         return admission == ZSweepAssembly::Admission::Admitted;
 
     const ZMeasurementValue value = sample.value;
-    const ZFrequency start = sample.start;
-    const ZFrequency stop = sample.stop;
+    const ZFrequency start = sample.device->cache()->frequency(SV::StartFrequency);
+    const ZFrequency stop = sample.device->cache()->frequency(SV::StopFrequency);
     sample.device->cache()->clear();
     q->ensureCached();
     q->advanceGroup(true);

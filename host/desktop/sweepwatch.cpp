@@ -46,8 +46,9 @@ void SweepWatch::setProcessor(ZSweepProcessor *processor, const QString &name)
             m_stoppingTrigger = trigger.label();
     });
     m_processorConnections << connect(m_processor, &ZSweepProcessor::sweepFinished, this, &SweepWatch::onSweepFinished);
-    // A value that comes while the range is being asked for again, after one outside it, places no sweep; nor does
-    // any once a second has come outside the range asked for again, since each ends the sweep that it comes in.
+    // A value that comes while the range is being asked for again, after one that did not fit, places no sweep; nor
+    // does any once a second has not fitted after the range was asked for again, since each ends the sweep that it
+    // comes in.
     m_processorConnections << connect(m_processor, &ZSweepProcessor::rawMeasurementData, this, [this] {
         const ZMarviloxVariablesCache *cache = m_device ? m_device->cache() : nullptr;
         if (m_outside < 2 && cache && cache->hasValue(SV::StartFrequency) && cache->hasValue(SV::StopFrequency))
@@ -213,20 +214,25 @@ void SweepWatch::checkSilence()
         m_notices->post(NoticeBar::Subject::Silence, text.arg(m_name, seconds, m_unreadableFault, count));
         return;
     }
-    // An analyser whose values lie outside the range that it names, as a server that announces another range than
-    // it sweeps, leaves the graphs blank: the user has to learn where its values lie.
+    // An analyser whose values do not fit into the sweeps that it names, as a server that announces another range
+    // than it sweeps, or one that sends its points in falling order, leaves the graphs blank: the user has to learn
+    // where its values lie.
     if (m_outside > 0) {
-        //: %1 names the analyser, %2 and %3 are ranges such as "3400–3500 MHz", %4 is a number of seconds, %5 one of
-        //: values.
-        const QString text = m_sweepCame ? tr("Of the values that have come from %1 for %4 s, %5 lay outside the %3 of "
-                                              "its settings, at %2: each ended the sweep that it came in, and no sweep "
-                                              "was made. The graphs show the last one that came.")
-                                         : tr("Of the values that have come from %1 for %4 s, %5 lay outside the %3 of "
-                                              "its settings, at %2: each ended the sweep that it came in, and none has "
-                                              "been made since it was chosen.");
+        const auto &[start, stop] = m_outsideRange;
+        //: %1 is a range such as "2400–2500 MHz".
+        const QString sweeps = start < ZFrequency() || stop < ZFrequency()
+                                 ? tr("its sweeps")
+                                 : tr("its sweeps of %1").arg(ZFrequency::rangeText(start, stop));
+        //: %1 names the analyser, %2 is "its sweeps of 2400–2500 MHz", %3 a range such as "3400–3500 MHz", %4 a
+        //: number of seconds, %5 one of values.
+        const QString text = m_sweepCame ? tr("Of the values that have come from %1 for %4 s, %5 did not fit into %2 "
+                                              "(at %3): each ended the sweep that it came in, and no sweep was made. "
+                                              "The graphs show the last one that came.")
+                                         : tr("Of the values that have come from %1 for %4 s, %5 did not fit into %2 "
+                                              "(at %3): each ended the sweep that it came in, and none has been made "
+                                              "since it was chosen.");
         m_notices->post(NoticeBar::Subject::Silence,
-                        text.arg(m_name, ZFrequency::rangeText(m_outsideLowest, m_outsideHighest),
-                                 ZFrequency::rangeText(m_outsideRange.first, m_outsideRange.second), seconds,
+                        text.arg(m_name, sweeps, ZFrequency::rangeText(m_outsideLowest, m_outsideHighest), seconds,
                                  QString::number(m_outside)));
         return;
     }

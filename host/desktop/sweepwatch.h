@@ -18,8 +18,8 @@ class ZSweepProcessor;
 
 /// Tells the user why the sweeps of a live source have stopped coming: a trigger has stopped the measurement, the
 /// connection to the server is lost, the stop of the range lies at or below its start, the analyser has fallen
-/// silent, the sweeps that a server sends cannot be read, or the values of the analyser lie outside the range that it
-/// names. Each is said over the graphs, with the command
+/// silent, the sweeps that a server sends cannot be read, or the values of the analyser do not fit into the sweeps that
+/// it names. Each is said over the graphs, with the command
 /// that goes on.
 class SweepWatch : public QObject
 {
@@ -70,7 +70,8 @@ private:
     /// The sweeps of a server that came since the last one read, and could not be read, and why the last could not.
     int m_unreadable = 0;
     QString m_unreadableFault;
-    /// The values that came since the last sweep and lay outside the range of their settings: where, and that range.
+    /// The values that came since the last sweep and did not fit into it: where, and the range that its settings
+    /// named.
     int m_outside = 0;
     ZFrequency m_outsideLowest;
     ZFrequency m_outsideHighest;

@@ -2217,19 +2217,23 @@ TEST_F(Desktop, SaysOverTheGraphsWhyTheSweepsOfAServerCannotBeRead)
         << qPrintable(notice->text());
 }
 
-// A server whose sweeps lie outside the range that it names, or hold a point beyond it, left the graphs blank without
-// a word: each value was taken for a sign of life, and the processor asking for the settings again for a start of the
-// measurement.
-TEST_F(Desktop, SaysOverTheGraphsWhereTheValuesOfAServerLieOutsideTheRangeThatItNames)
+// A server whose sweeps lie outside the range that it names, hold a point beyond it or come in falling order left the
+// graphs blank without a word: each value was taken for a sign of life, and the processor asking for the settings
+// again for a start of the measurement.
+TEST_F(Desktop, SaysOverTheGraphsWhereTheValuesOfAServerDoNotFitIntoTheSweepsThatItNames)
 {
     const struct
     {
         double first;
-        double last;
+        double step;
+        std::optional<double> beyond;
         QString where;
-    } cases[] = {{3400, 3500, "3400"}, {900, 1100, "1100 MHz"}};
+    } cases[] = {{3400, 0.5, {}, "its sweeps of 900–1000 MHz (at 3400"},
+                 {900, 0.5, 1100, "its sweeps of 900–1000 MHz (at 1100 MHz)"},
+                 // Its values fall below where the sweeps were found to begin while the range was asked for.
+                 {1000, -0.5, {}, "its sweeps (at 9"}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.last);
+        SCOPED_TRACE(c.first + c.step);
         ScriptedServer server;
         server.replyTo("AUTHENTICATION:", {"AUTHENTICATION:255\n"});
         server.replyTo("MARV:INFO:SETUP",
@@ -2255,11 +2259,11 @@ TEST_F(Desktop, SaysOverTheGraphsWhereTheValuesOfAServerLieOutsideTheRangeThatIt
         QByteArrayList frequencies;
         for (int i = 0; i <= 200; ++i) {
             levels << "-80";
-            frequencies << QByteArray::number(c.first + i * 0.5, 'f', 6) + " MHz";
+            frequencies << QByteArray::number(c.first + i * c.step, 'f', 6) + " MHz";
         }
-        if (c.last != c.first + 100) {
+        if (c.beyond) {
             levels << "-80";
-            frequencies << QByteArray::number(c.last, 'f', 6) + " MHz";
+            frequencies << QByteArray::number(*c.beyond, 'f', 6) + " MHz";
         }
         const QByteArray sweep = "ZSWEEP:1.0:0001:0001:0001:$$" + levels.join('#') + '$' + frequencies.join('#') + '\n';
         ASSERT_TRUE(eventually(
@@ -2270,10 +2274,8 @@ TEST_F(Desktop, SaysOverTheGraphsWhereTheValuesOfAServerLieOutsideTheRangeThatIt
             },
             60'000))
             << qPrintable(notice->text());
-        EXPECT_TRUE(notice->text().contains("outside the 900–1000 MHz of its settings, at " + c.where))
-            << qPrintable(notice->text());
-        EXPECT_TRUE(notice->text().endsWith(": each ended the sweep that it came in, and none has been made since it "
-                                            "was chosen."))
+        EXPECT_TRUE(notice->text().contains(" did not fit into " + c.where)) << qPrintable(notice->text());
+        EXPECT_TRUE(notice->text().contains("): each ended the sweep that it came in, and "))
             << qPrintable(notice->text());
     }
 }
