@@ -90,6 +90,11 @@ public slots:
 
     /// The class that stands in for the server's analyser; empty before the first device setup.
     QString templateClassName() const;
+    /// The class of the analyser as the first device setup named it, which templateClassName() stands in for.
+    QString setupClassName() const;
+    /// Whether the first device setup named a class of analyser that no family here is made for, so that a generic
+    /// analyser stands in for it.
+    bool isClassUnknown() const;
 
     /// The profile that the last device setup named.
     QString profileId() const;

@@ -24,6 +24,16 @@ QString ZNetworkDevice::templateClassName() const
     return d->templateDevice ? QLatin1String(d->templateDevice->metaObject()->className()) : QString();
 }
 
+QString ZNetworkDevice::setupClassName() const
+{
+    return d->setupClass;
+}
+
+bool ZNetworkDevice::isClassUnknown() const
+{
+    return d->classUnknown;
+}
+
 const ZMarviloxDevice *ZNetworkDevice::describedDevice() const
 {
     return d->templateDevice;

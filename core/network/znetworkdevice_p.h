@@ -63,6 +63,9 @@ public:
 
     /// A device of the analyser's class that never communicates, and supplies its tables and conversions.
     ZMarviloxDevice *templateDevice = nullptr;
+    /// The class that the first device setup named, and whether no family here is made for it.
+    QString setupClass;
+    bool classUnknown = false;
     std::unique_ptr<ZServerCommands> commands;
     ZMarviloxChipInformation chipInformation;
     quint16 features = 0;

@@ -93,8 +93,16 @@ Source::Result Source::openServer(const Login &login)
         return {nullptr, failure};
     const QString address = QStringLiteral("%1:%2").arg(login.host, QString::number(login.port));
     Result result = fromDevice(std::move(device), tr("Server %1").arg(address));
-    if (result.source)
-        result.source->m_login = login;
+    if (!result.source)
+        return result;
+    result.source->m_login = login;
+    // The tables of no family would read its settings and levels, and none of them need be right.
+    if (const auto *client = qobject_cast<const ZNetworkDevice *>(result.source->device());
+        client && client->isClassUnknown())
+        result.source->m_warning = tr("%1 serves an analyser of a kind that this program does not know (%2): its "
+                                      "settings, units and bandwidths are read through tables of no known kind, which "
+                                      "need not be its own, so what the graphs and recordings show of it may be wrong.")
+                                       .arg(result.source->m_name, client->setupClassName());
     return result;
 }
 

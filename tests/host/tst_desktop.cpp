@@ -2169,6 +2169,31 @@ TEST_F(Desktop, ClaimsNoSweepOverTheGraphsWhereNoneHasComeSinceConnecting)
     EXPECT_FALSE(notice->text().contains("the last sweep that came")) << qPrintable(notice->text());
 }
 
+// A server of a newer analyser than this program knows was read through the tables of no family without a word.
+TEST_F(Desktop, SaysWhenAServersAnalyserIsOfAKindThatItDoesNotKnow)
+{
+    for (const QString kind : {"ZHFV9MarviloxDevice", "ZV5MarviloxDevice", "ZHFMarviloxDevice"}) {
+        SCOPED_TRACE(qPrintable(kind));
+        ScriptedServer server;
+        server.replyTo("AUTHENTICATION:", {"AUTHENTICATION:255\n"});
+        server.replyTo("MARV:INFO:SETUP",
+                       {"DEVICE_SETUP:class:" + kind.toLatin1()
+                        + "$features:0$freqCalibrated:2500.000 MHz$info:na$profile:$1:900#2:1000\n"});
+        const Source::Result result = Source::openServer({"127.0.0.1", server.port(), "ada", "secret"});
+        ASSERT_TRUE(result.source) << qPrintable(result.failure);
+        if (kind != "ZHFV9MarviloxDevice") {
+            EXPECT_EQ(result.source->warning(), "");
+            continue;
+        }
+        EXPECT_EQ(result.source->warning(),
+                  QString("Server 127.0.0.1:%1 serves an analyser of a kind that this program does not know "
+                          "(ZHFV9MarviloxDevice): its settings, units and bandwidths are read through tables of no "
+                          "known kind, which need not be its own, so what the graphs and recordings show of it may be "
+                          "wrong.")
+                      .arg(server.port()));
+    }
+}
+
 // A server that writes its levels with a decimal comma sends sweeps all the time, none of which can be read: the
 // graphs stood still under a notice that no sweep had come, and the user looked for the fault in the analyser.
 TEST_F(Desktop, SaysOverTheGraphsWhyTheSweepsOfAServerCannotBeRead)

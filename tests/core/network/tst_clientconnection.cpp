@@ -220,6 +220,24 @@ TEST_F(NetworkClient, ALoginAgainTakesTheDescriptionOfTheAnalyserThatTheServerNo
     EXPECT_EQ(client.manufacturerInformation().value(0), "EMU");
 }
 
+// A generic analyser stands in a fifth-generation one: a login again took it for another kind, and kept the
+// description of the analyser before.
+TEST_F(NetworkClient, ALoginAgainTakesTheDescriptionOfAnAnalyserThatAGenericOneStandsIn)
+{
+    logIn("DEVICE_SETUP:class:ZV5MarviloxDevice$features:0$info:FIRST$profile:$1:900#2:1000\n");
+    EXPECT_EQ(client.setupClassName(), "ZV5MarviloxDevice");
+    EXPECT_EQ(client.templateClassName(), "ZGenericMarviloxDevice");
+    EXPECT_FALSE(client.isClassUnknown());
+
+    server.hangUp("");
+    ASSERT_TRUE(eventually([this] { return !client.isConnected(); }));
+    server.replyTo("MARV:INFO:SETUP", {"DEVICE_SETUP:class:ZV5MarviloxDevice$features:0$info:SECOND$profile:$1:900\n"});
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    ASSERT_EQ(client.authenticate("ada", "secret"), ZTcpProtocols::Administrator);
+    ASSERT_TRUE(eventually([this] { return client.manufacturerInformation().value(0) == "SECOND"; }));
+    EXPECT_THAT(messages.filter("another kind"), IsEmpty());
+}
+
 // Of the same family and with the same settings, another analyser left a recording under the head of the first.
 TEST_F(NetworkClient, ARecordingGoesOnInANewPartWhereALoginAgainFindsAnotherAnalyser)
 {
