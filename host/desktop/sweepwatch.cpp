@@ -176,6 +176,9 @@ void SweepWatch::setLost(bool lost, const QString &reason)
     } else {
         m_notices->withdraw(NoticeBar::Subject::Connection);
         m_clock.restart();
+        // What came before the connection was lost says nothing of what comes on the new one.
+        m_unreadable = 0;
+        m_outside = 0;
     }
     if (changed)
         emit connectionChanged();

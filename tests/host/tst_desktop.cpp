@@ -2240,6 +2240,16 @@ TEST_F(Desktop, SaysOverTheGraphsWhyTheSweepsOfAServerCannotBeRead)
     ASSERT_TRUE(eventually([&] { return notice->text().isEmpty(); })) << qPrintable(notice->text());
     ASSERT_TRUE(eventually([&] { return notice->text().startsWith("No sweep has come from " + name); }, 60'000))
         << qPrintable(notice->text());
+
+    // So is one that falls silent once connected again, whatever came before the connection was lost.
+    ASSERT_TRUE(sendUntil(unreadable, " sweeps came from " + name + " in the last ")) << qPrintable(notice->text());
+    server.hangUp("");
+    ASSERT_TRUE(eventually([&] { return notice->text().startsWith("The connection to " + name + " is lost"); }))
+        << qPrintable(notice->text());
+    action("actionReconnect")->trigger();
+    ASSERT_TRUE(eventually([&] { return !notice->text().contains(" is lost"); })) << qPrintable(notice->text());
+    ASSERT_TRUE(eventually([&] { return notice->text().startsWith("No sweep has come from " + name); }, 60'000))
+        << qPrintable(notice->text());
 }
 
 // A server whose sweeps lie outside the range that it names, hold a point beyond it or come in falling order left the
