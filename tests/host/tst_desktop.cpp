@@ -2216,28 +2216,28 @@ TEST_F(Desktop, SaysOverTheGraphsWhyTheSweepsOfAServerCannotBeRead)
             },
             60'000);
     };
+    // Sweeps that can be read take the notice away.
+    const auto sendReadable = [&] {
+        for (int i = 0; i < 3; ++i) {
+            server.send(readable);
+            QTest::qWait(100);
+        }
+        return eventually([&] { return notice->text().isEmpty(); });
+    };
 
     ASSERT_TRUE(sendUntil(unreadable, " sweeps came from " + name)) << qPrintable(notice->text());
     EXPECT_TRUE(notice->text().endsWith(", and none since it was chosen could be read: in the last, the level "
                                         "\"-40,5\" is no number."))
         << qPrintable(notice->text());
 
-    for (int i = 0; i < 3; ++i) {
-        server.send(readable);
-        QTest::qWait(100);
-    }
-    ASSERT_TRUE(eventually([&] { return notice->text().isEmpty(); })) << qPrintable(notice->text());
+    ASSERT_TRUE(sendReadable()) << qPrintable(notice->text());
     ASSERT_TRUE(sendUntil(unreadable, " sweeps came from " + name + " in the last ")) << qPrintable(notice->text());
     EXPECT_TRUE(notice->text().endsWith(", and none could be read: in the last, the level \"-40,5\" is no number. "
                                         "The graphs show the last one that could be read."))
         << qPrintable(notice->text());
 
     // A server that falls silent is told as before.
-    for (int i = 0; i < 3; ++i) {
-        server.send(readable);
-        QTest::qWait(100);
-    }
-    ASSERT_TRUE(eventually([&] { return notice->text().isEmpty(); })) << qPrintable(notice->text());
+    ASSERT_TRUE(sendReadable()) << qPrintable(notice->text());
     ASSERT_TRUE(eventually([&] { return notice->text().startsWith("No sweep has come from " + name); }, 60'000))
         << qPrintable(notice->text());
 
