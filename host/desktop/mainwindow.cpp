@@ -24,6 +24,7 @@
 #include <QTranslator>
 #include <QUndoStack>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -245,8 +246,17 @@ void MainWindow::watchDevice(ZMarviloxDevice *device)
             statusBar()->showMessage(QStringLiteral("%1: %2").arg(name, words));
     };
     connect(device, &ZMarviloxDevice::error, this, [device, report] { report(device->errorString()); });
-    if (const auto *client = qobject_cast<ZNetworkDevice *>(device))
+    if (const auto *client = qobject_cast<ZNetworkDevice *>(device)) {
         connect(client, &ZNetworkDevice::statusMessage, this, report);
+        // A sweep damaged now and then on its way would leave a gap in the graphs and in a recording without a word.
+        auto unreadable = std::make_shared<int>(0);
+        connect(client, &ZNetworkDevice::sweepUnreadable, this, [report, unreadable](const QString &fault) {
+            //: %1 is a number, %2 says what is wrong, such as 'the level "x" is no number'.
+            report(tr("A sweep that came could not be read, and was left out (%1 so far): %2.")
+                       .arg(++*unreadable)
+                       .arg(fault));
+        });
+    }
 }
 
 /// The same device and processor go on, so the graphs, triggers and history stay.

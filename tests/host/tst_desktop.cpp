@@ -2229,6 +2229,11 @@ TEST_F(Desktop, SaysOverTheGraphsWhyTheSweepsOfAServerCannotBeRead)
     EXPECT_TRUE(notice->text().endsWith(", and none since it was chosen could be read: in the last, the level "
                                         "\"-40,5\" is no number."))
         << qPrintable(notice->text());
+    // Each is told in the status bar too, as where one now and then is damaged on its way.
+    const QString told = window->statusBar()->currentMessage();
+    EXPECT_TRUE(told.startsWith(name + ": A sweep that came could not be read, and was left out ("))
+        << qPrintable(told);
+    EXPECT_TRUE(told.endsWith(" so far): the level \"-40,5\" is no number.")) << qPrintable(told);
 
     ASSERT_TRUE(sendReadable()) << qPrintable(notice->text());
     ASSERT_TRUE(sendUntil(unreadable, " sweeps came from " + name + " in the last ")) << qPrintable(notice->text());
