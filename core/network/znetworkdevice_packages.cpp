@@ -204,10 +204,10 @@ void ZNetworkDevicePrivate::handleDeviceSetup(const QString &line)
 void ZNetworkDevice::createDevice(const QString &templateClass, const QStringList &, ushort features,
                                   const QStringList &deviceInfoStrings, const ZFrequency &calibratedFrequency)
 {
-    ZGenericMarviloxDevice *stand = createTemplateDevice(templateClass, this);
-    d->templateDevice = stand;
+    ZGenericMarviloxDevice *standIn = createTemplateDevice(templateClass, this);
+    d->templateDevice = standIn;
     d->setupClass = templateClass;
-    d->classUnknown = stand->type() == MarviloxDeviceType::Unknown;
+    d->classUnknown = standIn->type() == MarviloxDeviceType::Unknown;
     d->commands = std::make_unique<ZServerCommands>(commandTableFor(*d->templateDevice));
     d->information = deviceInfoStrings;
     d->features = features;
@@ -223,7 +223,7 @@ void ZNetworkDevice::createDevice(const QString &templateClass, const QStringLis
 /// first would name the first. Another family would be read through the tables of the first: it is told.
 void ZNetworkDevicePrivate::takeDescription(const ZDeviceSetup &setup)
 {
-    // A fifth-generation analyser, and one of a class that no family is made for, stand in a generic analyser.
+    // A generic analyser stands in for a fifth-generation one, and for one of a class that no family is made for.
     if (setup.className != setupClass) {
         emit q->statusMessage(ZNetworkDevice::tr("The server now serves an analyser of another kind (%1), whose sweeps "
                                                  "this connection cannot read as they are: connect to the server anew")
