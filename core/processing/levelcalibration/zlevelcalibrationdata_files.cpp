@@ -129,7 +129,7 @@ QList<Pair> readPairs(QFile &file, QString &found)
     // slip would correct the matrix by a wrong figure. A pair of two empty sweeps, as the editor keeps one, is whole.
     const ZTdrDocument::ReadDamage damage = document->readDamage();
     bool isDamaged = damage.shortSweeps > 0 || damage.unreadableItems > 0 || damage.unknownUnitSweeps > 0
-                  || damage.gainsUnreadSweeps > 0 || !damage.misnamed.isEmpty();
+                  || damage.gainsUnreadSweeps > 0 || damage.frequenciesUnreadSweeps > 0 || !damage.misnamed.isEmpty();
     QList<Pair> pairs;
     for (int i = 0; i < sweepCount && !isDamaged; i += 2) {
         Pair pair;

@@ -250,6 +250,8 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
           tr("%1 levels that are no number were read as no level"));
     count(damage.unknownUnitSweeps, tr("1 sweep whose levels are in no known unit was left out"),
           tr("%1 sweeps whose levels are in no known unit were left out"));
+    count(damage.frequenciesUnreadSweeps, tr("1 sweep whose frequencies could not be read was left out"),
+          tr("%1 sweeps whose frequencies could not be read were left out"));
     count(damage.gainsUnreadSweeps, tr("1 sweep whose antenna gains could not be read was left out"),
           tr("%1 sweeps whose antenna gains could not be read were left out"));
     // "no number" would leave the reader to find what of "-91,6" is none.

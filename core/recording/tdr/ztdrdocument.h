@@ -72,8 +72,9 @@ public:
         int leftOutSweeps = 0;   ///< Sweeps whose levels could not be paired with their frequencies, and were dropped.
         int shortSweeps = 0;     ///< Sweeps cut at their end, read over the points they have.
         int unreadableItems = 0; ///< Levels that were no number, and were read as no level.
-        int unknownUnitSweeps = 0; ///< Sweeps whose levels are in no unit that is known, and were dropped.
-        int gainsUnreadSweeps = 0; ///< Sweeps whose antenna gains in force could not be read, and were dropped.
+        int unknownUnitSweeps = 0;       ///< Sweeps whose levels are in no unit that is known, and were dropped.
+        int gainsUnreadSweeps = 0;       ///< Sweeps whose antenna gains in force could not be read, and were dropped.
+        int frequenciesUnreadSweeps = 0; ///< Sweeps whose frequencies in force could not be read, and were dropped.
         /// Of the sweeps above, those whose lists are written with commas, as a spreadsheet of another language saves
         /// them: with a decimal comma ("-91,6") or with commas between the items.
         int sweepsWrittenWithCommas = 0;
@@ -91,8 +92,8 @@ public:
         bool isEmpty() const
         {
             return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0 && unknownUnitSweeps == 0
-                && gainsUnreadSweeps == 0 && unreadPositionSweeps == 0 && geoDataWrittenWithCommas == 0
-                && misnamed.isEmpty();
+                && gainsUnreadSweeps == 0 && frequenciesUnreadSweeps == 0 && unreadPositionSweeps == 0
+                && geoDataWrittenWithCommas == 0 && misnamed.isEmpty();
         }
     };
 

@@ -503,7 +503,9 @@ void ListsInForce::setAntennaGainsDamaged()
 
 SweepDamage::Kind ListsInForce::fit(int levelCount) const
 {
-    if (m_frequenciesDamaged || levelCount == 0 || levelCount > m_frequencies.size())
+    if (m_frequenciesDamaged)
+        return SweepDamage::FrequenciesUnread;
+    if (levelCount == 0 || levelCount > m_frequencies.size())
         return SweepDamage::LeftOut;
     if (m_antennaGainsDamaged)
         return SweepDamage::GainsUnread;

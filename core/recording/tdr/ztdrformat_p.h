@@ -198,9 +198,12 @@ struct SweepDamage
         /// Cut at its end: it has fewer levels than frequencies, and as many as its own count says. It is read over
         /// the points it has, paired from the first frequency.
         Short,
-        /// Its levels could not be paired with their frequencies: a list disagrees with its own count, there are more
-        /// levels than frequencies, the frequencies in force are damaged, or there are none. Its points are dropped.
+        /// Its levels could not be paired with their frequencies: their list disagrees with its own count, there are
+        /// more levels than frequencies, or there are none. Its points are dropped.
         LeftOut,
+        /// The frequencies in force are damaged: an item is no number or beyond any, or the list disagrees with its
+        /// count. No level can be paired with its frequency, so its points are dropped.
+        FrequenciesUnread,
         /// Its levels fit its frequencies, but the antenna gains in force are damaged: a level cannot be given its
         /// gain. Its points are dropped.
         GainsUnread,

@@ -112,8 +112,7 @@ ZSweep SweepReader::read(const QDomElement &element)
         // Without a unit the levels are in dBm. One that is not known would be shown and rated as none.
         bool isNumber = true;
         const int unit = values.hasAttribute(Attribute::Unit) ? values.attribute(Attribute::Unit).toInt(&isNumber) : 0;
-        if (damage.kind != SweepDamage::LeftOut && damage.kind != SweepDamage::GainsUnread
-            && (!isNumber || !emu_find(unit)))
+        if ((damage.kind == SweepDamage::Whole || damage.kind == SweepDamage::Short) && (!isNumber || !emu_find(unit)))
             damage.kind = SweepDamage::UnknownUnit;
         if (damage.kind == SweepDamage::Whole || damage.kind == SweepDamage::Short) {
             damage.unreadableItems = levels.unreadableItems;
@@ -121,7 +120,7 @@ ZSweep SweepReader::read(const QDomElement &element)
         }
         damage.writtenWithCommas = levels.writtenWithCommas;
     }
-    if (damage.kind == SweepDamage::LeftOut && m_frequenciesWithCommas)
+    if (damage.kind == SweepDamage::FrequenciesUnread && m_frequenciesWithCommas)
         damage.writtenWithCommas = true;
     if (damage.kind == SweepDamage::GainsUnread && m_gainsWithCommas)
         damage.writtenWithCommas = true;
@@ -139,6 +138,7 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.unreadableItems += sweep.unreadableItems;
         total.unknownUnitSweeps += sweep.kind == SweepDamage::UnknownUnit ? 1 : 0;
         total.gainsUnreadSweeps += sweep.kind == SweepDamage::GainsUnread ? 1 : 0;
+        total.frequenciesUnreadSweeps += sweep.kind == SweepDamage::FrequenciesUnread ? 1 : 0;
         total.sweepsWrittenWithCommas += sweep.writtenWithCommas ? 1 : 0;
         total.unreadPositionSweeps += sweep.positionUnread ? 1 : 0;
         total.geoDataWrittenWithCommas += sweep.geoDataWithCommas ? 1 : 0;

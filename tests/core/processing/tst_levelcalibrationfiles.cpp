@@ -229,7 +229,8 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
          "The recording damaged.xml is damaged: the attribute 'uint' of <Values> is none that a recording has there "
          "and was left out; the nearest is 'unit'."},
         {"100000000; 110000000; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87",
-         "100000000; y; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87", unfit},
+         "100000000; y; </Frequencies>\n    <Values count=\"2\" unit=\"0\">-87",
+         "The recording damaged.xml is damaged: 1 sweep whose frequencies could not be read was left out."},
         {"<CalibrationTables", "<Cal",
          "The calibration setup damaged.xml cannot be read: can't set xml content: Opening and ending tag mismatch. "
          "(37:24)."},

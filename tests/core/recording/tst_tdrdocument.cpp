@@ -868,6 +868,7 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
         int unreadable;
         int unknownUnit = 0;
         int gainsUnread = 0;
+        int frequenciesUnread = 0;
     } cases[] = {
         {"whole", first, {"1 2 3"}, 0, 0, 0},
         {"white space around the items",
@@ -906,21 +907,30 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
          sweepOf(R"(<Frequencies count="4">10; 20; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)")
              + sweepOf(R"(<Values count="3">4; 5; 6; </Values>)") + first,
          {"", "", "1 2 3"},
-         2,
          0,
-         0},
+         0,
+         0,
+         0,
+         0,
+         2},
         {"a frequency that is no number",
          sweepOf(R"(<Frequencies count="3">10; 2O; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)"),
          {""},
-         1,
          0,
-         0},
+         0,
+         0,
+         0,
+         0,
+         1},
         {"a frequency beyond any number",
          sweepOf(R"(<Frequencies count="3">10; inf; 30; </Frequencies><Values count="3">1; 2; 3; </Values>)"),
          {""},
-         1,
          0,
-         0},
+         0,
+         0,
+         0,
+         0,
+         1},
         {"a gain beyond any number",
          sweepOf(three + R"(<AntennaGain count="3">1; -inf; 2; </AntennaGain><Values count="3">1; 2; 3; </Values>)"),
          {""},
@@ -943,9 +953,12 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
          sweepOf(R"(<Frequencies count="3">10; 2O; 30; </Frequencies><AntennaGain count="3">1; x; 2; </AntennaGain>)"
                  R"(<Values count="3">1; 2; 3; </Values>)"),
          {""},
-         1,
          0,
-         0},
+         0,
+         0,
+         0,
+         0,
+         1},
         {"levels beyond any number, which are no levels",
          sweepOf(three + R"(<Values count="3">inf; -inf; 3; </Values>)"),
          {"inf -inf 3"},
@@ -1002,6 +1015,7 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
         EXPECT_EQ(damage.unreadableItems, c.unreadable) << c.what;
         EXPECT_EQ(damage.unknownUnitSweeps, c.unknownUnit) << c.what;
         EXPECT_EQ(damage.gainsUnreadSweeps, c.gainsUnread) << c.what;
+        EXPECT_EQ(damage.frequenciesUnreadSweeps, c.frequenciesUnread) << c.what;
         EXPECT_EQ(document->readDamageText("x.tdr").isEmpty(), damage.isEmpty()) << c.what;
     }
 
@@ -1009,13 +1023,16 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
                                            + sweepOf(R"(<Values count="4">1; 2; 3; 4; </Values>)")
                                            + sweepOf(R"(<Values count="3" unit="-1">1; 2; 3; </Values>)")
                                            + sweepOf(R"(<AntennaGain count="3">1; 2; </AntennaGain>)"
+                                                     R"(<Values count="3">1; 2; 3; </Values>)")
+                                           + sweepOf(R"(<Frequencies count="3">10; 20 MHz; 30; </Frequencies>)"
                                                      R"(<Values count="3">1; 2; 3; </Values>)")));
     levelTexts(*document);
+    // A frequency that cannot be read is told as such, where the levels beside it are whole.
     EXPECT_EQ(document->readDamageText("roof.tdr"),
               "The recording roof.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; "
               "1 sweep cut short was read over the points it has; 1 level that is no number was read as no level; "
-              "1 sweep whose levels are in no known unit was left out; 1 sweep whose antenna gains could not be read "
-              "was left out.");
+              "1 sweep whose levels are in no known unit was left out; 1 sweep whose frequencies could not be read "
+              "was left out; 1 sweep whose antenna gains could not be read was left out.");
 }
 
 namespace {
