@@ -61,6 +61,12 @@ void ZFrequencyRasterAxis::setupFromProcessor(ZSweepProcessor *processor)
         return;
 
     const ZMarviloxVariablesCache *cache = device->cache();
+    // While the range is asked for again, as after a change on the analyser, its start and stop are not known: the axis
+    // keeps the range that it shows until the answers come, where it would name it a measurement over time.
+    const ZFrequency start = cache->frequency(SV::StartFrequency);
+    const ZFrequency stop = cache->frequency(SV::StopFrequency);
+    if (start < ZFrequency() || stop < ZFrequency())
+        return;
     m_broadband = !device->isDeviceType(MarviloxDeviceType::NF) && cache->value(SV::ReceiverConfiguration) > 0;
 
     if (!label().isEmpty()) {
@@ -72,8 +78,7 @@ void ZFrequencyRasterAxis::setupFromProcessor(ZSweepProcessor *processor)
     if (m_broadband) {
         setBoundaries(0.0, 0.0);
     } else {
-        setBoundaries(cache->frequency(SV::StartFrequency).floatValue(m_frequencyUnit),
-                      cache->frequency(SV::StopFrequency).floatValue(m_frequencyUnit));
+        setBoundaries(start.floatValue(m_frequencyUnit), stop.floatValue(m_frequencyUnit));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/device/zmarviloxvariablescache.h"
 #include "graphics/scene/axes/zmanualrasteraxis.h"
 #include "graphics/scene/axes/ztimerasteraxis.h"
 #include "tests/graphics/scene/plainscene.h"
@@ -218,6 +219,31 @@ TEST(FrequencyAxis, TakesAUnitThatSuitsTheCentre)
         EXPECT_EQ(axis.label(), c.caption) << c.start;
         EXPECT_NEAR(axis.upperBoundary(), c.upper, 1e-3) << c.start;
     }
+}
+
+// After a change of the range the processor asks for it again; until the answers come, start and stop are not known,
+// which read alike, as a measurement over time.
+TEST(FrequencyAxis, KeepsItsRangeWhileTheRangeIsAskedForAgain)
+{
+    ScriptedSource source(ZFrequency("11 GHz"), ZFrequency("13 GHz"));
+    ZFrequencyRasterAxis axis(Qt::AlignBottom);
+    axis.setupFromProcessor(&source.processor);
+    ASSERT_EQ(axis.label(), "GHz");
+
+    source.device.setAnswering(false);
+    source.device.cache()->clear();
+    axis.setupFromProcessor(&source.processor);
+    EXPECT_EQ(axis.label(), "GHz");
+    EXPECT_EQ(axis.lowerBoundary(), 11);
+    EXPECT_EQ(axis.upperBoundary(), 13);
+
+    source.device.setAnswering(true);
+    source.device.setVariable(SV::StartFrequency, 2400);
+    source.device.setVariable(SV::StopFrequency, 2500);
+    source.device.cache()->clear();
+    axis.setupFromProcessor(&source.processor);
+    EXPECT_EQ(axis.label(), "MHz");
+    EXPECT_EQ(axis.upperBoundary(), 2500);
 }
 
 TEST(FrequencyAxis, KeepsItsUnitWhenItHasNoCaption)
