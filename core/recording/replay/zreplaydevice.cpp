@@ -19,6 +19,7 @@ constexpr float DefaultStopFrequency = 30000.0F; // In the device's unit.
 /// How far, as a part of the span, the centre and span that a recording names may lie from its start and stop.
 constexpr float MaxRangeDisagreement = 0.1F;
 constexpr float RangeRounding = 1e-5F;
+constexpr vid_t RangeVariables[] = {SV::StartFrequency, SV::StopFrequency, SV::CenterFrequency, SV::SpanFrequency};
 
 } // namespace
 
@@ -54,12 +55,12 @@ void ZReplayDevice::createDevice(const QString &className, const QMap<QString, d
 {
     m_template = createTemplateDevice(className, this);
     m_variables = m_template->variables();
-    const vid_t range[] = {SV::StartFrequency, SV::StopFrequency, SV::CenterFrequency, SV::SpanFrequency};
     for (auto it = variables.begin(); it != variables.end(); ++it) {
         if (!m_variables.contains(it.key()))
             continue;
         const vid_t vid = m_variables.value(it.key());
-        const bool ofRange = std::find(std::begin(range), std::end(range), vid) != std::end(range);
+        const bool ofRange =
+            std::find(std::begin(RangeVariables), std::end(RangeVariables), vid) != std::end(RangeVariables);
         if (ofRange)
             m_recordedRange.insert(vid, float(it.value()));
         // An analyser that did not know a value of its range gave UnknownVariableValue, which is no frequency: the
@@ -112,21 +113,104 @@ bool ZReplayDevice::completeRangeFrom(const ZSweep &first)
     const auto [lowest, highest] = std::minmax_element(first.cbegin(), first.cend(), frequencyLessThan);
     if (lowest->frequency == highest->frequency)
         return false; // In the time domain, which has no range.
-    if (settleRecordedRange(hzToDevice(lowest->frequency), hzToDevice(highest->frequency)))
+    const float lowestValue = hzToDevice(lowest->frequency);
+    const float highestValue = hzToDevice(highest->frequency);
+    if (settleRecordedRange(lowestValue, highestValue))
         return true;
 
     const bool hasStart = m_values.contains(SV::StartFrequency);
     const bool hasStop = m_values.contains(SV::StopFrequency);
-    if (hasStart && hasStop)
+    if (!hasStart || !hasStop) {
+        if (!hasStart)
+            m_values.insert(SV::StartFrequency, lowestValue);
+        if (!hasStop)
+            m_values.insert(SV::StopFrequency, highestValue);
+        m_values.remove(SV::CenterFrequency);
+        m_values.remove(SV::SpanFrequency);
+        completeRange();
+    }
+    return settleCompletedRange(lowestValue, highestValue);
+}
+
+/// The recorded value of @p vid, of the start, stop, centre and span frequency; NaN where the recording holds none, or
+/// the analyser did not know it (UnknownVariableValue), which is no frequency of a range either way.
+float ZReplayDevice::recordedBound(vid_t vid) const
+{
+    const float value = m_recordedRange.value(vid, qQNaN());
+    return value == UnknownVariableValue ? qQNaN() : value;
+}
+
+bool ZReplayDevice::recordsWholeRange() const
+{
+    return std::all_of(std::begin(RangeVariables), std::end(RangeVariables),
+                       [this](vid_t vid) { return !std::isnan(recordedBound(vid)); });
+}
+
+/**
+ * Where the recording lacks a value of its range, the range was completed from the values it holds, or from the first
+ * sweep: a garbled digit in one of them then went unseen (a stop of 9650 beside a centre of 920 and a span of 90 gave
+ * 875 to 9650 MHz, which the sweeps fill a hundredth of, and a report's span of 8.775 GHz). Each value that the
+ * recording holds must agree with the completed range, as the four of a whole head must agree. Where one does not,
+ * the range that two of them name (a start and a stop, a centre and a span, an end and the centre or the span) that
+ * holds the sweep from @p lowest to @p highest, or is the nearest to it, holds; where none holds it, the sweep gives
+ * the range. Returns whether the range was so settled.
+ */
+bool ZReplayDevice::settleCompletedRange(float lowest, float highest)
+{
+    using Range = std::pair<float, float>;
+    const float start = m_values.value(SV::StartFrequency);
+    const float stop = m_values.value(SV::StopFrequency);
+
+    const float recordedStart = recordedBound(SV::StartFrequency);
+    const float recordedStop = recordedBound(SV::StopFrequency);
+    const float recordedCenter = recordedBound(SV::CenterFrequency);
+    const float recordedSpan = recordedBound(SV::SpanFrequency);
+    // Beyond what an analyser's own rounding to its steps can part them by.
+    const auto agreesWithRecorded = [&](const Range &range) {
+        const float width = range.second - range.first;
+        const float tolerance = MaxRangeDisagreement * std::max(width, std::isnan(recordedSpan) ? 0 : recordedSpan);
+        const auto agrees = [tolerance](float recorded, float completed) {
+            return std::isnan(recorded) || std::abs(recorded - completed) <= tolerance;
+        };
+        return width > 0 && agrees(recordedStart, range.first) && agrees(recordedStop, range.second)
+            && agrees(recordedCenter, (range.first + range.second) / 2) && agrees(recordedSpan, width);
+    };
+    // A range completed so that it is none (a stop below the start) is settled too: its sweeps would all be left out.
+    if (agreesWithRecorded({start, stop}))
         return false;
-    if (!hasStart)
-        m_values.insert(SV::StartFrequency, hzToDevice(lowest->frequency));
-    if (!hasStop)
-        m_values.insert(SV::StopFrequency, hzToDevice(highest->frequency));
-    m_values.remove(SV::CenterFrequency);
-    m_values.remove(SV::SpanFrequency);
-    completeRange();
-    return false;
+
+    const Range named[] = {
+        {recordedStart, recordedStop},
+        {recordedCenter - recordedSpan / 2, recordedCenter + recordedSpan / 2},
+        {recordedStart, recordedStart + recordedSpan},
+        {recordedStop - recordedSpan, recordedStop},
+        {recordedStart, 2 * recordedCenter - recordedStart},
+        {2 * recordedCenter - recordedStop, recordedStop},
+    };
+    const auto holdsSweep = [&](const Range &range) {
+        const float slack = RangeRounding * std::max(std::abs(range.first), std::abs(range.second));
+        return range.first <= lowest + slack && highest <= range.second + slack;
+    };
+    const auto distance = [&](const Range &range) {
+        return std::abs(range.first - lowest) + std::abs(range.second - highest);
+    };
+    Range kept{lowest, highest};
+    bool found = false;
+    for (const Range &range : named) {
+        // NaN where the recording lacks one of the two.
+        if (!(range.second > range.first) || !holdsSweep(range))
+            continue;
+        if (!found || distance(range) < distance(kept))
+            kept = range;
+        found = true;
+    }
+    m_values.insert(SV::StartFrequency, kept.first);
+    m_values.insert(SV::StopFrequency, kept.second);
+    m_values.insert(SV::CenterFrequency, (kept.first + kept.second) / 2);
+    m_values.insert(SV::SpanFrequency, kept.second - kept.first);
+    // Where the values recorded name one range together (a stop and a span), the end that the sweep gave in place of
+    // the one missing was the odd one, as the last point of a sweep may lie a step below its stop: nothing to tell.
+    return !(found && agreesWithRecorded(kept));
 }
 
 /**
@@ -140,15 +224,10 @@ bool ZReplayDevice::completeRangeFrom(const ZSweep &first)
 bool ZReplayDevice::settleRecordedRange(float lowest, float highest)
 {
     using Range = std::pair<float, float>;
-    // An analyser that did not know a value gave UnknownVariableValue, which is no frequency of a range either way.
-    const auto recorded = [this](vid_t vid) {
-        const float value = m_recordedRange.value(vid, qQNaN());
-        return value == UnknownVariableValue ? qQNaN() : value;
-    };
-    const float start = recorded(SV::StartFrequency);
-    const float stop = recorded(SV::StopFrequency);
-    const float center = recorded(SV::CenterFrequency);
-    const float span = recorded(SV::SpanFrequency);
+    const float start = recordedBound(SV::StartFrequency);
+    const float stop = recordedBound(SV::StopFrequency);
+    const float center = recordedBound(SV::CenterFrequency);
+    const float span = recordedBound(SV::SpanFrequency);
     const bool endsAreRange = std::isfinite(start) && std::isfinite(stop) && stop > start;
     const bool centerIsRange = std::isfinite(center) && std::isfinite(span) && span > 0;
     const Range byEnds{start, stop};

@@ -36,11 +36,14 @@ public:
     /// Where the recording gives neither its start nor its stop frequency, or not both, as their text was no number,
     /// takes them from \a first, the recording's first sweep, and fills in the centre and the span. The views would
     /// otherwise show another range, where the sweeps are not. Where the range that it names by start and stop, or
-    /// by centre and span, is none or other than the other, the one nearest to \a first holds, and true is returned.
+    /// by centre and span, is none or other than the other, the one nearest to \a first holds, and true is returned;
+    /// so also where the recording lacks a value of its range and those it holds name different ranges.
     /// Before the device is bound.
     bool completeRangeFrom(const ZSweep &first);
     /// The values of the range that the recording names, with their names: "start 875 MHz, stop 96 MHz, …".
     QString recordedRangeText() const;
+    /// Whether the recording names all four values of its range: start, stop, centre and span.
+    bool recordsWholeRange() const;
     /// The start, stop, centre and span frequency that the device holds, by their long names.
     QMap<QString, float> rangeSettings() const;
     bool isLocked() const;
@@ -88,7 +91,9 @@ protected:
 
 private:
     void completeRange();
+    float recordedBound(vid_t vid) const;
     bool settleRecordedRange(float lowest, float highest);
+    bool settleCompletedRange(float lowest, float highest);
     void createDevice(const QString &className, const QMap<QString, double> &variables, quint16 options,
                       const QStringList &information, const ZFrequency &calibratedMaximum);
 

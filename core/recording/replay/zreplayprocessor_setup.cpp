@@ -141,10 +141,14 @@ ZReplayProcessor::ZReplayProcessor(ZTdrDocument *document, QObject *parent, bool
         const ZFrequency stop = replayDevice->deviceToHz(replayDevice->getVariable(SV::StopFrequency, 0));
         //: %1 lists the recorded values, such as "start 875 MHz, stop 96 MHz, centre 920 MHz, span 90 MHz"; %2 is a
         //: range such as "875–965 MHz".
-        d->calibrationNotices << tr("The range that the recording names (%1) is no range, or its start and stop "
-                                    "name another range than its centre and span do: its sweeps are played in %2, "
-                                    "the range nearest to the frequencies of its first sweep.")
-                                     .arg(replayDevice->recordedRangeText(), ZFrequency::rangeText(start, stop));
+        const QString text = replayDevice->recordsWholeRange()
+                               ? tr("The range that the recording names (%1) is no range, or its start and stop name "
+                                    "another range than its centre and span do: its sweeps are played in %2, the "
+                                    "range nearest to the frequencies of its first sweep.")
+                               : tr("The range that the recording names (%1) lacks a value, and those that it holds "
+                                    "name different ranges: its sweeps are played in %2, the range nearest to the "
+                                    "frequencies of its first sweep.");
+        d->calibrationNotices << text.arg(replayDevice->recordedRangeText(), ZFrequency::rangeText(start, stop));
     }
 
     if (!first.isEmpty() && !isTimeDomainMode()) {

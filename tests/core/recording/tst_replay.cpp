@@ -755,6 +755,15 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
         {"centre and span not known", "900 1000 -1 -1", 900, 1000, 950, 100, false},
         {"the start not known", "-1 1000 950 100", 900, 1000, 950, 100, false},
         {"start and stop not known", "-1 -1 950 100", 900, 1000, 950, 100, false},
+        // Where a value is missing, those recorded must agree as well: the range completed from a garbled one showed
+        // the sweeps in a hundredth of the picture, or was none.
+        {"a digit of the stop added, the start not recorded", "- 10000 950 100", 900, 1000, 950, 100, true},
+        {"a digit of the stop added, the span not recorded", "900 10000 950 -", 900, 1000, 950, 100, true},
+        {"a digit of the centre dropped, the stop not recorded", "900 - 95 100", 900, 1000, 950, 100, true},
+        {"a stop and a span of no range that holds the sweep", "- 10000 - 100", 925, 975, 950, 50, true},
+        // Where two recorded values of different kinds name the range, they hold over the sweep's end.
+        {"a start and a centre alone", "900 - 950 -", 900, 1000, 950, 100, false},
+        {"a stop and a span alone", "- 1000 - 100", 900, 1000, 950, 100, false},
     };
     const char *names[] = {"StartFrequency", "StopFrequency", "CenterFrequency", "SpanFrequency"};
     for (const auto &c : cases) {
@@ -793,6 +802,18 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
                           "MHz) is no range, or its start and stop name another range than its centre and span do: "
                           "its sweeps are played in 900\u20131000 MHz, the range nearest to the frequencies of its "
                           "first sweep."));
+
+    ZReplayProcessor lacking(openRecording(R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+        <Variable name="StopFrequency">10000</Variable><Variable name="CenterFrequency">950</Variable>
+        <Variable name="SpanFrequency">100</Variable></DeviceSettings><Sweep>
+        <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
+        </Sweep></TrqDataRecording>)")
+                                 .release(),
+                             nullptr, true);
+    EXPECT_EQ(lacking.calibrationNotices(),
+              QStringList("The range that the recording names (stop 10000 MHz, centre 950 MHz, span 100 MHz) lacks a "
+                          "value, and those that it holds name different ranges: its sweeps are played in "
+                          "900\u20131000 MHz, the range nearest to the frequencies of its first sweep."));
 }
 
 // A slip in both the name of the zone and its offset read every time as one of the reading computer's zone, hours
