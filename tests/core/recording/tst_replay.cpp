@@ -765,18 +765,21 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
         {"a start and a centre alone", "900 - 950 -", 900, 1000, 950, 100, false},
         {"a stop and a span alone", "- 1000 - 100", 900, 1000, 950, 100, false},
     };
-    const char *names[] = {"StartFrequency", "StopFrequency", "CenterFrequency", "SpanFrequency"};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
+    const auto recordingOf = [](const char *range) {
+        const char *names[] = {"StartFrequency", "StopFrequency", "CenterFrequency", "SpanFrequency"};
         QByteArray variables;
-        const QList<QByteArray> values = QByteArray(c.variables).split(' ');
+        const QList<QByteArray> values = QByteArray(range).split(' ');
         for (int i = 0; i < 4; ++i) {
             if (values[i] != "-")
                 variables += QByteArray("<Variable name='") + names[i] + "'>" + values[i] + "</Variable>";
         }
-        const QByteArray xml = "<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>" + variables
-                             + R"(</DeviceSettings><Sweep><Frequencies count="2">925000000; 975000000; </Frequencies>
+        return "<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>" + variables
+             + R"(</DeviceSettings><Sweep><Frequencies count="2">925000000; 975000000; </Frequencies>
             <Values count="2" unit="0">-20; -40; </Values></Sweep></TrqDataRecording>)";
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray xml = recordingOf(c.variables);
         for (const bool locked : {true, false}) {
             ZReplayProcessor replay(openRecording(xml).release(), nullptr, locked);
             const ZMarviloxVariablesCache &range = *replay.cache();
@@ -790,30 +793,24 @@ TEST(Replay, PlaysInTheRangeNearestToItsSweepsWhereItsHeadNamesNoneOrTwo)
         }
     }
 
-    ZReplayProcessor replay(openRecording(R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
-        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">100</Variable>
-        <Variable name="CenterFrequency">950</Variable><Variable name="SpanFrequency">100</Variable></DeviceSettings>
-        <Sweep><Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
-        </Sweep></TrqDataRecording>)")
-                                .release(),
-                            nullptr, true);
-    EXPECT_EQ(replay.calibrationNotices(),
-              QStringList("The range that the recording names (start 900 MHz, stop 100 MHz, centre 950 MHz, span 100 "
-                          "MHz) is no range, or its start and stop name another range than its centre and span do: "
-                          "its sweeps are played in 900\u20131000 MHz, the range nearest to the frequencies of its "
-                          "first sweep."));
-
-    ZReplayProcessor lacking(openRecording(R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
-        <Variable name="StopFrequency">10000</Variable><Variable name="CenterFrequency">950</Variable>
-        <Variable name="SpanFrequency">100</Variable></DeviceSettings><Sweep>
-        <Frequencies count="2">925000000; 975000000; </Frequencies><Values count="2" unit="0">-20; -40; </Values>
-        </Sweep></TrqDataRecording>)")
-                                 .release(),
-                             nullptr, true);
-    EXPECT_EQ(lacking.calibrationNotices(),
-              QStringList("The range that the recording names (stop 10000 MHz, centre 950 MHz, span 100 MHz) lacks a "
-                          "value, and those that it holds name different ranges: its sweeps are played in "
-                          "900\u20131000 MHz, the range nearest to the frequencies of its first sweep."));
+    const struct
+    {
+        const char *variables;
+        const char *notice;
+    } notices[] = {
+        {"900 100 950 100",
+         "The range that the recording names (start 900 MHz, stop 100 MHz, centre 950 MHz, span 100 MHz) is no range, "
+         "or its start and stop name another range than its centre and span do: its sweeps are played in "
+         "900\u20131000 MHz, the range nearest to the frequencies of its first sweep."},
+        {"- 10000 950 100",
+         "The range that the recording names (stop 10000 MHz, centre 950 MHz, span 100 MHz) lacks a value, and those "
+         "that it holds name different ranges: its sweeps are played in 900\u20131000 MHz, the range nearest to the "
+         "frequencies of its first sweep."},
+    };
+    for (const auto &c : notices) {
+        ZReplayProcessor replay(openRecording(recordingOf(c.variables)).release(), nullptr, true);
+        EXPECT_EQ(replay.calibrationNotices(), QStringList(c.notice));
+    }
 }
 
 // A slip in both the name of the zone and its offset read every time as one of the reading computer's zone, hours
