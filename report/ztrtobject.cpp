@@ -152,6 +152,11 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
     static const QStringList attributesOnly = {QStringLiteral("trace"),   QStringLiteral("scaling"),
                                                QStringLiteral("options"), QStringLiteral("list"),
                                                QStringLiteral("check"),   QStringLiteral("limit")};
+    // The parts that hold no parts of their own: one written inside them, as where a part's end tag was moved below
+    // the next part ("<scaling …><title>…</title></scaling>"), is read by nobody, and the title was lost unsaid.
+    static const QStringList withoutParts = {QStringLiteral("trace"),   QStringLiteral("scaling"),
+                                             QStringLiteral("options"), QStringLiteral("check"),
+                                             QStringLiteral("list"),    QStringLiteral("marker")};
     QMap<int, int> repeats; // By the place in readOnce.
     QStringList notices;
     // A part written without its '<', as "trace type="avg"/>", is text of the part that holds it, which reads none:
@@ -172,6 +177,14 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
                 //: %1 is the text inside an element of the template, %2 the element.
                 notices << tr("The text \"%1\" in the element %2 is not read, only its attributes are.")
                                .arg(text, child.tagName());
+            }
+        }
+        if (known.contains(child.tagName()) && withoutParts.contains(child.tagName())) {
+            for (QDomElement part = child.firstChildElement(); !part.isNull(); part = part.nextSiblingElement()) {
+                //: %1 is an element of the template, %2 the element that holds it, such as "scaling".
+                notices << tr("The element %1 inside the %2 is not read, as a %2 holds no parts: the report leaves it "
+                              "out.")
+                               .arg(part.tagName(), child.tagName());
             }
         }
         if (const auto home = homes.constFind(child.tagName());

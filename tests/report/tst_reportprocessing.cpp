@@ -613,6 +613,29 @@ TEST(ReportDriver, SaysWhereATemplateWritesAsTextWhatAPartReadsFromItsAttributes
     EXPECT_EQ(noticesOfEachPage(body, "is not read"), notices);
 }
 
+// An end tag moved below the next part puts that part inside one that holds none: the page's title, the scaling of the
+// markers and the list of the peaks were lost without a word.
+TEST(ReportDriver, SaysWhereATemplateWritesAPartInsideOneThatHoldsNone)
+{
+    writeFile("site.tdr", recordingText(risingTone(2)));
+    writeFile("site.trt", R"(<trt><spectrumpage width="300"><scaling reflevel="-110" dynamic="140"><title>Roof</title>
+        </scaling><trace type="max"><trace type="avg"/></trace><markerpage><marker>Top<scaling unit="9"/></marker>
+        </markerpage></spectrumpage><channelpowerpage width="300"><trace type="max"/><options channels="1">
+        <title>Power</title></options></channelpowerpage></trt>)");
+    reportOfSite();
+
+    const auto inside = [](const QString &part, const QString &holder) {
+        return QString("The element %1 inside the %2 is not read, as a %2 holds no parts: the report leaves it out.")
+            .arg(part, holder);
+    };
+    const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
+    const QList<QStringList> notices = {
+        {inside("title", "scaling"), inside("trace", "trace"), inside("scaling", "marker")},
+        {inside("title", "options")}};
+    EXPECT_EQ(noticesOfEachPage(body, "holds no parts"), notices);
+    EXPECT_FALSE(body.text().contains("Roof"));
+}
+
 // A part written without its '<' is text of the part that holds it, which reads none: the average was missing from the
 // picture, and a page from the report, without a word.
 TEST(ReportDriver, SaysWhereATemplateHoldsAPartThatLostItsOpeningBracket)
