@@ -153,10 +153,14 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
                                                QStringLiteral("options"), QStringLiteral("list"),
                                                QStringLiteral("check"),   QStringLiteral("limit")};
     // The parts that hold no parts of their own: one written inside them, as where a part's end tag was moved below
-    // the next part ("<scaling …><title>…</title></scaling>"), is read by nobody, and the title was lost unsaid.
+    // the next part ("<scaling …><title>…</title></scaling>"), is read by nobody, and the title was lost unsaid. A
+    // trace, check, marker, limit or field is read wherever it stands below the part that reads it.
     static const QStringList withoutParts = {QStringLiteral("trace"),   QStringLiteral("scaling"),
                                              QStringLiteral("options"), QStringLiteral("check"),
                                              QStringLiteral("list"),    QStringLiteral("marker")};
+    static const QStringList readAtAnyDepth = {QStringLiteral("trace"), QStringLiteral("check"),
+                                               QStringLiteral("marker"), QStringLiteral("limit"),
+                                               QStringLiteral("field")};
     QMap<int, int> repeats; // By the place in readOnce.
     QStringList notices;
     // A part written without its '<', as "trace type="avg"/>", is text of the part that holds it, which reads none:
@@ -181,6 +185,8 @@ QStringList ZTrtObject::childSlipNotices(const QDomElement &element, const QStri
         }
         if (known.contains(child.tagName()) && withoutParts.contains(child.tagName())) {
             for (QDomElement part = child.firstChildElement(); !part.isNull(); part = part.nextSiblingElement()) {
+                if (known.contains(part.tagName()) && readAtAnyDepth.contains(part.tagName()))
+                    continue;
                 //: %1 is an element of the template, %2 the element that holds it, such as "scaling".
                 notices << tr("The element %1 inside the %2 is not read, as a %2 holds no parts: the report leaves it "
                               "out.")

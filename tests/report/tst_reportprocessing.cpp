@@ -618,10 +618,11 @@ TEST(ReportDriver, SaysWhereATemplateWritesAsTextWhatAPartReadsFromItsAttributes
 TEST(ReportDriver, SaysWhereATemplateWritesAPartInsideOneThatHoldsNone)
 {
     writeFile("site.tdr", recordingText(risingTone(2)));
+    // A trace is read wherever it stands in its page, also inside its options.
     writeFile("site.trt", R"(<trt><spectrumpage width="300"><scaling reflevel="-110" dynamic="140"><title>Roof</title>
-        </scaling><trace type="max"><trace type="avg"/></trace><markerpage><marker>Top<scaling unit="9"/></marker>
-        </markerpage></spectrumpage><channelpowerpage width="300"><trace type="max"/><options channels="1">
-        <title>Power</title></options></channelpowerpage></trt>)");
+        </scaling><trace type="max"><options smooth="1"/></trace><markerpage><marker>Top<scaling unit="9"/></marker>
+        </markerpage></spectrumpage><channelpowerpage width="300"><options channels="1"><title>Power</title>
+        <trace type="max" enabled="1"/></options></channelpowerpage></trt>)");
     reportOfSite();
 
     const auto inside = [](const QString &part, const QString &holder) {
@@ -630,7 +631,7 @@ TEST(ReportDriver, SaysWhereATemplateWritesAPartInsideOneThatHoldsNone)
     };
     const QDomElement body = parseXml(readFile("test.html")).lastChildElement("body");
     const QList<QStringList> notices = {
-        {inside("title", "scaling"), inside("trace", "trace"), inside("scaling", "marker")},
+        {inside("title", "scaling"), inside("options", "trace"), inside("scaling", "marker")},
         {inside("title", "options")}};
     EXPECT_EQ(noticesOfEachPage(body, "holds no parts"), notices);
     EXPECT_FALSE(body.text().contains("Roof"));
