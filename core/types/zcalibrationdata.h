@@ -76,11 +76,14 @@ public:
     /// object whose "label" is such a slip, what alone. A frequency given again with another gain takes the later:
     /// \a replaced receives "label: frequency" for each. False, with the lists unchanged, when the file cannot be read
     /// or is not well-formed: \a error then receives why, with the place. A text between an object's elements, as a
-    /// level that lost its '<' leaves it, is read by nothing: \a strayTexts receives "label: text" for each.
+    /// level that lost its '<' leaves it, is read by nothing: \a strayTexts receives "label: text" for each. So is a
+    /// level that stands outside an object, or deeper inside one, as where an object's end tag was written above the
+    /// rows added last: \a strayLevels receives its frequency's text for each, after "label: " where it lies inside
+    /// an object.
     static bool readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
                         QStringList *unread = nullptr, QStringList *unreadFrequencies = nullptr,
                         QStringList *unreadNames = nullptr, QStringList *replaced = nullptr, QString *error = nullptr,
-                        QStringList *strayTexts = nullptr);
+                        QStringList *strayTexts = nullptr, QStringList *strayLevels = nullptr);
 
     /// Writes the table as UTF-8 text in the default locale, with frequencies in \a unit. Returns the number of rows
     /// or a CsvError. A closed device is opened and closed again.

@@ -146,6 +146,27 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
     return object;
 }
 
+/// The frequencies' texts of the levels that no object reads, as they are not its children: "label: text" for one
+/// inside an object, the text alone for one outside every object.
+QStringList levelsOutsideObjects(const QDomDocument &document)
+{
+    QStringList stray;
+    const QDomNodeList levels = document.elementsByTagName(LevelElement);
+    for (int i = 0, count = levels.count(); i < count; ++i) {
+        const QDomElement level = levels.at(i).toElement();
+        if (level.parentNode().nodeName() == ObjectElement)
+            continue;
+        QDomNode object = level.parentNode();
+        while (!object.isNull() && object.nodeName() != ObjectElement)
+            object = object.parentNode();
+        const QString frequency =
+            level.hasAttribute(FrequencyAttribute) ? level.attribute(FrequencyAttribute).trimmed() : NoText;
+        const QString label = object.toElement().attribute(LabelAttribute);
+        stray << (label.isEmpty() ? frequency : QStringLiteral("%1: %2").arg(label, frequency));
+    }
+    return stray;
+}
+
 } // namespace
 
 bool ZCalibrationData::saveAll(const QString &fileName, const QList<ZCalibrationData> &objects)
@@ -164,7 +185,7 @@ bool ZCalibrationData::serialize(QIODevice *device) const
 
 bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
                                QStringList *unread, QStringList *unreadFrequencies, QStringList *unreadNames,
-                               QStringList *replaced, QString *error, QStringList *strayTexts)
+                               QStringList *replaced, QString *error, QStringList *strayTexts, QStringList *strayLevels)
 {
     QDomDocument document;
     if (!ZDomUtil::readFile(document, fileName, error))
@@ -194,5 +215,7 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
         tell(unreadHere.replaced, replaced);
         tell(unreadHere.texts, strayTexts);
     }
+    if (strayLevels)
+        *strayLevels << levelsOutsideObjects(document);
     return true;
 }

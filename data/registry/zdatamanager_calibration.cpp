@@ -57,10 +57,11 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
     QStringList unreadNames;
     QStringList replaced;
     QStringList strayTexts;
+    QStringList strayLevels;
     QString why;
     forget(Role::Calibration, fileName);
     if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames, &replaced, &why,
-                                   &strayTexts)) {
+                                   &strayTexts, &strayLevels)) {
         tell(Role::Calibration, fileName,
              ZDataManager::tr("Could not read calibration data from file '%1': %2").arg(fileName, why));
         return std::nullopt;
@@ -100,6 +101,14 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
            QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' holds %2 texts between the levels of its "
                                              "tables, which nothing reads, the first %3, as of levels that lost their "
                                              "'<': those points are missing from its tables."));
+    // As where a table's end was written above the rows added last: their gains would be drawn from the points beside.
+    tellOf(strayLevels,
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' holds a level outside its tables (%2), which "
+                                             "nothing reads, as where a table's end was written above it: that point "
+                                             "is missing from its table."),
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' holds %2 levels outside its tables, which "
+                                             "nothing reads, the first %3, as where a table's end was written above "
+                                             "them: those points are missing from their tables."));
     // The earlier gain, perhaps that of another frequency, is gone from the table.
     tellOf(replaced,
            QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' gives one frequency two gains (%2): its table "

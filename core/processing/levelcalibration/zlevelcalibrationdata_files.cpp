@@ -266,14 +266,17 @@ bool ZLevelCalibrationData::loadComponents(const QString &fileName, bool update,
     QStringList unreadGains;
     QStringList unreadFrequencies;
     QStringList unreadNames;
-    QStringList strayTexts; // As a level that lost its '<' leaves them.
-    if (QString why; !ZCalibrationData::readAll(fileName, tables, ZCalibrationData::NoType, &unreadGains,
-                                                &unreadFrequencies, &unreadNames, nullptr, &why, &strayTexts)) {
+    QStringList strayTexts;  // As a level that lost its '<' leaves them.
+    QStringList strayLevels; // As a table's end written above its last rows leaves them.
+    if (QString why;
+        !ZCalibrationData::readAll(fileName, tables, ZCalibrationData::NoType, &unreadGains, &unreadFrequencies,
+                                   &unreadNames, nullptr, &why, &strayTexts, &strayLevels)) {
         //: %1 is a file, %2 why its tables cannot be read.
         found = tr("The calibration tables of %1 cannot be read: %2.").arg(fileName, why);
         return fail();
     }
-    if (const QStringList unread = unreadGains + unreadFrequencies + unreadNames + strayTexts; !unread.isEmpty()) {
+    if (const QStringList unread = unreadGains + unreadFrequencies + unreadNames + strayTexts + strayLevels;
+        !unread.isEmpty()) {
         //: %1 is a file, %2 a list of a table's label and the text that could not be read, as "Cable: 1O".
         found = tr("The calibration tables of %1 hold what could not be read: %2.")
                     .arg(fileName, unread.join(QLatin1String("; ")));

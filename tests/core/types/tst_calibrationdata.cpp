@@ -162,7 +162,7 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
             <level frequency="many" gain="1"/> <level frequency="-8" gain="1"/> <level gain="1"/>
             <nested><level frequency="9" gain="1"/></nested>
             <Level frequency="12" gain="1"/> <level frequncy="13" gain="1"/> <level frequency="14" gian="1"/>
-        </object></group>
+        </object></group><level frequency="15" gain="1"/>
         <object lable="B"><level frequency="1" gain="1"/></object></any>)");
 
     QList<Data> objects;
@@ -170,7 +170,9 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
         QStringList unread;
         QStringList unreadFrequencies;
         QStringList unreadNames;
-        ASSERT_TRUE(Data::readAll("objects.xml", objects, type, &unread, &unreadFrequencies, &unreadNames));
+        QStringList strayLevels;
+        ASSERT_TRUE(Data::readAll("objects.xml", objects, type, &unread, &unreadFrequencies, &unreadNames, nullptr,
+                                  nullptr, nullptr, &strayLevels));
         const double value = type == Data::Antenna || type == Data::Probe ? 3.5 : -3.5;
         EXPECT_EQ(objects.last().type(), type);
         // A gain that is no number, or not finite, is left out, not taken for 0 dB, and told; so is a level without
@@ -184,6 +186,8 @@ TEST(CalibrationFile, ReadingSkipsWhatIsUnusable)
                                             "A: a level with the attribute 'frequncy', a slip of 'frequency'",
                                             "A: a level with the attribute 'gian', a slip of 'gain'",
                                             "an object with the attribute 'lable', a slip of 'label'"}));
+        // So would a level outside its object, as where the object's end was written above the rows added last.
+        EXPECT_EQ(strayLevels, QStringList({"A: 9", "15"}));
     }
 
     EXPECT_FALSE(Data::readAll("missing.xml", objects, Data::Cable));

@@ -166,6 +166,29 @@ TEST_F(CalibrationRegistry, SaysWhereALevelLostItsOpeningBracket)
                                           "from its tables."));
 }
 
+// Rows added at the end of a file, below the table's end: their gains were drawn from the points beside them unsaid.
+TEST_F(CalibrationRegistry, SaysWhereALevelStandsOutsideItsTable)
+{
+    const QString below = writeFile("below.xml", R"(<calibration><object label="Horn">
+        <level frequency="1000000" gain="2"/><level frequency="3000000" gain="4"/></object>
+        <level frequency="2000000" gain="8"/></calibration>)");
+    registry->addCalibrationFile(below, Antenna);
+    EXPECT_EQ(takeErrors(), QStringList("The calibration file '" + below
+                                        + "' holds a level outside its tables (2000000), which nothing reads, as "
+                                          "where a table's end was written above it: that point is missing from its "
+                                          "table."));
+    EXPECT_DOUBLE_EQ(registry->getCalibrationForName("Horn", Antenna).valueAt(ZFrequency(2, ZFrequency::MHz)), 3);
+
+    const QString nested = writeFile("nested.xml", R"(<calibration><object label="Log">
+        <level frequency="1000000" gain="2"><level frequency="2000000" gain="8"/></level></object>
+        <level gain="1"/></calibration>)");
+    registry->addCalibrationFile(nested, Antenna);
+    EXPECT_EQ(takeErrors(), QStringList("The calibration file '" + nested
+                                        + "' holds 2 levels outside its tables, which nothing reads, the first Log: "
+                                          "2000000, as where a table's end was written above them: those points are "
+                                          "missing from their tables."));
+}
+
 TEST_F(CalibrationRegistry, KeepsTypesApart)
 {
     registry->addCalibrationFile(writeFile("antennas.xml", calibrationXml({{"A", 1}, {"same", 2}})), Antenna);
