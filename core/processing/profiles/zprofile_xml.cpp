@@ -232,8 +232,15 @@ void ZProfile::parseXml(const QDomElement &element)
     // A "<Begin>" would leave the analyser's own start in place without a word.
     static const QStringList tags = {Tag::group, Tag::setting, Tag::label,   Tag::begin,
                                      Tag::end,   Tag::device,  Tag::display, Tag::desc};
+    // The parts of a channel plan, written outside its overlay as where the overlay's end tag was moved above them: a
+    // range so written took its band and its channels from the plan without a word.
+    static const QStringList planParts = {QStringLiteral("range"), QStringLiteral("channels"), QStringLiteral("color"),
+                                          QStringLiteral("comment"), QStringLiteral("mirror")};
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (const QStringList nearest = ZNameSlip::nearest(child.tagName(), tags); !nearest.isEmpty()) {
+        if (planParts.contains(child.tagName().toLower())) {
+            d->slips << tr("its element <%1> belongs in <%2> and is left out with what it holds")
+                            .arg(child.tagName(), QLatin1String(Tag::display));
+        } else if (const QStringList nearest = ZNameSlip::nearest(child.tagName(), tags); !nearest.isEmpty()) {
             d->slips << tr("its element <%1> is none that it reads and is left out; the nearest is <%2>")
                             .arg(child.tagName(), nearest.join(QLatin1String("> or <")));
         }

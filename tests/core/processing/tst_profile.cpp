@@ -178,6 +178,16 @@ TEST(Profile, TellsWhatItReadsOtherThanWritten)
                            "its element <validevice> is none that it reads and is left out; the nearest is "
                            "<validdevice>"}));
 
+    // A part of the channel plan below the overlay's end, as where that end tag was moved above it, is read by nothing:
+    // its range and channels were missing from the plan without a word.
+    const ZProfile outsideOverlay(QByteArray("<profile id='f'><overlaydata><Range label='Up'><begin>880 MHz</begin>"
+                                             "<end>915 MHz</end></Range></overlaydata><Range label='Down'>"
+                                             "<begin>925 MHz</begin><end>960 MHz</end></Range>"
+                                             "<channels start='925.1 MHz' width='200 kHz'/></profile>"));
+    EXPECT_EQ(outsideOverlay.slips(),
+              QStringList({"its element <Range> belongs in <overlaydata> and is left out with what it holds",
+                           "its element <channels> belongs in <overlaydata> and is left out with what it holds"}));
+
     // A line copied and then edited: the analyser is set to the last of the two, which the copy may not be.
     const ZProfile twice(QByteArray("<profile id='d'><setting variable='ResolutionBandwidth'>4</setting>"
                                     "<setting variable='SweepTime'>100</setting>"
