@@ -218,6 +218,26 @@ QStringList slipsOf(const QDomElement &element, const ElementForm &form)
     return slips;
 }
 
+/// The element that must hold one of @p tag, somewhere above it, for it to be read; empty where none must.
+QString holderOf(const QString &tag)
+{
+    if (tag == QLatin1String("Suppress") || tag == QLatin1String("SuppressSequence"))
+        return QStringLiteral("Resolution");
+    if (tag == QLatin1String("Resolution"))
+        return QStringLiteral("DeviceConfig");
+    return {};
+}
+
+/// Whether an element named @p tag lies above @p element and below @p root, as the file is read.
+bool hasAncestor(const QDomElement &element, const QString &tag, const QDomElement &root)
+{
+    for (QDomNode node = element.parentNode(); !node.isNull() && node != root; node = node.parentNode()) {
+        if (node.nodeName() == tag)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QStringList ZPeakSuppressionCustom::slipsInFile(const QString &path)
@@ -251,6 +271,14 @@ QStringList ZPeakSuppressionCustom::slipsInFile(const QString &path)
         const auto form = std::find_if(elementForms().begin(), elementForms().end(),
                                        [&element](const ElementForm &f) { return f.tag == element.tagName(); });
         if (form != elementForms().end()) {
+            // A spur is read only inside a Resolution, and that only inside a DeviceConfig: one below the end tag of
+            // the element that should hold it, as where that tag was moved above it, is read by nothing.
+            if (const QString holder = holderOf(element.tagName());
+                !holder.isEmpty() && !hasAncestor(element, holder, root)) {
+                tell(element, QStringLiteral("a %1 outside every %2 is read by nothing and left out, as where the end "
+                                             "tag of its %2 was written above it")
+                                  .arg(element.tagName(), holder));
+            }
             for (const QString &slip : slipsOf(element, *form))
                 tell(element, slip);
             if (const QString why = leftOut.value({element.lineNumber(), element.columnNumber()}); !why.isEmpty())

@@ -385,6 +385,26 @@ TEST(SuppressionFile, TellsWhatOfItIsReadOtherThanWritten)
                      "line 13: the sensor \",e\" of a DeviceConfig is none that it knows (electric, static, magnetic "
                      "or analog): it is read as one for every sensor",
                      "line 14: a Resolution has no frequency, which is read as 0 Hz"}));
+    // A spur below the end tag of its resolution, as where that tag was moved above it, is read by nothing.
+    const QString below = writeFile("below.xml", R"(<PeakSuppression><DeviceConfig class="hf">
+<Resolution frequency="1 MHz"><Suppress frequency="935 MHz" width="2 MHz"/></Resolution>
+<Suppress frequency="940 MHz" width="2 MHz"/>
+<SuppressSequence start="900 MHz" stop="960 MHz" step="10 MHz" width="2 MHz"/></DeviceConfig>
+<Resolution frequency="10 Hz"><Suppress frequency="50 Hz" width="2 Hz"/></Resolution></PeakSuppression>)");
+    EXPECT_EQ(Custom::slipsInFile(below),
+              QStringList({"line 3: a Suppress outside every Resolution is read by nothing and left out, as where the "
+                           "end tag of its Resolution was written above it",
+                           "line 4: a SuppressSequence outside every Resolution is read by nothing and left out, as "
+                           "where the end tag of its Resolution was written above it",
+                           "line 5: a Resolution outside every DeviceConfig is read by nothing and left out, as where "
+                           "the end tag of its DeviceConfig was written above it"}));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(readFile(below)));
+    const Custom::Configurations read = Custom::parseConfig(document.documentElement());
+    ASSERT_EQ(read.size(), 1);
+    ASSERT_EQ(read.first().size(), 1);
+    EXPECT_EQ(read.first().first().size(), 1) << "the one spur inside its resolution";
+
     EXPECT_EQ(Custom::slipsInFile("missing.xml"), QStringList());
     EXPECT_EQ(Custom::slipsInFile(writeFile("cut.xml", "<PeakSuppression><Supp")), QStringList());
 
