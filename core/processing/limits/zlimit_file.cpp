@@ -373,6 +373,39 @@ bool ZLimit::readAll(const QString &path, QList<const ZLimit *> &limits, QString
                                 .arg(path, element.tagName(), nearest.first()));
         }
     }
+    // A point below its limit's end tag, as where that tag was moved above the rows added last, is read by nothing:
+    // the limit ran on from the points beside it, another curve, without a word. A file without a limit, as another
+    // kind of file given in its place, holds no point of one.
+    const QDomNodeList nested = document.elementsByTagName(Tag::Limit);
+    for (const QLatin1String tag : {Tag::Section, Tag::Level}) {
+        const QDomNodeList points = nested.isEmpty() ? QDomNodeList() : document.elementsByTagName(tag);
+        for (int i = 0; refused && i < points.count(); ++i) {
+            const QDomElement point = points.at(i).toElement();
+            // One inside a limit under a name with a slip is told with that limit.
+            if (const QString holder = point.parentNode().nodeName();
+                holder == Tag::Limit || !ZNameSlip::nearest(holder, {Tag::Limit}).isEmpty())
+                continue;
+            const QString where = tag == Tag::Level
+                                    ? point.attribute(Attribute::Frequency)
+                                    : QStringLiteral("%1–%2").arg(point.attribute(Attribute::BeginFrequency),
+                                                                  point.attribute(Attribute::EndFrequency));
+            //: %1 is a file, %2 "section" or "level", %3 its frequency or frequencies as written, %4 its line.
+            refused->append(tr("The limits file '%1' holds a %2 outside its limits (%3, line %4), which nothing reads, "
+                               "as where a limit's end tag was written above it: that limit runs on from the points "
+                               "beside it.")
+                                .arg(path, tag, where.trimmed(), QString::number(point.lineNumber())));
+        }
+    }
+    for (int i = 0; refused && i < nested.count(); ++i) {
+        const QDomElement limit = nested.at(i).toElement();
+        if (limit.parentNode() == root)
+            continue;
+        //: %1 is a file, %2 a limit's name, %3 the element that holds it, %4 its line.
+        refused->append(tr("The limits file '%1' holds the limit '%2' inside <%3> (line %4), where nothing reads it: "
+                           "it is left out with its points.")
+                            .arg(path, limit.attribute(Attribute::Name), limit.parentNode().nodeName(),
+                                 QString::number(limit.lineNumber())));
+    }
     for (QDomElement element = root.firstChildElement(Tag::Limit); !element.isNull();
          element = element.nextSiblingElement(Tag::Limit)) {
         Unread unread;

@@ -550,6 +550,34 @@ TEST(LimitsFile, LeavesOutWhatANameWithASlipHoldsAndSaysSo)
               }));
 }
 
+// A point below its limit's end tag, as where that tag was moved above the rows added last: the limit ran on from the
+// points beside it, 20 V/m where 24.2 were written, without a word.
+TEST(LimitsFile, TellsOfAPointOrALimitOutsideItsPlace)
+{
+    const QString path = writeFile("limits.xml", R"(<data>
+        <limit name="Points"><level frequency="800">10</level><level frequency="900">20</level></limit>
+        <level frequency="1000">30</level>
+        <limit name="Sections"><section beginFrequency="400" endFrequency="500" beginValue="40" endValue="50">
+            <section beginFrequency="500" endFrequency="600" beginValue="50" endValue="50"/></section></limit>
+        <group><limit name="Grouped"><level frequency="100">10</level></limit></group>
+    </data>)");
+    QList<const ZLimit *> limits;
+    QStringList refused;
+    const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
+    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+    ASSERT_EQ(limits.size(), 2);
+    expectCurve(*limits[0], {{800, 10}, {900, 20}, {1000, 20}});
+    const QString outside = QString("The limits file '%1' holds a %2 outside its limits (%3, line %4), which nothing "
+                                    "reads, as where a limit's end tag was written above it: that limit runs on from "
+                                    "the points beside it.");
+    EXPECT_EQ(refused.filter("outside its limits"),
+              QStringList({outside.arg(path, "section", "500–600", "5"), outside.arg(path, "level", "1000", "3")}));
+    EXPECT_EQ(refused.filter("inside <"),
+              QStringList(QString("The limits file '%1' holds the limit 'Grouped' inside <group> (line 6), where "
+                                  "nothing reads it: it is left out with its points.")
+                              .arg(path)));
+}
+
 // A section that lost its '<' is text between the limit's elements: its stretch took the value of the level beside it,
 // without a word.
 TEST(LimitsFile, TellsOfTextBetweenALimitsElements)
