@@ -272,6 +272,13 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
     for (const Misnamed &name : damage.misnamed) {
         //: %1 is a name as the recording holds it, such as "Swepe", %2 the element that holds it, %3 the nearest
         //: name or names of the format.
+        if (name.isMisplaced) {
+            //: %1 is a name as the recording holds it, such as "Variable", %2 the element that holds it, %3 the
+            //: element or elements that it belongs in.
+            parts << tr("the element <%1> of <%2> belongs in <%3> and was left out with what it holds")
+                         .arg(name.name, name.parent, name.nearest.join(QLatin1String("> or <")));
+            continue;
+        }
         parts << (name.isAttribute ? tr("the attribute '%1' of <%2> is none that a recording has there and was left "
                                         "out; the nearest is '%3'")
                                          .arg(name.name, name.parent, name.nearest.join(QLatin1String("' or '")))

@@ -57,8 +57,11 @@ public:
     {
         QString name;        ///< As written.
         QString parent;      ///< The element that holds it, or whose attribute it is.
-        QStringList nearest; ///< The names of the format that it is nearest.
+        QStringList nearest; ///< The names of the format that it is nearest, or the elements that it belongs in.
         bool isAttribute = false;
+        /// Whether it is a name of the format that belongs in another element (\a nearest), as a Variable below the end
+        /// tag of its DeviceSettings: nothing reads it there.
+        bool isMisplaced = false;
 
         bool operator==(const Misnamed &other) const
         {

@@ -182,17 +182,35 @@ const QHash<QString, QStringList> &attributeNames()
     return names;
 }
 
-/// Adds @p name, of the element @p parent, to @p found, once, if it is a slip of one of @p known.
+/// The elements other than @p parent that hold a child named @p name, as the format has them. A sweep is read
+/// wherever it stands.
+QStringList homesOf(const QString &name, const QString &parent)
+{
+    QStringList homes;
+    if (name == Tag::Sweep)
+        return homes;
+    for (auto it = childNames().cbegin(); it != childNames().cend(); ++it) {
+        if (it.key() != parent && it.value().contains(name))
+            homes << it.key();
+    }
+    homes.sort();
+    return homes;
+}
+
+/// Adds @p name, of the element @p parent, to @p found, once, if it is a slip of one of @p known, or an element that
+/// belongs in another, as a Variable below the end tag of its DeviceSettings.
 void noteSlip(const QString &name, const QString &parent, const QStringList &known, bool isAttribute,
               QList<ZTdrDocument::Misnamed> &found)
 {
     if (known.contains(name))
         return;
-    if (QStringList nearest = ZNameSlip::nearest(name, known); !nearest.isEmpty()) {
-        ZTdrDocument::Misnamed misnamed{name, parent, std::move(nearest), isAttribute};
-        if (!found.contains(misnamed))
-            found.append(misnamed);
+    ZTdrDocument::Misnamed misnamed{name, parent, ZNameSlip::nearest(name, known), isAttribute};
+    if (misnamed.nearest.isEmpty() && !isAttribute) {
+        misnamed.nearest = homesOf(name, parent);
+        misnamed.isMisplaced = true;
     }
+    if (!misnamed.nearest.isEmpty() && !found.contains(misnamed))
+        found.append(misnamed);
 }
 
 } // namespace

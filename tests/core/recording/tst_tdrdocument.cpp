@@ -1162,6 +1162,14 @@ TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
                    R"(<Longitude>1131</Longitude><Tilt_2_XYZ>1; 2; 3</Tilt_2_XYZ></GeoData>)"),
          {"1 2 3"},
          {"<GeoData> Lattitude: Latitude"}},
+        // A part of the head below the end tag of its section, or in a sweep, is read by nothing there.
+        {"parts outside their sections",
+         R"(<DeviceSettings><Class>ZHFMarviloxDevice</Class></DeviceSettings><Variable name="SweepTime">9</Variable>)"
+         R"(<DocumentSettings><Serial>1</Serial></DocumentSettings>)"
+             + sweepOf(three + R"(<Values count="3">1; 2; 3; </Values><Latitude>4807.038</Latitude>)"),
+         {"1 2 3"},
+         {"<TrqDataRecording> Variable: DeviceSettings", "<DocumentSettings> Serial: DeviceSettings",
+          "<Sweep> Latitude: GeoData"}},
         // Names of another kind may be there for another reader.
         {"names of other kinds",
          R"(<DocumentSettings><Notes>x</Notes><Userdata name="Title" lang="en">Roof</Userdata></DocumentSettings>)"
@@ -1192,6 +1200,12 @@ TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
               "recording has there and was left out with what it holds; the nearest is <RecordingStopped>; the "
               "attribute 'cuont' of <Values> is none that a recording has there and was left out; the nearest is "
               "'count'.");
+
+    const auto outside = read(recordingOf(R"(<DeviceSettings/><Variable name="SweepTime">9</Variable>)" + first));
+    levelTexts(*outside);
+    EXPECT_EQ(outside->readDamageText("roof.tdr"),
+              "The recording roof.tdr is damaged: the element <Variable> of <TrqDataRecording> belongs in "
+              "<DeviceSettings> and was left out with what it holds.");
 }
 
 TEST_P(TdrReaders, ReadTheSameSweepsFromTheSameRecording)
