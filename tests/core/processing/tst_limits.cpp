@@ -274,6 +274,24 @@ namespace {
 
 /// The limit 'Site' of 10 MHz to 6 GHz in \a unit (V/m) that \a sections make, read from a file of its own, and what
 /// the reading tells of it.
+/// The limits that a whole file gives, and what its reading tells.
+struct FileReading
+{
+    explicit FileReading(const QByteArray &content)
+        : path(writeFile("limits.xml", content))
+        , read(ZLimit::readAll(path, limits, nullptr, &told))
+    {
+    }
+    ~FileReading() { qDeleteAll(limits); }
+    FileReading(const FileReading &) = delete;
+    FileReading &operator=(const FileReading &) = delete;
+
+    const QString path;
+    QList<const ZLimit *> limits;
+    QStringList told;
+    const bool read;
+};
+
 struct SiteReading
 {
     explicit SiteReading(const QString &sections, int unit = ZUnit::VoltPerMetre)
@@ -554,19 +572,18 @@ TEST(LimitsFile, LeavesOutWhatANameWithASlipHoldsAndSaysSo)
 // points beside it, 20 V/m where 24.2 were written, without a word.
 TEST(LimitsFile, TellsOfAPointOrALimitOutsideItsPlace)
 {
-    const QString path = writeFile("limits.xml", R"(<data>
+    const FileReading file(R"(<data>
         <limit name="Points"><level frequency="800">10</level><level frequency="900">20</level></limit>
         <level frequency="1000">30</level>
         <limit name="Sections"><section beginFrequency="400" endFrequency="500" beginValue="40" endValue="50">
             <section beginFrequency="500" endFrequency="600" beginValue="50" endValue="50"/></section></limit>
         <group><limit name="Grouped"><level frequency="100">10</level></limit></group>
     </data>)");
-    QList<const ZLimit *> limits;
-    QStringList refused;
-    const auto cleanUp = qScopeGuard([&] { qDeleteAll(limits); });
-    ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
-    ASSERT_EQ(limits.size(), 2);
-    expectCurve(*limits[0], {{800, 10}, {900, 20}, {1000, 20}});
+    ASSERT_TRUE(file.read);
+    ASSERT_EQ(file.limits.size(), 2);
+    expectCurve(*file.limits[0], {{800, 10}, {900, 20}, {1000, 20}});
+    const QString &path = file.path;
+    const QStringList &refused = file.told;
     const QString outside = QString("The limits file '%1' holds a %2 outside its limits (%3, line %4), which nothing "
                                     "reads, as where a limit's end tag was written above it: that limit runs on from "
                                     "the points beside it.");
