@@ -185,7 +185,9 @@ QVector<ZExposureEvaluation::LimitBarType> ZGraphicsLimitWidgetPrivate::shownBar
 
 QString ZGraphicsLimitWidgetPrivate::valueText(LimitBarType bar) const
 {
-    if (!limit || rating != Rating::Possible)
+    // Until a sweep is rated anew, as after another limit, a reset or another correction, no exposure is known: a
+    // replay that has ended or a slow sweep would otherwise show 0 % for a field that is there.
+    if (!limit || rating != Rating::Possible || !evaluation.hasSweep())
         return QStringLiteral("-");
     return ZDisplayText::number(evaluation.percent(bar), PercentDecimals) + QStringLiteral(" %");
 }

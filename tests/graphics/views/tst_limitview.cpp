@@ -495,6 +495,37 @@ TEST_F(LimitView, ShowsNoPercentageForASweepThatCannotBeRated)
     EXPECT_THAT(labels().filter(" %"), IsEmpty());
 }
 
+// Until a sweep is rated, before the first one and after each change that starts the evaluation anew, no exposure is
+// known: a replay that has ended, or a slow sweep, would show 0 % of a field that is there.
+TEST_F(LimitView, ShowsNoPercentageUntilASweepIsRatedAnew)
+{
+    const auto percentages = [&] {
+        scene.forceUpdate();
+        return labels().filter(" %");
+    };
+    EXPECT_THAT(percentages(), IsEmpty());
+    EXPECT_THAT(labels(), IsSupersetOf({"Current: -", "Maximum average over 360 seconds: -"}));
+
+    const struct
+    {
+        const char *change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"limit", [&] { scene.setLimit(&icnirp); }},
+        {"reset", [&] { scene.reset(); }},
+        {"time frame", [&] { scene.setTimeFrame(60); }},
+        {"peak count", [&] { scene.setPeakCount(2); }},
+        {"manual offset", [&] { processor.setManualCalibration(1.5); }},
+    };
+    for (const auto &c : cases) {
+        playCarrier(0);
+        ASSERT_FALSE(percentages().filter(QRegularExpression("^Current: [0-9]")).isEmpty()) << c.change;
+        c.apply();
+        EXPECT_THAT(percentages(), IsEmpty()) << c.change;
+        EXPECT_THAT(labels(), Contains("Current: -")) << c.change;
+    }
+}
+
 TEST_F(LimitView, StartsAnewOnlyWhenTheResultsNoLongerCompare)
 {
     const struct
