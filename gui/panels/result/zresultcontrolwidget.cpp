@@ -48,6 +48,7 @@ public:
 
     void onMeasurementData(const ZMeasurementValue &value);
     void sweepFinished();
+    void showChosenTrace();
     ZTrace::Id chosenTrace() const;
     void calculateResults(const ZMeasurementValue &peak);
     void showCalibration(const ZMeasurementValue &peak);
@@ -132,6 +133,9 @@ void ZResultControlWidgetPrivate::refreshMeasureUnitComboBox()
 void ZResultControlWidgetPrivate::onMeasureUnitChanged(const emu_entry *unit)
 {
     ui.comboBoxUnit->setCurrentIndex(unit ? units.indexOf(unit->id) : -1);
+    // The peak in another unit may lie at another frequency.
+    if (q->isVisible())
+        showChosenTrace();
 }
 
 void ZResultControlWidgetPrivate::onMeasurementData(const ZMeasurementValue &value)
@@ -147,12 +151,27 @@ void ZResultControlWidgetPrivate::onMeasurementData(const ZMeasurementValue &val
 
 void ZResultControlWidgetPrivate::sweepFinished()
 {
-    if (!q->isVisible())
+    if (q->isVisible())
+        showChosenTrace();
+}
+
+/// The peak of the trace chosen, as it is now. Shown at each sweep, and also where another trace or unit is chosen or
+/// the panel is shown again, as in a replay that has ended or paused no sweep would follow: the figure of the trace or
+/// the sweep before would stand under the choice.
+void ZResultControlWidgetPrivate::showChosenTrace()
+{
+    if (!binding)
         return;
     const ZTrace::Id trace = chosenTrace();
     binding->setEnableTraceAverage(trace == ZTrace::Average, q);
 
-    const std::optional<ZMeasurementValue> peak = findPeak(binding->trace(trace), binding.displayUnit());
+    const ZSweep &points = binding->trace(trace);
+    if (points.isEmpty()) {
+        // An average asked for only now holds no sweep yet.
+        showNoPeak(nothingYetText());
+        return;
+    }
+    const std::optional<ZMeasurementValue> peak = findPeak(points, binding.displayUnit());
     if (!peak) {
         showNoPeak(noValueText());
         return;
@@ -230,6 +249,7 @@ ZResultControlWidget::ZResultControlWidget(QWidget *parent)
     d->ui.setupUi(this);
     d->ui.tableWidgetResult->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     d->ui.groupBoxResultList->hide();
+    connect(d->ui.comboBoxTrace, qOverload<int>(&QComboBox::activated), this, [this] { d->showChosenTrace(); });
     setDisabled(true);
 }
 
@@ -264,6 +284,13 @@ void ZResultControlWidget::changeEvent(QEvent *event)
     ZControllerWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         d->ui.retranslateUi(this);
+}
+
+void ZResultControlWidget::showEvent(QShowEvent *event)
+{
+    ZProcessorPanel::showEvent(event);
+    // While hidden the panel follows no sweep.
+    d->showChosenTrace();
 }
 
 void ZResultControlWidget::resizeEvent(QResizeEvent *)

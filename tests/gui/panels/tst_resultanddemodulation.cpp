@@ -79,6 +79,34 @@ TEST_F(ResultPanel, ShowsThePeakOfTheChosenTraceInEveryUnit)
     EXPECT_EQ(usable("labelResult tableWidgetResult"), "tableWidgetResult");
 }
 
+// Where no sweep follows, as in a replay that has ended or paused, the figure shown is that of the trace, unit and
+// sweep chosen now, not of those before.
+TEST_F(ResultPanel, ShowsTheTraceChosenWithoutWaitingForASweep)
+{
+    device.playFinished({-10, -80, -40, -80, -10});
+    device.playFinished({-10, -57, -80, -80, -10});
+    EXPECT_EQ(peak(), "-57.00 dBm at 925 MHz");
+
+    choose("comboBoxTrace", "Trace Maximum");
+    EXPECT_EQ(peak(), "-40.00 dBm at 950 MHz");
+    // Nothing has asked for the average before: it begins with the last sweep.
+    choose("comboBoxTrace", "Trace Average");
+    EXPECT_EQ(peak(), "-57.00 dBm at 925 MHz");
+    device.playFinished({-10, -60, -80, -80, -10});
+    choose("comboBoxTrace", "Trace Maximum");
+    EXPECT_EQ(peak(), "-40.00 dBm at 950 MHz");
+    choose("comboBoxTrace", "Trace Sweep");
+    EXPECT_EQ(peak(), "-60.00 dBm at 925 MHz");
+
+    choose("comboBoxUnit", "dBμV");
+    EXPECT_EQ(peak(), "46.99 dBμV at 925 MHz");
+
+    panel.hide();
+    device.playFinished({-10, -80, -80, -5, -10});
+    panel.show();
+    EXPECT_EQ(peak(), "102.0 dBμV at 975 MHz");
+}
+
 TEST_F(ResultPanel, FindsThePeakInTheDisplayUnit)
 {
     // At 950 MHz an isotropic antenna delivers -40 dBm in a field of 0.069 V/m.
