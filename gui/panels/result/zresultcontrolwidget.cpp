@@ -61,6 +61,8 @@ public:
     double scaleLevel = DefaultScaleLevel;
     /// The ids of the units in the rows of the table and of the unit list.
     QList<int> units;
+    /// Since the correction changed, no sweep has come: the traces hold levels of the correction before.
+    bool awaitingSweep = false;
 };
 
 void ZResultControlWidgetPrivate::bind()
@@ -73,8 +75,14 @@ void ZResultControlWidgetPrivate::bind()
                 << QObject::connect(processor, qOverload<ZMeasurementValue &>(&ZSweepProcessor::measurementData), q,
                                     [this](const ZMeasurementValue &value) { onMeasurementData(value); })
                 << QObject::connect(processor, &ZSweepProcessor::displayUnitChanged, q,
-                                    [this](const emu_entry *unit) { onMeasureUnitChanged(unit); });
+                                    [this](const emu_entry *unit) { onMeasureUnitChanged(unit); })
+                // A figure measured through another antenna or cable is none of the field through this one.
+                << QObject::connect(processor, &ZSweepProcessor::correctionChanged, q, [this] {
+                       awaitingSweep = true;
+                       showNoPeak(nothingYetText());
+                   });
     }
+    awaitingSweep = false;
 
     if (binding.isDeviceType(MarviloxDeviceType::NF)) {
         binding << QObject::connect(processor->cache(), &ZMarviloxVariablesCache::variableChanged, q,
@@ -151,6 +159,7 @@ void ZResultControlWidgetPrivate::onMeasurementData(const ZMeasurementValue &val
 
 void ZResultControlWidgetPrivate::sweepFinished()
 {
+    awaitingSweep = false;
     if (q->isVisible())
         showChosenTrace();
 }
@@ -166,8 +175,7 @@ void ZResultControlWidgetPrivate::showChosenTrace()
     binding->setEnableTraceAverage(trace == ZTrace::Average, q);
 
     const ZSweep &points = binding->trace(trace);
-    if (points.isEmpty()) {
-        // An average asked for only now holds no sweep yet.
+    if (points.isEmpty() || awaitingSweep) {
         showNoPeak(nothingYetText());
         return;
     }

@@ -9,7 +9,8 @@ class ZResultControlWidgetPrivate;
 /// The read-out of a ZSweepProcessor: the newest value, and the peak of one trace with the calibration that was applied
 /// to it. The peak is shown in the display unit, or in every unit that suits the sensor.
 ///
-/// It follows each finished sweep, but only while the panel is visible.
+/// It follows each finished sweep while the panel is visible, and shows the trace and unit chosen at once. After
+/// another correction it shows no peak until the next sweep.
 class ZGUI_EXPORT ZResultControlWidget : public ZProcessorPanel
 {
     Q_OBJECT

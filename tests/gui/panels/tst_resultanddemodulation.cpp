@@ -105,6 +105,16 @@ TEST_F(ResultPanel, ShowsTheTraceChosenWithoutWaitingForASweep)
     device.playFinished({-10, -80, -80, -5, -10});
     panel.show();
     EXPECT_EQ(peak(), "102.0 dBμV at 975 MHz");
+
+    // Nothing has been measured through a correction chosen since the last sweep.
+    processor.setManualCalibration(3);
+    EXPECT_EQ(peak(), "- at -");
+    choose("comboBoxTrace", "Trace Maximum");
+    panel.hide();
+    panel.show();
+    EXPECT_EQ(peak(), "- at -");
+    device.playFinished({-10, -80, -80, -5, -10});
+    EXPECT_EQ(peak(), "105.0 dBμV at 975 MHz");
 }
 
 TEST_F(ResultPanel, FindsThePeakInTheDisplayUnit)
