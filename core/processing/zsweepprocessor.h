@@ -175,7 +175,7 @@ public slots:
     /// A new size restarts the average.
     void setTraceAverageBufferSize(unsigned size);
 
-    /// Each of these restarts its trace from the current sweep.
+    /// Each of these restarts its trace from the current sweep, and announces it with traceRestarted().
     void resetTraceAverage();
     void resetMaximum();
     void resetDynamicMaximum();
@@ -227,6 +227,9 @@ signals:
     void traceAverageBufferStatus(int maxSize, int currentSize);
     void traceAverageBufferSizeChanged(int oldSize, int newSize);
     void traceAverageEnabledChanged(bool enabled);
+    /// The trace  traceId was restarted from the current sweep by one of the resets above, so that what was read
+    /// of it before, as its peak, is no longer in it.
+    void traceRestarted(int traceId);
     /// False for each value that is dropped while waiting for the start of a sweep, true once it is found.
     void synchronizing(bool status);
     /// The range or the resolution has changed. Comes once, 250 ms after the last of a burst of changes, during

@@ -99,21 +99,25 @@ void ZSweepProcessor::setTraceAverageBufferSize(unsigned size)
 void ZSweepProcessor::resetTraceAverage()
 {
     d->accumulator.resetAverage();
+    emit traceRestarted(ZTrace::Average);
 }
 
 void ZSweepProcessor::resetMaximum()
 {
     d->accumulator.resetMaximum();
+    emit traceRestarted(ZTrace::Maximum);
 }
 
 void ZSweepProcessor::resetDynamicMaximum()
 {
     d->accumulator.resetDynamicMaximum();
+    emit traceRestarted(ZTrace::DynamicMaximum);
 }
 
 void ZSweepProcessor::resetMinimum()
 {
     d->accumulator.resetMinimum();
+    emit traceRestarted(ZTrace::Minimum);
 }
 
 bool ZSweepProcessor::updateValue(int index, qreal value)

@@ -49,6 +49,7 @@ public:
     void onMeasurementData(const ZMeasurementValue &value);
     void sweepFinished();
     void showChosenTrace();
+    void showPeak();
     ZTrace::Id chosenTrace() const;
     void calculateResults(const ZMeasurementValue &peak);
     void showCalibration(const ZMeasurementValue &peak);
@@ -76,6 +77,12 @@ void ZResultControlWidgetPrivate::bind()
                                     [this](const ZMeasurementValue &value) { onMeasurementData(value); })
                 << QObject::connect(processor, &ZSweepProcessor::displayUnitChanged, q,
                                     [this](const emu_entry *unit) { onMeasureUnitChanged(unit); })
+                << QObject::connect(processor, &ZSweepProcessor::traceRestarted, q,
+                                    [this](int trace) {
+                                        // Also while the average is withdrawn from, which restarts it.
+                                        if (trace == chosenTrace() && q->isVisible())
+                                            showPeak();
+                                    })
                 // A figure measured through another antenna or cable is none of the field through this one.
                 << QObject::connect(processor, &ZSweepProcessor::correctionChanged, q, [this] {
                        awaitingSweep = true;
@@ -171,10 +178,15 @@ void ZResultControlWidgetPrivate::showChosenTrace()
 {
     if (!binding)
         return;
-    const ZTrace::Id trace = chosenTrace();
-    binding->setEnableTraceAverage(trace == ZTrace::Average, q);
+    binding->setEnableTraceAverage(chosenTrace() == ZTrace::Average, q);
+    showPeak();
+}
 
-    const ZSweep &points = binding->trace(trace);
+void ZResultControlWidgetPrivate::showPeak()
+{
+    if (!binding)
+        return;
+    const ZSweep &points = binding->trace(chosenTrace());
     if (points.isEmpty() || awaitingSweep) {
         showNoPeak(nothingYetText());
         return;

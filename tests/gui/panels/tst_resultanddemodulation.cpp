@@ -89,17 +89,20 @@ TEST_F(ResultPanel, ShowsTheTraceChosenWithoutWaitingForASweep)
 
     choose("comboBoxTrace", "Trace Maximum");
     EXPECT_EQ(peak(), "-40.00 dBm at 950 MHz");
+    // Restarted from the last sweep, as by the Trace panel's Reset, it holds the peak before no more.
+    processor.resetMaximum();
+    EXPECT_EQ(peak(), "-57.00 dBm at 925 MHz");
     // Nothing has asked for the average before: it begins with the last sweep.
     choose("comboBoxTrace", "Trace Average");
     EXPECT_EQ(peak(), "-57.00 dBm at 925 MHz");
-    device.playFinished({-10, -60, -80, -80, -10});
+    device.playFinished({-10, -60, -80, -40, -10});
     choose("comboBoxTrace", "Trace Maximum");
-    EXPECT_EQ(peak(), "-40.00 dBm at 950 MHz");
+    EXPECT_EQ(peak(), "-40.00 dBm at 975 MHz");
     choose("comboBoxTrace", "Trace Sweep");
-    EXPECT_EQ(peak(), "-60.00 dBm at 925 MHz");
+    EXPECT_EQ(peak(), "-40.00 dBm at 975 MHz");
 
     choose("comboBoxUnit", "dBμV");
-    EXPECT_EQ(peak(), "46.99 dBμV at 925 MHz");
+    EXPECT_EQ(peak(), "66.99 dBμV at 975 MHz");
 
     panel.hide();
     device.playFinished({-10, -80, -80, -5, -10});
