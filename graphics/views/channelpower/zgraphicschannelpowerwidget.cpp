@@ -48,6 +48,8 @@ ZGraphicsChannelPowerWidget::ZGraphicsChannelPowerWidget(QGraphicsItem *parent)
 
 ZGraphicsChannelPowerWidget::~ZGraphicsChannelPowerWidget()
 {
+    // Withdrawing restarts the average, which a half-destroyed widget must not follow.
+    d->processorConnections.clear();
     if (processor())
         processor()->setEnableTraceAverage(false, this);
 }
@@ -271,7 +273,10 @@ void ZGraphicsChannelPowerWidget::processorChanged(ZSweepProcessor *previous, ZS
                                            &Self::sweepProfileChanged)
                                 << connect(current, &ZSweepProcessor::boundaryChanged, this, &Self::syncFrequencyAxis)
                                 << connect(current, &ZSweepProcessor::boundaryChanged, this, &Self::updateChannels)
-                                << connect(current, &ZSweepProcessor::sweepFinished, this, &Self::updateData);
+                                << connect(current, &ZSweepProcessor::sweepFinished, this, &Self::updateData)
+                                // A trace reset where no sweep follows, as in a replay that has ended, would
+                                // otherwise leave its bars at the levels that it no longer holds.
+                                << connect(current, &ZSweepProcessor::traceRestarted, this, &Self::updateData);
         sweepProfileChanged();
         current->setEnableTraceAverage(isTraceEnabled(ZTrace::Average), this);
     }

@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 
 #include <cmath>
 
@@ -64,6 +65,7 @@ public:
     QList<int> units;
     /// Since the correction changed, no sweep has come: the traces hold levels of the correction before.
     bool awaitingSweep = false;
+    bool withdrawing = false;
 };
 
 void ZResultControlWidgetPrivate::bind()
@@ -79,8 +81,7 @@ void ZResultControlWidgetPrivate::bind()
                                     [this](const emu_entry *unit) { onMeasureUnitChanged(unit); })
                 << QObject::connect(processor, &ZSweepProcessor::traceRestarted, q,
                                     [this](int trace) {
-                                        // Also while the average is withdrawn from, which restarts it.
-                                        if (trace == chosenTrace() && q->isVisible())
+                                        if (trace == chosenTrace() && q->isVisible() && !withdrawing)
                                             showPeak();
                                     })
                 // A figure measured through another antenna or cable is none of the field through this one.
@@ -108,6 +109,8 @@ void ZResultControlWidgetPrivate::bind()
 
 void ZResultControlWidgetPrivate::withdrawFromAverage()
 {
+    // Withdrawing restarts the average, which the panel leaves alone as it unbinds or goes.
+    const QScopedValueRollback<bool> withdraw(withdrawing, true);
     if (binding)
         binding->setEnableTraceAverage(false, q);
 }

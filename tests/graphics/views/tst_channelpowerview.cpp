@@ -266,6 +266,26 @@ TEST_F(ChannelPowerView, StacksTheBarsOfAChannelAndLabelsWhatFits)
     EXPECT_THAT(TextRecorder(scene).texts().filter("-50."), IsEmpty());
 }
 
+// A trace restarted from the current sweep, by the panel's Reset or another's, is shown so at once: in a replay that
+// has ended no sweep follows.
+TEST_F(ChannelPowerView, ShowsATraceRestartedWithoutASweep)
+{
+    widget->setTraceEnabled(ZTrace::Average, false, false);
+    play();
+    play(-20);
+    EXPECT_THAT(TextRecorder(scene).texts(), Contains("Max Hold: -20.0 dBm"));
+
+    widget->resetTrace(ZTrace::Maximum);
+    EXPECT_THAT(TextRecorder(scene).texts(), Contains("Max Hold: -40.0 dBm"));
+    expectArea(MaxHoldColor, 910, 950, -40, topOfRows(2));
+
+    play();
+    processor.resetMaximum();
+    play(-30);
+    processor.resetMaximum();
+    EXPECT_THAT(TextRecorder(scene).texts(), Contains("Max Hold: -50.0 dBm"));
+}
+
 // The labels are written when the view is painted; each painting shows the values of the latest sweep.
 TEST_F(ChannelPowerView, LabelsTheBarsWithTheValuesOfTheLatestSweep)
 {
