@@ -66,6 +66,9 @@ void ZSpectrumBinding::connectProcessor(const ZSweepProcessor *processor, const 
     on(&ZSweepProcessor::gpsData, &Widget::updateSceneHeader);
     on(&ZSweepProcessor::calibrationChanged, &Widget::updateSceneHeader);
     on(&ZSweepProcessor::displayUnitChanged, &Widget::updateSceneHeader);
+    // A trace reset by another view or panel, or by a change of the correction, where no sweep follows: its line and
+    // its markers would stand at the levels that it no longer holds.
+    on(&ZSweepProcessor::traceRestarted, &Widget::updateGraphArea);
 
     m_processor << QObject::connect(ZDataManager::instance(), &ZDataManager::channelInfoDataChanged, graph,
                                     onPlansChanged);

@@ -147,6 +147,23 @@ TEST_F(SpectrumMarkers, TableListsTheEnabledMarkers)
     EXPECT_EQ(widget.markerLegendRect(), table);
 }
 
+// A trace restarted from the current sweep elsewhere, as by another view's panel or a change of the correction, is
+// drawn so, with its markers, also where no sweep follows.
+TEST_F(SpectrumMarkers, FollowATraceRestartedBetweenSweeps)
+{
+    widget.enableProcessorTrace(ZTrace::Maximum);
+    device.playFinished(sweepWith({{30, 0.005}, {60, -55}}));
+    device.playFinished(sweepWith({{60, -55}}));
+    markers.addMarker(Marker::Max, ZTrace::Maximum, {});
+    render();
+    EXPECT_THAT(tableRows(), ElementsAre("Max 1 0.01 dBm @ 930.000 MHz"));
+    EXPECT_FALSE(find(render(), Qt::magenta, QRectF(plotPoint(0.29, 0.9), plotPoint(0.31, 0.5))).isNull());
+
+    processor.resetMaximum();
+    EXPECT_THAT(tableRows(), ElementsAre("Max 1 -55.00 dBm @ 960.000 MHz"));
+    EXPECT_TRUE(find(render(), Qt::magenta, QRectF(plotPoint(0.29, 0.9), plotPoint(0.31, 0.5))).isNull());
+}
+
 TEST_F(SpectrumMarkers, HundredthMarkerIsNumberedInText)
 {
     device.playFinished(sweepWith({}));
