@@ -7,9 +7,13 @@
 void ZSweepProcessorPrivate::restartTraces()
 {
     q->resetTraceAverage();
-    q->resetMaximum();
     q->resetDynamicMaximum();
-    q->resetMinimum();
+    // Copies of the current sweep, as a reset gives them, would hold its levels measured through the correction before
+    // for good wherever they stand beyond those through the new one, as a field through an antenna that was the wrong
+    // one.
+    accumulator.restartExtremesWithoutLevels();
+    emit q->traceRestarted(ZTrace::Maximum);
+    emit q->traceRestarted(ZTrace::Minimum);
 }
 
 // A table of the same label may hold other gains, and equality compares labels only.

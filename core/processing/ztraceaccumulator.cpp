@@ -378,6 +378,19 @@ void ZTraceAccumulator::resetMinimum()
     restartHeldBefore(&HeldBefore::minimum);
 }
 
+void ZTraceAccumulator::restartExtremesWithoutLevels()
+{
+    for (ZSweep *held : {&m_traces.maximum, &m_traces.minimum}) {
+        *held = m_traces.current;
+        for (ZMeasurementValue &point : *held)
+            point.value = std::numeric_limits<double>::quiet_NaN();
+        held->setStartTime({});
+        held->setStopTime({});
+    }
+    restartHeldBefore(&HeldBefore::maximum);
+    restartHeldBefore(&HeldBefore::minimum);
+}
+
 /// After the trace that \a held stands for restarted from the current sweep, it held nothing before the points that
 /// the sweep has placed, so that a level given back there is held as it is. The other trace keeps what it held.
 void ZTraceAccumulator::restartHeldBefore(ZMeasurementValue HeldBefore::*held)

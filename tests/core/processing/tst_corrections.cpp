@@ -7,7 +7,9 @@
 
 #include <cmath>
 
+using testing::Each;
 using testing::ElementsAre;
+using testing::IsNan;
 
 namespace {
 
@@ -88,8 +90,14 @@ TEST_F(Corrections, ANewTableRestartsTheTracesAndTheyTakeOnItsGain)
         device.playFinished({level, level, level});
 
     processor.setAntenna(table(6));
-    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average, ZTrace::DynamicMaximum})
+    for (const auto id : {ZTrace::Average, ZTrace::DynamicMaximum})
         EXPECT_THAT(levels(id), ElementsAre(-50, -50, -50)) << id;
+    // The held traces begin again without a level: a copy of the last sweep would hold its field through the table
+    // before wherever that was the stronger.
+    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum}) {
+        EXPECT_THAT(levels(id), ElementsAre(IsNan(), IsNan(), IsNan())) << id;
+        EXPECT_EQ(processor.trace(id).at(2).frequency, processor.trace(ZTrace::Current).at(2).frequency) << id;
+    }
     EXPECT_EQ(antenna.size(), 1);
     EXPECT_EQ(calibration.size(), 1);
 
@@ -97,6 +105,27 @@ TEST_F(Corrections, ANewTableRestartsTheTracesAndTheyTakeOnItsGain)
     EXPECT_EQ(processor.trace(ZTrace::Maximum)[1].antennaGain, 6);
     EXPECT_EQ(processor.trace(ZTrace::Minimum)[2].antennaGain, 6);
     EXPECT_EQ(processor.trace(ZTrace::Average)[1].antennaGain, 6);
+    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum})
+        EXPECT_THAT(levels(id), ElementsAre(-50, -40, -60)) << id;
+}
+
+// A level held from before a change of the correction is none of the field that is there now: an offset of -10 dB
+// chosen after a sweep of -30 dBm measures -40 dBm, and the Max Hold would have kept -30 for good.
+TEST_F(Corrections, NoHeldLevelOutlastsAChangeOfTheCorrection)
+{
+    device.playFinished({-30, -30});
+    device.playFinished({-70, -70});
+    device.play({-30}); // A sweep under way: its first point was measured without the offset.
+    processor.setManualCalibration(-10);
+    device.play({-30});
+    device.playFinished({-30, -30});
+    EXPECT_THAT(levels(ZTrace::Current), ElementsAre(-40, -40));
+    EXPECT_THAT(levels(ZTrace::Maximum), ElementsAre(-40, -40));
+    EXPECT_THAT(levels(ZTrace::Minimum), ElementsAre(-40, -40));
+
+    processor.setManualCalibration(10);
+    device.playFinished({-30, -30});
+    EXPECT_THAT(levels(ZTrace::Minimum), ElementsAre(-20, -20));
 }
 
 TEST_F(Corrections, TheLevelMatrixAppliesWhileItIsEnabledAndAlive)
@@ -145,8 +174,9 @@ TEST_F(Corrections, SwitchingTheLevelMatrixOnOrOffOrReplacingItRestartsTheTraces
     EXPECT_EQ(processor.appliedLevelCalibrationName(), "");
 
     const auto expectRestarted = [this](const char *change) {
-        for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average})
-            EXPECT_EQ(levels(id), levels(ZTrace::Current)) << change << ", trace " << id;
+        EXPECT_EQ(levels(ZTrace::Average), levels(ZTrace::Current)) << change;
+        for (const auto id : {ZTrace::Maximum, ZTrace::Minimum})
+            EXPECT_THAT(levels(id), Each(IsNan())) << change << ", trace " << id;
     };
     processor.setLevelCalibrationEnabled(true);
     expectRestarted("on");
