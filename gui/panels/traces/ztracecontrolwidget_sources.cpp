@@ -19,6 +19,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 /// Null when the user cancels.
@@ -201,6 +204,19 @@ void ZTraceControlWidget::on_buttonAddTrigger_clicked()
     if (!trigger) {
         QMessageBox::warning(nullptr, tr("Invalid trace"),
                              tr("Please select a static trace for creating a trigger (not Clear Write or Average)"));
+        return;
+    }
+    // A hold begins without a level after a change of the correction, and a trace may hold none before its first
+    // sweep: a trigger made from it would compare with nothing, and never fire.
+    const ZSweep &levels = trace->sweepData();
+    if (std::none_of(levels.begin(), levels.end(),
+                     [](const ZMeasurementValue &point) { return std::isfinite(point.value); })) {
+        //: %1 is the name of a trace, such as "Max Hold".
+        QMessageBox::warning(nullptr, tr("No level"),
+                             tr("%1 holds no level yet, as before its first sweep or after a change of the "
+                                "correction: a trigger made from it would never fire. Make it once the trace holds "
+                                "the levels to watch for.")
+                                 .arg(trace->text()));
         return;
     }
 

@@ -418,6 +418,22 @@ TEST_F(TracePanel, OfTheLiveTracesOnlyTheHoldsGiveATriggerThatWatchesTheSweepAga
         processor.setTriggersEnabled(false);
         processor.removeTrigger(processor.triggers().last());
     }
+
+    // After a change of the correction the holds begin without a level: a trigger made from one then would compare
+    // with nothing and never fire, and is not made.
+    processor.setManualCalibration(3);
+    for (const char *hold : {"Max Hold", "Min Hold"}) {
+        select(hold);
+        user.clicks();
+        press("buttonAddTrigger");
+        ASSERT_FALSE(user.boxes().isEmpty()) << hold;
+        EXPECT_EQ(user.boxes().last().text,
+                  QString("%1 holds no level yet, as before its first sweep or after a change of the correction: a "
+                          "trigger made from it would never fire. Make it once the trace holds the levels to watch "
+                          "for.")
+                      .arg(hold));
+        EXPECT_TRUE(processor.triggers().isEmpty()) << hold;
+    }
 }
 
 TEST_F(TracePanel, TheTracesOutliveAPanel)
