@@ -6,14 +6,13 @@
 
 void ZSweepProcessorPrivate::restartTraces()
 {
-    q->resetTraceAverage();
     q->resetDynamicMaximum();
-    // Copies of the current sweep, as a reset gives them, would hold its levels measured through the correction before
-    // for good wherever they stand beyond those through the new one, as a field through an antenna that was the wrong
-    // one.
-    accumulator.restartExtremesWithoutLevels();
-    emit q->traceRestarted(ZTrace::Maximum);
-    emit q->traceRestarted(ZTrace::Minimum);
+    // Copies of the current sweep, as a reset gives them, would show its levels measured through the correction before,
+    // and the holds would keep them for good wherever they stand beyond those through the new one, as a field through
+    // an antenna that was the wrong one.
+    accumulator.restartWithoutLevels();
+    for (const ZTrace::Id trace : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average})
+        emit q->traceRestarted(trace);
 }
 
 // A table of the same label may hold other gains, and equality compares labels only.

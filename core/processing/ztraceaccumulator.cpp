@@ -378,17 +378,25 @@ void ZTraceAccumulator::resetMinimum()
     restartHeldBefore(&HeldBefore::minimum);
 }
 
-void ZTraceAccumulator::restartExtremesWithoutLevels()
+void ZTraceAccumulator::restartWithoutLevels()
 {
+    constexpr double None = std::numeric_limits<double>::quiet_NaN();
     for (ZSweep *held : {&m_traces.maximum, &m_traces.minimum}) {
         *held = m_traces.current;
         for (ZMeasurementValue &point : *held)
-            point.value = std::numeric_limits<double>::quiet_NaN();
+            point.value = None;
         held->setStartTime({});
         held->setStopTime({});
     }
     restartHeldBefore(&HeldBefore::maximum);
     restartHeldBefore(&HeldBefore::minimum);
+
+    m_averageStart = m_sweepCount;
+    m_traces.average = m_traces.current;
+    for (ZMeasurementValue &point : m_traces.average.points())
+        point.value = None;
+    m_traces.average.setStartTime({});
+    m_traces.average.setStopTime({});
 }
 
 /// After the trace that \a held stands for restarted from the current sweep, it held nothing before the points that

@@ -116,9 +116,9 @@ public:
     void resetMaximum();
     void resetDynamicMaximum();
     void resetMinimum();
-    /// The maximum and the minimum begin again at the points of the current sweep, without a level: the next value at
-    /// each point is held, and nothing measured before.
-    void restartExtremesWithoutLevels();
+    /// The maximum, the minimum and the average begin again at the points of the current sweep, without a level: the
+    /// next value at each point is held, and the average takes the sweeps that finish from then on.
+    void restartWithoutLevels();
 
 private:
     /// The maximum and the minimum at a point before the running sweep placed its value there, and the companion

@@ -90,11 +90,10 @@ TEST_F(Corrections, ANewTableRestartsTheTracesAndTheyTakeOnItsGain)
         device.playFinished({level, level, level});
 
     processor.setAntenna(table(6));
-    for (const auto id : {ZTrace::Average, ZTrace::DynamicMaximum})
-        EXPECT_THAT(levels(id), ElementsAre(-50, -50, -50)) << id;
-    // The held traces begin again without a level: a copy of the last sweep would hold its field through the table
-    // before wherever that was the stronger.
-    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum}) {
+    EXPECT_THAT(levels(ZTrace::DynamicMaximum), ElementsAre(-50, -50, -50));
+    // The held and averaged traces begin again without a level: a copy of the last sweep would show its field through
+    // the table before, and hold it for good wherever that was the stronger.
+    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average}) {
         EXPECT_THAT(levels(id), ElementsAre(IsNan(), IsNan(), IsNan())) << id;
         EXPECT_EQ(processor.trace(id).at(2).frequency, processor.trace(ZTrace::Current).at(2).frequency) << id;
     }
@@ -105,7 +104,7 @@ TEST_F(Corrections, ANewTableRestartsTheTracesAndTheyTakeOnItsGain)
     EXPECT_EQ(processor.trace(ZTrace::Maximum)[1].antennaGain, 6);
     EXPECT_EQ(processor.trace(ZTrace::Minimum)[2].antennaGain, 6);
     EXPECT_EQ(processor.trace(ZTrace::Average)[1].antennaGain, 6);
-    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum})
+    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average})
         EXPECT_THAT(levels(id), ElementsAre(-50, -40, -60)) << id;
 }
 
@@ -174,8 +173,7 @@ TEST_F(Corrections, SwitchingTheLevelMatrixOnOrOffOrReplacingItRestartsTheTraces
     EXPECT_EQ(processor.appliedLevelCalibrationName(), "");
 
     const auto expectRestarted = [this](const char *change) {
-        EXPECT_EQ(levels(ZTrace::Average), levels(ZTrace::Current)) << change;
-        for (const auto id : {ZTrace::Maximum, ZTrace::Minimum})
+        for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average})
             EXPECT_THAT(levels(id), Each(IsNan())) << change << ", trace " << id;
     };
     processor.setLevelCalibrationEnabled(true);
