@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 /// The device's program that calibrates the noise floor.
@@ -65,7 +68,12 @@ void ZCalibrationControlWidgetPrivate::setNormalSweep(QAbstractButton *source, c
 
 void ZCalibrationControlWidgetPrivate::useTraceAsNormal(QAbstractButton *source, bool checked, ZTrace::Id trace)
 {
-    setNormalSweep(source, checked && processor ? processor->trace(trace) : emptySweep());
+    const ZSweep normal = checked && processor ? processor->trace(trace) : emptySweep();
+    // A trace without a level, as a hold just after a change of the correction, would suppress nothing while its
+    // button said otherwise: it counts as none.
+    const bool hasLevel = std::any_of(normal.begin(), normal.end(),
+                                      [](const ZMeasurementValue &point) { return std::isfinite(point.value); });
+    setNormalSweep(source, hasLevel ? normal : emptySweep());
 }
 
 void ZCalibrationControlWidget::on_displaySweepButton_toggled(bool checked)

@@ -310,6 +310,12 @@ TEST_F(CalibrationPanel, OneSuppressionSourceIsOnAtATime)
     EXPECT_EQ(activeSources(), "Sweep");
     processor.setImageSuppressor({});
     EXPECT_EQ(activeSources(), "");
+
+    // After a change of the correction the holds begin without a level, and suppress nothing.
+    processor.setManualCalibration(3);
+    press("maximumSweepButton");
+    EXPECT_EQ(activeSources(), "");
+    EXPECT_EQ(survivors(), 3);
 }
 
 TEST_F(CalibrationPanel, OnlyAReferenceSweepInTheDevicesUnitSuppresses)
