@@ -22,7 +22,15 @@ ZSweep emptySweep()
     return {ZSweep::NoGroup, ZSweep::TraceBaseLevel};
 }
 
-/// The first sweep of the file; empty, after a warning, unless it has points in \a unit.
+/// A sweep without a level, as a hold just after a change of the correction or a file saved from one, would suppress
+/// nothing while its button said otherwise.
+bool hasLevel(const ZSweep &sweep)
+{
+    return std::any_of(sweep.begin(), sweep.end(),
+                       [](const ZMeasurementValue &point) { return std::isfinite(point.value); });
+}
+
+/// The first sweep of the file; empty, after a warning, unless it has points in \a unit, one of them with a level.
 ZSweep readReferenceSweep(const QString &fileName, const emu_entry *unit)
 {
     QFile file(fileName);
@@ -34,11 +42,13 @@ ZSweep readReferenceSweep(const QString &fileName, const emu_entry *unit)
     }
 
     const ZSweep sweep(&file, 0);
-    if (!sweep.isEmpty() && unit && sweep.first().unit == unit->id)
+    const bool inUnit = !sweep.isEmpty() && unit && sweep.first().unit == unit->id;
+    if (inUnit && hasLevel(sweep))
         return sweep;
 
     const QString fault = sweep.isEmpty() ? ZCalibrationControlWidget::tr("empty")
-                                          : ZCalibrationControlWidget::tr("using a different measurement unit");
+                        : !inUnit         ? ZCalibrationControlWidget::tr("using a different measurement unit")
+                                          : ZCalibrationControlWidget::tr("without a level (each reads as no number)");
     QMessageBox::warning(nullptr, ZCalibrationControlWidget::tr("Invalid Sweep"),
                          ZCalibrationControlWidget::tr("The selected Sweep is %1 and will not be loaded.").arg(fault));
     return emptySweep();
@@ -69,11 +79,7 @@ void ZCalibrationControlWidgetPrivate::setNormalSweep(QAbstractButton *source, c
 void ZCalibrationControlWidgetPrivate::useTraceAsNormal(QAbstractButton *source, bool checked, ZTrace::Id trace)
 {
     const ZSweep normal = checked && processor ? processor->trace(trace) : emptySweep();
-    // A trace without a level, as a hold just after a change of the correction, would suppress nothing while its
-    // button said otherwise: it counts as none.
-    const bool hasLevel = std::any_of(normal.begin(), normal.end(),
-                                      [](const ZMeasurementValue &point) { return std::isfinite(point.value); });
-    setNormalSweep(source, hasLevel ? normal : emptySweep());
+    setNormalSweep(source, hasLevel(normal) ? normal : emptySweep());
 }
 
 void ZCalibrationControlWidget::on_displaySweepButton_toggled(bool checked)

@@ -328,16 +328,21 @@ TEST_F(CalibrationPanel, OnlyAReferenceSweepInTheDevicesUnitSuppresses)
     ZSweep volts = makeSweep({1, 1, 1});
     volts[0].unit = volts[1].unit = volts[2].unit = ZUnit::Volt;
 
+    const double none = std::numeric_limits<double>::quiet_NaN();
+
     user.cancels();
     user.choosesFile(fileOf("volts.sweep", volts)).clicks();
     user.choosesFile(writeFile("broken.sweep", "no sweep")).clicks();
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    user.choosesFile(fileOf("levelless.sweep", makeSweep({none, none, none}))).clicks();
+    for (int attempt = 0; attempt < 4; ++attempt) {
         press("referenceSweepButton");
         EXPECT_EQ(activeSources(), "") << attempt;
     }
-    ASSERT_EQ(user.boxes().size(), 2);
+    ASSERT_EQ(user.boxes().size(), 3);
     EXPECT_EQ(user.boxes()[0].text, "The selected Sweep is using a different measurement unit and will not be loaded.");
     EXPECT_EQ(user.boxes()[1].text, "The selected Sweep is empty and will not be loaded.");
+    EXPECT_EQ(user.boxes()[2].text,
+              "The selected Sweep is without a level (each reads as no number) and will not be loaded.");
 
     user.choosesFile(fileOf("normal.sweep", makeSweep({-80, -40, -80})));
     press("referenceSweepButton");
