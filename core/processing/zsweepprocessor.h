@@ -227,8 +227,8 @@ signals:
     void traceAverageBufferStatus(int maxSize, int currentSize);
     void traceAverageBufferSizeChanged(int oldSize, int newSize);
     void traceAverageEnabledChanged(bool enabled);
-    /// The trace  traceId was restarted from the current sweep by one of the resets above, so that what was read
-    /// of it before, as its peak, is no longer in it.
+    /// The trace \a traceId was restarted: from the current sweep by one of the resets above, or without a level at a
+    /// change of the correction. What was read of it before, as its peak, is no longer in it.
     void traceRestarted(int traceId);
     /// False for each value that is dropped while waiting for the start of a sweep, true once it is found.
     void synchronizing(bool status);
