@@ -6,12 +6,11 @@
 
 void ZSweepProcessorPrivate::restartTraces()
 {
-    q->resetDynamicMaximum();
     // Copies of the current sweep, as a reset gives them, would show its levels measured through the correction before,
     // and the holds would keep them for good wherever they stand beyond those through the new one, as a field through
     // an antenna that was the wrong one.
     accumulator.restartWithoutLevels();
-    for (const ZTrace::Id trace : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average})
+    for (const ZTrace::Id trace : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average, ZTrace::DynamicMaximum})
         emit q->traceRestarted(trace);
 }
 

@@ -48,6 +48,7 @@ void ZTraceAccumulator::restartGroup(int groupId)
 {
     m_sweepCount = 0;
     m_averageStart = 0;
+    m_dynamicStart = 0;
     restartTraces(groupId);
 }
 
@@ -95,7 +96,7 @@ ZSweepLevelRows ZTraceAccumulator::levelsOf(ZSweepRange newest) const
 /// The highest point of the newest averageSize sweeps of the group at \a index, with a NaN level if there is none.
 const ZMeasurementValue &ZTraceAccumulator::bufferedHighestAt(int index)
 {
-    const ZSweepRange window = newestSweepsOfGroup(m_averageSize);
+    const ZSweepRange window = dynamicWindow();
     if (const std::array<quint64, 2> source = windowOf(window); source != m_bufferedHighestSource) {
         if (source == m_trimmedHighestSource)
             std::swap(m_bufferedHighest, m_trimmedHighest);
@@ -272,9 +273,9 @@ ZSweep ZTraceAccumulator::archiveSweep(bool timeDomain, std::optional<AverageSta
     if (std::exchange(m_mayBeUnsorted, false))
         m_traces.sort();
     // The dynamic maximum of the sweep took in the sweeps before it.
-    const ZSweepRange dynamicWindow = newestSweepsOfGroup(m_averageSize);
+    const ZSweepRange dynamicSweeps = dynamicWindow();
     const QDateTime dynamicMaximumSince =
-        dynamicWindow.begin() != dynamicWindow.end() ? dynamicWindow.begin()->startTime() : QDateTime();
+        dynamicSweeps.begin() != dynamicSweeps.end() ? dynamicSweeps.begin()->startTime() : QDateTime();
     m_buffer.appendDetached(m_traces.current);
     keepLevelsOfNewest();
     ++m_sweepCount;
@@ -342,10 +343,10 @@ ZTraceAccumulator::AverageStatus ZTraceAccumulator::updateAverage(unsigned count
     }
     if (timeDomain) {
         m_traces.levelAverageOver(sweeps, levels);
-    } else if (const auto window = windowOf(sweeps); window == windowOf(newestSweepsOfGroup(m_averageSize))) {
+    } else if (const auto window = windowOf(sweeps); window == windowOf(dynamicWindow())) {
         // The dynamic maximum goes through the same sweeps. Once the buffer drops the oldest, at the next value, it
         // goes through the newest of them.
-        const ZSweepRange trimmed = newestSweepsOfGroupAfterTrim(m_averageSize);
+        const ZSweepRange trimmed = dynamicWindow(m_buffer.excessOver(m_bufferLimit));
         const bool dropsSome = trimmed.begin() != trimmed.end() && trimmed.begin() != sweeps.begin();
         m_traces.averageOver(sweeps, levels, &m_bufferedHighest,
                              {dropsSome ? &m_trimmedHighest : nullptr, int(trimmed.begin() - sweeps.begin())},
@@ -392,11 +393,14 @@ void ZTraceAccumulator::restartWithoutLevels()
     restartHeldBefore(&HeldBefore::minimum);
 
     m_averageStart = m_sweepCount;
-    m_traces.average = m_traces.current;
-    for (ZMeasurementValue &point : m_traces.average.points())
-        point.value = None;
-    m_traces.average.setStartTime({});
-    m_traces.average.setStopTime({});
+    m_dynamicStart = m_sweepCount;
+    for (ZContiguousTrace *running : {&m_traces.average, &m_traces.dynamicMaximum}) {
+        *running = m_traces.current;
+        for (ZMeasurementValue &point : running->points())
+            point.value = None;
+        running->setStartTime({});
+        running->setStopTime({});
+    }
 }
 
 /// After the trace that \a held stands for restarted from the current sweep, it held nothing before the points that

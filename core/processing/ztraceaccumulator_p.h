@@ -116,8 +116,9 @@ public:
     void resetMaximum();
     void resetDynamicMaximum();
     void resetMinimum();
-    /// The maximum, the minimum and the average begin again at the points of the current sweep, without a level: the
-    /// next value at each point is held, and the average takes the sweeps that finish from then on.
+    /// The maximum, the minimum, the average and the dynamic maximum begin again at the points of the current sweep,
+    /// without a level: the next value at each point is held, and the average and the dynamic maximum take the sweeps
+    /// that finish from then on.
     void restartWithoutLevels();
 
 private:
@@ -141,10 +142,11 @@ private:
 
     // Inline, as the dynamic maximum asks them at every value.
     ZSweepRange newestSweepsOfGroup(unsigned count) const { return newestSweepsOfGroupKeeping(count, 0); }
-    /// Those that newestSweepsOfGroup() gives after the next trimBuffer().
-    ZSweepRange newestSweepsOfGroupAfterTrim(unsigned count) const
+    /// The sweeps that the dynamic maximum goes through: the newest of the group, as many as the average may take, and
+    /// none from before the last restartWithoutLevels(); of those that remain once the oldest \a dropped are gone.
+    ZSweepRange dynamicWindow(int dropped = 0) const
     {
-        return newestSweepsOfGroupKeeping(count, m_buffer.excessOver(m_bufferLimit));
+        return newestSweepsOfGroupKeeping(std::min(m_averageSize, unsigned(m_sweepCount - m_dynamicStart)), dropped);
     }
     /// Those of the newest \a count that remain once the oldest \a dropped sweeps of the buffer are gone.
     ZSweepRange newestSweepsOfGroupKeeping(unsigned count, int dropped) const
@@ -194,6 +196,7 @@ private:
 
     unsigned m_averageSize = DefaultAverageSize;
     int m_averageStart = 0; ///< The sweepCount() when the average restarted.
+    int m_dynamicStart = 0; ///< The sweepCount() when the levels began again without those before.
     /// The sweeps that the average last took. Where they are long, the buffer holds fewer than its size: 7 sweeps of
     /// 100 000 points fill the 32 MiB.
     unsigned m_averagedCount = 0;

@@ -90,10 +90,11 @@ TEST_F(Corrections, ANewTableRestartsTheTracesAndTheyTakeOnItsGain)
         device.playFinished({level, level, level});
 
     processor.setAntenna(table(6));
-    EXPECT_THAT(levels(ZTrace::DynamicMaximum), ElementsAre(-50, -50, -50));
     // The held and averaged traces begin again without a level: a copy of the last sweep would show its field through
-    // the table before, and hold it for good wherever that was the stronger.
-    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average}) {
+    // the table before, and hold it for good wherever that was the stronger, and the dynamic maximum would take in
+    // the buffered sweeps before, as -10 dBm.
+    const auto restarted = {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average, ZTrace::DynamicMaximum};
+    for (const auto id : restarted) {
         EXPECT_THAT(levels(id), ElementsAre(IsNan(), IsNan(), IsNan())) << id;
         EXPECT_EQ(processor.trace(id).at(2).frequency, processor.trace(ZTrace::Current).at(2).frequency) << id;
     }
@@ -104,7 +105,7 @@ TEST_F(Corrections, ANewTableRestartsTheTracesAndTheyTakeOnItsGain)
     EXPECT_EQ(processor.trace(ZTrace::Maximum)[1].antennaGain, 6);
     EXPECT_EQ(processor.trace(ZTrace::Minimum)[2].antennaGain, 6);
     EXPECT_EQ(processor.trace(ZTrace::Average)[1].antennaGain, 6);
-    for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average})
+    for (const auto id : restarted)
         EXPECT_THAT(levels(id), ElementsAre(-50, -40, -60)) << id;
 }
 
@@ -173,7 +174,7 @@ TEST_F(Corrections, SwitchingTheLevelMatrixOnOrOffOrReplacingItRestartsTheTraces
     EXPECT_EQ(processor.appliedLevelCalibrationName(), "");
 
     const auto expectRestarted = [this](const char *change) {
-        for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average})
+        for (const auto id : {ZTrace::Maximum, ZTrace::Minimum, ZTrace::Average, ZTrace::DynamicMaximum})
             EXPECT_THAT(levels(id), Each(IsNan())) << change << ", trace " << id;
     };
     processor.setLevelCalibrationEnabled(true);
