@@ -269,6 +269,17 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
              "decimal point, and was not read"),
           tr("the GPS data of %1 sweeps is written with a decimal comma (\"4807,038\"), where a recording has a "
              "decimal point, and was not read"));
+    // The text of the recording is put in last, so that nothing in it is taken for a place of the sentence.
+    if (damage.geoDataUnreadSweeps == 1) {
+        //: %1 is a name and a text of the recording, such as 'Barometer "1O13.25"'.
+        parts << tr("the GPS data of 1 sweep holds a reading that is no number (%1), and it was not read")
+                     .arg(damage.firstUnreadGeoNumber);
+    } else if (damage.geoDataUnreadSweeps > 1) {
+        //: %2 is a name and a text of the recording, such as 'Barometer "1O13.25"'.
+        parts << tr("the GPS data of %1 sweeps holds readings that are no number (the first: %2), and they were not "
+                    "read")
+                     .arg(QString::number(damage.geoDataUnreadSweeps), damage.firstUnreadGeoNumber);
+    }
     for (const Misnamed &name : damage.misnamed) {
         //: %1 is a name as the recording holds it, such as "Swepe", %2 the element that holds it, %3 the nearest
         //: name or names of the format.

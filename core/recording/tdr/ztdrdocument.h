@@ -86,6 +86,11 @@ public:
         int unreadPositionSweeps = 0;
         /// Sweeps whose GPS data has a number written with a decimal comma ("4807,038"), which was not read.
         int geoDataWrittenWithCommas = 0;
+        /// Sweeps whose GPS data has another number than the position that could not be read, as a garbled digit
+        /// leaves it ("1O13.25"): read as 0, or a vector as none. "nan" is one that the logger did not have.
+        int geoDataUnreadSweeps = 0;
+        /// The first such number, with its name: 'Barometer "1O13.25"'.
+        QString firstUnreadGeoNumber;
         /**
          * Names of elements and attributes that are slips of those that the format has in their place ("<Swepe>",
          * "uint"): what they hold was left out, as if it had not been recorded. Each once, in the order found.
@@ -96,7 +101,7 @@ public:
         {
             return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0 && unknownUnitSweeps == 0
                 && gainsUnreadSweeps == 0 && frequenciesUnreadSweeps == 0 && unreadPositionSweeps == 0
-                && geoDataWrittenWithCommas == 0 && misnamed.isEmpty();
+                && geoDataWrittenWithCommas == 0 && geoDataUnreadSweeps == 0 && misnamed.isEmpty();
         }
     };
 

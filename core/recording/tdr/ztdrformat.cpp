@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
@@ -491,6 +492,33 @@ void readGeoElement(ZGeoData &record, const QString &name, const QString &text)
         if (namesVector(name, tag))
             readTriple(record.*field, text);
     }
+}
+
+bool isUnreadGeoNumber(const QString &name, const QString &text)
+{
+    // A number that the logger had not is written "nan", and nothing at all is no damage either.
+    const auto isNumberOrNan = [](QStringView item) {
+        const std::optional<double> number = ZNumberText::toDouble(item);
+        return number && !std::isinf(*number);
+    };
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty() || trimmed.compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (name == GeoTag::Satellites) {
+        bool whole = false;
+        static_cast<void>(trimmed.toUInt(&whole));
+        return !whole;
+    }
+    if (name == GeoTag::Barometer
+        || std::any_of(std::begin(MotionFields), std::end(MotionFields),
+                       [&name](const auto &field) { return name == field.tag; }))
+        return !isNumberOrNan(trimmed);
+    if (std::any_of(std::begin(VectorFields), std::end(VectorFields),
+                    [&name](const auto &field) { return namesVector(name, field.tag); })) {
+        const QList<QStringView> items = trimmed.split(QLatin1Char(';'));
+        return items.size() != 3 || !std::all_of(items.cbegin(), items.cend(), isNumberOrNan);
+    }
+    return false;
 }
 
 void ListsInForce::setFrequencies(const QVector<double> &hertz)

@@ -161,6 +161,13 @@ bool isWrittenWithCommas(QStringView text);
 QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);
 /// Sets the field that a child of "GeoData" stands for; other names are ignored.
 void readGeoElement(ZGeoData &record, const QString &name, const QString &text);
+/**
+ * Whether the child of "GeoData" named @p name holds, in @p text, a number of the logger's other than its position that
+ * readGeoElement() cannot read, as a garbled digit leaves it ("1O13.25", "12; x; 40"): it is read as 0, or a vector as
+ * none, which the reader is to learn. "nan", which a logger without that reading gives, and an empty text are no
+ * damage; the position and the time are told by their own rules.
+ */
+bool isUnreadGeoNumber(const QString &name, const QString &text);
 /// Whether the children of "GeoData" that @p textOf gives, by name, the first of each, hold a position: a latitude and
 /// a longitude that are both numbers, and such as a place has. One alone, or one that is no number, would put the
 /// place on the equator or the prime meridian; one that no place has ("nan", or a garbled digit beyond a pole or of
@@ -222,6 +229,9 @@ struct SweepDamage
     bool positionUnread = false;
     /// Whether a number of its GPS data is written with a decimal comma, and was not read.
     bool geoDataWithCommas = false;
+    /// The first number of its GPS data that could not be read for another reason (isUnreadGeoNumber()), as its name
+    /// and text: 'Barometer "1O13.25"'. Empty where there is none.
+    QString unreadGeoNumber;
     /// Children and their attributes whose names are slips, which were read as missing.
     QList<ZTdrDocument::Misnamed> misnamed;
 };

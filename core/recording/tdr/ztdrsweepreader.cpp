@@ -23,6 +23,14 @@ bool isNan(const QString &text)
     return text.trimmed().compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0;
 }
 
+/// \a text on one line, and cut where it is longer than a number is.
+QString excerpt(const QString &text)
+{
+    constexpr int Longest = 32;
+    const QString line = text.simplified();
+    return line.size() > Longest ? line.left(Longest) + QChar(0x2026) : line;
+}
+
 ZGeoData readGeoData(const QDomElement &element, SweepDamage &damage)
 {
     ZGeoData record;
@@ -31,8 +39,11 @@ ZGeoData readGeoData(const QDomElement &element, SweepDamage &damage)
         if (!seen.contains(child.tagName())) {
             const QString text = child.text();
             readGeoElement(record, child.tagName(), text);
-            // A number with a decimal comma reads as none, or as 0.
-            damage.geoDataWithCommas = damage.geoDataWithCommas || isWrittenWithCommas(text);
+            // A number with a decimal comma reads as none, or as 0, and so does a garbled one.
+            const bool withCommas = isWrittenWithCommas(text);
+            damage.geoDataWithCommas = damage.geoDataWithCommas || withCommas;
+            if (!withCommas && damage.unreadGeoNumber.isEmpty() && isUnreadGeoNumber(child.tagName(), text))
+                damage.unreadGeoNumber = QStringLiteral("%1 \"%2\"").arg(child.tagName(), excerpt(text));
         }
         seen.insert(child.tagName());
     }
@@ -142,6 +153,10 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.sweepsWrittenWithCommas += sweep.writtenWithCommas ? 1 : 0;
         total.unreadPositionSweeps += sweep.positionUnread ? 1 : 0;
         total.geoDataWrittenWithCommas += sweep.geoDataWithCommas ? 1 : 0;
+        if (!sweep.unreadGeoNumber.isEmpty()) {
+            if (total.geoDataUnreadSweeps++ == 0)
+                total.firstUnreadGeoNumber = sweep.unreadGeoNumber;
+        }
         for (const ZTdrDocument::Misnamed &misnamed : sweep.misnamed) {
             if (!total.misnamed.contains(misnamed))
                 total.misnamed.append(misnamed);
@@ -153,7 +168,7 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
 void SweepReader::note(const SweepDamage &damage)
 {
     if (damage.kind != SweepDamage::Whole || damage.unreadableItems > 0 || damage.positionUnread
-        || damage.geoDataWithCommas || !damage.misnamed.isEmpty())
+        || damage.geoDataWithCommas || !damage.unreadGeoNumber.isEmpty() || !damage.misnamed.isEmpty())
         m_damaged.insert(m_index, damage);
     ++m_index;
 }

@@ -728,6 +728,70 @@ TEST_P(TdrReaders, ReadAPositionOnlyWhereBothItsNumbersAre)
     EXPECT_TRUE(document->sweepAt(3).geoData().hasPosition());
 }
 
+// A reading of the logger with a garbled digit would show as 0, a heading of north or no air pressure, without a word:
+// it is told with the recording's damage, by its name and text. "nan", a reading that the logger had not, is none.
+TEST_P(TdrReaders, TellAGarbledReadingOfTheLogger)
+{
+    const struct
+    {
+        const char *element;
+        const char *told;
+    } cases[] = {
+        {"<Barometer>1013.25</Barometer><Speed>2.5</Speed><Satellites>8</Satellites>", nullptr},
+        {"<Barometer>nan</Barometer><Course> NaN </Course><Elevation>nan</Elevation><Speed></Speed>", nullptr},
+        {"<Tilt_XYZ>0.5; 0; 1</Tilt_XYZ><Compass_XYZ>nan; nan; nan</Compass_XYZ><Gyro_XYZ>nan</Gyro_XYZ>", nullptr},
+        {"<Barometer>1O13.25</Barometer>", "Barometer \"1O13.25\""},
+        {"<Speed>2.5</Speed><Course>9O</Course><Speed>x</Speed>", "Course \"9O\""},
+        {"<Speed>inf</Speed>", "Speed \"inf\""},
+        {"<Elevation>545.5 m</Elevation>", "Elevation \"545.5 m\""},
+        {"<Satellites>8.5</Satellites>", "Satellites \"8.5\""},
+        {"<Satellites>-1</Satellites>", "Satellites \"-1\""},
+        {"<Compass_XYZ>12; x; 40</Compass_XYZ>", "Compass_XYZ \"12; x; 40\""},
+        {"<Tilt_XYZ>1; 2</Tilt_XYZ>", "Tilt_XYZ \"1; 2\""},
+        {"<Barometer>\n 1013.2.5\n </Barometer>", "Barometer \"1013.2.5\""},
+        {"<Barometer>10132500000000000000000000000000000000x</Barometer>",
+         "Barometer \"10132500000000000000000000000000\u2026\""},
+        // Told by rules of their own: a decimal comma, and a position that is no place.
+        {"<Barometer>1013,25</Barometer>", nullptr},
+        {"<Latitude>48O7.038</Latitude>", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.element);
+        const auto document = read(recordingOf(
+            QByteArray("<Sweep><Frequencies>10</Frequencies><Values>1</Values><GeoData><Latitude>4807.038</Latitude>"
+                       "<Longitude>1131.000</Longitude>")
+            + c.element + "</GeoData></Sweep>"));
+        ASSERT_TRUE(document);
+        document->sweepAt(0);
+        EXPECT_EQ(document->readDamage().geoDataUnreadSweeps, c.told ? 1 : 0);
+        const QString text = document->readDamageText("walk.tdr");
+        if (c.told) {
+            EXPECT_TRUE(text.contains(QStringLiteral("the GPS data of 1 sweep holds a reading that is no number "
+                                                     "(%1), and it was not read")
+                                          .arg(QString::fromUtf8(c.told))))
+                << text.toStdString();
+        } else {
+            EXPECT_FALSE(text.contains("is no number (")) << text.toStdString();
+        }
+    }
+
+    // Each sweep counts once, and the first garbled reading is named; its text is no place of the sentence.
+    const auto sweepAt = [](const QByteArray &geoData) {
+        return "<Sweep><Frequencies>10</Frequencies><Values>1</Values><GeoData>" + geoData + "</GeoData></Sweep>";
+    };
+    const auto document = read(recordingOf(sweepAt("<Speed>2.5</Speed>") + sweepAt("<Speed>%1</Speed>")
+                                           + sweepAt("<Barometer>1O13</Barometer><Speed>x</Speed>")));
+    ASSERT_TRUE(document);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < document->sweepCount(); ++i)
+            document->sweepAt(i);
+    }
+    EXPECT_EQ(document->readDamage().geoDataUnreadSweeps, 2);
+    EXPECT_EQ(document->readDamageText("walk.tdr"),
+              "The recording walk.tdr is damaged: the GPS data of 2 sweeps holds readings that are no number (the "
+              "first: Speed \"%1\"), and they were not read.");
+}
+
 // A fix without an altitude would come back as one at 0 m, or at the altitude that the logger kept from an earlier fix.
 TEST_P(TdrReaders, KeepAnAltitudeOnlyWhereItIsANumber)
 {
