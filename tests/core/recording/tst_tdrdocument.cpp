@@ -84,6 +84,20 @@ QByteArray recordingOf(const QByteArray &content)
     return "<TrqDataRecording>" + content + "</TrqDataRecording>";
 }
 
+QByteArray sweepWithGeoData(const QByteArray &geoData)
+{
+    return "<Sweep><Frequencies>10</Frequencies><Values>1</Values><GeoData>" + geoData + "</GeoData></Sweep>";
+}
+
+/// Reads each sweep twice, as a replay that is played again does: its damage is to count once.
+void readEverySweepTwice(ZTdrDocument &document)
+{
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < document.sweepCount(); ++i)
+            document.sweepAt(i);
+    }
+}
+
 ZSweep fullSweep()
 {
     ZSweep sweep = makeSweep({-87.5, 1234567, 1e-5});
@@ -706,19 +720,13 @@ TEST_P(TdrReaders, ReadAPositionOnlyWhereBothItsNumbersAre)
     }
 
     // Each sweep counts once, however often it is read; a number of the GPS data with a decimal comma is named.
-    const auto sweepAt = [](const QByteArray &geoData) {
-        return "<Sweep><Frequencies>10</Frequencies><Values>1</Values><GeoData>" + geoData + "</GeoData></Sweep>";
-    };
-    const auto document =
-        read(recordingOf(sweepAt("<Latitude>4807,038</Latitude><Longitude>1131.000</Longitude>")
-                         + sweepAt("<Latitude>4807.038</Latitude><Longitude>1131.000</Longitude><Speed>2,5</Speed>")
-                         + sweepAt("<Latitude>4807.038</Latitude><Longitude>1131.0O0</Longitude>")
-                         + sweepAt("<Latitude>4807.038</Latitude><Longitude>1131.000</Longitude><Speed>2.5</Speed>")));
+    const auto document = read(recordingOf(
+        sweepWithGeoData("<Latitude>4807,038</Latitude><Longitude>1131.000</Longitude>")
+        + sweepWithGeoData("<Latitude>4807.038</Latitude><Longitude>1131.000</Longitude><Speed>2,5</Speed>")
+        + sweepWithGeoData("<Latitude>4807.038</Latitude><Longitude>1131.0O0</Longitude>")
+        + sweepWithGeoData("<Latitude>4807.038</Latitude><Longitude>1131.000</Longitude><Speed>2.5</Speed>")));
     ASSERT_TRUE(document);
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < document->sweepCount(); ++i)
-            document->sweepAt(i);
-    }
+    readEverySweepTwice(*document);
     EXPECT_EQ(document->readDamage().unreadPositionSweeps, 2);
     EXPECT_EQ(document->readDamage().geoDataWrittenWithCommas, 2);
     EXPECT_EQ(document->readDamageText("walk.tdr"),
@@ -758,9 +766,7 @@ TEST_P(TdrReaders, TellAGarbledReadingOfTheLogger)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.element);
         const auto document = read(recordingOf(
-            QByteArray("<Sweep><Frequencies>10</Frequencies><Values>1</Values><GeoData><Latitude>4807.038</Latitude>"
-                       "<Longitude>1131.000</Longitude>")
-            + c.element + "</GeoData></Sweep>"));
+            sweepWithGeoData(QByteArray("<Latitude>4807.038</Latitude><Longitude>1131.000</Longitude>") + c.element)));
         ASSERT_TRUE(document);
         document->sweepAt(0);
         EXPECT_EQ(document->readDamage().geoDataUnreadSweeps, c.told ? 1 : 0);
@@ -776,16 +782,11 @@ TEST_P(TdrReaders, TellAGarbledReadingOfTheLogger)
     }
 
     // Each sweep counts once, and the first garbled reading is named; its text is no place of the sentence.
-    const auto sweepAt = [](const QByteArray &geoData) {
-        return "<Sweep><Frequencies>10</Frequencies><Values>1</Values><GeoData>" + geoData + "</GeoData></Sweep>";
-    };
-    const auto document = read(recordingOf(sweepAt("<Speed>2.5</Speed>") + sweepAt("<Speed>%1</Speed>")
-                                           + sweepAt("<Barometer>1O13</Barometer><Speed>x</Speed>")));
+    const auto document =
+        read(recordingOf(sweepWithGeoData("<Speed>2.5</Speed>") + sweepWithGeoData("<Speed>%1</Speed>")
+                         + sweepWithGeoData("<Barometer>1O13</Barometer><Speed>x</Speed>")));
     ASSERT_TRUE(document);
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < document->sweepCount(); ++i)
-            document->sweepAt(i);
-    }
+    readEverySweepTwice(*document);
     EXPECT_EQ(document->readDamage().geoDataUnreadSweeps, 2);
     EXPECT_EQ(document->readDamageText("walk.tdr"),
               "The recording walk.tdr is damaged: the GPS data of 2 sweeps holds readings that are no number (the "
