@@ -85,6 +85,16 @@ bool namesVector(const QString &name, QLatin1String tag)
     return name.startsWith(sensor) && name.endsWith(GeoTag::VectorSuffix);
 }
 
+/// A whole number that a count of satellites can be: one beyond, as a digit too many gives it, would wrap around.
+std::optional<quint8> satelliteCount(const QString &text)
+{
+    bool whole = false;
+    const uint count = text.trimmed().toUInt(&whole);
+    if (!whole || count > std::numeric_limits<quint8>::max())
+        return std::nullopt;
+    return quint8(count);
+}
+
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
@@ -476,7 +486,7 @@ void readGeoElement(ZGeoData &record, const QString &name, const QString &text)
     if (name == GeoTag::Time)
         record.time = ZIsoTime::read(text); // A fix's time with a digit lost would label the map with another.
     else if (name == GeoTag::Satellites)
-        record.satellites = quint8(text.toUInt());
+        record.satellites = satelliteCount(text).value_or(0);
     else if (name == GeoTag::Barometer)
         record.pressure = text.toFloat();
 
@@ -504,11 +514,8 @@ bool isUnreadGeoNumber(const QString &name, const QString &text)
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty() || trimmed.compare(QLatin1String("nan"), Qt::CaseInsensitive) == 0)
         return false;
-    if (name == GeoTag::Satellites) {
-        bool whole = false;
-        static_cast<void>(trimmed.toUInt(&whole));
-        return !whole;
-    }
+    if (name == GeoTag::Satellites)
+        return !satelliteCount(text);
     if (name == GeoTag::Barometer
         || std::any_of(std::begin(MotionFields), std::end(MotionFields),
                        [&name](const auto &field) { return name == field.tag; }))

@@ -667,7 +667,7 @@ TEST_P(TdrReaders, KeepEverySweepWhateverElseIsOddInIt)
     EXPECT_EQ(collect(odd, &ZMeasurementValue::unit), Numbers({1, 1, 1}));
     EXPECT_FALSE(odd.startTime().isValid());
     EXPECT_EQ(collect(odd, &ZMeasurementValue::timestamp), Numbers({0, 0, 0}));
-    EXPECT_EQ(odd.geoData().satellites, 44);
+    EXPECT_EQ(odd.geoData().satellites, 0) << "300 satellites would wrap around to 44";
     EXPECT_EQ(odd.geoData().tilt.x, 0);
 }
 
@@ -754,6 +754,8 @@ TEST_P(TdrReaders, TellAGarbledReadingOfTheLogger)
         {"<Elevation>545.5 m</Elevation>", "Elevation \"545.5 m\""},
         {"<Satellites>8.5</Satellites>", "Satellites \"8.5\""},
         {"<Satellites>-1</Satellites>", "Satellites \"-1\""},
+        {"<Satellites>300</Satellites>", "Satellites \"300\""},
+        {"<Satellites> 255 </Satellites>", nullptr},
         {"<Compass_XYZ>12; x; 40</Compass_XYZ>", "Compass_XYZ \"12; x; 40\""},
         {"<Tilt_XYZ>1; 2</Tilt_XYZ>", "Tilt_XYZ \"1; 2\""},
         {"<Barometer>\n 1013.2.5\n </Barometer>", "Barometer \"1013.2.5\""},
