@@ -229,9 +229,8 @@ struct SweepDamage
     bool positionUnread = false;
     /// Whether a number of its GPS data is written with a decimal comma, and was not read.
     bool geoDataWithCommas = false;
-    /// The first number of its GPS data that could not be read for another reason (isUnreadGeoNumber()), as its name
-    /// and text: 'Barometer "1O13.25"'. Empty where there is none.
-    QString unreadGeoNumber;
+    /// Whether a number of its GPS data could not be read for another reason (isUnreadGeoNumber()).
+    bool geoNumberUnread = false;
     /// Children and their attributes whose names are slips, which were read as missing.
     QList<ZTdrDocument::Misnamed> misnamed;
 };

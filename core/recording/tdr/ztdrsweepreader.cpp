@@ -31,7 +31,7 @@ QString excerpt(const QString &text)
     return line.size() > Longest ? line.left(Longest) + QChar(0x2026) : line;
 }
 
-ZGeoData readGeoData(const QDomElement &element, SweepDamage &damage)
+ZGeoData readGeoData(const QDomElement &element, SweepDamage &damage, QString &unreadNumber)
 {
     ZGeoData record;
     QSet<QString> seen;
@@ -42,8 +42,10 @@ ZGeoData readGeoData(const QDomElement &element, SweepDamage &damage)
             // A number with a decimal comma reads as none, or as 0, and so does a garbled one.
             const bool withCommas = isWrittenWithCommas(text);
             damage.geoDataWithCommas = damage.geoDataWithCommas || withCommas;
-            if (!withCommas && damage.unreadGeoNumber.isEmpty() && isUnreadGeoNumber(child.tagName(), text))
-                damage.unreadGeoNumber = QStringLiteral("%1 \"%2\"").arg(child.tagName(), excerpt(text));
+            if (!withCommas && !damage.geoNumberUnread && isUnreadGeoNumber(child.tagName(), text)) {
+                damage.geoNumberUnread = true;
+                unreadNumber = QStringLiteral("%1 \"%2\"").arg(child.tagName(), excerpt(text));
+            }
         }
         seen.insert(child.tagName());
     }
@@ -110,7 +112,8 @@ ZSweep SweepReader::read(const QDomElement &element)
     sweep.setStartTime(m_clock.read(childText(element, Tag::StartDate)));
     sweep.setStopTime(m_clock.read(childText(element, Tag::StopDate)));
     SweepDamage damage;
-    sweep.setGeoData(readGeoData(element.firstChildElement(Tag::GeoData), damage));
+    QString unreadGeoNumber;
+    sweep.setGeoData(readGeoData(element.firstChildElement(Tag::GeoData), damage, unreadGeoNumber));
     sweep.setUserData(childText(element, Tag::Userdata));
 
     damage.kind = SweepDamage::LeftOut;
@@ -135,7 +138,7 @@ ZSweep SweepReader::read(const QDomElement &element)
         damage.writtenWithCommas = true;
     if (damage.kind == SweepDamage::GainsUnread && m_gainsWithCommas)
         damage.writtenWithCommas = true;
-    note(damage);
+    note(damage, unreadGeoNumber);
     return sweep;
 }
 
@@ -153,23 +156,24 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.sweepsWrittenWithCommas += sweep.writtenWithCommas ? 1 : 0;
         total.unreadPositionSweeps += sweep.positionUnread ? 1 : 0;
         total.geoDataWrittenWithCommas += sweep.geoDataWithCommas ? 1 : 0;
-        if (!sweep.unreadGeoNumber.isEmpty()) {
-            if (total.geoDataUnreadSweeps++ == 0)
-                total.firstUnreadGeoNumber = sweep.unreadGeoNumber;
-        }
+        total.geoDataUnreadSweeps += sweep.geoNumberUnread ? 1 : 0;
         for (const ZTdrDocument::Misnamed &misnamed : sweep.misnamed) {
             if (!total.misnamed.contains(misnamed))
                 total.misnamed.append(misnamed);
         }
     }
+    if (m_firstUnreadGeoNumber.first < end)
+        total.firstUnreadGeoNumber = m_firstUnreadGeoNumber.second;
     return total;
 }
 
-void SweepReader::note(const SweepDamage &damage)
+void SweepReader::note(const SweepDamage &damage, const QString &unreadGeoNumber)
 {
     if (damage.kind != SweepDamage::Whole || damage.unreadableItems > 0 || damage.positionUnread
-        || damage.geoDataWithCommas || !damage.unreadGeoNumber.isEmpty() || !damage.misnamed.isEmpty())
+        || damage.geoDataWithCommas || damage.geoNumberUnread || !damage.misnamed.isEmpty())
         m_damaged.insert(m_index, damage);
+    if (damage.geoNumberUnread && m_index < m_firstUnreadGeoNumber.first)
+        m_firstUnreadGeoNumber = {m_index, unreadGeoNumber};
     ++m_index;
 }
 

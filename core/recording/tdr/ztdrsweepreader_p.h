@@ -7,6 +7,7 @@
 #include <QMap>
 
 #include <limits>
+#include <utility>
 
 class QDomElement;
 
@@ -38,7 +39,9 @@ public:
 
 private:
     void readLists(const QDomElement &element);
-    void note(const SweepDamage &damage);
+    /// Keeps what was wrong with the sweep just read, and \a unreadGeoNumber, its first number of the GPS data that
+    /// could not be read, where it is the first of the recording.
+    void note(const SweepDamage &damage, const QString &unreadGeoNumber);
 
     ListsInForce m_lists;
     /// Whether the frequencies or the gains in force were damaged by being written with commas.
@@ -48,6 +51,9 @@ private:
     quint32 m_timestamp = 0;
     int m_index = 0;                  ///< Of the next sweep in the recording.
     QMap<int, SweepDamage> m_damaged; ///< By index; only the sweeps that were not whole.
+    /// The index of the first sweep whose GPS data holds a number that could not be read, and that number by its name
+    /// and text, once for the recording: a logger whose sensor garbles each of its readings would give every sweep one.
+    std::pair<int, QString> m_firstUnreadGeoNumber{std::numeric_limits<int>::max(), QString()};
 };
 
 } // namespace ZTdrFormat
