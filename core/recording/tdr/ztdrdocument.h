@@ -87,7 +87,8 @@ public:
         /// Sweeps whose GPS data has a number written with a decimal comma ("4807,038"), which was not read.
         int geoDataWrittenWithCommas = 0;
         /// Sweeps whose GPS data has another number than the position that could not be read, as a garbled digit
-        /// leaves it ("1O13.25"): read as 0, or a vector as none. "nan" is one that the logger did not have.
+        /// leaves it ("1O13.25"): read as 0, or an altitude or a vector as none. "nan" is one that the logger did not
+        /// have.
         int geoDataUnreadSweeps = 0;
         /// The first such number, with its name: 'Barometer "1O13.25"'.
         QString firstUnreadGeoNumber;

@@ -163,9 +163,9 @@ QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);
 void readGeoElement(ZGeoData &record, const QString &name, const QString &text);
 /**
  * Whether the child of "GeoData" named @p name holds, in @p text, a number of the logger's other than its position that
- * readGeoElement() cannot read, as a garbled digit leaves it ("1O13.25", "12; x; 40"): it is read as 0, or a vector as
- * none, which the reader is to learn. "nan", which a logger without that reading gives, and an empty text are no
- * damage; the position and the time are told by their own rules.
+ * readGeoElement() cannot read, as a garbled digit leaves it ("1O13.25", "12; x; 40"): it is read as 0, or an altitude
+ * or a vector as none, which the reader is to learn. "nan", which a logger without that reading gives, and an empty
+ * text are no damage; the position and the time are told by their own rules.
  */
 bool isUnreadGeoNumber(const QString &name, const QString &text);
 /// Whether the children of "GeoData" that @p textOf gives, by name, the first of each, hold a position: a latitude and
