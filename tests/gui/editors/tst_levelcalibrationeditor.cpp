@@ -339,6 +339,15 @@ TEST_F(LevelCalibrationEditor, ThePairStaysInThePreviewOverLiveData)
     user.enters("Clear Write");
     press("buttonLoadTrace");
     EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-50, -45, -70}));
+
+    // After another correction the holds begin without a level: taken, the pair would correct nothing.
+    processor->setManualCalibration(3);
+    user.enters("Maximum").clicks();
+    press("buttonLoadTrace");
+    ASSERT_FALSE(user.boxes().isEmpty());
+    EXPECT_EQ(user.boxes().last().text, "Maximum holds no level yet, as before its first sweep or after a change of "
+                                        "the correction: the trace of the pair stays as it was.");
+    EXPECT_EQ(levelsOf(data()->referenceData().first().measurement), Levels({-50, -45, -70}));
 }
 
 TEST_F(LevelCalibrationEditor, SurvivesItsProcessorAndItsData)
