@@ -134,6 +134,13 @@ ZChannelMeter::Result ZChannelMeter::mean(const ZFrequency &begin, const ZFreque
     return result;
 }
 
+bool ZChannelMeter::holdsPoints(const ZFrequency &begin, const ZFrequency &end) const
+{
+    const auto first = std::partition_point(m_points.cbegin(), m_points.cend(),
+                                            [&](const ZMeasurementValue &p) { return p.frequency < begin; });
+    return first != m_points.cend() && first->frequency <= end;
+}
+
 ZChannelMeter::Result ZChannelMeter::highest(const ZFrequency &begin, const ZFrequency &end) const
 {
     return extreme(begin, end, std::greater());

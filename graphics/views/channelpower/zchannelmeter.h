@@ -36,6 +36,9 @@ public:
     Result weightedAverage(const ZFrequency &begin, const ZFrequency &end) const;
     /// The mean, not the sum, of the powers. It is converted with the frequency and the antenna gain of the last point.
     Result meanPower(const ZFrequency &begin, const ZFrequency &end) const;
+    /// Whether the channel holds a point of the trace, with a level or without one. It leaves the channels as they were
+    /// found in their order.
+    bool holdsPoints(const ZFrequency &begin, const ZFrequency &end) const;
 
 private:
     /// The indices of the points of the channel.

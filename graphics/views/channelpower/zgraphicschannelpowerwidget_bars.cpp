@@ -140,7 +140,16 @@ void ZGraphicsChannelPowerWidgetPrivate::updateBars(int traceId)
     for (Bar &bar : bars) {
         if (bar.traceId != traceId)
             continue;
-        bar.value = measure(meter, bar).value_or(bar.value);
+        if (const ZChannelMeter::Result measured = measure(meter, bar)) {
+            bar.value = *measured;
+        } else if (meter.holdsPoints(bar.channel->beginFrequency(), bar.channel->endFrequency())) {
+            // Measured there without a level, as in a damaged sweep, or held anew after a change of the correction:
+            // the level before is none of the trace now, and would stand as its figure.
+            bar.value = {};
+            bar.rect.setTop(bar.base);
+            bar.placedWith = 0;
+            continue;
+        }
         if (bar.value.isUnset())
             continue;
 

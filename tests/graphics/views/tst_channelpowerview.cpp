@@ -174,6 +174,14 @@ protected:
             << end << " " << bottom;
     }
 
+    /// The pixels of \a color in the column of the channel from \a begin to \a end MHz.
+    int pixelsOf(const QColor &color, int begin, int end)
+    {
+        const QRect column =
+            QRectF(widget->mapToScene(at(begin - 2, 0)), widget->mapToScene(at(end + 2, -100))).toRect();
+        return colorCount(renderScene(scene), color, column, 2);
+    }
+
     /// The level at which \a count rows end.
     double topOfRows(int count) const { return topOfRows(scene, count); }
 
@@ -638,4 +646,33 @@ TEST_F(ChannelPowerView, FitsTheFirstBarsOfARestoredGraphThatHadNone)
     // Net reaches -20 dBm: a single bar spans 10 dB, and a fifth of that stays free above it.
     EXPECT_THAT(TextRecorder(restored).texts(), Contains("Net"));
     EXPECT_EQ(restored.reference() + restored.dynamic(), -18);
+}
+
+// A channel measured without a level shows no bar: the level of an earlier sweep, or one held through the correction
+// before, would stand as the trace's figure. A channel without points keeps its bars.
+TEST_F(ChannelPowerView, ShowsNoBarWhereTheTraceHoldsNoLevel)
+{
+    widget->setTraceEnabled(ZTrace::Average, false, false);
+    widget->setTraceEnabled(ZTrace::Current, true, false);
+    play();
+    play(-20);
+    EXPECT_THAT(TextRecorder(scene).texts(), IsSupersetOf({"Max Hold: -20.0 dBm", "Clear Write: -40.0 dBm"}));
+
+    processor.setManualCalibration(3);
+    EXPECT_THAT(TextRecorder(scene).texts(), Not(Contains("Max Hold: -20.0 dBm")));
+    EXPECT_THAT(TextRecorder(scene).texts(), Contains("Clear Write: -40.0 dBm"));
+
+    ScriptedDevice::Levels levels = sweep(-10);
+    for (int i = 1; i <= 5; ++i)
+        levels[i] = qQNaN();
+    device.playFinished(levels);
+    const QStringList texts = TextRecorder(scene).texts();
+    EXPECT_TRUE(texts.filter("Max Hold").isEmpty()) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.filter("Clear Write").isEmpty()) << texts.join(" | ").toStdString();
+    EXPECT_THAT(texts, Contains("-57.0 dBm"));
+    EXPECT_EQ(pixelsOf(MaxHoldColor, 910, 950), 0);
+
+    play();
+    play(-5);
+    EXPECT_THAT(TextRecorder(scene).texts(), IsSupersetOf({"Max Hold: -17.0 dBm", "Clear Write: -22.0 dBm"}));
 }
