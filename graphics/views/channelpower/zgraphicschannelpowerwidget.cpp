@@ -247,6 +247,7 @@ void ZGraphicsChannelPowerWidget::updateData()
             d->trace(id).line->updateLines(this, 0, -1);
     }
     d->sortBars();
+    d->tellMissingLevels();
     d->dirty = true;
 }
 

@@ -225,6 +225,19 @@ void ZGraphicsChannelPowerWidgetPrivate::sortBars()
     }
 }
 
+void ZGraphicsChannelPowerWidgetPrivate::tellMissingLevels()
+{
+    // As after a change of the correction in a replay that has ended, or in one whose levels are all no number.
+    const QString none = ZGraphicsChannelPowerWidget::tr("The traces shown hold no level in these channels");
+    const bool shown = std::any_of(bars.cbegin(), bars.cend(), [](const Bar &bar) { return bar.enabled; });
+    const bool measured =
+        std::any_of(bars.cbegin(), bars.cend(), [](const Bar &bar) { return bar.enabled && !bar.value.isUnset(); });
+    if (shown && !measured)
+        q->setHint(none);
+    else if (q->hint() == none)
+        q->setHint(QString());
+}
+
 double ZGraphicsChannelPowerWidgetPrivate::scaledValue(const Bar &bar) const
 {
     return bar.value.value / scalingFactor(*q);

@@ -67,6 +67,8 @@ public:
     void updateBars(int traceId);
     ZChannelMeter::Result measure(const ZChannelMeter &meter, const ZChannelPowerDisplay &bar) const;
     void sortBars();
+    /// Says in the graph when none of the bars shown has a level, where it would otherwise stand empty.
+    void tellMissingLevels();
     /// The values of the enabled bars that have one.
     ZLevelRange barLevels() const;
     /// The part of the graph's height that the rows cover.

@@ -661,6 +661,13 @@ TEST_F(ChannelPowerView, ShowsNoBarWhereTheTraceHoldsNoLevel)
     processor.setManualCalibration(3);
     EXPECT_THAT(TextRecorder(scene).texts(), Not(Contains("Max Hold: -20.0 dBm")));
     EXPECT_THAT(TextRecorder(scene).texts(), Contains("Clear Write: -40.0 dBm"));
+    // Where no bar shown has a level, the graph says so rather than stand empty.
+    const QString noLevel = "The traces shown hold no level in these channels";
+    EXPECT_FALSE(TextRecorder(scene).texts().join(' ').simplified().contains(noLevel));
+    widget->setTraceEnabled(ZTrace::Current, false, false);
+    EXPECT_TRUE(TextRecorder(scene).texts().join(' ').simplified().contains(noLevel));
+    widget->setTraceEnabled(ZTrace::Current, true, false);
+    EXPECT_FALSE(TextRecorder(scene).texts().join(' ').simplified().contains(noLevel));
 
     ScriptedDevice::Levels levels = sweep(-10);
     for (int i = 1; i <= 5; ++i)
