@@ -24,6 +24,21 @@
 
 namespace {
 
+/// Whether \a levels, those of \a trace, hold no level, which the user is then told with what would come of it: a hold
+/// begins without a level after a change of the correction, and a trace holds none before its first sweep.
+bool holdsNoLevel(const ZSpectrumTrace &trace, const ZSweep &levels, const QString &consequence)
+{
+    if (std::any_of(levels.begin(), levels.end(),
+                    [](const ZMeasurementValue &point) { return std::isfinite(point.value); }))
+        return false;
+    //: %1 is the name of a trace, such as "Max Hold"; %2 says what would come of it.
+    QMessageBox::warning(nullptr, ZTraceControlWidget::tr("No level"),
+                         ZTraceControlWidget::tr("%1 holds no level yet, as before its first sweep or after a change "
+                                                 "of the correction: %2")
+                             .arg(trace.text(), consequence));
+    return true;
+}
+
 /// Null when the user cancels.
 const ZLimit *askForLimit()
 {
@@ -186,6 +201,8 @@ void ZTraceControlWidget::on_buttonAddSnapshot_clicked()
     const ZSpectrumTrace *source = selectedTrace();
     if (!source || source->isStatic())
         return;
+    if (holdsNoLevel(*source, source->savedSweep(), tr("a snapshot of it would show nothing.")))
+        return;
 
     auto *snapshot = new ZSpectrumReferenceTrace(source->savedSweep(), d->graph.get());
     snapshot->setText(tr("Snapshot %1").arg(source->text()));
@@ -206,19 +223,11 @@ void ZTraceControlWidget::on_buttonAddTrigger_clicked()
                              tr("Please select a static trace for creating a trigger (not Clear Write or Average)"));
         return;
     }
-    // A hold begins without a level after a change of the correction, and a trace may hold none before its first
-    // sweep: a trigger made from it would compare with nothing, and never fire.
-    const ZSweep &levels = trace->sweepData();
-    if (std::none_of(levels.begin(), levels.end(),
-                     [](const ZMeasurementValue &point) { return std::isfinite(point.value); })) {
-        //: %1 is the name of a trace, such as "Max Hold".
-        QMessageBox::warning(nullptr, tr("No level"),
-                             tr("%1 holds no level yet, as before its first sweep or after a change of the "
-                                "correction: a trigger made from it would never fire. Make it once the trace holds "
-                                "the levels to watch for.")
-                                 .arg(trace->text()));
+    // It would compare with nothing, and never fire.
+    if (holdsNoLevel(*trace, trace->sweepData(),
+                     tr("a trigger made from it would never fire. Make it once the trace holds the levels to watch "
+                        "for.")))
         return;
-    }
 
     const auto isStillBound = d->graph.guard();
     const QPointer processor(d->graph->processor());
@@ -242,6 +251,8 @@ void ZTraceControlWidget::on_buttonSaveTrace_clicked()
     const QString name = trace->text();
     const emu_entry *unit = d->graph->measureUnit();
     ZSweep sweep = trace->savedSweep();
+    if (!trace->isStatic() && holdsNoLevel(*trace, sweep, tr("a file of it would hold no level.")))
+        return;
     if (trace->isStatic())
         sweep.setUserData(ZTraceFiles::userDataFor(trace->linePen().color()));
 

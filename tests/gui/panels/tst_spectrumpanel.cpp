@@ -210,6 +210,7 @@ TEST_F(SpectrumPanel, UnbindsWhenItsSceneIsDestroyedEvenUnderADialog)
 {
     EXPECT_FALSE(panel.setTarget(&processor));
     EXPECT_EQ(panel.target(), scene.get());
+    device.playFinished({-80, -40, -80});
     press("buttonAddSnapshot");
     press("buttonMarkerSetup3");
 

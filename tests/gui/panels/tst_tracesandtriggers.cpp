@@ -434,10 +434,22 @@ TEST_F(TracePanel, OfTheLiveTracesOnlyTheHoldsGiveATriggerThatWatchesTheSweepAga
                       .arg(hold));
         EXPECT_TRUE(processor.triggers().isEmpty()) << hold;
     }
+
+    // Nor does a snapshot or a file show or hold anything of it; a trace without a level is neither.
+    const int traces = graph()->traces().size();
+    select("Max Hold");
+    user.clicks().clicks();
+    press("buttonAddSnapshot");
+    press("buttonSaveTrace");
+    ASSERT_EQ(user.boxes().size(), 4);
+    EXPECT_TRUE(user.boxes().at(2).text.endsWith("correction: a snapshot of it would show nothing."));
+    EXPECT_TRUE(user.boxes().at(3).text.endsWith("correction: a file of it would hold no level."));
+    EXPECT_EQ(graph()->traces().size(), traces);
 }
 
 TEST_F(TracePanel, TheTracesOutliveAPanel)
 {
+    device.playFinished({-80, -40, -80});
     press("buttonAddSnapshot");
     const int count = graph()->traces().size();
     auto second = std::make_unique<ZTraceControlWidget>();
