@@ -354,6 +354,16 @@ TEST_F(SpectrumPanel, ObwMarksTheEdgesAndRemembersThePercentage)
     user.cancels();
     press("buttonMarkerSetup5");
     EXPECT_EQ(markers(), "Std 1/0@925, Std 2/0@975");
+
+    // A trace without a level has no band: the markers would give way to two at 0 Hz.
+    graph()->enableProcessorTrace(ZTrace::Average);
+    processor.setManualCalibration(3);
+    user.clicks();
+    press("buttonMarkerSetup5");
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes().first().text, "Average holds no level yet, as before its first sweep or after a change of "
+                                         "the correction: no occupied bandwidth can be marked on it.");
+    EXPECT_EQ(markers(), "Std 1/0@925, Std 2/0@975");
 }
 
 TEST_F(SpectrumPanel, MarkerSetupsComeBackByName)
