@@ -7,13 +7,13 @@
 #include "graphics/scene/traces/zspectrumreferencetrace.h"
 #include "gui/editors/levelcalibration/zleveltraces_p.h"
 #include "gui/editors/zitemviewutil_p.h"
+#include "gui/panels/ztracelevels.h"
 #include "gui/widgets/zemptyhint.h"
 
 #include <QFile>
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -164,17 +164,9 @@ ZSweep ZLevelCalibrationEditorPrivate::chooseTrace() const
             continue;
         // Clear Write as the running sweep has left it would mix two sweeps.
         const ZSweep trace = q->processor() ? q->processor()->savedTrace(live.id) : ZSweep();
-        // A hold begins without a level after a change of the correction, and a trace holds none before its first
-        // sweep: taken as a trace of the pair, it would correct nothing there while the pair looked filled.
-        if (std::none_of(trace.begin(), trace.end(),
-                         [](const ZMeasurementValue &point) { return std::isfinite(point.value); })) {
-            //: %1 is the name of a trace, such as "Maximum".
-            QMessageBox::warning(nullptr, tr("No level"),
-                                 tr("%1 holds no level yet, as before its first sweep or after a change of the "
-                                    "correction: the trace of the pair stays as it was.")
-                                     .arg(tr(live.name)));
+        // Taken as a trace of the pair, it would correct nothing there while the pair looked filled.
+        if (ZPanel::refuseWithoutLevel(trace, tr(live.name), tr("the trace of the pair stays as it was.")))
             return {};
-        }
         return trace;
     }
     return chooseTraceFile();

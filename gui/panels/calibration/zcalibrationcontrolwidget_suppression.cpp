@@ -2,12 +2,10 @@
 
 #include "core/device/zmarviloxdevice.h"
 #include "data/zdesktopservices.h"
+#include "gui/panels/ztracelevels.h"
 
 #include <QFile>
 #include <QMessageBox>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -20,14 +18,6 @@ constexpr int FileDeletionWaitMs = 2000;
 ZSweep emptySweep()
 {
     return {ZSweep::NoGroup, ZSweep::TraceBaseLevel};
-}
-
-/// A sweep without a level, as a hold just after a change of the correction or a file saved from one, would suppress
-/// nothing while its button said otherwise.
-bool hasLevel(const ZSweep &sweep)
-{
-    return std::any_of(sweep.begin(), sweep.end(),
-                       [](const ZMeasurementValue &point) { return std::isfinite(point.value); });
 }
 
 /// The first sweep of the file; empty, after a warning, unless it has points in \a unit, one of them with a level.
@@ -43,7 +33,7 @@ ZSweep readReferenceSweep(const QString &fileName, const emu_entry *unit)
 
     const ZSweep sweep(&file, 0);
     const bool inUnit = !sweep.isEmpty() && unit && sweep.first().unit == unit->id;
-    if (inUnit && hasLevel(sweep))
+    if (inUnit && ZPanel::holdsLevel(sweep))
         return sweep;
 
     const QString fault = sweep.isEmpty() ? ZCalibrationControlWidget::tr("empty")
@@ -79,7 +69,7 @@ void ZCalibrationControlWidgetPrivate::setNormalSweep(QAbstractButton *source, c
 void ZCalibrationControlWidgetPrivate::useTraceAsNormal(QAbstractButton *source, bool checked, ZTrace::Id trace)
 {
     const ZSweep normal = checked && processor ? processor->trace(trace) : emptySweep();
-    setNormalSweep(source, hasLevel(normal) ? normal : emptySweep());
+    setNormalSweep(source, ZPanel::holdsLevel(normal) ? normal : emptySweep());
 }
 
 void ZCalibrationControlWidget::on_displaySweepButton_toggled(bool checked)

@@ -9,12 +9,10 @@
 #include "gui/editors/markers/zmarkersetups.h"
 #include "gui/panels/spectrum/zoccupiedbandwidth.h"
 #include "gui/panels/zdevicecontrols.h"
+#include "gui/panels/ztracelevels.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -59,22 +57,6 @@ ZFrequency strongestPeak(const ZSweep &sweep)
     search.updateMarkerValues(sweep, ZTrace::Current, sweep.first().frequency, sweep.last().frequency,
                               sweep.first().unit, {});
     return search.findPeakFrequency(ZTrace::Current, {}, Qt::LayoutDirectionAuto, true);
-}
-
-/// Whether \a sweep, of the trace \a traceId, holds no level, which the user is then told with what cannot be done: a
-/// hold begins without a level after a change of the correction, and a trace holds none before its first sweep.
-bool holdsNoLevel(const ZSweep &sweep, int traceId, const QString &consequence)
-{
-    if (std::any_of(sweep.begin(), sweep.end(),
-                    [](const ZMeasurementValue &point) { return std::isfinite(point.value); }))
-        return false;
-    //: %1 is the name of a trace, such as "Max Hold"; %2 says what cannot be done.
-    QMessageBox::warning(
-        nullptr, ZSpectrumControlWidget::tr("No level"),
-        ZSpectrumControlWidget::tr("%1 holds no level yet, as before its first sweep or after a change "
-                                   "of the correction: %2")
-            .arg(ZSpectrumProcessorTrace::traceName(traceId), consequence));
-    return true;
 }
 
 } // namespace
@@ -236,7 +218,8 @@ void ZSpectrumControlWidget::on_buttonMarkerSetup5_clicked()
     const auto isSameScene = d->scene.guard();
     const int trace = traceForObw(*d->graph());
     // Its band would be none, and the markers of the view would give way to two at 0 Hz.
-    if (holdsNoLevel(d->processor->trace(trace), trace, tr("no occupied bandwidth can be marked on it.")))
+    if (ZPanel::refuseWithoutLevel(d->processor->trace(trace), ZSpectrumProcessorTrace::traceName(trace),
+                                   tr("no occupied bandwidth can be marked on it.")))
         return;
     bool accepted = false;
     const double percentage = QInputDialog::getDouble(

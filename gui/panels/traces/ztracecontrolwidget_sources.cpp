@@ -14,30 +14,13 @@
 #include "gui/panels/traces/ztracefiles_p.h"
 #include "gui/panels/trigger/ztriggereditordialog.h"
 #include "gui/panels/zpanelfiles.h"
+#include "gui/panels/ztracelevels.h"
 
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
-
-/// Whether \a levels, those of \a trace, hold no level, which the user is then told with what would come of it: a hold
-/// begins without a level after a change of the correction, and a trace holds none before its first sweep.
-bool holdsNoLevel(const ZSpectrumTrace &trace, const ZSweep &levels, const QString &consequence)
-{
-    if (std::any_of(levels.begin(), levels.end(),
-                    [](const ZMeasurementValue &point) { return std::isfinite(point.value); }))
-        return false;
-    //: %1 is the name of a trace, such as "Max Hold"; %2 says what would come of it.
-    QMessageBox::warning(nullptr, ZTraceControlWidget::tr("No level"),
-                         ZTraceControlWidget::tr("%1 holds no level yet, as before its first sweep or after a change "
-                                                 "of the correction: %2")
-                             .arg(trace.text(), consequence));
-    return true;
-}
 
 /// Null when the user cancels.
 const ZLimit *askForLimit()
@@ -201,7 +184,7 @@ void ZTraceControlWidget::on_buttonAddSnapshot_clicked()
     const ZSpectrumTrace *source = selectedTrace();
     if (!source || source->isStatic())
         return;
-    if (holdsNoLevel(*source, source->savedSweep(), tr("a snapshot of it would show nothing.")))
+    if (ZPanel::refuseWithoutLevel(source->savedSweep(), source->text(), tr("a snapshot of it would show nothing.")))
         return;
 
     auto *snapshot = new ZSpectrumReferenceTrace(source->savedSweep(), d->graph.get());
@@ -224,9 +207,10 @@ void ZTraceControlWidget::on_buttonAddTrigger_clicked()
         return;
     }
     // It would compare with nothing, and never fire.
-    if (holdsNoLevel(*trace, trace->sweepData(),
-                     tr("a trigger made from it would never fire. Make it once the trace holds the levels to watch "
-                        "for.")))
+    if (ZPanel::refuseWithoutLevel(
+            trace->sweepData(), trace->text(),
+            tr("a trigger made from it would never fire. Make it once the trace holds the levels "
+               "to watch for.")))
         return;
 
     const auto isStillBound = d->graph.guard();
@@ -251,7 +235,7 @@ void ZTraceControlWidget::on_buttonSaveTrace_clicked()
     const QString name = trace->text();
     const emu_entry *unit = d->graph->measureUnit();
     ZSweep sweep = trace->savedSweep();
-    if (!trace->isStatic() && holdsNoLevel(*trace, sweep, tr("a file of it would hold no level.")))
+    if (!trace->isStatic() && ZPanel::refuseWithoutLevel(sweep, name, tr("a file of it would hold no level.")))
         return;
     if (trace->isStatic())
         sweep.setUserData(ZTraceFiles::userDataFor(trace->linePen().color()));
