@@ -164,7 +164,9 @@ void ZResultControlWidgetPrivate::onMeasurementData(const ZMeasurementValue &val
     if (frequency == ui.editCursorFreq->text() && !binding->isTimeDomainMode())
         return;
     ui.editCursorFreq->setText(frequency);
-    ui.editCursorValue->setText(value.convertTo(binding.displayUnit()).formatValueString(true));
+    // A level that is no number, as a damaged recording holds beside a carrier, would read "nan dBm".
+    const ZMeasurementValue shown = value.convertTo(binding.displayUnit());
+    ui.editCursorValue->setText(std::isnan(shown.value) ? noValueText() : shown.formatValueString(true));
 }
 
 void ZResultControlWidgetPrivate::sweepFinished()

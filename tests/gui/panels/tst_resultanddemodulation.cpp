@@ -265,6 +265,9 @@ TEST_F(ResultPanel, CursorFollowsTheFrequencyOrAtZeroSpanEveryValue)
     device.setVariable(SV::SpanFrequency, 0);
     EXPECT_EQ(cursorAfter(-70, 950), "-70.00 dBm at 950.000 MHz");
     EXPECT_EQ(cursorAfter(-71, 950), "-71.00 dBm at 950.000 MHz");
+    // No number is no level; an infinite one is told as such.
+    EXPECT_EQ(cursorAfter(qQNaN(), 950), "--- at 950.000 MHz");
+    EXPECT_EQ(cursorAfter(qInf(), 950), "inf dBm at 950.000 MHz");
 }
 
 TEST_F(ResultPanel, AsksForTheAverageOnlyWhileItShowsIt)
