@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace {
 
@@ -138,6 +139,19 @@ public:
         return float(number.value_or(0.0));
     }
 
+    /// A count that comes with a position; one that is no whole number of a byte ("O8", "300") was garbled, and the
+    /// position with it, and counts as none.
+    quint8 count(int field)
+    {
+        bool isNumber = false;
+        const uint count = m_sentence.field(field).toUInt(&isNumber);
+        if (!isNumber || count > std::numeric_limits<quint8>::max()) {
+            setValid(false);
+            return 0;
+        }
+        return quint8(count);
+    }
+
     ZGeoData::Vector vector()
     {
         return {float(measurement(Data::X)), float(measurement(Data::Y)), float(measurement(Data::Z))};
@@ -231,7 +245,7 @@ int ZGpsLoggerDevice::parseSentenceGGA(const QByteArray &sentence, ZGeoData *rec
     RecordFiller filler(gga, record, ZGeoData::GpsSource);
     filler.readPosition(Gga::Position);
     if (filler.has(Gga::Satellites))
-        record->satellites = quint8(gga.field(Gga::Satellites).toInt());
+        record->satellites = filler.count(Gga::Satellites);
     record->hasElevation = gga.number(Gga::Altitude).has_value();
     if (filler.has(Gga::Altitude))
         record->elevation = float(filler.measurement(Gga::Altitude));

@@ -82,6 +82,9 @@ TEST(GpsSentences, PositionSentencesFillTheRecordAndEmptyFieldsKeepIt)
 
     parsePosition(nmeaSentence("GPGGA,123520,4807.038,N,01131.000,E,1,,,600,M,,M,,"), &record);
     EXPECT_TRUE(record.hasElevation);
+    // A garbled count is no count: 300 would be kept as 44.
+    parsePosition(nmeaSentence("GPGGA,123520,4807.038,N,01131.000,E,1,300,,600,M,,M,,"), &record);
+    EXPECT_EQ(record.satellites, 0);
     parsePosition(nmeaSentence("GPRMC,,V,,,,,,,010199,,,N"), &record);
     EXPECT_EQ(record.time, utc({2099, 1, 1}, {12, 35, 20}));
     EXPECT_EQ(record.speed, 22.4F);
@@ -108,6 +111,8 @@ TEST(GpsSentences, OneReasonAgainstAPositionOutweighsItsOtherFields)
         {"GPGGA,123519,4807.038,N,011x1.000,E,1,08,0.9,545.4,M,46.9,M,,", false},
         {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,high,M,46.9,M,,", false},
         {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,N,,", false},
+        {"GPGGA,123519,4807.038,N,01131.000,E,1,O8,0.9,545.4,M,46.9,M,,", false},
+        {"GPGGA,123519,4807.038,N,01131.000,E,1,300,0.9,545.4,M,46.9,M,,", false},
         {"GPRMC,123519,A,4807.038,N,01131.000,E,22.4,84.4,230324,,,A", false, Garbled},
         {"GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,", false, Garbled},
         // A receiver that knows no geoid separation leaves its fields empty, the unit before the checksum too.
