@@ -159,6 +159,21 @@ StoredParameters readParameters(QFile &file)
     const auto translate = [](const char *text) { return QCoreApplication::translate("ZLevelCalibrationData", text); };
     static const QStringList names = {Tag::FillMode, Tag::SampleTime, Tag::Span, Tag::Rbw, Tag::SamplePoints};
     StoredParameters stored;
+    // Read as 0, a setting that is no number would be told as one that the measurement does not match, and a frequency
+    // so read would hide a resolution or a span that it does not match.
+    const auto readCount = [&stored](const QString &text, const QString &what, int &count) {
+        bool isNumber = false;
+        if (const int number = text.toInt(&isNumber); isNumber && number > 0)
+            count = number;
+        else
+            stored.unread << what.arg(text);
+    };
+    const auto readFrequency = [&stored](const QString &text, const QString &what, ZFrequency &frequency) {
+        if (const ZFrequency read(text); ZFrequency::isPlainText(text) && read > ZFrequency())
+            frequency = read;
+        else
+            stored.unread << what.arg(text);
+    };
     file.reset();
     QXmlStreamReader xml(&file);
     while (xml.readNextStartElement()) {
@@ -175,13 +190,13 @@ StoredParameters readParameters(QFile &file)
             else
                 stored.unread << translate("the fill mode \"%1\"").arg(text);
         } else if (xml.name() == Tag::SampleTime) {
-            stored.parameters.sampleTime = xml.readElementText().toInt();
+            readCount(xml.readElementText(), translate("the sample time \"%1\""), stored.parameters.sampleTime);
         } else if (xml.name() == Tag::Span) {
-            stored.parameters.span = ZFrequency(xml.readElementText());
+            readFrequency(xml.readElementText(), translate("the span \"%1\""), stored.parameters.span);
         } else if (xml.name() == Tag::Rbw) {
-            stored.parameters.rbw = ZFrequency(xml.readElementText());
+            readFrequency(xml.readElementText(), translate("the resolution bandwidth \"%1\""), stored.parameters.rbw);
         } else if (xml.name() == Tag::SamplePoints) {
-            stored.parameters.samplePoints = xml.readElementText().toInt();
+            readCount(xml.readElementText(), translate("the sample points \"%1\""), stored.parameters.samplePoints);
         } else if (xml.name() != Tag::Root && xml.name() != Tag::Tables) {
             // <FillMode> for <Fillmode> would fill nothing without a word. Entered, an element of another kind would
             // end the reading, and the parameters after it would be lost.

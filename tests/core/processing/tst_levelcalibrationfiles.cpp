@@ -202,6 +202,7 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
     addFlatPair(100, 110, -90, -87);
     addFlatPair(100, 110, -50, -50);
     data.addCalibrationData(flatTable(100, 110, 10));
+    data.setParameters(100, mhz(0.1), mhz(10), 1001);
     ASSERT_TRUE(data.storeComponents("lab.xml"));
     const QByteArray whole = readFile("lab.xml");
     ASSERT_TRUE(whole.contains("<Values count=\"2\" unit=\"0\">-87; -87; </Values>"));
@@ -233,7 +234,7 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
          "The recording damaged.xml is damaged: 1 sweep whose frequencies could not be read was left out."},
         {"<CalibrationTables", "<Cal",
          "The calibration setup damaged.xml cannot be read: can't set xml content: Opening and ending tag mismatch. "
-         "(37:24)."},
+         "(41:24)."},
         {"<level frequency=\"110000000\" gain=\"10", "<level frequency=\"110000000\" gain=\"1O", tables + "1: 1O.000."},
         {"<level frequency=\"110000000\" gain=", "<level frequency=\"110000000\" gian=",
          tables + "1: a level with the attribute 'gian', a slip of 'gain'."},
@@ -247,6 +248,12 @@ TEST_F(LevelCalibrationFiles, DamagedComponentsChangeNothing)
         {"<Fillmode>0</Fillmode>", "<Fillmode>O</Fillmode>", setup + "the fill mode \"O\"."},
         {"<Fillmode>0</Fillmode>", "<Fillmode>9</Fillmode>", setup + "the fill mode \"9\"."},
         {"<Fillmode>0</Fillmode>", "<FillMode>2</FillMode>", setup + "<FillMode>, a slip of <Fillmode>."},
+        // Read as 0, they would be told as settings that the measurement does not match, or hide one.
+        {"<SampleTime>100</SampleTime>", "<SampleTime>1OO</SampleTime>", setup + "the sample time \"1OO\"."},
+        {"<SamplePoints>1001</SamplePoints>", "<SamplePoints>-1001</SamplePoints>",
+         setup + "the sample points \"-1001\"."},
+        {"<RBW>100 kHz</RBW>", "<RBW>1OO kHz</RBW>", setup + "the resolution bandwidth \"1OO kHz\"."},
+        {"<Span>10 MHz</Span>", "<Span>l0 MHz</Span>", setup + "the span \"l0 MHz\"."},
     };
     for (const auto &damage : damages) {
         Data loaded;
