@@ -2,6 +2,7 @@
 
 #include "core/processing/ztrace.h"
 #include "core/util/zdomutil.h"
+#include "core/util/znameslip.h"
 #include "data/registry/zdatamanager.h"
 #include "graphics/views/channelpower/zgraphicschannelpowerscene.h"
 #include "report/pages/ztrttracenames_p.h"
@@ -48,6 +49,20 @@ std::optional<Widget::ValueMode> readMode(const QString &text)
 {
     const auto mode = ZTrtWords::read(ModeBeginnings, text, ZTrtWords::Beginning);
     return mode ? mode : ZTrtWords::read(ModeParts, text, ZTrtWords::Anywhere);
+}
+
+/// The mode of \a modes that \a text is a slip of, where the text is read as another mode: "wieghted average" is read
+/// as the average, by its word "average", where the weighted average was meant.
+std::optional<QString> otherModeNear(const QString &text, Widget::ValueMode read)
+{
+    QStringList written;
+    for (const ModeWord &word : WrittenModes)
+        written << QLatin1String(word.text);
+    for (const QString &near : ZNameSlip::nearest(text.trimmed(), written)) {
+        if (ZTrtWords::read(WrittenModes, near, ZTrtWords::Whole) != read)
+            return near;
+    }
+    return std::nullopt;
 }
 
 /// Empty for the plan of the processor's profile, so that the template suits recordings with other profiles.
@@ -141,6 +156,13 @@ void ZTrtChannelpowerPage::setTemplate(const QDomElement &element)
     m_options.mode = readMode(options.attribute(QStringLiteral("mode"))).value_or(m_options.mode);
     m_unknownMode =
         choiceSlipOf(options, QStringLiteral("mode"), [](const QString &text) { return readMode(text).has_value(); });
+    if (const QString mode = options.attribute(QStringLiteral("mode")); !m_unknownMode) {
+        if (const std::optional<QString> near = otherModeNear(mode, m_options.mode)) {
+            //: %1 is the mode that a template names, %2 the mode that it is read as, %3 the mode whose slip it is.
+            m_slips << tr("The channel power mode \"%1\" is read as the %2; the nearest mode is \"%3\".")
+                           .arg(mode, ZTrtWords::write(WrittenModes, m_options.mode), *near);
+        }
+    }
     m_options.channelProfile = options.attribute(QStringLiteral("channelprofile"));
     m_slips << attributeSlipNotices(options, {QStringLiteral("mode"), QStringLiteral("channelprofile")});
     for (const QDomElement &trace : findElements(element, TraceTag))

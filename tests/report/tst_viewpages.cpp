@@ -677,6 +677,12 @@ TEST_F(ViewPages, ChannelPowerSaysWhatOfItsTemplateItTookForAnother)
     } cases[] = {
         {"mode='power'", "min", {"The channel power mode \"power\" is not known: the bars show the weighted average."}},
         {"mode=''", "min", {"The channel power mode \"\" is not known: the bars show the weighted average."}},
+        // Read by its word "average", a slip of another mode would show other bars without a word.
+        {"mode='wieghted average'",
+         "min",
+         {"The channel power mode \"wieghted average\" is read as the average; the nearest mode is \"weighted "
+          "average\"."}},
+        {"mode='Absolute Peak'", "min", {}},
         {"mode='ACP'", "current", {"The trace type \"current\" is not known: the maximum is shown in its place."}},
         // Emptied, it showed the maximum in place of the trace meant without a word.
         {"mode='ACP'", "", {"The trace type \"\" is not known: the maximum is shown in its place."}},
