@@ -51,7 +51,7 @@ std::optional<Widget::ValueMode> readMode(const QString &text)
     return mode ? mode : ZTrtWords::read(ModeParts, text, ZTrtWords::Anywhere);
 }
 
-/// The mode of \a modes that \a text is a slip of, where the text is read as another mode: "wieghted average" is read
+/// The written mode that \a text is a slip of, where the text is read as another, \a read: "wieghted average" is read
 /// as the average, by its word "average", where the weighted average was meant.
 std::optional<QString> otherModeNear(const QString &text, Widget::ValueMode read)
 {
