@@ -176,7 +176,10 @@ StoredParameters readParameters(QFile &file)
     };
     file.reset();
     QXmlStreamReader xml(&file);
-    while (xml.readNextStartElement()) {
+    // The program writes them inside the tables' element; one written by hand may stand beside it, after its end.
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
         if (xml.name() == Tag::Pairs || xml.name() == Tag::Table) {
             xml.skipCurrentElement();
         } else if (xml.name() == Tag::FillMode) {
@@ -198,8 +201,8 @@ StoredParameters readParameters(QFile &file)
         } else if (xml.name() == Tag::SamplePoints) {
             readCount(xml.readElementText(), translate("the sample points \"%1\""), stored.parameters.samplePoints);
         } else if (xml.name() != Tag::Root && xml.name() != Tag::Tables) {
-            // <FillMode> for <Fillmode> would fill nothing without a word. Entered, an element of another kind would
-            // end the reading, and the parameters after it would be lost.
+            // <FillMode> for <Fillmode> would fill nothing without a word. An element of another kind, as a note of
+            // another program, is passed over with what it holds.
             if (const QStringList nearest = ZNameSlip::nearest(xml.name().toString(), names); !nearest.isEmpty()) {
                 stored.unread << translate("<%1>, a slip of <%2>")
                                      .arg(xml.name().toString(), nearest.join(QLatin1String("> or <")));

@@ -129,6 +129,23 @@ TEST_F(LevelCalibrationFiles, ComponentsBringBackPairsTablesAndParameters)
     EXPECT_EQ(withNote.fillMode(), Data::FillUp);
     EXPECT_EQ(withNote.samplePoints(), 401);
 
+    // Written by hand after the end of the tables, as beside them, they were not read: the fill mode was none, without
+    // a word.
+    QByteArray moved = readFile("lab.xml");
+    const qsizetype parameters = moved.indexOf("<Fillmode>");
+    const qsizetype tablesEnd = moved.indexOf("</CalibrationTables>");
+    ASSERT_LT(parameters, tablesEnd);
+    moved.insert(tablesEnd + qsizetype(strlen("</CalibrationTables>")), moved.mid(parameters, tablesEnd - parameters));
+    moved.remove(parameters, tablesEnd - parameters);
+    ASSERT_LT(moved.indexOf("</CalibrationTables>"), moved.indexOf("<Fillmode>"));
+    writeFile("moved.xml", moved);
+    Data withMoved;
+    withMoved.init();
+    ASSERT_TRUE(withMoved.loadComponents("moved.xml", true, true));
+    EXPECT_EQ(withMoved.fillMode(), Data::FillUp);
+    EXPECT_EQ(withMoved.sampleTime(), 50);
+    EXPECT_EQ(withMoved.samplePoints(), 401);
+
     Data loaded;
     loaded.init();
     ASSERT_TRUE(loaded.loadComponents("lab.xml", true, true));
