@@ -132,12 +132,13 @@ TEST_F(LevelCalibrationFiles, ComponentsBringBackPairsTablesAndParameters)
     // Written by hand after the end of the tables, as beside them, they were not read: the fill mode was none, without
     // a word.
     QByteArray moved = readFile("lab.xml");
-    const qsizetype parameters = moved.indexOf("<Fillmode>");
-    const qsizetype tablesEnd = moved.indexOf("</CalibrationTables>");
+    const QByteArray endTag = "</CalibrationTables>";
+    const int parameters = moved.indexOf("<Fillmode>");
+    const int tablesEnd = moved.indexOf(endTag);
     ASSERT_LT(parameters, tablesEnd);
-    moved.insert(tablesEnd + qsizetype(strlen("</CalibrationTables>")), moved.mid(parameters, tablesEnd - parameters));
+    moved.insert(tablesEnd + endTag.size(), moved.mid(parameters, tablesEnd - parameters));
     moved.remove(parameters, tablesEnd - parameters);
-    ASSERT_LT(moved.indexOf("</CalibrationTables>"), moved.indexOf("<Fillmode>"));
+    ASSERT_LT(moved.indexOf(endTag), moved.indexOf("<Fillmode>"));
     writeFile("moved.xml", moved);
     Data withMoved;
     withMoved.init();
