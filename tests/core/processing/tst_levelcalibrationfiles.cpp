@@ -119,15 +119,19 @@ TEST_F(LevelCalibrationFiles, ComponentsBringBackPairsTablesAndParameters)
     EXPECT_EQ(pairs.firstChildElement("Sweep").firstChildElement("Values").text(), "-87; -87; ");
     EXPECT_EQ(pairs.nextSiblingElement("CalibrationTables").firstChildElement("Span").text(), "10,5 MHz");
 
+    const auto expectParameters = [this](const char *name, const QByteArray &content) {
+        writeFile(name, content);
+        Data read;
+        read.init();
+        ASSERT_TRUE(read.loadComponents(name, true, true)) << name;
+        EXPECT_EQ(read.fillMode(), Data::FillUp) << name;
+        EXPECT_EQ(read.sampleTime(), 50) << name;
+        EXPECT_EQ(read.samplePoints(), 401) << name;
+    };
     // An element of another kind, as a note of another program, leaves the parameters after it as they are.
     QByteArray noted = readFile("lab.xml");
     noted.replace("<Fillmode>", "<Note>checked<by>me</by></Note><Fillmode>");
-    writeFile("noted.xml", noted);
-    Data withNote;
-    withNote.init();
-    ASSERT_TRUE(withNote.loadComponents("noted.xml", true, true));
-    EXPECT_EQ(withNote.fillMode(), Data::FillUp);
-    EXPECT_EQ(withNote.samplePoints(), 401);
+    expectParameters("noted.xml", noted);
 
     // Written by hand after the end of the tables, as beside them, they were not read: the fill mode was none, without
     // a word.
@@ -139,13 +143,7 @@ TEST_F(LevelCalibrationFiles, ComponentsBringBackPairsTablesAndParameters)
     moved.insert(tablesEnd + endTag.size(), moved.mid(parameters, tablesEnd - parameters));
     moved.remove(parameters, tablesEnd - parameters);
     ASSERT_LT(moved.indexOf(endTag), moved.indexOf("<Fillmode>"));
-    writeFile("moved.xml", moved);
-    Data withMoved;
-    withMoved.init();
-    ASSERT_TRUE(withMoved.loadComponents("moved.xml", true, true));
-    EXPECT_EQ(withMoved.fillMode(), Data::FillUp);
-    EXPECT_EQ(withMoved.sampleTime(), 50);
-    EXPECT_EQ(withMoved.samplePoints(), 401);
+    expectParameters("moved.xml", moved);
 
     Data loaded;
     loaded.init();
