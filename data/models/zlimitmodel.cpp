@@ -39,8 +39,12 @@ QString ZLimitModel::frequencyText(double megahertz)
 
 bool ZLimitModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (holdsFrequency(index.column()) && isValueRole(role))
-        return QStandardItemModel::setData(index, frequencyText(value.toDouble()), role);
+    if (holdsFrequency(index.column()) && isValueRole(role)) {
+        if (!QStandardItemModel::setData(index, frequencyText(value.toDouble()), role))
+            return false;
+        QStandardItemModel::setData(index, QVariant(), AsWrittenRole);
+        return true;
+    }
     return QStandardItemModel::setData(index, value, role);
 }
 

@@ -33,6 +33,10 @@ public:
     };
     static constexpr int ColumnCount = 11;
 
+    /// True on a frequency cell that holds the text of the file because the measuring cannot read it, as "1 kHz" or a
+    /// negative number of hertz: it is saved as it stands, not taken for megahertz. An edit of the cell clears it.
+    static constexpr int AsWrittenRole = Qt::UserRole + 1;
+
     explicit ZLimitModel(QObject *parent = nullptr);
 
     /// The names of the units; the position in the list is the unit id.

@@ -36,32 +36,54 @@ QString valueCell(const QString &text)
     return ZNumberText::toDouble(text) || text.trimmed().isEmpty() ? QString::number(number(text)) : text;
 }
 
-/// A frequency or an interpolation that is no number stays as it was written, as a value does.
-QString frequencyCell(const QDomElement &element, const QString &attribute, const ZFrequency &frequency,
-                      bool (*reads)(const QString &))
-{
-    return isSlip(element, attribute, reads) ? element.attribute(attribute) : frequencyCell(frequency);
-}
-
 QString interpolationCell(const QDomElement &element, uint mode)
 {
     return isSlip(element, Attribute::Interpolation, Reads::interpolation) ? element.attribute(Attribute::Interpolation)
                                                                            : QString::number(mode);
 }
 
-/// A character that XML cannot hold, as a form feed pasted into a frequency, would be dropped where the editor saves
-/// the cell: "9\f00" would come back as the 900 Hz that the measuring never read. It is shown and kept as U+FFFD, so
-/// that the slip stays one, to be mended in the editor.
-Row rowOf(const QMap<int, QString> &cells)
+/// The cells of a row as they are read.
+class RowCells
 {
-    Row row;
-    for (int column = 0; column < ZLimitModel::ColumnCount; ++column) {
-        row.append(cells.contains(column) ? new QStandardItem(
-                       ZDomUtil::withoutForbiddenCharacters(cells[column], QChar::ReplacementCharacter))
-                                          : new QStandardItem);
+public:
+    RowCells &text(int column, const QString &text)
+    {
+        m_texts.insert(column, text);
+        return *this;
     }
-    return row;
-}
+
+    /// A frequency or an interpolation that the measuring cannot read stays as it was written, as a value does. Such a
+    /// frequency may still be a number of hertz, as a negative one is, and its cell says that it is no megahertz.
+    RowCells &frequency(int column, const QDomElement &element, const QString &attribute, const ZFrequency &frequency,
+                        bool (*reads)(const QString &))
+    {
+        if (!isSlip(element, attribute, reads))
+            return text(column, frequencyCell(frequency));
+        m_asWritten.append(column);
+        return text(column, element.attribute(attribute));
+    }
+
+    /// A character that XML cannot hold, as a form feed pasted into a frequency, would be dropped where the editor
+    /// saves the cell: "9\f00" would come back as the 900 Hz that the measuring never read. It is shown and kept as
+    /// U+FFFD, so that the slip stays one, to be mended in the editor.
+    Row row() const
+    {
+        Row row;
+        for (int column = 0; column < ZLimitModel::ColumnCount; ++column) {
+            auto *item = m_texts.contains(column) ? new QStandardItem(
+                             ZDomUtil::withoutForbiddenCharacters(m_texts[column], QChar::ReplacementCharacter))
+                                                  : new QStandardItem;
+            if (m_asWritten.contains(column))
+                item->setData(true, ZLimitModel::AsWrittenRole);
+            row.append(item);
+        }
+        return row;
+    }
+
+private:
+    QMap<int, QString> m_texts;
+    QList<int> m_asWritten;
+};
 
 /// A row without cells stands for a section or level that is left out.
 Row readSection(const QDomElement &section)
@@ -69,29 +91,27 @@ Row readSection(const QDomElement &section)
     const QString beginValue = section.attribute(Attribute::BeginValue);
     if (isNonFinite(beginValue) || isNonFinite(section.attribute(Attribute::EndValue, beginValue)))
         return {};
-    return rowOf({
-        {ZLimitModel::BeginFrequencyColumn,
-         frequencyCell(section, Attribute::BeginFrequency, fractionalHertz(section, Attribute::BeginFrequency),
-                       Reads::unsignedFinite)},
-        {ZLimitModel::EndFrequencyColumn,
-         frequencyCell(section, Attribute::EndFrequency, fractionalHertz(section, Attribute::EndFrequency),
-                       Reads::unsignedFinite)},
-        {ZLimitModel::BeginValueColumn, valueCell(beginValue)},
-        {ZLimitModel::EndValueColumn, valueCell(section.attribute(Attribute::EndValue, beginValue))},
-        {ZLimitModel::InterpolationColumn, interpolationCell(section, sectionMode(section))},
-    });
+    return RowCells()
+        .frequency(ZLimitModel::BeginFrequencyColumn, section, Attribute::BeginFrequency,
+                   fractionalHertz(section, Attribute::BeginFrequency), Reads::unsignedFinite)
+        .frequency(ZLimitModel::EndFrequencyColumn, section, Attribute::EndFrequency,
+                   fractionalHertz(section, Attribute::EndFrequency), Reads::unsignedFinite)
+        .text(ZLimitModel::BeginValueColumn, valueCell(beginValue))
+        .text(ZLimitModel::EndValueColumn, valueCell(section.attribute(Attribute::EndValue, beginValue)))
+        .text(ZLimitModel::InterpolationColumn, interpolationCell(section, sectionMode(section)))
+        .row();
 }
 
 Row readLevel(const QDomElement &level)
 {
     if (isNonFinite(level.text()))
         return {};
-    return rowOf({
-        {ZLimitModel::EndFrequencyColumn,
-         frequencyCell(level, Attribute::Frequency, unsignedHertz(level, Attribute::Frequency), Reads::unsignedWhole)},
-        {ZLimitModel::EndValueColumn, valueCell(level.text())},
-        {ZLimitModel::InterpolationColumn, interpolationCell(level, levelMode(level))},
-    });
+    return RowCells()
+        .frequency(ZLimitModel::EndFrequencyColumn, level, Attribute::Frequency,
+                   unsignedHertz(level, Attribute::Frequency), Reads::unsignedWhole)
+        .text(ZLimitModel::EndValueColumn, valueCell(level.text()))
+        .text(ZLimitModel::InterpolationColumn, interpolationCell(level, levelMode(level)))
+        .row();
 }
 
 void appendRows(QStandardItem *item, const QDomElement &parent, const QString &tag, Row (*read)(const QDomElement &))
@@ -104,17 +124,16 @@ void appendRows(QStandardItem *item, const QDomElement &parent, const QString &t
 
 Row readLimit(const QDomElement &limit)
 {
-    Row row = rowOf({
-        {ZLimitModel::NameColumn, limit.attribute(Attribute::Name)},
-        {ZLimitModel::BeginColumn,
-         frequencyCell(limit, Attribute::Begin, unsignedHertz(limit, Attribute::Begin), Reads::signedWhole)},
-        {ZLimitModel::EndColumn,
-         frequencyCell(limit, Attribute::End, unsignedHertz(limit, Attribute::End, DefaultEndHertz),
-                       Reads::signedWhole)},
-        {ZLimitModel::UnitColumn, limit.attribute(Attribute::Unit, QString::number(DefaultUnit))},
-        {ZLimitModel::DescriptionColumn, description(limit)},
-        {ZLimitModel::ColorColumn, limit.attribute(Attribute::Color)},
-    });
+    Row row = RowCells()
+                  .text(ZLimitModel::NameColumn, limit.attribute(Attribute::Name))
+                  .frequency(ZLimitModel::BeginColumn, limit, Attribute::Begin, unsignedHertz(limit, Attribute::Begin),
+                             Reads::signedWhole)
+                  .frequency(ZLimitModel::EndColumn, limit, Attribute::End,
+                             unsignedHertz(limit, Attribute::End, DefaultEndHertz), Reads::signedWhole)
+                  .text(ZLimitModel::UnitColumn, limit.attribute(Attribute::Unit, QString::number(DefaultUnit)))
+                  .text(ZLimitModel::DescriptionColumn, description(limit))
+                  .text(ZLimitModel::ColorColumn, limit.attribute(Attribute::Color))
+                  .row();
     QStandardItem *name = row.at(ZLimitModel::NameColumn);
     name->setColumnCount(ZLimitModel::ColumnCount);
     appendRows(name, limit, Tag::Section, readSection);
@@ -134,8 +153,12 @@ public:
     double number(int column) const { return cell(column).toDouble(); }
     QString text(int column) const { return cell(column).toString(); }
     QString value(int column) const { return valueCell(text(column)); }
-    /// Whether the cell holds a frequency that is no number, which was kept as the file wrote it.
-    bool holdsSlip(int column) const { return !ZNumberText::toFinite(text(column)); }
+    /// Whether the cell holds a frequency that the measuring cannot read, which was kept as the file wrote it.
+    bool holdsSlip(int column) const
+    {
+        return m_row.siblingAtColumn(column).data(ZLimitModel::AsWrittenRole).toBool()
+            || !ZNumberText::toFinite(text(column));
+    }
     QString mode() const
     {
         bool isNumber = false;

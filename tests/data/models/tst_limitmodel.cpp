@@ -203,6 +203,37 @@ TEST_F(LimitModel, KeepsASlipWithACharacterThatXmlCannotHoldASlip)
     }
 }
 
+// A slip that is still a number of hertz, as one with a sign too many, was saved as if it were megahertz: a level at
+// -1000000 Hz came back at -1e12 Hz, and a section that began below 0 Hz came back as a level.
+TEST_F(LimitModel, KeepsANumberOfHertzThatTheMeasuringCannotReadAsItWasWritten)
+{
+    ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", R"(<data><limit name="L" begin="1e19" end="-2e19">
+            <section beginFrequency="-5" endFrequency="-6000" beginValue="1" endValue="2"/>
+            <level frequency="-1000000">10</level> <level frequency="1e19">20</level>
+        </limit></data>)")));
+    const QStringList expected = {"L|1e19|-2e19|9|||||||", "||||||-5|-6000|1|2|1", "|||||||-1000000||10|0",
+                                  "|||||||1e19||20|0"};
+    EXPECT_EQ(rows(), expected);
+
+    ASSERT_TRUE(model.saveToFile("saved.xml"));
+    const QByteArray saved = readFile("saved.xml");
+    for (const char *written : {R"(begin="1e19")", R"(end="-2e19")", R"(beginFrequency="-5")",
+                                R"(endFrequency="-6000")", R"(frequency="-1000000")", R"(frequency="1e19")"})
+        EXPECT_TRUE(saved.contains(written)) << written << "\n" << saved.constData();
+    ASSERT_TRUE(model.loadFromFile("saved.xml"));
+    EXPECT_EQ(rows(), expected);
+    ASSERT_TRUE(model.saveToFile("again.xml"));
+    EXPECT_EQ(readFile("again.xml"), saved);
+
+    // Mended in the editor, the cell holds megahertz again.
+    const QModelIndex level = model.index(1, ZLimitModel::EndFrequencyColumn, model.index(0, 0));
+    ASSERT_EQ(level.data().toString(), "-1000000");
+    ASSERT_TRUE(model.setData(level, 2));
+    ASSERT_TRUE(model.saveToFile("mended.xml"));
+    EXPECT_TRUE(readFile("mended.xml").contains(R"(<level frequency="2000000" )"))
+        << readFile("mended.xml").constData();
+}
+
 TEST_F(LimitModel, FrequenciesTakeAFixedFormThatSorts)
 {
     for (const QVariant &begin : QVariantList{100, "20.5", "junk", "nan"})
