@@ -16,6 +16,7 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -138,19 +139,60 @@ void FuzzTargets::recording(const QByteArray &bytes)
         qFatal("A recording from a pipe is read otherwise than from a file");
 }
 
+// Calibration tables as the registry reads them. What the registry saves of them, it must read back as it saved them.
+// The first saving may change them: a character that XML cannot hold does not stay in a label.
 void FuzzTargets::calibrationXml(const QByteArray &bytes)
 {
     QList<ZCalibrationData> objects;
     ZCalibrationData::readAll(writeFuzzFile(bytes, QStringLiteral(".xml")), objects, ZCalibrationData::Antenna);
     for (const ZCalibrationData &object : qAsConst(objects))
         object.valueAt(ZFrequency(1.0, ZFrequency::GHz));
+
+    const auto saved = [](const QList<ZCalibrationData> &tables, const QString &name) {
+        const QString path = fuzzFolder() + QLatin1Char('/') + name;
+        if (!ZCalibrationData::saveAll(path, tables))
+            qFatal("Calibration tables cannot be saved");
+        QList<ZCalibrationData> read;
+        ZCalibrationData::readAll(path, read, ZCalibrationData::Cable);
+        return std::make_pair(readFuzzFile(path), read);
+    };
+    const auto [first, again] = saved(objects, QStringLiteral("first.xml"));
+    if (saved(again, QStringLiteral("second.xml")).first != first)
+        qFatal("Calibration tables saved, read and saved again are saved otherwise");
 }
 
+// A table imported from CSV, and exported again as the calibration editor does: an export reads back as it was written.
 void FuzzTargets::calibrationCsv(const QByteArray &bytes)
 {
     InputBuffer buffer(bytes);
-    ZCalibrationData::fromCsv(&buffer, ZFrequency::AutoUnit, QStringLiteral("input"), ZCalibrationData::Antenna)
-        .valueAt(ZFrequency(1.0, ZFrequency::GHz));
+    const ZCalibrationData object =
+        ZCalibrationData::fromCsv(&buffer, ZFrequency::AutoUnit, QStringLiteral("input"), ZCalibrationData::Antenna);
+    object.valueAt(ZFrequency(1.0, ZFrequency::GHz));
+
+    const auto exported = [](const ZCalibrationData &table) {
+        QBuffer text;
+        if (table.exportAsCsv(&text, ZFrequency::AutoUnit) == ZCalibrationData::CsvWriteError)
+            qFatal("A calibration table cannot be exported");
+        return text.data();
+    };
+    // Beyond what any analyser measures, a frequency read through a double keeps no longer to the hertz, and a table
+    // is written to the tenth of a hertz.
+    if (!object.level().isEmpty() && object.end() > ZFrequency(1.0, ZFrequency::THz))
+        return;
+    const QList<ZFrequency> frequencies = object.level().keys();
+    // A hair below 0 Hz, as "-0.00000000000000000001", compares as 0 Hz and is written "-0".
+    const auto inTenths = [](const ZFrequency &frequency) {
+        return ZFrequency(frequency.intValue(ZFrequency::dHz), ZFrequency::dHz) == frequency
+            && (frequency.wholeHertz() != 0 || frequency.fraction() >= 0.0);
+    };
+    if (!std::all_of(frequencies.begin(), frequencies.end(), inTenths))
+        return;
+    const QByteArray first = exported(object);
+    InputBuffer firstInput(first);
+    const ZCalibrationData again =
+        ZCalibrationData::fromCsv(&firstInput, ZFrequency::AutoUnit, QStringLiteral("other"), ZCalibrationData::Cable);
+    if (exported(again) != first)
+        qFatal("A calibration table exported and imported again is exported otherwise");
 }
 
 void FuzzTargets::limits(const QByteArray &bytes)
@@ -164,9 +206,26 @@ void FuzzTargets::limits(const QByteArray &bytes)
     }
 }
 
+// A profile as the registry reads it. What the profile editor saves of it, it must read back as it saved it; the first
+// saving may change it, as it writes each setting with six decimals.
 void FuzzTargets::profile(const QByteArray &bytes)
 {
     const std::unique_ptr<ZProfile> profile(ZProfile::fromFile(writeFuzzFile(bytes, QStringLiteral(".profile"))));
+    if (!profile)
+        return;
+    const auto resaved = [](const ZProfile &from, const QString &name) {
+        const QString path = fuzzFolder() + QLatin1Char('/') + name;
+        if (!from.saveToFile(path))
+            qFatal("A profile cannot be saved");
+        std::unique_ptr<ZProfile> read(ZProfile::fromFile(path));
+        if (!read)
+            qFatal("A profile that was saved cannot be read");
+        return std::make_pair(readFuzzFile(path), std::move(read));
+    };
+    const auto first = resaved(*profile, QStringLiteral("first.profile"));
+    const auto second = resaved(*first.second, QStringLiteral("second.profile"));
+    if (resaved(*second.second, QStringLiteral("third.profile")).first != second.first)
+        qFatal("A profile saved, read and saved again is saved otherwise");
 }
 
 void FuzzTargets::suppression(const QByteArray &bytes)

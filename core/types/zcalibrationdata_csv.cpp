@@ -19,6 +19,8 @@ const QLatin1String UnitHeader("# Frequency in ");
 constexpr int LongestSuffix = 3;
 constexpr int ShortestRow = 4;
 constexpr int FewestPointsForDefaultLabel = 2;
+/// As QString::arg() writes a number.
+constexpr int DefaultGainDigits = 6;
 
 QString csvText(const ZCalibrationData &object, ZFrequency::Unit unit)
 {
@@ -29,9 +31,12 @@ QString csvText(const ZCalibrationData &object, ZFrequency::Unit unit)
         QStringLiteral("# Frequency Range: %1 - %2").arg(object.begin().formatString(), object.end().formatString()),
         UnitHeader + QStringLiteral("%1; Gain in %2").arg(QLatin1String(ZFrequency::suffixForUnit(unit)), gainUnit),
     };
+    // Without grouping, as the frequencies: a gain of 5000 dB written "5,000" would come back as 5 dB.
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     for (auto point = object.level().begin(); point != object.level().end(); ++point) {
         const QString frequency = point.key().formatString(QStringLiteral("%L1"), unit);
-        lines += QStringLiteral("%1; %L2").arg(frequency).arg(point.value());
+        lines += QStringLiteral("%1; %2").arg(frequency, locale.toString(point.value(), 'g', DefaultGainDigits));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
@@ -133,7 +138,7 @@ public:
     }
 
     /// The rows that read() left out, as their gain is no number, not finite or missing, or the frequency beside a gain
-    /// is no number.
+    /// is no number or negative.
     const QStringList &unreadRows() const { return m_unreadRows; }
     /// The rows that give the frequency of a row before them another gain, which they replace.
     const QStringList &replacingRows() const { return m_replacingRows; }
@@ -189,6 +194,12 @@ private:
         }
         if (fields.size() < 2)
             return;
+        // A sign too many places the point below 0 Hz, where the table would draw the gains of the frequencies
+        // measured from it, as a calibration file's reader leaves out such a point too.
+        if (*frequency < ZFrequency()) {
+            m_unreadRows.append(line);
+            return;
+        }
         // A gain that is no number, such as an empty cell, is no gain of 0 dB; nor is "nan", which a table cannot
         // draw through.
         const QString gain = fields[1].trimmed();

@@ -254,18 +254,21 @@ QDomElement ZProfile::toElement() const
 
 void ZProfile::writeElement(QXmlStreamWriter &writer, const QDomElement &element)
 {
+    // A character that XML cannot hold, as a control character in a label read from a file, is left out: the writer
+    // would fail on it, and the profile could never be saved again.
+    using ZDomUtil::withoutForbiddenCharacters;
     writer.writeStartElement(element.tagName());
     const QMap<QString, QString> attributes = sortedAttributes(element);
     for (auto attribute = attributes.cbegin(); attribute != attributes.cend(); ++attribute)
-        writer.writeAttribute(attribute.key(), attribute.value());
+        writer.writeAttribute(attribute.key(), withoutForbiddenCharacters(attribute.value()));
 
     for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (child.isElement())
             writeElement(writer, child.toElement());
         else if (child.isComment())
-            writer.writeComment(child.nodeValue());
+            writer.writeComment(withoutForbiddenCharacters(child.nodeValue()));
         else if (child.isText() || child.isCDATASection())
-            writer.writeCharacters(child.nodeValue());
+            writer.writeCharacters(withoutForbiddenCharacters(child.nodeValue()));
     }
     writer.writeEndElement();
 }

@@ -143,8 +143,11 @@ void importCsv(const QString &fileName, Type listedType)
         // A gain left out changes every level measured there, so the user learns which rows were.
         if (!unreadRows.isEmpty()) {
             text += QLatin1Char('\n')
-                  + rowsText(unreadRows, Window::tr("1 row whose gain or frequency is no number was left out: %1"),
-                             Window::tr("%1 rows whose gain or frequency is no number were left out, the first: %2"));
+                  + rowsText(unreadRows,
+                             Window::tr("1 row whose gain or frequency is no number, or whose frequency lies below 0 "
+                                        "Hz, was left out: %1"),
+                             Window::tr("%1 rows whose gain or frequency is no number, or whose frequency lies below "
+                                        "0 Hz, were left out, the first: %2"));
         }
         if (!shortText.isEmpty())
             text += QLatin1Char('\n') + shortText;

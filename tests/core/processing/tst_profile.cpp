@@ -362,6 +362,27 @@ TEST(ProfileFile, LeavesOutWhatTheFormatHasNoWordFor)
     }
 }
 
+// A form feed pasted into a label, or a control character in a file read, made the writer fail: the profile could
+// never be saved again.
+TEST(ProfileFile, LeavesOutACharacterThatXmlCannotHold)
+{
+    const auto read = load(writeFile("read.profile", "<profile id='a'><label lang='d\x01"
+                                                     "e'>Dach</label>"
+                                                     "<overlaydata><range color='r\x0b"
+                                                     "ed'>1</range></overlaydata>"
+                                                     "</profile>"));
+    ASSERT_TRUE(read);
+    ASSERT_TRUE(read->saveToFile("unchanged.profile"));
+    EXPECT_TRUE(readFile("unchanged.profile").contains(R"(<label lang="de">Dach</label>)"));
+    EXPECT_TRUE(readFile("unchanged.profile").contains(R"(<range color="red">1</range>)"));
+
+    read->setLabel("Roof\f 1");
+    ASSERT_TRUE(read->saveToFile("changed.profile"));
+    const auto loaded = load("changed.profile");
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->label(), "Roof 1");
+}
+
 TEST(ProfileFile, IsSavedOverItsSourceOrNotAtAll)
 {
     const QString path = writeFile("wlan.profile", WlanProfile);

@@ -237,7 +237,9 @@ TEST(CalibrationCsv, ReturnsEverythingInAnotherLocale)
                                    {F("4.35 M"), 0.125},
                                    {F("1001 M"), 3.14159},
                                    {F("2400000001"), 6},
-                                   {F("6 G"), 7.25}});
+                                   {F("6 G"), 7.25},
+                                   // Written with a group separator, it came back as -1.2345 or no number.
+                                   {F("7 G"), -12345.5}});
     const std::pair<QLocale, QLocale> locales[] = {
         {QLocale::German, QLocale::English}, {QLocale::English, QLocale::German}, {QLocale::Swedish, QLocale::Swedish}};
     for (const auto &[writer, reader] : locales) {
@@ -294,10 +296,13 @@ TEST(CalibrationCsv, ReadsTablesFromElsewhere)
     // A gain that is no number, not finite or missing is no gain of 0 dB: the row is left out, and the caller learns
     // which; so is a row whose frequency is a slip beside a gain, and a number alone, unlike a heading.
     QBuffer buffer;
-    buffer.setData("Frequency;Gain\n100.5;-1.25\n200;\n300;n/a\n400;inf\n5OO;3.5\n2400\n2500,6.5\nGain in dBi");
+    // A frequency with a sign too many lies below 0 Hz, where the table would draw the gains above it from it.
+    buffer.setData("Frequency;Gain\n100.5;-1.25\n200;\n300;n/a\n400;inf\n5OO;3.5\n2400\n2500,6.5\n-900;12\n"
+                   "-0.001;3\nGain in dBi");
     QStringList unread;
     EXPECT_EQ(tableOf(Data::fromCsv(&buffer, F::MHz, "default", Data::Cable, ';', &unread)), point);
-    EXPECT_EQ(unread, QStringList({"200;", "300;n/a", "400;inf", "5OO;3.5", "2400", "2500,6.5"}));
+    EXPECT_EQ(unread,
+              QStringList({"200;", "300;n/a", "400;inf", "5OO;3.5", "2400", "2500,6.5", "-900;12", "-0.001;3"}));
 
     // A row copied and not changed replaces the one before it that gives its frequency, and the caller learns which.
     QBuffer copied;

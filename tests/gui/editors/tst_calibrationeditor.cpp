@@ -78,7 +78,8 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
     import(source);
     EXPECT_EQ(person.boxes().last().text,
               "Calibration Data for horn (type Antenna) was imported from " + source
-                  + "\n2 rows whose gain or frequency is no number were left out, the first: 1500;"
+                  + "\n2 rows whose gain or frequency is no number, or whose frequency lies below 0 Hz, were left out, "
+                    "the first: 1500;"
                     "\n1 row gives the frequency of a row before it another gain and replaces it: 4000;12");
     EXPECT_EQ(ZDataManager::instance()->getCalibrationForName("horn", ZCalibrationData::Antenna).level().size(), 2);
 
@@ -94,7 +95,8 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
          "first: 1;9; write them with a blank after the \";\" (\"1; 3\") to have them read"},
         // One such row is said as one.
         {"oneshort", "# Frequency in GHz\n1;9\n1.5;10\n2.5;12\n3.25;\n",
-         "1 row whose gain or frequency is no number was left out: 3.25;\n1 row of a frequency and a gain shorter than "
+         "1 row whose gain or frequency is no number, or whose frequency lies below 0 Hz, was left out: 3.25;\n1 row "
+         "of a frequency and a gain shorter than "
          "four characters was left out, as the format has it: 1;9; write it with a blank after the \";\" (\"1; 3\") "
          "to have it read"},
         // A maker's table of antenna factors.
