@@ -267,10 +267,29 @@ void FuzzTargets::levelMatrix(const QByteArray &bytes)
     data.fillUp(0, ZLevelCalibrationData::MAX_FREQ_INDEX);
 }
 
+// A level calibration setup as the editor loads it. What the editor stores of it, it must load again as it stored it;
+// the first storing may change it.
 void FuzzTargets::levelComponents(const QByteArray &bytes)
 {
     ZLevelCalibrationData data;
-    data.loadComponents(writeFuzzFile(bytes, QStringLiteral(".xml")), false, false);
+    if (!data.loadComponents(writeFuzzFile(bytes, QStringLiteral(".xml")), false, false))
+        return;
+    const auto stored = [](ZLevelCalibrationData &from, const QString &name) {
+        const QString path = fuzzFolder() + QLatin1Char('/') + name;
+        if (!from.storeComponents(path))
+            qFatal("A level calibration setup cannot be stored");
+        return path;
+    };
+    const QString first = stored(data, QStringLiteral("first.xml"));
+    ZLevelCalibrationData again;
+    if (!again.loadComponents(first, false, false))
+        qFatal("A level calibration setup that was stored cannot be loaded");
+    const QString second = stored(again, QStringLiteral("second.xml"));
+    ZLevelCalibrationData third;
+    if (!third.loadComponents(second, false, false))
+        qFatal("A level calibration setup that was stored cannot be loaded");
+    if (readFuzzFile(stored(third, QStringLiteral("third.xml"))) != readFuzzFile(second))
+        qFatal("A level calibration setup loaded and stored again is stored otherwise");
 }
 
 // The channel plan of a profile, read as the registry reads it, and with its channels, as a view lays it out.

@@ -16,10 +16,23 @@ void FuzzTargets::pcodeAssemble(const QByteArray &bytes)
     ZPcodeScript::disassemble(script.assemble());
 }
 
-// Byte code as it comes from an analyser, and its listing assembled again.
+// Byte code as it comes from an analyser, and its listing assembled again, as the file editor does. Listed and
+// assembled over and over, a program comes to rest: a constant that changed each time, as one assembled from the
+// digits of a float did, would be a program changed by opening and saving it. The first two rounds may change the
+// bytes: those after the end of a string, which the analyser passes over, become zeros, a mantissa listed as negative
+// ("Mantissas above 32767 are listed as negative") is written as such, and a constant with the fewest digits dropped.
 void FuzzTargets::pcodeDisassemble(const QByteArray &bytes)
 {
-    ZPcodeScript::disassemble(bytes).assemble();
+    QByteArray code = bytes;
+    for (int round = 0; round < 3; ++round) {
+        ZPcodeScript listing = ZPcodeScript::disassemble(code);
+        const QByteArray assembled = listing.assemble();
+        if (listing.errorPosition() != 0 || assembled.isEmpty())
+            return;
+        if (round == 2 && assembled != code)
+            qFatal("A program listed and assembled again is assembled otherwise");
+        code = assembled;
+    }
 }
 
 // An export as the file manager imports it: each record becomes a raw file to be written to the analyser. What is

@@ -37,18 +37,34 @@ struct Constant
     int exponent;
 };
 
-/// Drops digits of @p number until its mantissa fits a word.
+/// Drops digits of @p number until its mantissa fits a word, each raising the exponent, and keeps the rest as they
+/// stand. Divided in float arithmetic, 12345000000 was 12344999936, and its mantissa 12344: a listing of byte code
+/// assembled again gave another constant.
 Constant scaledConstant(const Token &number)
 {
-    int exponent = -number.decimals;
-    double digits = number.value;
-    for (; std::abs(digits) > std::numeric_limits<float>::max(); ++exponent)
-        digits /= 10.0;
+    QByteArray digits;
+    if (number.hexadecimal) {
+        digits = QByteArray::number(std::abs(number.value), 'f', 0);
+    } else {
+        for (const char c : number.text) {
+            if (c >= '0' && c <= '9')
+                digits += c;
+        }
+    }
+    while (digits.size() > 1 && digits.front() == '0')
+        digits.remove(0, 1);
 
-    auto mantissa = float(digits);
-    for (; !AnyWord.contains(mantissa); ++exponent)
-        mantissa /= 10.0f;
-    return {int(mantissa), exponent};
+    // The mantissa is the number as it stands divided by 10 for each digit dropped, cut to a whole number.
+    const bool negative = number.value < 0;
+    const qint64 largest = negative ? -qint64(AnyWord.lowest) : qint64(AnyWord.highest);
+    constexpr int LongestMantissa = 5;
+    for (int kept = int(std::min<qsizetype>(digits.size(), LongestMantissa)); kept > 0; --kept) {
+        const qint64 mantissa = digits.left(kept).toLongLong();
+        const bool restIsZero = digits.mid(kept).count('0') == digits.size() - kept;
+        if (mantissa < largest || (mantissa == largest && restIsZero))
+            return {int(negative ? -mantissa : mantissa), int(digits.size()) - kept - number.decimals};
+    }
+    return {0, int(digits.size()) - number.decimals};
 }
 
 /// The id that @p token stands for in the list of a SETUP: a label that names a variable or begins with its number.

@@ -33,6 +33,9 @@ QString wordText(quint16 value)
 
 QString constantText(qint16 mantissa, qint8 exponent)
 {
+    // Written with the digits of the float, 12345 × 10^6 would read 12344999936, which assembles to 12344 × 10^6.
+    if (exponent > 0)
+        return mantissa == 0 ? QStringLiteral("0") : QString::number(mantissa) + QString(exponent, QLatin1Char('0'));
     const auto value = float(std::pow(10.0, exponent) * mantissa);
     return QString::number(value, 'f', std::max(0, -exponent));
 }

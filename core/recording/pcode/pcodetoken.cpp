@@ -107,6 +107,7 @@ Token makeNumber(std::string_view numeral, bool hasHexSuffix)
 
     if (!isFraction && (hasHexLetter || hasHexSuffix)) {
         number.value = digitsValue(numeral, 16);
+        number.hexadecimal = true;
     } else {
         number.value = numeral.front() == '-' ? -digitsValue(numeral, 10) : digitsValue(numeral, 10);
         number.decimals = isFraction ? int(numeral.size() - point - 1) : 0;

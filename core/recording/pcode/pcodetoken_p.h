@@ -28,6 +28,7 @@ struct Token
     int consumed = 0;     ///< Includes the separators and comments in front.
     double value = 0.0;   ///< Of a number, leaving out its decimal point.
     int decimals = 0;     ///< The number of digits after the decimal point.
+    bool hexadecimal = false;
 };
 
 /// Reads the first token of @p text. @p mode is a combination of ZPcodeScript::TokenMode bits.

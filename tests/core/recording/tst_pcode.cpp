@@ -98,6 +98,8 @@ TEST(Pcode, AssemblesEveryKindOfOperand)
         {"LDCONST 123456.7", "0111 3930"},
         {"LDCONST 65535 LDCONST -32768", "0011 ffff 0011 0080"},
         {"LDCONST 100000", "0111 1027"},
+        // Not 12344 and 24419, as dividing in float arithmetic gave.
+        {"LDCONST 12345000000 LDCONST 2442000000", "0611 3930 0511 645f"},
         {"LDCONST -4000.5", "0011 60f0"},
         {"LDCONST 0." + QString(60, '3'), "fb11 3582"},
         {"LDCONST 2, 15 LDCONST -1 1Fh", "0211 0f00 ff11 1f00"},
@@ -175,6 +177,8 @@ TEST(Pcode, ListsByteCode)
          "PROG-0:\n PRINTSTR 03h, \"Hello\"\n RET\n",
          0},
         {"0111 1900 fe11 7d00 ff11 f1ff fd11 0100", " LDCONST 250\n LDCONST 1.25\n LDCONST -1.5\n LDCONST 0.001\n", 0},
+        // Not the float's 12344999936 and -2441999872, which assemble to other constants.
+        {"0611 3930 0511 9ca0 2011 0000", " LDCONST 12345000000\n LDCONST -2442000000\n LDCONST 0\n", 0},
         {"0116 0f00 0100 0200 ffff 0400",
          " SETUP\n     StartFrequency:1 StopFrequency:2\n     ResolutionBandwidth:-1 VideoBandwidth:4\n", 0},
         {"fa16 0100 0700 8014 fe14", " SETUP\n     250:7\n LOADSET Peak1Pow\n LOADSET FEh\n", 0},
@@ -200,6 +204,7 @@ TEST(Pcode, ListsByteCode)
 TEST(Pcode, AListingAssemblesToTheSameBytes)
 {
     QString source = "top: SETUP STARTFREQ: 1000, 10: -3, DemodulatorMode: 1 ACALL print LDCONST -12.25 LDCONST 300\n"
+                     "LDCONST 12345000000 LDCONST -2442000000 LDCONST 1250000000000000000000000000000000000\n"
                      "LOADSET Peak1Pow STORESET 254 JUMPGE top JUMPZ print AJUMP top\n"
                      "print: PRINTSTR 3, \"Größe, // µT\" PPIXTEXT ADh, 0ADDh, \"odd\" PPIXDBL 0, -1, \"even\"\n";
     for (const op_code &row : OpCodeTable) {
