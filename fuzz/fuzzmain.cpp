@@ -45,6 +45,7 @@ constexpr Target Targets[] = {
     {"gpx", FuzzTargets::gpx},
     {"limit-editor", FuzzTargets::limitEditor},
     {"replay", FuzzTargets::replaySetUp},
+    {"reference-sweep", FuzzTargets::referenceSweep},
     {"pcode-assemble", FuzzTargets::pcodeAssemble},
     {"pcode-disassemble", FuzzTargets::pcodeDisassemble},
     {"filesystem-export", FuzzTargets::filesystemExport},

@@ -36,6 +36,7 @@ void efis(const QByteArray &bytes);
 void gpx(const QByteArray &bytes);
 void limitEditor(const QByteArray &bytes);
 void replaySetUp(const QByteArray &bytes);
+void referenceSweep(const QByteArray &bytes);
 
 // The programs of the analyser, the tools and the reports (targets_tools.cpp).
 void pcodeAssemble(const QByteArray &bytes);

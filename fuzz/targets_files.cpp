@@ -3,6 +3,7 @@
 #include "core/processing/limits/zlimit.h"
 #include "core/processing/profiles/zprofile.h"
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
+#include "core/recording/replay/zreferencesweep.h"
 #include "core/recording/replay/zreplayprocessor.h"
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zcalibrationdata.h"
@@ -14,6 +15,7 @@
 #include "fuzz/tempfile.h"
 
 #include <QBuffer>
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -384,4 +386,28 @@ void FuzzTargets::replaySetUp(const QByteArray &bytes)
     auto *stream = new InputBuffer(bytes);
     if (playedFrom(new ZTdrDocument(stream)) != whole)
         qFatal("A recording read as a stream is played otherwise than read whole");
+}
+
+// A sweep file as the Trace panel loads a reference and a report a stored trace. What the Trace panel saves of it, it
+// must load again as it saved it; the first saving may change it, as it writes the points in rising frequency.
+void FuzzTargets::referenceSweep(const QByteArray &bytes)
+{
+    const std::optional<ZSweep> sweep = ZReferenceSweep::read(writeFuzzFile(bytes, QStringLiteral(".sweep")));
+    if (!sweep || sweep->isEmpty())
+        return;
+    const auto saved = [](const ZSweep &from, const QString &name) {
+        const QString path = fuzzFolder() + QLatin1Char('/') + name;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !from.serialize(&file))
+            qFatal("A sweep cannot be saved");
+        file.close();
+        const std::optional<ZSweep> read = ZReferenceSweep::read(path);
+        if (!read || read->size() != from.size())
+            qFatal("A sweep that was saved cannot be loaded");
+        return std::make_pair(readFuzzFile(path), *read);
+    };
+    const auto first = saved(*sweep, QStringLiteral("first.sweep"));
+    const auto second = saved(first.second, QStringLiteral("second.sweep"));
+    if (saved(second.second, QStringLiteral("third.sweep")).first != second.first)
+        qFatal("A sweep saved, loaded and saved again is saved otherwise");
 }
