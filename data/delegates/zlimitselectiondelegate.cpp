@@ -41,7 +41,11 @@ void ZLimitSelectionDelegate::setModelData(QWidget *editor, QAbstractItemModel *
 
 QString ZLimitSelectionDelegate::displayText(const QVariant &value, const QLocale &) const
 {
-    return m_texts.value(value.toUInt());
+    // A slip kept as a file wrote it ("lin", or 20 for 2) is shown so, to be mended: as the first choice, or as
+    // nothing, it would read as a choice that the file does not make.
+    bool isKey = false;
+    const unsigned int key = value.toUInt(&isKey);
+    return isKey && m_texts.contains(key) ? m_texts.value(key) : value.toString();
 }
 
 #include "moc_zlimitselectiondelegate.cpp"

@@ -17,7 +17,7 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override;
     /// Writes the key as an unsigned integer; nothing when no other entry is chosen.
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
-    /// Empty for an unknown key. A value that is no number counts as key 0.
+    /// The text of its key; a value that is no key is shown as it stands.
     QString displayText(const QVariant &value, const QLocale &locale) const override;
 
 private:

@@ -1,5 +1,7 @@
 #include "data/delegates/zlimitsuffixdelegate.h"
 
+#include "data/models/zlimitmodel.h"
+
 #include <QDoubleSpinBox>
 
 #include <utility>
@@ -38,9 +40,22 @@ void ZLimitSuffixDelegate::setModelData(QWidget *editor, QAbstractItemModel *mod
     QStyledItemDelegate::setModelData(editor, model, index);
 }
 
+void ZLimitSuffixDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    // A frequency kept in the hertz that the file wrote it in would read as that many megahertz.
+    if (index.data(ZLimitModel::AsWrittenRole).toBool())
+        option->text = index.data().toString();
+}
+
 QString ZLimitSuffixDelegate::displayText(const QVariant &value, const QLocale &locale) const
 {
-    QString text = locale.toString(value.toDouble(), 'f', m_decimals);
+    // A slip kept as a file wrote it ("1 kHz", "40,5") is shown so, to be mended: as a number it would read 0.
+    bool isNumber = false;
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber)
+        return value.toString();
+    QString text = locale.toString(number, 'f', m_decimals);
     for (int decimals = m_decimals; decimals > 1 && text.endsWith(locale.zeroDigit()); --decimals)
         text.chop(1);
     return text + QLatin1Char(' ') + m_suffix;

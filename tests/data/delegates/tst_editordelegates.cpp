@@ -2,6 +2,7 @@
 #include "data/delegates/zlimitselectiondelegate.h"
 #include "data/delegates/zlimitsuffixdelegate.h"
 #include "data/delegates/zmarviloxvariabledelegate.h"
+#include "data/models/zlimitmodel.h"
 #include "tests/support/widgettest.h"
 
 #include <QApplication>
@@ -136,8 +137,9 @@ protected:
 TEST_F(LimitSelectionDelegate, ShowsAndChoosesKeys)
 {
     EXPECT_EQ(delegate.displayText("5", {}), "Logarithmic");
-    EXPECT_EQ(delegate.displayText("junk", {}), "Off");
-    EXPECT_EQ(delegate.displayText(7, {}), "");
+    // A slip kept from a file is shown as it was written, not as a choice that the file does not make.
+    EXPECT_EQ(delegate.displayText("lin", {}), "lin");
+    EXPECT_EQ(delegate.displayText(7, {}), "7");
 
     setValue("1");
     auto *editor = openEditor<QComboBox>();
@@ -160,6 +162,32 @@ TEST_F(LimitSuffixDelegate, DropsZerosAfterTheFirstDecimalOnly)
     EXPECT_EQ(ZLimitSuffixDelegate("W", 0).displayText(1000, QLocale::c()), "1000 W");
     delegate.setSuffix("dBm");
     EXPECT_EQ(delegate.displayText(-3.05, QLocale::c()), "-3.05 dBm");
+}
+
+// Shown as 0.0 MHz, "1 kHz" read as a point at 0 Hz, and a level frequency kept in hertz as that many megahertz.
+TEST_F(LimitSuffixDelegate, ShowsASlipKeptFromAFileAsItWasWritten)
+{
+    EXPECT_EQ(delegate.displayText("1 kHz", QLocale::c()), "1 kHz");
+    EXPECT_EQ(delegate.displayText("40,5", QLocale::c()), "40,5");
+
+    // What a view paints in the cell.
+    struct Shown : ZLimitSuffixDelegate
+    {
+        using ZLimitSuffixDelegate::ZLimitSuffixDelegate;
+        QString text(const QModelIndex &index) const
+        {
+            QStyleOptionViewItem option;
+            option.locale = QLocale::c();
+            initStyleOption(&option, index);
+            return option.text;
+        }
+    };
+    const Shown shown("MHz", 7);
+    setValue("-950000000");
+    model.setData(model.index(0, 0), true, ZLimitModel::AsWrittenRole);
+    EXPECT_EQ(shown.text(model.index(0, 0)), "-950000000");
+    model.setData(model.index(0, 0), QVariant(), ZLimitModel::AsWrittenRole);
+    EXPECT_EQ(shown.text(model.index(0, 0)), "-950000000.0 MHz");
 }
 
 TEST_F(LimitSuffixDelegate, WritesWhatWasTypedAndRoundsNothingElse)
