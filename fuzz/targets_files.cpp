@@ -295,6 +295,8 @@ void FuzzTargets::levelComponents(const QByteArray &bytes)
 }
 
 // The channel plan of a profile, read as the registry reads it, and with its channels, as a view lays it out.
+// The plan is then written into the profile as the profile editor writes it, saved and read again: once written, it
+// reads back as it was written.
 void FuzzTargets::channelXml(const QByteArray &bytes)
 {
     const std::unique_ptr<ZProfile> profile(ZProfile::fromFile(writeFuzzFile(bytes, QStringLiteral(".profile"))));
@@ -302,6 +304,35 @@ void FuzzTargets::channelXml(const QByteArray &bytes)
     ZChannelInfo::fromProfile(profile.get(), &plans, /*expandMirrors=*/true, /*expandDefinitions=*/false);
     plans.processChannelDefinitions(true, true);
     plans.stackedChannels();
+    if (!profile)
+        return;
+
+    // The copies of a mirrored plan come before it.
+    const auto plan = [](const ZChannelInfo &root) { return root.child(root.childCount() - 1); };
+    const auto resaved = [&profile, &plan](const ZChannelInfo &root, const QString &name) {
+        auto read = std::make_unique<ZChannelInfo>();
+        QDomDocument document;
+        QDomElement overlay = plan(root)->toDomNode(&document);
+        overlay.setTagName(ZProfile::Tag::display);
+        ZProfile copy(profile->toElement());
+        copy.setChannelData(overlay);
+        const QString path = fuzzFolder() + QLatin1Char('/') + name;
+        if (!copy.saveToFile(path))
+            qFatal("A profile with a channel plan cannot be saved");
+        const std::unique_ptr<ZProfile> loaded(ZProfile::fromFile(path));
+        if (!loaded || !ZChannelInfo::fromProfile(loaded.get(), read.get(), true, false) || !plan(*read))
+            qFatal("A channel plan that was saved cannot be read");
+        read->processChannelDefinitions(false, true);
+        return read;
+    };
+    ZChannelInfo original;
+    if (!ZChannelInfo::fromProfile(profile.get(), &original, true, false) || !plan(original))
+        return;
+    original.processChannelDefinitions(false, true);
+    const std::unique_ptr<ZChannelInfo> first = resaved(original, QStringLiteral("first.profile"));
+    const std::unique_ptr<ZChannelInfo> second = resaved(*first, QStringLiteral("second.profile"));
+    if (!(*plan(*second) == *plan(*first)))
+        qFatal("A channel plan saved, read and saved again reads otherwise");
 }
 
 void FuzzTargets::efis(const QByteArray &bytes)
