@@ -161,6 +161,19 @@ void FuzzTargets::calibrationXml(const QByteArray &bytes)
     const auto [first, again] = saved(objects, QStringLiteral("first.xml"));
     if (saved(again, QStringLiteral("second.xml")).first != first)
         qFatal("Calibration tables saved, read and saved again are saved otherwise");
+
+    // Saved over the file that they were read from, as the registry saves an edit, the tables read back as saved
+    // anew, whatever else of the file is kept.
+    const QString over = writeFuzzFile(bytes, QStringLiteral(".xml"));
+    if (!ZCalibrationData::saveOver(over, objects))
+        qFatal("Calibration tables cannot be saved over their file");
+    QList<ZCalibrationData> kept;
+    ZCalibrationData::readAll(over, kept, ZCalibrationData::Cable);
+    const auto same = [](const ZCalibrationData &one, const ZCalibrationData &other) {
+        return one.label() == other.label() && one.level() == other.level();
+    };
+    if (!std::equal(kept.begin(), kept.end(), again.begin(), again.end(), same))
+        qFatal("Calibration tables saved over their file read back otherwise");
 }
 
 // A table imported from CSV, and exported again as the calibration editor does: an export reads back as it was written.

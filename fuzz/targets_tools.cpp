@@ -83,7 +83,11 @@ void FuzzTargets::fileEditor(const QByteArray &bytes)
     }
     file.isAsRead();
     bool ok = false;
-    file.serialize(&ok);
+    const QByteArray written = file.serialize(&ok);
+    // A line added to the digits of a file shown as such adds no byte.
+    if (Edit(flags >> 1 & 3) == AppendLine && file.fileType == MarviloxFileType::Hexadecimal
+        && !file.origin->bytes.isEmpty() && written != file.origin->bytes)
+        qFatal("A file shown in hexadecimal is written otherwise than read");
 }
 
 // A capture of either direction.

@@ -6,8 +6,10 @@
 #include "core/util/znumbertext.h"
 
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -176,6 +178,116 @@ bool ZCalibrationData::saveAll(const QString &fileName, const QList<ZCalibration
         xml += toXml(object);
     xml += "\n</calibration>\n";
     return ZFileUtil::saveAtomically(fileName, xml);
+}
+
+namespace {
+
+/// Whether readObject() takes \a child of an object as one of its points, which a saving writes anew.
+bool isReadLevel(const QDomNode &child)
+{
+    const QDomElement level = child.toElement();
+    if (level.isNull() || level.tagName() != LevelElement || !nameSlip(level).isEmpty() || !readFrequency(level))
+        return false;
+    const std::optional<double> gain = readGain(level, ZCalibrationData::Antenna);
+    return gain && std::isfinite(*gain) && *gain > MissingGain;
+}
+
+/// Gives \a element the points of \a object in place of those it was read with, after what it holds that was not read.
+/// A point that a later one of its frequency replaced at the reading, which may have been meant for another, stays too.
+void replaceLevels(QDomElement &element, const ZCalibrationData &object)
+{
+    QList<QDomElement> read;
+    for (QDomElement level = element.firstChildElement(); !level.isNull(); level = level.nextSiblingElement()) {
+        if (isReadLevel(level))
+            read.append(level);
+    }
+    for (int i = 0; i < read.size(); ++i) {
+        const auto replacesIt = [&](const QDomElement &later) {
+            return readFrequency(later) == readFrequency(read[i])
+                && readGain(later, ZCalibrationData::Antenna) != readGain(read[i], ZCalibrationData::Antenna);
+        };
+        if (std::none_of(read.begin() + i + 1, read.end(), replacesIt))
+            element.removeChild(read[i]);
+    }
+    QDomDocument document;
+    document.setContent(toXml(object));
+    for (QDomElement level = document.documentElement().firstChildElement(LevelElement); !level.isNull();
+         level = level.nextSiblingElement(LevelElement))
+        element.appendChild(element.ownerDocument().importNode(level, true));
+}
+
+/// Replaces each character of \a node and below that XML cannot hold by U+FFFD. Left out, as the writer leaves it,
+/// a control character inside a frequency kept as it stands ("2499\x0200") would make it one that is read. A table's
+/// label goes without it, as saveAll() writes it.
+void markForbiddenCharacters(QDomNode node)
+{
+    const auto marked = [](const QString &text) {
+        return ZDomUtil::withoutForbiddenCharacters(text, QChar::ReplacementCharacter);
+    };
+    if (node.isElement()) {
+        QDomElement element = node.toElement();
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            QDomAttr attribute = attributes.item(i).toAttr();
+            if (element.tagName() != ObjectElement || attribute.name() != LabelAttribute)
+                attribute.setValue(marked(attribute.value()));
+        }
+    } else if (node.isCharacterData()) {
+        QDomCharacterData data = node.toCharacterData();
+        data.setData(marked(data.data()));
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        markForbiddenCharacters(child);
+}
+
+} // namespace
+
+bool ZCalibrationData::saveOver(const QString &fileName, const QList<ZCalibrationData> &objects)
+{
+    QDomDocument document;
+    if (!QFileInfo::exists(fileName) || !ZDomUtil::readFile(document, fileName) || document.documentElement().isNull())
+        return saveAll(fileName, objects);
+
+    // The objects of one label are matched in the order in which the file holds them.
+    QList<ZCalibrationData> left = objects;
+    const auto take = [&left](const QString &label) -> std::optional<ZCalibrationData> {
+        for (int i = 0; i < left.size(); ++i) {
+            if (left.at(i).label() == label)
+                return left.takeAt(i);
+        }
+        return std::nullopt;
+    };
+    const QDomNodeList found = document.elementsByTagName(ObjectElement);
+    QList<QDomElement> elements;
+    for (int i = 0, count = found.count(); i < count; ++i)
+        elements.append(found.at(i).toElement());
+    for (QDomElement &element : elements) {
+        const QString label = element.attribute(LabelAttribute);
+        // An object without a label is none that was read, as one whose label has a slip.
+        if (label.isEmpty())
+            continue;
+        if (const std::optional<ZCalibrationData> object = take(label))
+            replaceLevels(element, *object);
+        else
+            element.parentNode().removeChild(element);
+    }
+    markForbiddenCharacters(document);
+    QDomElement root = document.documentElement();
+    for (const ZCalibrationData &object : qAsConst(left)) {
+        QDomDocument added;
+        added.setContent(toXml(object));
+        root.appendChild(document.importNode(added.documentElement(), true));
+    }
+    // Written as UTF-8, as saveAll() writes: the declaration that the file had may name another encoding, or none
+    // that can be written again.
+    for (QDomNode child = document.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isProcessingInstruction() && child.nodeName() == QLatin1String("xml")) {
+            document.removeChild(child);
+            break;
+        }
+    }
+    return ZFileUtil::saveAtomically(fileName,
+                                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + ZDomUtil::toXml(document, -1));
 }
 
 bool ZCalibrationData::serialize(QIODevice *device) const

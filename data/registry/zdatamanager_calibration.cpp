@@ -59,6 +59,9 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
     QStringList strayTexts;
     QStringList strayLevels;
     QString why;
+    // Read again, as after an edit was saved into it, the file says only what it did not say before: it keeps what
+    // could not be read, and a box for each edit would tell the same again.
+    const QStringList toldBefore = standingProblems.value({int(Role::Calibration), fileName});
     forget(Role::Calibration, fileName);
     if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames, &replaced, &why,
                                    &strayTexts, &strayLevels)) {
@@ -66,13 +69,18 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
              ZDataManager::tr("Could not read calibration data from file '%1': %2").arg(fileName, why));
         return std::nullopt;
     }
+    const auto tellOnce = [&](const QString &text) {
+        if (toldBefore.contains(text))
+            keep(Role::Calibration, fileName, text);
+        else
+            tell(Role::Calibration, fileName, text);
+    };
     // Of one point left out, \a one tells it; of more, \a many tells how many and the first.
     const auto tellOf = [&](const QStringList &texts, const char *one, const char *many) {
         if (texts.size() == 1)
-            this->tell(Role::Calibration, fileName, ZDataManager::tr(one).arg(fileName, texts.first()));
+            tellOnce(ZDataManager::tr(one).arg(fileName, texts.first()));
         else if (!texts.isEmpty())
-            this->tell(Role::Calibration, fileName,
-                       ZDataManager::tr(many).arg(fileName, QString::number(texts.size()), texts.first()));
+            tellOnce(ZDataManager::tr(many).arg(fileName, QString::number(texts.size()), texts.first()));
     };
     // A gain taken for 0 dB would change every level measured through it, and nobody would see it.
     tellOf(unread,
@@ -124,7 +132,7 @@ bool ZDataManagerPrivate::writeCalibrations(const QString &file, const Objects &
         return true;
 
     QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!ZCalibrationData::saveAll(file, objects)) {
+    if (!ZCalibrationData::saveOver(file, objects)) {
         qCDebug(lcData, "save failed: %s", qUtf8Printable(file));
         emit q->error(writeErrorText(file));
         return false;

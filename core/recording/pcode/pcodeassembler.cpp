@@ -9,8 +9,8 @@
 #include <QVector>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 namespace Pcode {

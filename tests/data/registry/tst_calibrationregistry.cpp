@@ -283,6 +283,56 @@ TEST_F(CalibrationRegistry, StoringKeepsWhatTheFileHolds)
     EXPECT_EQ(inEffect(), "A=10 B=20 C=3 M=6");
 }
 
+// Written anew from the tables, the file lost what its reading had told was left out, to be mended: an edit of one
+// table took a gain with a decimal comma, a misnamed table and a note of the others with it.
+TEST_F(CalibrationRegistry, StoringKeepsWhatTheFileCouldNotRead)
+{
+    const QString file =
+        writeFile(user("own.xml"), R"(<?xml version="1.0" encoding="UTF-8"?><calibration><!-- roof, 2026 -->
+        <object label="A"><level frequency="1000000" gain="1"/><level frequency="2000000" gain="12,5"/>)"
+                                   "<level frequency=\"6000\f000\" gain=\"6\"/>"
+                                   R"(
+        <Level frequency="3000000" gain="3"/><level frequency="4000000" gain="4"/><level frequency="4000000" gain="5"/>
+        <level frequency="5000000" gain="-100"/></object>
+        <object lable="Horn"><level frequency="1000000" gain="7"/></object>
+        <object label="B"><level frequency="1000000" gain="2"/></object></calibration>)");
+    restartWithAntennas();
+    const QStringList told = takeErrors();
+    ASSERT_EQ(told.size(), 4) << told.join('\n').toStdString();
+
+    ZCalibrationData a = registry->getCalibrationForName("A", Antenna);
+    a.addLevel(OneMegahertz, 1.5);
+    EXPECT_TRUE(registry->updateCalibrationData(a));
+    EXPECT_TRUE(registry->updateCalibrationData(antenna("B", 20)));
+    EXPECT_TRUE(registry->addCalibrationData(antenna("C", 3), file));
+    EXPECT_EQ(onDisk(file), "A=1.5 B=20 C=3");
+    // Read again after an edit, the file does not tell again what it told: only the form feed, now shown as the
+    // character that stands for it.
+    const QStringList marked = QStringList(told).replaceInStrings("\f", QChar(QChar::ReplacementCharacter));
+    ASSERT_TRUE(QMetaObject::invokeMethod(registry, "updateFile", Q_ARG(QString, file)));
+    EXPECT_EQ(takeErrors(), marked.filter(QChar(QChar::ReplacementCharacter)));
+    const QByteArray saved = readFile(file);
+    // A form feed in a frequency kept would be left out, and the frequency read.
+    const QByteArray markedFrequency =
+        (QString("frequency=\"6000") + QChar(QChar::ReplacementCharacter) + "000\"").toUtf8();
+    for (const QByteArray &kept :
+         {QByteArray("<!-- roof, 2026 -->"), QByteArray(R"(gain="12,5")"), QByteArray("<Level "),
+          QByteArray(R"(lable="Horn")"), QByteArray(R"(<level frequency="4000000" gain="4"/>)"),
+          QByteArray(R"(gain="-100")"), markedFrequency})
+        EXPECT_TRUE(saved.contains(kept)) << kept.constData() << "\n" << saved.constData();
+
+    // Read anew, the file tells all of it again.
+    restartWithAntennas();
+    EXPECT_EQ(takeErrors(), marked);
+    EXPECT_EQ(inEffect(), "A=1.5 B=20 C=3");
+
+    // A table taken out goes; what no table read stays.
+    EXPECT_TRUE(registry->removeCalibrationData("A", Antenna, true));
+    EXPECT_EQ(onDisk(file), "B=20 C=3");
+    EXPECT_FALSE(readFile(file).contains("12,5"));
+    EXPECT_TRUE(readFile(file).contains(R"(lable="Horn")"));
+}
+
 TEST_F(CalibrationRegistry, AFailedWriteChangesNothing)
 {
     const QString file = writeFile(user("own.xml"), calibrationXml({{"A", 1}, {"B", 2}}));
