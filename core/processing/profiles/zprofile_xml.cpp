@@ -254,9 +254,12 @@ QDomElement ZProfile::toElement() const
 
 void ZProfile::writeElement(QXmlStreamWriter &writer, const QDomElement &element)
 {
-    // A character that XML cannot hold, as a control character in a label read from a file, is left out: the writer
-    // would fail on it, and the profile could never be saved again.
-    using ZDomUtil::withoutForbiddenCharacters;
+    // A character that XML cannot hold, as a control character in a label read from a file, is written as U+FFFD, to
+    // be seen and mended: the writer would fail on it, and the profile could never be saved again. Left out, it could
+    // leave an id empty.
+    const auto withoutForbiddenCharacters = [](const QString &text) {
+        return ZDomUtil::withoutForbiddenCharacters(text, QChar::ReplacementCharacter);
+    };
     writer.writeStartElement(element.tagName());
     const QMap<QString, QString> attributes = sortedAttributes(element);
     for (auto attribute = attributes.cbegin(); attribute != attributes.cend(); ++attribute)

@@ -363,8 +363,8 @@ TEST(ProfileFile, LeavesOutWhatTheFormatHasNoWordFor)
 }
 
 // A form feed pasted into a label, or a control character in a file read, made the writer fail: the profile could
-// never be saved again.
-TEST(ProfileFile, LeavesOutACharacterThatXmlCannotHold)
+// never be saved again. Such a character is written as the one that stands for it, to be seen and mended.
+TEST(ProfileFile, MarksACharacterThatXmlCannotHold)
 {
     const auto read = load(writeFile("read.profile", "<profile id='a'><label lang='d\x01"
                                                      "e'>Dach</label>"
@@ -373,14 +373,22 @@ TEST(ProfileFile, LeavesOutACharacterThatXmlCannotHold)
                                                      "</profile>"));
     ASSERT_TRUE(read);
     ASSERT_TRUE(read->saveToFile("unchanged.profile"));
-    EXPECT_TRUE(readFile("unchanged.profile").contains(R"(<label lang="de">Dach</label>)"));
-    EXPECT_TRUE(readFile("unchanged.profile").contains(R"(<range color="red">1</range>)"));
+    const QString marked = QChar(QChar::ReplacementCharacter);
+    EXPECT_TRUE(readFile("unchanged.profile").contains(("<label lang=\"d" + marked + "e\">Dach</label>").toUtf8()));
+    EXPECT_TRUE(readFile("unchanged.profile").contains(("<range color=\"r" + marked + "ed\">1</range>").toUtf8()));
 
     read->setLabel("Roof\f 1");
     ASSERT_TRUE(read->saveToFile("changed.profile"));
     const auto loaded = load("changed.profile");
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->label(), "Roof 1");
+    EXPECT_EQ(loaded->label(), "Roof" + marked + " 1");
+
+    // An id of such characters alone stays one.
+    const auto strange = load(writeFile("strange.profile", "<profile id='\x1a\x02'/>"));
+    ASSERT_TRUE(strange);
+    strange->setLabel("Strange");
+    ASSERT_TRUE(strange->saveToFile("strange-saved.profile"));
+    EXPECT_TRUE(load("strange-saved.profile"));
 }
 
 TEST(ProfileFile, IsSavedOverItsSourceOrNotAtAll)
