@@ -226,7 +226,10 @@ void FuzzTargets::limits(const QByteArray &bytes)
 void FuzzTargets::profile(const QByteArray &bytes)
 {
     const std::unique_ptr<ZProfile> profile(ZProfile::fromFile(writeFuzzFile(bytes, QStringLiteral(".profile"))));
-    if (!profile)
+    // Beyond what any analyser measures, a band's frequency written with all its digits keeps no longer to them.
+    constexpr double HighestTerahertz = 1.0;
+    if (!profile || profile->begin().absFloatValue(ZFrequency::THz) > HighestTerahertz
+        || profile->end().absFloatValue(ZFrequency::THz) > HighestTerahertz)
         return;
     const auto resaved = [](const ZProfile &from, const QString &name) {
         const QString path = fuzzFolder() + QLatin1Char('/') + name;

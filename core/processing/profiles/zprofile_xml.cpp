@@ -149,6 +149,25 @@ QMap<QString, QString> sortedAttributes(const QDomElement &element)
     return sorted;
 }
 
+/// Whether \a child of a profile's element holds what the reading leaves out: a setting that is no number or names no
+/// variable, a family that is none, an element that nothing reads (a "<Begin>", a plan's part outside its overlay)
+/// and a comment. An element that groups settings, as "<advanced>", is read: its settings are written in its place.
+bool isLeftOut(const QDomNode &child)
+{
+    if (child.isComment())
+        return true;
+    const QDomElement element = child.toElement();
+    if (element.isNull())
+        return false;
+    const QString tag = element.tagName();
+    if (tag == QLatin1String(Tag::setting))
+        return element.attribute(Attribute::varname).isEmpty() || !toSettingValue(element.text());
+    if (tag == QLatin1String(Tag::device))
+        return familyNamedIn(element.text()) == MarviloxDeviceType::Unknown && !element.text().trimmed().isEmpty();
+    static const QStringList read = {Tag::group, Tag::label, Tag::begin, Tag::end, Tag::display, Tag::desc};
+    return !read.contains(tag) && descendants(element, Tag::setting).isEmpty();
+}
+
 } // namespace
 
 QDomDocument ZProfilePrivate::toDocument(Form form) const
@@ -176,6 +195,13 @@ QDomDocument ZProfilePrivate::toDocument(Form form) const
     }
     if (!channelData.isNull())
         root.appendChild(result.importNode(channelData, true));
+    // What the reading left out stays as it was written, to be mended, and to be told again when it is read.
+    if (element.tagName() == QLatin1String(Tag::profile)) {
+        for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (isLeftOut(child))
+                root.appendChild(result.importNode(child, true));
+        }
+    }
     return result;
 }
 

@@ -391,6 +391,31 @@ TEST(ProfileFile, MarksACharacterThatXmlCannotHold)
     EXPECT_TRUE(load("strange-saved.profile"));
 }
 
+// Saved from what was read, an edited profile lost what its reading had told was left out, to be mended: a setting
+// with a slip, an element that nothing reads, a family that is none, a note.
+TEST(ProfileFile, KeepsWhatItsReadingLeftOut)
+{
+    const LogCapture log;
+    const auto read = load(writeFile("slips.profile", R"(<profile id="roof"><!-- mast 2 -->
+        <validdevice>hv</validdevice><Begin>900 MHz</Begin><setting variable="SweepTime">1O</setting>
+        <setting>5</setting><setting variable="ResolutionBandwidth">3</setting></profile>)"));
+    ASSERT_TRUE(read);
+    const QStringList slips = read->slips();
+    ASSERT_EQ(slips.size(), 4) << slips.join('\n').toStdString();
+
+    read->setLabel("Roof");
+    ASSERT_TRUE(read->saveToFile("saved.profile"));
+    const QByteArray saved = readFile("saved.profile");
+    for (const char *kept : {"<!-- mast 2 -->", "<validdevice>hv</validdevice>", "<Begin>900 MHz</Begin>",
+                             R"(<setting variable="SweepTime">1O</setting>)", "<setting>5</setting>"})
+        EXPECT_TRUE(saved.contains(kept)) << kept << "\n" << saved.constData();
+    const auto again = load("saved.profile");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->slips(), slips);
+    EXPECT_EQ(again->label(), "Roof");
+    EXPECT_EQ(again->settings().value("ResolutionBandwidth"), 3.0f);
+}
+
 TEST(ProfileFile, IsSavedOverItsSourceOrNotAtAll)
 {
     const QString path = writeFile("wlan.profile", WlanProfile);
