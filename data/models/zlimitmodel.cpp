@@ -21,6 +21,11 @@ ZLimitModel::ZLimitModel(QObject *parent)
     : QStandardItemModel(parent)
 {
     setUpColumns();
+    // What the file held besides its limits goes with the last of them, as with "New": it would go into another file.
+    connect(this, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &parent) {
+        if (!parent.isValid() && rowCount() == 0)
+            invisibleRootItem()->setData(QVariant(), KeptRole);
+    });
 }
 
 QStringList ZLimitModel::unitLabels() const

@@ -36,6 +36,14 @@ public:
     /// True on a frequency cell that holds the text of the file because the measuring cannot read it, as "1 kHz" or a
     /// negative number of hertz: it is saved as it stands, not taken for megahertz. An edit of the cell clears it.
     static constexpr int AsWrittenRole = Qt::UserRole + 1;
+    /// On a limit's name cell, and on the model's invisible root item: what the measuring leaves out of the limit's
+    /// element, or of the file's root, as the XML that the file wrote it in. A section or level with an attribute whose
+    /// name is a slip, an element that is none of them, a comment and a text between them are saved again as they
+    /// stand, to be mended and told again, where saved as rows they would read as other values.
+    static constexpr int KeptRole = Qt::UserRole + 2;
+    /// On a limit's name cell: the attributes of its element that are none of those it reads, as "measurunit", by
+    /// name. They are saved again, so that a limit that the measuring leaves out for a slip in a name stays left out.
+    static constexpr int KeptAttributesRole = Qt::UserRole + 3;
 
     explicit ZLimitModel(QObject *parent = nullptr);
 

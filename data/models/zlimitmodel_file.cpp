@@ -3,12 +3,14 @@
 #include "core/processing/limits/zlimitformat_p.h"
 #include "core/util/zdomutil.h"
 #include "core/util/zfileutil.h"
+#include "core/util/znameslip.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QTextStream>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -85,12 +87,34 @@ private:
     QList<int> m_asWritten;
 };
 
+/// \a node as the file writes it. A character that XML cannot hold is kept as U+FFFD, so that the text stays
+/// well-formed and a slip in it stays one.
+QString xmlOf(const QDomNode &node)
+{
+    QString text;
+    QTextStream stream(&text);
+    node.save(stream, -1);
+    return ZDomUtil::withoutForbiddenCharacters(text, QChar::ReplacementCharacter);
+}
+
+/// Whether the measuring leaves out \a element, a section or a level: for an attribute whose name is a slip, or a
+/// value that is not finite, which as a row would read as another value.
+bool isLeftOut(const QDomElement &element)
+{
+    if (element.tagName() == Tag::Section) {
+        const QString beginValue = element.attribute(Attribute::BeginValue);
+        return !ZNameSlip::misnamedAttributes(element, SectionAttributes).isEmpty() || isNonFinite(beginValue)
+            || isNonFinite(element.attribute(Attribute::EndValue, beginValue));
+    }
+    return !ZNameSlip::misnamedAttributes(element, LevelAttributes).isEmpty() || isNonFinite(element.text());
+}
+
 /// A row without cells stands for a section or level that is left out.
 Row readSection(const QDomElement &section)
 {
-    const QString beginValue = section.attribute(Attribute::BeginValue);
-    if (isNonFinite(beginValue) || isNonFinite(section.attribute(Attribute::EndValue, beginValue)))
+    if (isLeftOut(section))
         return {};
+    const QString beginValue = section.attribute(Attribute::BeginValue);
     return RowCells()
         .frequency(ZLimitModel::BeginFrequencyColumn, section, Attribute::BeginFrequency,
                    fractionalHertz(section, Attribute::BeginFrequency), Reads::unsignedFinite)
@@ -104,7 +128,7 @@ Row readSection(const QDomElement &section)
 
 Row readLevel(const QDomElement &level)
 {
-    if (isNonFinite(level.text()))
+    if (isLeftOut(level))
         return {};
     return RowCells()
         .frequency(ZLimitModel::EndFrequencyColumn, level, Attribute::Frequency,
@@ -112,6 +136,35 @@ Row readLevel(const QDomElement &level)
         .text(ZLimitModel::EndValueColumn, valueCell(level.text()))
         .text(ZLimitModel::InterpolationColumn, interpolationCell(level, levelMode(level)))
         .row();
+}
+
+/// What of the children of \a parent, a limit's element or the file's root, the measuring leaves out, as the XML that
+/// the file writes it in: a comment, a text, an element that none reads, and of a limit a section or level that is
+/// misnamed.
+QString keptOf(const QDomElement &parent)
+{
+    const bool ofLimit = parent.tagName() == Tag::Limit;
+    const auto isKept = [ofLimit](const QDomNode &node) {
+        if (node.isComment())
+            return true;
+        if (node.isText() || node.isCDATASection())
+            return !node.nodeValue().trimmed().isEmpty();
+        const QDomElement element = node.toElement();
+        if (element.isNull())
+            return false;
+        const QString tag = element.tagName();
+        if (!ofLimit)
+            return tag != Tag::Limit;
+        if (tag == Tag::Section || tag == Tag::Level)
+            return isLeftOut(element);
+        return tag != Tag::Description;
+    };
+    QString kept;
+    for (QDomNode child = parent.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (isKept(child))
+            kept += xmlOf(child);
+    }
+    return kept;
 }
 
 void appendRows(QStandardItem *item, const QDomElement &parent, const QString &tag, Row (*read)(const QDomElement &))
@@ -138,6 +191,16 @@ Row readLimit(const QDomElement &limit)
     name->setColumnCount(ZLimitModel::ColumnCount);
     appendRows(name, limit, Tag::Section, readSection);
     appendRows(name, limit, Tag::Level, readLevel);
+    if (const QString kept = keptOf(limit); !kept.isEmpty())
+        name->setData(kept, ZLimitModel::KeptRole);
+    QVariantMap attributes;
+    const QDomNamedNodeMap all = limit.attributes();
+    for (int i = 0; i < all.count(); ++i) {
+        if (!LimitAttributes.contains(all.item(i).nodeName()))
+            attributes.insert(all.item(i).nodeName(), all.item(i).nodeValue());
+    }
+    if (!attributes.isEmpty())
+        name->setData(attributes, ZLimitModel::KeptAttributesRole);
     return row;
 }
 
@@ -183,6 +246,15 @@ private:
     QModelIndex m_row;
 };
 
+/// Writes \a xml, kept as the file wrote it, into the element that \a writer has begun.
+void writeKept(QXmlStreamWriter &writer, const QString &xml)
+{
+    if (xml.isEmpty())
+        return;
+    writer.writeCharacters(QString()); // Ends the start tag that may still be open.
+    writer.device()->write(xml.toUtf8());
+}
+
 void writeSection(QXmlStreamWriter &writer, const Cells &cells)
 {
     writer.writeEmptyElement(Tag::Section);
@@ -216,6 +288,9 @@ void writeLimit(QXmlStreamWriter &writer, const QModelIndex &limit)
     writer.writeAttribute(Attribute::Unit, cells.text(ZLimitModel::UnitColumn));
     writer.writeAttribute(Attribute::Description, cells.text(ZLimitModel::DescriptionColumn));
     writer.writeAttribute(Attribute::Color, cells.text(ZLimitModel::ColorColumn));
+    const QVariantMap kept = limit.data(ZLimitModel::KeptAttributesRole).toMap();
+    for (auto attribute = kept.cbegin(); attribute != kept.cend(); ++attribute)
+        writer.writeAttribute(attribute.key(), attribute.value().toString());
 
     const QAbstractItemModel *model = limit.model();
     for (int row = 0; row < model->rowCount(limit); ++row) {
@@ -225,6 +300,7 @@ void writeLimit(QXmlStreamWriter &writer, const QModelIndex &limit)
         else
             writeLevel(writer, child);
     }
+    writeKept(writer, limit.data(ZLimitModel::KeptRole).toString());
     writer.writeEndElement();
 }
 
@@ -237,6 +313,7 @@ QByteArray toXml(const ZLimitModel &model)
     writer.writeStartElement(Tag::Root);
     for (int row = 0; row < model.rowCount(); ++row)
         writeLimit(writer, model.index(row, ZLimitModel::NameColumn));
+    writeKept(writer, model.invisibleRootItem()->data(ZLimitModel::KeptRole).toString());
     writer.writeEndDocument();
     return xml;
 }
@@ -268,6 +345,8 @@ bool ZLimitModel::loadFromFile(const QString &fileName)
     clear();
     setUpColumns();
     appendRows(invisibleRootItem(), document.documentElement(), Tag::Limit, readLimit);
+    if (const QString kept = keptOf(document.documentElement()); !kept.isEmpty())
+        invisibleRootItem()->setData(kept, KeptRole);
     return true;
 }
 

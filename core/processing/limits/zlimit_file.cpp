@@ -51,12 +51,6 @@ struct Unread
 /// The level points read so far, by frequency: a later one at the same frequency takes the place of the earlier.
 using GivenLevels = QMap<ZFrequency, std::pair<double, ZLimitUserdefined::InterpolationMode>>;
 
-const QStringList LimitAttributes = {Attribute::Name, Attribute::Begin,       Attribute::End,
-                                     Attribute::Unit, Attribute::Description, Attribute::Color};
-const QStringList SectionAttributes = {Attribute::BeginFrequency, Attribute::EndFrequency, Attribute::BeginValue,
-                                       Attribute::EndValue, Attribute::Interpolation};
-const QStringList LevelAttributes = {Attribute::Frequency, Attribute::Interpolation};
-
 /// The first attribute of \a element whose name is a slip of one of \a known, as "'frequncy', a slip of
 /// 'frequency'"; empty for none.
 QString attributeSlip(const QDomElement &element, const QStringList &known)

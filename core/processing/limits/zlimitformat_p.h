@@ -5,6 +5,7 @@
 #include "core/util/znumbertext.h"
 
 #include <QDomElement>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +38,13 @@ const QLatin1String EndValue("endValue");
 const QLatin1String Frequency("frequency");
 const QLatin1String Interpolation("interpolation");
 } // namespace Attribute
+
+/// The attributes that each element reads; one whose name is a slip of one of them leaves its element out.
+inline const QStringList LimitAttributes = {Attribute::Name, Attribute::Begin,       Attribute::End,
+                                            Attribute::Unit, Attribute::Description, Attribute::Color};
+inline const QStringList SectionAttributes = {Attribute::BeginFrequency, Attribute::EndFrequency, Attribute::BeginValue,
+                                              Attribute::EndValue, Attribute::Interpolation};
+inline const QStringList LevelAttributes = {Attribute::Frequency, Attribute::Interpolation};
 
 constexpr qint64 DefaultEndHertz = 30'000'000'000;
 constexpr ZUnit::Id DefaultUnit = ZUnit::VoltPerMetre;

@@ -121,6 +121,11 @@ TEST_F(LimitModel, ASectionThatBeginsBelowOneHertzStaysASection)
     ASSERT_TRUE(model.loadFromFile("saved.xml"));
     ASSERT_TRUE(model.saveToFile("again.xml"));
     EXPECT_EQ(readFile("again.xml"), saved);
+
+    // A file begun anew holds nothing of the one before.
+    model.setRowCount(0);
+    ASSERT_TRUE(model.saveToFile("new.xml"));
+    EXPECT_FALSE(readFile("new.xml").contains("roof"));
 }
 
 TEST_F(LimitModel, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
@@ -232,6 +237,47 @@ TEST_F(LimitModel, KeepsANumberOfHertzThatTheMeasuringCannotReadAsItWasWritten)
     ASSERT_TRUE(model.saveToFile("mended.xml"));
     EXPECT_TRUE(readFile("mended.xml").contains(R"(<level frequency="2000000" )"))
         << readFile("mended.xml").constData();
+}
+
+// Saved as rows, a limit whose unit's name has a slip came back rated in V/m, a level whose frequency's name has one
+// at 0 Hz, and an element so named, a comment and a text between the levels were gone, where the measuring had left
+// them out and said so.
+TEST_F(LimitModel, KeepsWhatTheMeasuringLeavesOutForASlipInAName)
+{
+    const QByteArray written = R"(<data><!-- roof -->
+        <limit name="L" measurunit="0" begin="1000"><!-- note -->
+            <level frequency="1000">40</level> <level frequncy="2000">50</level>
+            <sectoin beginFrequency="3000" endFrequency="4000" beginValue="1"/>
+            section beginFrequency="8000" endFrequency="9000" beginValue="4"/>
+            <section beginFrequency="6000" endFrequency="7000" beginValeu="2" endValue="3"/>
+        </limit></data>)";
+    const auto refused = [](const QString &file) {
+        QList<const ZLimit *> limits;
+        QStringList refusals;
+        EXPECT_TRUE(ZLimit::readAll(file, limits, nullptr, &refusals));
+        qDeleteAll(limits);
+        return refusals;
+    };
+    const QString file = writeFile("limits.xml", written);
+    const QStringList told = refused(file);
+    ASSERT_FALSE(told.isEmpty());
+    ASSERT_TRUE(model.loadFromFile(file));
+    EXPECT_EQ(rows(), (QStringList{"L|0.0010000|30000.0000000|9|||||||", "|||||||0.0010000||40|0"}));
+
+    ASSERT_TRUE(model.saveToFile("saved.xml"));
+    const QByteArray saved = readFile("saved.xml");
+    for (const char *kept : {"<!-- roof -->", "<!-- note -->", R"(measurunit="0")", R"(frequncy="2000")", "<sectoin ",
+                             R"(section beginFrequency="8000")", R"(beginValeu="2")"})
+        EXPECT_TRUE(saved.contains(kept)) << kept << "\n" << saved.constData();
+    EXPECT_EQ(refused("saved.xml"), QStringList(told).replaceInStrings(file, "saved.xml"));
+    ASSERT_TRUE(model.loadFromFile("saved.xml"));
+    ASSERT_TRUE(model.saveToFile("again.xml"));
+    EXPECT_EQ(readFile("again.xml"), saved);
+
+    // A file begun anew holds nothing of the one before.
+    model.setRowCount(0);
+    ASSERT_TRUE(model.saveToFile("new.xml"));
+    EXPECT_FALSE(readFile("new.xml").contains("roof"));
 }
 
 TEST_F(LimitModel, FrequenciesTakeAFixedFormThatSorts)
