@@ -1,13 +1,39 @@
 #include "data/models/zlimitmodel.h"
 
+#include "core/processing/limits/zlimitformat_p.h"
 #include "core/types/zfrequency.h"
 #include "core/types/zunits.h"
+#include "core/util/znameslip.h"
 #include "data/models/zitemroles_p.h"
 
 namespace {
 
 constexpr int FrequencyFieldWidth = 15;
 constexpr int FrequencyDecimals = 7;
+
+/// The attribute of a limit's element that \a index, a cell of a limit's row, holds; empty for another cell.
+QString attributeOf(const QModelIndex &index)
+{
+    using namespace ZLimitFormat;
+    if (index.parent().isValid())
+        return {};
+    switch (index.column()) {
+    case ZLimitModel::NameColumn:
+        return Attribute::Name;
+    case ZLimitModel::BeginColumn:
+        return Attribute::Begin;
+    case ZLimitModel::EndColumn:
+        return Attribute::End;
+    case ZLimitModel::UnitColumn:
+        return Attribute::Unit;
+    case ZLimitModel::DescriptionColumn:
+        return Attribute::Description;
+    case ZLimitModel::ColorColumn:
+        return Attribute::Color;
+    default:
+        return {};
+    }
+}
 
 bool holdsFrequency(int column)
 {
@@ -44,6 +70,18 @@ QString ZLimitModel::frequencyText(double megahertz)
 
 bool ZLimitModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    // The attribute kept with a slip in its name would leave the limit out however this cell is mended.
+    if (const QString attribute = attributeOf(index); !attribute.isEmpty() && isValueRole(role)) {
+        const QModelIndex name = index.siblingAtColumn(NameColumn);
+        QVariantMap kept = name.data(KeptAttributesRole).toMap();
+        for (auto entry = kept.begin(); entry != kept.end();) {
+            if (ZNameSlip::nearest(entry.key(), ZLimitFormat::LimitAttributes).contains(attribute))
+                entry = kept.erase(entry);
+            else
+                ++entry;
+        }
+        QStandardItemModel::setData(name, kept.isEmpty() ? QVariant() : QVariant(kept), KeptAttributesRole);
+    }
     if (holdsFrequency(index.column()) && isValueRole(role)) {
         if (!QStandardItemModel::setData(index, frequencyText(value.toDouble()), role))
             return false;

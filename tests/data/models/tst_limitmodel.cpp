@@ -121,11 +121,6 @@ TEST_F(LimitModel, ASectionThatBeginsBelowOneHertzStaysASection)
     ASSERT_TRUE(model.loadFromFile("saved.xml"));
     ASSERT_TRUE(model.saveToFile("again.xml"));
     EXPECT_EQ(readFile("again.xml"), saved);
-
-    // A file begun anew holds nothing of the one before.
-    model.setRowCount(0);
-    ASSERT_TRUE(model.saveToFile("new.xml"));
-    EXPECT_FALSE(readFile("new.xml").contains("roof"));
 }
 
 TEST_F(LimitModel, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
@@ -273,6 +268,12 @@ TEST_F(LimitModel, KeepsWhatTheMeasuringLeavesOutForASlipInAName)
     ASSERT_TRUE(model.loadFromFile("saved.xml"));
     ASSERT_TRUE(model.saveToFile("again.xml"));
     EXPECT_EQ(readFile("again.xml"), saved);
+
+    // Its unit chosen in the editor, the limit is read: the slip goes with it.
+    model.setData(model.index(0, ZLimitModel::UnitColumn), 0);
+    ASSERT_TRUE(model.saveToFile("mended.xml"));
+    EXPECT_FALSE(readFile("mended.xml").contains("measurunit"));
+    EXPECT_TRUE(refused("mended.xml").filter("is left out: it has the attribute").isEmpty());
 
     // A file begun anew holds nothing of the one before.
     model.setRowCount(0);
