@@ -11,28 +11,11 @@ namespace {
 constexpr int FrequencyFieldWidth = 15;
 constexpr int FrequencyDecimals = 7;
 
-/// The attribute of a limit's element that \a index, a cell of a limit's row, holds; empty for another cell.
+/// The attribute of a limit's element that \a index, a cell of a limit's row, holds; empty for another cell. The
+/// columns of a limit come in the order of its attributes.
 QString attributeOf(const QModelIndex &index)
 {
-    using namespace ZLimitFormat;
-    if (index.parent().isValid())
-        return {};
-    switch (index.column()) {
-    case ZLimitModel::NameColumn:
-        return Attribute::Name;
-    case ZLimitModel::BeginColumn:
-        return Attribute::Begin;
-    case ZLimitModel::EndColumn:
-        return Attribute::End;
-    case ZLimitModel::UnitColumn:
-        return Attribute::Unit;
-    case ZLimitModel::DescriptionColumn:
-        return Attribute::Description;
-    case ZLimitModel::ColorColumn:
-        return Attribute::Color;
-    default:
-        return {};
-    }
+    return index.parent().isValid() ? QString() : ZLimitFormat::LimitAttributes.value(index.column());
 }
 
 bool holdsFrequency(int column)
