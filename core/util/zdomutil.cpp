@@ -339,15 +339,24 @@ QString ZDomUtil::withoutForbiddenCharacters(const QString &text, QChar replacem
         return isControl || code == 0xFFFE || code == 0xFFFF;
     };
     const QVector<uint> codes = text.toUcs4(); // Replaces unpaired surrogates.
-    QVector<uint> kept;
-    kept.reserve(codes.size());
-    for (const uint code : codes) {
-        if (!isForbidden(code))
-            kept.append(code);
-        else if (!replacement.isNull())
-            kept.append(replacement.unicode());
+    // Built by hand: QString::fromUcs4() takes a U+FEFF at the start for a byte order mark and leaves it out, which
+    // would make a frequency such as "\uFEFF900" that cannot be read one that can.
+    QString kept;
+    kept.reserve(text.size());
+    for (uint code : codes) {
+        if (isForbidden(code)) {
+            if (replacement.isNull())
+                continue;
+            code = replacement.unicode();
+        }
+        if (QChar::requiresSurrogates(code)) {
+            kept += QChar(QChar::highSurrogate(code));
+            kept += QChar(QChar::lowSurrogate(code));
+        } else {
+            kept += QChar(code);
+        }
     }
-    return QString::fromUcs4(kept.constData(), kept.size());
+    return kept;
 }
 
 QByteArray ZDomUtil::toXml(const QDomDocument &document, int indentation)

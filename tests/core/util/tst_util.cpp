@@ -210,6 +210,10 @@ TEST(DomUtil, WritesNoCharacterThatXmlCannotHold)
               QString("a\ufffd"
                       "b\ufffd\ufffd\ufffd\t\n\r\ufffd\u00e4"));
     EXPECT_EQ(ZDomUtil::withoutForbiddenCharacters("\U0001F600"), "\U0001F600");
+    // A U+FEFF at the start was taken for a byte order mark and left out: "\uFEFF900", which cannot be read as a
+    // frequency, became one that can.
+    const QString marked = QChar(QChar::ByteOrderMark) + QString("900");
+    EXPECT_EQ(ZDomUtil::withoutForbiddenCharacters(marked), marked);
 
     QDomDocument document;
     QDomElement title = document.createElement("title");
