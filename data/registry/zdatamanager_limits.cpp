@@ -57,7 +57,7 @@ QStringList ZDataManagerPrivate::shadowedLimits(const QString &fileName) const
 void ZDataManagerPrivate::reloadLimitFile(const QString &fileName, bool exists)
 {
     if (exists) {
-        q->addLimitFile(fileName);
+        readLimitFile(fileName, /*tellAgain=*/false);
     } else {
         forget(Role::Limits, fileName);
         limitFiles.remove(fileName);
@@ -67,24 +67,38 @@ void ZDataManagerPrivate::reloadLimitFile(const QString &fileName, bool exists)
 
 bool ZDataManager::addLimitFile(const QString &fileName)
 {
+    return d->readLimitFile(fileName, /*tellAgain=*/true);
+}
+
+bool ZDataManagerPrivate::readLimitFile(const QString &fileName, bool tellAgain)
+{
     QList<const ZLimit *> limits;
     QString message;
     QStringList refused;
-    d->forget(ZDataManagerPrivate::Role::Limits, fileName);
+    const QStringList toldBefore = tellAgain ? QStringList() : standingProblems.value({int(Role::Limits), fileName});
+    forget(Role::Limits, fileName);
     if (!ZLimit::readAll(fileName, limits, &message, &refused)) {
-        d->tell(ZDataManagerPrivate::Role::Limits, fileName, message);
+        tell(Role::Limits, fileName, message);
         return false;
     }
 
     for (const ZLimit *limit : qAsConst(limits))
-        d->adopt(limit);
-    d->limitFiles.insert(fileName, limits);
-    watchFile(fileName);
-    emit limitDataChanged();
+        adopt(limit);
+    limitFiles.insert(fileName, limits);
+    q->watchFile(fileName);
+    emit q->limitDataChanged();
     // A limit copied and not renamed would leave its copy, edited, out of every rating without a word.
-    refused << d->shadowedLimits(fileName);
-    if (!refused.isEmpty())
-        d->tell(ZDataManagerPrivate::Role::Limits, fileName, refused.join(QLatin1Char('\n')));
+    refused << shadowedLimits(fileName);
+    if (refused.isEmpty())
+        return true;
+    QStringList fresh;
+    for (const QString &text : qAsConst(refused)) {
+        if (!toldBefore.contains(text))
+            fresh << text;
+    }
+    keep(Role::Limits, fileName, refused.join(QLatin1Char('\n')));
+    if (!fresh.isEmpty())
+        tell(Role::Limits, fileName, fresh.join(QLatin1Char('\n')));
     return true;
 }
 

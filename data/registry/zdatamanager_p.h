@@ -58,6 +58,9 @@ public:
     void forgetNamesakesOf(const QString &file);
 
     void reloadLimitFile(const QString &fileName, bool exists);
+    /// Reads a limits file and registers its limits. Unless \a tellAgain, error() says of it only what it did not say
+    /// when it was read last.
+    bool readLimitFile(const QString &fileName, bool tellAgain);
     /// Of the limits that share a name with one of \a fileName, each that is never looked up, and which is.
     QStringList shadowedLimits(const QString &fileName) const;
 

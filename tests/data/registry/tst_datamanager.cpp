@@ -110,6 +110,29 @@ TEST_F(DataManager, LeavesOutALimitThatCannotRateAndNamesItsFile)
     EXPECT_TRUE(said.first().contains(file) && said.first().contains("'Slip'")) << said.first();
 }
 
+// The limit editor's save read the file again twice, for itself and for the watch, and each gave the same box.
+TEST_F(DataManager, SaysWhatALimitsFileReadAgainDidNotSayBefore)
+{
+    const QString file = writeFile("limits.xml", R"(<data>
+        <limit name="Slip"><level frequency="1000">-5</level></limit></data>)");
+    ASSERT_TRUE(registry->addLimitFile(file));
+    EXPECT_EQ(takeErrors().size(), 1);
+    ASSERT_TRUE(QMetaObject::invokeMethod(registry, "updateFile", Q_ARG(QString, file)));
+    EXPECT_EQ(takeErrors(), QStringList());
+    EXPECT_EQ(registry->standingProblems().filter("'Slip'").size(), 1);
+
+    writeFile(file, R"(<data><limit name="Slip"><level frequency="1000">-5</level></limit>
+        <limit name="Other"><level frequency="1000">0</level></limit></data>)");
+    ASSERT_TRUE(QMetaObject::invokeMethod(registry, "updateFile", Q_ARG(QString, file)));
+    const QStringList fresh = takeErrors();
+    ASSERT_EQ(fresh.size(), 1);
+    EXPECT_TRUE(fresh.first().contains("'Other'") && !fresh.first().contains("'Slip'")) << fresh.first();
+
+    // Loaded by the user, it says all of it again.
+    ASSERT_TRUE(registry->addLimitFile(file));
+    EXPECT_EQ(takeErrors().join('\n').count("is left out"), 2);
+}
+
 TEST_F(DataManager, FollowsAProfileFileAndKeepsItsFlags)
 {
     const auto content = [](int version) { return profileXml(QString("id%1").arg(version), "P"); };
