@@ -69,9 +69,10 @@ public:
     /// Writes \a objects over the calibration file that held them, as saveAll() does, but keeps, so that it can be
     /// mended, what of the file readAll() leaves out: a level whose frequency or gain cannot be read, an object or
     /// element whose name has a slip, a text and a comment. The element of a label that \a objects no longer hold
-    /// goes, and one of a new label is added. A file that is missing or cannot be read is written as saveAll() writes
-    /// it.
-    static bool saveOver(const QString &fileName, const QList<ZCalibrationData> &objects);
+    /// goes, and one of a new label is added; the element of a label that \a renamed maps to another takes that label,
+    /// and keeps what it holds. A file that is missing or cannot be read is written as saveAll() writes it.
+    static bool saveOver(const QString &fileName, const QList<ZCalibrationData> &objects,
+                         const QMap<QString, QString> &renamed = {});
     /// Writes this object as one XML element, with frequencies rounded to whole hertz; false on a write error.
     bool serialize(QIODevice *device) const;
     /// Appends the labelled objects of a calibration file to \a objects, giving them \a type. Gains of -100 dB or less

@@ -242,7 +242,8 @@ void markForbiddenCharacters(QDomNode node)
 
 } // namespace
 
-bool ZCalibrationData::saveOver(const QString &fileName, const QList<ZCalibrationData> &objects)
+bool ZCalibrationData::saveOver(const QString &fileName, const QList<ZCalibrationData> &objects,
+                                const QMap<QString, QString> &renamed)
 {
     QDomDocument document;
     if (!QFileInfo::exists(fileName) || !ZDomUtil::readFile(document, fileName) || document.documentElement().isNull())
@@ -261,11 +262,18 @@ bool ZCalibrationData::saveOver(const QString &fileName, const QList<ZCalibratio
     QList<QDomElement> elements;
     for (int i = 0, count = found.count(); i < count; ++i)
         elements.append(found.at(i).toElement());
+    QMap<QString, QString> renaming = renamed;
     for (QDomElement &element : elements) {
-        const QString label = element.attribute(LabelAttribute);
+        QString label = element.attribute(LabelAttribute);
         // An object without a label is none that was read, as one whose label has a slip.
         if (label.isEmpty())
             continue;
+        // Only the first element of the old label is the one renamed; the file may give a label to two.
+        if (const auto name = renaming.find(label); name != renaming.end()) {
+            label = name.value();
+            renaming.erase(name);
+            element.setAttribute(LabelAttribute, label);
+        }
         if (const std::optional<ZCalibrationData> object = take(label))
             replaceLevels(element, *object);
         else

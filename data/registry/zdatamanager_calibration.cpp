@@ -126,13 +126,14 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
     return objects;
 }
 
-bool ZDataManagerPrivate::writeCalibrations(const QString &file, const Objects &objects)
+bool ZDataManagerPrivate::writeCalibrations(const QString &file, const Objects &objects,
+                                            const QMap<QString, QString> &renamed)
 {
     if (file == ZCalibrationStore::memoryFile())
         return true;
 
     QDir().mkpath(QFileInfo(file).absolutePath());
-    if (!ZCalibrationData::saveOver(file, objects)) {
+    if (!ZCalibrationData::saveOver(file, objects, renamed)) {
         qCDebug(lcData, "save failed: %s", qUtf8Printable(file));
         emit q->error(writeErrorText(file));
         return false;
@@ -172,7 +173,8 @@ bool ZDataManagerPrivate::storeCalibration(const ZCalibrationData &object, const
     if (renamed)
         removeLabel(*objects, oldLabel);
     replaceOrAppend(*objects, object);
-    if (!writeCalibrations(file, *objects))
+    if (!writeCalibrations(file, *objects,
+                           renamed ? QMap<QString, QString>{{oldLabel, object.label()}} : QMap<QString, QString>{}))
         return false;
 
     calibrations.setObjects(file, object.type(), *objects, {object.label()});

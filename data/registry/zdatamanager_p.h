@@ -42,7 +42,9 @@ public:
 
     // Those that can fail emit error().
     std::optional<CalibrationObjects> readCalibrations(const QString &fileName, CalibrationType type);
-    bool writeCalibrations(const QString &file, const CalibrationObjects &objects);
+    /// Writes \a objects over \a file, keeping what its reading left out; \a renamed maps an old label to its new one.
+    bool writeCalibrations(const QString &file, const CalibrationObjects &objects,
+                           const QMap<QString, QString> &renamed = {});
     bool deleteCalibrationFile(const QString &file);
     /// What \a file holds, whether it was loaded or not.
     std::optional<CalibrationObjects> presentCalibrations(const QString &file, CalibrationType type);

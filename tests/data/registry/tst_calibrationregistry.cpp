@@ -326,8 +326,15 @@ TEST_F(CalibrationRegistry, StoringKeepsWhatTheFileCouldNotRead)
     EXPECT_EQ(takeErrors(), marked);
     EXPECT_EQ(inEffect(), "A=1.5 B=20 C=3");
 
-    // A table taken out goes; what no table read stays.
-    EXPECT_TRUE(registry->removeCalibrationData("A", Antenna, true));
+    // A table renamed keeps what its element held; a table taken out goes, and what no table read stays.
+    a.setLabel("Roof");
+    EXPECT_TRUE(registry->updateCalibrationData(a, "A"));
+    EXPECT_EQ(onDisk(file), "Roof=1.5 B=20 C=3");
+    const QByteArray renamed = readFile(file);
+    EXPECT_TRUE(renamed.contains("<object label=\"Roof\">\n<level frequency=\"2000000\" gain=\"12,5\"/>"))
+        << renamed.constData();
+    EXPECT_FALSE(renamed.contains(R"(label="A")"));
+    EXPECT_TRUE(registry->removeCalibrationData("Roof", Antenna, true));
     EXPECT_EQ(onDisk(file), "B=20 C=3");
     EXPECT_FALSE(readFile(file).contains("12,5"));
     EXPECT_TRUE(readFile(file).contains(R"(lable="Horn")"));
