@@ -74,6 +74,13 @@ void ZLimitEditorWindowPrivate::setUpFields()
     QObject::connect(ui.editRangeName, &QLineEdit::editingFinished, q, commit);
     QObject::connect(ui.editRangeBegin, &QDoubleSpinBox::editingFinished, q, commit);
     QObject::connect(ui.editRangeEnd, &QDoubleSpinBox::editingFinished, q, commit);
+    // A slip shown in a field gives way to the value that is entered there.
+    for (ZDoubleSpinBox *box : {ui.editRangeBegin, ui.editRangeEnd}) {
+        QObject::connect(box, qOverload<double>(&QDoubleSpinBox::valueChanged), q, [box](double value) {
+            if (value != box->minimum())
+                box->setSpecialValueText({});
+        });
+    }
     QObject::connect(ui.buttonColor, &ZColorSelectButton::colorChanged, q, commit);
 }
 

@@ -12,6 +12,15 @@ namespace {
 
 constexpr int StatusMessageMs = 10'000;
 
+/// A begin or end that the measuring cannot read is shown as the file wrote it, as the table shows such a cell, until
+/// another value is entered: as a number it would be one that neither the file nor the measuring holds.
+void showFrequency(ZDoubleSpinBox *box, const QModelIndex &cell, const ZFrequency &frequency)
+{
+    const bool slip = cell.isValid() && ZLimitRange::holdsSlip(cell);
+    box->setSpecialValueText(slip ? cell.data().toString() : QString());
+    box->setValue(slip ? box->minimum() : frequency.floatValue(ZFrequency::MHz));
+}
+
 } // namespace
 
 void ZLimitEditorWindow::updateLevelList(const QModelIndex &currentRange)
@@ -44,8 +53,8 @@ void ZLimitEditorWindowPrivate::showFields()
     const ZLimitRange limit = ZLimitRange::fromModel(range);
     const QSignalBlocker blocker(ui.buttonColor);
     ui.editRangeName->setText(limit.name);
-    ui.editRangeBegin->setValue(limit.begin.floatValue(ZFrequency::MHz));
-    ui.editRangeEnd->setValue(limit.end.floatValue(ZFrequency::MHz));
+    showFrequency(ui.editRangeBegin, range.sibling(range.row(), ZLimitModel::BeginColumn), limit.begin);
+    showFrequency(ui.editRangeEnd, range.sibling(range.row(), ZLimitModel::EndColumn), limit.end);
     ui.editRangeUnit->setCurrentIndex(limit.unit);
     ui.buttonColor->setColor(limit.color);
     shownFields = fields();
@@ -150,8 +159,15 @@ void ZLimitEditorWindow::on_actionAddLevel_triggered()
         return;
 
     const QModelIndex range = d->range;
-    d->appendRow(range, {{ZLimitModel::BeginFrequencyColumn, range.siblingAtColumn(ZLimitModel::BeginColumn).data()},
-                         {ZLimitModel::EndFrequencyColumn, range.siblingAtColumn(ZLimitModel::EndColumn).data()},
+    // Of a begin or end that is a slip, the frequency that the measuring reads it as.
+    const ZLimitRange limit = ZLimitRange::fromModel(range);
+    const auto edge = [&range](ZLimitModel::Column column, const ZFrequency &read) {
+        const QModelIndex cell = range.siblingAtColumn(column);
+        return ZLimitRange::holdsSlip(cell) ? QVariant(ZLimitModel::frequencyText(read.floatValue(ZFrequency::MHz)))
+                                            : cell.data();
+    };
+    d->appendRow(range, {{ZLimitModel::BeginFrequencyColumn, edge(ZLimitModel::BeginColumn, limit.begin)},
+                         {ZLimitModel::EndFrequencyColumn, edge(ZLimitModel::EndColumn, limit.end)},
                          {ZLimitModel::BeginValueColumn, 0},
                          {ZLimitModel::EndValueColumn, 0},
                          {ZLimitModel::InterpolationColumn, uint(ZLimitUserdefined::LinearInterpolation)}});

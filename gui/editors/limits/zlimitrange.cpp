@@ -1,5 +1,7 @@
 #include "gui/editors/limits/zlimitrange_p.h"
 
+#include "core/processing/limits/zlimitformat_p.h"
+#include "core/util/znumbertext.h"
 #include "data/models/zlimitmodel.h"
 #include "gui/widgets/zwidgetutil.h"
 
@@ -24,11 +26,34 @@ ZFrequency frequencyCell(const QModelIndex &row, ZLimitModel::Column column)
     return frequencyFromField(cell(row, column).toDouble(), ZLimitRange::FrequencyDecimals, ZFrequency::MHz);
 }
 
+bool slipIn(const QModelIndex &row, ZLimitModel::Column column)
+{
+    return ZLimitRange::holdsSlip(row.siblingAtColumn(column));
+}
+
+/// The level or section of \a row as the measuring reads it.
 ZLimitRange::Level readLevel(const QModelIndex &row)
 {
-    return {frequencyCell(row, ZLimitModel::BeginFrequencyColumn), frequencyCell(row, ZLimitModel::EndFrequencyColumn),
-            cell(row, ZLimitModel::BeginValueColumn).toDouble(), cell(row, ZLimitModel::EndValueColumn).toDouble(),
-            ZLimitUserdefined::InterpolationMode(cell(row, ZLimitModel::InterpolationColumn).toUInt())};
+    const QString begin = cell(row, ZLimitModel::BeginFrequencyColumn).toString();
+    const bool isSection = !begin.trimmed().isEmpty()
+                        && (slipIn(row, ZLimitModel::BeginFrequencyColumn)
+                            || frequencyCell(row, ZLimitModel::BeginFrequencyColumn) > ZFrequency());
+    // An interpolation that is none of the three reads as if it were missing.
+    const QString mode = cell(row, ZLimitModel::InterpolationColumn).toString();
+    const auto fallback = isSection ? ZLimitUserdefined::LinearInterpolation : ZLimitUserdefined::NoInterpolation;
+    ZLimitRange::Level level{
+        isSection ? frequencyCell(row, ZLimitModel::BeginFrequencyColumn) : ZFrequency(),
+        frequencyCell(row, ZLimitModel::EndFrequencyColumn), cell(row, ZLimitModel::BeginValueColumn).toDouble(),
+        cell(row, ZLimitModel::EndValueColumn).toDouble(),
+        ZLimitFormat::Reads::interpolation(mode) ? ZLimitUserdefined::InterpolationMode(mode.toUInt()) : fallback};
+    const std::initializer_list<ZLimitModel::Column> sectionCells = {
+        ZLimitModel::BeginFrequencyColumn, ZLimitModel::EndFrequencyColumn, ZLimitModel::BeginValueColumn,
+        ZLimitModel::EndValueColumn};
+    const std::initializer_list<ZLimitModel::Column> levelCells = {ZLimitModel::EndFrequencyColumn,
+                                                                   ZLimitModel::EndValueColumn};
+    for (const ZLimitModel::Column column : isSection ? sectionCells : levelCells)
+        level.leftOut = level.leftOut || slipIn(row, column);
+    return level;
 }
 
 bool convert(double &value, int from, int to, const ZFrequency &frequency)
@@ -40,6 +65,11 @@ bool convert(double &value, int from, int to, const ZFrequency &frequency)
 
 } // namespace
 
+bool ZLimitRange::holdsSlip(const QModelIndex &cell)
+{
+    return cell.data(ZLimitModel::AsWrittenRole).toBool() || !ZNumberText::toFinite(cell.data().toString());
+}
+
 ZLimitRange ZLimitRange::fromModel(const QModelIndex &range)
 {
     ZLimitRange limit;
@@ -47,8 +77,11 @@ ZLimitRange ZLimitRange::fromModel(const QModelIndex &range)
         return limit;
 
     limit.name = cell(range, ZLimitModel::NameColumn).toString();
-    limit.begin = frequencyCell(range, ZLimitModel::BeginColumn);
-    limit.end = frequencyCell(range, ZLimitModel::EndColumn);
+    // A begin or end that the measuring cannot read counts as missing there.
+    limit.begin =
+        slipIn(range, ZLimitModel::BeginColumn) ? ZFrequency() : frequencyCell(range, ZLimitModel::BeginColumn);
+    limit.end = slipIn(range, ZLimitModel::EndColumn) ? ZFrequency(ZLimitFormat::DefaultEndHertz, ZFrequency::Hz)
+                                                      : frequencyCell(range, ZLimitModel::EndColumn);
     limit.unit = cell(range, ZLimitModel::UnitColumn).toInt();
     limit.color = cell(range, ZLimitModel::ColorColumn).toString();
     const QAbstractItemModel *model = range.model();
@@ -61,6 +94,8 @@ std::optional<QVector<ZLimitRange::Level>> ZLimitRange::levelsIn(int unitId) con
 {
     QVector<Level> converted = levels;
     for (Level &level : converted) {
+        if (level.leftOut)
+            return std::nullopt;
         if (level.isSection() && !convert(level.beginValue, unit, unitId, level.begin))
             return std::nullopt;
         if (!convert(level.endValue, unit, unitId, level.end))
@@ -71,9 +106,12 @@ std::optional<QVector<ZLimitRange::Level>> ZLimitRange::levelsIn(int unitId) con
 
 ZLimitRange::Axis ZLimitRange::levelAxis() const
 {
-    double lowest = levels.isEmpty() ? 0.0 : levels.first().endValue;
+    const auto drawn = std::find_if(levels.cbegin(), levels.cend(), [](const Level &level) { return !level.leftOut; });
+    double lowest = drawn == levels.cend() ? 0.0 : drawn->endValue;
     double highest = lowest;
     for (const Level &level : levels) {
+        if (level.leftOut)
+            continue;
         lowest = std::min({lowest, level.beginValue, level.endValue});
         highest = std::max({highest, level.beginValue, level.endValue});
     }
@@ -93,6 +131,8 @@ std::unique_ptr<ZLimitUserdefined> ZLimitRange::toLimit() const
 {
     auto limit = std::make_unique<ZLimitUserdefined>(name, QStringLiteral("editor generated"), begin, end, unit, color);
     for (const Level &level : levels) {
+        if (level.leftOut)
+            continue;
         if (level.isSection())
             limit->addSection(level.begin, level.end, level.beginValue, level.endValue, level.mode);
         else

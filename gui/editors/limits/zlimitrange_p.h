@@ -23,6 +23,9 @@ struct ZLimitRange
         double beginValue = 0.0;
         double endValue = 0.0;
         ZLimitUserdefined::InterpolationMode mode = ZLimitUserdefined::NoInterpolation;
+        /// A frequency or value of the row is a slip kept as the file wrote it, for which the measuring leaves the row
+        /// out: it is not drawn, and it converts to no other unit.
+        bool leftOut = false;
 
         bool isSection() const { return begin > ZFrequency(); }
     };
@@ -35,10 +38,15 @@ struct ZLimitRange
         const emsi_unit *scaling;
     };
 
-    /// Reads the limit whose name cell is \a range. An invalid index gives an empty one.
+    /// Whether a frequency or value cell holds what the file wrote because the measuring cannot read it, as "9 50 MHz"
+    /// or "40,5".
+    static bool holdsSlip(const QModelIndex &cell);
+    /// Reads the limit whose name cell is \a range as the measuring reads it: a begin or end that is a slip as missing,
+    /// and an interpolation that is one as that of a row without one. An invalid index gives an empty one.
     static ZLimitRange fromModel(const QModelIndex &range);
 
-    /// The levels in the unit with this ZUnit::Id, for an antenna of 0 dB. Nothing unless every value converts.
+    /// The levels in the unit with this ZUnit::Id, for an antenna of 0 dB. Nothing unless every value converts, and so
+    /// nothing where a level is left out.
     std::optional<QVector<Level>> levelsIn(int unitId) const;
     /// An axis that shows all values, with some room below and above.
     Axis levelAxis() const;

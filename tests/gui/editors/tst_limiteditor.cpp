@@ -333,6 +333,69 @@ TEST_F(LimitEditor, DrawsAGapBetweenSectionsAsAGap)
     EXPECT_EQ(inGap, 0);
 }
 
+// What the measuring cannot read, the fields showed as 0.0 MHz and the graph drew at 0: a range that ends at 30 GHz as
+// one that ends at 0 Hz, points that rate nothing, and a section that interpolates as one that does not. A change of
+// unit turned a value that is no number into a converted 0.
+TEST_F(LimitEditor, ShowsAndDrawsALimitAsTheMeasuringReadsIt)
+{
+    writeFile(shippedFile, R"(<data>
+        <limit name="Lin" begin="100000000" end="200000000" measureunit="0" color="#ffff00">
+          <section beginFrequency="100000000" endFrequency="200000000" beginValue="10" endValue="20" interpolation="lin"/>
+        </limit>
+        <limit name="Slips" begin="1O" end="6 GHz" measureunit="0" color="#00ff00">
+          <section beginFrequency="100000000" endFrequency="200000000" beginValue="10" endValue="20"/>
+          <level frequency="9 50 MHz">5</level>
+          <level frequency="300000000">40,5</level>
+        </limit></data>)");
+    open();
+    ZGraphicsSpectrumScene *scene = previewOf(*window);
+    auto *begin = child<QDoubleSpinBox>(&*window, "editRangeBegin");
+    auto *end = child<QDoubleSpinBox>(&*window, "editRangeEnd");
+
+    clickCell(ranges, 0);
+    EXPECT_EQ(begin->text(), "100.0 MHz");
+    // Read as linear, as a section without an interpolation is: from 10 to 20 dBm across the graph.
+    EXPECT_NEAR(curveBounds(scene, Qt::yellow).height(), scene->spectrumWidget()->graphRect().height() / 1.5, 5);
+
+    clickCell(ranges, 1);
+    EXPECT_EQ(begin->text(), "1O");
+    EXPECT_EQ(end->text(), "6 GHz");
+    // The axis holds the section alone, from 10 to 20 dBm with room below and above.
+    EXPECT_DOUBLE_EQ(scene->reference(), 8);
+    EXPECT_DOUBLE_EQ(scene->dynamic(), 15);
+
+    pickUnit(ZUnit::VoltPerMetre);
+    EXPECT_EQ(unit->currentIndex(), ZUnit::Dbm);
+    EXPECT_EQ(child<QStatusBar>(&*window, "statusBar")->currentMessage(),
+              "could not recalculate limit values from dBm to V/m, unit not changed!");
+    QStringList values;
+    for (int row = 0; row < levels->model()->rowCount(levels->rootIndex()); ++row)
+        values << levels->model()->index(row, Column::EndValueColumn, levels->rootIndex()).data().toString();
+    EXPECT_EQ(values, QStringList({"20", "40,5", "5"}));
+
+    // An edit elsewhere keeps the slips; a value entered in a field takes the place of one.
+    typeInto(field("editRangeName"), "Site");
+    save();
+    EXPECT_TRUE(readFile(userFile).contains(R"(name="Site" begin="1O" end="6 GHz")")) << readFile(userFile).constData();
+    typeInto(begin, "50");
+    EXPECT_EQ(begin->text(), "50.0 MHz");
+    clickCell(ranges, 0);
+    clickCell(ranges, 1);
+    EXPECT_EQ(begin->text(), "50.0 MHz");
+    EXPECT_EQ(end->text(), "6 GHz");
+    EXPECT_TRUE(readFile(userFile).contains(R"(name="Site" begin="1O")"));
+    EXPECT_EQ(save().at("Site")->begin(), ZFrequency(50, ZFrequency::MHz));
+
+    // A new section runs to where the measuring ends the limit.
+    trigger("actionAddLevel");
+    const QModelIndexList added =
+        levels->model()->match(levels->model()->index(0, Column::EndFrequencyColumn, levels->rootIndex()),
+                               Qt::DisplayRole, ZLimitModel::frequencyText(30'000));
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(added.first().siblingAtColumn(Column::BeginFrequencyColumn).data().toString(),
+              ZLimitModel::frequencyText(50));
+}
+
 TEST_F(LimitEditor, AsksBeforeADeletionIsLost)
 {
     for (const char *action : {"actionDeleteLevel", "actionDeleteRange"}) {
