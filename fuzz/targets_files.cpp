@@ -174,6 +174,29 @@ void FuzzTargets::calibrationXml(const QByteArray &bytes)
     };
     if (!std::equal(kept.begin(), kept.end(), again.begin(), again.end(), same))
         qFatal("Calibration tables saved over their file read back otherwise");
+
+    // So do they where the first table is renamed, as the editor renames one, to a label that no other has.
+    if (objects.isEmpty())
+        return;
+    const QString oldLabel = objects.first().label();
+    const QString newLabel = oldLabel + QStringLiteral(" (renamed)");
+    if (std::any_of(objects.cbegin(), objects.cend(),
+                    [&](const ZCalibrationData &one) { return one.label() == newLabel; }))
+        return;
+    QList<ZCalibrationData> renamed = objects;
+    renamed.first().setLabel(newLabel);
+    const QString renamedFile = writeFuzzFile(bytes, QStringLiteral(".xml"));
+    if (!ZCalibrationData::saveOver(renamedFile, renamed, {{oldLabel, newLabel}}))
+        qFatal("Calibration tables cannot be saved over their file with one renamed");
+    QList<ZCalibrationData> keptRenamed;
+    ZCalibrationData::readAll(renamedFile, keptRenamed, ZCalibrationData::Cable);
+    // Saved, the new label loses what the old one lost, as a character that XML cannot hold.
+    const bool renamedFirst = !keptRenamed.isEmpty() && !again.isEmpty()
+                           && keptRenamed.first().label() == again.first().label() + QStringLiteral(" (renamed)");
+    if (renamedFirst)
+        keptRenamed.first().setLabel(again.first().label());
+    if (!renamedFirst || !std::equal(keptRenamed.begin(), keptRenamed.end(), again.begin(), again.end(), same))
+        qFatal("Calibration tables saved over their file with one renamed read back otherwise");
 }
 
 // A table imported from CSV, and exported again as the calibration editor does: an export reads back as it was written.
