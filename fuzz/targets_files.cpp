@@ -13,6 +13,7 @@
 #include "data/models/zlimitmodel.h"
 #include "fuzz/fuzztargets.h"
 #include "fuzz/tempfile.h"
+#include "gui/editors/limits/zlimitrange_p.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -411,7 +412,35 @@ void FuzzTargets::limitEditor(const QByteArray &bytes)
     if (readFuzzFile(second) != readFuzzFile(third))
         qFatal("The limit editor changes a file that it reads and writes again");
 
+    // The editor's graph draws each limit of a file that it wrote as the measuring rates by it.
+    ZLimitModel model;
+    model.loadFromFile(second);
     QList<const ZLimit *> limits;
+    ZLimit::readAll(second, limits);
+    if (limits.size() == model.rowCount()) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex range = model.index(row, ZLimitModel::NameColumn);
+            const ZLimitRange limit = ZLimitRange::fromModel(range);
+            const std::unique_ptr<ZLimitUserdefined> drawn = limit.toLimit();
+            QList<ZFrequency> probes = {limit.begin, limit.end};
+            for (const ZLimitRange::Level &level : limit.levels)
+                probes << level.begin << level.end;
+            const QList<ZFrequency> edges = probes;
+            const ZFrequency hertz(1, ZFrequency::Hz);
+            for (const ZFrequency &edge : edges)
+                probes << edge - hertz << edge + hertz;
+            for (int i = 1; i < edges.size(); ++i)
+                probes << (edges[i - 1] + edges[i]) / 2.0;
+            for (const ZFrequency &frequency : qAsConst(probes)) {
+                const double rated = limits.at(row)->value(frequency);
+                const double shown = drawn->value(frequency);
+                if (bitsOf(rated) != bitsOf(shown) && !(std::isnan(rated) && std::isnan(shown)))
+                    qFatal("The limit editor draws a limit otherwise than the measuring rates by it");
+            }
+        }
+    }
+    qDeleteAll(limits);
+    limits.clear();
     ZLimit::readAll(third, limits);
     qDeleteAll(limits);
 }

@@ -187,7 +187,8 @@ void ZLimitEditorWindow::buildGraphics()
     preview->setHint(d->range.isValid() ? QString() : tr("Pick a limit range, or add one, to see its levels here"));
 
     if (d->range.isValid()) {
-        preview->setRange(range.begin, range.end);
+        const auto [low, high] = std::minmax(range.begin, range.end);
+        preview->setRange(low, high);
         d->previewLimit = range.toLimit();
         auto curve = std::make_unique<ZSpectrumLimitTrace>(d->previewLimit.get());
         curve->setLabel({});

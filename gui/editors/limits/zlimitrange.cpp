@@ -112,8 +112,10 @@ ZLimitRange::Axis ZLimitRange::levelAxis() const
     for (const Level &level : levels) {
         if (level.leftOut)
             continue;
-        lowest = std::min({lowest, level.beginValue, level.endValue});
-        highest = std::max({highest, level.beginValue, level.endValue});
+        // A level point has no begin value: its empty cell would stretch the axis to 0.
+        const double first = level.isSection() ? level.beginValue : level.endValue;
+        lowest = std::min({lowest, first, level.endValue});
+        highest = std::max({highest, first, level.endValue});
     }
     double span = highest - lowest;
     if (span == 0.0)
@@ -129,7 +131,9 @@ ZLimitRange::Axis ZLimitRange::levelAxis() const
 
 std::unique_ptr<ZLimitUserdefined> ZLimitRange::toLimit() const
 {
-    auto limit = std::make_unique<ZLimitUserdefined>(name, QStringLiteral("editor generated"), begin, end, unit, color);
+    // A begin above the end is read from the end up to the begin, as the measuring reads it.
+    const auto [low, high] = std::minmax(begin, end);
+    auto limit = std::make_unique<ZLimitUserdefined>(name, QStringLiteral("editor generated"), low, high, unit, color);
     for (const Level &level : levels) {
         if (level.leftOut)
             continue;

@@ -50,6 +50,7 @@ struct ZLimitRange
     std::optional<QVector<Level>> levelsIn(int unitId) const;
     /// An axis that shows all values, with some room below and above.
     Axis levelAxis() const;
+    /// The limit as the measuring reads it: from the lower of begin and end to the higher, without the levels left out.
     std::unique_ptr<ZLimitUserdefined> toLimit() const;
 
     QString name;

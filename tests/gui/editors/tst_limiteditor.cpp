@@ -334,13 +334,17 @@ TEST_F(LimitEditor, DrawsAGapBetweenSectionsAsAGap)
 }
 
 // What the measuring cannot read, the fields showed as 0.0 MHz and the graph drew at 0: a range that ends at 30 GHz as
-// one that ends at 0 Hz, points that rate nothing, and a section that interpolates as one that does not. A change of
-// unit turned a value that is no number into a converted 0.
+// one that ends at 0 Hz, points that rate nothing, and a section that interpolates as one that does not; a range
+// written from its end to its begin was drawn at the value of its begin. A change of unit turned a value that is no
+// number into a converted 0.
 TEST_F(LimitEditor, ShowsAndDrawsALimitAsTheMeasuringReadsIt)
 {
     writeFile(shippedFile, R"(<data>
         <limit name="Lin" begin="100000000" end="200000000" measureunit="0" color="#ffff00">
           <section beginFrequency="100000000" endFrequency="200000000" beginValue="10" endValue="20" interpolation="lin"/>
+        </limit>
+        <limit name="Reversed" begin="200000000" end="100000000" measureunit="0" color="#0000ff">
+          <level frequency="150000000">10</level> <level frequency="200000000">20</level>
         </limit>
         <limit name="Slips" begin="1O" end="6 GHz" measureunit="0" color="#00ff00">
           <section beginFrequency="100000000" endFrequency="200000000" beginValue="10" endValue="20"/>
@@ -357,7 +361,11 @@ TEST_F(LimitEditor, ShowsAndDrawsALimitAsTheMeasuringReadsIt)
     // Read as linear, as a section without an interpolation is: from 10 to 20 dBm across the graph.
     EXPECT_NEAR(curveBounds(scene, Qt::yellow).height(), scene->spectrumWidget()->graphRect().height() / 1.5, 5);
 
+    // Read from its end up to its begin: 10 dBm up to 150 MHz, then 20.
     clickCell(ranges, 1);
+    EXPECT_NEAR(curveBounds(scene, Qt::blue).height(), scene->spectrumWidget()->graphRect().height() / 1.5, 5);
+
+    clickCell(ranges, 2);
     EXPECT_EQ(begin->text(), "1O");
     EXPECT_EQ(end->text(), "6 GHz");
     // The axis holds the section alone, from 10 to 20 dBm with room below and above.
@@ -380,7 +388,7 @@ TEST_F(LimitEditor, ShowsAndDrawsALimitAsTheMeasuringReadsIt)
     typeInto(begin, "50");
     EXPECT_EQ(begin->text(), "50.0 MHz");
     clickCell(ranges, 0);
-    clickCell(ranges, 1);
+    clickCell(ranges, 2);
     EXPECT_EQ(begin->text(), "50.0 MHz");
     EXPECT_EQ(end->text(), "6 GHz");
     EXPECT_TRUE(readFile(userFile).contains(R"(name="Site" begin="1O")"));
