@@ -58,7 +58,7 @@ QString ZLimitSuffixDelegate::displayText(const QVariant &value, const QLocale &
     QString text = locale.toString(number, 'f', m_decimals);
     for (int decimals = m_decimals; decimals > 1 && text.endsWith(locale.zeroDigit()); --decimals)
         text.chop(1);
-    return text + QLatin1Char(' ') + m_suffix;
+    return m_suffix.isEmpty() ? text : text + QLatin1Char(' ') + m_suffix;
 }
 
 #include "moc_zlimitsuffixdelegate.cpp"

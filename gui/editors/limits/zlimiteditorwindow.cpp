@@ -174,7 +174,7 @@ void ZLimitEditorWindowPrivate::fitLevelTable()
 
 void ZLimitEditorWindow::syncUnitSuffix()
 {
-    d->valueDelegate->setSuffix(d->ui.editRangeUnit->currentText());
+    d->valueDelegate->setSuffix(d->shownUnit() == ZUnit::Invalid ? QString() : d->ui.editRangeUnit->currentText());
     d->fitLevelTable();
 }
 
@@ -183,12 +183,23 @@ void ZLimitEditorWindow::buildGraphics()
     const ZLimitRange range = ZLimitRange::fromModel(d->range);
     ZEditorPreview *preview = d->preview;
     preview->clearCurves();
+    const bool hasUnit = range.unit != ZUnit::Invalid;
     preview->setUnit(range.unit);
-    preview->setHint(d->range.isValid() ? QString() : tr("Pick a limit range, or add one, to see its levels here"));
+    if (!d->range.isValid()) {
+        preview->setHint(tr("Pick a limit range, or add one, to see its levels here"));
+    } else if (!hasUnit) {
+        preview->setHint(tr("The unit '%1' of this limit is none that is known, so the measuring leaves the limit out: "
+                            "choose the unit that its values are in")
+                             .arg(d->range.sibling(d->range.row(), ZLimitModel::UnitColumn).data().toString()));
+    } else {
+        preview->setHint({});
+    }
 
     if (d->range.isValid()) {
         const auto [low, high] = std::minmax(range.begin, range.end);
         preview->setRange(low, high);
+    }
+    if (d->range.isValid() && hasUnit) {
         d->previewLimit = range.toLimit();
         auto curve = std::make_unique<ZSpectrumLimitTrace>(d->previewLimit.get());
         curve->setLabel({});

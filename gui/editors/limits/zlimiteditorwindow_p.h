@@ -39,6 +39,8 @@ public:
 
     /// What the property fields say, by the column that each stands for.
     Cells fields() const;
+    /// The unit chosen in the field; ZUnit::Invalid while it shows a unit that is none.
+    int shownUnit() const;
     void showFields();
     /// Writes the fields that the user has changed. The others may show their cells rounded, or cut to their range.
     void commitFields();

@@ -21,7 +21,28 @@ void showFrequency(ZDoubleSpinBox *box, const QModelIndex &cell, const ZFrequenc
     box->setValue(slip ? box->minimum() : frequency.floatValue(ZFrequency::MHz));
 }
 
+/// A unit that is none, as "V/m" for 9, is shown as written, in an item after those of the units, which stands for no
+/// unit: as dBm it would be converted from dBm when another unit is chosen.
+void showUnit(QComboBox *box, int unit, const QString &written)
+{
+    while (box->count() > ZUnit::Count)
+        box->removeItem(ZUnit::Count);
+    if (unit == ZUnit::Invalid) {
+        //: %1 is the unit as the limits file writes it.
+        box->addItem(ZLimitEditorWindow::tr("'%1': no unit").arg(written));
+        box->setCurrentIndex(ZUnit::Count);
+    } else {
+        box->setCurrentIndex(unit);
+    }
+}
+
 } // namespace
+
+int ZLimitEditorWindowPrivate::shownUnit() const
+{
+    const int index = ui.editRangeUnit->currentIndex();
+    return ZUnit::isValid(index) ? index : ZUnit::Invalid;
+}
 
 void ZLimitEditorWindow::updateLevelList(const QModelIndex &currentRange)
 {
@@ -40,10 +61,8 @@ void ZLimitEditorWindow::updateLevelList(const QModelIndex &currentRange)
 ZLimitEditorWindowPrivate::Cells ZLimitEditorWindowPrivate::fields() const
 {
     return {
-        {ZLimitModel::NameColumn, ui.editRangeName->text()},
-        {ZLimitModel::BeginColumn, ui.editRangeBegin->value()},
-        {ZLimitModel::EndColumn, ui.editRangeEnd->value()},
-        {ZLimitModel::UnitColumn, ui.editRangeUnit->currentIndex()},
+        {ZLimitModel::NameColumn, ui.editRangeName->text()}, {ZLimitModel::BeginColumn, ui.editRangeBegin->value()},
+        {ZLimitModel::EndColumn, ui.editRangeEnd->value()},  {ZLimitModel::UnitColumn, shownUnit()},
         {ZLimitModel::ColorColumn, ui.buttonColor->color()},
     };
 }
@@ -55,7 +74,7 @@ void ZLimitEditorWindowPrivate::showFields()
     ui.editRangeName->setText(limit.name);
     showFrequency(ui.editRangeBegin, range.sibling(range.row(), ZLimitModel::BeginColumn), limit.begin);
     showFrequency(ui.editRangeEnd, range.sibling(range.row(), ZLimitModel::EndColumn), limit.end);
-    ui.editRangeUnit->setCurrentIndex(limit.unit);
+    showUnit(ui.editRangeUnit, limit.unit, range.sibling(range.row(), ZLimitModel::UnitColumn).data().toString());
     ui.buttonColor->setColor(limit.color);
     shownFields = fields();
 }
@@ -190,7 +209,7 @@ void ZLimitEditorWindow::recalculateValues()
 {
     commitOpenEditor(d->ui.listLevels);
     const int from = d->shownFields.value(ZLimitModel::UnitColumn).toInt();
-    const int to = d->ui.editRangeUnit->currentIndex();
+    const int to = d->shownUnit();
     const bool wanted = d->recalculate && d->range.isValid() && ZUnit::isValid(from) && from != to;
     if (wanted && !d->convertLevels(to)) {
         d->ui.statusBar->showMessage(

@@ -82,7 +82,9 @@ ZLimitRange ZLimitRange::fromModel(const QModelIndex &range)
         slipIn(range, ZLimitModel::BeginColumn) ? ZFrequency() : frequencyCell(range, ZLimitModel::BeginColumn);
     limit.end = slipIn(range, ZLimitModel::EndColumn) ? ZFrequency(ZLimitFormat::DefaultEndHertz, ZFrequency::Hz)
                                                       : frequencyCell(range, ZLimitModel::EndColumn);
-    limit.unit = cell(range, ZLimitModel::UnitColumn).toInt();
+    const QString unit = cell(range, ZLimitModel::UnitColumn).toString();
+    limit.unit =
+        ZLimitFormat::Reads::unsignedNumber(unit) && emu_find(int(unit.toUInt())) ? int(unit.toUInt()) : ZUnit::Invalid;
     limit.color = cell(range, ZLimitModel::ColorColumn).toString();
     const QAbstractItemModel *model = range.model();
     for (int row = 0; row < model->rowCount(range); ++row)

@@ -56,6 +56,7 @@ struct ZLimitRange
     QString name;
     ZFrequency begin;
     ZFrequency end;
+    /// ZUnit::Invalid where the cell names no unit, as "V/m" for 9: the measuring leaves such a limit out.
     int unit = ZUnit::Dbm;
     QString color;
     /// In the order of the model's rows.

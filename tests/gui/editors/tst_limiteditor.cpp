@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 
@@ -350,6 +351,9 @@ TEST_F(LimitEditor, ShowsAndDrawsALimitAsTheMeasuringReadsIt)
           <section beginFrequency="100000000" endFrequency="200000000" beginValue="10" endValue="20"/>
           <level frequency="9 50 MHz">5</level>
           <level frequency="300000000">40,5</level>
+        </limit>
+        <limit name="Unit" begin="100000000" end="200000000" measureunit="V/m" color="#00ffff">
+          <level frequency="200000000">61</level>
         </limit></data>)");
     open();
     ZGraphicsSpectrumScene *scene = previewOf(*window);
@@ -402,6 +406,21 @@ TEST_F(LimitEditor, ShowsAndDrawsALimitAsTheMeasuringReadsIt)
     ASSERT_EQ(added.size(), 1);
     EXPECT_EQ(added.first().siblingAtColumn(Column::BeginFrequencyColumn).data().toString(),
               ZLimitModel::frequencyText(50));
+
+    // A unit that is none was shown as dBm, and a unit chosen converted the values from dBm. It is shown as written,
+    // the graph says why nothing is drawn, and the unit chosen takes the values as they stand.
+    clickCell(ranges, 3);
+    EXPECT_EQ(unit->currentText(), "'V/m': no unit");
+    EXPECT_EQ(scene->spectrumWidget()->unitLabel(), "");
+    const auto *valueCells = qobject_cast<QStyledItemDelegate *>(levels->itemDelegateForColumn(Column::EndValueColumn));
+    ASSERT_TRUE(valueCells);
+    EXPECT_EQ(valueCells->displayText("61", QLocale::c()), "61.0");
+    EXPECT_TRUE(TextRecorder(*scene).texts().join(' ').simplified().contains(
+        "The unit 'V/m' of this limit is none that is known, so the measuring leaves the limit out"));
+    EXPECT_FALSE(curveBounds(scene, Qt::cyan).isValid());
+    pickUnit(ZUnit::VoltPerMetre);
+    EXPECT_TRUE(curveSpansGraph(scene, Qt::cyan));
+    EXPECT_EQ(valueAt(*save().at("Unit"), 150), 61);
 }
 
 TEST_F(LimitEditor, AsksBeforeADeletionIsLost)
