@@ -1,5 +1,7 @@
 #include "gui/editors/limits/zlimiteditorwindow_p.h"
 
+#include "core/processing/limits/zlimitformat_p.h"
+#include "core/util/znameslip.h"
 #include "data/delegates/zlimitselectiondelegate.h"
 #include "data/delegates/zlimitsuffixdelegate.h"
 #include "graphics/scene/traces/zspectrumlimittrace.h"
@@ -178,6 +180,40 @@ void ZLimitEditorWindow::syncUnitSuffix()
     d->fitLevelTable();
 }
 
+/// Why the measuring leaves out the limit of the current range, whose graph is \a drawn, null where it has no unit;
+/// empty where it rates by it. Drawn without a word, such a limit would seem to be in force.
+QString ZLimitEditorWindowPrivate::leftOutText(const ZLimitUserdefined *drawn) const
+{
+    const auto cellText = [this](ZLimitModel::Column column) {
+        return range.sibling(range.row(), column).data().toString();
+    };
+    if (!drawn) {
+        return ZLimitEditorWindow::tr("The unit '%1' of this limit is none that is known, so the measuring leaves the "
+                                      "limit out: choose the unit that its values are in")
+            .arg(cellText(ZLimitModel::UnitColumn));
+    }
+    const QVariantMap kept = range.data(ZLimitModel::KeptAttributesRole).toMap();
+    for (auto attribute = kept.cbegin(); attribute != kept.cend(); ++attribute) {
+        if (const QStringList nearest = ZNameSlip::nearest(attribute.key(), ZLimitFormat::LimitAttributes);
+            !nearest.isEmpty()) {
+            //: %1 is an attribute of the limits file, %2 the name that it is a slip of.
+            return nearest.contains(ZLimitFormat::Attribute::Unit)
+                     ? ZLimitEditorWindow::tr("The measuring leaves this limit out for its attribute '%1', a slip of "
+                                              "'%2': choose its unit here to let the slip go")
+                           .arg(attribute.key(), nearest.first())
+                     : ZLimitEditorWindow::tr("The measuring leaves this limit out for its attribute '%1', a slip of "
+                                              "'%2': mend the name in the file, or give the limit another %2 here")
+                           .arg(attribute.key(), nearest.first());
+        }
+    }
+    const emu_entry *unit = emu_find(drawn->measureUnit());
+    if (const double lowest = drawn->lowestValue(); unit && unit->isLinear() && lowest <= 0.0) {
+        return ZLimitEditorWindow::tr("The measuring leaves this limit out: its value %1 %2 is not above 0")
+            .arg(QString::number(lowest), unit->name.toString());
+    }
+    return {};
+}
+
 void ZLimitEditorWindow::buildGraphics()
 {
     const ZLimitRange range = ZLimitRange::fromModel(d->range);
@@ -185,22 +221,15 @@ void ZLimitEditorWindow::buildGraphics()
     preview->clearCurves();
     const bool hasUnit = range.unit != ZUnit::Invalid;
     preview->setUnit(range.unit);
-    if (!d->range.isValid()) {
-        preview->setHint(tr("Pick a limit range, or add one, to see its levels here"));
-    } else if (!hasUnit) {
-        preview->setHint(tr("The unit '%1' of this limit is none that is known, so the measuring leaves the limit out: "
-                            "choose the unit that its values are in")
-                             .arg(d->range.sibling(d->range.row(), ZLimitModel::UnitColumn).data().toString()));
-    } else {
-        preview->setHint({});
-    }
+    d->previewLimit = d->range.isValid() && hasUnit ? range.toLimit() : nullptr;
+    preview->setHint(d->range.isValid() ? d->leftOutText(d->previewLimit.get())
+                                        : tr("Pick a limit range, or add one, to see its levels here"));
 
     if (d->range.isValid()) {
         const auto [low, high] = std::minmax(range.begin, range.end);
         preview->setRange(low, high);
     }
-    if (d->range.isValid() && hasUnit) {
-        d->previewLimit = range.toLimit();
+    if (d->previewLimit) {
         auto curve = std::make_unique<ZSpectrumLimitTrace>(d->previewLimit.get());
         curve->setLabel({});
         preview->addCurve(std::move(curve));

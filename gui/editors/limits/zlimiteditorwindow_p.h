@@ -41,6 +41,9 @@ public:
     Cells fields() const;
     /// The unit chosen in the field; ZUnit::Invalid while it shows a unit that is none.
     int shownUnit() const;
+    QString leftOutText(const ZLimitUserdefined *drawn) const;
+    /// Whether the current limit keeps an attribute whose name is a slip of that of its unit.
+    bool hasUnitAttributeSlip() const;
     void showFields();
     /// Writes the fields that the user has changed. The others may show their cells rounded, or cut to their range.
     void commitFields();

@@ -2,10 +2,13 @@
 
 #include "gui/editors/limits/zlimiteditorwindow_p.h"
 
+#include "core/processing/limits/zlimitformat_p.h"
+#include "core/util/znameslip.h"
 #include "gui/editors/zitemviewutil_p.h"
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -37,6 +40,14 @@ void showUnit(QComboBox *box, int unit, const QString &written)
 }
 
 } // namespace
+
+bool ZLimitEditorWindowPrivate::hasUnitAttributeSlip() const
+{
+    const QVariantMap kept = range.data(ZLimitModel::KeptAttributesRole).toMap();
+    return std::any_of(kept.keyBegin(), kept.keyEnd(), [](const QString &name) {
+        return ZNameSlip::nearest(name, ZLimitFormat::LimitAttributes).contains(ZLimitFormat::Attribute::Unit);
+    });
+}
 
 int ZLimitEditorWindowPrivate::shownUnit() const
 {
@@ -217,6 +228,10 @@ void ZLimitEditorWindow::recalculateValues()
             StatusMessageMs);
         d->ui.editRangeUnit->setCurrentIndex(from);
     }
+    // The unit chosen as it was shown lets a slip in the name of the unit's attribute go, as another one does: the
+    // measuring leaves the limit out for it.
+    if (d->range.isValid() && to == from && ZUnit::isValid(to) && d->hasUnitAttributeSlip())
+        d->modify([&] { d->model->setData(d->range.sibling(d->range.row(), ZLimitModel::UnitColumn), to); });
     d->commitFields();
 }
 

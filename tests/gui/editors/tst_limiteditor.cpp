@@ -423,6 +423,41 @@ TEST_F(LimitEditor, ShowsAndDrawsALimitAsTheMeasuringReadsIt)
     EXPECT_EQ(valueAt(*save().at("Unit"), 150), 61);
 }
 
+// The graph drew a limit that the measuring leaves out as if it were in force.
+TEST_F(LimitEditor, SaysInTheGraphWhyTheMeasuringLeavesALimitOut)
+{
+    writeFile(shippedFile, R"(<data>
+        <limit name="A" begin="100000000" end="200000000" measurunit="9"><level frequency="200000000">61</level></limit>
+        <limit name="B" begin="100000000" end="200000000" measureunit="9">
+          <section beginFrequency="100000000" endFrequency="200000000" beginValue="0" endValue="3"/>
+        </limit>
+        <limit name="C" begin="100000000" end="200000000" measureunit="9"><level frequency="200000000">61</level></limit>
+        </data>)");
+    EXPECT_EQ(readLimits(shippedFile).size(), 1u);
+    open();
+    const auto graphTexts = [this] { return TextRecorder(*previewOf(*window)).texts().join(' ').simplified(); };
+    const std::pair<int, QString> said[] = {
+        {0, "The measuring leaves this limit out for its attribute 'measurunit', a slip of 'measureunit': choose its "
+            "unit here to let the slip go"},
+        {1, "The measuring leaves this limit out: its value 0 V/m is not above 0"},
+        {2, ""},
+    };
+    for (const auto &[row, text] : said) {
+        clickCell(ranges, row);
+        const QString texts = graphTexts();
+        EXPECT_EQ(texts.contains("leaves this limit out"), !text.isEmpty()) << texts;
+        EXPECT_TRUE(texts.contains(text)) << texts;
+    }
+
+    // Chosen as shown, the unit is set.
+    clickCell(ranges, 0);
+    EXPECT_EQ(unit->currentIndex(), ZUnit::VoltPerMetre);
+    EXPECT_TRUE(window->checkSave());
+    pickUnit(ZUnit::VoltPerMetre);
+    EXPECT_FALSE(graphTexts().contains("leaves this limit out")) << graphTexts();
+    EXPECT_EQ(valueAt(*save().at("A"), 150), 61);
+}
+
 TEST_F(LimitEditor, AsksBeforeADeletionIsLost)
 {
     for (const char *action : {"actionDeleteLevel", "actionDeleteRange"}) {
