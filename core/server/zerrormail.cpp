@@ -67,14 +67,17 @@ QStringList ZErrorMail::send(const QString &program, const QString &folder, cons
                              const QString &message)
 {
     const auto path = [&folder](const QString &name) { return folder + QDir::separator() + name; };
-    const QSettings userData(path(UserDataName), QSettings::IniFormat);
+    QSettings userData(path(UserDataName), QSettings::IniFormat);
+    ZServerConfig::readAsWritten(userData);
     // A key with a slip ("locaton") would leave its line of the mail empty, and "e-mail" the mail unsent.
     static const QStringList userDataKeys = {QStringLiteral("email"),   QStringLiteral("location"),
                                              QStringLiteral("company"), QStringLiteral("department"),
                                              QStringLiteral("contact"), QStringLiteral("phone")};
     const QString keySlip = ZServerConfig::keySlip(userData, userDataKeys);
     const QString receiver = ZServerConfig::text(userData, "email");
-    const QString sender = ZServerConfig::text(QSettings(path(MailSettingsName), QSettings::IniFormat), "root");
+    QSettings mailSettings(path(MailSettingsName), QSettings::IniFormat);
+    ZServerConfig::readAsWritten(mailSettings);
+    const QString sender = ZServerConfig::text(mailSettings, "root");
     QFile mailTemplate(path(TemplateName));
     if (receiver.isEmpty() || sender.isEmpty()) {
         // A folder without any of the files asks for no mail.

@@ -57,6 +57,16 @@ QString wideEncodingDefect(const QString &path)
         .arg(QLatin1String(encoding));
 }
 
+void readAsWritten(QSettings &settings)
+{
+    QFile file(settings.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (QString::fromUtf8(bytes).toUtf8() == bytes)
+        settings.setIniCodec("UTF-8");
+}
+
 QStringList configurationSlips(const QSettings &settings)
 {
     // Its lines would each be told as no "key=value", in characters that say nothing.
@@ -109,10 +119,29 @@ QString timesText(int count)
     return count == 2 ? QStringLiteral("twice") : QStringLiteral("%1 times").arg(count);
 }
 
-/// A group's or a key's name as QSettings reads it from the file, where a character may be written as %XX.
+/// A group's or a key's name as QSettings reads it from the file: byte by byte, as Latin-1, so that the name of a group
+/// "tâche" written in UTF-8 is the one that QSettings lists, with a character written as %XX or %UXXXX, as QSettings
+/// writes one, and a '%' that begins neither as it stands.
 QString iniName(const QByteArray &written)
 {
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(written.trimmed()));
+    const QByteArray name = written.trimmed();
+    QString read;
+    for (int i = 0; i < name.size(); ++i) {
+        if (name.at(i) == '%') {
+            const bool wide = i + 1 < name.size() && name.at(i + 1) == 'U';
+            const int digits = wide ? 4 : 2;
+            const int first = i + (wide ? 2 : 1);
+            bool isNumber = false;
+            const uint code = name.mid(first, digits).toUInt(&isNumber, 16);
+            if (isNumber && first + digits <= name.size()) {
+                read += QChar(ushort(code));
+                i = first + digits - 1;
+                continue;
+            }
+        }
+        read += QLatin1Char(name.at(i));
+    }
+    return read;
 }
 
 /// What QSettings reads in a line of an INI file: the name of a group that it begins, or of a key that it holds.
@@ -182,12 +211,18 @@ bool removeGroup(const QString &path, const QString &group)
     file.close();
     QList<QByteArray> kept;
     bool removing = false;
+    bool found = false;
     walkIni(content, [&](const QByteArray &written, const IniLine &line) {
-        if (line.kind == IniLine::Group)
+        if (line.kind == IniLine::Group) {
             removing = line.name == group;
+            found = found || removing;
+        }
         if (!removing)
             kept.append(written);
     });
+    // A group that is not there would be left to run again, as if it had been taken out.
+    if (!found)
+        return false;
     QByteArray rest = kept.join('\n');
     // The last line keeps its end where the group taken out was the last.
     if (content.endsWith('\n') && !rest.isEmpty() && !rest.endsWith('\n'))

@@ -51,9 +51,15 @@ ZMARVILOX_EXPORT std::optional<bool> switchOf(const QString &text);
 ZMARVILOX_EXPORT QString keySlip(const QSettings &settings, const QStringList &known);
 
 /// Why nothing of the INI file at \a path is read where it begins with the byte order mark of UTF-16 or UTF-32, as an
-/// editor or Windows PowerShell's Out-File saves it: QSettings reads INI files as UTF-8, and would find no key. Empty
-/// for any other file.
+/// editor or Windows PowerShell's Out-File saves it: QSettings reads INI files byte by byte, and would find no key.
+/// Empty for any other file.
 ZMARVILOX_EXPORT QString wideEncodingDefect(const QString &path);
+
+/// Has \a settings, just made for an INI file that people write, read the values of a file that is UTF-8 as UTF-8, as
+/// the server's files are written: QSettings takes them for Latin-1, so that a folder "Küche" would be "KÃ¼che", which
+/// does not exist, and a profile "Küche.profile" one that cannot be found. A file that is no UTF-8 is read as Latin-1,
+/// as before. The names of groups and keys are read as Latin-1 either way, as QSettings reads them.
+ZMARVILOX_EXPORT void readAsWritten(QSettings &settings);
 
 /// Of the server's configuration, each group or key whose name is a slip of one that the server reads ("[paths]" for
 /// "[pathes]", "recording" for "recordings"), with the nearest: read as missing, a folder would be the root of the
@@ -95,7 +101,8 @@ private:
 };
 
 /// Takes the group \a group, as QSettings names it, out of the INI file at \a path, and leaves every other line as it
-/// is written: writing the file anew through QSettings would drop its comments and join two groups of one name.
+/// is written: writing the file anew through QSettings would drop its comments and join two groups of one name. False
+/// where the file holds no such group, or cannot be written.
 ZMARVILOX_EXPORT bool removeGroup(const QString &path, const QString &group);
 
 /// The folder, the directory separator and the name. An absent key counts as \a fallback.

@@ -6,6 +6,7 @@
 #include "core/server/ztcpserver_p.h"
 
 #include "core/server/access/znetworkserveraccessmanager.h"
+#include "core/server/zserverconfig.h"
 
 #include <QFileInfo>
 
@@ -51,6 +52,7 @@ bool ZTcpServer::loadConfigFile(const QString &path)
 
     const auto previous =
         std::exchange(d->configuration, std::make_unique<QSettings>(path, QSettings::IniFormat, this));
+    ZServerConfig::readAsWritten(*d->configuration);
     for (ZServerConnection *connection : findChildren<ZServerConnection *>(QString(), Qt::FindDirectChildrenOnly))
         connection->setSettings(d->configuration.get());
     d->recording.setSettings(d->configuration.get());

@@ -98,6 +98,7 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
     if (file.unreadable = ZServerConfig::wideEncodingDefect(path); !file.unreadable.isEmpty())
         return file;
     QSettings ini(path, QSettings::IniFormat);
+    ZServerConfig::readAsWritten(ini);
     if (ini.status() != QSettings::NoError) {
         file.unreadable = QStringLiteral("it is no INI file");
         return file;

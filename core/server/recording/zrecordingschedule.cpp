@@ -112,6 +112,7 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
     if (schedule.controlSlip = ZServerConfig::wideEncodingDefect(path); !schedule.controlSlip.isEmpty())
         return schedule;
     QSettings file(path, QSettings::IniFormat);
+    ZServerConfig::readAsWritten(file);
     const ZServerConfig::IniDefects defects(path);
     // A task's key before the first group, as under "task1]" that lost its "[", belongs to no task: the task would
     // never run, and the batch is not started.

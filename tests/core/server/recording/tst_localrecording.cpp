@@ -498,6 +498,28 @@ TEST_F(LocalRecording, CrossesOffTheTaskThatRanAndLeavesTheRestOfTheFileAsWritte
     EXPECT_THAT(calculate("BREC 1").toStdString(), HasSubstr("refused: task \"Idle\" [b]: its group is written twice"));
 }
 
+// Read as Latin-1, files written in UTF-8 put the recordings in a folder "KÃ¼che" that does not exist, named a
+// profile "KÃ¼che.profile" that cannot be found, and left a task whose group holds such a letter in the file after it
+// had run, to run again.
+TEST_F(LocalRecording, ReadsItsFilesAsUtf8AndCrossesOffATaskWhateverItsGroupHolds)
+{
+    serve();
+    QDir().mkpath(QString::fromUtf8("Küche"));
+    writeFile("server.ini", readFile("server.ini").replace("recordings=recordings", "recordings=Küche"));
+    ASSERT_TRUE(server.loadConfigFile("server.ini"));
+    writeProfile("Küche", 100, 200);
+    writeFile(TaskFile, task("tâche", "Küche", "1", "seconds") + task("t%U00E2che2", "Idle", "1", "seconds")
+                            + "[control]\nloop=False\n");
+
+    EXPECT_EQ(calculate("BREC 1"), "Local recorder is started");
+    ASSERT_TRUE(eventually([&] { return server.recorderMode() == None; }));
+    EXPECT_THAT(groupsOfTaskFile(), ElementsAre("control"));
+    const QStringList files = serverRecordings(QString::fromUtf8("Küche"));
+    ASSERT_THAT(files, SizeIs(1));
+    EXPECT_TRUE(files[0].endsWith(QString::fromUtf8("-Küche-recording_part_0.tdr"))) << files[0].toStdString();
+    expectHead(files[0], QString::fromUtf8("Küche"), 100, 200);
+}
+
 TEST_F(LocalRecording, EachTaskRecordsItsOwnRangeFromAnAnalyserThatAnswersLate)
 {
     FakeUsbBus bus;
