@@ -52,6 +52,7 @@ constexpr Target Targets[] = {
     {"file-editor", FuzzTargets::fileEditor},
     {"usb-capture", FuzzTargets::usbCapture},
     {"report-template", FuzzTargets::reportTemplate},
+    {"ini-groups", FuzzTargets::iniGroups},
 };
 
 constexpr char TargetVariable[] = "TRQ_FUZZ_TARGET";

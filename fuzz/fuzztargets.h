@@ -45,5 +45,6 @@ void filesystemExport(const QByteArray &bytes);
 void fileEditor(const QByteArray &bytes);
 void usbCapture(const QByteArray &bytes);
 void reportTemplate(const QByteArray &bytes);
+void iniGroups(const QByteArray &bytes);
 
 } // namespace FuzzTargets

@@ -1,13 +1,19 @@
 #include "core/device/files/zmarviloxfileindex.h"
 #include "core/recording/pcode/zpcodescript.h"
+#include "core/server/zserverconfig.h"
 #include "fuzz/fuzztargets.h"
+#include "fuzz/tempfile.h"
 #include "gui/tools/filemanager/zfilesystemexport.h"
 #include "gui/tools/filemanager/zmarviloxfile.h"
 #include "gui/tools/protocol/zusbcapture.h"
 #include "report/ztrtdocument.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QSettings>
 #include <QtEndian>
+
+#include <algorithm>
 
 // A program text as the file editor assembles it, and its listing back again.
 void FuzzTargets::pcodeAssemble(const QByteArray &bytes)
@@ -114,5 +120,59 @@ void FuzzTargets::reportTemplate(const QByteArray &bytes)
         buffer.open(QIODevice::ReadOnly);
         ZTrtDocument document;
         document.loadTemplateDocument(&buffer, *given);
+    }
+}
+
+// A task or trigger file as the server reads it, and each of its groups taken out, as a finished task is: the group is
+// gone, and the others read as before. QSettings reads a '\\' or '/' in the name of a group or key as a group within
+// another ("[a\\b]", "a\\b=1"), a ';' there as the beginning of a comment, and "[General]" as no group, as no task
+// or trigger is named. A quote that no line closes, which the server tells, takes what follows into its value, so that
+// taking out its group changes what the others read.
+void FuzzTargets::iniGroups(const QByteArray &bytes)
+{
+    const QByteArray lines = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    for (const QByteArray &line : QByteArray(lines).replace('\r', '\n').split('\n')) {
+        const int equals = line.trimmed().startsWith('[') ? -1 : line.indexOf('=');
+        const QByteArray name = equals < 0 ? line : line.left(equals);
+        const bool control = std::any_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) < ' '; });
+        const QByteArray lowered = name.toLower();
+        if (control || name.contains('\\') || name.contains('/') || lowered.contains("%2f") || lowered.contains("%5c")
+            || name.contains(';') || name.contains("eneral") || line.count('"') % 2 != 0)
+            return;
+    }
+    // The file is read in the encoding of the whole: taken out, a group that is no UTF-8 may leave the rest one.
+    const bool utf8 = QString::fromUtf8(bytes).toUtf8() == bytes;
+    const auto read = [utf8](const QString &path) {
+        QSettings settings(path, QSettings::IniFormat);
+        if (utf8)
+            settings.setIniCodec("UTF-8");
+        QMap<QString, QString> values;
+        for (const QString &key : settings.allKeys())
+            values.insert(key, settings.value(key).toStringList().join(QLatin1Char('\n')));
+        return std::make_pair(settings.childGroups(), values);
+    };
+    // Files of their own for each input and group: QSettings keeps what it read of a path while the size and the
+    // time of the file stay the same, which another input written within the same millisecond may keep.
+    static int run = 0;
+    ++run;
+    const QString path = writeFuzzFile(bytes, QStringLiteral("-%1.ini").arg(run));
+    const auto [groups, values] = read(path);
+    QFile::remove(path);
+    for (int i = 0; i < std::min(int(groups.size()), 8); ++i) {
+        const QString &group = groups.at(i);
+        const QString copy = writeFuzzFile(bytes, QStringLiteral("-%1-%2.ini").arg(run).arg(i));
+        if (!ZServerConfig::removeGroup(copy, group))
+            qFatal("A group that QSettings reads cannot be taken out of its file");
+        const auto [groupsLeft, valuesLeft] = read(copy);
+        QFile::remove(copy);
+        QMap<QString, QString> expected = values;
+        for (auto value = expected.begin(); value != expected.end();) {
+            if (value.key().startsWith(group + QLatin1Char('/')))
+                value = expected.erase(value);
+            else
+                ++value;
+        }
+        if (groupsLeft.contains(group) || valuesLeft != expected)
+            qFatal("A group taken out of its file leaves the others read otherwise");
     }
 }

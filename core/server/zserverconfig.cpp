@@ -103,7 +103,10 @@ QStringList configurationSlips(const QSettings &settings)
         }
     }
     // "users_file users.yml" would leave the users file unnamed, and "rotation_size 1000000" the default size.
-    for (const IniDefects::Line &line : IniDefects(settings.fileName()).unreadLines()) {
+    const IniDefects defects(settings);
+    for (const QString &group : defects.lostGroups())
+        slips << QStringLiteral("the group [%1]: %2").arg(group, defects.of(group));
+    for (const IniDefects::Line &line : defects.unreadLines()) {
         slips << (line.group.isEmpty()
                       ? QStringLiteral("the line \"%1\" is no \"key=value\", and is not read").arg(line.text)
                       : QStringLiteral("the line \"%1\" of [%2] is no \"key=value\", and is not read")
@@ -131,8 +134,9 @@ QString iniName(const QByteArray &written)
             const bool wide = i + 1 < name.size() && name.at(i + 1) == 'U';
             const int digits = wide ? 4 : 2;
             const int first = i + (wide ? 2 : 1);
+            // As QSettings reads them, digits with a sign too.
             bool isNumber = false;
-            const uint code = name.mid(first, digits).toUInt(&isNumber, 16);
+            const int code = name.mid(first, digits).toInt(&isNumber, 16);
             if (isNumber && first + digits <= name.size()) {
                 read += QChar(ushort(code));
                 i = first + digits - 1;
@@ -152,26 +156,48 @@ struct IniLine
     QString name;
 };
 
-/// Calls \a visit with each line of \a content, as written, and what QSettings reads in it.
+/// Calls \a visit with each line of \a content, as written with its end, and what QSettings reads in it. A line ends
+/// as QSettings ends one: with LF, CR LF, or a CR alone, as an old editor of the Mac writes it.
 template <typename Visit>
 void walkIni(const QByteArray &content, Visit visit)
 {
     bool continued = false;
     bool first = true;
-    for (const QByteArray &written : content.split('\n')) {
-        QByteArray line = written.endsWith('\r') ? written.chopped(1) : written;
+    for (int begin = 0; begin < content.size();) {
+        int end = begin;
+        while (end < content.size() && content.at(end) != '\n' && content.at(end) != '\r')
+            ++end;
+        QByteArray line = content.mid(begin, end - begin);
+        if (end < content.size())
+            end += content.at(end) == '\r' && end + 1 < content.size() && content.at(end + 1) == '\n' ? 2 : 1;
+        const QByteArray written = content.mid(begin, end - begin);
+        begin = end;
         // A file saved by an editor that marks UTF-8 begins with the mark, which QSettings passes over.
         if (std::exchange(first, false) && line.startsWith("\xEF\xBB\xBF"))
             line.remove(0, 3);
-        // A value that ends with a backslash goes on in the next line, which holds no name then.
-        const bool wasContinued = std::exchange(continued, line.endsWith('\\'));
+        // A value that ends with a backslash goes on in the next line, which holds no name then; two are one that
+        // stands for itself, and one in a comment after a ';' none.
+        int backslashes = 0;
+        while (backslashes < line.size() && line.at(line.size() - 1 - backslashes) == '\\')
+            ++backslashes;
+        bool quoted = false;
+        bool commented = false;
+        for (int i = line.indexOf('=') + 1; i > 0 && i < line.size() && !commented; ++i) {
+            if (line.at(i) == '\\')
+                ++i;
+            else if (line.at(i) == '"')
+                quoted = !quoted;
+            else
+                commented = line.at(i) == ';' && !quoted;
+        }
+        const bool wasContinued = std::exchange(continued, backslashes % 2 != 0 && !commented);
         line = line.trimmed();
         IniLine read;
         if (wasContinued || line.isEmpty() || line.startsWith(';') || line.startsWith('#')) {
             read.kind = IniLine::Other;
         } else if (line.startsWith('[')) {
-            const int end = line.indexOf(']');
-            read = {IniLine::Group, iniName(line.mid(1, end < 0 ? -1 : end - 1))};
+            const int close = line.indexOf(']');
+            read = {IniLine::Group, iniName(line.mid(1, close < 0 ? -1 : close - 1))};
         } else if (const int equals = line.indexOf('='); equals > 0) {
             read = {IniLine::Key, iniName(line.left(equals))};
         } else {
@@ -183,23 +209,64 @@ void walkIni(const QByteArray &content, Visit visit)
 
 } // namespace
 
-IniDefects::IniDefects(const QString &path)
+IniDefects::IniDefects(const QSettings &settings)
 {
-    QFile file(path);
+    QFile file(settings.fileName());
     if (!file.open(QIODevice::ReadOnly))
         return;
     // Keys before the first group belong to the general one, which holds no task and no trigger.
     QString group;
-    walkIni(file.readAll(), [&](const QByteArray &, const IniLine &line) {
+    // The last line above that holds an odd number of quotes: QSettings reads what follows it as part of its value,
+    // up to the next quote, or passes over all of it.
+    QString openingQuote;
+    QString openingGroup;
+    struct Written
+    {
+        QString group;
+        QString key; ///< Empty for the line of the group.
+        QString openingQuote;
+        QString openingGroup;
+    };
+    QList<Written> written;
+    walkIni(file.readAll(), [&](const QByteArray &text, const IniLine &line) {
         if (line.kind == IniLine::Group) {
             group = line.name;
             ++m_groups[group];
+            written.append({group, QString(), openingQuote, openingGroup});
         } else if (line.kind == IniLine::Key) {
             ++m_keys[group][line.name];
+            written.append({group, line.name, openingQuote, openingGroup});
         } else if (line.kind == IniLine::Unread) {
             m_unread.append({group, line.name});
         }
+        if (text.count('"') % 2 != 0) {
+            openingQuote = QString::fromUtf8(text.trimmed());
+            openingGroup = group;
+        }
     });
+
+    // QSettings reads a '\\' or '/' in a name as the border of a group, and "[General]" as no group.
+    const auto isPlain = [](const QString &name) {
+        return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
+            && name != QLatin1String("General");
+    };
+    const QStringList groups = settings.childGroups();
+    const QStringList keys = settings.allKeys();
+    for (const Written &line : qAsConst(written)) {
+        if (line.group.isEmpty() || !isPlain(line.group) || !isPlain(line.key))
+            continue;
+        const bool lostGroup = !groups.contains(line.group) && !line.key.isEmpty();
+        const bool lostKey =
+            !lostGroup && !line.key.isEmpty() && !keys.contains(line.group + QLatin1Char('/') + line.key);
+        if (lostGroup && !m_lostGroups.contains(line.group))
+            m_lostGroups.insert(line.group, line.openingQuote);
+        if (lostKey && !m_lostKeys.contains(line.group))
+            m_lostKeys.insert(line.group, {line.key, line.openingQuote});
+        // The value of the group that opens the quote holds what follows.
+        if ((lostGroup || lostKey) && !line.openingQuote.isEmpty() && !line.openingGroup.isEmpty()
+            && line.openingGroup != line.group && !m_openingQuotes.contains(line.openingGroup))
+            m_openingQuotes.insert(line.openingGroup, line.openingQuote);
+    }
 }
 
 bool removeGroup(const QString &path, const QString &group)
@@ -223,10 +290,11 @@ bool removeGroup(const QString &path, const QString &group)
     // A group that is not there would be left to run again, as if it had been taken out.
     if (!found)
         return false;
-    QByteArray rest = kept.join('\n');
-    // The last line keeps its end where the group taken out was the last.
-    if (content.endsWith('\n') && !rest.isEmpty() && !rest.endsWith('\n'))
-        rest += '\n';
+    QByteArray rest = kept.join();
+    // The mark of UTF-8 at the beginning stays where the first group goes: QSettings reads the file as UTF-8 by it.
+    constexpr char Utf8Mark[] = "\xEF\xBB\xBF";
+    if (content.startsWith(Utf8Mark) && !rest.startsWith(Utf8Mark))
+        rest.prepend(Utf8Mark);
     return ZFileUtil::saveAtomically(path, rest);
 }
 
@@ -247,7 +315,29 @@ QString IniDefects::of(const QString &group) const
         if (line.group == group)
             return QStringLiteral("its line \"%1\" is no \"key=value\", and would be passed over").arg(line.text);
     }
+    // A quote that no line closes takes the tasks or triggers below it, or all of the file, without a word.
+    const auto lost = [](const QString &what, const QString &openingQuote) {
+        return openingQuote.isEmpty()
+                 ? QStringLiteral("%1 is not read as it is written").arg(what)
+                 : QStringLiteral("%1 is not read: the line \"%2\" above it opens a quote that no line closes, and "
+                                  "what follows is read as part of it, or passed over")
+                       .arg(what, openingQuote);
+    };
+    if (const auto found = m_openingQuotes.constFind(group); found != m_openingQuotes.cend()) {
+        return QStringLiteral("its line \"%1\" opens a quote that no line closes, and the lines after it are read as "
+                              "part of its value")
+            .arg(*found);
+    }
+    if (const auto found = m_lostGroups.constFind(group); found != m_lostGroups.cend())
+        return lost(QStringLiteral("its group"), *found);
+    if (const auto found = m_lostKeys.constFind(group); found != m_lostKeys.cend())
+        return lost(QStringLiteral("its key \"%1\"").arg(found->first), found->second);
     return {};
+}
+
+QStringList IniDefects::lostGroups() const
+{
+    return m_lostGroups.keys();
 }
 
 QStringList IniDefects::groupsOf(const QSettings &settings) const
@@ -256,6 +346,10 @@ QStringList IniDefects::groupsOf(const QSettings &settings) const
     for (const Line &line : m_unread) {
         if (!line.group.isEmpty() && !groups.contains(line.group))
             groups << line.group;
+    }
+    for (const QString &group : m_lostGroups.keys()) {
+        if (!groups.contains(group))
+            groups << group;
     }
     return groups;
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class QSettings;
 
@@ -81,14 +82,18 @@ public:
         QString text;
     };
 
-    /// Scans the file at \a path as QSettings reads it; a file that cannot be read has no defects.
-    explicit IniDefects(const QString &path);
+    /// Scans the file of \a settings as QSettings reads it, and compares what it reads: a quote that no line closes
+    /// makes what follows part of its value, or has all of it passed over, groups and keys included. A file that
+    /// cannot be read has no defects.
+    explicit IniDefects(const QSettings &settings);
 
     /// Why the group \a group, as QSettings names it, is not read as it is written; empty where it is.
     QString of(const QString &group) const;
 
     /// Every line that QSettings passes over, in the order of the file.
     QList<Line> unreadLines() const { return m_unread; }
+    /// The groups that the file writes with keys, and QSettings does not read.
+    QStringList lostGroups() const;
 
     /// The groups of \a settings, at its top level, and those that hold only lines that it passes over, which it does
     /// not list: "[control]" with "looptrue" alone.
@@ -98,6 +103,12 @@ private:
     QHash<QString, int> m_groups;
     QHash<QString, QMap<QString, int>> m_keys;
     QList<Line> m_unread;
+    /// By group, the line above that opens a quote, or nothing.
+    QMap<QString, QString> m_lostGroups;
+    /// By group, the first key that QSettings does not read, and the line above that opens a quote.
+    QMap<QString, std::pair<QString, QString>> m_lostKeys;
+    /// By group, its line that opens a quote which takes the lines after it into its value.
+    QMap<QString, QString> m_openingQuotes;
 };
 
 /// Takes the group \a group, as QSettings names it, out of the INI file at \a path, and leaves every other line as it

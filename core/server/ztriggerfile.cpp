@@ -107,7 +107,7 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
         if (TriggerKeys.contains(key) || !ZNameSlip::nearest(key, TriggerKeys).isEmpty())
             file.keysOutsideGroups << key;
     }
-    const ZServerConfig::IniDefects defects(path);
+    const ZServerConfig::IniDefects defects(ini);
     for (const QString &group : defects.groupsOf(ini)) {
         ini.beginGroup(group);
         const QString enabled = ZServerConfig::text(ini, "enabled");

@@ -113,7 +113,7 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
         return schedule;
     QSettings file(path, QSettings::IniFormat);
     ZServerConfig::readAsWritten(file);
-    const ZServerConfig::IniDefects defects(path);
+    const ZServerConfig::IniDefects defects(file);
     // A task's key before the first group, as under "task1]" that lost its "[", belongs to no task: the task would
     // never run, and the batch is not started.
     for (const QString &key : file.childKeys()) {
@@ -162,7 +162,9 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
 
 void ZRecordingSchedule::refuseTask(const Task &task, const QString &reason)
 {
-    refused << QStringLiteral("task \"%1\" [%2]: %3").arg(task.name, task.group, reason);
+    // A name that a quote left open holds the lines after it.
+    refused
+        << QStringLiteral("task \"%1\" [%2]: %3").arg(task.name.section(QLatin1Char('\n'), 0, 0), task.group, reason);
 }
 
 int ZRecordingSchedule::duration_To_msec(int duration, const QString &unit)

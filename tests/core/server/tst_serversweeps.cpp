@@ -130,6 +130,20 @@ TEST_F(ServerSweeps, RemovesTheListedSpursFromItsOwnCopiesOnly)
     EXPECT_TRUE(server.sweepPackage().contains("#-75#"));
 }
 
+// Read as part of the value of a quote that no line closes, the triggers below it were gone without a word.
+TEST_F(ServerSweeps, SkipsTheTriggersThatAQuoteLeftOpenTakes)
+{
+    serve<ScriptedDevice>();
+    writeFile("config/triggers.ini", "[Band1]\nenabled=true\ntype=Point\nvalue=\"-80;-40\n"
+                                     "[High]\nenabled=true\ntype=Max\nvalue=-20\n");
+    server.triggerChanged();
+    EXPECT_TRUE(server.processor()->triggers().isEmpty());
+    EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger Band1 skipped: its line "value="-80;-40" opens a quote that no line )"
+                                      R"(closes, and the lines after it are read as part of its value)"));
+    EXPECT_THAT(errorLog(), HasSubstr(R"(Trigger High skipped: its group is not read: the line "value="-80;-40" above )"
+                                      R"(it opens a quote that no line closes)"));
+}
+
 TEST_F(ServerSweeps, LoadsTheTriggerFileAndLogsEachHitOnce)
 {
     showDebugLines();

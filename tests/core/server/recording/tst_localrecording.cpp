@@ -1,6 +1,7 @@
 #include "core/device/zmarviloxfactory.h"
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/server/recording/zrecordingschedule_p.h"
+#include "core/server/zserverconfig.h"
 #include "tests/core/recording/recordingfixtures.h"
 #include "tests/core/server/serverfixture.h"
 #include "tests/support/usb/simulatedanalyser.h"
@@ -238,6 +239,37 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
     server.stopLocalRecording();
     ASSERT_EQ(serverRecordings().size(), 1);
     expectHead(serverRecordings().first(), "High", 2400, 2500);
+}
+
+// QSettings reads what follows a quote that no line closes as part of its value, or passes over all of it: the tasks
+// below were gone without a word, and the task above ran under a name that held them.
+TEST_F(LocalRecording, RefusesTheTasksThatAQuoteLeftOpenTakesAndRunsTheOthers)
+{
+    const struct
+    {
+        QByteArray slip;
+        QStringList refusals;
+    } cases[] = {
+        {"Name=\"Roof\n",
+         {R"(task "Roof" [b]: its line "Name="Roof" opens a quote that no line closes, and the lines after it are read )"
+          R"(as part of its value)",
+          R"(task "" [c]: its group is not read: the line "Name="Roof" above it opens a quote that no line closes, and )"
+          R"(what follows is read as part of it, or passed over)"}},
+        // A quote in a name has QSettings pass over the rest of the file.
+        {"un\"it=hours\n",
+         {R"(task "" [b]: its line "un"it=hours" opens a quote that no line closes, and the lines after it are read as )"
+          R"(part of its value)",
+          R"(task "" [c]: its group is not read: the line "un"it=hours" above it opens a quote that no line closes, and )"
+          R"(what follows is read as part of it, or passed over)"}},
+    };
+    for (const auto &[slip, refusals] : cases) {
+        SCOPED_TRACE(slip.toStdString());
+        writeFile(TaskFile, task("a", "High", "2", "hours") + "[b]\nfile=Low.profile\nDuration=1\nunit=hours\n" + slip
+                                + task("c", "Low"));
+        EXPECT_EQ(calculate("BREC 1"), "Local recorder is started; refused: " + refusals.join("; "));
+        EXPECT_EQ(calculate("BREC ?"), "Local recorder is started (batch, Profile: High) ");
+        server.stopLocalRecording();
+    }
 }
 
 // A reset or a reconnect takes the analyser that the recording holds: it ends, and every client is told so.
@@ -629,6 +661,40 @@ TEST_F(LocalRecording, ALoopWaitsOnceAndReadsItsFileForEachPass)
     EXPECT_EQ(state(), State::Stopped);
     EXPECT_THAT(recordingNames(), UnorderedElementsAre("Low-recording_part_0.tdr", "Low-recording_part_1.tdr",
                                                        "High-recording_part_0.tdr", "High-recording_part_1.tdr"));
+}
+
+// A finished task is taken out of its file as QSettings reads the file, and every other line stays as it is written.
+TEST(RecordingSchedule, TakesAFinishedTaskOutOfItsFileAndLeavesTheRestAsWritten)
+{
+    const struct
+    {
+        QByteArray file;
+        QString group;   ///< As QSettings names it.
+        QByteArray left; ///< Empty where the group is not there.
+    } cases[] = {
+        {"[a]\r\nx=1\r\n[b]\r\ny=2\r\n", "a", "[b]\r\ny=2\r\n"},
+        // An old editor of the Mac ends its lines with a CR alone, as QSettings reads them.
+        {"[a]\rx=1\r[b]\ry=2\r", "b", "[a]\rx=1\r"},
+        // The mark of UTF-8 stays, by which QSettings reads the rest.
+        {"\xEF\xBB\xBF[a]\nx=1\n[b]\ny=2\n", "a", "\xEF\xBB\xBF[b]\ny=2\n"},
+        // A backslash at the end of a comment continues no value, nor do two at the end of one.
+        {"[a]\nx=D:\\ ; on D:\\\n[b]\ny=2\n", "b", "[a]\nx=D:\\ ; on D:\\\n"},
+        {"[a]\nx=D:\\\\\n[b]\ny=2\n", "b", "[a]\nx=D:\\\\\n"},
+        {"[t\xC3\xA2"
+         "che]\nx=1\n[b]\ny=2\n",
+         QString::fromLatin1("t\xC3\xA2"
+                             "che"),
+         "[b]\ny=2\n"},
+        {"[t%U00E2che]\nx=1\n[b]\ny=2\n", QString::fromUtf8("tâche"), "[b]\ny=2\n"},
+        {"[a]\nx=1\n", "b", ""},
+    };
+    for (const auto &[file, group, left] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        const QString path = writeFile("tasks.ini", file);
+        EXPECT_EQ(QSettings(path, QSettings::IniFormat).childGroups().contains(group), !left.isEmpty());
+        EXPECT_EQ(ZServerConfig::removeGroup(path, group), !left.isEmpty());
+        EXPECT_EQ(readFile(path), left.isEmpty() ? file : left);
+    }
 }
 
 TEST(RecordingSchedule, StartsAtTheFirstMomentTheClockShowsTheStartTime)
