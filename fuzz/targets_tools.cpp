@@ -157,6 +157,18 @@ void FuzzTargets::iniGroups(const QByteArray &bytes)
     ++run;
     const QString path = writeFuzzFile(bytes, QStringLiteral("-%1.ini").arg(run));
     const auto [groups, values] = read(path);
+    // Without a quote left open, nothing that the file writes is lost on its way through QSettings.
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        ZServerConfig::readAsWritten(settings);
+        const ZServerConfig::IniDefects defects(settings);
+        if (!defects.lostGroups().isEmpty())
+            qFatal("A group that QSettings reads is told as lost");
+        for (const QString &group : groups) {
+            if (defects.of(group).contains(QLatin1String("is not read")))
+                qFatal("A key that QSettings reads is told as lost");
+        }
+    }
     QFile::remove(path);
     for (int i = 0; i < std::min(int(groups.size()), 8); ++i) {
         const QString &group = groups.at(i);
