@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QSettings>
 
+#include <algorithm>
 #include <utility>
 
 namespace ZServerConfig {
@@ -67,6 +68,17 @@ void readAsWritten(QSettings &settings)
         settings.setIniCodec("UTF-8");
 }
 
+QString shownName(const QString &name)
+{
+    const bool bytes = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    const bool wide = std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() >= 0x80; });
+    if (!bytes || !wide)
+        return name;
+    const QByteArray written = name.toLatin1();
+    const QString decoded = QString::fromUtf8(written);
+    return decoded.toUtf8() == written ? decoded : name;
+}
+
 QStringList configurationSlips(const QSettings &settings)
 {
     // Its lines would each be told as no "key=value", in characters that say nothing.
@@ -105,12 +117,12 @@ QStringList configurationSlips(const QSettings &settings)
     // "users_file users.yml" would leave the users file unnamed, and "rotation_size 1000000" the default size.
     const IniDefects defects(settings);
     for (const QString &group : defects.lostGroups())
-        slips << QStringLiteral("the group [%1]: %2").arg(group, defects.of(group));
+        slips << QStringLiteral("the group [%1]: %2").arg(shownName(group), defects.of(group));
     for (const IniDefects::Line &line : defects.unreadLines()) {
         slips << (line.group.isEmpty()
                       ? QStringLiteral("the line \"%1\" is no \"key=value\", and is not read").arg(line.text)
                       : QStringLiteral("the line \"%1\" of [%2] is no \"key=value\", and is not read")
-                            .arg(line.text, line.group));
+                            .arg(line.text, shownName(line.group)));
     }
     return slips;
 }

@@ -62,6 +62,10 @@ ZMARVILOX_EXPORT QString wideEncodingDefect(const QString &path);
 /// as before. The names of groups and keys are read as Latin-1 either way, as QSettings reads them.
 ZMARVILOX_EXPORT void readAsWritten(QSettings &settings);
 
+/// The name of a group or key, which QSettings reads byte by byte, as it is written in a file of UTF-8 ("tâche" for
+/// "tÃ¢che"), for the answers and the logs; any other as it stands.
+ZMARVILOX_EXPORT QString shownName(const QString &name);
+
 /// Of the server's configuration, each group or key whose name is a slip of one that the server reads ("[paths]" for
 /// "[pathes]", "recording" for "recordings"), with the nearest: read as missing, a folder would be the root of the
 /// file system.

@@ -32,7 +32,7 @@ void readGroup(const QSettings &ini, const ZMarviloxDevice &device, ZTriggerFile
     };
     const auto add = [&](const QString &label, const Range &range, const QString &threshold, Match match) {
         ZTrigger trigger;
-        trigger.setLabel(label);
+        trigger.setLabel(ZServerConfig::shownName(label));
         trigger.setStartFrequency(range.start);
         trigger.setStopFrequency(range.stop);
         trigger.setValue(threshold.toFloat());
@@ -49,13 +49,14 @@ void readGroup(const QSettings &ini, const ZMarviloxDevice &device, ZTriggerFile
     // A slip in the type ("min") would watch for the opposite: levels at or above the threshold.
     if (!type.isEmpty() && type != QLatin1String("Point") && type != QLatin1String("Min")
         && type != QLatin1String("Max")) {
-        file.skippedGroups.append(
-            {ini.group(), QStringLiteral("its type \"%1\" is none of Point, Min and Max").arg(type)});
+        file.skippedGroups.append({ZServerConfig::shownName(ini.group()),
+                                   QStringLiteral("its type \"%1\" is none of Point, Min and Max").arg(type)});
         return;
     }
     if (type != QLatin1String("Point")) {
         if (!isNumber(value)) {
-            file.skippedGroups.append({ini.group(), QStringLiteral("its value must be a number")});
+            file.skippedGroups.append(
+                {ZServerConfig::shownName(ini.group()), QStringLiteral("its value must be a number")});
             return;
         }
         add(ini.group(), {frequency("startfrq"), frequency("stopfrq")}, value,
@@ -66,14 +67,16 @@ void readGroup(const QSettings &ini, const ZMarviloxDevice &device, ZTriggerFile
     // A third number is a slip: "-80;-4;0" for "-80;-40" would watch for -4 dBm.
     const QStringList thresholds = value.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (thresholds.size() != 2 || !isNumber(thresholds[0]) || !isNumber(thresholds[1])) {
-        file.skippedGroups.append({ini.group(), QStringLiteral("its value must be two numbers in quotes")});
+        file.skippedGroups.append(
+            {ZServerConfig::shownName(ini.group()), QStringLiteral("its value must be two numbers in quotes")});
         return;
     }
     // Written the other way round, the two would each fire on nearly every level.
     if (const double lower = *ZNumberText::toFinite(thresholds[0]), upper = *ZNumberText::toFinite(thresholds[1]);
         lower > upper) {
-        file.skippedGroups.append({ini.group(), QStringLiteral("its lower threshold %1 lies above its upper one, %2")
-                                                    .arg(thresholds[0].trimmed(), thresholds[1].trimmed())});
+        file.skippedGroups.append({ZServerConfig::shownName(ini.group()),
+                                   QStringLiteral("its lower threshold %1 lies above its upper one, %2")
+                                       .arg(thresholds[0].trimmed(), thresholds[1].trimmed())});
         return;
     }
     const ZFrequency centre = frequency("centerfrq");
@@ -115,13 +118,13 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
         // A group copied and not renamed would watch with the thresholds of one and the type of the other, and
         // "enabled true", passed over, would leave it off.
         if (const QString defect = defects.of(group); !defect.isEmpty())
-            file.skippedGroups.append({group, defect});
+            file.skippedGroups.append({ZServerConfig::shownName(group), defect});
         // "Enabled=true" would leave the trigger off, and "Type=Min" watch for levels at or above its value.
         else if (const QString slip = ZServerConfig::keySlip(ini, TriggerKeys); !slip.isEmpty())
-            file.skippedGroups.append({group, slip});
+            file.skippedGroups.append({ZServerConfig::shownName(group), slip});
         else if (!isEnabled)
-            file.skippedGroups.append(
-                {group, QStringLiteral("its enabled \"%1\" is neither true nor false").arg(enabled)});
+            file.skippedGroups.append({ZServerConfig::shownName(group),
+                                       QStringLiteral("its enabled \"%1\" is neither true nor false").arg(enabled)});
         else if (*isEnabled)
             readGroup(ini, device, file);
         ini.endGroup();

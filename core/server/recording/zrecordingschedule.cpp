@@ -136,15 +136,15 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
             const std::optional<bool> loops = ZServerConfig::switchOf(loop);
             schedule.loop = loops.value_or(false);
             if (!defect.isEmpty())
-                schedule.controlSlip = QStringLiteral("[%1]: %2").arg(group, defect);
+                schedule.controlSlip = QStringLiteral("[%1]: %2").arg(ZServerConfig::shownName(group), defect);
             else if (!loops)
                 schedule.controlSlip = QStringLiteral("its loop \"%1\" is neither true nor false").arg(loop);
             else if (const QString slip = ZServerConfig::keySlip(file, ControlKeys); !slip.isEmpty())
-                schedule.controlSlip = QStringLiteral("[%1]: %2").arg(group, slip);
+                schedule.controlSlip = QStringLiteral("[%1]: %2").arg(ZServerConfig::shownName(group), slip);
             schedule.start = ZServerConfig::text(file, "start");
         } else if (isControlSlip(file, group)) {
             schedule.controlSlip = QStringLiteral("its group [%1] is none that it reads; the nearest is [%2]")
-                                       .arg(group, QLatin1String(ControlGroup));
+                                       .arg(ZServerConfig::shownName(group), QLatin1String(ControlGroup));
         } else {
             QString refusal;
             const Task task = readTask(file, &refusal);
@@ -163,8 +163,8 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
 void ZRecordingSchedule::refuseTask(const Task &task, const QString &reason)
 {
     // A name that a quote left open holds the lines after it.
-    refused
-        << QStringLiteral("task \"%1\" [%2]: %3").arg(task.name.section(QLatin1Char('\n'), 0, 0), task.group, reason);
+    refused << QStringLiteral("task \"%1\" [%2]: %3")
+                   .arg(task.name.section(QLatin1Char('\n'), 0, 0), ZServerConfig::shownName(task.group), reason);
 }
 
 int ZRecordingSchedule::duration_To_msec(int duration, const QString &unit)

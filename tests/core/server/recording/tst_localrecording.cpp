@@ -541,11 +541,13 @@ TEST_F(LocalRecording, ReadsItsFilesAsUtf8AndCrossesOffATaskWhateverItsGroupHold
     ASSERT_TRUE(server.loadConfigFile("server.ini"));
     writeProfile("Küche", 100, 200);
     writeFile(TaskFile, task("tâche", "Küche", "1", "seconds") + task("t%U00E2che2", "Idle", "1", "seconds")
-                            + "[control]\nloop=False\n");
+                            + task("tâche3", "Küche", "1", "second") + "[control]\nloop=False\n");
 
-    EXPECT_EQ(calculate("BREC 1"), "Local recorder is started");
+    EXPECT_EQ(calculate("BREC 1"), QString::fromUtf8("Local recorder is started; refused: task \"Küche\" [tâche3]: its "
+                                                     "unit \"second\" is none of seconds, minutes, hours and days"));
     ASSERT_TRUE(eventually([&] { return server.recorderMode() == None; }));
-    EXPECT_THAT(groupsOfTaskFile(), ElementsAre("control"));
+    EXPECT_THAT(groupsOfTaskFile(), ElementsAre("control", QString::fromLatin1("t\xC3\xA2"
+                                                                               "che3")));
     const QStringList files = serverRecordings(QString::fromUtf8("Küche"));
     ASSERT_THAT(files, SizeIs(1));
     EXPECT_TRUE(files[0].endsWith(QString::fromUtf8("-Küche-recording_part_0.tdr"))) << files[0].toStdString();
