@@ -262,6 +262,19 @@ TEST_F(Server, SaysWhichGroupOrKeyOfItsConfigurationIsASlip)
     ASSERT_TRUE(server.loadConfigFile(writeFile("clean.ini", config)));
     EXPECT_EQ(QString::fromStdString(errorLog()).count("none that the server reads"), 3);
 
+    // A quote left open takes the rest of the file into the folder of the recordings, [files] with it.
+    const QString quoted =
+        writeFile("quoted.ini", QByteArray(config).replace("recordings=recordings", "recordings=\"recordings"));
+    {
+        const LogCapture quotedOutput;
+        server.loadConfigFile(quoted);
+        EXPECT_THAT(quotedOutput.warnings().join('\n').toStdString(),
+                    HasSubstr((quoted
+                               + ": the group [files]: its group is not read: the line \"recordings=\"recordings\" "
+                                 "above it opens a quote that no line closes")
+                                  .toStdString()));
+    }
+
     // Saved by Windows PowerShell's Out-File, it is told as one, and not line by line in characters that say nothing.
     const QString wide = writeFile(
         "wide.ini",
