@@ -192,17 +192,23 @@ void walkIni(const QByteArray &content, Visit visit)
         int backslashes = 0;
         while (backslashes < line.size() && line.at(line.size() - 1 - backslashes) == '\\')
             ++backslashes;
+        // As QSettings reads a line: a '=' or ';' between quotes stands for itself, also in a name ("Dura"tion=1"
+        // holds no key), and a ';' outside them ends the line, so that "Duration;=1" is "Duration" alone.
         bool quoted = false;
         bool commented = false;
-        for (int i = line.indexOf('=') + 1; i > 0 && i < line.size() && !commented; ++i) {
+        int equals = -1;
+        for (int i = 0; i < line.size() && !commented; ++i) {
             if (line.at(i) == '\\')
                 ++i;
             else if (line.at(i) == '"')
                 quoted = !quoted;
+            else if (line.at(i) == '=' && !quoted && equals < 0)
+                equals = i;
             else
                 commented = line.at(i) == ';' && !quoted;
         }
         const bool wasContinued = std::exchange(continued, backslashes % 2 != 0 && !commented);
+        const QByteArray name = equals < 0 ? QByteArray() : line.left(equals).trimmed();
         line = line.trimmed();
         IniLine read;
         if (wasContinued || line.isEmpty() || line.startsWith(';') || line.startsWith('#')) {
@@ -210,8 +216,8 @@ void walkIni(const QByteArray &content, Visit visit)
         } else if (line.startsWith('[')) {
             const int close = line.indexOf(']');
             read = {IniLine::Group, iniName(line.mid(1, close < 0 ? -1 : close - 1))};
-        } else if (const int equals = line.indexOf('='); equals > 0) {
-            read = {IniLine::Key, iniName(line.left(equals))};
+        } else if (!name.isEmpty()) {
+            read = {IniLine::Key, iniName(name)};
         } else {
             read = {IniLine::Unread, QString::fromUtf8(line)};
         }
@@ -323,11 +329,16 @@ QString IniDefects::of(const QString &group) const
                 .arg(key.key(), timesText(key.value()));
         }
     }
+    // A quote that no line closes takes the tasks or triggers below it, or all of the file, without a word.
+    if (const auto found = m_openingQuotes.constFind(group); found != m_openingQuotes.cend()) {
+        return QStringLiteral("its line \"%1\" opens a quote that no line closes, and the lines after it are read as "
+                              "part of its value")
+            .arg(*found);
+    }
     for (const Line &line : m_unread) {
         if (line.group == group)
             return QStringLiteral("its line \"%1\" is no \"key=value\", and would be passed over").arg(line.text);
     }
-    // A quote that no line closes takes the tasks or triggers below it, or all of the file, without a word.
     const auto lost = [](const QString &what, const QString &openingQuote) {
         return openingQuote.isEmpty()
                  ? QStringLiteral("%1 is not read as it is written").arg(what)
@@ -335,11 +346,6 @@ QString IniDefects::of(const QString &group) const
                                   "what follows is read as part of it, or passed over")
                        .arg(what, openingQuote);
     };
-    if (const auto found = m_openingQuotes.constFind(group); found != m_openingQuotes.cend()) {
-        return QStringLiteral("its line \"%1\" opens a quote that no line closes, and the lines after it are read as "
-                              "part of its value")
-            .arg(*found);
-    }
     if (const auto found = m_lostGroups.constFind(group); found != m_lostGroups.cend())
         return lost(QStringLiteral("its group"), *found);
     if (const auto found = m_lostKeys.constFind(group); found != m_lostKeys.cend())

@@ -205,7 +205,9 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
                             + task("g", "Low").replace("unit=", "Unit=") + task("h", "Low").replace("file=", "fiel=")
                             + task("i", "Far") + task("j", "Low") + task("j", "High") + task("k", "Low")
                             + "Duration=5\n" + task("l", "Low").replace("unit=", "unit")
-                            + "[m]\nName=idle\nDuration=5\n" + task("n", "low"));
+                            + "[m]\nName=idle\nDuration=5\n" + task("n", "low")
+                            + task("o", "Low").replace("Duration=2\n", "Dura\"tion=2\"\n")
+                            + task("p", "Low").replace("Duration=", "Duration;="));
     const size_t logSize = errorLog().size();
     const QString answer = calculate("BREC 1");
     const QStringList refusals = {
@@ -222,6 +224,9 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
         // Without its file, a pause whose name has a slip would record the band that the analyser has.
         R"(task "idle" [m]: its Name "idle" is a slip of "Idle", which makes a task a pause: without a file it would )"
         R"(record the band that the analyser has)",
+        // QSettings reads a '=' between quotes as part of the name, and a ';' as the beginning of a comment.
+        R"(task "Low" [o]: its line "Dura"tion=2"" is no "key=value", and would be passed over)",
+        R"(task "Low" [p]: its line "Duration;=2" is no "key=value", and would be passed over)",
         // The file names are those of a file system in which letter case counts.
         R"(task "low" [n]: its profile low.profile cannot be applied: it does not exist; the nearest is Low.profile)",
         R"(task "Far" [i]: its profile Far.profile holds what the analyser does not take: its end "25000 MHz" is )"
