@@ -34,9 +34,16 @@ std::optional<bool> switchOf(const QString &text)
     return isNumber ? std::optional<bool>(number != 0) : std::nullopt;
 }
 
+bool isCommentedOut(const QString &key)
+{
+    return key.startsWith(QLatin1Char('#'));
+}
+
 QString keySlip(const QSettings &settings, const QStringList &known)
 {
     for (const QString &key : settings.childKeys()) {
+        if (isCommentedOut(key))
+            continue;
         if (const QStringList nearest = ZNameSlip::nearest(key, known); !nearest.isEmpty()) {
             return QStringLiteral("its key \"%1\" is none that it reads; the nearest is \"%2\"")
                 .arg(key, nearest.join(QLatin1String("\" or \"")));
@@ -103,6 +110,8 @@ QStringList configurationSlips(const QSettings &settings)
             continue;
         const QString group = path.left(slash);
         const QString key = path.mid(slash + 1);
+        if (isCommentedOut(key))
+            continue;
         if (const QStringList nearest = ZNameSlip::nearest(group, groups.keys()); !nearest.isEmpty()) {
             if (!toldGroups.contains(group)) {
                 toldGroups << group;

@@ -46,6 +46,10 @@ ZMARVILOX_EXPORT QString text(const QSettings &settings, const char *key, const 
 /// what was meant to be off.
 ZMARVILOX_EXPORT std::optional<bool> switchOf(const QString &text);
 
+/// Whether \a key is that of a line commented out with a '#', as many INI files comment ("#Duration=10"): QSettings
+/// reads it as a key of that name, which nothing reads, and the line is no slip of the key it holds.
+ZMARVILOX_EXPORT bool isCommentedOut(const QString &key);
+
 /// Of the keys of the group that \a settings has entered, the first that is a slip of one of \a known ("Unit" for
 /// "unit", "enabeld" for "enabled"), and why it is one; empty when none is. Such a key is not read, so what it was
 /// meant to set would take its default without a word.

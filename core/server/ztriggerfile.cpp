@@ -107,7 +107,8 @@ ZTriggerFile ZTriggerFile::read(const QString &path, const ZMarviloxDevice &devi
         return file;
     }
     for (const QString &key : ini.childKeys()) {
-        if (TriggerKeys.contains(key) || !ZNameSlip::nearest(key, TriggerKeys).isEmpty())
+        if (!ZServerConfig::isCommentedOut(key)
+            && (TriggerKeys.contains(key) || !ZNameSlip::nearest(key, TriggerKeys).isEmpty()))
             file.keysOutsideGroups << key;
     }
     const ZServerConfig::IniDefects defects(ini);

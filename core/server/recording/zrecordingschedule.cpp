@@ -117,6 +117,8 @@ ZRecordingSchedule ZRecordingSchedule::read(const QString &path)
     // A task's key before the first group, as under "task1]" that lost its "[", belongs to no task: the task would
     // never run, and the batch is not started.
     for (const QString &key : file.childKeys()) {
+        if (ZServerConfig::isCommentedOut(key))
+            continue;
         if (TaskKeys.contains(key) || ControlKeys.contains(key)
             || !ZNameSlip::nearest(key, TaskKeys + ControlKeys).isEmpty()) {
             schedule.controlSlip =

@@ -244,7 +244,7 @@ TEST_F(Server, SaysWhichGroupOrKeyOfItsConfigurationIsASlip)
     const QByteArray config = readFile("server.ini");
     const QString path =
         writeFile("slips.ini", config
-                                   + "[paths]\nrecordings=x\nprofiles=y\n[pathes]\nrecording=r\n"
+                                   + "[paths]\nrecordings=x\nprofiles=y\n[pathes]\n#recordings=old\nrecording=r\n"
                                      "[logs]\nrotation_sze=100\nrotation_size 2000\n[mail]\nsender=me\n");
     ASSERT_TRUE(server.loadConfigFile(path));
     const QString log = QString::fromStdString(errorLog());
@@ -258,6 +258,8 @@ TEST_F(Server, SaysWhichGroupOrKeyOfItsConfigurationIsASlip)
     for (const QString &line : expected)
         EXPECT_EQ(log.count(line), 1) << line.toStdString();
     EXPECT_THAT(log.toStdString(), Not(HasSubstr("[mail]")));
+    // A line commented out with '#' is no slip of the key that it holds.
+    EXPECT_THAT(log.toStdString(), Not(HasSubstr("#recordings")));
 
     ASSERT_TRUE(server.loadConfigFile(writeFile("clean.ini", config)));
     EXPECT_EQ(QString::fromStdString(errorLog()).count("none that the server reads"), 3);

@@ -212,6 +212,7 @@ enabled=true
 type=Max
 value=-10
 note=roof
+#value=-90
 [Blank]
 enabled true
 type=Max

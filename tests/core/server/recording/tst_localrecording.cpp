@@ -200,14 +200,16 @@ TEST_F(LocalRecording, RefusesEachTaskWithASlipByNameAndRunsTheOthers)
                                           "<setting variable='ResolutionBandwidth'>1O</setting></profile>");
     writeFile("profiles/Far.profile", "<profile id='Far'><begin>2400 MHz</begin><end>25000 MHz</end></profile>");
     // "Unit=hours" would record for two minutes, and without its "file" a task records the band the analyser has.
-    writeFile(TaskFile, task("a", "Low", "1", "second") + task("b", "Low", "abc") + task("c", "Broken")
+    // A line commented out with '#' is no slip, before the first group too.
+    writeFile(TaskFile, "#loop=true\n" + task("a", "Low", "1", "second") + task("b", "Low", "abc") + task("c", "Broken")
                             + task("d", "High", "2", "hours") + task("e", "Low", "-5") + task("f", "Slipped")
                             + task("g", "Low").replace("unit=", "Unit=") + task("h", "Low").replace("file=", "fiel=")
                             + task("i", "Far") + task("j", "Low") + task("j", "High") + task("k", "Low")
                             + "Duration=5\n" + task("l", "Low").replace("unit=", "unit")
                             + "[m]\nName=idle\nDuration=5\n" + task("n", "low")
                             + task("o", "Low").replace("Duration=2\n", "Dura\"tion=2\"\n")
-                            + task("p", "Low").replace("Duration=", "Duration;="));
+                            + task("p", "Low").replace("Duration=", "Duration;=")
+                            + task("q", "Low").replace("Duration=", "#Duration=10\nDuration="));
     const size_t logSize = errorLog().size();
     const QString answer = calculate("BREC 1");
     const QStringList refusals = {
