@@ -36,6 +36,13 @@ QString digestSlipOf(const QString &password)
     constexpr int DigestDigits = 64;
     constexpr int ShortestMeantDigest = 32;
     static const QRegularExpression hexadecimal(QStringLiteral("^[0-9A-Fa-f]+$"));
+    // The file has no quoting: quotes, as YAML would have them, are part of the password.
+    const bool quoted = password.size() == DigestDigits + 2
+                     && ((password.startsWith(QLatin1Char('"')) && password.endsWith(QLatin1Char('"')))
+                         || (password.startsWith(QLatin1Char('\'')) && password.endsWith(QLatin1Char('\''))));
+    if (quoted && hexadecimal.match(password.mid(1, DigestDigits)).hasMatch())
+        return QStringLiteral("its password is written in quotes, which are part of it, where a client sends the "
+                              "digest alone");
     if (password.size() < ShortestMeantDigest || !hexadecimal.match(password).hasMatch())
         return {};
     if (password.size() != DigestDigits)

@@ -96,8 +96,8 @@ TEST(ServerUsers, SaysWhyABlockOfTheUsersFileAdmitsNobody)
     EXPECT_EQ(store.refusals().join(' ').count("5ec7e7"), 0);
 }
 
-// A digest pasted in capitals, or with a digit lost, refused every login as if the password were wrong, and the log
-// said nothing of why. A password of another kind is compared as it stands.
+// A digest pasted in capitals, in quotes or with a digit lost, refused every login as if the password were wrong, and
+// the log said nothing of why. A password of another kind is compared as it stands.
 TEST(ServerUsers, SaysWhereADigestOfTheUsersFileIsNoneThatAClientSends)
 {
     const QByteArray digest(64, 'a');
@@ -111,7 +111,9 @@ TEST(ServerUsers, SaysWhereADigestOfTheUsersFileIsNoneThatAClientSends)
                                                 + "\n roles: [ROLE_ADMIN]\n"
                                                   "dave:\n password: ab\n roles: [ROLE_USER_RO]\n"
                                                   "erin:\n password: "
-                                                + digest + "0\n roles: [ROLE_USER_RO]\n");
+                                                + digest + "0\n roles: [ROLE_USER_RO]\n" + "frank:\n password: \""
+                                                + digest + "\"\n roles: [ROLE_ADMIN]\n" + "grace:\n password: '"
+                                                + digest + "'\n roles: [ROLE_ADMIN]\n");
     const Store store(Store::UsersFile, path);
     const QString told = "The users file " + path;
     EXPECT_EQ(store.refusals(),
@@ -123,7 +125,14 @@ TEST(ServerUsers, SaysWhereADigestOfTheUsersFileIsNoneThatAClientSends)
                                  "SHA-256 digest has 64",
                            told
                                + R"( admits nobody as "erin": its password has 65 hexadecimal digits, where a )"
-                                 "SHA-256 digest has 64"}));
+                                 "SHA-256 digest has 64",
+                           // The file has no quoting, so that quotes are part of the password.
+                           told
+                               + R"( admits nobody as "frank": its password is written in quotes, which are part )"
+                                 "of it, where a client sends the digest alone",
+                           told
+                               + R"( admits nobody as "grace": its password is written in quotes, which are part )"
+                                 "of it, where a client sends the digest alone"}));
     EXPECT_EQ(store.refusals().join(' ').count("aaaa", Qt::CaseInsensitive), 0);
 }
 
