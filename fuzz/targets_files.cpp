@@ -113,6 +113,36 @@ QByteArray readSweeps(ZTdrDocument *document)
     return read;
 }
 
+/// The sweeps of @p document that hold points, as a recorder writes them, in bare "Sweep" elements. A recorder gets no
+/// sweep without points from an analyser, and a reader takes one for a sweep whose levels were lost.
+QByteArray rewritten(ZTdrDocument &document)
+{
+    QBuffer written;
+    written.open(QIODevice::WriteOnly);
+    int sweeps = 0;
+    {
+        ZTdrDocument writer;
+        writer.setOutputDevice(&written);
+        for (int i = 0; i < document.sweepCount(); ++i) {
+            if (const ZSweep sweep = document.sweepAt(i); !sweep.isEmpty()) {
+                writer.writeSweep(sweep);
+                ++sweeps;
+            }
+        }
+        writer.closeWriter();
+        writer.setOutputDevice(nullptr);
+    }
+    return sweeps > 0 ? written.data() : QByteArray();
+}
+
+/// What a reader of @p sweeps, without a head, reads of them in an element of their own.
+QByteArray readFragment(const QByteArray &sweeps, std::unique_ptr<ZTdrDocument> *document)
+{
+    InputBuffer buffer("<Sweeps>" + sweeps + "</Sweeps>");
+    document->reset(ZTdrDocument::fromXml(&buffer, true));
+    return readSweeps(document->get());
+}
+
 } // namespace
 
 // As a recording, as a fragment of sweeps, and as a recording that streams, from a file too large to be read whole
@@ -124,8 +154,20 @@ void FuzzTargets::recording(const QByteArray &bytes)
         InputBuffer buffer(bytes);
         const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(&buffer, fragment));
         const QByteArray read = readSweeps(document.get());
-        if (!fragment)
-            whole = read;
+        if (fragment || !document)
+            continue;
+        whole = read;
+        if (rewritten(*document).isEmpty())
+            continue;
+        // What a recorder writes of the sweeps read, a reader reads without damage, and as often as it is written.
+        std::unique_ptr<ZTdrDocument> once;
+        const QByteArray readOnce = readFragment(rewritten(*document), &once);
+        if (!once || !once->readDamage().isEmpty())
+            qFatal("The sweeps of a recording written again read as damaged: %s",
+                   qPrintable(once ? once->readDamageText(QStringLiteral("written")) : ZTdrDocument::lastError()));
+        std::unique_ptr<ZTdrDocument> twice;
+        if (readFragment(rewritten(*once), &twice) != readOnce)
+            qFatal("The sweeps of a recording written again read otherwise each time");
     }
     // The streams read the head of a recording pasted inside this one too, as they take every head that they meet.
     if (whole.isEmpty() || bytes.count("<TrqDataRecording") > 1)
