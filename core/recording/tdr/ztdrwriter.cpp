@@ -6,6 +6,7 @@
 #include "core/util/znumbertext.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace ZTdrFormat;
 
@@ -29,10 +30,15 @@ void appendAntennaGain(QByteArray &text, const ZMeasurementValue &point)
     ZNumberText::append(text, point.antennaGain);
 }
 
-bool haveSameFrequencies(const ZSweep &a, const ZSweep &b)
+/// Whether a reader of \a b, given the lists of \a a, would pair each level of \a b with its own frequency and second
+/// value. A min/max detector's distances to the minima change from sweep to sweep while the frequencies stay: read
+/// with those of the sweep before, every later minimum of a replay would be another.
+bool haveSameLists(const ZSweep &a, const ZSweep &b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const auto &x, const auto &y) { return x.frequency == y.frequency; });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto &x, const auto &y) {
+        return x.frequency == y.frequency
+            && (x.antennaGain == y.antennaGain || (std::isnan(x.antennaGain) && std::isnan(y.antennaGain)));
+    });
 }
 
 } // namespace
@@ -66,7 +72,7 @@ void ZTdrWriter::writeHead(const ZTdrContent &content)
 
 bool ZTdrWriter::needsLists(const ZSweep &sweep) const
 {
-    return !m_lastWithLists || !haveSameFrequencies(*m_lastWithLists, sweep);
+    return !m_lastWithLists || !haveSameLists(*m_lastWithLists, sweep);
 }
 
 void ZTdrWriter::writeSweep(const ZSweep &sweep, bool withFrequencies, bool withAntennaGain)

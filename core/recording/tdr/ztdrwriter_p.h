@@ -24,7 +24,8 @@ public:
     bool hasFailed() const { return m_failed; }
 
     void writeHead(const ZTdrContent &content);
-    /// Whether a reader would get other frequencies than those of @p sweep unless they are written with it.
+    /// Whether a reader would get other frequencies or antenna gains than those of @p sweep unless they are written
+    /// with it.
     bool needsLists(const ZSweep &sweep) const;
     void writeSweep(const ZSweep &sweep, bool withFrequencies, bool withAntennaGain);
     /// Writes the tail, if there is a start time, closes the open elements and detaches.

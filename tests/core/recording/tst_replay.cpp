@@ -997,6 +997,28 @@ TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedAntenna)
     }
 }
 
+// A min/max detector delivers each level with its distance to the minimum, which changes from sweep to sweep while the
+// frequencies stay: read with the distances of the first sweep, every later minimum of the replay was another.
+TEST(Replay, GivesBackTheMinimaOfAMinMaxDetector)
+{
+    ScriptedDevice device;
+    device.setVariable(SV::DetectorMode, 1);
+    LiveRecording live(&device);
+    live.recorder.start();
+    for (const auto &[sweepLevels, distanceToMinimum] :
+         {std::pair{ScriptedDevice::Levels{-50, -60, -70}, 5.0}, {{-52, -50, -68}, 10.0}, {{-90, -90, -90}, 1.0}}) {
+        ZSweep sweep = device.sweepOf(sweepLevels);
+        for (ZMeasurementValue &value : sweep)
+            value.antennaGain = distanceToMinimum;
+        device.deliver(sweep);
+    }
+
+    const auto replay = live.replay();
+    ASSERT_EQ(replay->processSweeps().size(), 2);
+    EXPECT_EQ(levels(replay->trace(ZTrace::Companion)), Numbers({-62, -60, -78}));
+    EXPECT_EQ(levels(replay->trace(ZTrace::Minimum)), Numbers({-62, -65, -78}));
+}
+
 // The replay says where the unit changes: a slip in a digit changes it as well (unit="9" for "0"), and every picture
 // with it, without a word.
 TEST(Replay, HoldsTheStrongestFieldAcrossAChangeOfTheRecordedUnit)

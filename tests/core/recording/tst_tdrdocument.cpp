@@ -342,16 +342,19 @@ TEST_P(TdrReaders, ReadBackWhatWasWritten)
 {
     ZSweep sameFrequencies = fullSweep() * 2.0;
     sameFrequencies.setGeoData({});
-    const QByteArray xml =
-        record({fullSweep(), sameFrequencies, makeSweep({1, 2, 3}), makeSweep({4, 5, 6}, 0, 900'000'000, 1)},
-               {{"Title", QString("Süd & \x01") + QChar(0xD800) + "west"}});
-    EXPECT_EQ(xml.count("<Frequencies"), 3);
-    EXPECT_EQ(xml.count("<AntennaGain"), 3);
+    // The table of the antenna in use edited while the recording goes on: its gains are its own.
+    ZSweep otherGains = makeSweep({7, 8, 9}, 0, 900'000'000, 1);
+    otherGains[0].antennaGain = 6.5;
+    const QByteArray xml = record({fullSweep(), sameFrequencies, makeSweep({1, 2, 3}),
+                                   makeSweep({4, 5, 6}, 0, 900'000'000, 1), otherGains, otherGains},
+                                  {{"Title", QString("Süd & \x01") + QChar(0xD800) + "west"}});
+    EXPECT_EQ(xml.count("<Frequencies"), 4);
+    EXPECT_EQ(xml.count("<AntennaGain"), 4);
 
     const LogCapture log;
     const auto document = read(xml);
     ASSERT_TRUE(document);
-    ASSERT_EQ(document->sweepCount(), 4);
+    ASSERT_EQ(document->sweepCount(), 6);
     EXPECT_EQ(document->recordingMetadata().keys(), QStringList({"RecordingStarted", "RecordingStopped", "Title"}));
     EXPECT_EQ(document->recordingMetadata().value("Title"), "Süd & \uFFFDwest");
     EXPECT_TRUE(document->recordingStartDate().isValid());
@@ -359,6 +362,10 @@ TEST_P(TdrReaders, ReadBackWhatWasWritten)
 
     // Only the stop frequency has changed for the last sweep.
     EXPECT_EQ(hertz(document->sweepAt(3)), Numbers({900'000'000, 900'000'001, 900'000'002}));
+    for (const int i : {3, 4, 5}) {
+        EXPECT_EQ(collect(document->sweepAt(i), &ZMeasurementValue::antennaGain), Numbers({i == 3 ? 0.0 : 6.5, 0, 0}))
+            << i;
+    }
     const ZSweep second = document->sweepAt(1);
     EXPECT_EQ(levels(second), Numbers({-175, 2469130, 2e-5}));
     EXPECT_EQ(hertz(second), Numbers({900e6, 950'000'000.5, 1e9}));
@@ -375,7 +382,7 @@ TEST_P(TdrReaders, ReadBackWhatWasWritten)
     EXPECT_EQ(copy.data(), original.data());
 
     EXPECT_TRUE(document->sweepAt(-1).isEmpty());
-    EXPECT_TRUE(document->sweepAt(4).isEmpty());
+    EXPECT_TRUE(document->sweepAt(6).isEmpty());
     EXPECT_EQ(log.messages(), QStringList());
     // Every name that the writer writes is one that the readers read.
     EXPECT_TRUE(document->readDamage().isEmpty());
