@@ -101,9 +101,9 @@ QByteArray readSweeps(ZTdrDocument *document)
     }
     const ZTdrDocument::ReadDamage damage = document->readDamage();
     for (const int count : {damage.leftOutSweeps, damage.shortSweeps, damage.unreadableItems, damage.unknownUnitSweeps,
-                            damage.gainsUnreadSweeps, damage.frequenciesUnreadSweeps, damage.sweepsWrittenWithCommas,
-                            damage.unreadPositionSweeps, damage.geoDataWrittenWithCommas, damage.geoDataUnreadSweeps,
-                            int(damage.misnamed.size())})
+                            damage.gainsUnreadSweeps, damage.frequenciesUnreadSweeps, damage.gainsMissingSweeps,
+                            damage.sweepsWrittenWithCommas, damage.unreadPositionSweeps,
+                            damage.geoDataWrittenWithCommas, damage.geoDataUnreadSweeps, int(damage.misnamed.size())})
         add(count);
     document->recordingMetadata();
     document->settings();

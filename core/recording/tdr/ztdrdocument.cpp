@@ -254,6 +254,11 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
           tr("%1 sweeps whose frequencies could not be read were left out"));
     count(damage.gainsUnreadSweeps, tr("1 sweep whose antenna gains could not be read was left out"),
           tr("%1 sweeps whose antenna gains could not be read were left out"));
+    count(damage.gainsMissingSweeps,
+          tr("1 sweep goes by frequencies written without their antenna gains, where the sweeps before hold gains, "
+             "and was read without gains"),
+          tr("%1 sweeps go by frequencies written without their antenna gains, where the sweeps before hold gains, "
+             "and were read without gains"));
     // "no number" would leave the reader to find what of "-91,6" is none.
     count(damage.sweepsWrittenWithCommas,
           tr("the lists of 1 sweep are written with commas (\"-91,6\", or \"-91.6, -87.0\"), where a recording has a "

@@ -78,6 +78,9 @@ public:
         int unknownUnitSweeps = 0;       ///< Sweeps whose levels are in no unit that is known, and were dropped.
         int gainsUnreadSweeps = 0;       ///< Sweeps whose antenna gains in force could not be read, and were dropped.
         int frequenciesUnreadSweeps = 0; ///< Sweeps whose frequencies in force could not be read, and were dropped.
+        /// Sweeps that go by frequencies written without their antenna gains, where the lists before them hold gains:
+        /// they were read without gains, as those of the lists before belong to other frequencies.
+        int gainsMissingSweeps = 0;
         /// Of the sweeps above, those whose lists are written with commas, as a spreadsheet of another language saves
         /// them: with a decimal comma ("-91,6") or with commas between the items.
         int sweepsWrittenWithCommas = 0;
@@ -101,8 +104,9 @@ public:
         bool isEmpty() const
         {
             return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0 && unknownUnitSweeps == 0
-                && gainsUnreadSweeps == 0 && frequenciesUnreadSweeps == 0 && unreadPositionSweeps == 0
-                && geoDataWrittenWithCommas == 0 && geoDataUnreadSweeps == 0 && misnamed.isEmpty();
+                && gainsUnreadSweeps == 0 && frequenciesUnreadSweeps == 0 && gainsMissingSweeps == 0
+                && unreadPositionSweeps == 0 && geoDataWrittenWithCommas == 0 && geoDataUnreadSweeps == 0
+                && misnamed.isEmpty();
         }
     };
 

@@ -546,12 +546,24 @@ void ListsInForce::setAntennaGains(const QVector<double> &gains)
 {
     m_antennaGains = gains;
     m_antennaGainsDamaged = false;
+    m_gainsMissing = false;
 }
 
 void ListsInForce::setAntennaGainsDamaged()
 {
     m_antennaGains.clear();
     m_antennaGainsDamaged = true;
+    m_gainsMissing = false;
+}
+
+void ListsInForce::dropAntennaGains()
+{
+    // A gain of 0 dB everywhere is none, and its loss none either.
+    const bool heldGains = std::any_of(m_antennaGains.cbegin(), m_antennaGains.cend(),
+                                       [](double gain) { return gain != 0.0 && std::isfinite(gain); });
+    m_gainsMissing = m_gainsMissing || heldGains || m_antennaGainsDamaged;
+    m_antennaGains.clear();
+    m_antennaGainsDamaged = false;
 }
 
 SweepDamage::Kind ListsInForce::fit(int levelCount) const

@@ -229,6 +229,9 @@ struct SweepDamage
     bool positionUnread = false;
     /// Whether a number of its GPS data is written with a decimal comma, and was not read.
     bool geoDataWithCommas = false;
+    /// Whether it goes by frequencies written without the antenna gains that the lists before them hold, and was read
+    /// without gains (ListsInForce::gainsMissing()).
+    bool gainsMissing = false;
     /// Whether a number of its GPS data could not be read for another reason (isUnreadGeoNumber()).
     bool geoNumberUnread = false;
     /// Children and their attributes whose names are slips, which were read as missing.
@@ -244,8 +247,14 @@ public:
     void setFrequenciesDamaged();
     void setAntennaGains(const QVector<double> &gains);
     void setAntennaGainsDamaged();
+    /// For frequencies written without their gains: a recorder writes the two lists together, and the gains of another
+    /// list, paired by their places, would give a point the gain of another frequency. The sweeps that go by the
+    /// frequencies have no gains, and lack those of the lists before where these hold any (gainsMissing()).
+    void dropAntennaGains();
     bool hasFrequencies() const { return !m_frequencies.isEmpty(); }
     bool hasAntennaGains() const { return !m_antennaGains.isEmpty(); }
+    /// Whether the sweeps that go by the lists lack the antenna gains of the lists before: see dropAntennaGains().
+    bool gainsMissing() const { return m_gainsMissing; }
 
     /// Whether @p levelCount levels, read as a list that agrees with its count, can be paired with the lists.
     SweepDamage::Kind fit(int levelCount) const;
@@ -261,6 +270,7 @@ private:
     QVector<double> m_antennaGains;
     bool m_frequenciesDamaged = false;
     bool m_antennaGainsDamaged = false;
+    bool m_gainsMissing = false;
 };
 
 } // namespace ZTdrFormat

@@ -130,6 +130,7 @@ ZSweep SweepReader::read(const QDomElement &element)
             damage.kind = SweepDamage::UnknownUnit;
         if (damage.kind == SweepDamage::Whole || damage.kind == SweepDamage::Short) {
             damage.unreadableItems = levels.unreadableItems;
+            damage.gainsMissing = m_lists.gainsMissing();
             m_timestamp = m_lists.appendPoints(sweep, levels.items, unit, m_timestamp);
         }
         damage.writtenWithCommas = levels.writtenWithCommas;
@@ -157,6 +158,7 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.unreadPositionSweeps += sweep.positionUnread ? 1 : 0;
         total.geoDataWrittenWithCommas += sweep.geoDataWithCommas ? 1 : 0;
         total.geoDataUnreadSweeps += sweep.geoNumberUnread ? 1 : 0;
+        total.gainsMissingSweeps += sweep.gainsMissing ? 1 : 0;
         for (const ZTdrDocument::Misnamed &misnamed : sweep.misnamed) {
             if (!total.misnamed.contains(misnamed))
                 total.misnamed.append(misnamed);
@@ -170,7 +172,7 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
 void SweepReader::note(const SweepDamage &damage, const QString &unreadGeoNumber)
 {
     if (damage.kind != SweepDamage::Whole || damage.unreadableItems > 0 || damage.positionUnread
-        || damage.geoDataWithCommas || damage.geoNumberUnread || !damage.misnamed.isEmpty())
+        || damage.geoDataWithCommas || damage.geoNumberUnread || damage.gainsMissing || !damage.misnamed.isEmpty())
         m_damaged.insert(m_index, damage);
     if (damage.geoNumberUnread && m_index < m_firstUnreadGeoNumber.first)
         m_firstUnreadGeoNumber = {m_index, unreadGeoNumber};
@@ -200,6 +202,8 @@ void SweepReader::readLists(const QDomElement &element)
                 &ListsInForce::hasFrequencies, m_frequenciesWithCommas);
     readInForce(Tag::AntennaGain, "antenna gain values", &ListsInForce::setAntennaGains,
                 &ListsInForce::setAntennaGainsDamaged, &ListsInForce::hasAntennaGains, m_gainsWithCommas);
+    if (!element.firstChildElement(Tag::Frequencies).isNull() && element.firstChildElement(Tag::AntennaGain).isNull())
+        m_lists.dropAntennaGains();
 }
 
 } // namespace ZTdrFormat

@@ -1109,6 +1109,59 @@ TEST_P(TdrReaders, PairNoLevelWithTheWrongFrequencyAndCountWhatTheyDrop)
               "was left out; 1 sweep whose antenna gains could not be read was left out.");
 }
 
+// Recorders write the gains with the frequencies. Frequencies written without them, as by another program or where a
+// line was deleted, were paired with the gains of the list before by their places: 25 MHz had the gain of 30 MHz.
+TEST_P(TdrReaders, GiveFrequenciesWrittenWithoutTheirGainsNoGainOfAnotherList)
+{
+    const QByteArray three = R"(<Frequencies count="3">10; 20; 30; </Frequencies>)";
+    const QByteArray five = R"(<Frequencies count="5">10; 15; 20; 25; 30; </Frequencies>)";
+    const QByteArray fiveLevels = R"(<Values count="5">1; 2; 3; 4; 5; </Values>)";
+    const QByteArray threeLevels = R"(<Values count="3">1; 2; 3; </Values>)";
+    const auto gains = [](const QByteArray &items, int count) {
+        return "<AntennaGain count=\"" + QByteArray::number(count) + "\">" + items + "</AntennaGain>";
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray sweeps;
+        QStringList gains; // Of each sweep.
+        int gainsMissing;
+    } cases[] = {
+        {"frequencies without gains, and a sweep that goes by them",
+         sweepOf(three + gains("0; 0; 10; ", 3) + threeLevels) + sweepOf(five + fiveLevels) + sweepOf(fiveLevels)
+             + sweepOf(five + gains("1; 1; 1; 1; 1; ", 5) + fiveLevels),
+         {"0 0 10", "0 0 0 0 0", "0 0 0 0 0", "1 1 1 1 1"},
+         2},
+        {"frequencies without gains after gains of 0 dB, which are none",
+         sweepOf(three + gains("0; 0; 0; ", 3) + threeLevels) + sweepOf(five + fiveLevels),
+         {"0 0 0", "0 0 0 0 0"},
+         0},
+        {"frequencies without gains after gains that could not be read",
+         sweepOf(three + gains("0; x; 10; ", 3) + threeLevels) + sweepOf(five + fiveLevels),
+         {"", "0 0 0 0 0"},
+         1},
+    };
+    for (const auto &c : cases) {
+        const auto document = read(recordingOf(c.sweeps));
+        ASSERT_TRUE(document) << c.what;
+        QStringList read;
+        for (int i = 0; i < document->sweepCount(); ++i) {
+            QStringList sweepGains;
+            for (const double gain : collect(document->sweepAt(i), &ZMeasurementValue::antennaGain))
+                sweepGains << QString::number(gain);
+            read << sweepGains.join(' ');
+        }
+        EXPECT_EQ(read, c.gains) << c.what;
+        EXPECT_EQ(document->readDamage().gainsMissingSweeps, c.gainsMissing) << c.what;
+    }
+    const auto document = read(recordingOf(cases[0].sweeps));
+    for (int i = 0; i < document->sweepCount(); ++i)
+        document->sweepAt(i);
+    EXPECT_EQ(document->readDamageText("roof.tdr"),
+              "The recording roof.tdr is damaged: 2 sweeps go by frequencies written without their antenna gains, "
+              "where the sweeps before hold gains, and were read without gains.");
+}
+
 namespace {
 
 /// Each sweep of @p document as a sweep file holds it, with the points' time stamps.
