@@ -657,10 +657,21 @@ void ZReplayProcessor::noteMissingPoints(int index, const ZSweep &recorded)
 
 QString ZReplayProcessor::otherGainsText() const
 {
+    const int played = markedCount(d->played);
+    if (const int repeated = markedCount(d->repeatedDistances); repeated > 0) {
+        //: %1 of %2 sweeps.
+        return (repeated == 1
+                    ? tr("%1 of the %2 sweeps played carries the distances of its levels to their minima of the sweep "
+                         "before it, as recorders before this version wrote them with the sweep's frequencies alone: "
+                         "its minima, in the Min Hold and the Clear Write (min), may be those of another sweep.")
+                    : tr("%1 of the %2 sweeps played carry the distances of their levels to their minima of the sweep "
+                         "before them, as recorders before this version wrote them with the sweep's frequencies alone: "
+                         "their minima, in the Min Hold and the Clear Write (min), may be those of other sweeps."))
+            .arg(QString::number(repeated), QString::number(played));
+    }
     const int count = markedCount(d->otherGains);
     if (count == 0)
         return {};
-    const int played = markedCount(d->played);
     if (antenna().level().isEmpty()) {
         //: %1 of %2 sweeps.
         return (count == 1 ? tr("%1 of the %2 sweeps played was recorded through antenna gains, but no antenna table "
@@ -703,6 +714,24 @@ void ZReplayProcessor::noteRecordedGains(int index, const ZSweep &recorded)
     if (size_t(index) >= d->otherGains.size())
         d->otherGains.resize(size_t(index) + 1);
     d->otherGains[size_t(index)] = d->comparedGain->second;
+}
+
+/// The distances of a min/max detector differ from sweep to sweep where its levels do. The recorders wrote them with
+/// the frequencies alone before this version, so that every later sweep of a list went by the first one's.
+void ZReplayProcessor::noteRepeatedDistances(int index, const ZSweep &recorded)
+{
+    if (index < 0 || deliversAntennaGains())
+        return;
+    QVector<double> distances;
+    distances.reserve(recorded.size());
+    for (const ZMeasurementValue &point : recorded)
+        distances.append(point.antennaGain);
+    const bool anyDistance = std::any_of(distances.cbegin(), distances.cend(),
+                                         [](double distance) { return distance != 0.0 && std::isfinite(distance); });
+    if (anyDistance && d->lastDistances && d->lastDistances->first == index - 1
+        && d->lastDistances->second == distances)
+        markAt(d->repeatedDistances, index);
+    d->lastDistances = {index, distances};
 }
 
 bool ZReplayProcessor::restartLoop()
@@ -755,6 +784,7 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
     if (inNoOrder)
         markAt(d->inNoOrder, index);
     noteRecordedGains(index, recorded);
+    noteRepeatedDistances(index, recorded);
 
     const auto [startTime, stopTime] = clockTimesOf(index, recorded);
     d->startTime = startTime;

@@ -105,7 +105,8 @@ public:
     QString timeDomainText() const;
     /// A sentence for the user where sweeps were played that were recorded through other antenna gains than those of
     /// the installed antenna table, which the recording names and which gives the gains of every sweep: as after a
-    /// change of the antenna in an older recorder's file, or of the table since. Empty otherwise.
+    /// change of the antenna in an older recorder's file, or of the table since. Of a min/max detector, whose second
+    /// values are the distances to the minima, where sweeps carry those of the sweep before them. Empty otherwise.
     QString otherGainsText() const;
     /**
      * A sentence for the user on each correction that the recording names and that cannot be applied here, as a
@@ -192,6 +193,7 @@ private:
     std::pair<QDateTime, QDateTime> clockTimesOf(int index, const ZSweep &recorded);
     /// Notes whether the sweep at \a index was recorded through other antenna gains than the table gives.
     void noteRecordedGains(int index, const ZSweep &recorded);
+    void noteRepeatedDistances(int index, const ZSweep &recorded);
     void leaveOut(int index);
     bool fitsGroup(const ZSweep &recorded);
     void finishWholeSweep();

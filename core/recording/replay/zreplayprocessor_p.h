@@ -75,6 +75,11 @@ public:
     /// The first recorded gain of the sweep last compared with the table, and whether that sweep's gains differed.
     /// The gains of a recording change with their list, and so does the first, as a rule.
     std::optional<std::pair<double, bool>> comparedGain;
+    /// By index: a played sweep of a min/max detector with the distances to the minima of the sweep before it, as
+    /// recorders before this version wrote them, with the frequencies alone.
+    std::vector<bool> repeatedDistances;
+    /// The index and the distances of the sweep of a min/max detector played last.
+    std::optional<std::pair<int, QVector<double>>> lastDistances;
     QStringList calibrationNotices;
     /// The frequencies of the sweeps of the group that the pipeline assembles, in ascending order.
     QVector<ZFrequency> groupFrequencies;

@@ -1017,6 +1017,22 @@ TEST(Replay, GivesBackTheMinimaOfAMinMaxDetector)
     ASSERT_EQ(replay->processSweeps().size(), 2);
     EXPECT_EQ(levels(replay->trace(ZTrace::Companion)), Numbers({-62, -60, -78}));
     EXPECT_EQ(levels(replay->trace(ZTrace::Minimum)), Numbers({-62, -65, -78}));
+    EXPECT_EQ(replay->otherGainsText(), "");
+
+    // Recorders before wrote the distances with the frequencies alone, so that later sweeps went by the first one's.
+    QByteArray written = R"(<TrqDataRecording><DeviceSettings><Class>ZHFV4MarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+        <Variable name="DetectorMode">1</Variable></DeviceSettings>
+        <Sweep><Frequencies count='2'>925000000; 975000000; </Frequencies><AntennaGain count='2'>5; 5; </AntennaGain>
+        <Values count='2'>-50; -60; </Values></Sweep>)";
+    for (const char *sweep : {"-52; -50; ", "-40; -70; "})
+        written += "<Sweep><Values count='2'>" + QByteArray(sweep) + "</Values></Sweep>";
+    ZReplayProcessor older(openRecording(written + "</TrqDataRecording>").release(), nullptr, true);
+    ASSERT_EQ(older.processSweeps().size(), 3);
+    EXPECT_EQ(older.otherGainsText(),
+              "2 of the 3 sweeps played carry the distances of their levels to their minima of the sweep before them, "
+              "as recorders before this version wrote them with the sweep's frequencies alone: their minima, in the "
+              "Min Hold and the Clear Write (min), may be those of other sweeps.");
 }
 
 // The replay says where the unit changes: a slip in a digit changes it as well (unit="9" for "0"), and every picture
