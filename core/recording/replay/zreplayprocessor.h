@@ -193,6 +193,7 @@ private:
     std::pair<QDateTime, QDateTime> clockTimesOf(int index, const ZSweep &recorded);
     /// Notes whether the sweep at \a index was recorded through other antenna gains than the table gives.
     void noteRecordedGains(int index, const ZSweep &recorded);
+    /// Notes whether the sweep at \a index of a min/max detector carries the distances to the minima of the one before.
     void noteRepeatedDistances(int index, const ZSweep &recorded);
     void leaveOut(int index);
     bool fitsGroup(const ZSweep &recorded);
