@@ -4,6 +4,7 @@
 #include "core/types/zfrequency.h"
 #include "core/types/zunits.h"
 #include "core/util/znameslip.h"
+#include "core/util/znumbertext.h"
 #include "data/models/zitemroles_p.h"
 
 namespace {
@@ -51,6 +52,15 @@ QString ZLimitModel::frequencyText(double megahertz)
     return QString::number(finite, 'f', FrequencyDecimals).rightJustified(FrequencyFieldWidth);
 }
 
+bool ZLimitModel::isSection(const QModelIndex &row)
+{
+    const QModelIndex begin = row.siblingAtColumn(BeginFrequencyColumn);
+    if (begin.data(AsWrittenRole).toBool() || begin.data(SectionFromZeroRole).toBool())
+        return true;
+    const QString text = begin.data().toString();
+    return !text.trimmed().isEmpty() && ZNumberText::toFinite(text).value_or(1.0) > 0.0;
+}
+
 bool ZLimitModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     // The attribute kept with a slip in its name would leave the limit out however this cell is mended.
@@ -66,9 +76,14 @@ bool ZLimitModel::setData(const QModelIndex &index, const QVariant &value, int r
         QStandardItemModel::setData(name, kept.isEmpty() ? QVariant() : QVariant(kept), KeptAttributesRole);
     }
     if (holdsFrequency(index.column()) && isValueRole(role)) {
-        if (!QStandardItemModel::setData(index, frequencyText(value.toDouble()), role))
+        const QString text = frequencyText(value.toDouble());
+        const bool changed = text != index.data(role).toString();
+        if (!QStandardItemModel::setData(index, text, role))
             return false;
         QStandardItemModel::setData(index, QVariant(), AsWrittenRole);
+        // An editor closed on the cell without a change leaves the section a section.
+        if (changed)
+            QStandardItemModel::setData(index, QVariant(), SectionFromZeroRole);
         return true;
     }
     return QStandardItemModel::setData(index, value, role);

@@ -45,12 +45,22 @@ public:
     /// name. They are saved again, so that a limit that the measuring leaves out for a slip in a name stays left out.
     static constexpr int KeptAttributesRole = Qt::UserRole + 3;
 
+    /// On a section's Begin Frequency cell: the file begins the section at 0 Hz, or leaves its beginFrequency out,
+    /// which the measuring reads as 0 Hz. Any other row from 0 Hz is a level point at its End Frequency; as one, a
+    /// section from 10 to 20 would be 20 all over it. A change of the cell's frequency clears it.
+    static constexpr int SectionFromZeroRole = Qt::UserRole + 4;
+
     explicit ZLimitModel(QObject *parent = nullptr);
 
     /// The names of the units; the position in the list is the unit id.
     QStringList unitLabels() const;
     /// The form of a frequency cell, for items that are created without setData(): "    100.0000000".
     static QString frequencyText(double megahertz);
+
+    /// Whether \a row, a child of a limit's row, is a section: its Begin Frequency is above 0, begins a section of the
+    /// file at 0 Hz, or holds a text that the measuring reads no frequency in, also a blank one kept as the file wrote
+    /// it. Any other child row is a level point at its End Frequency, as the editor's own rows from 0 Hz are.
+    static bool isSection(const QModelIndex &row);
 
     /// A value for a frequency cell is taken as megahertz, and as 0 when it is no number.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;

@@ -115,15 +115,20 @@ Row readSection(const QDomElement &section)
     if (isLeftOut(section))
         return {};
     const QString beginValue = section.attribute(Attribute::BeginValue);
-    return RowCells()
-        .frequency(ZLimitModel::BeginFrequencyColumn, section, Attribute::BeginFrequency,
-                   fractionalHertz(section, Attribute::BeginFrequency), Reads::unsignedFinite)
-        .frequency(ZLimitModel::EndFrequencyColumn, section, Attribute::EndFrequency,
-                   fractionalHertz(section, Attribute::EndFrequency), Reads::unsignedFinite)
-        .text(ZLimitModel::BeginValueColumn, valueCell(beginValue))
-        .text(ZLimitModel::EndValueColumn, valueCell(section.attribute(Attribute::EndValue, beginValue)))
-        .text(ZLimitModel::InterpolationColumn, interpolationCell(section, sectionMode(section)))
-        .row();
+    const Row row =
+        RowCells()
+            .frequency(ZLimitModel::BeginFrequencyColumn, section, Attribute::BeginFrequency,
+                       fractionalHertz(section, Attribute::BeginFrequency), Reads::unsignedFinite)
+            .frequency(ZLimitModel::EndFrequencyColumn, section, Attribute::EndFrequency,
+                       fractionalHertz(section, Attribute::EndFrequency), Reads::unsignedFinite)
+            .text(ZLimitModel::BeginValueColumn, valueCell(beginValue))
+            .text(ZLimitModel::EndValueColumn, valueCell(section.attribute(Attribute::EndValue, beginValue)))
+            .text(ZLimitModel::InterpolationColumn, interpolationCell(section, sectionMode(section)))
+            .row();
+    QStandardItem *begin = row.at(ZLimitModel::BeginFrequencyColumn);
+    if (!begin->data(ZLimitModel::AsWrittenRole).toBool() && begin->text().toDouble() <= 0.0)
+        begin->setData(true, ZLimitModel::SectionFromZeroRole);
+    return row;
 }
 
 Row readLevel(const QDomElement &level)
@@ -233,11 +238,10 @@ public:
         return (ZFrequency(number(column), ZFrequency::MHz) + HalfHertz).wholeHertz();
     }
     QString hertz(int column) const { return holdsSlip(column) ? text(column) : QString::number(wholeHertz(column)); }
-    /// A row is a level where it has no begin frequency.
-    bool isSection() const
+    bool isSection() const { return ZLimitModel::isSection(m_row); }
+    bool beginsAtZero() const
     {
-        return number(ZLimitModel::BeginFrequencyColumn) > 0
-            || (holdsSlip(ZLimitModel::BeginFrequencyColumn) && !text(ZLimitModel::BeginFrequencyColumn).isEmpty());
+        return m_row.siblingAtColumn(ZLimitModel::BeginFrequencyColumn).data(ZLimitModel::SectionFromZeroRole).toBool();
     }
 
 private:
@@ -259,10 +263,10 @@ void writeSection(QXmlStreamWriter &writer, const Cells &cells)
 {
     writer.writeEmptyElement(Tag::Section);
     const int begin = ZLimitModel::BeginFrequencyColumn;
-    writer.writeAttribute(Attribute::BeginFrequency,
-                          cells.holdsSlip(begin)
-                              ? cells.text(begin)
-                              : QString::number(std::max(cells.wholeHertz(begin), LowestSectionBeginHertz)));
+    const qint64 lowest = cells.beginsAtZero() ? 0 : LowestSectionBeginHertz;
+    writer.writeAttribute(Attribute::BeginFrequency, cells.holdsSlip(begin)
+                                                         ? cells.text(begin)
+                                                         : QString::number(std::max(cells.wholeHertz(begin), lowest)));
     writer.writeAttribute(Attribute::EndFrequency, cells.hertz(ZLimitModel::EndFrequencyColumn));
     writer.writeAttribute(Attribute::BeginValue, cells.value(ZLimitModel::BeginValueColumn));
     writer.writeAttribute(Attribute::EndValue, cells.value(ZLimitModel::EndValueColumn));

@@ -34,18 +34,18 @@ bool slipIn(const QModelIndex &row, ZLimitModel::Column column)
 /// The level or section of \a row as the measuring reads it.
 ZLimitRange::Level readLevel(const QModelIndex &row)
 {
-    const QString begin = cell(row, ZLimitModel::BeginFrequencyColumn).toString();
-    const bool isSection = !begin.trimmed().isEmpty()
-                        && (slipIn(row, ZLimitModel::BeginFrequencyColumn)
-                            || frequencyCell(row, ZLimitModel::BeginFrequencyColumn) > ZFrequency());
+    const bool isSection = ZLimitModel::isSection(row);
     // An interpolation that is none of the three reads as if it were missing.
     const QString mode = cell(row, ZLimitModel::InterpolationColumn).toString();
     const auto fallback = isSection ? ZLimitUserdefined::LinearInterpolation : ZLimitUserdefined::NoInterpolation;
     ZLimitRange::Level level{
         isSection ? frequencyCell(row, ZLimitModel::BeginFrequencyColumn) : ZFrequency(),
-        frequencyCell(row, ZLimitModel::EndFrequencyColumn), cell(row, ZLimitModel::BeginValueColumn).toDouble(),
+        frequencyCell(row, ZLimitModel::EndFrequencyColumn),
+        cell(row, ZLimitModel::BeginValueColumn).toDouble(),
         cell(row, ZLimitModel::EndValueColumn).toDouble(),
-        ZLimitFormat::Reads::interpolation(mode) ? ZLimitUserdefined::InterpolationMode(mode.toUInt()) : fallback};
+        ZLimitFormat::Reads::interpolation(mode) ? ZLimitUserdefined::InterpolationMode(mode.toUInt()) : fallback,
+        /*leftOut=*/false,
+        isSection};
     const std::initializer_list<ZLimitModel::Column> sectionCells = {
         ZLimitModel::BeginFrequencyColumn, ZLimitModel::EndFrequencyColumn, ZLimitModel::BeginValueColumn,
         ZLimitModel::EndValueColumn};

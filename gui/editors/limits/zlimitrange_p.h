@@ -26,8 +26,10 @@ struct ZLimitRange
         /// A frequency or value of the row is a slip kept as the file wrote it, for which the measuring leaves the row
         /// out: it is not drawn, and it converts to no other unit.
         bool leftOut = false;
+        /// Whether the row is a section, which one from 0 Hz can be (ZLimitModel::isSection()).
+        bool section = false;
 
-        bool isSection() const { return begin > ZFrequency(); }
+        bool isSection() const { return section; }
     };
 
     /// The settings of a level axis. Reference and dynamic are in units of the scaling.

@@ -123,6 +123,54 @@ TEST_F(LimitModel, ASectionThatBeginsBelowOneHertzStaysASection)
     EXPECT_EQ(readFile("again.xml"), saved);
 }
 
+// The measuring reads a section from 0 Hz, and one without its beginFrequency, as a section; saved as a level point at
+// its end, a limit that rises from 10 to 20 V/m across it was 20 V/m all over it. A blank beginFrequency, which the
+// measuring leaves out, became a level point that it rated by.
+TEST_F(LimitModel, ASectionFromZeroHertzIsRatedAsBeforeOnceSaved)
+{
+    const QString file = writeFile("limits.xml", R"(<data>
+        <limit name="A" measureunit="9"><section beginFrequency="0" endFrequency="1e6" beginValue="10" endValue="20"/>
+            <level frequency="2000000" interpolation="1">30</level></limit>
+        <limit name="B" measureunit="9"><section endFrequency="1000000" beginValue="10" endValue="20"/></limit>
+        <limit name="C" measureunit="9"><section beginFrequency="" endFrequency="1000000" beginValue="10" endValue="10"/>
+            <section beginFrequency=" " endFrequency="1000000" beginValue="10" endValue="10"/>
+            <section beginFrequency="1000000" endFrequency="2000000" beginValue="30" endValue="30"/></limit>
+        </data>)");
+    const auto curves = [](const QString &path) {
+        QList<const ZLimit *> limits;
+        EXPECT_TRUE(ZLimit::readAll(path, limits));
+        QStringList curves;
+        for (const ZLimit *limit : qAsConst(limits)) {
+            QStringList values;
+            for (const double megahertz : {0.1, 0.5, 1.0, 1.5})
+                values << QString::number(limit->value(ZFrequency(megahertz, ZFrequency::MHz)));
+            curves << limit->name() + ": " + values.join(' ');
+        }
+        qDeleteAll(limits);
+        return curves;
+    };
+    const QStringList rated = {"A: 11 15 20 30", "B: 11 15 20 nan", "C: nan nan 30 30"};
+    ASSERT_EQ(curves(file), rated);
+
+    ASSERT_TRUE(model.loadFromFile(file));
+    ASSERT_TRUE(model.saveToFile("saved.xml"));
+    EXPECT_EQ(curves("saved.xml"), rated);
+    ASSERT_TRUE(model.loadFromFile("saved.xml"));
+    ASSERT_TRUE(model.saveToFile("again.xml"));
+    EXPECT_EQ(readFile("again.xml"), readFile("saved.xml"));
+
+    // An editor closed on the cell leaves the section one; a new frequency and 0 again make the row a level point, as
+    // the editor's own rows from 0 Hz are.
+    const QModelIndex begin = model.index(0, ZLimitModel::BeginFrequencyColumn, model.index(0, 0));
+    model.setData(begin, 0);
+    EXPECT_TRUE(ZLimitModel::isSection(begin));
+    model.setData(begin, 0.5);
+    model.setData(begin, 0);
+    EXPECT_FALSE(ZLimitModel::isSection(begin));
+    ASSERT_TRUE(model.saveToFile("edited.xml"));
+    EXPECT_EQ(curves("edited.xml").first(), "A: 20 20 20 25");
+}
+
 TEST_F(LimitModel, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
 {
     ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", R"(<data><limit name="L" measureunit="0">

@@ -354,6 +354,9 @@ TEST_F(LimitEditor, ShowsAndDrawsALimitAsTheMeasuringReadsIt)
         </limit>
         <limit name="Unit" begin="100000000" end="200000000" measureunit="V/m" color="#00ffff">
           <level frequency="200000000">61</level>
+        </limit>
+        <limit name="Zero" begin="0" end="200000000" measureunit="0" color="#ff00ff">
+          <section beginFrequency="0" endFrequency="200000000" beginValue="10" endValue="20"/>
         </limit></data>)");
     open();
     ZGraphicsSpectrumScene *scene = previewOf(*window);
@@ -421,6 +424,11 @@ TEST_F(LimitEditor, ShowsAndDrawsALimitAsTheMeasuringReadsIt)
     pickUnit(ZUnit::VoltPerMetre);
     EXPECT_TRUE(curveSpansGraph(scene, Qt::cyan));
     EXPECT_EQ(valueAt(*save().at("Unit"), 150), 61);
+
+    // A section from 0 Hz is one, where a row of the editor from there is a level point at its end.
+    clickCell(ranges, 4);
+    EXPECT_NEAR(curveBounds(scene, Qt::magenta).height(), scene->spectrumWidget()->graphRect().height() / 1.5, 5);
+    EXPECT_EQ(valueAt(*save().at("Zero"), 100), 15);
 }
 
 // The graph drew a limit that the measuring leaves out as if it were in force.
