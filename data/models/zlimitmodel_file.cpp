@@ -31,11 +31,11 @@ QString frequencyCell(const ZFrequency &frequency)
     return ZLimitModel::frequencyText(frequency.floatValue(ZFrequency::MHz));
 }
 
-/// A value that is no number, such as "40,5" or one with a typographic minus, stays as it was written, so that saving
-/// keeps it: as 0 it would be a limit, where the measuring leaves it out and says so. An empty one is 0.
+/// A value that is no number, such as "40,5", one with a typographic minus or an empty one, stays as it was written,
+/// so that saving keeps it: as 0 it would be a limit, where the measuring leaves it out and says so.
 QString valueCell(const QString &text)
 {
-    return ZNumberText::toDouble(text) || text.trimmed().isEmpty() ? QString::number(number(text)) : text;
+    return ZNumberText::toDouble(text) ? QString::number(number(text)) : text;
 }
 
 QString interpolationCell(const QDomElement &element, uint mode)
@@ -114,7 +114,8 @@ Row readSection(const QDomElement &section)
 {
     if (isLeftOut(section))
         return {};
-    const QString beginValue = section.attribute(Attribute::BeginValue);
+    // A section without its begin value begins at 0, as the measuring reads it.
+    const QString beginValue = section.attribute(Attribute::BeginValue, QStringLiteral("0"));
     const Row row =
         RowCells()
             .frequency(ZLimitModel::BeginFrequencyColumn, section, Attribute::BeginFrequency,

@@ -181,24 +181,41 @@ TEST_F(LimitModel, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
     EXPECT_EQ(rows(), (QStringList{"L|0.0000000|30000.0000000|0|||||||", "|||||||0.0020000||-3|0"}));
 }
 
-// Saved as 0, a slip would become a limit that the measuring could no longer tell from one that was meant.
+// Saved as 0, a slip would become a limit that the measuring could no longer tell from one that was meant: an empty
+// value, which the measuring leaves out, came back as a level point of 0 dBm that every level lay above.
 TEST_F(LimitModel, KeepsAValueThatIsNoNumberAsItWasWritten)
 {
-    ASSERT_TRUE(model.loadFromFile(writeFile("limits.xml", QString(R"(<data><limit name="L" measureunit="0">
-            <level frequency="1000">40,5</level> <level frequency="2000"></level>
+    const QString file = writeFile("limits.xml", QString(R"(<data><limit name="L" measureunit="0">
+            <level frequency="1000">40,5</level> <level frequency="2000"></level> <level frequency="6000">50</level>
             <section beginFrequency="3000" endFrequency="4000" beginValue="%1 30" endValue="-20"/>
+            <section beginFrequency="4500" endFrequency="5000" beginValue="" endValue="-20"/>
         </limit></data>)")
-                                                               .arg(QChar(0x2212))
-                                                               .toUtf8())));
+                                                     .arg(QChar(0x2212))
+                                                     .toUtf8());
+    ASSERT_TRUE(model.loadFromFile(file));
     const QString minus = QString(QChar(0x2212)) + " 30";
-    const QStringList expected = {"L|0.0000000|30000.0000000|0|||||||", "||||||0.0030000|0.0040000|" + minus + "|-20|1",
-                                  "|||||||0.0010000||40,5|0", "|||||||0.0020000||0|0"};
+    const QStringList expected = {"L|0.0000000|30000.0000000|0|||||||",
+                                  "||||||0.0030000|0.0040000|" + minus + "|-20|1",
+                                  "||||||0.0045000|0.0050000||-20|1",
+                                  "|||||||0.0010000||40,5|0",
+                                  "|||||||0.0020000|||0",
+                                  "|||||||0.0060000||50|0"};
     EXPECT_EQ(rows(), expected);
 
     ASSERT_TRUE(model.saveToFile("again.xml"));
     ASSERT_TRUE(model.loadFromFile("again.xml"));
     EXPECT_EQ(rows(), expected);
     EXPECT_TRUE(readFile("again.xml").contains(("beginValue=\"" + minus + "\"").toUtf8()));
+
+    for (const QString &path : {file, QString("again.xml")}) {
+        QList<const ZLimit *> limits;
+        QStringList refused;
+        ASSERT_TRUE(ZLimit::readAll(path, limits, nullptr, &refused));
+        ASSERT_EQ(limits.size(), 1);
+        EXPECT_EQ(limits.first()->value(ZFrequency(2, ZFrequency::kHz)), 50) << path;
+        EXPECT_TRUE(refused.first().contains("leaves out 4 values that are no number")) << refused.first();
+        qDeleteAll(limits);
+    }
 }
 
 // So are a frequency and an interpolation; a section whose begin is such a slip stays a section.
