@@ -17,6 +17,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -431,9 +432,72 @@ void FuzzTargets::gpx(const QByteArray &bytes)
     processor.loadGpxDocument(&buffer);
 }
 
+namespace {
+
+/// Whether the measuring rates the limits of the file at \a other as those of the file at \a path: the same limits, in
+/// the same units, alike at each corner of the curve, beside it and between two. Not compared are files that the
+/// editor cannot write as they were: where an attribute is missing (the editor gives a section without its end value
+/// its begin value, and a limit without a name an empty one), a text holds a character that XML cannot hold, or a
+/// frequency a fraction of a hertz (written in whole hertz); values are written with six digits.
+bool ratedAlike(const QString &path, const QString &other)
+{
+    QList<const ZLimit *> limits;
+    QList<const ZLimit *> others;
+    QStringList told;
+    const auto cleanUp = qScopeGuard([&] {
+        qDeleteAll(limits);
+        qDeleteAll(others);
+    });
+    ZLimit::readAll(path, limits, nullptr, &told);
+    ZLimit::readAll(other, others);
+    const auto unwritable = [](const QString &text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate(); });
+    };
+    const auto fractional = [](const ZFrequency &frequency) {
+        const double hertz = frequency.floatValue(ZFrequency::Hz);
+        return hertz != std::round(hertz) || std::abs(hertz) > 1e13;
+    };
+    if (told.join(QLatin1Char('|')).contains(QLatin1String(" without ")))
+        return true;
+    if (limits.size() != others.size())
+        return false;
+    constexpr double ValueDigits = 1e-5;
+    for (int i = 0; i < limits.size(); ++i) {
+        const ZLimit &limit = *limits.at(i);
+        const ZLimit &written = *others.at(i);
+        if (unwritable(limit.name()) || unwritable(written.name()))
+            continue;
+        const bool unnamed = limit.name() == QLatin1String("Database ERROR") && written.name().isEmpty();
+        if ((limit.name() != written.name() && !unnamed) || limit.measureUnit() != written.measureUnit())
+            return false;
+        QList<ZFrequency> probes = limit.checkPointFrequencies();
+        probes << limit.begin() << limit.end();
+        if (std::any_of(probes.cbegin(), probes.cend(), fractional))
+            continue;
+        std::sort(probes.begin(), probes.end());
+        const QList<ZFrequency> corners = probes;
+        const ZFrequency hertz(1, ZFrequency::Hz);
+        for (int k = 0; k < corners.size(); ++k) {
+            probes << corners[k] - hertz << corners[k] + hertz;
+            if (k > 0)
+                probes << (corners[k - 1] + corners[k]) / 2.0;
+        }
+        for (const ZFrequency &frequency : qAsConst(probes)) {
+            const double rated = limit.value(frequency);
+            const double again = written.value(frequency);
+            if (!(std::isnan(rated) && std::isnan(again))
+                && !(std::abs(rated - again) <= ValueDigits * std::max(1.0, std::abs(rated))))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 // A limits file as the editor opens it. What the editor writes, it must read back as it wrote it, and the measurement
-// core must read too. The first writing may change the file: the editor lists a limit's sections before its levels,
-// and keeps a section that begins at 0 Hz as a level.
+// core must read too, and rate as it rated the file. The first writing may change the file: the editor lists a limit's
+// sections before its levels.
 void FuzzTargets::limitEditor(const QByteArray &bytes)
 {
     const auto reopen = [](const QString &from, const QString &to) {
@@ -453,6 +517,8 @@ void FuzzTargets::limitEditor(const QByteArray &bytes)
         qFatal("The limit editor cannot read what it wrote");
     if (readFuzzFile(second) != readFuzzFile(third))
         qFatal("The limit editor changes a file that it reads and writes again");
+    if (!ratedAlike(writeFuzzFile(bytes, QStringLiteral(".xml")), first))
+        qFatal("The measuring rates a limits file that the limit editor saved otherwise than the file it opened");
 
     // The editor's graph draws each limit of a file that it wrote as the measuring rates by it.
     ZLimitModel model;
