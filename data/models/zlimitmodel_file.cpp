@@ -187,8 +187,9 @@ Row readLimit(const QDomElement &limit)
                   .text(ZLimitModel::NameColumn, limit.attribute(Attribute::Name))
                   .frequency(ZLimitModel::BeginColumn, limit, Attribute::Begin, unsignedHertz(limit, Attribute::Begin),
                              Reads::signedWhole)
+                  // A negative end reverses the range for the measuring; taken for none, it was saved as 30 GHz.
                   .frequency(ZLimitModel::EndColumn, limit, Attribute::End,
-                             unsignedHertz(limit, Attribute::End, DefaultEndHertz), Reads::signedWhole)
+                             signedHertz(limit, Attribute::End, DefaultEndHertz), Reads::signedWhole)
                   .text(ZLimitModel::UnitColumn, limit.attribute(Attribute::Unit, QString::number(DefaultUnit)))
                   .text(ZLimitModel::DescriptionColumn, description(limit))
                   .text(ZLimitModel::ColorColumn, limit.attribute(Attribute::Color))

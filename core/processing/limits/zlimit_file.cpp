@@ -15,12 +15,6 @@ using namespace ZLimitFormat;
 
 namespace {
 
-/// A begin or an end that is no number of hertz reads as if it were missing.
-ZFrequency wholeHertz(const QDomElement &element, const QString &attribute, qint64 fallback)
-{
-    return {wholeHertzOf(element.attribute(attribute), false).value_or(fallback), ZFrequency::Hz};
-}
-
 /// What of a limit the reading could not take as the file writes it.
 struct Unread
 {
@@ -182,8 +176,8 @@ std::unique_ptr<ZLimitUserdefined> readLimit(const QDomElement &element, Unread 
     unread.attribute = attributeSlip(element, LimitAttributes);
 
     // A begin above the end, as a slip writes it, would leave every frequency outside the range, and nothing rated.
-    ZFrequency begin = wholeHertz(element, Attribute::Begin, 0);
-    ZFrequency end = wholeHertz(element, Attribute::End, DefaultEndHertz);
+    ZFrequency begin = signedHertz(element, Attribute::Begin);
+    ZFrequency end = signedHertz(element, Attribute::End, DefaultEndHertz);
     if (end < begin) {
         unread.reversed = begin.toString();
         std::swap(begin, end);

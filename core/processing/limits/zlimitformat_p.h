@@ -93,6 +93,13 @@ inline ZFrequency unsignedHertz(const QDomElement &element, const QString &attri
     return {wholeHertzOf(element.attribute(attribute), true).value_or(fallback), ZFrequency::Hz};
 }
 
+/// A limit's begin or end, which may be negative, as where a minus slipped into the end reverses the limit's range. One
+/// that is no number of hertz reads as \a fallback, as if it were missing.
+inline ZFrequency signedHertz(const QDomElement &element, const QString &attribute, qint64 fallback = 0)
+{
+    return {wholeHertzOf(element.attribute(attribute), false).value_or(fallback), ZFrequency::Hz};
+}
+
 inline ZFrequency fractionalHertz(const QDomElement &element, const QString &attribute)
 {
     return {number(element.attribute(attribute)), ZFrequency::Hz};

@@ -39,6 +39,22 @@ protected:
         return result;
     }
 
+    /// Each limit of the file at \a path as the measuring rates it at \a megahertz.
+    static QStringList ratedCurves(const QString &path, std::initializer_list<double> megahertz)
+    {
+        QList<const ZLimit *> limits;
+        EXPECT_TRUE(ZLimit::readAll(path, limits));
+        QStringList curves;
+        for (const ZLimit *limit : qAsConst(limits)) {
+            QStringList values;
+            for (const double frequency : megahertz)
+                values << QString::number(limit->value(ZFrequency(frequency, ZFrequency::MHz)));
+            curves << limit->name() + ": " + values.join(' ');
+        }
+        qDeleteAll(limits);
+        return curves;
+    }
+
     LogCapture log;
     ZLimitModel model;
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Warning};
@@ -136,19 +152,7 @@ TEST_F(LimitModel, ASectionFromZeroHertzIsRatedAsBeforeOnceSaved)
             <section beginFrequency=" " endFrequency="1000000" beginValue="10" endValue="10"/>
             <section beginFrequency="1000000" endFrequency="2000000" beginValue="30" endValue="30"/></limit>
         </data>)");
-    const auto curves = [](const QString &path) {
-        QList<const ZLimit *> limits;
-        EXPECT_TRUE(ZLimit::readAll(path, limits));
-        QStringList curves;
-        for (const ZLimit *limit : qAsConst(limits)) {
-            QStringList values;
-            for (const double megahertz : {0.1, 0.5, 1.0, 1.5})
-                values << QString::number(limit->value(ZFrequency(megahertz, ZFrequency::MHz)));
-            curves << limit->name() + ": " + values.join(' ');
-        }
-        qDeleteAll(limits);
-        return curves;
-    };
+    const auto curves = [](const QString &path) { return ratedCurves(path, {0.1, 0.5, 1.0, 1.5}); };
     const QStringList rated = {"A: 11 15 20 30", "B: 11 15 20 nan", "C: nan nan 30 30"};
     ASSERT_EQ(curves(file), rated);
 
@@ -169,6 +173,26 @@ TEST_F(LimitModel, ASectionFromZeroHertzIsRatedAsBeforeOnceSaved)
     EXPECT_FALSE(ZLimitModel::isSection(begin));
     ASSERT_TRUE(model.saveToFile("edited.xml"));
     EXPECT_EQ(curves("edited.xml").first(), "A: 20 20 20 25");
+}
+
+// The measuring reads a limit's end as signed hertz: an end of -6 GHz, where a minus slipped in, makes the range -6 GHz
+// to 10 MHz, so that the value at 10 MHz holds above it. The editor read it as no end and saved 30 GHz: the limit had
+// a value below 10 MHz and none above its section any more.
+TEST_F(LimitModel, ANegativeEndIsSavedAsTheMeasuringReadsIt)
+{
+    const QString file = writeFile("limits.xml", R"(<data>
+        <limit name="End" begin="10000000" end="-6000000000" measureunit="9">
+            <section beginFrequency="10000000" endFrequency="400000000" beginValue="3" endValue="3"/></limit>
+        </data>)");
+    const QStringList rated = {"End: nan 3 3"};
+    ASSERT_EQ(ratedCurves(file, {5, 100, 500}), rated);
+
+    ASSERT_TRUE(model.loadFromFile(file));
+    EXPECT_EQ(rows().first(), "End|10.0000000|-6000.0000000|9|||||||");
+    ASSERT_TRUE(model.saveToFile("saved.xml"));
+    EXPECT_EQ(ratedCurves("saved.xml", {5, 100, 500}), rated);
+    EXPECT_TRUE(readFile("saved.xml").contains(R"(begin="10000000" end="-6000000000")"))
+        << readFile("saved.xml").constData();
 }
 
 TEST_F(LimitModel, LeavesOutLevelsAndSectionsWhoseValueIsNotFinite)
