@@ -16,6 +16,7 @@
 #include "gui/editors/limits/zlimitrange_p.h"
 
 #include <QBuffer>
+#include <QDomDocument>
 #include <QFile>
 #include <QScopeGuard>
 
@@ -436,19 +437,19 @@ namespace {
 
 /// Whether the measuring rates the limits of the file at \a other as those of the file at \a path: the same limits, in
 /// the same units, alike at each corner of the curve, beside it and between two. Not compared are files that the
-/// editor cannot write as they were: where an attribute is missing (the editor gives a section without its end value
-/// its begin value, and a limit without a name an empty one), a text holds a character that XML cannot hold, or a
-/// frequency a fraction of a hertz (written in whole hertz); values are written with six digits.
+/// editor cannot write as they were: where a section has no end value (the editor gives it its begin value), and of
+/// the others a limit whose text holds a character that XML cannot hold or whose frequencies hold a fraction of a hertz
+/// (written in whole hertz). A limit without a name has an empty one in the editor, and values are written with six
+/// digits.
 bool ratedAlike(const QString &path, const QString &other)
 {
     QList<const ZLimit *> limits;
     QList<const ZLimit *> others;
-    QStringList told;
     const auto cleanUp = qScopeGuard([&] {
         qDeleteAll(limits);
         qDeleteAll(others);
     });
-    ZLimit::readAll(path, limits, nullptr, &told);
+    ZLimit::readAll(path, limits);
     ZLimit::readAll(other, others);
     const auto unwritable = [](const QString &text) {
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.isSurrogate(); });
@@ -457,8 +458,13 @@ bool ratedAlike(const QString &path, const QString &other)
         const double hertz = frequency.floatValue(ZFrequency::Hz);
         return hertz != std::round(hertz) || std::abs(hertz) > 1e13;
     };
-    if (told.join(QLatin1Char('|')).contains(QLatin1String(" without ")))
-        return true;
+    QDomDocument document;
+    document.setContent(readFuzzFile(path));
+    const QDomNodeList sections = document.elementsByTagName(QStringLiteral("section"));
+    for (int i = 0; i < sections.size(); ++i) {
+        if (!sections.at(i).toElement().hasAttribute(QStringLiteral("endValue")))
+            return true;
+    }
     if (limits.size() != others.size())
         return false;
     constexpr double ValueDigits = 1e-5;
