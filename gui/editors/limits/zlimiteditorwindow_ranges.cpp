@@ -222,11 +222,23 @@ void ZLimitEditorWindow::recalculateValues()
     const int from = d->shownFields.value(ZLimitModel::UnitColumn).toInt();
     const int to = d->shownUnit();
     const bool wanted = d->recalculate && d->range.isValid() && ZUnit::isValid(from) && from != to;
+    const ZLimitRange before = ZLimitRange::fromModel(d->range);
     if (wanted && !d->convertLevels(to)) {
         d->ui.statusBar->showMessage(
             tr("could not recalculate limit values from %1 to %2, unit not changed!").arg(emu_name(from), emu_name(to)),
             StatusMessageMs);
         d->ui.editRangeUnit->setCurrentIndex(from);
+    } else if (wanted) {
+        // The values at the points are those of the limit before; between them it interpolates in the new unit.
+        if (const auto departure = before.departureOf(ZLimitRange::fromModel(d->range))) {
+            //: %1 and %2 are units, %3 a number of dB, %4 a frequency.
+            d->ui.statusBar->showMessage(
+                tr("Recalculated from %1 to %2: between its points the limit now runs up to %3 dB from the curve "
+                   "before (at %4); add points where it is to keep to it.")
+                    .arg(emu_name(from), emu_name(to), QString::number(departure->decibels, 'f', 2),
+                         departure->frequency.formatString()),
+                StatusMessageMs);
+        }
     }
     // The unit chosen as it was shown lets a slip in the name of the unit's attribute go, as another one does: the
     // measuring leaves the limit out for it.

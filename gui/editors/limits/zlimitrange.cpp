@@ -56,11 +56,31 @@ ZLimitRange::Level readLevel(const QModelIndex &row)
     return level;
 }
 
+/// The points at which a converted limit is compared with the limit before, within each stretch between two corners.
+constexpr int DepartureSamples = 64;
+/// Below this, a departure is the rounding of the converted values.
+constexpr double NoticeableDecibels = 0.01;
+
 bool convert(double &value, int from, int to, const ZFrequency &frequency)
 {
     const int result = p_emconv(value, from, &value, to, ZUnit::InputImpedance, /*gain=*/0.0,
                                 quint64(frequency.absIntValue(ZFrequency::Hz)));
     return result == EMCONV_OK && std::isfinite(value);
+}
+
+/// How many dB \a level lies from \a other, both in the unit with this id; none where a ratio of the two has no
+/// logarithm.
+std::optional<double> decibelsBetween(double level, double other, int unitId)
+{
+    const emu_entry *unit = emu_find(unitId);
+    if (!unit)
+        return std::nullopt;
+    if (!unit->isLinear())
+        return std::abs(level - other);
+    if (!(level > 0.0) || !(other > 0.0))
+        return std::nullopt;
+    const double decibelsPerDecade = emu_is_power(unitId) ? 10.0 : 20.0;
+    return std::abs(decibelsPerDecade * std::log10(level / other));
 }
 
 } // namespace
@@ -145,4 +165,39 @@ std::unique_ptr<ZLimitUserdefined> ZLimitRange::toLimit() const
             limit->addLevel(level.end, level.endValue, level.mode);
     }
     return limit;
+}
+
+std::optional<ZLimitRange::Departure> ZLimitRange::departureOf(const ZLimitRange &converted) const
+{
+    const std::unique_ptr<ZLimitUserdefined> before = toLimit();
+    const std::unique_ptr<ZLimitUserdefined> after = converted.toLimit();
+    QVector<ZFrequency> corners = {begin, end};
+    for (const Level &level : levels) {
+        if (level.isSection())
+            corners.append(level.begin);
+        corners.append(level.end);
+    }
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+
+    const auto [low, high] = std::minmax(begin, end);
+    std::optional<Departure> furthest;
+    for (int corner = 1; corner < corners.size(); ++corner) {
+        const ZFrequency stretch = corners[corner] - corners[corner - 1];
+        for (int sample = 1; sample < DepartureSamples; ++sample) {
+            const ZFrequency frequency = corners[corner - 1] + stretch * (double(sample) / DepartureSamples);
+            if (frequency < low || frequency > high)
+                continue;
+            double was = before->value(frequency);
+            const double now = after->value(frequency);
+            if (!std::isfinite(was) || !std::isfinite(now) || !convert(was, unit, converted.unit, frequency))
+                continue;
+            const std::optional<double> decibels = decibelsBetween(now, was, converted.unit);
+            if (decibels && (!furthest || *decibels > furthest->decibels))
+                furthest = Departure{frequency, *decibels};
+        }
+    }
+    if (furthest && furthest->decibels < NoticeableDecibels)
+        return std::nullopt;
+    return furthest;
 }

@@ -55,6 +55,17 @@ struct ZLimitRange
     /// The limit as the measuring reads it: from the lower of begin and end to the higher, without the levels left out.
     std::unique_ptr<ZLimitUserdefined> toLimit() const;
 
+    /// Where \a converted, this limit with its levels converted into another unit, runs furthest from it.
+    struct Departure
+    {
+        ZFrequency frequency;
+        double decibels;
+    };
+    /// A section interpolates in its own unit, so that converted at its ends, one of 100 to 140 dBμV/m across 1 to
+    /// 10 MHz runs in V/m through 5.05 V/m (134 dBμV/m) at 5.5 MHz, where it ran through 1 V/m (120 dBμV/m). Nothing
+    /// where \a converted runs as this limit does, to within a hundredth of a dB.
+    std::optional<Departure> departureOf(const ZLimitRange &converted) const;
+
     QString name;
     ZFrequency begin;
     ZFrequency end;

@@ -253,6 +253,12 @@ TEST_F(LimitEditor, ConvertsAllValuesOrNone)
     open();
     clickCell(ranges, Power);
     pickUnit(ZUnit::Volt);
+    // Converted at its ends, the section of -5 to 0 dBm runs in V along a straight line, which lies above the curve of
+    // the levels in dBm: at 145.3 MHz by 0.36 dB (0.1701 against 0.1632 V).
+    auto *status = child<QStatusBar>(&*window, "statusBar");
+    EXPECT_EQ(status->currentMessage(),
+              "Recalculated from dBm to V: between its points the limit now runs up to 0.36 dB from the curve before "
+              "(at 145.3125 MHz); add points where it is to keep to it.");
 
     // The 0 V/m of the second section has no logarithm, and nothing leads from V/m to tesla.
     clickCell(ranges, Gap);
@@ -279,6 +285,13 @@ TEST_F(LimitEditor, ConvertsAllValuesOrNone)
     EXPECT_TRUE(readFile(userFile).contains(R"(beginValue="1" endValue="2")"));
     EXPECT_EQ(limits.at("Wide")->measureUnit(), ZUnit::Tesla);
     EXPECT_EQ(valueAt(*limits.at("Wide"), 40'000), 61);
+
+    // A flat limit runs as it ran in any unit.
+    status->clearMessage();
+    click(field("checkRecalculate"));
+    pickUnit(ZUnit::Gauss);
+    EXPECT_EQ(status->currentMessage(), "");
+    EXPECT_NEAR(valueAt(*save().at("Wide"), 40'000), 61e4, 1e-6);
 }
 
 TEST_F(LimitEditor, DrawsFlatAndNegativeLimits)
