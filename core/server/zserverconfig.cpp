@@ -304,15 +304,28 @@ bool removeGroup(const QString &path, const QString &group)
     const QByteArray content = file.readAll();
     file.close();
     QList<QByteArray> kept;
+    // The comment lines at the end of the group, which may be those of the group below, as "; WLAN at night" above
+    // "[task2]": they stay with it.
+    QList<QByteArray> above;
     bool removing = false;
     bool found = false;
     walkIni(content, [&](const QByteArray &written, const IniLine &line) {
         if (line.kind == IniLine::Group) {
+            kept.append(std::exchange(above, {}));
             removing = line.name == group;
             found = found || removing;
         }
-        if (!removing)
+        if (!removing) {
             kept.append(written);
+            return;
+        }
+        const QByteArray text = written.trimmed();
+        const bool isComment = line.kind == IniLine::Other && (text.startsWith(';') || text.startsWith('#'));
+        const bool isBlankAmongThem = line.kind == IniLine::Other && text.isEmpty() && !above.isEmpty();
+        if (isComment || isBlankAmongThem)
+            above.append(written);
+        else
+            above.clear();
     });
     // A group that is not there would be left to run again, as if it had been taken out.
     if (!found)

@@ -695,6 +695,10 @@ TEST(RecordingSchedule, TakesAFinishedTaskOutOfItsFileAndLeavesTheRestAsWritten)
                              "che"),
          "[b]\ny=2\n"},
         {"[t%U00E2che]\nx=1\n[b]\ny=2\n", QString::fromUtf8("tâche"), "[b]\ny=2\n"},
+        // The comments just above a group are those of that group; one among the keys goes with its own.
+        {"[a]\nx=1\n\n; the roof at night\n\n# WLAN\n[b]\ny=2\n", "a", "; the roof at night\n\n# WLAN\n[b]\ny=2\n"},
+        {"[a]\n; of a\nx=1\n[b]\ny=2\n", "a", "[b]\ny=2\n"},
+        {"[a]\nx=1\n[b]\ny=2\n; of c\n[c]\nz=3\n", "b", "[a]\nx=1\n; of c\n[c]\nz=3\n"},
         {"[a]\nx=1\n", "b", ""},
     };
     for (const auto &[file, group, left] : cases) {
