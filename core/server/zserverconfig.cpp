@@ -319,8 +319,10 @@ bool removeGroup(const QString &path, const QString &group)
             kept.append(written);
             return;
         }
+        // "#Duration=10" is a key to QSettings, which kept there would be one of the group above the one taken out.
         const QByteArray text = written.trimmed();
-        const bool isComment = line.kind == IniLine::Other && (text.startsWith(';') || text.startsWith('#'));
+        const bool isComment =
+            line.kind == IniLine::Other && (text.startsWith(';') || (text.startsWith('#') && !text.contains('=')));
         const bool isBlankAmongThem = line.kind == IniLine::Other && text.isEmpty() && !above.isEmpty();
         if (isComment || isBlankAmongThem)
             above.append(written);

@@ -699,6 +699,8 @@ TEST(RecordingSchedule, TakesAFinishedTaskOutOfItsFileAndLeavesTheRestAsWritten)
         {"[a]\nx=1\n\n; the roof at night\n\n# WLAN\n[b]\ny=2\n", "a", "; the roof at night\n\n# WLAN\n[b]\ny=2\n"},
         {"[a]\n; of a\nx=1\n[b]\ny=2\n", "a", "[b]\ny=2\n"},
         {"[a]\nx=1\n[b]\ny=2\n; of c\n[c]\nz=3\n", "b", "[a]\nx=1\n; of c\n[c]\nz=3\n"},
+        // A key commented out with '#' is one to QSettings, which would be read as one of [a].
+        {"[a]\nx=1\n[b]\ny=2\n#y=3\n[c]\nz=3\n", "b", "[a]\nx=1\n[c]\nz=3\n"},
         {"[a]\nx=1\n", "b", ""},
     };
     for (const auto &[file, group, left] : cases) {
