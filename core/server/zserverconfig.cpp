@@ -191,7 +191,7 @@ void walkIni(const QByteArray &content, Visit visit)
         QByteArray line = content.mid(begin, end - begin);
         if (end < content.size())
             end += content.at(end) == '\r' && end + 1 < content.size() && content.at(end + 1) == '\n' ? 2 : 1;
-        const QByteArray written = content.mid(begin, end - begin);
+        QByteArray written = content.mid(begin, end - begin);
         begin = end;
         // A file saved by an editor that marks UTF-8 begins with the mark, which QSettings passes over.
         if (std::exchange(first, false) && line.startsWith("\xEF\xBB\xBF"))
@@ -217,6 +217,9 @@ void walkIni(const QByteArray &content, Visit visit)
                 commented = line.at(i) == ';' && !quoted;
         }
         const bool wasContinued = std::exchange(continued, backslashes % 2 != 0 && !commented);
+        // After such a backslash, QSettings takes an LF and a CR for one line end, as it takes a CR and an LF.
+        if (continued && written.endsWith('\n') && begin < content.size() && content.at(begin) == '\r')
+            written += content.at(begin++);
         const QByteArray name = equals < 0 ? QByteArray() : line.left(equals).trimmed();
         line = line.trimmed();
         IniLine read;

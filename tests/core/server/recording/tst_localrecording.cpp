@@ -686,6 +686,8 @@ TEST(RecordingSchedule, TakesAFinishedTaskOutOfItsFileAndLeavesTheRestAsWritten)
         {"[a]\rx=1\r[b]\ry=2\r", "b", "[a]\rx=1\r"},
         // The mark of UTF-8 stays, by which QSettings reads the rest.
         {"\xEF\xBB\xBF[a]\nx=1\n[b]\ny=2\n", "a", "\xEF\xBB\xBF[b]\ny=2\n"},
+        // After a backslash, an LF and a CR end one line, and the value goes on in the next.
+        {"[a]\nx=1\\\n\r[b]\ny=2\n[c]\nz=3\n", "a", "[c]\nz=3\n"},
         // A backslash at the end of a comment continues no value, nor do two at the end of one.
         {"[a]\nx=D:\\ ; on D:\\\n[b]\ny=2\n", "b", "[a]\nx=D:\\ ; on D:\\\n"},
         {"[a]\nx=D:\\\\\n[b]\ny=2\n", "b", "[a]\nx=D:\\\\\n"},
