@@ -137,7 +137,8 @@ void FuzzTargets::iniGroups(const QByteArray &bytes)
         const bool control = std::any_of(name.cbegin(), name.cend(), [](char c) { return uchar(c) < ' '; });
         const QByteArray lowered = name.toLower();
         if (control || name.contains('\\') || name.contains('/') || lowered.contains("%2f") || lowered.contains("%5c")
-            || name.contains(';') || name.contains("eneral") || line.count('"') % 2 != 0)
+            || lowered.contains("%u002f") || lowered.contains("%u005c") || name.contains(';') || name.contains("eneral")
+            || line.count('"') % 2 != 0)
             return;
     }
     // The file is read in the encoding of the whole: taken out, a group that is no UTF-8 may leave the rest one.
