@@ -14,19 +14,32 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdio>
 
-// A program text as the file editor assembles it, and its listing back again.
+// A program text as the file editor assembles it, and its listing back again, which reads as itself once assembled:
+// a constant that the listing reads otherwise than the assembler meant it, as a mantissa above 32767 that it reads
+// as negative, would be a program that does not do what its listing says. A jump to the end of the program, which
+// the listing writes as BAD-LABEL, cannot be assembled again.
 void FuzzTargets::pcodeAssemble(const QByteArray &bytes)
 {
     ZPcodeScript script(QString::fromLatin1(bytes));
-    ZPcodeScript::disassemble(script.assemble());
+    const QByteArray code = script.assemble();
+    ZPcodeScript listing = ZPcodeScript::disassemble(code);
+    if (code.isEmpty() || listing.errorPosition() != 0 || listing.text().contains(QLatin1String("BAD-LABEL")))
+        return;
+    const QString again = ZPcodeScript::disassemble(listing.assemble()).text();
+    if (again != listing.text()) {
+        std::fprintf(stderr, "Listed:\n%s\nAssembled and listed again:\n%s\n", qPrintable(listing.text()),
+                     qPrintable(again));
+        qFatal("A program's listing, assembled again, is listed otherwise");
+    }
 }
 
 // Byte code as it comes from an analyser, and its listing assembled again, as the file editor does. Listed and
 // assembled over and over, a program comes to rest: a constant that changed each time, as one assembled from the
 // digits of a float did, would be a program changed by opening and saving it. The first two rounds may change the
-// bytes: those after the end of a string, which the analyser passes over, become zeros, a mantissa listed as negative
-// ("Mantissas above 32767 are listed as negative") is written as such, and a constant with the fewest digits dropped.
+// bytes: those after the end of a string, which the analyser passes over, become zeros, a mantissa above 32767, which
+// is listed as negative, is written as such, and a constant with the fewest digits dropped.
 void FuzzTargets::pcodeDisassemble(const QByteArray &bytes)
 {
     QByteArray code = bytes;

@@ -30,6 +30,8 @@ struct Range
 constexpr Range UnsignedByte = {0, 255};
 constexpr Range SignedByte = {-128, 127};
 constexpr Range AnyWord = {-32768, 65535}; // Signed or unsigned: the instruction decides.
+// A constant's mantissa is read as a signed word, as a listing reads it: 65535 would be -1.
+constexpr Range Mantissa = {-32768, 32767};
 
 struct Constant
 {
@@ -37,8 +39,8 @@ struct Constant
     int exponent;
 };
 
-/// Drops digits of @p number until its mantissa fits a word, each raising the exponent, and keeps the rest as they
-/// stand. Divided in float arithmetic, 12345000000 was 12344999936, and its mantissa 12344: a listing of byte code
+/// Drops digits of @p number until its mantissa fits a signed word, each raising the exponent, and keeps the rest as
+/// they stand. Divided in float arithmetic, 12345000000 was 12344999936, and its mantissa 12344: a listing of byte code
 /// assembled again gave another constant.
 Constant scaledConstant(const Token &number)
 {
@@ -56,7 +58,7 @@ Constant scaledConstant(const Token &number)
 
     // The mantissa is the number as it stands divided by 10 for each digit dropped, cut to a whole number.
     const bool negative = number.value < 0;
-    const qint64 largest = negative ? -qint64(AnyWord.lowest) : qint64(AnyWord.highest);
+    const qint64 largest = negative ? -qint64(Mantissa.lowest) : qint64(Mantissa.highest);
     constexpr int LongestMantissa = 5;
     for (int kept = int(std::min<qsizetype>(digits.size(), LongestMantissa)); kept > 0; --kept) {
         const qint64 mantissa = digits.left(kept).toLongLong();
@@ -250,7 +252,10 @@ bool Assembler::assembleConstant()
         if (!SignedByte.contains(first->value))
             return false;
         setOperandByte(int(first->value));
-        return assembleWord();
+        const std::optional<int> mantissa = takeInteger(Mantissa);
+        if (mantissa)
+            appendWord(*mantissa);
+        return mantissa.has_value();
     }
 
     const Constant constant = scaledConstant(*first);

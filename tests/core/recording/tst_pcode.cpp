@@ -96,12 +96,14 @@ TEST(Pcode, AssemblesEveryKindOfOperand)
         {"LOADSET STARTFREQ LOADSET startfrequency STORESET \"Beep\" LOADSET 7", "0114 0114 c015 0714"},
         {"LDCONST 12.5", "ff11 7d00"},
         {"LDCONST 123456.7", "0111 3930"},
-        {"LDCONST 65535 LDCONST -32768", "0011 ffff 0011 0080"},
+        // A mantissa is a signed word, as the listing reads it: 65535 as one would be -1.
+        {"LDCONST 32767 LDCONST -32768 LDCONST 65535 LDCONST 32768", "0011 ff7f 0011 0080 0111 9919 0111 cc0c"},
+        {"LDCONST 50000.5 LDCONST 1, 32767", "0111 8813 0111 ff7f"},
         {"LDCONST 100000", "0111 1027"},
         // Not 12344 and 24419, as dividing in float arithmetic gave.
         {"LDCONST 12345000000 LDCONST 2442000000", "0611 3930 0511 645f"},
         {"LDCONST -4000.5", "0011 60f0"},
-        {"LDCONST 0." + QString(60, '3'), "fb11 3582"},
+        {"LDCONST 0." + QString(60, '3'), "fc11 050d"},
         {"LDCONST 2, 15 LDCONST -1 1Fh", "0211 0f00 ff11 1f00"},
         {"LDCONST 7 ADD LDCONST 7 DUP LDCONST 7 face:", "0011 0700 0022 0011 0700 0021 0011 0700"},
         {"SETUP STOPFREQ: 2000, STARTFREQ: 1000", "0116 0300 e803 d007"},
@@ -144,6 +146,8 @@ TEST(Pcode, ShowsWhereAssemblingStopped)
         "LDCONST| - 5",
         "LDCONST 128| 1",
         "LDCONST 1 -32769|",
+        "LDCONST 1 32768|",
+        "LDCONST 1 8000h|",
         "LDCONST 1 1.5|",
         "LDCONST 1" + QString(140, '0') + '|',
         "SETUP| NOP",
@@ -198,6 +202,26 @@ TEST(Pcode, ListsByteCode)
         const ZPcodeScript script = ZPcodeScript::disassemble(QByteArray::fromHex(c.code));
         EXPECT_EQ(script.text(), QString(c.listing).replace("\n", "\r\n")) << c.code;
         EXPECT_EQ(script.errorPosition(), c.errorPosition) << c.code;
+    }
+}
+
+// What a program's constants stand for, as its listing reads the byte code back: the number written, or that number
+// with the digits dropped that its mantissa has no room for, never another sign.
+TEST(Pcode, AConstantIsListedAsTheNumberWrittenOrWithDigitsDropped)
+{
+    const struct
+    {
+        const char *written;
+        const char *listed;
+    } cases[] = {
+        {"12.5", "12.5"},     {"-32768", "-32768"},   {"32767", "32767"},
+        {"50000", "50000"},   {"65535", "65530"},     {"40000.5", "40000"},
+        {"-40000", "-40000"}, {"123456.7", "123450"}, {"2442000000", "2442000000"},
+        {"5, 12", "1200000"},
+    };
+    for (const auto &c : cases) {
+        const QByteArray code = assemble(QStringLiteral("LDCONST %1").arg(c.written));
+        EXPECT_EQ(ZPcodeScript::disassemble(code).text(), QStringLiteral(" LDCONST %1\r\n").arg(c.listed)) << c.written;
     }
 }
 
