@@ -65,19 +65,32 @@ ZMeasurementValue shownPoint(const ZDaylog::Measured &measured, unsigned int key
 
 } // namespace
 
-std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *unit)
+std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *unit, unsigned int *moved)
 {
+    if (moved)
+        *moved = 0;
     const ZMeasurementValue maximum = sweep.maximum();
     if (maximum.isUnset() || !sweep.startTime().isValid())
         return std::nullopt;
 
+    constexpr qint64 LastKey = std::numeric_limits<unsigned int>::max();
     const qint64 sweepSeconds = sweep.startTime().toSecsSinceEpoch();
     if (m_points.isEmpty()) {
         m_startTime = sweep.startTime();
         m_startSeconds = sweepSeconds;
+    } else if (sweepSeconds < m_startSeconds) {
+        // Left out, the sweeps after a clock was set back would leave a gap in the line where they were measured.
+        const qint64 earlier = m_startSeconds - sweepSeconds;
+        if (m_points.lastKey() + earlier > LastKey)
+            return std::nullopt;
+        moveKeys(unsigned(earlier));
+        m_startTime = sweep.startTime();
+        m_startSeconds = sweepSeconds;
+        if (moved)
+            *moved = unsigned(earlier);
     }
     const qint64 seconds = sweepSeconds - m_startSeconds;
-    if (seconds < 0 || seconds > std::numeric_limits<unsigned int>::max())
+    if (seconds > LastKey)
         return std::nullopt;
 
     const auto key = static_cast<unsigned int>(seconds);
@@ -116,6 +129,27 @@ void ZDaylog::convertTo(const emu_entry *unit)
         *point = shownPoint(*measured, measured.key(), unit);
         level->value = point->value;
     }
+    m_known = {};
+    m_highestStep = 0;
+}
+
+void ZDaylog::moveKeys(unsigned int seconds)
+{
+    QMap<unsigned int, Measured> measured;
+    for (auto second = m_measured.cbegin(); second != m_measured.cend(); ++second)
+        measured.insert(measured.cend(), second.key() + seconds, *second);
+    Points points;
+    for (auto point = m_points.cbegin(); point != m_points.cend(); ++point) {
+        const unsigned int key = point.key() + seconds;
+        ZMeasurementValue moved = *point;
+        moved.timestamp = key;
+        moved.frequency = ZFrequency(qint64(key), ZFrequency::Hz);
+        points.insert(points.cend(), key, moved);
+    }
+    m_measured.swap(measured);
+    m_points.swap(points);
+    for (Level &level : m_levels)
+        level.key += seconds;
     m_known = {};
     m_highestStep = 0;
 }

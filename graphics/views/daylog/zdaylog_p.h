@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-/// The maxima of sweeps, by the whole seconds since the first of them.
+/// The maxima of sweeps, by the whole seconds since the earliest of them.
 class ZDaylog
 {
 public:
@@ -40,10 +40,12 @@ public:
     };
 
     /// Stores the highest level of \a sweep in \a unit, unless an earlier sweep of that second had a higher one, and
-    /// returns its key. Nothing is stored when there is no maximum, or when the sweep starts before the log. A unit
-    /// whose levels are not those of the sweep's unit in another form, as a field's are not those of a power, takes
-    /// the point that is highest in it, as a marker of a view in that unit finds it.
-    std::optional<unsigned int> add(const ZSweep &sweep, const emu_entry *unit);
+    /// returns its key. Nothing is stored when there is no maximum, or where the log would span more seconds than a
+    /// key holds. A sweep that starts before the log, as after a clock was set back, begins it anew at its second:
+    /// the keys stored move on by the seconds between, which \a moved receives unless it is null (0 otherwise). A
+    /// unit whose levels are not those of the sweep's unit in another form, as a field's are not those of a power,
+    /// takes the point that is highest in it, as a marker of a view in that unit finds it.
+    std::optional<unsigned int> add(const ZSweep &sweep, const emu_entry *unit, unsigned int *moved = nullptr);
     void convertTo(const emu_entry *unit);
     void clear();
 
@@ -71,6 +73,8 @@ private:
     QMap<unsigned int, Measured> m_measured;
     Points m_points;
     void raiseHighest(const Level &level) const;
+    /// Moves every key on by \a seconds.
+    void moveKeys(unsigned int seconds);
 
     std::vector<Level> m_levels;
     mutable KnownRange m_known;

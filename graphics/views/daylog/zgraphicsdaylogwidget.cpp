@@ -253,12 +253,13 @@ void ZGraphicsDaylogWidget::processorChanged(ZSweepProcessor *previous, ZSweepPr
 
 void ZGraphicsDaylogWidget::sweepFinished(ZSweep &sweep)
 {
-    const std::optional<unsigned int> key = d->log.add(sweep, measureUnit());
+    unsigned int moved = 0;
+    const std::optional<unsigned int> key = d->log.add(sweep, measureUnit(), &moved);
     if (!key)
         return;
 
-    if (!d->dragX)
-        d->windowEnd = *key;
+    // A window dragged to the past keeps to its times where the keys move on.
+    d->windowEnd = d->dragX ? d->windowEnd + moved : *key;
     d->dirty = true;
     if (hasView(*this))
         updateGrid();

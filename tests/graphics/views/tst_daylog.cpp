@@ -130,6 +130,7 @@ TEST_F(Daylog, KeepsTheHighestMaximumOfEachSecond)
     log(10, -50);
     announce(device.sweepOf({-40, -45}), afterNoon(10'900));
     announce(ZSweep(), afterNoon(11'000));
+    // A sweep before the first, as after a clock was set back, begins the log at its second.
     log(9, -10);
     log(12, 0);
     // A spike at the start of a second, and the quiet after it.
@@ -140,12 +141,12 @@ TEST_F(Daylog, KeepsTheHighestMaximumOfEachSecond)
     // its second nor keeps out a stronger sweep later in that second.
     announce(device.sweepOf({-35, qInf(), -90}), afterNoon(14'100));
     announce(device.sweepOf({-25, -90}), afterNoon(14'600));
-    EXPECT_THAT(daylog.dataPoints().keys(), ElementsAre(0, 2, 3, 4));
-    EXPECT_THAT(levelsOf(daylog.dataPoints().values()), ElementsAre(-40, 0, -20, -25));
+    EXPECT_THAT(daylog.dataPoints().keys(), ElementsAre(0, 1, 3, 4, 5));
+    EXPECT_THAT(levelsOf(daylog.dataPoints().values()), ElementsAre(-10, -40, 0, -20, -25));
 
     // So also in another unit.
     processor.setDisplayUnit(emu_find(ZUnit::Watt));
-    EXPECT_NEAR(daylog.dataPoints().value(3).value, 1e-5, 1e-12);
+    EXPECT_NEAR(daylog.dataPoints().value(4).value, 1e-5, 1e-12);
     processor.setDisplayUnit(emu_find(ZUnit::Dbm));
 
     emit processor.reset();
@@ -339,6 +340,46 @@ TEST_F(Daylog, DrawsAMaximumThatArrivesAfterLaterOnes)
     const QRect spike = lineIn(QRect(at(0.6, 0), at(0.7, 1)));
     EXPECT_NEAR(spike.center().x(), at(39.0 / 60, 0).x(), 2);
     EXPECT_LT(spike.top(), flat.top() - 20);
+}
+
+// After a clock was set back, the sweeps come with times before the first of the log: each is drawn at its time, as
+// the report's notice of such times says, and the window follows the newest, or keeps to its times while dragged.
+TEST_F(Daylog, DrawsTheSweepsBeforeTheFirstAfterAClockWasSetBack)
+{
+    scene.setSeconds(60);
+    for (int second = 20; second <= 30; ++second)
+        log(second, -25);
+    log(5, -5);
+    scene.advance();
+    EXPECT_EQ(window(), "11:59:05 - 12:00:05");
+    EXPECT_EQ(daylog.startTime(), afterNoon(5000));
+    ASSERT_EQ(daylog.dataPoints().size(), 12);
+    EXPECT_EQ(daylog.dataPoints().firstKey(), 0U);
+    EXPECT_EQ(daylog.dataPoints().first().timestamp, 0U);
+    EXPECT_EQ(daylog.dataPoints().lastKey(), 25U);
+    EXPECT_EQ(daylog.dataPoints().last().frequency, ZFrequency(25, ZFrequency::Hz));
+
+    // Seen from 31 s, 5 s lies 34 of the window's 60 seconds from the left.
+    log(31, -25);
+    scene.advance();
+    EXPECT_EQ(window(), "11:59:31 - 12:00:31");
+    EXPECT_NEAR(lineIn(inside()).left(), at(34.0 / 60, 0).x(), 2);
+    const QRect spike = lineIn(QRect(at(0.55, 0), at(0.58, 1)));
+    const QRect flat = lineIn(QRect(at(0.85, 0), at(0.95, 1)));
+    EXPECT_LT(spike.top(), flat.top() - 20);
+
+    SceneMouse mouse(&scene);
+    mouse.press(at(0.5, 0.5)).moveTo(at(0.75, 0.5));
+    scene.advance();
+    const QString dragged = window();
+    log(2, -25);
+    scene.advance();
+    EXPECT_EQ(window(), dragged);
+    mouse.release();
+    log(32, -25);
+    scene.advance();
+    EXPECT_EQ(window(), "11:59:32 - 12:00:32");
+    EXPECT_EQ(daylog.dataPoints().size(), 15);
 }
 
 TEST_F(Daylog, DrawsEachFrameAsFromScratchWhileTheNewestMaximumChanges)
