@@ -190,12 +190,23 @@ QStringList slipsOf(const QDomElement &element, const ElementForm &form)
         if (!element.hasAttribute(name)) {
             if (positions.contains(name) && !isToldAsSlip(name))
                 slips << QStringLiteral("a %1 has no %2, which is read as 0 Hz").arg(form.tag, name);
-        } else if (!text.isEmpty() && !ZFrequency::isPlainText(text)) {
+        } else if (text.trimmed().isEmpty()) {
+            if (positions.contains(name))
+                slips << QStringLiteral("a %1 has an empty %2, which is read as 0 Hz").arg(form.tag, name);
+        } else if (!ZFrequency::isPlainText(text)) {
             slips << QStringLiteral("the %1 \"%2\" of a %3 is no plain frequency and is read as %4")
                          .arg(name, text, form.tag, ZFrequency(text).formatString(QStringLiteral("%1 %2")));
         } else if (ZFrequency(text) < ZFrequency()) {
             slips << QStringLiteral("the %1 \"%2\" of a %3 lies below 0 Hz").arg(name, text, form.tag);
         }
+    }
+    // A window of no width holds no frequency, so that its spur is shown as a signal.
+    if (const QString width = element.attribute(QStringLiteral("width"));
+        form.frequencies.contains(QLatin1String("width")) && !isToldAsSlip(QStringLiteral("width"))
+        && (width.trimmed().isEmpty() || (ZFrequency::isPlainText(width) && ZFrequency(width).isNull()))) {
+        slips << QStringLiteral("a %1 has no width, so that its window holds no frequency and its spur is not "
+                                "suppressed")
+                     .arg(form.tag);
     }
     if (form.tag == QLatin1String("DeviceConfig")) {
         if (deviceClass(element) == MarviloxDeviceType::Unknown) {

@@ -356,7 +356,7 @@ TEST(SuppressionFile, TellsWhatOfItIsReadOtherThanWritten)
 <SuppressSequence start="900 MHz" stop="960 MHz" step="0" width="2 MHz"/>
 <SuppressSequence start="1 kHz" stop="9 GHz" step="10" width="2 MHz"/>
 <Suppress freq="945 MHz" width="2 MHz"/>
-<Suppress frequency="-949 MHz" width="2 MHz"/>
+<Suppress frequency="-949 MHz" width="2 MHz"/><Suppress frequency=" " width="2 MHz"/><Suppress frequency="955 MHz" width="0 Hz"/>
 </Resolution></DeviceConfig>
 <DeviceConfig class="#nf" sensor=",e"><Resolution frequency="10 Hz"><Suppress frequency="50 Hz" width="2 Hz"/>
 </Resolution></DeviceConfig><DeviceConfig class="nf"><Resolution><Suppress frequency="50 Hz"/></Resolution>
@@ -380,11 +380,17 @@ TEST(SuppressionFile, TellsWhatOfItIsReadOtherThanWritten)
                      // analyser or a sensor that no analyser is.
                      "line 10: a Suppress has no frequency, which is read as 0 Hz",
                      "line 11: the frequency \"-949 MHz\" of a Suppress lies below 0 Hz",
+                     "line 11: a Suppress has an empty frequency, which is read as 0 Hz",
+                     // A window of no width holds nothing to suppress.
+                     "line 11: a Suppress has no width, so that its window holds no frequency and its spur is not "
+                     "suppressed",
                      "line 13: the class \"#nf\" of a DeviceConfig is none that it knows (hf, nf, or one ending in "
                      "v4): no analyser takes its configuration",
                      "line 13: the sensor \",e\" of a DeviceConfig is none that it knows (electric, static, magnetic "
                      "or analog): it is read as one for every sensor",
-                     "line 14: a Resolution has no frequency, which is read as 0 Hz"}));
+                     "line 14: a Resolution has no frequency, which is read as 0 Hz",
+                     "line 14: a Suppress has no width, so that its window holds no frequency and its spur is not "
+                     "suppressed"}));
     // A spur below the end tag of its resolution, as where that tag was moved above it, is read by nothing.
     const QString below = writeFile("below.xml", R"(<PeakSuppression><DeviceConfig class="hf">
 <Resolution frequency="1 MHz"><Suppress frequency="935 MHz" width="2 MHz"/></Resolution>
