@@ -22,7 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -419,11 +421,46 @@ void FuzzTargets::channelXml(const QByteArray &bytes)
         qFatal("A channel plan saved, read and saved again reads otherwise");
 }
 
+// An EFIS list as the profile editor imports it, under a node of its own, which it then keeps in the profile's plan:
+// written as a range and read again, it reads as imported, unless the import told of rows that it read otherwise
+// than written.
 void FuzzTargets::efis(const QByteArray &bytes)
 {
     InputBuffer buffer(bytes);
-    ZChannelInfo plans;
-    ZChannelInfo::fromEfisCSV(&buffer, &plans);
+    ZChannelInfo list(nullptr, ZChannelInfo::Generic, ZFrequency(), ZFrequency(), QStringLiteral("EFIS data"), true);
+    QStringList unread;
+    QStringList undated;
+    QStringList incomplete;
+    QStringList splitQuoted;
+    if (!ZChannelInfo::fromEfisCSV(&buffer, &list, &unread, &undated, &incomplete, &splitQuoted)
+        || !(unread + undated + incomplete + splitQuoted).isEmpty())
+        return;
+    // Beyond what any analyser measures, a frequency written with all its digits keeps no longer to them, and one
+    // below 1 Hz takes a bound of 0 Hz for none.
+    const std::function<bool(const ZChannelInfo &)> measurable = [&measurable](const ZChannelInfo &node) {
+        const auto inRange = [](const ZFrequency &frequency) {
+            return frequency.isNull()
+                || (frequency >= ZFrequency(1, ZFrequency::Hz) && frequency <= ZFrequency(1.0, ZFrequency::THz));
+        };
+        if (!inRange(node.beginFrequency()) || !inRange(node.endFrequency()))
+            return false;
+        for (int i = 0; i < node.childCount(); ++i) {
+            if (!measurable(*node.child(i)))
+                return false;
+        }
+        return true;
+    };
+    if (!measurable(list))
+        return;
+    QDomDocument document;
+    const QDomElement range = list.toDomNode(&document);
+    ZChannelInfo parent;
+    const QList<ZChannelInfo *> read = ZChannelInfo::processXmlElement(&range, &parent, true, false, false);
+    if (read.isEmpty() || !(*read.last() == list)) {
+        document.appendChild(range);
+        std::fprintf(stderr, "%s\n", document.toByteArray().constData());
+        qFatal("An imported EFIS list written into a plan reads otherwise");
+    }
 }
 
 void FuzzTargets::gpx(const QByteArray &bytes)

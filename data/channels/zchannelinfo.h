@@ -180,10 +180,11 @@ public:
     /// if given, receives for each that begins with "yes" or "no", as a row cut short does, "label (n fields)", or the
     /// row itself where it has no label, also where nothing else is added. A ";" inside double quotes splits a field
     /// as any other; @p splitQuoted, if given, receives each row, as it stands, whose fields up to its last day of
-    /// validity are so shifted, as by a label "A; B".
+    /// validity are so shifted, as by a label "A; B". A range whose end lies below its begin ("462 - 9 MHz") is read
+    /// from its end, as a plan reads one; @p reversed, if given, receives for each "label: text".
     static bool fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread = nullptr,
                             QStringList *undated = nullptr, QStringList *incomplete = nullptr,
-                            QStringList *splitQuoted = nullptr);
+                            QStringList *splitQuoted = nullptr, QStringList *reversed = nullptr);
 
     static QString mapTypeToString(int type);
     /// The form of frequencies in plans, the same in every locale: "2400 MHz".

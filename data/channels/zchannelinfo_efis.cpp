@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -108,12 +109,28 @@ bool isValidOn(const QDate &day, const QList<QByteArray> &fields)
     return date(FirstDayField) <= day && day <= date(LastDayField);
 }
 
-EfisEntry makeEntry(const QList<QByteArray> &fields, EfisEntry::Direction direction, QStringList *unread)
+/// What the lists learn of the rows that are read otherwise than written.
+struct EfisNotes
+{
+    QStringList unread;
+    QStringList undated;
+    QStringList incomplete;
+    QStringList splitQuoted;
+    QStringList reversed;
+};
+
+EfisEntry makeEntry(const QList<QByteArray> &fields, EfisEntry::Direction direction, EfisNotes *notes)
 {
     EfisEntry entry;
     entry.label = QString::fromUtf8(fields.at(LabelField));
     entry.direction = direction;
-    parseEfisFrequencyRange(&entry, fields.at(direction == EfisEntry::Uplink ? UplinkRangeField : RangeField), unread);
+    const QByteArray &range = fields.at(direction == EfisEntry::Uplink ? UplinkRangeField : RangeField);
+    parseEfisFrequencyRange(&entry, range, &notes->unread);
+    // As written, the range would hold no frequency, and a plan that keeps it reads it otherwise once saved.
+    if (entry.end < entry.begin) {
+        std::swap(entry.begin, entry.end);
+        notes->reversed.append(QStringLiteral("%1: %2").arg(entry.label, QString::fromLatin1(range)));
+    }
     return entry;
 }
 
@@ -153,8 +170,7 @@ bool splitsInsideQuotes(const QByteArray &line)
     return false;
 }
 
-QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread, QStringList *undated, QStringList *incomplete,
-                               QStringList *splitQuoted)
+QVector<EfisEntry> readEntries(QIODevice *device, EfisNotes *notes)
 {
     const QDate today = QDate::currentDate();
     QVector<EfisEntry> entries;
@@ -166,28 +182,28 @@ QVector<EfisEntry> readEntries(QIODevice *device, QStringList *unread, QStringLi
         const QList<QByteArray> fields = parseEfisLine(line);
         // A label "A; B" would shift the days of validity, and the row pass for one whose validity has ended.
         if (isRow(fields) && splitsInsideQuotes(line))
-            splitQuoted->append(QString::fromUtf8(line.trimmed()));
+            notes->splitQuoted.append(QString::fromUtf8(line.trimmed()));
         if (fields.size() < MinFieldCount) {
             // As the last row of a list cut short, or one whose empty fields at its end were lost: its provider would
             // be missing from the plan without a word.
             if (isRow(fields))
-                incomplete->append(incompleteRow(fields, line));
+                notes->incomplete.append(incompleteRow(fields, line));
             continue;
         }
         // The head of the list, and other lines that are no row, name no pair.
         const QByteArray paired = fields.at(PairedField).toLower();
         if (isRow(fields) && hasUnreadLastDay(fields)) {
-            undated->append(QStringLiteral("%1: %2").arg(QString::fromUtf8(fields.at(LabelField)),
-                                                         QString::fromLatin1(fields.at(LastDayField))));
+            notes->undated.append(QStringLiteral("%1: %2").arg(QString::fromUtf8(fields.at(LabelField)),
+                                                               QString::fromLatin1(fields.at(LastDayField))));
             continue;
         }
         if (!isValidOn(today, fields))
             continue;
 
         if (paired == "yes")
-            entries << makeEntry(fields, EfisEntry::Uplink, unread) << makeEntry(fields, EfisEntry::Downlink, unread);
+            entries << makeEntry(fields, EfisEntry::Uplink, notes) << makeEntry(fields, EfisEntry::Downlink, notes);
         else if (paired == "no")
-            entries << makeEntry(fields, EfisEntry::None, unread);
+            entries << makeEntry(fields, EfisEntry::None, notes);
     }
     return entries;
 }
@@ -208,14 +224,14 @@ ZChannelInfo *groupFor(const EfisEntry &entry, ZChannelInfo *current, ZChannelIn
                        entry);
     }
     if (entry.end > current->endFrequency())
-        current->setData(ZChannelInfo::StopFrequencyColumn, entry.end.intValue());
+        current->setData(ZChannelInfo::StopFrequencyColumn, QVariant::fromValue(entry.end));
     return current;
 }
 
 } // namespace
 
 bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringList *unread, QStringList *undated,
-                               QStringList *incomplete, QStringList *splitQuoted)
+                               QStringList *incomplete, QStringList *splitQuoted, QStringList *reversed)
 {
     if (!device || !device->isReadable()) {
         qCDebug(lcData, "io is not readable");
@@ -224,17 +240,14 @@ bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringL
     if (!parent)
         return false;
 
-    QStringList unreadHere;
-    QStringList undatedHere;
-    QStringList incompleteHere;
-    QStringList splitHere;
-    QVector<EfisEntry> entries = readEntries(device, &unreadHere, &undatedHere, &incompleteHere, &splitHere);
+    EfisNotes notes;
+    QVector<EfisEntry> entries = readEntries(device, &notes);
     if (undated)
-        *undated += undatedHere;
+        *undated += notes.undated;
     if (incomplete)
-        *incomplete += incompleteHere;
+        *incomplete += notes.incomplete;
     if (splitQuoted)
-        *splitQuoted += splitHere;
+        *splitQuoted += notes.splitQuoted;
     if (entries.isEmpty()) {
         qCDebug(lcData, "entries list is empty");
         return false;
@@ -255,9 +268,11 @@ bool ZChannelInfo::fromEfisCSV(QIODevice *device, ZChannelInfo *parent, QStringL
         highestEnd = std::max(highestEnd, entry.end);
     }
 
-    parent->setData(StartFrequencyColumn, entries.constFirst().begin.intValue());
-    parent->setData(StopFrequencyColumn, highestEnd.intValue());
+    parent->setData(StartFrequencyColumn, QVariant::fromValue(entries.constFirst().begin));
+    parent->setData(StopFrequencyColumn, QVariant::fromValue(highestEnd));
     if (unread)
-        *unread += unreadHere;
+        *unread += notes.unread;
+    if (reversed)
+        *reversed += notes.reversed;
     return true;
 }

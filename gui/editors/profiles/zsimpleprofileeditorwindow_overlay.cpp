@@ -47,7 +47,9 @@ std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
     QStringList undated;
     QStringList incomplete;
     QStringList splitQuoted;
-    const bool read = ZChannelInfo::fromEfisCSV(&file, list.get(), &unread, &undated, &incomplete, &splitQuoted);
+    QStringList reversed;
+    const bool read =
+        ZChannelInfo::fromEfisCSV(&file, list.get(), &unread, &undated, &incomplete, &splitQuoted, &reversed);
     // A range read from "88O MHz" or "tbd" would be taken for the one meant, and a provider whose last day is garbled
     // for one that is no longer valid.
     using Window = ZSimpleProfileEditorWindow;
@@ -66,6 +68,11 @@ std::unique_ptr<ZChannelInfo> readEfisList(const QString &fileName)
                          "is left out: %1"),
               Window::tr("%1 rows of the EFIS list have fewer than the ten fields that a row needs, as rows cut short, "
                          "and are left out, the first: %2"));
+    tellFound(texts, reversed,
+              Window::tr("A row of the EFIS list has a range whose end lies below its begin, which is read from its "
+                         "end: %1"),
+              Window::tr("%1 rows of the EFIS list have a range whose end lies below its begin, which are read from "
+                         "their end, the first: %2"));
     tellFound(texts, splitQuoted,
               Window::tr("A row of the EFIS list holds a \";\" inside double quotes, which splits its field, as the "
                          "format has it, and shifts the fields after it: %1"),

@@ -77,6 +77,30 @@ TEST(EfisImport, GroupsTheValidRowsAndKeepsThemThroughXml)
     EXPECT_TRUE(reloaded == root);
 }
 
+// A range written from its end held no frequency as imported, and another range once the plan was saved and read
+// again, without a word.
+TEST(EfisImport, ReadsARangeWrittenFromItsEndFromItAndSaysSo)
+{
+    const QByteArray list = row("no;462 - 9 MHz;;;Slip") + row("yes;960 - 925;915 - 880;;Both")
+                          + row("no;100 - 200;;;Plain") + row("no;790 - 00;;;Zero");
+    const QString expected = "EFIS 0-960 (Zero 0-790, Slip 9-462, Plain 100-200, Uplink 880-915 (Both 880-915), "
+                             "Downlink 925-960 (Both 925-960))";
+    ZChannelInfo root;
+    ZChannelInfo *imported = add(&root, "EFIS");
+    QStringList reversed;
+    QBuffer buffer;
+    buffer.setData(list);
+    buffer.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(ZChannelInfo::fromEfisCSV(&buffer, imported, nullptr, nullptr, nullptr, nullptr, &reversed));
+    EXPECT_EQ(outline(root), expected);
+    EXPECT_EQ(reversed, QStringList({"Slip: 462 - 9 MHz", "Both: 915 - 880", "Both: 960 - 925", "Zero: 790 - 00"}));
+
+    ZChannelInfo reloaded;
+    readXml(toXml(*imported), &reloaded, true);
+    EXPECT_EQ(outline(reloaded), expected);
+    EXPECT_TRUE(reloaded == root);
+}
+
 // A last day with a slip was taken for one that has passed: the provider was gone without a word.
 TEST(EfisImport, SaysWhichRowsItLeavesOutForALastDayThatIsNoDate)
 {

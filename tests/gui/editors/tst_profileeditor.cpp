@@ -661,4 +661,10 @@ TEST_F(ProfileEditor, AnEfisListShowsInThePreview)
               "A row of the EFIS list holds a \";\" inside double quotes, which splits its field, as the format has "
               "it, and shifts the fields after it: no;950 - 960;;;\"A; B\";2001-01-01;2999-12-31;;;");
     EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Kept))");
+
+    // And a range written from its end, which is read from it.
+    EXPECT_EQ(importedBox("reversed.csv", "no;960 - 950 MHz;;;Reversed;2001-01-01;2999-12-31;;;\n"),
+              "A row of the EFIS list has a range whose end lies below its begin, which is read from its end: "
+              "Reversed: 960 - 950 MHz");
+    EXPECT_EQ(previewedPlan(), "GSM (EFIS data (Reversed))");
 }
