@@ -135,11 +135,16 @@ void FuzzTargets::deviceFiles(const QByteArray &bytes)
     ZProductRevision::productRevision(QString::fromLatin1(bytes));
 }
 
+// The index of the user's files as the file manager reads it, and writes it again when a file is added or deleted:
+// what it writes reads back as it was read, the names of all other files included.
 void FuzzTargets::fileIndex(const QByteArray &bytes)
 {
     ZMarviloxFileIndex index;
     index.unserialize(bytes);
-    index.serialize();
+    ZMarviloxFileIndex again;
+    again.unserialize(index.serialize());
+    if (again != index)
+        qFatal("A file index written again reads otherwise");
 }
 
 // A file of recorded sentences, replayed as the logger's own stream.
