@@ -435,12 +435,13 @@ void FuzzTargets::efis(const QByteArray &bytes)
     if (!ZChannelInfo::fromEfisCSV(&buffer, &list, &unread, &undated, &incomplete, &splitQuoted)
         || !(unread + undated + incomplete + splitQuoted).isEmpty())
         return;
-    // Beyond what any analyser measures, a frequency written with all its digits keeps no longer to them, and one
-    // below 1 Hz takes a bound of 0 Hz for none.
+    // Beyond what any analyser measures, a frequency written with all its digits keeps no longer to them, one below
+    // 1 Hz takes a bound of 0 Hz for none, and one of a fraction of a hertz, as no list holds, is written rounded.
     const std::function<bool(const ZChannelInfo &)> measurable = [&measurable](const ZChannelInfo &node) {
         const auto inRange = [](const ZFrequency &frequency) {
             return frequency.isNull()
-                || (frequency >= ZFrequency(1, ZFrequency::Hz) && frequency <= ZFrequency(1.0, ZFrequency::THz));
+                || (frequency >= ZFrequency(1, ZFrequency::Hz) && frequency <= ZFrequency(1.0, ZFrequency::THz)
+                    && frequency.fraction() == 0.0);
         };
         if (!inRange(node.beginFrequency()) || !inRange(node.endFrequency()))
             return false;
@@ -459,6 +460,7 @@ void FuzzTargets::efis(const QByteArray &bytes)
     if (read.isEmpty() || !(*read.last() == list)) {
         document.appendChild(range);
         std::fprintf(stderr, "%s\n", document.toByteArray().constData());
+
         qFatal("An imported EFIS list written into a plan reads otherwise");
     }
 }
