@@ -68,8 +68,14 @@ std::optional<ZGeoData> readPoint(const QDomElement &point)
     const std::optional<float> elevation = toNumber(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("ele")));
     fix.elevation = elevation.value_or(0.0f);
     fix.hasElevation = elevation.has_value();
-    fix.label = ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("name"));
-    fix.description = ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("desc"));
+    // A control character, as a byte garbled in the file gives it and as Qt reads on over, would make the map that
+    // shows the text one that no map reader opens: it is kept as U+FFFD.
+    const auto text = [&point](const QString &path) {
+        return ZDomUtil::withoutForbiddenCharacters(ZGeoDataProcessor::getDataOfElement(point, path),
+                                                    QChar::ReplacementCharacter);
+    };
+    fix.label = text(QStringLiteral("name"));
+    fix.description = text(QStringLiteral("desc"));
     fix.time = toUtcTime(ZGeoDataProcessor::getDataOfElement(point, QStringLiteral("time")));
     GeoTexts::ensureDescription(fix);
     return fix;

@@ -166,7 +166,7 @@ QDomDocument *ZGeoDataProcessor::toKml(const QString &name, float heightScale, b
     auto document = std::make_unique<QDomDocument>();
     document->setContent(QString::fromLatin1(Skeleton));
     const QDomElement content = document->documentElement().firstChildElement();
-    appendText(content, "name", name);
+    appendText(content, "name", ZDomUtil::withoutForbiddenCharacters(name, QChar::ReplacementCharacter));
     appendText(content, "open", "1");
 
     KmlBuilder builder{*this, d->kmlData, document.get(), content, heightScale, withTrack, labelFlags};

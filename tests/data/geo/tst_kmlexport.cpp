@@ -141,6 +141,25 @@ TEST(KmlExport, ReadsATrackWrittenByGpsBabel)
     EXPECT_EQ(position(processor.fixAt(7000)), (QList<float>{48.125f, 11.5f, 3.0f}));
 }
 
+TEST(KmlExport, AGarbledCharacterOfATrackLeavesAMapThatReads)
+{
+    // Qt reads on over a control character, raw as a byte garbled in the file or as a reference, which XML holds in
+    // neither form: written into the map as it was, it would make the whole map one that no map reader opens.
+    FedGeoProcessor processor;
+    ASSERT_TRUE(processor.loadGpx("<gpx><trk><trkseg><trkpt lat='48.5' lon='11.25'><name>Gate&#x1b;2</name>"
+                                  "<desc>By the \x01gate</desc><time>2024-03-01T12:00:00Z</time></trkpt>"
+                                  "</trkseg></trk></gpx>"));
+    const Kml kml(processor.toKml("walk\x7f\x02", 0, false, true, false, Geo::LabelWithName, false, 0));
+
+    QProcess xmllint;
+    xmllint.start("xmllint", {"--noout", writeFile("walk.kml", kml->toByteArray())});
+    EXPECT_TRUE(xmllint.waitForFinished() && xmllint.exitCode() == 0) << xmllint.readAllStandardError().constData();
+    EXPECT_EQ(placemarkTexts(*kml, "Original GPS Data", "name"), (QStringList{"GPS Waypoints", "Gate\uFFFD2"}));
+    EXPECT_EQ(placemarkTexts(*kml, "Original GPS Data", "description"), QStringList{"By the \uFFFDgate"});
+    EXPECT_EQ(kml->documentElement().firstChildElement("Document").firstChildElement("name").text(), "walk\x7f\uFFFD")
+        << "a delete is a character that XML holds";
+}
+
 TEST(KmlExport, AFixWithoutAnAltitudeIsNotDrawnAtSeaLevel)
 {
     // GPRMC has no altitude: the first fix comes before any GPGGA, the later ones between two.
