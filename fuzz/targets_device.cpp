@@ -10,7 +10,9 @@
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/device/zproductrevision.h"
 #include "core/types/zmeasurementvalue.h"
+#include "data/geo/zgeodataprocessor.h"
 #include "fuzz/fuzztargets.h"
+#include "fuzz/mapcheck.h"
 #include "fuzz/tempfile.h"
 
 #include <QCoreApplication>
@@ -147,9 +149,16 @@ void FuzzTargets::fileIndex(const QByteArray &bytes)
         qFatal("A file index written again reads otherwise");
 }
 
-// A file of recorded sentences, replayed as the logger's own stream.
+// A file of recorded sentences, replayed as the logger's own stream, and read as the desktop program's map export
+// reads a track of sentences, with the map that it makes of them.
 void FuzzTargets::gpsSentences(const QByteArray &bytes)
 {
-    ZGpsLoggerDevice logger(nullptr, new QFile(writeFuzzFile(bytes, QStringLiteral(".nmea"))));
-    logger.setStreaming(true);
+    const QString path = writeFuzzFile(bytes, QStringLiteral(".nmea"));
+    {
+        ZGpsLoggerDevice logger(nullptr, new QFile(path));
+        logger.setStreaming(true);
+    }
+    ZGeoDataProcessor processor;
+    processor.loadStoredNmeaContent(path, 0);
+    checkMapOfFixes(processor, int(bytes.count('$')));
 }

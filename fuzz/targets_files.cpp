@@ -12,15 +12,14 @@
 #include "data/geo/zgeodataprocessor.h"
 #include "data/models/zlimitmodel.h"
 #include "fuzz/fuzztargets.h"
+#include "fuzz/mapcheck.h"
 #include "fuzz/tempfile.h"
 #include "gui/editors/limits/zlimitrange_p.h"
 
 #include <QBuffer>
 #include <QDomDocument>
 #include <QFile>
-#include <QRegularExpression>
 #include <QScopeGuard>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -467,72 +466,13 @@ void FuzzTargets::efis(const QByteArray &bytes)
     }
 }
 
-namespace {
-
-/// The numbers of a KML "coordinates" or "gx:coord" text: longitude, latitude and height, again and again.
-QList<double> kmlNumbers(const QString &text)
-{
-    QList<double> numbers;
-    for (const QString &item : text.split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        numbers << item.toDouble(&ok);
-        if (!ok)
-            numbers.last() = std::nan("");
-    }
-    return numbers;
-}
-
-} // namespace
-
-// A GPX track as the desktop program's map export reads it, and the map that it makes of the track alone: a document
-// that reads again, each fix once on its line and once among its placemarks, and every position a place on the
-// earth.
+// A GPX track as the desktop program's map export reads it, and the map that it makes of the track alone.
 void FuzzTargets::gpx(const QByteArray &bytes)
 {
     InputBuffer buffer(bytes);
     ZGeoDataProcessor processor;
     processor.loadGpxDocument(&buffer);
-    const int fixes = processor.trackPointCount() - processor.passedOverTrackPointCount();
-    const std::unique_ptr<QDomDocument> map(
-        processor.toKml(QStringLiteral("walk"), 100, true, true, true, 0, false, 0));
-    // Qt's own parser reads over a character that XML cannot hold; its stream reader, as strict as the map readers,
-    // does not.
-    const QByteArray written = map->toByteArray();
-    QXmlStreamReader reader(written);
-    while (!reader.atEnd())
-        reader.readNext();
-    QDomDocument again;
-    if (reader.hasError() || !again.setContent(written, true)) {
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(reader.errorString()), written.constData());
-        qFatal("The map of a track does not read again");
-    }
-
-    QDomElement folder = again.documentElement().firstChildElement(QStringLiteral("Document")).firstChildElement();
-    while (!folder.isNull()
-           && folder.firstChildElement(QStringLiteral("name")).text() != QLatin1String("Original GPS Data"))
-        folder = folder.nextSiblingElement();
-    if (!processor.hasGeoData())
-        return;
-    if (folder.isNull())
-        qFatal("The map of a track has no folder of its fixes");
-
-    int places = 0;
-    const QDomNodeList coordinates = folder.elementsByTagName(QStringLiteral("coordinates"));
-    for (int i = 0; i < coordinates.size(); ++i) {
-        const QList<double> numbers = kmlNumbers(coordinates.at(i).toElement().text());
-        if (numbers.size() % 3 != 0)
-            qFatal("A position of the map of a track lacks a number");
-        for (int k = 0; k + 2 < numbers.size(); k += 3) {
-            if (!(std::abs(numbers[k]) <= ZGeoData::MaxLongitude)
-                || !(std::abs(numbers[k + 1]) <= ZGeoData::MaxLatitude) || !std::isfinite(numbers[k + 2]))
-                qFatal("The map of a track puts a fix where no place is");
-        }
-        places += int(numbers.size()) / 3;
-    }
-    const int placemarks = folder.elementsByTagName(QStringLiteral("Point")).size();
-    // A line holds each fix twice, at its height and a little above it.
-    if (places != 3 * placemarks || placemarks > fixes)
-        qFatal("The map of a track holds its fixes otherwise than its placemarks");
+    checkMapOfFixes(processor, processor.trackPointCount() - processor.passedOverTrackPointCount());
 }
 
 namespace {
