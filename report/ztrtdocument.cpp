@@ -40,6 +40,13 @@ bool declaresOtherThanUtf8(const QDomDocument &document)
     return declaration.target() == QLatin1String("xml") && declaration.data().contains(otherEncoding);
 }
 
+/// All of @p bytes as text. QString::fromUtf8() of a byte array ends at its first zero byte, as a damaged file holds
+/// one, and the tokens after it would stay in the report as written.
+QString wholeText(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes.constData(), int(bytes.size()));
+}
+
 enum class CharacterData { Keep, PassOver };
 
 /// What of @p source lies outside its comments, and outside its character data too where @p data says so, each passed
@@ -71,7 +78,7 @@ QStringList unknownEntities(const QByteArray &bytes)
     static const QRegularExpression reference(QStringLiteral(R"(&([A-Za-z_:][A-Za-z0-9_.:-]*);)"));
     static const QStringList known = {QStringLiteral("amp"), QStringLiteral("lt"), QStringLiteral("gt"),
                                       QStringLiteral("quot"), QStringLiteral("apos")};
-    const QString source = QString::fromUtf8(bytes);
+    const QString source = wholeText(bytes);
     if (source.contains(QLatin1String("<!ENTITY")))
         return {};
 
@@ -236,7 +243,7 @@ bool ZTrtDocument::parseTemplate(const QByteArray &bytes, const QString &errorPa
 QMap<QString, ZTrtVariable *> ZTrtDocument::detectVariables(const QByteArray &bytes, const QDomDocument &parsed)
 {
     QMap<QString, ZTrtVariable *> found;
-    const QStringList tokens = findVariableTokens(QString::fromUtf8(bytes));
+    const QStringList tokens = findVariableTokens(wholeText(bytes));
     for (const QString &token : tokens)
         newVariable(token, found);
 
@@ -489,8 +496,7 @@ void ZTrtDocument::noteMiswrittenTokens(const QByteArray &bytes)
         return ZTrtVariable::isKnownName(name) || d->variables.contains(name);
     };
     // The tokens are taken out first, so that the "%" that ends one begins nothing.
-    const QString text =
-        textOutsideComments(QString::fromUtf8(bytes), CharacterData::Keep).replace(variableToken(), QString());
+    const QString text = textOutsideComments(wholeText(bytes), CharacterData::Keep).replace(variableToken(), QString());
     QStringList notices;
     for (QRegularExpressionMatchIterator it = smallLetters.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();

@@ -125,6 +125,23 @@ TEST_F(TemplateDocument, WritesAWellFormedReportWhatEverCharactersItsTextsHold)
     EXPECT_TRUE(saved().contains("<title>Roof HF-1</title>"));
 }
 
+// A zero byte, as a damaged file holds one, ended the text in which the tokens were looked for: those after it stood
+// in the report as written, without a word, and the editor listed none of them.
+TEST_F(TemplateDocument, FindsTheTokensAfterAZeroByte)
+{
+    const QByteArray text =
+        QByteArray("<trt><!-- ") + '\0' + " --><titlepage><title>%AA% %Aa%</title></titlepage></trt>";
+    ASSERT_TRUE(load(text));
+    EXPECT_EQ(document->variables().keys(), QStringList{"AA"});
+
+    errors.clear();
+    ASSERT_TRUE(load(text, {{"AA", "Roof"}}));
+    EXPECT_EQ(render().elementsByTagName("h1").at(0).toElement().text(), "Roof %Aa%");
+    EXPECT_EQ(errors,
+              QStringList{"The template writes %Aa%, which is no token, as the name of a variable is written in "
+                          "capitals: it stands in the report as written. The token meant is %AA%."});
+}
+
 TEST_F(TemplateDocument, SaysWhyItCannotLoad)
 {
     QFile missing("missing.trt");
