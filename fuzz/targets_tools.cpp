@@ -1,6 +1,7 @@
 #include "core/device/files/zmarviloxfileindex.h"
 #include "core/recording/pcode/zpcodescript.h"
 #include "core/server/zserverconfig.h"
+#include "core/util/zdomutil.h"
 #include "fuzz/fuzztargets.h"
 #include "fuzz/tempfile.h"
 #include "gui/tools/filemanager/zfilesystemexport.h"
@@ -122,7 +123,9 @@ void FuzzTargets::usbCapture(const QByteArray &bytes)
     }
 }
 
-// A template as the editor loads it, with its tokens, and as trq-report loads it, with values for them.
+// A template as the editor loads it, with its tokens, and as trq-report loads it, with values for them. What the
+// editor saves of a template, it loads with the same pages and tokens, and saves again as it saved it: the first
+// saving may change the file, as the editor writes each element as it understood it.
 void FuzzTargets::reportTemplate(const QByteArray &bytes)
 {
     const QMap<QString, QString> noValues;
@@ -133,6 +136,51 @@ void FuzzTargets::reportTemplate(const QByteArray &bytes)
         buffer.open(QIODevice::ReadOnly);
         ZTrtDocument document;
         document.loadTemplateDocument(&buffer, *given);
+    }
+
+    struct Saved
+    {
+        bool loaded = false;
+        int pages = 0;
+        QStringList tokens;
+        QByteArray bytes;
+    };
+    const auto loadAndSave = [](QByteArray text) {
+        Saved saved;
+        QBuffer input(&text);
+        input.open(QIODevice::ReadOnly);
+        ZTrtDocument document;
+        saved.loaded = document.loadTemplateDocument(&input);
+        saved.pages = document.pageCount();
+        saved.tokens = document.variables().keys();
+        QBuffer output(&saved.bytes);
+        output.open(QIODevice::WriteOnly);
+        if (saved.loaded && !document.saveTemplateDocument(&output))
+            qFatal("A template that was loaded cannot be saved");
+        return saved;
+    };
+    const Saved first = loadAndSave(bytes);
+    if (!first.loaded)
+        return;
+    const Saved second = loadAndSave(first.bytes);
+    const Saved third = loadAndSave(second.bytes);
+    // The editor leaves out of what it saves the characters that XML cannot hold, as the report does: what was
+    // around them may then be a token.
+    const QByteArray text = ZDomUtil::inUtf8(bytes);
+    const QString decoded = QString::fromUtf8(text.constData(), int(text.size()));
+    const bool holdsForbidden = ZDomUtil::withoutForbiddenCharacters(decoded) != decoded;
+    // Each token of its text, wherever it stands, is one that the editor lists, as one that the report replaces.
+    for (const QString &token : ZTrtObject::findVariableTokens(decoded)) {
+        if (!first.tokens.contains(token))
+            qFatal("A token of a template is none that it lists");
+    }
+    if (!second.loaded || second.pages != first.pages || (second.tokens != first.tokens && !holdsForbidden)) {
+        std::fprintf(stderr, "%s\n", first.bytes.constData());
+        qFatal("A template that was saved loads otherwise");
+    }
+    if (third.bytes != second.bytes) {
+        std::fprintf(stderr, "%s\n----\n%s\n", second.bytes.constData(), third.bytes.constData());
+        qFatal("A template saved, loaded and saved again is saved otherwise");
     }
 }
 
