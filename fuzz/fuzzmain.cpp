@@ -44,6 +44,7 @@ constexpr Target Targets[] = {
     {"efis", FuzzTargets::efis},
     {"gpx", FuzzTargets::gpx},
     {"limit-editor", FuzzTargets::limitEditor},
+    {"marker-setups", FuzzTargets::markerSetups},
     {"replay", FuzzTargets::replaySetUp},
     {"reference-sweep", FuzzTargets::referenceSweep},
     {"pcode-assemble", FuzzTargets::pcodeAssemble},

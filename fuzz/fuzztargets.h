@@ -35,6 +35,7 @@ void channelXml(const QByteArray &bytes);
 void efis(const QByteArray &bytes);
 void gpx(const QByteArray &bytes);
 void limitEditor(const QByteArray &bytes);
+void markerSetups(const QByteArray &bytes);
 void replaySetUp(const QByteArray &bytes);
 void referenceSweep(const QByteArray &bytes);
 

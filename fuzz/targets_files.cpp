@@ -10,6 +10,7 @@
 #include "core/types/zsweep.h"
 #include "data/channels/zchannelinfo.h"
 #include "data/geo/zgeodataprocessor.h"
+#include "data/markers/zspectrummarkerlist.h"
 #include "data/models/zlimitmodel.h"
 #include "fuzz/fuzztargets.h"
 #include "fuzz/mapcheck.h"
@@ -20,6 +21,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSettings>
 
 #include <algorithm>
 #include <cmath>
@@ -473,6 +475,88 @@ void FuzzTargets::gpx(const QByteArray &bytes)
     ZGeoDataProcessor processor;
     processor.loadGpxDocument(&buffer);
     checkMapOfFixes(processor, processor.trackPointCount() - processor.passedOverTrackPointCount());
+}
+
+namespace {
+
+/// What a list holds of each of its markers, in its order, with the position of its reference marker.
+QStringList markersOf(const ZSpectrumMarkerList &list)
+{
+    QStringList markers;
+    for (int position = 0; position < list.listcount(); ++position) {
+        const ZSpectrumMarker *marker = list.at(position);
+        markers << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                       .arg(int(marker->type()))
+                       .arg(marker->trace())
+                       .arg(marker->targetFrequency().intValue(ZFrequency::Hz))
+                       .arg(int(marker->displayOptions()))
+                       .arg(marker->isEnabled())
+                       .arg(list.indexOf(marker->referenceMarker()));
+    }
+    return markers;
+}
+
+} // namespace
+
+// A file of marker setups as the marker editor and the spectrum view read it, each setup in turn. A setup that was
+// read is stored as the editor stores it, and read from there as it was, without a word of anything read otherwise
+// than written; and where nothing was told of it, each marker's frequency is that which its entry gives.
+void FuzzTargets::markerSetups(const QByteArray &bytes)
+{
+    // QSettings keeps what it read of a file by its path, and reads it again only where its size or time changed:
+    // each input has paths of its own.
+    static int input = 0;
+    ++input;
+    const QString path = fuzzFolder() + QStringLiteral("/setups-%1.ini").arg(input);
+    const QString storedPath = fuzzFolder() + QStringLiteral("/stored-%1.ini").arg(input);
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(path);
+        QFile::remove(storedPath);
+    });
+    {
+        QFile written(path);
+        if (!written.open(QIODevice::WriteOnly) || written.write(bytes) != bytes.size())
+            qFatal("Cannot write the setups");
+    }
+    QSettings file(path, QSettings::IniFormat);
+    QSettings stored(storedPath, QSettings::IniFormat);
+    for (const QString &name : file.childGroups()) {
+        ZSpectrumMarkerList list;
+        QStringList slips;
+        if (!list.loadSetup(&file, name, &slips))
+            continue;
+        list.storeSetup(&stored, name);
+        stored.sync();
+        ZSpectrumMarkerList again;
+        QStringList slipsAgain;
+        QSettings storedAgain(storedPath, QSettings::IniFormat);
+        if (!again.loadSetup(&storedAgain, name, &slipsAgain) || !slipsAgain.isEmpty()
+            || markersOf(again) != markersOf(list)) {
+            std::fprintf(stderr, "%s\n", qPrintable(slipsAgain.join(QLatin1Char('\n'))));
+            qFatal("A marker setup stored and read again reads otherwise");
+        }
+        if (!slips.isEmpty())
+            continue;
+
+        QList<qint64> written;
+        file.beginGroup(name);
+        const int count = file.beginReadArray(QStringLiteral("Marker"));
+        for (int entry = 0; entry < count; ++entry) {
+            file.setArrayIndex(entry);
+            written << file.value(QStringLiteral("TargetFrequency"), 0).toLongLong();
+        }
+        file.endArray();
+        file.endGroup();
+        QList<qint64> read;
+        for (int position = 0; position < list.listcount(); ++position)
+            read << list.at(position)->targetFrequency().intValue(ZFrequency::Hz);
+        std::sort(written.begin(), written.end());
+        std::sort(read.begin(), read.end());
+        if (read != written) {
+            std::fprintf(stderr, "%s\n", bytes.constData());
+            qFatal("A marker setup is read otherwise than written without a word");
+        }
+    }
 }
 
 namespace {
