@@ -34,6 +34,12 @@ QString entryKey(int entry, const QString &key = QString())
     return text;
 }
 
+/// \a value as the file writes it. QSettings reads a value with a comma, as "942,5", as a list of the items between.
+QString writtenText(const QVariant &value)
+{
+    return value.type() == QVariant::StringList ? value.toStringList().join(QLatin1Char(',')) : value.toString();
+}
+
 /// What of the stored \a entry is read other than written: numbers that are none, an "Enabled" that is neither true
 /// nor false, and keys whose names are slips of those read.
 void noteSlips(const QSettings &entry, int position, QStringList &slips)
@@ -53,12 +59,12 @@ void noteSlips(const QSettings &entry, int position, QStringList &slips)
         const QString written = entryKey(position, QLatin1String(key));
         if (key == TargetFrequencyKey) {
             slips << translate("%1 \"%2\" is no whole number of hertz and is read as 0 Hz")
-                         .arg(written, value.toString());
+                         .arg(written, writtenText(value));
         } else if (key == ReferenceKey && position != 0) {
             slips << translate("%1 \"%2\" is no whole number and is read as 0: the marker shows its difference to %3")
-                         .arg(written, value.toString(), entryKey(0));
+                         .arg(written, writtenText(value), entryKey(0));
         } else {
-            slips << translate("%1 \"%2\" is no whole number and is read as 0").arg(written, value.toString());
+            slips << translate("%1 \"%2\" is no whole number and is read as 0").arg(written, writtenText(value));
         }
     }
     if (keys.contains(QLatin1String(EnabledKey))) {
@@ -66,7 +72,7 @@ void noteSlips(const QSettings &entry, int position, QStringList &slips)
         const QString text = value.toString().trimmed().toLower();
         if (value.type() != QVariant::Bool && !QStringList({"true", "false", "1", "0"}).contains(text)) {
             slips << translate("%1 \"%2\" is neither true nor false and is read as %3")
-                         .arg(entryKey(position, QLatin1String(EnabledKey)), value.toString(),
+                         .arg(entryKey(position, QLatin1String(EnabledKey)), writtenText(value),
                               value.toBool() ? QLatin1String("true") : QLatin1String("false"));
         }
     }

@@ -172,6 +172,9 @@ TEST(MarkerSetups, SaysWhatOfAHandEditedSetupItReadsOtherThanWritten)
          R"(Marker\1\TargetFrequency "942 MHz" is no whole number of hertz and is read as 0 Hz)"},
         {"Type=6\nTargetFrequency=9.42e8", "Std 1/0 at 0 options 9 on against none",
          R"(Marker\1\TargetFrequency "9.42e8" is no whole number of hertz and is read as 0 Hz)"},
+        // QSettings reads a comma as one between the items of a list.
+        {"Type=6\nTargetFrequency=942,5", "Std 1/0 at 0 options 9 on against none",
+         R"(Marker\1\TargetFrequency "942,5" is no whole number of hertz and is read as 0 Hz)"},
         {"Type=3\nTrace=max", "Min 1/0 at 0 options 9 on against none",
          R"(Marker\1\Trace "max" is no whole number and is read as 0)"},
         {"Type=3\nDisplayOptions=25x", "Min 1/0 at 0 options 0 on against none",
