@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ConnectTimeoutMs = 30'000;
@@ -73,10 +75,39 @@ ZTcpProtocols::AuthenticationState ZNetworkDevice::authenticate(const QString &u
 {
     if (username.contains(QLatin1Char('&')))
         return ZTcpProtocols::NoAuthentication;
+    if (const QString fault = loginFault(username, password); !fault.isEmpty()) {
+        emit statusMessage(fault);
+        return ZTcpProtocols::NoAuthentication;
+    }
 
     const QByteArray digest = QCryptographicHash::hash(password.toLatin1(), QCryptographicHash::Sha256).toHex();
     return authenticate(
         QStringLiteral("%1&AD%2&%3").arg(username, QString::number(DigestAlgorithm), QLatin1String(digest)));
+}
+
+QString ZNetworkDevice::loginFault(const QString &username, const QString &password)
+{
+    const auto beyondLatin1 = [](const QString &text) {
+        const auto found = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xFF; });
+        if (found == text.cend())
+            return QString();
+        // A character beyond 16 bits is a pair, shown whole.
+        const bool paired = found->isHighSurrogate() && found + 1 != text.cend();
+        return QString(found, paired ? 2 : 1);
+    };
+    if (const QString character = beyondLatin1(password); !character.isEmpty()) {
+        //: %1 is a character of the password.
+        return tr("The password holds \"%1\", which a login cannot carry: the server compares the digest of the "
+                  "password's Latin-1 bytes, and Latin-1 has no such character. Choose a password without it.")
+            .arg(character);
+    }
+    if (const QString character = beyondLatin1(username); !character.isEmpty()) {
+        //: %1 is a character of the user name.
+        return tr("The user name holds \"%1\", which a login cannot carry, as it is sent in Latin-1, which has no "
+                  "such character.")
+            .arg(character);
+    }
+    return {};
 }
 
 ZTcpProtocols::AuthenticationState ZNetworkDevice::authenticate(const QString &authinfo)

@@ -70,12 +70,20 @@ public slots:
     bool connectHost(const QString &address, ushort port);
 
     /// Logs in with the digest of \a password, waits up to 2 s for the reply and returns the level granted. A later
-    /// reply still takes effect. A \a username with a line end or '&' is not sent.
+    /// reply still takes effect. A \a username with a line end or '&' is not sent, nor is a login that loginFault()
+    /// refuses, which statusMessage() tells.
     ZTcpProtocols::AuthenticationState authenticate(const QString &username, const QString &password);
 
     /// The same with a ready login text: "name&AD4&" and the SHA-256 digest in hexadecimal.
     ZTcpProtocols::AuthenticationState authenticate(const QString &authinfo);
 
+public:
+    /// Why a login with \a username and \a password cannot be sent, or an empty text. The line carries the name and
+    /// the digest of the password in their Latin-1 bytes, and a character that Latin-1 lacks would go as '?': the
+    /// password "€uro" would be that of "?uro" and of "łuro".
+    static QString loginFault(const QString &username, const QString &password);
+
+public slots:
     /// Sends \a cmd as it is, in Latin-1. The caller adds the line feed.
     void write(const QString &cmd);
 

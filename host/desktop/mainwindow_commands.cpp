@@ -4,6 +4,7 @@
 #include "core/device/gps/zgpsloggerdevice.h"
 #include "core/device/usb/zmarviloxdevicelist.h"
 #include "core/device/zmarviloxdevice.h"
+#include "core/network/znetworkdevice.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/types/zsettings.h"
 #include "graphics/scene/undo/zundocommand.h"
@@ -296,6 +297,10 @@ void MainWindow::openVirtualArray()
                                                        QLineEdit::Password, QString(), &accepted);
         if (!accepted || password.isEmpty())
             return ToolWindow{nullptr, false};
+        if (const QString fault = ZNetworkDevice::loginFault(QString(), password); !fault.isEmpty()) {
+            Dialogs::showFailure(this, fault);
+            return ToolWindow{nullptr, false};
+        }
         auto *window = new ZMarviloxVirtualServerArray;
         window->setAccountPassword(password);
         return ToolWindow{window, false};

@@ -109,6 +109,8 @@ Source::Result Source::openServer(const Login &login)
 QString Source::logIn(ZNetworkDevice &client, const Login &login)
 {
     const QString address = QStringLiteral("%1:%2").arg(login.host, QString::number(login.port));
+    if (const QString fault = ZNetworkDevice::loginFault(login.user, login.password); !fault.isEmpty())
+        return tr("Could not log in to %1. %2").arg(address, fault);
     QString status;
     const QObject whileLoggingIn;
     QObject::connect(&client, &ZNetworkDevice::statusMessage, &whileLoggingIn,

@@ -2066,6 +2066,21 @@ TEST_F(Desktop, NamesAHostThatAcceptsTheConnectionButNeverAnswers)
                   .arg(silent.serverPort()));
 }
 
+// A password that the login line cannot carry is none that the host could refuse or leave unanswered.
+TEST_F(Desktop, SaysWhyALoginThatLatin1CannotCarryIsNotSent)
+{
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const Source::Result result =
+        Source::openServer({"127.0.0.1", silent.serverPort(), "ada", QString::fromUtf8("\u20acuro")});
+    EXPECT_FALSE(result.source);
+    EXPECT_EQ(result.failure,
+              QString::fromUtf8("Could not log in to 127.0.0.1:%1. The password holds \"\u20ac\", which a login cannot "
+                                "carry: the server compares the digest of the password's Latin-1 bytes, and Latin-1 "
+                                "has no such character. Choose a password without it.")
+                  .arg(silent.serverPort()));
+}
+
 TEST_F(Desktop, SaysWhenTheServersAnalyserStopsSendingAndSoDoesARecording)
 {
     const quint16 port = freePort();

@@ -40,6 +40,41 @@ TEST_F(NetworkClient, LogsInWithADigestAndWaitsForTheWholeReply)
     EXPECT_FALSE(client.isReadOnly());
 }
 
+// A character that Latin-1 lacks went as '?': "€uro" logged in as "?uro" and as "łuro" would.
+TEST_F(NetworkClient, SendsNoLoginThatLatin1CannotCarry)
+{
+    server.replyTo("AUTHENTICATION:", {"AUTHENTICATION:255\n"});
+    ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
+    messages.clear();
+    const struct
+    {
+        const char *name;
+        const char *password;
+        const char *fault;
+    } cases[] = {
+        {"ada", "\u20acuro",
+         "The password holds \"\u20ac\", which a login cannot carry: the server compares the digest of the password's "
+         "Latin-1 bytes, and Latin-1 has no such character. Choose a password without it."},
+        {"ada", "key\U0001F511",
+         "The password holds \"\U0001F511\", which a login cannot carry: the server compares the digest of the "
+         "password's Latin-1 bytes, and Latin-1 has no such character. Choose a password without it."},
+        {"\u0141ukasz", "abc",
+         "The user name holds \"\u0141\", which a login cannot carry, as it is sent in Latin-1, which has no such "
+         "character."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.password);
+        EXPECT_EQ(ZNetworkDevice::loginFault(QString::fromUtf8(c.name), QString::fromUtf8(c.password)), c.fault);
+        EXPECT_EQ(client.authenticate(QString::fromUtf8(c.name), QString::fromUtf8(c.password)),
+                  ZTcpProtocols::NoAuthentication);
+        EXPECT_THAT(messages, ElementsAre(c.fault));
+        messages.clear();
+    }
+    EXPECT_THAT(sentLines(), IsEmpty());
+    EXPECT_EQ(ZNetworkDevice::loginFault(QString::fromUtf8("j\u00f6rg"), QString::fromUtf8("\u00e4\u00ff")), "")
+        << "all of Latin-1 is carried";
+}
+
 TEST_F(NetworkClient, ALateLoginReplyStillCounts)
 {
     ASSERT_TRUE(client.connectHost("127.0.0.1", server.port()));
