@@ -3,6 +3,7 @@
 #include "core/network/znetworkdevice.h"
 #include "core/network/zsekvordevice.h"
 #include "core/server/connection/zserverconnection.h"
+#include "core/server/zservereventlog.h"
 #include "core/server/ztcpserver.h"
 #include "core/types/zmeasurementvalue.h"
 #include "core/util/zwait.h"
@@ -18,6 +19,7 @@
 #include <QTcpSocket>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -64,6 +66,33 @@ public:
             qFatal("The server refuses its configuration");
         m_server.setServerAddress(QStringLiteral("127.0.0.1"));
         m_loginLine = QByteArray("AUTHENTICATION:") + UserName + "&AD4&" + digest + '\n';
+        m_digest = digest;
+        m_logFolder = root + QStringLiteral("/log");
+    }
+
+    /// Fails where what the logs gained since the last call holds the administrator's digest, which a login line
+    /// carries, or the password: a secret that a log keeps in the clear is one that everybody who reads it has.
+    void checkLogs()
+    {
+        // The logs write their lines every few seconds; those of this input are written now.
+        for (ZServerEventLog *log : m_server.findChildren<ZServerEventLog *>())
+            log->flush();
+        for (const QFileInfo &log : QDir(m_logFolder).entryInfoList(QDir::Files)) {
+            QFile file(log.filePath());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            qint64 &read = m_logRead[log.filePath()];
+            // A log that was begun again is read from its start.
+            if (file.size() < read)
+                read = 0;
+            file.seek(read);
+            const QByteArray gained = file.readAll();
+            read += gained.size();
+            if (gained.contains(m_digest) || gained.contains(Password)) {
+                std::fprintf(stderr, "%s\n", gained.constData());
+                qFatal("A log holds a secret of a login in the clear");
+            }
+        }
     }
 
     /// Brings back what the last input may have taken away: the device and the port.
@@ -91,6 +120,9 @@ private:
     ZTcpServer m_server;
     quint16 m_port = 0;
     QByteArray m_loginLine;
+    QByteArray m_digest;
+    QString m_logFolder;
+    QHash<QString, qint64> m_logRead;
 };
 
 } // namespace
@@ -117,6 +149,7 @@ void sendToServer(const QByteArray &bytes, bool loggedIn)
     do
         ZWait::pause(PollIntervalMs);
     while (server.hasClients() && waited.elapsed() < ExchangeTimeoutMs);
+    server.checkLogs();
 }
 
 } // namespace
