@@ -1,11 +1,10 @@
 // The connection to the server and the login.
 
 #include "core/network/znetworkdevice_p.h"
+#include "core/util/zdisplaytext.h"
 
 #include <QCryptographicHash>
 #include <QPointer>
-
-#include <algorithm>
 
 namespace {
 
@@ -87,21 +86,13 @@ ZTcpProtocols::AuthenticationState ZNetworkDevice::authenticate(const QString &u
 
 QString ZNetworkDevice::loginFault(const QString &username, const QString &password)
 {
-    const auto beyondLatin1 = [](const QString &text) {
-        const auto found = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xFF; });
-        if (found == text.cend())
-            return QString();
-        // A character beyond 16 bits is a pair, shown whole.
-        const bool paired = found->isHighSurrogate() && found + 1 != text.cend();
-        return QString(found, paired ? 2 : 1);
-    };
-    if (const QString character = beyondLatin1(password); !character.isEmpty()) {
+    if (const QString character = ZDisplayText::firstBeyondLatin1(password); !character.isEmpty()) {
         //: %1 is a character of the password.
         return tr("The password holds \"%1\", which a login cannot carry: the server compares the digest of the "
                   "password's Latin-1 bytes, and Latin-1 has no such character. Choose a password without it.")
             .arg(character);
     }
-    if (const QString character = beyondLatin1(username); !character.isEmpty()) {
+    if (const QString character = ZDisplayText::firstBeyondLatin1(username); !character.isEmpty()) {
         //: %1 is a character of the user name.
         return tr("The user name holds \"%1\", which a login cannot carry, as it is sent in Latin-1, which has no "
                   "such character.")

@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 /// The locale's short time with the seconds after its minutes: times a few seconds apart are to be told apart.
@@ -45,4 +47,14 @@ QString ZDisplayText::zonedDateTime(const QDateTime &time, QLocale::FormatType f
     const QString text =
         shown.toString(time, shown.dateFormat(format) + QLatin1Char(' ') + timeFormatWithSeconds(shown));
     return text + QLatin1Char(' ') + time.timeZoneAbbreviation();
+}
+
+QString ZDisplayText::firstBeyondLatin1(const QString &text)
+{
+    constexpr ushort LastOfLatin1 = 0xFF;
+    const auto found = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > LastOfLatin1; });
+    if (found == text.cend())
+        return {};
+    const bool paired = found->isHighSurrogate() && found + 1 != text.cend() && (found + 1)->isLowSurrogate();
+    return QString(found, paired ? 2 : 1);
 }

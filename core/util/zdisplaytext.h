@@ -26,4 +26,8 @@ ZMARVILOX_EXPORT QString dateTime(const QDateTime &time);
 /// "3/1/24 1:00:01 PM UTC+01:00". Give it the time as ZZoneClock shows it, so that its zone is an offset from UTC.
 ZMARVILOX_EXPORT QString zonedDateTime(const QDateTime &time, QLocale::FormatType format = QLocale::ShortFormat);
 
+/// The first character of \a text that Latin-1 lacks, whole where it is a pair of 16-bit units, to be shown in a
+/// message; empty where there is none. Written in Latin-1, such a character goes as '?' without a word.
+ZMARVILOX_EXPORT QString firstBeyondLatin1(const QString &text);
+
 } // namespace ZDisplayText

@@ -1,6 +1,7 @@
 #include "gui/tools/filemanager/zmarviloxfileeditorwidget.h"
 #include "ui_zmarviloxfileeditorwidget.h"
 
+#include "core/util/zdisplaytext.h"
 #include "gui/tools/filemanager/pcodesyntaxhighlighter.h"
 
 #include <QAction>
@@ -43,6 +44,7 @@ public:
     ZMarviloxFile unchanged;
     ZMarviloxFile current;
     QLabel *typeLabel = nullptr;
+    QStatusBar *statusBar = nullptr;
     /// The message box takes the focus from the field, which finishes its editing once more.
     bool refusing = false;
 };
@@ -67,10 +69,10 @@ ZMarviloxFileEditorWidget::ZMarviloxFileEditorWidget(QWidget *parent)
     offerType(MarviloxFileType::Hexadecimal, &ZMarviloxFileEditorWidget::setFileTypeHexadecimal);
     offerType(MarviloxFileType::LoggerData, &ZMarviloxFileEditorWidget::setFileTypeLoggerData);
 
-    auto *statusBar = new QStatusBar(this);
-    statusBar->setSizeGripEnabled(false);
-    statusBar->addPermanentWidget(d->typeLabel);
-    d->ui.verticalLayoutTop->addWidget(statusBar);
+    d->statusBar = new QStatusBar(this);
+    d->statusBar->setSizeGripEnabled(false);
+    d->statusBar->addPermanentWidget(d->typeLabel);
+    d->ui.verticalLayoutTop->addWidget(d->statusBar);
 
     setFileType(MarviloxFileType::PcodeSource);
 }
@@ -162,7 +164,17 @@ void ZMarviloxFileEditorWidget::closeEvent(QCloseEvent *event)
 
 void ZMarviloxFileEditorWidget::on_textEdit_textChanged()
 {
-    d->current.data = exactText(d->ui.textEdit->document()).toLatin1();
+    const QString text = exactText(d->ui.textEdit->document());
+    d->current.data = text.toLatin1();
+    // The analyser's files hold Latin-1, where a character beyond it, typed or pasted, becomes '?' without a word,
+    // while the text area still shows it.
+    if (const QString beyond = ZDisplayText::firstBeyondLatin1(text); beyond.isEmpty()) {
+        d->statusBar->clearMessage();
+    } else {
+        //: %1 is a character of the text.
+        d->statusBar->showMessage(
+            tr("The text holds \"%1\", which a file of the analyser cannot hold: it is written as \"?\".").arg(beyond));
+    }
     emit textChanged();
     emit changed();
 }

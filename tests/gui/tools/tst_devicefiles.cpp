@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -118,6 +119,33 @@ TEST(FileEditor, KeepsEveryByteOfTheStringsOfAProgram)
     editor.setFile(ZMarviloxFile::fromDevice(201, code, false, {}));
     EXPECT_FALSE(editor.file().data.contains('\r'));
     EXPECT_EQ(editor.file().serialize(), code);
+}
+
+// A character beyond Latin-1, typed or pasted, was written to the analyser as '?' while the text area still showed it.
+TEST(FileEditor, SaysWhichCharacterOfATextAFileCannotHold)
+{
+    ZMarviloxFileEditorWidget editor;
+    editor.setFile({201, "Mine", "STOP", Type::PcodeSource});
+    auto *status = editor.findChild<QStatusBar *>();
+    ASSERT_NE(status, nullptr);
+    auto *text = child<QTextEdit>(&editor, "textEdit");
+    const struct
+    {
+        const char *text;
+        const char *message;
+    } cases[] = {
+        {"PRINTSTR 1, \"5 \u20ac\"",
+         "The text holds \"\u20ac\", which a file of the analyser cannot hold: it is written as \"?\"."},
+        {"PRINTSTR 1, \"\U0001F4E1 \u20ac\"",
+         "The text holds \"\U0001F4E1\", which a file of the analyser cannot hold: it is written as \"?\"."},
+        {"PRINTSTR 1, \"Z\u00e4hler\"", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        text->setPlainText(QString::fromUtf8(c.text));
+        EXPECT_EQ(status->currentMessage(), QString::fromUtf8(c.message));
+    }
+    EXPECT_EQ(editor.file().data, "PRINTSTR 1, \"Z\xe4hler\"");
 }
 
 TEST(FileEditor, ReportsValidEditsAndRefusesTheOthers)
