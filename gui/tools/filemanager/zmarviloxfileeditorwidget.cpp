@@ -172,8 +172,7 @@ void ZMarviloxFileEditorWidget::on_textEdit_textChanged()
         d->statusBar->clearMessage();
     } else {
         //: %1 is a character of the text.
-        d->statusBar->showMessage(
-            tr("The text holds \"%1\", which a file of the analyser cannot hold: it is written as \"?\".").arg(beyond));
+        d->statusBar->showMessage(tr("\"%1\" is written as \"?\": the analyser's files hold Latin-1.").arg(beyond));
     }
     emit textChanged();
     emit changed();

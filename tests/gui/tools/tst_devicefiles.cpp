@@ -134,10 +134,8 @@ TEST(FileEditor, SaysWhichCharacterOfATextAFileCannotHold)
         const char *text;
         const char *message;
     } cases[] = {
-        {"PRINTSTR 1, \"5 \u20ac\"",
-         "The text holds \"\u20ac\", which a file of the analyser cannot hold: it is written as \"?\"."},
-        {"PRINTSTR 1, \"\U0001F4E1 \u20ac\"",
-         "The text holds \"\U0001F4E1\", which a file of the analyser cannot hold: it is written as \"?\"."},
+        {"PRINTSTR 1, \"5 \u20ac\"", "\"\u20ac\" is written as \"?\": the analyser's files hold Latin-1."},
+        {"PRINTSTR 1, \"\U0001F4E1 \u20ac\"", "\"\U0001F4E1\" is written as \"?\": the analyser's files hold Latin-1."},
         {"PRINTSTR 1, \"Z\u00e4hler\"", ""},
     };
     for (const auto &c : cases) {
