@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -104,6 +105,21 @@ void FuzzTargets::usbFrames(const QByteArray &bytes)
     int at = 2;
     for (int i = 0; i < requests; ++i, at += RequestSize)
         request(device, quint8(bytes[at]), quint8(bytes[at + 1]));
+
+    // However the stream was split on its way, it is cut into the same frames.
+    const auto framesOf = [](const QByteArray &stream, int size) {
+        ZFrameCutter cut;
+        QByteArrayList frames;
+        for (int from = 0; from < stream.size(); from += size) {
+            cut.append(stream.mid(from, size));
+            while (const std::optional<ZFrameCutter::Frame> frame = cut.takeFrame())
+                frames << (frame->type ? QByteArray(1, 'F') : QByteArray(1, 'B')) + frame->bytes;
+        }
+        return frames;
+    };
+    const QByteArray stream = bytes.mid(at);
+    if (framesOf(stream, pieceSize) != framesOf(stream, int(stream.size()) + 1))
+        qFatal("A stream of frames split otherwise is cut otherwise");
 
     ZFrameCutter cutter;
     for (; at < bytes.size(); at += pieceSize) {
