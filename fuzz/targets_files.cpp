@@ -8,6 +8,7 @@
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zcalibrationdata.h"
 #include "core/types/zsweep.h"
+#include "core/util/zdomutil.h"
 #include "data/channels/zchannelinfo.h"
 #include "data/geo/zgeodataprocessor.h"
 #include "data/markers/zspectrummarkerlist.h"
@@ -319,10 +320,28 @@ void FuzzTargets::profile(const QByteArray &bytes)
         qFatal("A profile saved, read and saved again is saved otherwise");
 }
 
+// A custom peak suppression file as the processor reads it, and what it tells of the file. A window that holds no
+// frequency, or a height that is no number, suppresses nothing or everything without being seen: the file's slips
+// name it.
 void FuzzTargets::suppression(const QByteArray &bytes)
 {
     InputBuffer buffer(bytes);
     ZPeakSuppressionCustom suppression(nullptr, &buffer);
+
+    QDomDocument document;
+    if (!ZDomUtil::setContent(document, bytes))
+        return;
+    const ZPeakSuppressionCustom::Configurations read = ZPeakSuppressionCustom::parseConfig(document.documentElement());
+    bool unseen = false;
+    for (const ZPeakSuppressionCustom::DeviceConfig &config : read) {
+        for (const ZPeakSuppressionCustom::Points &points : config) {
+            unseen = unseen || std::any_of(points.cbegin(), points.cend(), [](const auto &point) {
+                         return !(point.width > ZFrequency()) || !std::isfinite(point.maxPeak);
+                     });
+        }
+    }
+    if (unseen && ZPeakSuppressionCustom::slipsInFile(writeFuzzFile(bytes, QStringLiteral(".xml"))).isEmpty())
+        qFatal("A spur of a peak suppression file that suppresses nothing is not told");
 }
 
 // A level matrix as the calibration panel loads it from its cache, and the offsets that it then gives. The input is
