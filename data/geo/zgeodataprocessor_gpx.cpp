@@ -6,6 +6,8 @@
 #include "data/geo/geotexts_p.h"
 #include "data/geo/zgeodataprocessor_p.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -81,6 +83,40 @@ std::optional<ZGeoData> readPoint(const QDomElement &point)
     return fix;
 }
 
+/// Why a well-formed GPX \a document gives no track: a well-formed file that only says "could not be read" leaves its
+/// user to guess.
+QString noTrackReason(const QDomDocument &document)
+{
+    const auto translate = [](const char *text) { return QCoreApplication::translate("ZGeoDataProcessor", text); };
+    bool dataTracks = false;
+    QString prefixed;
+    bool route = false;
+    bool waypoints = false;
+    for (QDomElement element = ZDomUtil::nextElement(document, document); !element.isNull();
+         element = ZDomUtil::nextElement(document, element)) {
+        const QString tag = element.tagName();
+        dataTracks = dataTracks || tag == QLatin1String("trk");
+        route = route || tag == QLatin1String("rte");
+        waypoints = waypoints || tag == QLatin1String("wpt");
+        if (prefixed.isEmpty() && tag.endsWith(QLatin1String(":trk")))
+            prefixed = tag;
+    }
+    if (!prefixed.isEmpty()) {
+        //: %1 is the name of an element, such as gpx:trk.
+        return translate("Its track is written with a namespace prefix (<%1>), which is not read: its elements are "
+                         "read without one, as <trk>.")
+            .arg(prefixed);
+    }
+    if (dataTracks)
+        return translate("Its only tracks are data tracks, which hold no walk.");
+    if (route)
+        return translate("It holds a route (<rte>) but no track (<trk>): a route holds no times, so export the walk as "
+                         "a track.");
+    if (waypoints)
+        return translate("It holds waypoints (<wpt>) but no track (<trk>).");
+    return translate("It holds no track (<trk>).");
+}
+
 } // namespace
 
 bool ZGeoDataProcessor::loadGpxDocument(QIODevice *device, QString *errorMessage, int *errorLine, int *errorColumn)
@@ -93,7 +129,18 @@ bool ZGeoDataProcessor::loadGpxDocument(QIODevice *device, QString *errorMessage
     d->passedOverPoints = 0;
     d->untimedPoints = 0;
     const bool wellFormed = ZDomUtil::setContent(d->gpxDocument, device, errorMessage, errorLine, errorColumn);
-    return parseGpxTrackData() && wellFormed;
+    if (parseGpxTrackData())
+        return wellFormed;
+    if (wellFormed) {
+        if (errorMessage)
+            *errorMessage = noTrackReason(d->gpxDocument);
+        // No line is at fault.
+        if (errorLine)
+            *errorLine = 0;
+        if (errorColumn)
+            *errorColumn = 0;
+    }
+    return false;
 }
 
 bool ZGeoDataProcessor::parseGpxTrackData()

@@ -1531,6 +1531,16 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
                   .arg(commas));
     EXPECT_TRUE(readFile("walk2.kml").contains("48.1173"));
 
+    // A route holds no track: the box says so, where it said only that the track could not be read.
+    const QString route = writeFile("route.gpx", "<gpx><rte><rtept lat='48.1' lon='11.5'/></rte></gpx>");
+    user.choosesFile("walk.tdr").clicks().choosesFile("route.gpx").clicks();
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().last().text,
+              QString("Could not read the track %1. It holds a route (<rte>) but no track (<trk>): a route holds no "
+                      "times, so export the walk as a track.")
+                  .arg(route));
+
     // One whose points are written with decimal commas in part, or whose time lost a digit, which would read as
     // another time, leaves the sweeps of their times to other points.
     const struct

@@ -112,6 +112,39 @@ TEST(GpxImport, TakesTheTrackThatStartsLatest)
     }
 }
 
+// A well-formed file without a track to read was refused without a reason, and the desktop program's box said only
+// that the track could not be read.
+TEST(GpxImport, SaysWhyAWellFormedFileGivesNoTrack)
+{
+    const struct
+    {
+        const char *file;
+        const char *why;
+    } cases[] = {
+        {"<gpx:gpx xmlns:gpx='http://www.topografix.com/GPX/1/1'><gpx:trk><gpx:trkseg><gpx:trkpt lat='48' lon='11'/>"
+         "</gpx:trkseg></gpx:trk></gpx:gpx>",
+         "Its track is written with a namespace prefix (<gpx:trk>), which is not read: its elements are read without "
+         "one, as <trk>."},
+        {"<gpx><rte><rtept lat='48' lon='11'/></rte><wpt lat='48' lon='11'/></gpx>",
+         "It holds a route (<rte>) but no track (<trk>): a route holds no times, so export the walk as a track."},
+        {"<gpx><wpt lat='48' lon='11'/></gpx>", "It holds waypoints (<wpt>) but no track (<trk>)."},
+        {"<gpx><trk name='_ZORVANE_DATA_TRACK 1'><trkseg><trkpt lat='48' lon='11'/></trkseg></trk></gpx>",
+         "Its only tracks are data tracks, which hold no walk."},
+        {"<gpx/>", "It holds no track (<trk>)."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        QByteArray text(c.file);
+        QBuffer buffer(&text);
+        ZGeoDataProcessor processor;
+        QString why;
+        int line = -1;
+        EXPECT_FALSE(processor.loadGpxDocument(&buffer, &why, &line));
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(line, 0);
+    }
+}
+
 TEST(GpxImport, FollowsAPathAtAnyDepthButNotBeyondItsElement)
 {
     QDomDocument document;
