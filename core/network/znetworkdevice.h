@@ -65,6 +65,11 @@ public:
     bool isDeviceType(MarviloxDeviceType type) const override;
     ZMarviloxChipInformation chipinfo() const override;
 
+    /// Why a login with \a username and \a password cannot be sent, or an empty text. The line carries the name and
+    /// the digest of the password in their Latin-1 bytes, and a character that Latin-1 lacks would go as '?': the
+    /// password "€uro" would be that of "?uro" and of "łuro".
+    static QString loginFault(const QString &username, const QString &password);
+
 public slots:
     /// Drops the present connection, and waits up to 30 s for the new one.
     bool connectHost(const QString &address, ushort port);
@@ -77,13 +82,6 @@ public slots:
     /// The same with a ready login text: "name&AD4&" and the SHA-256 digest in hexadecimal.
     ZTcpProtocols::AuthenticationState authenticate(const QString &authinfo);
 
-public:
-    /// Why a login with \a username and \a password cannot be sent, or an empty text. The line carries the name and
-    /// the digest of the password in their Latin-1 bytes, and a character that Latin-1 lacks would go as '?': the
-    /// password "€uro" would be that of "?uro" and of "łuro".
-    static QString loginFault(const QString &username, const QString &password);
-
-public slots:
     /// Sends \a cmd as it is, in Latin-1. The caller adds the line feed.
     void write(const QString &cmd);
 

@@ -95,6 +95,7 @@ QString noTrackReason(const QDomDocument &document)
     for (QDomElement element = ZDomUtil::nextElement(document, document); !element.isNull();
          element = ZDomUtil::nextElement(document, element)) {
         const QString tag = element.tagName();
+        // No track was read, so each that the file holds is a data track.
         dataTracks = dataTracks || tag == QLatin1String("trk");
         route = route || tag == QLatin1String("rte");
         waypoints = waypoints || tag == QLatin1String("wpt");
