@@ -66,10 +66,13 @@ void importXml(const QString &fileName)
     if (!type)
         return;
 
-    const QStringList labels = importFile(fileName, *type);
+    QString why;
+    const QStringList labels = importFile(fileName, *type, &why);
     if (labels.isEmpty()) {
         QMessageBox::critical(nullptr, Window::tr("Import Error"),
-                              Window::tr("Could not import data from %1").arg(fileName));
+                              why.isEmpty() ? Window::tr("Could not import data from %1").arg(fileName)
+                                            //: %1 is a file's path, %2 why it was not imported.
+                                            : Window::tr("Could not import data from %1: %2").arg(fileName, why));
     } else if (labels.size() == 1) {
         reportImport(Window::tr("Calibration Data for %1 (type %2) was imported from %3")
                          .arg(labels.first(), ZCalibrationObjectModel::typeName(*type), fileName));

@@ -4,6 +4,7 @@
 #include "core/util/zfileutil.h"
 #include "data/registry/zdatamanager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -80,12 +81,27 @@ bool ZCalibrationFiles::isExportedAsXml(const QString &fileName)
     return fileName.endsWith(QLatin1String(Suffix));
 }
 
-QStringList ZCalibrationFiles::importFile(const QString &fileName, Type type)
+QStringList ZCalibrationFiles::importFile(const QString &fileName, Type type, QString *why)
 {
     const QDir folder = userFolder(type);
     const QString copy = folder.filePath(QFileInfo(fileName).fileName());
-    if (!QDir().mkpath(folder.path()) || !QFile::copy(fileName, copy))
-        return {};
+    const auto refuse = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return QStringList();
+    };
+    if (QFileInfo::exists(copy)) {
+        //: %1 is the path of a file in the user's folder of calibration data.
+        return refuse(QCoreApplication::translate("ZCalibrationFiles",
+                                                  "a file of its name is imported already, as %1: rename the file to "
+                                                  "import it beside that one, or edit that one")
+                          .arg(QDir::toNativeSeparators(copy)));
+    }
+    if (QFile source(fileName); !QDir().mkpath(folder.path()) || !source.copy(copy)) {
+        //: %1 is a folder, %2 why a file could not be copied into it.
+        return refuse(QCoreApplication::translate("ZCalibrationFiles", "it could not be copied into %1: %2")
+                          .arg(QDir::toNativeSeparators(folder.path()), source.errorString()));
+    }
     // Edits go into the copy, also when the original came on a read-only medium.
     QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
 

@@ -28,8 +28,9 @@ bool isImportedAsXml(const QString &fileName);
 bool isExportedAsXml(const QString &fileName);
 
 /// Copies a calibration file into the user's folder of \a type, registers the copy and returns its labels. When that
-/// gives none, no copy stays behind. An existing file is never replaced.
-QStringList importFile(const QString &fileName, Type type);
+/// gives none, no copy stays behind. An existing file is never replaced. \a why, if given, receives why a file was not
+/// copied, as where one of its name is there already; why one that was copied gives no table, the registry tells.
+QStringList importFile(const QString &fileName, Type type, QString *why = nullptr);
 /// An object without a label when the file cannot be read.
 /// \a unreadRows, if given, receives the rows left out as their gain is no number, and \a replacingRows those that
 /// give the frequency of a row before them another gain, and \a shortRows the lines of a frequency and a gain too short

@@ -185,9 +185,15 @@ void ZSimpleProfileEditorWindow::on_buttonImportProfile_clicked()
         true, nullptr, tr("Import Filename"), {}, QStringLiteral("TRQ Marvilox Profile (*.profile);;All Files (*.*)"));
     if (fileName.isEmpty())
         return;
-    const std::unique_ptr<ZProfile> imported(ZProfile::fromFile(fileName));
+    QString unreadable;
+    const std::unique_ptr<ZProfile> imported(ZProfile::fromFile(fileName, &unreadable));
     if (!imported) {
-        QMessageBox::critical(nullptr, tr("Import Error"), tr("Could not import profile from file %1").arg(fileName));
+        // A refusal that says nothing of why leaves the user to guess what to mend in the file.
+        const QString why =
+            !unreadable.isEmpty() ? unreadable : tr("it holds no <profile> element with an id of its own");
+        //: %1 is a file's path, %2 why it cannot be imported.
+        QMessageBox::critical(nullptr, tr("Import Error"),
+                              tr("Could not import profile from file %1: %2").arg(fileName, why));
         return;
     }
     if (const QString refusal = ZChannelInfo::planRefusal(*imported); !refusal.isEmpty()) {

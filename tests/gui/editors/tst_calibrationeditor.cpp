@@ -348,7 +348,10 @@ TEST_F(CalibrationEditor, ImportsACalibrationFileOnceAndLeavesNothingOfAFailure)
     writeFile(file, calibrationXml({{"A", 1}, {"B", 2}}));
     EXPECT_EQ(import(file), "Calibration Data for 2 objects imported from " + file);
     EXPECT_EQ(name->text(), "Dipole");
-    EXPECT_EQ(import(file), "Could not import data from " + file);
+    // Once: the refusal says why, where it said nothing of the file that is there already.
+    EXPECT_EQ(import(file), QString("Could not import data from %1: a file of its name is imported already, as %2: "
+                                    "rename the file to import it beside that one, or edit that one")
+                                .arg(file, QDir::toNativeSeparators(user("set.caldata"))));
     EXPECT_EQ(userFiles(), QStringList("set.caldata"));
 
     person.choosesFile(writeFile("notes.csv", "no numbers")).clicks();

@@ -543,9 +543,24 @@ TEST_F(ProfileEditor, ImportsIntoTheUsersFolderAndOverwritesNothing)
         EXPECT_EQ(readFile(c.file), before);
     }
 
-    user.choosesFile(writeFile("broken.profile", "<profile id='c'>")).clicks();
-    press("buttonImportProfile");
-    EXPECT_EQ(lastTitle(), "Import Error");
+    // Each refusal says why, where it said only that the file could not be imported.
+    const struct
+    {
+        const char *file;
+        const char *text;
+        const char *why;
+    } refused[] = {
+        {"broken.profile", "<profile id='c'>", "unexpected end of file at line 1, column 17"},
+        {"other.profile", "<limits><limit name='x'/></limits>", "it holds no <profile> element with an id of its own"},
+        {"nameless.profile", "<profile label='d'/>", "it holds no <profile> element with an id of its own"},
+    };
+    for (const auto &c : refused) {
+        const QString path = writeFile(c.file, c.text);
+        user.choosesFile(path).clicks();
+        press("buttonImportProfile");
+        EXPECT_EQ(lastTitle(), "Import Error");
+        EXPECT_EQ(user.boxes().last().text, QString("Could not import profile from file %1: %2").arg(path, c.why));
+    }
     EXPECT_EQ(userFiles().size(), 4);
 }
 
