@@ -29,10 +29,17 @@ QString fileToSaveTo(const ZProfile &profile, const QString &folder, const QStri
 ZProfile *ZDataManagerPrivate::readProfile(const QString &fileName)
 {
     forget(Role::Profile, QFileInfo(fileName).absoluteFilePath());
-    ZProfile *profile = ZProfile::fromFile(fileName);
-    if (!profile)
+    QString unreadable;
+    ZProfile *profile = ZProfile::fromFile(fileName, &unreadable);
+    if (!profile) {
+        // As of a file edited by hand: what to mend in it is said.
+        const QString why = !unreadable.isEmpty()
+                              ? unreadable
+                              : ZDataManager::tr("it holds no <profile> element with an id of its own");
+        //: %1 is a file's path, %2 why it cannot be read.
         tell(Role::Profile, QFileInfo(fileName).absoluteFilePath(),
-             ZDataManager::tr("Could not create profile from file '%1'").arg(fileName));
+             ZDataManager::tr("Could not create profile from file '%1': %2").arg(fileName, why));
+    }
     return profile && acceptProfile(profile) ? profile : nullptr;
 }
 

@@ -31,15 +31,21 @@ void reserveWidth(QToolButton *button, const QString &longestText)
 std::unique_ptr<ZProfile> readWorkingCopy(const ZProfile &registered)
 {
     const QString file = registered.source();
-    std::unique_ptr<ZProfile> copy(ZProfile::fromFile(file));
+    QString unreadable;
+    std::unique_ptr<ZProfile> copy(ZProfile::fromFile(file, &unreadable));
     if (!QFile::exists(file)) {
         QMessageBox::critical(nullptr, ZSimpleProfileEditorWindow::tr("Profile not found"),
                               ZSimpleProfileEditorWindow::tr("Could not find definition file '%1' for profile '%2'")
                                   .arg(file, registered.id()));
     } else if (!copy) {
+        // As one edited by hand since it was read: what to mend in it is said.
+        const QString why = !unreadable.isEmpty()
+                              ? unreadable
+                              : ZSimpleProfileEditorWindow::tr("it holds no <profile> element with an id of its own");
+        //: %1 is a file's path, %2 a profile's id, %3 why the file cannot be read.
         QMessageBox::critical(nullptr, ZSimpleProfileEditorWindow::tr("Profile failed to load"),
-                              ZSimpleProfileEditorWindow::tr("Could not read definition file '%1' for profile '%2'")
-                                  .arg(file, registered.id()));
+                              ZSimpleProfileEditorWindow::tr("Could not read definition file '%1' for profile '%2': %3")
+                                  .arg(file, registered.id(), why));
     } else if (const QString refusal = ZChannelInfo::planRefusal(*copy); !refusal.isEmpty()) {
         // What the editor shows it would also save, and so write over the file.
         QMessageBox::critical(

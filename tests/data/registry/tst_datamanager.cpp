@@ -292,7 +292,8 @@ TEST_F(DataManager, UserProfilesReplaceShippedOnes)
     EXPECT_EQ(registry->addProfilePath("own", ZProfile::UserProfile), 1);
     EXPECT_EQ(registry->addProfilePath("junk", ZProfile::UserProfile), 0);
     EXPECT_FALSE(registry->addProfileFile(junk, ZProfile::UserProfile));
-    EXPECT_EQ(takeErrors(), QStringList("Could not create profile from file '" + junk + "'"));
+    EXPECT_EQ(takeErrors(), QStringList("Could not create profile from file '" + junk
+                                        + "': it holds no <profile> element with an id of its own"));
 
     // A profile file that is no XML, as one edited by hand, was missing from every list without a word.
     const QString cut = writeFile("broken/d.profile", profileXml("d", "Cut").left(30));

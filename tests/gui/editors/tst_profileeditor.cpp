@@ -387,6 +387,27 @@ TEST_F(ProfileEditor, ReportsAProfileWhoseFileIsGone)
     EXPECT_TRUE(eventually([this] { return control<QTreeWidget>("treeProfilesHF")->topLevelItemCount() == 0; }));
 }
 
+// One edited by hand since it was read was refused without a word of what to mend.
+TEST_F(ProfileEditor, SaysWhyTheFileOfAProfileCannotBeReadAnyMore)
+{
+    const QString file = QFileInfo(own("a", Band)).absoluteFilePath();
+    open();
+    ZFileUtil::saveAtomically(file, "<profile id='a'>");
+    user.clicks();
+    window->setCurrentProfile("a");
+    EXPECT_EQ(lastTitle(), "Profile failed to load");
+    EXPECT_EQ(
+        user.boxes().last().text,
+        QString("Could not read definition file '%1' for profile 'a': unexpected end of file at line 1, column 17")
+            .arg(file));
+    EXPECT_FALSE(control("mainArea")->isEnabled());
+    // The registry, which reads it again as it changes, says so too.
+    EXPECT_TRUE(eventually([this] { return !errors.isEmpty(); }));
+    EXPECT_EQ(takeErrors(), QStringList(QString("Could not create profile from file '%1': unexpected end of file at "
+                                                "line 1, column 17")
+                                            .arg(file)));
+}
+
 TEST_F(ProfileEditor, ShowsNoRefusedPlanAndSavesNothingOverIt)
 {
     const QByteArray tooManyChannels = Band + "<overlaydata><channels count='100001'/></overlaydata>";
