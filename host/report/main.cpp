@@ -152,8 +152,16 @@ QString Program::checkArguments() const
     // "the folder" of a file would leave its reader looking for one.
     if (QFileInfo(folder).exists() && !QFileInfo(folder).isDir())
         return tr("Could not write to the folder %1: it is a file").arg(folder);
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable())
-        return tr("Could not write to the folder %1").arg(folder);
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isWritable()) {
+        // The nearest part of the path that is there says why: a file, or a folder that takes nothing.
+        QFileInfo there(folder);
+        while (!there.exists() && !there.isRoot() && there.filePath() != there.path())
+            there = QFileInfo(there.path());
+        //: %1 is a folder, %2 the part of its path that is in the way.
+        return there.exists() && !there.isDir()
+                 ? tr("Could not write to the folder %1: %2 is a file").arg(folder, there.filePath())
+                 : tr("Could not write to the folder %1: %2 cannot be written to").arg(folder, there.filePath());
+    }
     // Another report of the same name would be lost, page and pictures, and would not even fail.
     const QString page = QDir(folder).filePath(QLatin1String(ZTrtTester::OutputFileName));
     if (QFileInfo(page).isFile() && !m_parser.isSet(m_force))
