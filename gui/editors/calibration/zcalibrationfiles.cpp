@@ -106,8 +106,11 @@ QStringList ZCalibrationFiles::importFile(const QString &fileName, Type type, QS
     QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
 
     QStringList labels = ZDataManager::instance()->addCalibrationFile(copy, type);
-    if (labels.isEmpty())
+    if (labels.isEmpty()) {
         QFile::remove(copy);
+        // Where it is no XML the registry says where it breaks.
+        refuse(QCoreApplication::translate("ZCalibrationFiles", "it holds no table with a label that could be read"));
+    }
     return labels;
 }
 

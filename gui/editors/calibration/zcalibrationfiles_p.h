@@ -29,7 +29,8 @@ bool isExportedAsXml(const QString &fileName);
 
 /// Copies a calibration file into the user's folder of \a type, registers the copy and returns its labels. When that
 /// gives none, no copy stays behind. An existing file is never replaced. \a why, if given, receives why a file was not
-/// copied, as where one of its name is there already; why one that was copied gives no table, the registry tells.
+/// copied, as where one of its name is there already, or that it gives no table; where it is no XML, the registry tells
+/// where it breaks.
 QStringList importFile(const QString &fileName, Type type, QString *why = nullptr);
 /// An object without a label when the file cannot be read.
 /// \a unreadRows, if given, receives the rows left out as their gain is no number, and \a replacingRows those that

@@ -341,8 +341,14 @@ TEST_F(CalibrationEditor, ImportsACalibrationFileOnceAndLeavesNothingOfAFailure)
         return person.boxes().last().text;
     };
     const QString file = writeFile("set.caldata", "<calibration><object");
-    EXPECT_EQ(import(file), "Could not import data from " + file);
-    EXPECT_EQ(takeErrors().size(), 1);
+    EXPECT_EQ(import(file),
+              "Could not import data from " + file + ": it holds no table with a label that could be read");
+    EXPECT_EQ(takeErrors().size(), 1) << "which says where it breaks";
+    EXPECT_EQ(userFiles(), QStringList());
+    // One that is XML but holds no table said nothing at all.
+    writeFile(file, "<calibration><object type='1'/></calibration>");
+    EXPECT_EQ(import(file),
+              "Could not import data from " + file + ": it holds no table with a label that could be read");
     EXPECT_EQ(userFiles(), QStringList());
 
     writeFile(file, calibrationXml({{"A", 1}, {"B", 2}}));
