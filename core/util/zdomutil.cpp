@@ -145,6 +145,30 @@ std::optional<Fault> unreadable(const QByteArray &xml)
     return nestedTooDeeplyInBytes(xml);
 }
 
+/**
+ * The first noncharacter U+FFFE or U+FFFF of @p utf8, where Qt's parser has stopped at it with @p error: it marks the
+ * end of its input with them, and so takes one in a text or an attribute for the end of the file, which it then calls
+ * cut short. The position is that of the character, its column counted in characters.
+ */
+std::optional<Fault> nonCharacterTakenForTheEnd(const QByteArray &utf8, const QString &error)
+{
+    if (error != QCoreApplication::translate("QXml", "unexpected end of file"))
+        return std::nullopt;
+    int at = -1;
+    for (const char *bytes : {"\xef\xbf\xbe", "\xef\xbf\xbf"}) {
+        const int found = utf8.indexOf(bytes);
+        at = found >= 0 && (at < 0 || found < at) ? found : at;
+    }
+    if (at < 0)
+        return std::nullopt;
+    const int lineStart = utf8.lastIndexOf('\n', at) + 1;
+    const int continuations = int(std::count_if(utf8.cbegin() + lineStart, utf8.cbegin() + at,
+                                                [](char byte) { return (uchar(byte) & 0xC0) == 0x80; }));
+    const QLatin1String code(uchar(utf8[at + 2]) == 0xBE ? "FFFE" : "FFFF");
+    return Fault{QStringLiteral("the character U+%1, which XML cannot hold").arg(code),
+                 int(utf8.left(at).count('\n')) + 1, at - lineStart - continuations + 1};
+}
+
 /// The IANA number of UTF-8.
 constexpr int Utf8Mib = 106;
 
@@ -387,9 +411,18 @@ bool ZDomUtil::setContent(QDomDocument &document, const QByteArray &xml, QString
                           int *errorColumn)
 {
     const QByteArray utf8 = inUtf8(xml);
-    const std::optional<Fault> fault = unreadable(utf8);
-    if (!fault)
-        return document.setContent(utf8, false, errorMessage, errorLine, errorColumn);
+    std::optional<Fault> fault = unreadable(utf8);
+    if (!fault) {
+        QString message;
+        if (document.setContent(utf8, false, &message, errorLine, errorColumn))
+            return true;
+        fault = nonCharacterTakenForTheEnd(utf8, message);
+        if (!fault) {
+            if (errorMessage)
+                *errorMessage = message;
+            return false;
+        }
+    }
 
     if (errorMessage)
         *errorMessage = fault->message;

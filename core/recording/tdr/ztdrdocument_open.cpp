@@ -71,8 +71,8 @@ ZTdrDocument *readWhole(const QByteArray &data, bool fragment, ZTdrDocument::Rea
     const bool isRecording = documentElement.tagName() == ZTdrFormat::Tag::Root;
 
     // What a crash of the recording program or a damaged disk leaves; too deep a nesting is no recording.
-    const ZTdrDocument::ReadFault found =
-        ZTdrFormat::readFault(xml, input.endedAtBadEncoding(), input.endedAtZeroBytes());
+    const ZTdrDocument::ReadFault found = ZTdrFormat::readFault(
+        xml, input.endedAtBadEncoding(), input.endedAtZeroBytes(), input.endedAtForbiddenCharacter());
     if (!fragment && isRecording && xml.hasError() && xml.error() != QXmlStreamReader::CustomError)
         *fault = found;
     else if (xml.hasError())

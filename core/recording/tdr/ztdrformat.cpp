@@ -394,7 +394,8 @@ QDateTime readSweepTime(QStringView text)
     return QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
 }
 
-ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding, bool atZeroBytes)
+ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding, bool atZeroBytes,
+                                  std::optional<char32_t> atForbidden)
 {
     using Fault = ZTdrDocument::ReadFault;
     if (!xml.hasError())
@@ -403,6 +404,11 @@ ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncodin
         return {Fault::Damaged, xml.lineNumber(), xml.errorString()};
     if (atBadEncoding)
         return {Fault::Damaged, xml.lineNumber(), QString::fromLatin1(BadEncodingReason)};
+    if (atForbidden) {
+        return {Fault::Damaged, xml.lineNumber(),
+                QStringLiteral("the character U+%1, which XML cannot hold")
+                    .arg(QString::number(uint(*atForbidden), 16).toUpper().rightJustified(4, QLatin1Char('0')))};
+    }
     if (atZeroBytes)
         return {Fault::Unfinished, xml.lineNumber(), QString::fromLatin1(ZeroBytesReason)};
     return {Fault::Unfinished, xml.lineNumber(), xml.errorString()};

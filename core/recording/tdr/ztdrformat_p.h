@@ -194,8 +194,10 @@ inline constexpr char SecondDocumentReason[] = "XML declaration not at start of 
  * Where and why @p xml has stopped; the kind is None unless it has met an error. @p atBadEncoding: its input ended
  * at a byte that is not UTF-8 (ZTdrSkimmer), which the reader takes for the end of the file. @p atZeroBytes: it ended
  * where zero bytes stand in place of the rest, as a power cut leaves a file: the file is one cut short.
+ * @p atForbidden: it ended at that character, which XML cannot hold, as a control character garbled into the file.
  */
-ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding, bool atZeroBytes);
+ZTdrDocument::ReadFault readFault(const QXmlStreamReader &xml, bool atBadEncoding, bool atZeroBytes,
+                                  std::optional<char32_t> atForbidden);
 
 /// What a recorded sweep lacked.
 struct SweepDamage

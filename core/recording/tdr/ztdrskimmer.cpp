@@ -18,26 +18,48 @@ constexpr int ShortestZeroRun = 64;
 
 struct Utf8Prefix
 {
-    int length;   ///< Of the whole characters at the start.
-    bool invalid; ///< They end at a byte that cannot be UTF-8, rather than at a character cut short.
+    int length;           ///< Of the whole characters at the start.
+    bool invalid;         ///< They end at a byte that cannot be UTF-8, rather than at a character cut short.
+    int forbiddenAt = -1; ///< The first character among them that XML cannot hold, if there is one.
+    char32_t forbidden = 0;
 };
 
-/// The whole, well-formed UTF-8 characters at the start of @p bytes, as RFC 3629 defines them.
+/// Whether XML cannot hold the character of @p code, one below 128 or U+FFFE or U+FFFF: it holds no control character
+/// but tab and the line ends, and none of the two noncharacters.
+constexpr bool isForbidden(char32_t code)
+{
+    return (code < ' ' && code != '\t' && code != '\n' && code != '\r') || code == 0xFFFE || code == 0xFFFF;
+}
+
+/**
+ * The whole, well-formed UTF-8 characters at the start of @p bytes, as RFC 3629 defines them, and the first of them
+ * that XML cannot hold. Qt's parser stops at such a character with "Unexpected ''.", which names nothing.
+ */
 Utf8Prefix utf8Prefix(const unsigned char *bytes, int size)
 {
     constexpr std::uint64_t HighBits = 0x8080808080808080;
+    constexpr std::uint64_t Blanks = 0x2020202020202020;
+    Utf8Prefix prefix{size, false};
+    const auto note = [&prefix](int at, char32_t code) {
+        if (prefix.forbiddenAt < 0 && isForbidden(code)) {
+            prefix.forbiddenAt = at;
+            prefix.forbidden = code;
+        }
+    };
     int at = 0;
     while (at < size) {
-        // Nearly all of a recording is ASCII, which is taken eight bytes at a time.
+        // Nearly all of a recording is ASCII at or above the blank, which is taken eight bytes at a time; of the
+        // bytes below 128, those below the blank are the ones whose high bit the subtraction sets.
         if (std::uint64_t word = 0; size - at >= int(sizeof word)) {
             std::memcpy(&word, bytes + at, sizeof word);
-            if ((word & HighBits) == 0) {
+            if (((word | (word - Blanks)) & HighBits) == 0) {
                 at += int(sizeof word);
                 continue;
             }
         }
         const unsigned char lead = bytes[at];
         if (lead < 0x80) {
+            note(at, lead);
             ++at;
             continue;
         }
@@ -59,14 +81,16 @@ Utf8Prefix utf8Prefix(const unsigned char *bytes, int size)
         }
         for (int next = 1; next < length; ++next) {
             if (at + next == size)
-                return {at, false};
+                return {at, false, prefix.forbiddenAt, prefix.forbidden};
             const unsigned char byte = bytes[at + next];
             if (byte < (next == 1 ? low : 0x80) || byte > (next == 1 ? high : 0xBF))
-                return {at, true};
+                return {at, true, prefix.forbiddenAt, prefix.forbidden};
         }
+        if (lead == 0xEF && bytes[at + 1] == 0xBF && bytes[at + 2] >= 0xBE)
+            note(at, 0xFFC0 | (bytes[at + 2] & 0x3F));
         at += length;
     }
-    return {size, false};
+    return prefix;
 }
 
 /// Whether @p start, the beginning of a document, is in another encoding than UTF-8 or says so.
@@ -131,7 +155,7 @@ qint64 ZTdrSkimmer::readData(char *data, qint64 maxSize)
 
 bool ZTdrSkimmer::readAndCheck(int size)
 {
-    if (m_badEncoding || m_zeroBytes)
+    if (m_badEncoding || m_zeroBytes || m_forbidden)
         return false;
     const QByteArray piece = m_source->read(std::max(size, LongestCharacter));
     m_held += piece;
@@ -146,9 +170,15 @@ bool ZTdrSkimmer::readAndCheck(int size)
         m_checked = prefix.length;
         m_badEncoding = prefix.invalid;
         endAtZeroBytes();
+        // Zero bytes that stand in place of the rest of the file are no character of it.
+        if (prefix.forbiddenAt >= 0 && prefix.forbiddenAt < m_checked) {
+            m_checked = prefix.forbiddenAt;
+            m_forbidden = prefix.forbidden;
+            m_badEncoding = false;
+        }
     }
     // A character cut short at the end of the source is that of a file cut short.
-    return m_checked > 0 || (!piece.isEmpty() && !m_badEncoding && !m_zeroBytes);
+    return m_checked > 0 || (!piece.isEmpty() && !m_badEncoding && !m_zeroBytes && !m_forbidden);
 }
 
 // A power cut, or a disk that filled, leaves zero bytes where the rest of a file was to be written. Passed on, they

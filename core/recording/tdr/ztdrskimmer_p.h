@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QIODevice>
 
+#include <optional>
+
 /**
  * What the XML reader of a recording reads: the source up to its first byte that is not UTF-8, and, to count the
  * sweeps, without the numbers in its "Values" elements.
@@ -31,6 +33,9 @@ public:
     bool endedAtBadEncoding() const { return m_badEncoding; }
     /// Whether the input ended early, where zero bytes stand in place of the rest of the source.
     bool endedAtZeroBytes() const { return m_zeroBytes; }
+    /// The character that XML cannot hold at which the input ended early, as a control character garbled into the
+    /// file; none where it did not. The XML reader would stop there with a message that names nothing.
+    std::optional<char32_t> endedAtForbiddenCharacter() const { return m_forbidden; }
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -51,4 +56,5 @@ private:
     bool m_started = false;
     bool m_badEncoding = false;
     bool m_zeroBytes = false;
+    std::optional<char32_t> m_forbidden;
 };

@@ -189,7 +189,8 @@ ZTdrContent ZTdrStreamReader::scan()
     settings.finish();
     m_sweeps.adopt(content);
     m_sweeps.rewind();
-    content.fault = readFault(m_xml, m_input->endedAtBadEncoding(), m_input->endedAtZeroBytes());
+    content.fault = readFault(m_xml, m_input->endedAtBadEncoding(), m_input->endedAtZeroBytes(),
+                              m_input->endedAtForbiddenCharacter());
     m_position = m_sweepCount; // So the first sweepAt() rewinds, and leaves the skimmer behind.
     if (sequential)
         m_reached = std::numeric_limits<int>::max(); // Every sweep has been read.

@@ -1457,6 +1457,11 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
     QByteArray latin1 = record(sweeps, {{"Title", "Süd"}});
     const int latin1At = latin1.indexOf("Süd") + 1;
     latin1.replace(latin1At, 2, "\xfc");
+    // Qt's parser stops at a character that XML cannot hold with "Unexpected ''.", which names nothing to look for.
+    QByteArray garbled = whole;
+    garbled[changedAt] = '\x01';
+    QByteArray nonCharacter = record(sweeps, {{"Title", "Süd"}});
+    nonCharacter.replace(latin1At, 2, "\xef\xbf\xbe");
     QByteArray lostWithin = whole;
     const int lostFrom = lostWithin.indexOf("-3.5") + 4;
     lostWithin.remove(lostFrom, lostWithin.indexOf("<Sweep>", lostFrom) - lostFrom);
@@ -1496,7 +1501,11 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
          "Zero bytes stand in place of the rest of the file."},
         {"zero bytes after its end", whole + QByteArray(100, '\0'), 3, Fault::None, 0, ""},
         {"zero bytes within", zerosWithin, 2, Fault::Damaged, lineAt(zerosWithin, zerosWithin.indexOf('\0')),
-         "Unexpected ''."},
+         "the character U+0000, which XML cannot hold"},
+        {"a control character garbled into a level", garbled, 1, Fault::Damaged, lineAt(garbled, changedAt),
+         "the character U+0001, which XML cannot hold"},
+        {"a noncharacter in the head", nonCharacter, 0, Fault::Damaged, lineAt(nonCharacter, latin1At),
+         "the character U+FFFE, which XML cannot hold"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -146,6 +146,42 @@ TEST(DomUtil, ReadsUtf16AndUtf32ByTheirByteOrderMark)
         QTextCodec::codecForName("UTF-16LE")->fromUnicode(body).prepend("<?xml version='1.0' encoding='UTF-8'?>")));
 }
 
+// Qt's parser marks the end of its input with the noncharacters U+FFFE and U+FFFF, and took one garbled into a file for
+// the end of it: "unexpected end of file", of a file that goes on.
+TEST(DomUtil, NamesANoncharacterThatQtsParserTakesForTheEnd)
+{
+    const struct
+    {
+        QByteArray xml;
+        QString message;
+        int line;
+        int column;
+    } cases[] = {
+        {"<a>\n<b>D\xc3\xa4mp\xef\xbf\xbe"
+         "fung</b></a>",
+         "the character U+FFFE, which XML cannot hold", 2, 8},
+        {"<a>\n  <b x='1\xef\xbf\xbf'/></a>", "the character U+FFFF, which XML cannot hold", 2, 10},
+        {"<!-- \xef\xbf\xbe -->\n<a/>", "the character U+FFFE, which XML cannot hold", 1, 6},
+        // Other faults keep the parser's word, also where such a character comes after them.
+        {"<a>\n<b></c>\xef\xbf\xbe</a>", "tag mismatch", 2, 7},
+        {"<a>\n<b>", "unexpected end of file", 2, 4},
+    };
+    for (const auto &c : cases) {
+        QDomDocument document;
+        QString message;
+        int line = 0;
+        int column = 0;
+        EXPECT_FALSE(ZDomUtil::setContent(document, c.xml, &message, &line, &column)) << c.xml.constData();
+        EXPECT_EQ(message, c.message) << c.xml.constData();
+        EXPECT_EQ(line, c.line) << c.xml.constData();
+        EXPECT_EQ(column, c.column) << c.xml.constData();
+    }
+    QString why;
+    QDomDocument document;
+    EXPECT_FALSE(ZDomUtil::readFile(document, writeFile("garbled.xml", "<a>x\xef\xbf\xbe</a>"), &why));
+    EXPECT_EQ(why, "the character U+FFFE, which XML cannot hold at line 1, column 5");
+}
+
 TEST(DomUtil, OpensTheDeviceIfNeedBe)
 {
     QByteArray xml = "<a>text</a>";
