@@ -1,6 +1,7 @@
 #include "report/pages/ztrtchannelpowerpage.h"
 
 #include "core/processing/ztrace.h"
+#include "core/util/zdisplaytext.h"
 #include "core/util/zdomutil.h"
 #include "core/util/znameslip.h"
 #include "data/registry/zdatamanager.h"
@@ -201,6 +202,8 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
     }
     if (const QString text = withoutLevelText(); !text.isEmpty())
         ZTrtMarkup::appendPageNotice(div, text);
+    if (const QString text = barsOutsideText(); !text.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, text);
     if (m_shownTraces.bars.contains(ZTrace::Average) || m_shownTraces.lines.contains(ZTrace::Average)) {
         if (const QString text = averageTraceText(); !text.isEmpty()) {
             ZTrtMarkup::appendPageNote(div, text, QStringLiteral("average-trace-note"));
@@ -254,6 +257,31 @@ QString ZTrtChannelpowerPage::withoutLevelText() const
     return text + QLatin1Char(' ')
          + tr("One that is narrower than the distance between the measured points, or where they lack their level, "
               "holds none.");
+}
+
+// Fixed above every bar, as when copied from the template of a stronger site, the window leaves the picture without a
+// bar, as if nothing had been measured; fixed below them, it draws each at full height, all alike.
+QString ZTrtChannelpowerPage::barsOutsideText() const
+{
+    const ZGraphicsChannelPowerWidget *widget = m_channelPowerScene->widget();
+    const std::optional<Widget::BarsOutside> outside = hasAutomaticLevel() ? std::nullopt : widget->barsOutside();
+    if (!outside)
+        return {};
+    const QString unit = widget->unitLabel();
+    const auto levelText = [&unit](double level) {
+        return QStringLiteral("%1 %2").arg(ZDisplayText::number(level, 1), unit);
+    };
+    if (outside->below) {
+        //: %1 is the level at the top of the rows that the bars stand on, %2 the highest bar's, such as "-40.0 dBm",
+        //: %3 its channel.
+        return tr("Every bar lies below the top of the rows that the bars stand on, %1, up to %2 in %3: the picture "
+                  "shows none of them. The reflevel and the dynamic of its scaling leave them out.")
+            .arg(levelText(outside->edge), levelText(outside->nearest), outside->entry->name());
+    }
+    //: %1 is the top of the picture and %2 the lowest bar's level, such as "-40.0 dBm", %3 its channel.
+    return tr("Every bar reaches above the top of the picture, %1, down to %2 in %3: the picture shows each of them at "
+              "full height. The reflevel and the dynamic of its scaling leave them out.")
+        .arg(levelText(outside->edge), levelText(outside->nearest), outside->entry->name());
 }
 
 void ZTrtChannelpowerPage::readTrace(const QDomElement &trace)

@@ -59,6 +59,8 @@ private:
     void readTrace(const QDomElement &trace);
     /// Which entries of the picture show no bar, as no sweep had a level in them; empty where each shows one.
     QString withoutLevelText() const;
+    /// Where every bar lies below its row or above the picture, through a level window fixed in the template.
+    QString barsOutsideText() const;
 
     ZGraphicsChannelPowerScene *const m_channelPowerScene;
     Options m_options;

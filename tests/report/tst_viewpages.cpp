@@ -371,7 +371,7 @@ TEST_F(ViewPages, EachPageWithALevelAxisSaysWhereEveryLevelLiesBelowOrAboveItsPi
         {"<spectrumpage width='300'><scaling reflevel='-30.1' dynamic='40'/><trace type='max'/></spectrumpage>", {}},
         {"<daylogpage width='300'><scaling unit='9' scale='-2' reflevel='200' dynamic='100'/></daylogpage>", {}},
         {"<waterfallpage width='300'><scaling reflevel='50'/></waterfallpage>", {}},
-        // A channel's power is the sum over its points, and lies above each of them.
+        // A channel power page tells of its bars, which are no levels of points.
         {"<channelpowerpage width='300'><scaling reflevel='-20' dynamic='40'/></channelpowerpage>", {}},
         // Below the floor of the ripple, every level is drawn at the top edge; a histogram says where its own lie.
         {"<spectrumpage width='300'><scaling reflevel='-131' dynamic='40'/><trace type='max'/></spectrumpage>",
@@ -755,6 +755,39 @@ TEST_F(ViewPages, ChannelPowerSaysWhereNoTraceIsSwitchedOn)
     for (const auto &[traces, notices] : cases) {
         pictureOf(QByteArray("<channelpowerpage width='300'>") + traces + "</channelpowerpage>", 3, -30);
         EXPECT_EQ(pageNotices(report.documentElement()), notices) << traces;
+    }
+}
+
+// A level window fixed above every bar, as one copied from the template of a stronger site, left the picture without a
+// bar, as if nothing had been measured; one fixed below them drew each at full height, all alike. The bars are the
+// highest level of each provider: -89 dBm of the ripple in Own Low, the tone in Own High.
+TEST_F(ViewPages, ChannelPowerSaysWhereEveryBarLiesBelowItsRowOrAboveThePicture)
+{
+    // The rows take the foot of the picture, up to 4.7 dB above its bottom here.
+    const QString below =
+        "Every bar lies below the top of the rows that the bars stand on, 4.7 dBm, up to -30.0 dBm in "
+        "Own High: the picture shows none of them. The reflevel and the dynamic of its scaling leave "
+        "them out.";
+    const QString above = "Every bar reaches above the top of the picture, -160.0 dBm, down to -89.0 dBm in Own Low: "
+                          "the picture shows each of them at full height. The reflevel and the dynamic of its scaling "
+                          "leave them out.";
+    const struct
+    {
+        const char *scaling;
+        QStringList notices;
+    } cases[] = {
+        {"<scaling reflevel='0' dynamic='40'/>", {below}},
+        {"<scaling reflevel='-200' dynamic='40'/>", {above}},
+        // The tone stands above the rows, the ripple's bars behind them.
+        {"<scaling reflevel='-60' dynamic='40'/>", {}},
+        {"<scaling reflevel='-100' dynamic='80'/>", {}},
+        {"", {}},
+    };
+    for (const auto &c : cases) {
+        pictureOf(QByteArray("<channelpowerpage width='300'>") + c.scaling
+                      + "<options mode='absolute peaks'/><trace type='max' enabled='yes'/></channelpowerpage>",
+                  3, -30);
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("Every bar"), c.notices) << c.scaling;
     }
 }
 

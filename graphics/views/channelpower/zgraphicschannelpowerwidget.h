@@ -86,6 +86,19 @@ public:
     };
     /// From the lowest frequency up, as the plan has them.
     std::vector<BarredEntry> barredEntries() const;
+    /// Where every enabled bar that has a value lies beyond the level window: each below the top of its row, where it
+    /// shows not at all, or each above the top of the graph, where it stands at full height.
+    struct BarsOutside
+    {
+        bool below = false; ///< Else above.
+        /// The level at the edge that they lie beyond, the top of the row of the highest bar or the top of the graph,
+        /// and the level of the bar nearest to it, with its entry. Levels are on the level axis, scaled.
+        double edge = 0.0;
+        double nearest = 0.0;
+        const ZChannelInfo *entry = nullptr;
+    };
+    /// None while some bar lies within the window, or no enabled bar has a value.
+    std::optional<BarsOutside> barsOutside() const;
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget = nullptr) override;
 

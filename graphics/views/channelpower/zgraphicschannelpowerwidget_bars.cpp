@@ -216,6 +216,37 @@ std::vector<ZGraphicsChannelPowerWidget::BarredEntry> ZGraphicsChannelPowerWidge
     return entries;
 }
 
+std::optional<ZGraphicsChannelPowerWidget::BarsOutside> ZGraphicsChannelPowerWidget::barsOutside() const
+{
+    const LevelMapping levels = levelMapping();
+    const double graphTop = graphRect().top();
+    const Bar *highest = nullptr;
+    const Bar *lowest = nullptr;
+    int withValue = 0;
+    int below = 0;
+    int above = 0;
+    for (const Bar &bar : d->bars) {
+        if (!bar.enabled || bar.value.isUnset())
+            continue;
+        const double level = d->scaledValue(bar);
+        // Placed as updateBars() places its top.
+        const double top = graphTop + levels.position(level);
+        ++withValue;
+        below += int(top >= bar.base);
+        above += int(top < graphTop);
+        if (!highest || level > d->scaledValue(*highest))
+            highest = &bar;
+        if (!lowest || level < d->scaledValue(*lowest))
+            lowest = &bar;
+    }
+    if (withValue > 0 && below == withValue)
+        return BarsOutside{true, getLevelAtPosition(highest->base - graphTop), d->scaledValue(*highest),
+                           highest->channel};
+    if (withValue > 0 && above == withValue)
+        return BarsOutside{false, getLevelAtPosition(0.0), d->scaledValue(*lowest), lowest->channel};
+    return std::nullopt;
+}
+
 void ZGraphicsChannelPowerWidgetPrivate::sortBars()
 {
     for (auto first = bars.begin(); first != bars.end(); first += BarKinds.size()) {
