@@ -175,7 +175,7 @@ bool ZPeakSuppressionCustom::examineAt(const ZMeasurementValue &value, int posit
                           writeBack);
 }
 
-double ZPeakSuppressionCustom::noise(int sensor, double zeroLevel) const
+double ZPeakSuppressionCustom::noise(int sensor, double zeroLevel)
 {
     // Only the low-frequency analysers name a sensor, and they measure in linear units.
     return sensor >= 0 ? m_window.linearNoise() : m_window.decibelNoise(0.0, zeroLevel);

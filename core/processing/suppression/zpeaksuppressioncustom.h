@@ -94,7 +94,7 @@ private:
     const SuppressionPoint *pointFor(const ZFrequency &frequency) const;
     template <typename WriteBack>
     bool examineAt(const ZMeasurementValue &value, int position, const ZFrequency &span, WriteBack writeBack);
-    double noise(int sensor, double zeroLevel) const;
+    double noise(int sensor, double zeroLevel);
 
     Configurations m_configurations;
     std::optional<ConfigKey> m_selected;

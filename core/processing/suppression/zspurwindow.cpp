@@ -1,7 +1,5 @@
 #include "core/processing/suppression/zspurwindow.h"
 
-#include <QRandomGenerator>
-
 #include <algorithm>
 
 void ZSpurWindow::reset()
@@ -26,15 +24,15 @@ void ZSpurWindow::record(int position, double value, bool standsOut)
     m_recorded.push_back({position, value});
 }
 
-double ZSpurWindow::linearNoise() const
+double ZSpurWindow::linearNoise()
 {
     constexpr int StepsPerLevel = 500;
-    return std::max(m_level * QRandomGenerator::global()->bounded(2 * StepsPerLevel) / StepsPerLevel, 0.0);
+    return std::max(m_level * m_noise.bounded(2 * StepsPerLevel) / StepsPerLevel, 0.0);
 }
 
-double ZSpurWindow::decibelNoise(double offset, double zeroLevel) const
+double ZSpurWindow::decibelNoise(double offset, double zeroLevel)
 {
     if (m_level <= zeroLevel)
         return m_level;
-    return m_level + offset + DecibelSpread / 2 - QRandomGenerator::global()->bounded(DecibelSpread);
+    return m_level + offset + DecibelSpread / 2 - m_noise.bounded(DecibelSpread);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRandomGenerator>
+
 #include <vector>
 
 /// What a peak suppressor remembers on its way past one spur: the noise beside it and the values inside its window.
@@ -37,10 +39,10 @@ public:
     bool judge(double value, double threshold, bool distinct, int minimumCount, WriteBack writeBack);
 
     /// A random level from 0 to just under twice level(), for values in a linear unit.
-    double linearNoise() const;
+    double linearNoise();
     /// A random level within a band of DecibelSpread that is centred \a offset dB above level(). Noise at or below
     /// \a zeroLevel is flat.
-    double decibelNoise(double offset, double zeroLevel) const;
+    double decibelNoise(double offset, double zeroLevel);
 
 private:
     struct Recorded
@@ -49,7 +51,13 @@ private:
         double value;
     };
 
+    /// Each window draws its noise from a generator of its own that always starts alike, so that a recording played
+    /// again, as for a report, gives the same levels where spurs were replaced: drawn from a generator seeded anew by
+    /// each run, the report of one recording changed from one run to the next.
+    static constexpr quint32 NoiseSeed = 1;
+
     double m_level;
+    QRandomGenerator m_noise{NoiseSeed};
     bool m_inPeak = false;
     bool m_restored = false;
     double m_mean = 0.0;

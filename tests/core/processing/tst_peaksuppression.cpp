@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 using testing::AllOf;
 using testing::Each;
@@ -77,6 +78,34 @@ TEST_F(PeakSuppression, ACustomFileDoesTheSame)
 
     device.setVariable(SV::ResolutionBandwidth, 3);
     EXPECT_EQ(play(Spur), -90) << "the file has no list for this bandwidth";
+}
+
+// Where a spur is replaced by noise, a recording played again, as for a report, or by another program, gave other
+// levels there each time: the noise came from a generator that each run seeded anew.
+TEST_F(PeakSuppression, ReplacesASpurByTheSameNoiseEachTimeTheSweepsArePlayed)
+{
+    const QString file = writeFile("spurs.xml", SpurFile);
+    const std::function<void(ZSweepProcessor &)> modes[] = {
+        [](ZSweepProcessor &p) { p.setPeakSuppression(ZSweepProcessor::Suppress10MHzPeaks); },
+        [&file](ZSweepProcessor &p) { ASSERT_TRUE(p.setPeakSuppression(file, true)); },
+    };
+    for (const auto &select : modes) {
+        ProcessorRig first;
+        ProcessorRig again;
+        for (ProcessorRig *rig : {&first, &again}) {
+            select(rig->processor);
+            for (int sweep = 0; sweep < 3; ++sweep)
+                rig->device.playFinished(measured);
+        }
+        ASSERT_EQ(first.finished.size(), 3);
+        ASSERT_EQ(again.finished.size(), 3);
+        for (int sweep = 0; sweep < 3; ++sweep) {
+            const Levels window = levelsOf(first.finished[sweep]).mid(Spur - 6, 13);
+            EXPECT_EQ(levelsOf(again.finished[sweep]), levelsOf(first.finished[sweep])) << sweep;
+            // Still noise, not one level.
+            EXPECT_GT(std::set<double>(window.begin(), window.end()).size(), 3U) << sweep;
+        }
+    }
 }
 
 /// A suppressor of the caller's own, which replaces each value that the processor places, still gives a real signal
