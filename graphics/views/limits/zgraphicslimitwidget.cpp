@@ -192,6 +192,11 @@ void ZGraphicsLimitWidget::autoScale()
         longest = std::max({bars.percent(ZExposureEvaluation::Current), bars.percent(ZExposureEvaluation::Average),
                             bars.percent(ZExposureEvaluation::MaximumAverage)});
     }
+    // The highest Average so far can stand above the highest exposure within the time frame, where a stronger field
+    // lies further back than the frame: fitted to the Maximum alone, its bar would end at the edge, shorter than its
+    // figure.
+    if (isEnabledMaximumAverage())
+        longest = std::max(longest, bars.percent(ZExposureEvaluation::MaximumAverage));
     if (std::isfinite(longest))
         setScale(ZPercentScale::roundedAbove(longest));
 }

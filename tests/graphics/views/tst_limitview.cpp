@@ -656,6 +656,32 @@ TEST_F(LimitView, TheAutomaticScaleFollowsTheLongestBar)
     EXPECT_EQ(scene.scale(), 160);
 }
 
+// With the Absolute maximum switched off, the scale followed the highest exposure within the time frame, and the bar of
+// the highest Average, of a stronger field further back than the frame, ended at the edge, shorter than its figure.
+TEST_F(LimitView, TheAutomaticScaleHoldsTheHighestAverageOfAFieldBeforeTheTimeFrame)
+{
+    scene.setAutoAdjustLevel(true);
+    scene.setEnableMaximumAbsolute(false);
+    scene.setTimeFrame(60);
+    const QDateTime noon(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC);
+    const auto play = [&](double dbm, int second) {
+        ZSweep sweep = device.sweepOf({-90, -90, -90, -90, -90, dbm, -90, -90, -90, -90, -90});
+        sweep.setStartTime(noon.addSecs(second));
+        sweep.setStopTime(noon.addSecs(second));
+        emit processor.sweepFinished(sweep);
+    };
+    play(20, 0);  // 158.240 % at 900 MHz
+    play(0, 120); // 15.824 %, two time frames later
+    EXPECT_NEAR(percent(Bar::Maximum), 15.824, 0.001);
+    EXPECT_NEAR(percent(Bar::MaximumAverage), 158.240, 0.001);
+    EXPECT_EQ(scene.scale(), 160);
+
+    // Without its bar, the scale follows the Maximum again.
+    scene.setEnableMaximumAverage(false);
+    scene.autoScale();
+    EXPECT_EQ(scene.scale(), 20);
+}
+
 TEST_F(LimitView, FollowsItsLimitThroughSessionsAndReloads)
 {
     const QString name = "<b>Home</b>";
