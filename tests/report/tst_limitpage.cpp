@@ -539,6 +539,45 @@ TEST_F(LimitPage, SaysWhereTheSweepsHoldLevelsOutsideTheRangeOfTheLimit)
                           "against it."));
 }
 
+// The logarithmic scale begins at 1 %, and the exposures of weak fields left the picture without a bar, on an axis from
+// 1 to 1 %, and without a word. -30 dBm at 950 MHz are 217.9 mV/m, 0.514 % of the limit there; 0 dBm 16.3 %. The
+// sweeps stop a second apart.
+TEST_F(LimitPage, SaysWhereItsLogarithmicScaleLeavesBarsWithoutALength)
+{
+    const QString every = "On the logarithmic scale a bar of 1 % or less has no length, and every bar shown lies "
+                          "there, up to 0.514 %: the picture shows none of them, where a linear scale would.";
+    const SweepLevels weak = sweepWith({{950, -30}});
+    const SweepLevels strong = sweepWith({{950, 0}});
+    const struct
+    {
+        QByteArray limit;
+        QList<SweepLevels> sweeps;
+        QStringList notices;
+    } cases[] = {
+        {"<scaling mode='log10'/>", {weak}, {every}},
+        {"<scaling mode='linear'/>", {weak}, {}},
+        {"<scaling mode='log10'/>",
+         {strong, weak},
+         {"On the logarithmic scale a bar of 1 % or less has no length: one of the 5 bars shown lies there, at "
+          "0.514 %, and the picture shows no bar for it."}},
+        {"<scaling mode='log10'/>", {weak, strong}, {}},
+        {"<scaling mode='log10'/><options timeframe='1'/>",
+         {strong, weak, weak},
+         {"On the logarithmic scale a bar of 1 % or less has no length: 3 of the 5 bars shown lie there, up to "
+          "0.514 %, and the picture shows no bar for them."}},
+        {"<scaling mode='log10'/><options timeframe='1'/><check type='timeavg' enabled='no'/>"
+         "<check type='timemax' enabled='no'/>",
+         {strong, weak, weak},
+         {"On the logarithmic scale a bar of 1 % or less has no length: one of the 3 bars shown lies there, at "
+          "0.514 %, and the picture shows no bar for it."}},
+    };
+    for (const auto &c : cases) {
+        const QDomElement body =
+            processLimits("<limit src='ICNIRP 2010 Population E-Field'>" + c.limit + "</limit>", c.sweeps);
+        EXPECT_EQ(pageNotices(body).filter("logarithmic"), c.notices) << c.limit.constData();
+    }
+}
+
 // The bars' labels name the time frame, six minutes by default, where a short recording, its first seconds, or the
 // sweeps after a pause, as a trigger makes, give an average of fewer seconds; the page says so below the picture. The
 // sweeps stop a second apart, and those after a pause 20 seconds later.

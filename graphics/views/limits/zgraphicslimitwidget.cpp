@@ -2,6 +2,7 @@
 
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/limits/zlimit.h"
+#include "core/util/zdisplaytext.h"
 #include "graphics/views/limits/zgraphicslimitscene.h"
 #include "graphics/views/limits/zgraphicslimitwidget_p.h"
 #include "graphics/views/zframes_p.h"
@@ -393,6 +394,45 @@ QStringList ZGraphicsLimitWidget::shortAverageTexts() const
         }
     }
     return texts;
+}
+
+// The logarithmic scale begins at 1 %, and exposures far below the limit, as the field gives them, would leave the
+// picture without a bar, on an axis from 1 to 1 % where all of them lie there.
+QString ZGraphicsLimitWidget::barsWithoutLengthText() const
+{
+    const ZExposureEvaluation &evaluation = d->evaluation;
+    if (!d->scale.logarithmic || !d->limit || d->rating != ZGraphicsLimitWidgetPrivate::Rating::Possible
+        || !evaluation.hasSweep())
+        return {};
+    const QVector<ZExposureEvaluation::LimitBarType> shown = d->shownBars();
+    int without = 0;
+    double highest = 0.0;
+    for (const ZExposureEvaluation::LimitBarType bar : shown) {
+        const double percent = evaluation.percent(bar);
+        if (std::isfinite(percent) && percent <= d->scale.lowerBoundary()) {
+            ++without;
+            highest = std::max(highest, percent);
+        }
+    }
+    if (without == 0)
+        return {};
+    const QString highestText = ZDisplayText::number(highest, ZGraphicsLimitWidgetPrivate::PercentDecimals);
+    if (without == shown.size()) {
+        //: %1 is the highest of the bars, such as "0.360".
+        return tr("On the logarithmic scale a bar of 1 % or less has no length, and every bar shown lies there, up to "
+                  "%1 %: the picture shows none of them, where a linear scale would.")
+            .arg(highestText);
+    }
+    if (without == 1) {
+        //: %1 is the number of bars shown, %2 the percentage of the one without a length.
+        return tr("On the logarithmic scale a bar of 1 % or less has no length: one of the %1 bars shown lies there, "
+                  "at %2 %, and the picture shows no bar for it.")
+            .arg(QString::number(shown.size()), highestText);
+    }
+    //: %1 is the number of bars without a length, %2 that of the bars shown, %3 the highest of the first.
+    return tr("On the logarithmic scale a bar of 1 % or less has no length: %1 of the %2 bars shown lie there, up to "
+              "%3 %, and the picture shows no bar for them.")
+        .arg(QString::number(without), QString::number(shown.size()), highestText);
 }
 
 void ZGraphicsLimitWidget::setKeepsThroughBoundaryChanges(bool keeps)

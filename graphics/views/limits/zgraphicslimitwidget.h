@@ -100,6 +100,9 @@ public slots:
     /// the sweeps rated since the last reset(), or since a pause longer than the time frame, span less than it, or the
     /// highest average was reached before they spanned it. Empty where each bar shown is over the time frame.
     QStringList shortAverageTexts() const;
+    /// Where the scale is logarithmic and bars shown lie at or below its start, 1 %, where a bar has no length: how
+    /// many, and the highest. Empty where every bar shown has a length, or none is rated yet.
+    QString barsWithoutLengthText() const;
 
 signals:
     /// The limit was deleted, or the ZDataManager that it came from now holds another or none under its name.

@@ -22,7 +22,6 @@ using Bars = ZExposureEvaluation;
 constexpr std::array BarOrder = {Bars::Current, Bars::Average, Bars::Maximum, Bars::AbsoluteMaximum,
                                  Bars::MaximumAverage};
 
-constexpr int PercentDecimals = 3;
 constexpr double LargestTickValue = 1e9;
 
 constexpr int DarkShade = 100;
@@ -189,7 +188,8 @@ QString ZGraphicsLimitWidgetPrivate::valueText(LimitBarType bar) const
     // replay that has ended or a slow sweep would otherwise show 0 % for a field that is there.
     if (!limit || rating != Rating::Possible || !evaluation.hasSweep())
         return QStringLiteral("-");
-    return ZDisplayText::number(evaluation.percent(bar), PercentDecimals) + QStringLiteral(" %");
+    return ZDisplayText::number(evaluation.percent(bar), ZGraphicsLimitWidgetPrivate::PercentDecimals)
+         + QStringLiteral(" %");
 }
 
 QString ZGraphicsLimitWidgetPrivate::description(LimitBarType bar) const

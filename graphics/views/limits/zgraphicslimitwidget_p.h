@@ -21,6 +21,9 @@ class ZGraphicsLimitWidgetPrivate
 public:
     using LimitBarType = ZExposureEvaluation::LimitBarType;
 
+    /// Of the percentages that the bars' labels show.
+    static constexpr int PercentDecimals = 3;
+
     /// Whether the last sweep could be rated. One that could not has no percentages, not those of 0 %, and neither has
     /// a view without a limit.
     enum class Rating { Possible, OutOfRange, WrongUnit, NoLevel };

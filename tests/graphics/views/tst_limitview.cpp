@@ -682,6 +682,29 @@ TEST_F(LimitView, TheAutomaticScaleHoldsTheHighestAverageOfAFieldBeforeTheTimeFr
     EXPECT_EQ(scene.scale(), 20);
 }
 
+// The logarithmic scale begins at 1 %, and the exposures of weak fields, as the field gives them, left the picture
+// without a bar, on an axis from 1 to 1 %, and without a word.
+TEST_F(LimitView, SaysWhereTheLogarithmicScaleLeavesBarsWithoutALength)
+{
+    scene.setEnableLogarithmicScaling(true);
+    EXPECT_EQ(widget->barsWithoutLengthText(), "") << "nothing rated yet";
+    playCarrier(-30); // 15.824 % / sqrt(1000) = 0.500 % at 900 MHz
+    EXPECT_EQ(widget->barsWithoutLengthText(),
+              "On the logarithmic scale a bar of 1 % or less has no length, and every bar shown lies there, up to "
+              "0.500 %: the picture shows none of them, where a linear scale would.");
+    playCarrier(0);
+    EXPECT_EQ(widget->barsWithoutLengthText(), "");
+    playCarrier(-30);
+    EXPECT_EQ(widget->barsWithoutLengthText(),
+              "On the logarithmic scale a bar of 1 % or less has no length: one of the 5 bars shown lies there, at "
+              "0.500 %, and the picture shows no bar for it.");
+    scene.setEnableCurrent(false);
+    EXPECT_EQ(widget->barsWithoutLengthText(), "");
+    scene.setEnableCurrent(true);
+    scene.setEnableLogarithmicScaling(false);
+    EXPECT_EQ(widget->barsWithoutLengthText(), "");
+}
+
 TEST_F(LimitView, FollowsItsLimitThroughSessionsAndReloads)
 {
     const QString name = "<b>Home</b>";
