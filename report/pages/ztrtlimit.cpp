@@ -421,6 +421,12 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
                                         "the picture takes %2 in its place.")
                                          .arg(QString::number(m_options.height), QString::number(m_grownHeight)));
     }
+    if (m_narrowWidth > 0) {
+        //: %1 is the width of the picture in pixels.
+        ZTrtMarkup::appendPageNotice(container, tr("The width %1 of the limit leaves its bars no room beside their "
+                                                   "labels: the picture shows none of them.")
+                                                    .arg(QString::number(m_narrowWidth)));
+    }
     if (!m_scene->isEnabledCurrent() && !m_scene->isEnabledAverage() && !m_scene->isEnabledMaximum()
         && !m_scene->isEnabledMaximumAverage() && !m_scene->isEnabledMaximumAbsolute()) {
         ZTrtMarkup::appendPageNotice(
@@ -483,6 +489,10 @@ QImage ZTrtLimit::renderBars()
         m_scene->forceUpdate();
     }
     QImage image = ZTrtMarkup::renderScene(*m_scene);
+    // The labels keep their width, so a width that lost a digit leaves the bars none of their own.
+    const ZGraphicsLimitWidget *widget = m_scene->widget();
+    const QRectF bars = widget->mapRectToScene(widget->graphRect()).intersected(m_scene->sceneRect());
+    m_narrowWidth = m_scene->enabledBars() > 0 && bars.width() < 1.0 ? asked.width() : 0;
     m_scene->setSceneRect(previousRect);
     return image;
 }

@@ -97,4 +97,6 @@ private:
     QTimeZone m_zone;
     /// The height that the picture took in place of the template's, which left its bars too little room; or 0.
     int m_grownHeight = 0;
+    /// The width of a picture too narrow for the bars to have any length beside their labels; or 0.
+    int m_narrowWidth = 0;
 };

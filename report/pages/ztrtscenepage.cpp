@@ -6,7 +6,9 @@
 #include "core/util/zdomutil.h"
 #include "core/util/znumbertext.h"
 #include "core/util/zzoneclock.h"
+#include "graphics/scene/zgraphicsrasterwidget.h"
 #include "graphics/scene/zgraphicsscene.h"
+#include "graphics/views/colors/zgraphicscolortablewidget.h"
 #include "report/ztrthtmlcontent.h"
 #include "report/ztrtmarkup_p.h"
 
@@ -341,6 +343,8 @@ void ZTrtScenePage::updateContent()
     }
     if (const QString text = levelsOutsideText(); !text.isEmpty())
         ZTrtMarkup::appendPageNotice(div, text);
+    if (const QString text = noRoomText(); !text.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, text);
     updateExtraContent(div);
     m_content->setTemplate(div);
 }
@@ -376,6 +380,30 @@ QString ZTrtScenePage::levelsOutsideText() const
             .arg(levelText(top), levelText(lowest->level), ZFrequency::rangeText(lowest->frequency, lowest->frequency));
     }
     return {};
+}
+
+QString ZTrtScenePage::noRoomText() const
+{
+    // The axes, the scale and the caption keep their size, so a picture smaller than they are, as one whose width lost
+    // a digit, leaves nothing between them where a level could be drawn.
+    // A graph with a least size of its own, as the spectrum's legend gives it, may also lie beyond the picture.
+    const QList<QGraphicsItem *> items = m_scene->items();
+    const QRectF picture = m_scene->sceneRect();
+    const bool cramped = std::any_of(items.cbegin(), items.cend(), [&picture](QGraphicsItem *item) {
+        const auto *graph =
+            item->isWidget() ? qobject_cast<ZGraphicsRasterWidget *>(static_cast<QGraphicsWidget *>(item)) : nullptr;
+        if (!graph || !graph->isVisible() || qobject_cast<const ZGraphicsColorTableWidget *>(graph))
+            return false;
+        const QRectF shown = graph->mapRectToScene(graph->graphRect()).intersected(picture);
+        return shown.width() < 1.0 || shown.height() < 1.0;
+    });
+    if (!cramped)
+        return {};
+    const QSize size = imageSize();
+    //: %1 and %2 are the width and the height of the picture in pixels.
+    return tr("The picture of %1 × %2 pixels leaves its graph no room beside its axes: it shows no level. The width "
+              "and the height of the page give its size.")
+        .arg(QString::number(size.width()), QString::number(size.height()));
 }
 
 void ZTrtScenePage::updateExtraContent(QDomElement & /*div*/) { }

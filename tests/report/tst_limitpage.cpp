@@ -320,6 +320,24 @@ TEST_F(LimitPage, GrowsAPictureTooLowForItsBarsAndSaysSo)
     }
 }
 
+// The values left of the bars keep their width, so a width that lost a digit (64 for 640) left the bars without any
+// length, and the picture looked like one of fields too weak to show; the page said nothing.
+TEST_F(LimitPage, SaysWhereItsWidthLeavesTheBarsNoRoom)
+{
+    const QString narrow = "The width %1 of the limit leaves its bars no room beside their labels: the picture shows "
+                           "none of them.";
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {R"(<limit src="Watts" width="64"/>)", {narrow.arg(64)}},
+        {R"(<limit src="Watts" width="1"/>)", {narrow.arg(1)}},
+        {R"(<limit src="Watts" width="300"/>)", {}},
+        {R"(<limit src="Watts"/>)", {}},
+    };
+    for (const auto &[limit, notices] : cases) {
+        SCOPED_TRACE(limit.constData());
+        EXPECT_EQ(pageNotices(processLimits(limit)).filter("no room"), notices);
+    }
+}
+
 TEST_F(LimitPage, SaysWhereEveryBarOfALimitIsSwitchedOff)
 {
     const QString off = "Every bar of this limit is switched off in its template: the picture shows none.";

@@ -388,6 +388,36 @@ TEST_F(ViewPages, EachPageWithALevelAxisSaysWhereEveryLevelLiesBelowOrAboveItsPi
     }
 }
 
+// The axes, the scale and the captions keep their size, so a picture whose width or height lost a digit (64 for 640)
+// had no room left for the graph between them, and showed no level at all, without a word.
+TEST_F(ViewPages, EachPageSaysWhereItsPictureLeavesItsGraphNoRoom)
+{
+    const QString noRoom = "The picture of %1 leaves its graph no room beside its axes: it shows no level. The width "
+                           "and the height of the page give its size.";
+    const struct
+    {
+        const char *page;
+        QStringList notices;
+    } cases[] = {
+        {"<spectrumpage width='64' height='64'><trace type='max'/></spectrumpage>", {noRoom.arg("64 × 64 pixels")}},
+        {"<waterfallpage width='64' height='64'/>", {noRoom.arg("64 × 64 pixels")}},
+        {"<histogrampage width='64' height='64'/>", {noRoom.arg("64 × 64 pixels")}},
+        {"<daylogpage width='1000' height='20'/>", {noRoom.arg("1000 × 20 pixels")}},
+        {"<channelpowerpage width='30' height='300'/>", {noRoom.arg("30 × 300 pixels")}},
+        // The size is the template's, before the picture is turned.
+        {"<waterfallpage width='64' height='64' landscape='yes'/>", {noRoom.arg("64 × 64 pixels")}},
+        // Small, but each has a graph, if only of a few pixels.
+        {"<spectrumpage width='150' height='150'><trace type='max'/></spectrumpage>", {}},
+        {"<daylogpage width='1000' height='90'/>", {}},
+        {"<histogrampage width='300'/>", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        reportOf(QByteArray("<trt>") + c.page + "</trt>", record(3, -30));
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("no room"), c.notices);
+    }
+}
+
 // A quiet floor and a steady tone give lines one cell high in the points and the lines mode. The histogram counts at
 // the size at which its picture is drawn, so that none is lost.
 TEST_F(ViewPages, HistogramShowsTheFloorAndTheToneInEveryMode)
