@@ -385,25 +385,38 @@ QString ZTrtScenePage::levelsOutsideText() const
 QString ZTrtScenePage::noRoomText() const
 {
     // The axes, the scale and the caption keep their size, so a picture smaller than they are, as one whose width lost
-    // a digit, leaves nothing between them where a level could be drawn.
-    // A graph with a least size of its own, as the spectrum's legend gives it, may also lie beyond the picture.
+    // a digit, leaves nothing between them where a level could be drawn. A graph with a least size of its own, as the
+    // spectrum's, reaches beyond a picture narrower than that, which shows only the start of its range.
+    enum Fit { Fits, CutOff, NoRoom };
     const QList<QGraphicsItem *> items = m_scene->items();
     const QRectF picture = m_scene->sceneRect();
-    const bool cramped = std::any_of(items.cbegin(), items.cend(), [&picture](QGraphicsItem *item) {
+    Fit fit = Fits;
+    for (QGraphicsItem *item : items) {
         const auto *graph =
             item->isWidget() ? qobject_cast<ZGraphicsRasterWidget *>(static_cast<QGraphicsWidget *>(item)) : nullptr;
         if (!graph || !graph->isVisible() || qobject_cast<const ZGraphicsColorTableWidget *>(graph))
-            return false;
-        const QRectF shown = graph->mapRectToScene(graph->graphRect()).intersected(picture);
-        return shown.width() < 1.0 || shown.height() < 1.0;
-    });
-    if (!cramped)
-        return {};
+            continue;
+        const QRectF whole = graph->mapRectToScene(graph->graphRect());
+        const QRectF shown = whole.intersected(picture);
+        if (shown.width() < 1.0 || shown.height() < 1.0)
+            fit = NoRoom;
+        else if (shown.width() < whole.width() - 1.0 || shown.height() < whole.height() - 1.0)
+            fit = std::max(fit, CutOff);
+    }
     const QSize size = imageSize();
-    //: %1 and %2 are the width and the height of the picture in pixels.
-    return tr("The picture of %1 × %2 pixels leaves its graph no room beside its axes: it shows no level. The width "
-              "and the height of the page give its size.")
-        .arg(QString::number(size.width()), QString::number(size.height()));
+    if (fit == NoRoom) {
+        //: %1 and %2 are the width and the height of the picture in pixels.
+        return tr("The picture of %1 × %2 pixels leaves its graph no room beside its axes: it shows no level. The "
+                  "width and the height of the page give its size.")
+            .arg(QString::number(size.width()), QString::number(size.height()));
+    }
+    if (fit == CutOff) {
+        //: %1 and %2 are the width and the height of the picture in pixels.
+        return tr("The picture of %1 × %2 pixels is smaller than its graph, which it cuts off at its edge: it does not "
+                  "show the levels beyond. The width and the height of the page give its size.")
+            .arg(QString::number(size.width()), QString::number(size.height()));
+    }
+    return {};
 }
 
 void ZTrtScenePage::updateExtraContent(QDomElement & /*div*/) { }

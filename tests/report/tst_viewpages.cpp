@@ -389,11 +389,14 @@ TEST_F(ViewPages, EachPageWithALevelAxisSaysWhereEveryLevelLiesBelowOrAboveItsPi
 }
 
 // The axes, the scale and the captions keep their size, so a picture whose width or height lost a digit (64 for 640)
-// had no room left for the graph between them, and showed no level at all, without a word.
-TEST_F(ViewPages, EachPageSaysWhereItsPictureLeavesItsGraphNoRoom)
+// had no room left for the graph between them, and showed no level at all, without a word. The spectrum's graph keeps
+// a least width of its own, and a narrower picture showed the start of its range alone, without the tone at 970 MHz.
+TEST_F(ViewPages, EachPageSaysWhereItsPictureIsTooSmallForItsGraph)
 {
     const QString noRoom = "The picture of %1 leaves its graph no room beside its axes: it shows no level. The width "
                            "and the height of the page give its size.";
+    const QString cutOff = "The picture of %1 is smaller than its graph, which it cuts off at its edge: it does not "
+                           "show the levels beyond. The width and the height of the page give its size.";
     const struct
     {
         const char *page;
@@ -406,15 +409,17 @@ TEST_F(ViewPages, EachPageSaysWhereItsPictureLeavesItsGraphNoRoom)
         {"<channelpowerpage width='30' height='300'/>", {noRoom.arg("30 × 300 pixels")}},
         // The size is the template's, before the picture is turned.
         {"<waterfallpage width='64' height='64' landscape='yes'/>", {noRoom.arg("64 × 64 pixels")}},
-        // Small, but each has a graph, if only of a few pixels.
-        {"<spectrumpage width='150' height='150'><trace type='max'/></spectrumpage>", {}},
+        {"<spectrumpage width='150' height='150'><trace type='max'/></spectrumpage>", {cutOff.arg("150 × 150 pixels")}},
+        // Small, but each shows the whole of its graph, if only a few pixels of it.
+        {"<spectrumpage width='300' height='150'><trace type='max'/></spectrumpage>", {}},
+        {"<histogrampage width='150' height='150'/>", {}},
         {"<daylogpage width='1000' height='90'/>", {}},
         {"<histogrampage width='300'/>", {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
         reportOf(QByteArray("<trt>") + c.page + "</trt>", record(3, -30));
-        EXPECT_EQ(pageNotices(report.documentElement()).filter("no room"), c.notices);
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("The picture of"), c.notices);
     }
 }
 
