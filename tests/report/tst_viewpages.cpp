@@ -874,6 +874,10 @@ TEST_F(ViewPages, EachPageThatShowsOnlyTheNewestSweepsSaysWhich)
          "The waterfall shows the newest 5 of the 8 sweeps, a line each, from 3/1/24 12:00:03 PM UTC to 3/1/24 "
          "12:00:07 PM UTC: the sweeps before are not in it."},
         {"<waterfallpage width='300'><options lines='5'/></waterfallpage>", 5, "waterfall-lines-note", {}},
+        // A graph lower than its lines leaves the oldest below its edge: one of 80 pixels has room for 6 rows of 30.
+        {"<waterfallpage width='300' height='80'><options lines='30'/></waterfallpage>", 30, "waterfall-lines-note",
+         "The waterfall shows the newest 6 of the 30 sweeps, a line each, from 3/1/24 12:00:24 PM UTC to 3/1/24 "
+         "12:00:29 PM UTC: the sweeps before are not in it."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page.toStdString() + " of " + std::to_string(c.sweeps));

@@ -356,7 +356,11 @@ void ZGraphicsWaterfallWidget::updateScrollBar()
 
 ZGraphicsWaterfallWidget::Shown ZGraphicsWaterfallWidget::shown() const
 {
-    Shown shown{d->cache.visibleCount(), d->sweepsTaken, d->sharedStarts, {}, {}};
+    // A graph lower than its lines, as one of many lines in a small picture, leaves the oldest of them below its edge.
+    const QRectF graph = graphRect();
+    const double room = graph.bottom() - std::trunc(graph.top());
+    const int rows = room > 0.0 ? int(std::ceil(room / lineWidth())) : 0;
+    Shown shown{std::min(d->cache.visibleCount(), rows), d->sweepsTaken, d->sharedStarts, {}, {}};
     if (shown.lines > 0) {
         shown.from = d->cache.visibleLine(shown.lines - 1).sweep.startTime();
         shown.to = d->cache.visibleLine(0).sweep.stopTime();
