@@ -21,6 +21,8 @@ constexpr int ToolTipDecimals = 3;
 /// A box narrower than this, in pixels, would show its outline alone, so that the bars of every trace looked alike in
 /// the colour of the lines: it shows its fill.
 constexpr double LeastOutlinedWidth = 4.0;
+/// The least width of a bar's fill, in pixels.
+constexpr double LeastBarWidth = 1.0;
 
 /// What becomes of a label that does not fit its box.
 enum class Overflow { Cut, Omitted };
@@ -111,14 +113,20 @@ void drawOutlines(QPainter *painter, const std::vector<ShownBox> &boxes, const Q
     }
 }
 
+/// Each box is filled at least \a leastWidth wide, about its middle.
 void drawChannels(QPainter *painter, const std::vector<ShownBox> &boxes, const ZChannelAppearance &appearance,
-                  Overflow overflow)
+                  Overflow overflow, double leastWidth)
 {
     // The colours are translucent, so a bar is filled only down to the next one of its channel.
     for (const auto &[box, next] : boxes) {
         QRectF fill = box->rect;
         if (next)
             fill.setBottom(next->rect.top());
+        if (fill.width() < leastWidth) {
+            const double middle = fill.center().x();
+            fill.setLeft(middle - leastWidth / 2);
+            fill.setRight(middle + leastWidth / 2);
+        }
         painter->fillRect(fill, box->color);
     }
 
@@ -173,8 +181,11 @@ void ZGraphicsChannelPowerWidget::paint(QPainter *painter, const QStyleOptionGra
     const ZDeviceClip clip(painter);
     painter->save();
     // A part of a number would read as another number.
-    drawChannels(painter, shownBoxes(d->bars, option->rect), d->appearance, Overflow::Omitted);
-    drawChannels(painter, shownBoxes(d->rows, option->rect), d->appearance, Overflow::Cut);
+    // A bar narrower than a pixel covers one or none, as its edges fall, so that the strongest channel of a crowded
+    // plan could vanish beside a weaker neighbour and the picture show the peak some dB low: each covers the pixel of
+    // its middle. The rows name the channels alone, and keep their widths.
+    drawChannels(painter, shownBoxes(d->bars, option->rect), d->appearance, Overflow::Omitted, LeastBarWidth);
+    drawChannels(painter, shownBoxes(d->rows, option->rect), d->appearance, Overflow::Cut, 0.0);
     d->drawLines(painter);
     painter->restore();
 }

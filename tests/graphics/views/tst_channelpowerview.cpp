@@ -17,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -372,6 +374,39 @@ TEST_F(ChannelPowerView, ANarrowBarShowsTheColourOfItsTrace)
     // Each bar is about half a pixel wide.
     const QRect bars = widget->mapRectToScene(widget->graphRect()).toAlignedRect().adjusted(0, 0, 0, -3 * RowHeight);
     EXPECT_GT(colorCount(renderScene(scene), MaxHoldColor, bars), 100);
+}
+
+// A bar narrower than a pixel covered one pixel or none, as its edges fell, so that in a crowded plan the strongest
+// channel could vanish beside its weaker neighbours, and the picture showed the peak tens of dB low. Here the
+// channels are 0.2 MHz wide, about half a pixel, each with a point in its middle; ten of them hold -20 dBm, the
+// rest -90 dBm.
+TEST_F(ChannelPowerView, EveryBarOfACrowdedPlanShowsItsTop)
+{
+    ZChannelInfo crowded(nullptr, ZChannelInfo::Generic, mhz(905), mhz(995), "Crowded", true);
+    constexpr int Channels = 440;
+    for (int i = 0; i < Channels; ++i) {
+        const ZFrequency begin = ZFrequency(905.1, ZFrequency::MHz) + ZFrequency(0.2, ZFrequency::MHz) * i;
+        crowded.appendChild(new ZChannelInfo(&crowded, ZChannelInfo::Channel, begin,
+                                             begin + ZFrequency(0.2, ZFrequency::MHz), QString::number(i), true));
+    }
+    widget->setChannelInfo(&crowded);
+    widget->setTraceEnabled(ZTrace::Average, false, false);
+    scene.setSceneRect(0, 0, 300, 600);
+    // A point every 0.2 MHz from 900 to 1000 MHz.
+    ScriptedDevice::Levels levels(501, -90);
+    const QList<double> strong = {920.2, 931.4, 940.6, 947.8, 950.0, 953.2, 961.4, 969.6, 975.8, 983.0};
+    for (const double megahertz : strong)
+        levels[qRound((megahertz - 900) * 5)] = -20;
+    device.playFinished(levels);
+
+    const QImage picture = renderScene(scene);
+    const double top = widget->mapToScene(at(950, -20)).y();
+    for (const double megahertz : strong) {
+        SCOPED_TRACE(megahertz);
+        const double x = widget->mapToScene(at(megahertz, 0)).x();
+        const QRect column(int(std::floor(x)) - 1, 0, 3, picture.height());
+        EXPECT_LE(colorBounds(picture, MaxHoldColor, column, 2).top(), top + 2);
+    }
 }
 
 TEST_F(ChannelPowerView, BarsStayWithinTheGraph)
