@@ -105,7 +105,8 @@ private:
     /// Where a fixed level window lies above every level of the sweeps, which leaves the picture empty, as if nothing
     /// had been measured, or below every one: the edge of the window and the nearest level. Empty otherwise.
     QString levelsOutsideText() const;
-    /// Where the picture is too small for its graph to have any room beside the axes: its size. Empty otherwise.
+    /// Where the picture is too small for its graph, which then has no room beside the axes or reaches beyond the
+    /// picture's edge: what it leaves out, with its size. Empty otherwise.
     QString noRoomText() const;
 
     ZTrtHtmlContent *const m_content;
