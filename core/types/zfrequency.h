@@ -116,7 +116,7 @@ public:
     int formatString(const char *format, char *buffer, int bufferSize, Unit unit) const;
 
     /// The display text of a range, in the unit that suits @p highest: "941.8–942.2 MHz", or "942 MHz" where both ends
-    /// are one frequency.
+    /// are one frequency. A low end that would need more than three decimals there has its own: "1 Hz–30 GHz".
     static QString rangeText(const ZFrequency &lowest, const ZFrequency &highest);
     /// The display text of some frequencies, in the unit that suits the highest: "942 MHz", "941.8 and 942.2 MHz", or
     /// "5 frequencies from 941.8 to 942.6 MHz", which no reader takes for every frequency between; empty for none.

@@ -99,7 +99,14 @@ QString ZFrequency::rangeText(const ZFrequency &lowest, const ZFrequency &highes
 {
     const Unit unit = highest.autoUnit();
     const QString upper = highest.formatString(QStringLiteral("%L1 %2"), unit);
-    return lowest == highest ? upper : lowest.formatString(QStringLiteral("%L1"), unit) + QChar(0x2013) + upper;
+    if (lowest == highest)
+        return upper;
+    // A low end far below the unit of the high one would read "0.000000001–30 GHz": it keeps a unit of its own.
+    constexpr int MostSharedDecimals = 3;
+    const QString lower = decimalsNeeded(lowest, unit) > MostSharedDecimals
+                            ? lowest.formatString(QStringLiteral("%L1 %2"), lowest.autoUnit())
+                            : lowest.formatString(QStringLiteral("%L1"), unit);
+    return lower + QChar(0x2013) + upper;
 }
 
 QString ZFrequency::listText(QList<ZFrequency> frequencies)

@@ -163,7 +163,18 @@ TEST(Frequency, NamesSomeFrequenciesWithoutSpanningThoseBetween)
     for (const auto &c : cases)
         EXPECT_EQ(F::listText(c.frequencies), c.text);
 
-    EXPECT_EQ(F::rangeText(F("941.8 MHz"), F("942.2 MHz")), "941.8–942.2 MHz");
+    // The range of a limit from 1 Hz read "0.000000001–30 GHz"; a low end needs no more than three decimals.
+    const std::pair<std::pair<const char *, const char *>, const char *> ranges[] = {
+        {{"941.8 MHz", "942.2 MHz"}, "941.8–942.2 MHz"},
+        {{"942 MHz", "942 MHz"}, "942 MHz"},
+        {{"875 MHz", "30 GHz"}, "0.875–30 GHz"},
+        {{"1 Hz", "30 GHz"}, "1 Hz–30 GHz"},
+        {{"100 kHz", "30 GHz"}, "100 kHz–30 GHz"},
+        {{"0 Hz", "30 GHz"}, "0–30 GHz"},
+        {{"9 kHz", "6 GHz"}, "9 kHz–6 GHz"},
+    };
+    for (const auto &[range, text] : ranges)
+        EXPECT_EQ(F::rangeText(F(range.first), F(range.second)), text) << range.first;
 }
 
 TEST(Frequency, StoresEveryWholeDigit)
