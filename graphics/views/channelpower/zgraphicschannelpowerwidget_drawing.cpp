@@ -21,8 +21,8 @@ constexpr int ToolTipDecimals = 3;
 /// A box narrower than this, in pixels, would show its outline alone, so that the bars of every trace looked alike in
 /// the colour of the lines: it shows its fill.
 constexpr double LeastOutlinedWidth = 4.0;
-/// The least width of a bar's fill, in pixels.
-constexpr double LeastBarWidth = 1.0;
+/// The least width of a bar's fill, in pixels of the device painted on.
+constexpr double LeastBarPixels = 1.0;
 
 /// What becomes of a label that does not fit its box.
 enum class Overflow { Cut, Omitted };
@@ -113,10 +113,14 @@ void drawOutlines(QPainter *painter, const std::vector<ShownBox> &boxes, const Q
     }
 }
 
-/// Each box is filled at least \a leastWidth wide, about its middle.
+/// Each box is filled at least \a leastPixels wide on the device, about its middle.
 void drawChannels(QPainter *painter, const std::vector<ShownBox> &boxes, const ZChannelAppearance &appearance,
-                  Overflow overflow, double leastWidth)
+                  Overflow overflow, double leastPixels)
 {
+    // A picture printed or saved larger than the view has more pixels to an item's unit.
+    const QTransform &device = painter->deviceTransform();
+    const double pixelsPerUnit = QLineF(device.map(QPointF(0, 0)), device.map(QPointF(1, 0))).length();
+    const double leastWidth = pixelsPerUnit > 0.0 ? leastPixels / pixelsPerUnit : leastPixels;
     // The colours are translucent, so a bar is filled only down to the next one of its channel.
     for (const auto &[box, next] : boxes) {
         QRectF fill = box->rect;
@@ -184,7 +188,7 @@ void ZGraphicsChannelPowerWidget::paint(QPainter *painter, const QStyleOptionGra
     // A bar narrower than a pixel covers one or none, as its edges fall, so that the strongest channel of a crowded
     // plan could vanish beside a weaker neighbour and the picture show the peak some dB low: each covers the pixel of
     // its middle. The rows name the channels alone, and keep their widths.
-    drawChannels(painter, shownBoxes(d->bars, option->rect), d->appearance, Overflow::Omitted, LeastBarWidth);
+    drawChannels(painter, shownBoxes(d->bars, option->rect), d->appearance, Overflow::Omitted, LeastBarPixels);
     drawChannels(painter, shownBoxes(d->rows, option->rect), d->appearance, Overflow::Cut, 0.0);
     d->drawLines(painter);
     painter->restore();
