@@ -9,8 +9,10 @@
 #include "report/ztrtmarkup_p.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -242,6 +244,63 @@ QString ZTrtDaylogPage::pauseText() const
                               : tr("The sweeps pause %1 times, the longest for %2 after %3: the line joins the levels "
                                    "on both sides of each, across a time in which nothing was measured.")
                                     .arg(QString::number(pauses.count), durationText(pauses.longest), after));
+}
+
+QString ZTrtDaylogPage::levelsOutsideText() const
+{
+    QString text = ZTrtScenePage::levelsOutsideText();
+    const ZGraphicsDaylogWidget *widget = m_daylogScene->daylogWidget();
+    const QMap<unsigned int, ZMeasurementValue> &points = widget->dataPoints();
+    const emu_entry *unit = m_daylogScene->measureUnit();
+    if (!text.isEmpty() || hasAutomaticLevel() || points.isEmpty() || !unit)
+        return text;
+
+    // The log shows the highest level of each second, which lies above the other points of its sweeps: a window fixed
+    // below those levels alone fills the picture up to its top edge, and one above the seconds of a frame shorter than
+    // the sweeps leaves it empty, each without a level to read.
+    struct Second
+    {
+        unsigned int key;
+        double level;
+    };
+    std::optional<Second> lowest;
+    std::optional<Second> highest;
+    const double firstShown = std::max(std::ceil(double(points.lastKey()) - widget->seconds()), 0.0);
+    const emsi_unit *prefix = m_daylogScene->unitScaling();
+    for (auto point = points.lowerBound(static_cast<unsigned int>(firstShown)); point != points.end(); ++point) {
+        const double level = emsi_apply_scale(point->value, unit, prefix).value;
+        if (!std::isfinite(level))
+            continue;
+        if (!lowest || level < lowest->level)
+            lowest = Second{point.key(), level};
+        if (!highest || level > highest->level)
+            highest = Second{point.key(), level};
+    }
+    if (!lowest)
+        return text;
+
+    const auto *replay = qobject_cast<const ZReplayProcessor *>(m_daylogScene->processor());
+    ZZoneClock clock(replay ? replay->recordingTimeZone() : QTimeZone());
+    const auto secondText = [&](unsigned int key) {
+        return ZDisplayText::zonedDateTime(clock.shown(widget->startTime().addSecs(key)));
+    };
+    const double bottom = m_daylogScene->reference();
+    const double top = bottom + m_daylogScene->dynamic();
+    if (highest->level <= bottom) {
+        //: %1 is the bottom of the picture, %2 the highest level, such as "-40.0 dBm", and %3 the time of its second.
+        return tr("The highest level of every second that the day log shows lies below the bottom of the picture, %1, "
+                  "up to %2 in the second of %3: the picture shows none of them. The reflevel and the dynamic of its "
+                  "scaling leave them out.")
+            .arg(shownLevelText(bottom), shownLevelText(highest->level), secondText(highest->key));
+    }
+    if (lowest->level >= top) {
+        //: %1 is the top of the picture, %2 the lowest level, such as "-40.0 dBm", and %3 the time of its second.
+        return tr("The highest level of every second that the day log shows lies above the top of the picture, %1, "
+                  "down to %2 in the second of %3: the picture shows each of them at its top edge. The reflevel and "
+                  "the dynamic of its scaling leave them out.")
+            .arg(shownLevelText(top), shownLevelText(lowest->level), secondText(lowest->key));
+    }
+    return text;
 }
 
 void ZTrtDaylogPage::updateExtraContent(QDomElement &div)

@@ -30,6 +30,7 @@ public:
 protected:
     void prepareSceneRender() override;
     void updateExtraContent(QDomElement &div) override;
+    QString levelsOutsideText() const override;
 
 protected slots:
     void setupScene() override;

@@ -360,26 +360,29 @@ QString ZTrtScenePage::levelsOutsideText() const
     const emsi_unit *prefix = m_scene->unitScaling();
     const std::optional<ShownLevel> highest = extremeLevel(processor->trace(ZTrace::Maximum), unit, prefix, false);
     const std::optional<ShownLevel> lowest = extremeLevel(processor->trace(ZTrace::Minimum), unit, prefix, true);
-    const auto levelText = [unit, prefix](double level) {
-        return QStringLiteral("%1 %2").arg(ZDisplayText::number(level, 1),
-                                           emsi_apply_scale(0.0, unit, prefix).unitText);
-    };
     const double bottom = m_scene->reference();
     const double top = bottom + m_scene->dynamic();
     if (highest && highest->level <= bottom) {
         //: %1 is the bottom of the picture and %2 the highest level, such as "-40.0 dBm", %3 its frequency.
         return tr("Every level of the sweeps lies below the bottom of the picture, %1, up to %2 at %3: the picture "
                   "shows none of them. The reflevel and the dynamic of its scaling leave them out.")
-            .arg(levelText(bottom), levelText(highest->level),
+            .arg(shownLevelText(bottom), shownLevelText(highest->level),
                  ZFrequency::rangeText(highest->frequency, highest->frequency));
     }
     if (lowest && lowest->level >= top && !tellsOfLevelsAbove()) {
         //: %1 is the top of the picture and %2 the lowest level, such as "-40.0 dBm", %3 its frequency.
         return tr("Every level of the sweeps lies above the top of the picture, %1, down to %2 at %3: the picture "
                   "shows each of them at its top edge. The reflevel and the dynamic of its scaling leave them out.")
-            .arg(levelText(top), levelText(lowest->level), ZFrequency::rangeText(lowest->frequency, lowest->frequency));
+            .arg(shownLevelText(top), shownLevelText(lowest->level),
+                 ZFrequency::rangeText(lowest->frequency, lowest->frequency));
     }
     return {};
+}
+
+QString ZTrtScenePage::shownLevelText(double level) const
+{
+    return QStringLiteral("%1 %2").arg(ZDisplayText::number(level, 1),
+                                       emsi_apply_scale(0.0, m_scene->measureUnit(), m_scene->unitScaling()).unitText);
 }
 
 QString ZTrtScenePage::noRoomText() const

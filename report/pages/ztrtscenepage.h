@@ -53,6 +53,11 @@ protected:
     virtual bool drawsPointLevels() const { return true; }
     /// Whether the page says itself where levels lie above its picture.
     virtual bool tellsOfLevelsAbove() const { return false; }
+    /// Where a fixed level window lies above every level of the sweeps, which leaves the picture empty, as if nothing
+    /// had been measured, or below every one: the edge of the window and the nearest level. Empty otherwise.
+    virtual QString levelsOutsideText() const;
+    /// \a level, in the page's unit and prefix, as the page's notices write a level: "-40.0 dBm".
+    QString shownLevelText(double level) const;
     /// Where the Average trace is the mean of fewer sweeps than were played since the traces began, as the average
     /// takes only its newest: how many, and from when to when. Empty where it covers them all.
     QString averageTraceText() const;
@@ -102,9 +107,6 @@ private:
     };
 
     void applyLevels();
-    /// Where a fixed level window lies above every level of the sweeps, which leaves the picture empty, as if nothing
-    /// had been measured, or below every one: the edge of the window and the nearest level. Empty otherwise.
-    QString levelsOutsideText() const;
     /// Where the picture is too small for its graph, which then has no room beside the axes or reaches beyond the
     /// picture's edge: what it leaves out, with its size. Empty otherwise.
     QString noRoomText() const;

@@ -612,6 +612,45 @@ TEST_F(ViewPages, DaylogSaysWhereItsFrameShowsTheEndOfTheSweepsAlone)
     }
 }
 
+// The day log shows the highest level of each second, which lies above the floor of its sweep: a window fixed between
+// the two filled the picture up to its top edge without a word, as if the top were the level measured. Nor did a frame
+// that shows the end of the sweeps alone say that its seconds lie below the picture where earlier ones reach into it.
+TEST_F(ViewPages, DaylogSaysWhereTheLevelsOfItsSecondsLieOutsideItsPicture)
+{
+    const QString above = "The highest level of every second that the day log shows lies above the top of the picture, "
+                          "%1, down to %2 in the second of 3/1/24 %3 PM UTC: the picture shows each of them at its top "
+                          "edge. The reflevel and the dynamic of its scaling leave them out.";
+    const QString below =
+        "The highest level of every second that the day log shows lies below the bottom of the "
+        "picture, %1, up to %2 in the second of 3/1/24 %3 PM UTC: the picture shows none of them. The "
+        "reflevel and the dynamic of its scaling leave them out.";
+    const struct
+    {
+        const char *page;
+        QStringList notices;
+    } cases[] = {
+        {"<scaling reflevel='-100' dynamic='40'/>", {above.arg("-60.0 dBm", "-50.0 dBm", "12:00:03")}},
+        {"<scaling reflevel='-100' dynamic='50.1'/>", {}}, // The -50 dBm of a second lies below the top.
+        {"<scaling reflevel='-100' dynamic='50'/>", {above.arg("-50.0 dBm", "-50.0 dBm", "12:00:03")}},
+        // -50 dBm at 970 MHz is a field of sqrt(4π · 10 nW · 376.73 Ω) / (3e8 m/s / 970 MHz) = 22.2 mV/m.
+        {"<scaling unit='9' scale='-2' reflevel='0' dynamic='20'/>", {above.arg("20.0 mV/m", "22.2 mV/m", "12:00:03")}},
+        // A frame of 2 s shows the seconds from 1 to 3, whose highest is -35 dBm; the -30 dBm of the first lies before.
+        {"<scaling reflevel='-20' dynamic='40'/><options timeframe='2'/>", {}},
+        {"<scaling reflevel='-34' dynamic='40'/><options timeframe='2'/>",
+         {below.arg("-34.0 dBm", "-35.0 dBm", "12:00:02")}},
+        {"<scaling reflevel='-34' dynamic='40'/><options timeframe='3'/>", {}},
+        {"<scaling reflevel='-34' dynamic='40'/>", {}},
+        {"<options timeframe='2'/>", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        reportOf(
+            QByteArray("<trt><daylogpage width='400'>") + c.page + "</daylogpage></trt>",
+            record({rippleWithTone(-30), rippleWithTone(-40), rippleWithTone(-35), rippleWithTone(-50)}, {0, 1, 2, 3}));
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("every second"), c.notices);
+    }
+}
+
 TEST_F(ViewPages, DaylogCoversTheRecordingWithARoundTime)
 {
     const std::pair<int, std::optional<int>> cases[] = {
