@@ -35,38 +35,70 @@ double ZHitProjection::rowOf(double level) const
 std::vector<QRect> ZHitProjection::pointRuns(const Points &points) const
 {
     std::vector<QRect> runs;
+    // A sweep with more points than the grid has columns puts several into one, and a point whose run has no width
+    // hits a cell of its own there, or a carrier of one point between those of the noise would vanish. A cell is hit
+    // once for each sweep, whichever points share it.
+    std::vector<int> sharedRows;
+    const auto addShared = [&](int column, std::optional<int> runRow) {
+        std::sort(sharedRows.begin(), sharedRows.end());
+        sharedRows.erase(std::unique(sharedRows.begin(), sharedRows.end()), sharedRows.end());
+        for (const int row : sharedRows) {
+            if (row != runRow)
+                runs.emplace_back(column, row, 1, 1);
+        }
+        sharedRows.clear();
+    };
     int from = 0;
     for (int i = 0; i < points.size(); ++i) {
         const double level = m_levels.levelOf(points.at(i));
         const int to = columnOf(points, i);
-        if (to > from && std::isfinite(level) && !(m_levels.isDecibel() && m_levels.isBelowNoise(level)))
-            runs.emplace_back(from, int(rowOf(level)), to - from, 1);
+        if (std::isfinite(level) && !(m_levels.isDecibel() && m_levels.isBelowNoise(level))) {
+            const int row = int(rowOf(level));
+            if (to > from) {
+                runs.emplace_back(from, row, to - from, 1);
+                addShared(from, row);
+            } else {
+                sharedRows.push_back(row);
+            }
+        } else if (to > from) {
+            addShared(from, std::nullopt);
+        }
         // Also for a point without a run, or a carrier would reach back over all the noise before it.
         from = to;
     }
+    addShared(from, std::nullopt);
     return runs;
 }
 
-/// Calls \a visit with each column, the row at which the line enters it, and how far the line falls within it.
+/// Calls \a visit with each column, the row at which the line enters it, how far the line falls within it, and the
+/// rows that the other points of the column reach, where it has more than one.
 template <typename Visit>
 void ZHitProjection::walkLine(const Points &points, Visit visit) const
 {
     int fromColumn = 0;
     std::optional<double> fromRow;
+    // A sweep with more points than the grid has columns puts several into one: the line leaves it from the first, and
+    // reaches the highest and the lowest of the others there, or a carrier of one point beside the noise would vanish.
+    std::optional<Reach> shared;
     for (int i = 0; i < points.size(); ++i) {
         const double level = m_levels.levelOf(points.at(i));
         const int column = columnOf(points, i);
-        if (!std::isfinite(level) || (fromRow && (column == fromColumn || m_levels.isBelowNoise(level))))
+        if (!std::isfinite(level) || (fromRow && m_levels.isBelowNoise(level)))
             continue;
 
         const double row = rowOf(level);
+        if (fromRow && column == fromColumn) {
+            shared = shared ? Reach{std::min(shared->top, row), std::max(shared->bottom, row)} : Reach{row, row};
+            continue;
+        }
         if (fromRow) {
             const double slope = (row - *fromRow) / std::max(column - fromColumn, 1);
             for (int x = fromColumn; x < column; ++x)
-                visit(x, (x - fromColumn) * slope + *fromRow, slope);
+                visit(x, (x - fromColumn) * slope + *fromRow, slope, x == fromColumn ? shared : std::nullopt);
         }
         fromColumn = column;
         fromRow = row;
+        shared.reset();
     }
 }
 
@@ -75,10 +107,14 @@ std::vector<QRect> ZHitProjection::lineRuns(const Points &points) const
     // A line has a run in about every column it crosses.
     std::vector<QRect> runs;
     runs.reserve(size_t(std::max(m_size.width(), 0)) + 1);
-    walkLine(points, [&runs](int column, double row, double slope) {
+    walkLine(points, [&runs](int column, double row, double slope, const std::optional<Reach> &shared) {
         const bool steep = std::abs(slope) >= 1.0;
-        const int top = int(steep ? std::min(row, row + slope) : row);
-        const int end = steep ? int(std::max(row, row + slope) + 1.0) : top + 1;
+        int top = int(steep ? std::min(row, row + slope) : row);
+        int end = steep ? int(std::max(row, row + slope) + 1.0) : top + 1;
+        if (shared) {
+            top = std::min(top, int(shared->top));
+            end = std::max(end, int(shared->bottom) + 1);
+        }
         runs.emplace_back(column, top, 1, end - top);
     });
     return runs;
@@ -88,6 +124,8 @@ std::vector<QPoint> ZHitProjection::outline(const Points &points) const
 {
     std::vector<QPoint> tops;
     tops.reserve(size_t(std::max(m_size.width(), 0)) + 1);
-    walkLine(points, [&tops](int column, double row, double /*slope*/) { tops.emplace_back(column, int(row)); });
+    walkLine(points, [&tops](int column, double row, double /*slope*/, const std::optional<Reach> &shared) {
+        tops.emplace_back(column, shared ? std::min(int(row), int(shared->top)) : int(row));
+    });
     return tops;
 }

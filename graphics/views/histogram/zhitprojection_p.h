@@ -7,6 +7,7 @@
 #include <QList>
 #include <QRect>
 
+#include <optional>
 #include <vector>
 
 class ZGraphicsWidget;
@@ -28,6 +29,13 @@ public:
     std::vector<QPoint> outline(const Points &points) const;
 
 private:
+    /// The rows between which points lie, the top one first.
+    struct Reach
+    {
+        double top;
+        double bottom;
+    };
+
     template <typename Visit>
     void walkLine(const Points &points, Visit visit) const;
     int columnOf(const Points &points, int index) const;

@@ -80,6 +80,37 @@ TEST_P(HistogramModes, TurnsASteadyCarrierRedAndLetsARareOneFade)
     EXPECT_NE(colorNear(0.25, -30), Qt::black);
 }
 
+// A sweep with more points than the grid has columns puts several into each, and a carrier of one point vanished where
+// it shared its column with a point of the noise before it, in about half of its places, in every mode.
+TEST_P(HistogramModes, ShowsACarrierOfOnePointAmongMorePointsThanTheGridHasColumns)
+{
+    const auto [mode, onScreen] = GetParam();
+    const QGraphicsView view(onScreen ? &scene : nullptr);
+    scene.setDisplayMode(mode);
+
+    // About eleven points to a column of four pixels; each carrier lies one point further into its column.
+    constexpr int Points = 2001;
+    ScriptedDevice::Levels levels(Points, -90);
+    QList<int> carriers;
+    for (int i = 1; i <= 12; ++i)
+        carriers.append(i * 150 + i);
+    for (const int index : carriers)
+        levels[index] = -30;
+    announce(levels);
+
+    const QImage image = frame();
+    const QRect inside = this->inside();
+    for (const int index : carriers) {
+        const QPoint centre = at(double(index) / (Points - 1), 0.3);
+        const QRect around = QRect(centre - QPoint(6, 6), QSize(13, 13)).intersected(inside);
+        EXPECT_LT(colorCount(image, Qt::black, around, 0), around.width() * around.height()) << index;
+    }
+    // Nothing but the noise between them.
+    const QPoint between = at((carriers.at(0) + carriers.at(1)) / 2.0 / (Points - 1), 0.3);
+    const QRect quiet(between - QPoint(6, 6), QSize(13, 13));
+    EXPECT_EQ(colorCount(image, Qt::black, quiet, 0), quiet.width() * quiet.height());
+}
+
 INSTANTIATE_TEST_SUITE_P(All, HistogramModes,
                          testing::Combine(testing::Values(Widget::LinesMode, Widget::PointsMode, Widget::FilledMode),
                                           testing::Bool()));
