@@ -6,12 +6,14 @@
 #include "graphics/scene/zgraphicsrasterwidget.h"
 
 #include <algorithm>
+#include <cmath>
 
 class ZSpectrumTracePrivate
 {
 public:
     void selectAll(const ZSweep::Points &source);
     void selectColumns(const ZSweep::Points &source, int columnCount, int first, int last);
+    void selectStrongestOfColumns(const ZSweep::Points &source, const ZTraceProjection &projection);
     void sortSelection();
 
     ZSweep ownSweep{ZSweep::NoGroup, ZSweep::TraceBaseLevel};
@@ -44,6 +46,29 @@ void ZSpectrumTracePrivate::selectColumns(const ZSweep::Points &source, int colu
     selection.clear();
     for (int column = 0; column < columnCount; ++column)
         selection.push_back(&columns.at(column));
+}
+
+/// The strongest point of each column that the points' frequencies lie in, for a scale on which the columns are not
+/// those of the points' places in the sweep: on a logarithmic one, a column at the low end holds a point or none, and
+/// the strongest of as many places as a column at the high end holds would stand for several of them, drawn
+/// elsewhere than it was measured.
+void ZSpectrumTracePrivate::selectStrongestOfColumns(const ZSweep::Points &source, const ZTraceProjection &projection)
+{
+    reducedCount = 0;
+    selection.clear();
+    int keptColumn = 0;
+    for (const ZMeasurementValue &point : source) {
+        const int column = projection.columnOf(point.frequency);
+        if (selection.empty() || column != keptColumn) {
+            selection.push_back(&point);
+            keptColumn = column;
+            continue;
+        }
+        // A point without a level gives way to any with one, as in the columns of a linear scale.
+        const ZMeasurementValue *&kept = selection.back();
+        if (point.value > kept->value || kept->isUnset() || std::isnan(kept->value))
+            kept = &point;
+    }
 }
 
 void ZSpectrumTracePrivate::sortSelection()
@@ -86,6 +111,8 @@ void ZSpectrumTrace::_updateLines(ZGraphicsRasterWidget *widget, int first, int 
 
     if (source.size() < projection.columnCount()) {
         d->selectAll(source);
+    } else if (projection.isLogarithmic()) {
+        d->selectStrongestOfColumns(source, projection);
     } else {
         if (widget->processor()->isLearning())
             last = -1;

@@ -55,6 +55,7 @@ ZTraceProjection::ZTraceProjection(const ZGraphicsRasterWidget &graph, bool live
         m_visibleStop = m_mapping.frequencyAt(zoom.right());
         m_columnCount *= std::max(std::trunc(m_mapping.width() / zoom.width()), 1.0);
     }
+    m_columns = ZFrequencyMapping(m_mapping.start(), m_mapping.stop(), m_columnCount, m_mapping.isLogarithmic());
 }
 
 bool ZTraceProjection::isValid() const

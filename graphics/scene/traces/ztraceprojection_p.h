@@ -26,6 +26,11 @@ public:
     bool isTimeDomain() const { return m_mapping.isTimeDomain(); }
     /// How many columns of pixels the whole frequency range covers at the present zoom.
     double columnCount() const { return m_columnCount; }
+    /// Whether the frequency axis is logarithmic, where the columns of the points are not those of their places in the
+    /// sweep: a column at the low end takes a few of them, one at the high end many.
+    bool isLogarithmic() const { return !isTimeDomain() && m_mapping.isLogarithmic(); }
+    /// Of the columnCount() columns, the one in which \a frequency lies.
+    int columnOf(const ZFrequency &frequency) const { return int(m_columns.position(frequency)); }
 
     /// The points in the visible range, and the nearest one on either side of it.
     ZSweep::Points visiblePart(const ZSweep::Points &points) const;
@@ -41,6 +46,7 @@ private:
     QPointF placeInRange(const ZMeasurementValue &point, const ZMeasurementValue &neighbour) const;
 
     ZFrequencyMapping m_mapping;
+    ZFrequencyMapping m_columns; ///< The whole range over columnCount(), whatever the zoom.
     ZFrequency m_span;
     ZFrequency m_visibleStart;
     ZFrequency m_visibleStop;

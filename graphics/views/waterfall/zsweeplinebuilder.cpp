@@ -52,25 +52,34 @@ QImage ZSweepLineBuilder::reducedImageOf(const Points &points) const
     if (m_columnCount < 1)
         return {};
 
-    Points shown = points;
-    if (points.size() > m_columnCount) {
-        ZDisplayValueCache columns(m_columnCount);
-        columns.update(points, 0, points.size() - 1);
-        shown = columns.data();
-    }
     // QPainter stretches this format several times as fast.
-    return render(shown, points.first().frequency, points.last().frequency)
-        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    constexpr QImage::Format Painted = QImage::Format_ARGB32_Premultiplied;
+    const ZFrequency &first = points.first().frequency;
+    const ZFrequency &last = points.last().frequency;
+    if (points.size() <= m_columnCount)
+        return render(points, first, last).convertToFormat(Painted);
+    // On a logarithmic scale a column at the low end holds a point or none, and one at the high end many: the columns
+    // are those of the points' frequencies, not of their places in the sweep, whose strongest in a share of the places
+    // would be drawn across the low end.
+    if (m_logarithmic && first < last)
+        return render(points, first, last, m_columnCount).convertToFormat(Painted);
+
+    ZDisplayValueCache columns(m_columnCount);
+    columns.update(points, 0, points.size() - 1);
+    return render(columns.data(), first, last).convertToFormat(Painted);
 }
 
-QImage ZSweepLineBuilder::render(const Points &points, const ZFrequency &first, const ZFrequency &last) const
+QImage ZSweepLineBuilder::render(const Points &points, const ZFrequency &first, const ZFrequency &last,
+                                 std::optional<int> columns) const
 {
     const int pixelsPerPoint = std::max(StretchedWidth / points.size(), 1);
-    const int width = points.size() * pixelsPerPoint;
+    const int width = columns.value_or(points.size() * pixelsPerPoint);
     const bool logarithmic = m_logarithmic && first < last;
     const ZFrequencyMapping mapping(first, last, width, logarithmic);
     const auto leftEdge = [&](int i) {
-        return logarithmic && i < points.size() ? int(mapping.position(points.at(i).frequency)) : i * pixelsPerPoint;
+        if (i >= points.size())
+            return width;
+        return logarithmic ? int(mapping.position(points.at(i).frequency)) : i * pixelsPerPoint;
     };
 
     // A logarithmic scale crowds several points into a pixel, and the strongest must not be lost there.

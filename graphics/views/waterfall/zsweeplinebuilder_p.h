@@ -8,6 +8,8 @@
 #include <QList>
 #include <QVector>
 
+#include <optional>
+
 class ZGraphicsWaterfallWidget;
 
 /// Turns sweeps into the lines of a waterfall. It holds copies of all that it needs, so it can work on any thread.
@@ -32,7 +34,9 @@ public:
 private:
     int colorIndexOf(const ZMeasurementValue &point) const;
     QRgb colorAt(int index) const;
-    QImage render(const Points &points, const ZFrequency &first, const ZFrequency &last) const;
+    /// A row of \a columns pixels, or of so many for each point that fewer of them share StretchedWidth.
+    QImage render(const Points &points, const ZFrequency &first, const ZFrequency &last,
+                  std::optional<int> columns = std::nullopt) const;
 
     ZLevelSnapshot m_levels;
     QVector<QRgb> m_colors;

@@ -210,6 +210,33 @@ TEST_F(Traces, ADenseSweepKeepsItsPeaksInOnePointPerColumn)
     EXPECT_GE(zoomed.last().x(), 280);
 }
 
+// A logarithmic scale spreads the few points of its low end over many columns and crowds many of its high end into
+// one. A dense sweep kept the strongest of each share of its points, as on a linear scale, so that the first decade
+// of 1 to 1000 MHz showed a point of every ten, and a carrier there was joined to points 2 MHz away on either side,
+// drawn as wide as that.
+TEST_F(Traces, ADenseSweepOnALogarithmicScaleKeepsEachPointOfItsLowEnd)
+{
+    device.setRange(mhz(1), mhz(1000));
+    graph.setFrequencyScalingLogarithmic(true);
+    // The points lie 0.24975 MHz apart: 4 MHz is the 13th, 750.25 MHz the 3001st.
+    ScriptedDevice::Levels levels(4001, -90);
+    levels[12] = -10;
+    levels[3000] = -30;
+    device.playFinished(levels);
+
+    const Corners corners = build(current);
+    // 1 to 10 MHz take the first third of the width, and their 37 points a corner each.
+    EXPECT_EQ(std::count_if(corners.begin(), corners.end(), [](const QPoint &corner) { return corner.x() <= 133; }),
+              37);
+    const auto carrier = std::find(corners.begin(), corners.end(), QPoint(80, 20));
+    ASSERT_NE(carrier, corners.end());
+    // Its neighbours at 3.75 and 4.25 MHz.
+    EXPECT_EQ(*(carrier - 1), QPoint(76, 180));
+    EXPECT_EQ(*(carrier + 1), QPoint(84, 180));
+    EXPECT_EQ(above(corners, 180), (Corners{{80, 20}, {383, 60}}));
+    EXPECT_LE(corners.size(), 401);
+}
+
 TEST_F(Traces, TimeDomainValuesAreSpreadInTheirOrder)
 {
     ScriptedDevice zeroSpan;

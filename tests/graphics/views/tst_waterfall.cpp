@@ -388,6 +388,30 @@ TEST_F(Waterfall, KeepsANarrowPeakInPlaceThroughEveryRebuild)
     expectPeak(Qt::green, std::log10(500.0) / 3);
 }
 
+// A logarithmic scale spreads the few points of its low end over many columns and crowds many of its high end into
+// one. A dense sweep kept the strongest of each share of its points, as on a linear scale, so that a carrier at 4 MHz
+// of a range from 1 to 1000 MHz was drawn on to where the strongest of the next share lay, at about 5.5 MHz.
+TEST_F(Waterfall, DrawsANarrowPeakOfADenseSweepAsNarrowOnALogarithmicScale)
+{
+    waterfall.setMaxDisplayLines(1);
+    scene.setGaussRadius(0);
+    device.setRange({1, ZFrequency::MHz}, {1000, ZFrequency::MHz});
+    scene.setFrequencyScalingLogarithmic(true);
+    // The points lie 0.24975 MHz apart: 4 MHz is the 13th, whose colour reaches to the 14th, at 4.247 MHz.
+    ScriptedDevice::Levels levels = carrier(12, -50, 4001);
+    levels[3000] = -50;
+    announce(levels);
+
+    const QImage image = frame();
+    const QRect low = colorBounds(image, Qt::green, rowArea(0).intersected(QRect(at(0, 0), at(0.5, 1))));
+    EXPECT_NEAR(low.left(), at(std::log10(3.997) / 3, 0).x(), 1);
+    EXPECT_NEAR(low.right(), at(std::log10(4.247) / 3, 0).x(), 2);
+    // 750.25 MHz, among many points in its column.
+    const QRect high = colorBounds(image, Qt::green, rowArea(0).intersected(QRect(at(0.5, 0), at(1, 1))));
+    EXPECT_NEAR(high.center().x(), at(std::log10(750.25) / 3, 0).x(), 1);
+    EXPECT_LE(high.width(), 2);
+}
+
 // A line is coloured when it is first shown, so one that was never shown takes the levels in force by then.
 TEST_F(Waterfall, ColoursALineThatWasNeverShownWithTheLevelsOfWhenItIsShown)
 {
