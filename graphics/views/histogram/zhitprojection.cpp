@@ -71,9 +71,10 @@ std::vector<QRect> ZHitProjection::pointRuns(const Points &points) const
 }
 
 /// Calls \a visit with each column, the row at which the line enters it, how far the line falls within it, and the
-/// rows that the other points of the column reach, where it has more than one.
+/// rows that the other points of the column reach, where it has more than one. The column of the last point, which no
+/// segment leaves, is returned instead.
 template <typename Visit>
-void ZHitProjection::walkLine(const Points &points, Visit visit) const
+std::optional<ZHitProjection::LineEnd> ZHitProjection::walkLine(const Points &points, Visit visit) const
 {
     int fromColumn = 0;
     std::optional<double> fromRow;
@@ -100,6 +101,16 @@ void ZHitProjection::walkLine(const Points &points, Visit visit) const
         fromRow = row;
         shared.reset();
     }
+    if (!fromRow)
+        return std::nullopt;
+    const Reach reach =
+        shared ? Reach{std::min(shared->top, *fromRow), std::max(shared->bottom, *fromRow)} : Reach{*fromRow, *fromRow};
+    return LineEnd{fromColumn, *fromRow, reach, shared.has_value()};
+}
+
+int ZHitProjection::lastColumnOf(const LineEnd &end) const
+{
+    return std::clamp(end.column, 0, std::max(m_size.width() - 1, 0));
 }
 
 std::vector<QRect> ZHitProjection::lineRuns(const Points &points) const
@@ -107,16 +118,26 @@ std::vector<QRect> ZHitProjection::lineRuns(const Points &points) const
     // A line has a run in about every column it crosses.
     std::vector<QRect> runs;
     runs.reserve(size_t(std::max(m_size.width(), 0)) + 1);
-    walkLine(points, [&runs](int column, double row, double slope, const std::optional<Reach> &shared) {
-        const bool steep = std::abs(slope) >= 1.0;
-        int top = int(steep ? std::min(row, row + slope) : row);
-        int end = steep ? int(std::max(row, row + slope) + 1.0) : top + 1;
-        if (shared) {
-            top = std::min(top, int(shared->top));
-            end = std::max(end, int(shared->bottom) + 1);
-        }
-        runs.emplace_back(column, top, 1, end - top);
-    });
+    const std::optional<LineEnd> line =
+        walkLine(points, [&runs](int column, double row, double slope, const std::optional<Reach> &shared) {
+            const bool steep = std::abs(slope) >= 1.0;
+            int top = int(steep ? std::min(row, row + slope) : row);
+            int end = steep ? int(std::max(row, row + slope) + 1.0) : top + 1;
+            if (shared) {
+                top = std::min(top, int(shared->top));
+                end = std::max(end, int(shared->bottom) + 1);
+            }
+            runs.emplace_back(column, top, 1, end - top);
+        });
+    // The line reaches the last point through the column before it, but not the others that share its column.
+    if (line && line->shared) {
+        const int column = lastColumnOf(*line);
+        const QRect reach(column, int(line->reach.top), 1, int(line->reach.bottom) + 1 - int(line->reach.top));
+        if (!runs.empty() && runs.back().x() == column)
+            runs.back() = runs.back().united(reach);
+        else
+            runs.push_back(reach);
+    }
     return runs;
 }
 
@@ -124,8 +145,20 @@ std::vector<QPoint> ZHitProjection::outline(const Points &points) const
 {
     std::vector<QPoint> tops;
     tops.reserve(size_t(std::max(m_size.width(), 0)) + 1);
-    walkLine(points, [&tops](int column, double row, double /*slope*/, const std::optional<Reach> &shared) {
-        tops.emplace_back(column, shared ? std::min(int(row), int(shared->top)) : int(row));
-    });
+    const std::optional<LineEnd> line =
+        walkLine(points, [&tops](int column, double row, double /*slope*/, const std::optional<Reach> &shared) {
+            tops.emplace_back(column, shared ? std::min(int(row), int(shared->top)) : int(row));
+        });
+    // A column is filled from where the line enters it, and the line enters the last point's column at the end, or
+    // not at all where that lies at the edge: a carrier at the end of the sweep would stand at the height of the flank
+    // before it.
+    if (line) {
+        const int column = lastColumnOf(*line);
+        const int top = int(line->reach.top);
+        if (!tops.empty() && tops.back().x() == column)
+            tops.back().setY(std::min(tops.back().y(), top));
+        else
+            tops.emplace_back(column, top);
+    }
     return tops;
 }

@@ -36,8 +36,19 @@ private:
         double bottom;
     };
 
+    /// Where a line ends: the last point's column and row, and the rows that it and the others of its column reach.
+    struct LineEnd
+    {
+        int column;
+        double row;
+        Reach reach;
+        bool shared; ///< Whether other points share its column.
+    };
+
     template <typename Visit>
-    void walkLine(const Points &points, Visit visit) const;
+    std::optional<LineEnd> walkLine(const Points &points, Visit visit) const;
+    /// The column of \a end within the grid.
+    int lastColumnOf(const LineEnd &end) const;
     int columnOf(const Points &points, int index) const;
     double rowOf(double level) const;
 

@@ -111,6 +111,41 @@ TEST_P(HistogramModes, ShowsACarrierOfOnePointAmongMorePointsThanTheGridHasColum
     EXPECT_EQ(colorCount(image, Qt::black, quiet, 0), quiet.width() * quiet.height());
 }
 
+// A filled column rises to where the line enters it, and the line enters the column of the last point at the end of
+// the sweep, so that a carrier there stood at the height of the flank before it, half way up; the points that share
+// the last column, as with more points than columns, were not counted in any mode.
+TEST_P(HistogramModes, ReachesACarrierAtEitherEndOfTheSweep)
+{
+    const auto [mode, onScreen] = GetParam();
+    const QGraphicsView view(onScreen ? &scene : nullptr);
+    scene.setDisplayMode(mode);
+    const auto reaches = [this](double fraction, double level) {
+        const QImage image = frame();
+        const QPoint centre = at(fraction, -level / 100);
+        const QRect around = QRect(centre - QPoint(6, 1), QSize(13, 3)).intersected(inside());
+        return colorCount(image, Qt::black, around, 0) < around.width() * around.height();
+    };
+
+    // The sweep of 1996 of 2001 points ends inside the range, so that the column of its end holds others.
+    for (const auto &[points, taken] : {std::pair(101, 101), std::pair(2001, 2001), std::pair(2001, 1996)}) {
+        SCOPED_TRACE(testing::Message() << taken << " of " << points);
+        scene.histogramWidget()->reset();
+        ScriptedDevice::Levels levels(points, -90);
+        levels.first() = -30;
+        levels[taken - 1] = -20;
+        if (points > 101)
+            levels[taken - 3] = -10;
+        ZSweep sweep = device.sweepOf(levels);
+        sweep.resize(taken);
+        announce(sweep, afterNoon(0));
+        const double end = double(taken - 1) / (points - 1);
+        EXPECT_TRUE(reaches(0, -30));
+        EXPECT_TRUE(reaches(end, -20));
+        EXPECT_EQ(reaches(end, -10), points > 101);
+        EXPECT_FALSE(reaches(0.5, -30));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, HistogramModes,
                          testing::Combine(testing::Values(Widget::LinesMode, Widget::PointsMode, Widget::FilledMode),
                                           testing::Bool()));
