@@ -373,12 +373,19 @@ bool ZReplayProcessor::advancePlayback()
     const int index = d->position;
     bool inNoOrder = false;
     ZSweep recorded = inRisingFrequency(recordedSweepAt(index), inNoOrder);
-    // A sweep at zero span, and one of three axes, holds several levels at one frequency as it should.
+    // A sweep at zero span, and one of three axes, holds several levels at one frequency as it should. One whose
+    // points all lie at one frequency of a range that spans more, as a measurement over time recorded under the range
+    // of another, would pile its levels on one point of a sweep that the next could not end: it is played as that
+    // point, at its highest level.
     QList<ZFrequency> doubled;
-    if (!isTimeDomainMode() && !measuresThreeAxes(device()) && !recorded.isEmpty()
-        && recorded.constFirst().frequency != recorded.constLast().frequency)
+    bool atOneFrequency = false;
+    if (!isTimeDomainMode() && !measuresThreeAxes(device()) && !recorded.isEmpty()) {
+        atOneFrequency = recorded.size() > 1 && recorded.constFirst().frequency == recorded.constLast().frequency;
         doubled = keepHighestLevelAtEachFrequency(recorded);
-    playSweep(index, recorded, doubled, inNoOrder);
+        if (atOneFrequency)
+            doubled.clear();
+    }
+    playSweep(index, recorded, doubled, inNoOrder, atOneFrequency);
     if (d->position == index) // Unless a receiver has chosen another position.
         ++d->position;
     return true;
@@ -472,6 +479,18 @@ QString ZReplayProcessor::doubledFrequencyText() const
                                  "file that joins two ranges holds them at their edge: the highest of them is played "
                                  "there."))
                     .arg(QString::number(count), played, listText(d->doubledFrequencies));
+    }
+    if (const int count = markedCount(d->atOneFrequency)) {
+        const QString range = ZFrequency::rangeText(d->oneFrequencyRange.first, d->oneFrequencyRange.second);
+        //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz", %4 a range such as "875–965 MHz".
+        told << (count == 1
+                     ? tr("%1 of the %2 sweeps played lies at a single frequency, %3, of the recording's range of "
+                          "%4, as one point or as a measurement over time recorded under the range of another: it is "
+                          "played as one point there, at its highest level.")
+                     : tr("%1 of the %2 sweeps played lie at a single frequency, %3, of the recording's range of %4, "
+                          "as single points or as a measurement over time recorded under the range of another: each "
+                          "is played as one point there, at its highest level."))
+                    .arg(QString::number(count), played, listText(d->oneFrequencies), range);
     }
     // Played in rising order, a level whose frequency is garbled stands at that frequency.
     if (const int count = markedCount(d->inNoOrder)) {
@@ -746,7 +765,8 @@ bool ZReplayProcessor::restartLoop()
     return true;
 }
 
-void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<ZFrequency> &doubled, bool inNoOrder)
+void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<ZFrequency> &doubled, bool inNoOrder,
+                                 bool atOneFrequency)
 {
     playGeoData(recorded.geoData());
     if (recorded.isEmpty())
@@ -770,8 +790,19 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
         emit boundaryChanged();
         fitsGroup(recorded);
     }
+    // A sweep ends where the next begins at the first frequency of the group, unless it holds that point alone: then
+    // each would take the next one's level in its place.
+    const bool ofOnePoint = !isTimeDomainMode() && d->groupFrequencies.size() == 1;
+    if (ofOnePoint)
+        finishWholeSweep();
 
     markAt(d->played, index);
+    if ((atOneFrequency || ofOnePoint) && cache()) {
+        if (markedCount(d->atOneFrequency) == 0)
+            d->oneFrequencyRange = {cache()->frequency(SV::StartFrequency), cache()->frequency(SV::StopFrequency)};
+        markAt(d->atOneFrequency, index);
+        d->oneFrequencies.insert(recorded.constFirst().frequency);
+    }
     // Over time the pipeline makes sweeps of a length of its own from the levels, whatever the recorded sweeps held.
     if (isTimeDomainMode() && recorded.size() != TimeDomainSweepLength)
         markAt(d->overTime, index);

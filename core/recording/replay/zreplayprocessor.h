@@ -180,8 +180,10 @@ private:
     bool prepareRun(bool loop, int start, int stop);
     bool restartLoop();
     /// @p doubled holds the frequencies at which @p recorded held more than one level; @p inNoOrder tells that its
-    /// frequencies were written neither rising nor falling.
-    void playSweep(int index, const ZSweep &recorded, const QList<ZFrequency> &doubled = {}, bool inNoOrder = false);
+    /// frequencies were written neither rising nor falling, and @p atOneFrequency that its levels, more than one, were
+    /// all at one frequency of a range that spans more.
+    void playSweep(int index, const ZSweep &recorded, const QList<ZFrequency> &doubled = {}, bool inNoOrder = false,
+                   bool atOneFrequency = false);
     /// Notes whether the sweep at \a index holds a level, where it holds points without one, and whether its unit is
     /// that of the sweep played before.
     void noteLevels(int index, const ZSweep &recorded);

@@ -68,6 +68,11 @@ public:
     std::set<ZFrequency> missingFrequencies; ///< Those points.
     std::vector<bool> doubled; ///< By index: a played sweep that held more than one level at one frequency.
     std::set<ZFrequency> doubledFrequencies; ///< Those frequencies.
+    /// By index: a played sweep whose points all lie at one frequency of a range that spans more, as a measurement over
+    /// time recorded under the range of another does.
+    std::vector<bool> atOneFrequency;
+    std::set<ZFrequency> oneFrequencies;                 ///< Those frequencies.
+    std::pair<ZFrequency, ZFrequency> oneFrequencyRange; ///< The range of the first of them.
     std::vector<bool>
         inNoOrder; ///< By index: a played sweep whose frequencies were written neither rising nor falling.
     std::vector<bool> otherGains; ///< By index: a played sweep recorded through other gains than the table's.

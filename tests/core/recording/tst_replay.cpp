@@ -1179,6 +1179,69 @@ TEST(Replay, PlaysTheHighestOfTheLevelsAtOneFrequencyAndSaysWhere)
     }
 }
 
+// Sweeps whose points all lie at one frequency of a range that spans more, as single points or as a measurement over
+// time recorded under the range of another, piled their levels on one point of a sweep that the next could not end:
+// of three sweeps a report held the last alone, without a word, and lost the strongest of them.
+TEST(Replay, PlaysEachSweepAtASingleFrequencyOfItsRangeAsOnePointAndSaysSo)
+{
+    using Sweep = std::pair<QByteArray, QByteArray>; // Frequencies and levels.
+    const auto noLevelAs = [](double stand, Numbers numbers) {
+        std::replace_if(
+            numbers.begin(), numbers.end(), [](double n) { return std::isnan(n); }, stand);
+        return numbers;
+    };
+    const QString told = "3 of the 3 sweeps played lie at a single frequency, 950 MHz, of the recording's range of "
+                         "900–1000 MHz, as single points or as a measurement over time recorded under the range of "
+                         "another: each is played as one point there, at its highest level.";
+    const QByteArray three = "900000000; 950000000; 1000000000; ";
+    const struct
+    {
+        const char *name;
+        QList<Sweep> sweeps;
+        QList<Numbers> played;
+        QString text;
+    } cases[] = {
+        {"a point each",
+         {{"950000000; ", "-50; "}, {"950000000; ", "-20; "}, {"950000000; ", "-40; "}},
+         {{-50}, {-20}, {-40}},
+         told},
+        {"levels over time",
+         {{QByteArray("950000000; ").repeated(51), "-50; " + QByteArray("-55; ").repeated(50)},
+          {QByteArray("950000000; ").repeated(51), "-30; -20; " + QByteArray("nan; ").repeated(49)},
+          {QByteArray("950000000; ").repeated(51), QByteArray("-45; ").repeated(50) + "-40; "}},
+         {{-50}, {-20}, {-40}},
+         told},
+        // A sweep cut short to a point among whole ones lacks the others, and is told so elsewhere.
+        {"one sweep of a point",
+         {{three, "-90; -50; -90; "}, {"950000000; ", "-20; "}, {three, "-90; -40; -90; "}},
+         {{-90, -50, -90}, {qQNaN(), -20, qQNaN()}, {-90, -40, -90}},
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray xml = R"(<TrqDataRecording><DeviceSettings><Class>ZHFMarviloxDevice</Class>
+            <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable>
+            </DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode></ProcessorSettings>)";
+        int second = 0;
+        for (const auto &[frequencies, values] : c.sweeps) {
+            const QByteArray count = QByteArray::number(frequencies.count(';'));
+            const QByteArray time = "2024-03-01T12:00:0" + QByteArray::number(second++);
+            xml += "<Sweep><StartDate>" + time + ".000</StartDate><StopDate>" + time
+                 + ".900</StopDate><Frequencies count='" + count + "'>" + frequencies + "</Frequencies><Values count='"
+                 + count + "' unit='0'>" + values + "</Values></Sweep>";
+        }
+        // As a report plays it.
+        ZReplayProcessor replay(openRecording(xml + "</TrqDataRecording>").release(), nullptr, true);
+        replay.startPlayback(0);
+        ASSERT_TRUE(eventually([&] { return !replay.device()->isSweeping(); }));
+        const QList<ZSweep> &played = replay.sweeps();
+        EXPECT_EQ(played.size(), c.played.size());
+        for (int i = 0; i < std::min(played.size(), c.played.size()); ++i)
+            EXPECT_EQ(noLevelAs(-1000, levels(played[i])), noLevelAs(-1000, c.played[i])) << i;
+        EXPECT_EQ(replay.doubledFrequencyText(), c.text);
+    }
+}
+
 // A report of such a recording shows "-" for every marker and rates nothing; the reader learns why.
 TEST(Replay, SaysWhenNoSweepItPlayedHoldsALevel)
 {
