@@ -17,6 +17,9 @@ constexpr int DefaultPenSize = 1;
 constexpr double RowOpacity = 0.5;
 constexpr int LegendBackgroundAlpha = 100;
 constexpr int FillAlpha = 80;
+/// A trace of one place, as a sweep of a single point gives it, is a dot of this radius in pixels: its line has no
+/// length, and the pen's width alone would leave a pixel.
+constexpr double LonePlaceRadius = 3.5;
 
 QPen rounded(QPen pen)
 {
@@ -170,10 +173,15 @@ void ZTraceInterface::paint(QPainter *painter, ZGraphicsRasterWidget *widget, bo
     const QPen pen = linePen();
     painter->setPen(rounded(pen));
     painter->setRenderHint(QPainter::Antialiasing, isSparse(lines, graph.width()));
-    if (smooth || filled)
+    if (lines.size() == 1 && lines.constFirst().p1() == lines.constFirst().p2()) {
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setBrush(pen.color());
+        painter->drawEllipse(lines.constFirst().p1(), LonePlaceRadius, LonePlaceRadius);
+    } else if (smooth || filled) {
         drawShaped(painter, lines, pen, graph.height() * magnify.m22(), smooth, filled);
-    else
+    } else {
         painter->drawLines(lines);
+    }
 
     if (!label().isEmpty()) {
         QPointF position = labelPosition(lines.constFirst().p1(), m_label.size(), visible);

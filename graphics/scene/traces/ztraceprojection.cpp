@@ -85,6 +85,13 @@ ZSweep::Points ZTraceProjection::visiblePart(const ZSweep::Points &points) const
 void ZTraceProjection::appendLines(const Points &points, QVector<QLineF> &lines, bool leaveGaps) const
 {
     const int pairCount = int(points.size()) - 1;
+    // A sweep of one point, as a replay of such sweeps gives them, is a dot where it lies: no line joins it.
+    if (pairCount == 0 && !isTimeDomain() && points.front()->frequency >= m_visibleStart
+        && points.front()->frequency <= m_visibleStop && (!leaveGaps || std::isfinite(points.front()->value))) {
+        const QPointF dot = placeInRange(*points.front(), *points.front());
+        lines.append(QLineF(dot, dot));
+        return;
+    }
     if (pairCount < 1)
         return;
 

@@ -35,9 +35,9 @@ public:
     /// The points in the visible range, and the nearest one on either side of it.
     ZSweep::Points visiblePart(const ZSweep::Points &points) const;
 
-    /// Appends a segment for each two neighbours that reach into the visible range. With \a leaveGaps, only for those
-    /// that both have a level, which NaN and an infinite value are not. Except in the time domain, \a points must be
-    /// sorted by frequency.
+    /// Appends a segment for each two neighbours that reach into the visible range, and one of no length for a single
+    /// point in it. With \a leaveGaps, only for those that both have a level, which NaN and an infinite value are not.
+    /// Except in the time domain, \a points must be sorted by frequency.
     void appendLines(const Points &points, QVector<QLineF> &lines, bool leaveGaps = false) const;
 
 private:

@@ -126,7 +126,9 @@ TEST_F(Traces, PointsLieAtTheirFrequencyAndLevel)
     } cases[] = {
         {"levels are clamped", {{900, -50}, {925, -120}, {1000, 10}}, {{0, 100}, {100, 200}, {400, 0}}},
         {"unsorted", {{1000, -10}, {900, -50}, {950, -20}}, {{0, 100}, {200, 40}, {400, 20}}},
-        {"one point", {{950, -50}}, {}},
+        // A line needs two, so a lone point is a dot, as a pair in one place is.
+        {"one point", {{950, -50}}, {{200, 100}, {200, 100}}},
+        {"one point beyond the range", {{1050, -50}}, {}},
         {"a first pair in one place", {{950, -40}, {950, -60}}, {{200, 100}, {200, 100}}},
         {"all below the range", {{100, -50}, {200, -50}}, {}},
         {"cut at both edges", {{0, 0}, {800, -80}, {1200, 0}, {2000, 0}}, {{0, 120}, {400, 80}}},
@@ -161,6 +163,22 @@ TEST_F(Traces, AReferenceLeavesAGapWhereItsFileHoldsNoLevel)
                 EXPECT_NEAR(ink(image, {40, 0, 4, 200}).top(), 100, 1) << lacking << smooth << filled;
                 EXPECT_NEAR(ink(image, {340, 0, 4, 200}).top(), 40, 1) << lacking << smooth << filled;
             }
+        }
+    }
+}
+
+// A sweep of a single point, as a replay of such sweeps plays them, has no line, and the graph stood empty; the pen
+// alone would leave a pixel.
+TEST_F(Traces, ALonePointIsADotThatCanBeSeen)
+{
+    for (const bool smooth : {false, true}) {
+        for (const bool filled : {false, true}) {
+            ZSpectrumReferenceTrace trace(curve({{950, -50}}));
+            const QRect dot = ink(render(trace, smooth, filled), {0, 0, 400, 200});
+            EXPECT_NEAR(dot.center().x(), 200, 1) << smooth << filled;
+            EXPECT_NEAR(dot.center().y(), 100, 1) << smooth << filled;
+            EXPECT_GE(dot.width(), 6) << smooth << filled;
+            EXPECT_LE(dot.width(), 9) << smooth << filled;
         }
     }
 }
