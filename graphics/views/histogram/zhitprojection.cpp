@@ -39,7 +39,9 @@ std::vector<QRect> ZHitProjection::pointRuns(const Points &points) const
     // hits a cell of its own there, or a carrier of one point between those of the noise would vanish. A cell is hit
     // once for each sweep, whichever points share it.
     std::vector<int> sharedRows;
-    const auto addShared = [&](int column, std::optional<int> runRow) {
+    const auto addShared = [&](int at, std::optional<int> runRow) {
+        // A point at the edge of the range, alone there, lies in the last column.
+        const int column = std::min(at, std::max(m_size.width() - 1, 0));
         std::sort(sharedRows.begin(), sharedRows.end());
         sharedRows.erase(std::unique(sharedRows.begin(), sharedRows.end()), sharedRows.end());
         for (const int row : sharedRows) {
@@ -48,7 +50,9 @@ std::vector<QRect> ZHitProjection::pointRuns(const Points &points) const
         }
         sharedRows.clear();
     };
-    int from = 0;
+    // The first point has none before it: its run is its own column, not the stretch from the edge of the range, as
+    // a sweep that lacks its first points or holds one alone would have it.
+    int from = points.isEmpty() ? 0 : columnOf(points, 0);
     for (int i = 0; i < points.size(); ++i) {
         const double level = m_levels.levelOf(points.at(i));
         const int to = columnOf(points, i);

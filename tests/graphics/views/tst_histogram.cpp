@@ -217,6 +217,24 @@ TEST_F(Histogram, FadesAnEmptiedCellOnlyOnScreen)
     EXPECT_TRUE(isBlank());
 }
 
+// A point's cells reach back to the point before it, and the first point's reached back to the edge of the range: a
+// sweep that lacks its first points, or holds a single one, filled the part where nothing was measured with its first
+// level.
+TEST_F(Histogram, LetsTheFirstPointOfASweepReachNoFurtherBackThanItself)
+{
+    scene.setDisplayMode(Widget::PointsMode);
+    for (const int first : {50, 100}) {
+        SCOPED_TRACE(first);
+        scene.histogramWidget()->reset();
+        ZSweep sweep = device.sweepOf(ScriptedDevice::Levels(101, -50));
+        sweep.remove(0, first);
+        announce(sweep, afterNoon(0));
+        const QRect hits = boundsOf(580);
+        EXPECT_NEAR(hits.left(), at(first / 100.0, 0).x(), 5);
+        EXPECT_NEAR(hits.center().y(), at(0, 0.5).y(), 4);
+    }
+}
+
 TEST_F(Histogram, SkipsWhatIsNoSignalOrNoNumber)
 {
     scene.setNoise(-80);
