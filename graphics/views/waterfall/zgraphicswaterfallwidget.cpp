@@ -412,6 +412,8 @@ void ZGraphicsWaterfallWidget::processorChanged(ZSweepProcessor *previous, ZSwee
 void ZGraphicsWaterfallWidget::boundaryChanged()
 {
     syncFrequencyAxis();
+    // A line of the range before takes another share of the graph's columns in the new one.
+    rebuildLines();
     update(graphRect());
 }
 

@@ -21,6 +21,24 @@ ZSweepLineBuilder::ZSweepLineBuilder(const ZGraphicsWaterfallWidget &graph, cons
     , m_columnCount(int(graph.graphRect().width()))
     , m_logarithmic(graph.isFrequencyScalingLogarithmic())
 {
+    const ZFrequencyMapping range = graph.frequencyMapping(graph.graphRect().width());
+    m_rangeStart = range.start();
+    m_rangeStop = range.stop();
+}
+
+int ZSweepLineBuilder::columnsOf(const ZFrequency &first, const ZFrequency &last) const
+{
+    if (!(m_rangeStart < m_rangeStop) || !(first < last))
+        return m_columnCount;
+    double share = (last - first) / (m_rangeStop - m_rangeStart);
+    if (m_logarithmic) {
+        const auto scaled = [](const ZFrequency &frequency) {
+            return std::log10(std::max(frequency.floatValue(), ZFrequencyMapping::LogarithmicFloorHz));
+        };
+        share = (scaled(last) - scaled(first)) / (scaled(m_rangeStop) - scaled(m_rangeStart));
+    }
+    constexpr double MostColumns = 1 << 20;
+    return std::max(int(std::ceil(std::min(share * m_columnCount, MostColumns))), 1);
 }
 
 int ZSweepLineBuilder::colorIndexOf(const ZMeasurementValue &point) const
@@ -56,17 +74,20 @@ QImage ZSweepLineBuilder::reducedImageOf(const Points &points) const
     constexpr QImage::Format Painted = QImage::Format_ARGB32_Premultiplied;
     const ZFrequency &first = points.first().frequency;
     const ZFrequency &last = points.last().frequency;
-    if (points.size() <= m_columnCount)
+    // A line of a narrower range than the graph's is squeezed into fewer columns, where the painter would drop some of
+    // the strongest points kept for the graph's width.
+    const int columns = columnsOf(first, last);
+    if (points.size() <= columns)
         return render(points, first, last).convertToFormat(Painted);
     // On a logarithmic scale a column at the low end holds a point or none, and one at the high end many: the columns
     // are those of the points' frequencies, not of their places in the sweep, whose strongest in a share of the places
     // would be drawn across the low end.
     if (m_logarithmic && first < last)
-        return render(points, first, last, m_columnCount).convertToFormat(Painted);
+        return render(points, first, last, columns).convertToFormat(Painted);
 
-    ZDisplayValueCache columns(m_columnCount);
-    columns.update(points, 0, points.size() - 1);
-    return render(columns.data(), first, last).convertToFormat(Painted);
+    ZDisplayValueCache strongest(columns);
+    strongest.update(points, 0, points.size() - 1);
+    return render(strongest.data(), first, last).convertToFormat(Painted);
 }
 
 QImage ZSweepLineBuilder::render(const Points &points, const ZFrequency &first, const ZFrequency &last,

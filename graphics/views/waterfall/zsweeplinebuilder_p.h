@@ -32,6 +32,8 @@ public:
     QImage reducedImageOf(const Points &points) const;
 
 private:
+    /// How many columns of the graph a line from \a first to \a last covers at its present range, in view or not.
+    int columnsOf(const ZFrequency &first, const ZFrequency &last) const;
     int colorIndexOf(const ZMeasurementValue &point) const;
     QRgb colorAt(int index) const;
     /// A row of \a columns pixels, or of so many for each point that fewer of them share StretchedWidth.
@@ -43,4 +45,6 @@ private:
     ZGaussBlur m_blur;
     int m_columnCount;
     bool m_logarithmic;
+    ZFrequency m_rangeStart; ///< The graph's range, over m_columnCount.
+    ZFrequency m_rangeStop;
 };

@@ -412,6 +412,28 @@ TEST_F(Waterfall, DrawsANarrowPeakOfADenseSweepAsNarrowOnALogarithmicScale)
     EXPECT_LE(high.width(), 2);
 }
 
+// A dense sweep keeps the strongest of its points for each column of the graph, and a line of a narrower range than the
+// graph's, as those from before the range was widened, is squeezed into fewer columns, where the painter dropped some
+// of them: a carrier of one point vanished from 4 of 10 places.
+TEST_F(Waterfall, KeepsANarrowPeakOfALineFromANarrowerRangeAfterTheRangeIsWidened)
+{
+    waterfall.setMaxDisplayLines(1);
+    scene.setGaussRadius(0);
+    scene.setAutoAdjustOnce(false);
+    for (int index = 3000; index < 3010; ++index) {
+        SCOPED_TRACE(index);
+        scene.reset();
+        device.setRange({950, ZFrequency::MHz}, {1000, ZFrequency::MHz});
+        announce(carrier(index, -50, 4001));
+        frame();
+        device.setRange({900, ZFrequency::MHz}, {1000, ZFrequency::MHz});
+        // The points lie 12.5 kHz apart from 950 MHz. The lines are coloured anew in the background.
+        QRect peak;
+        EXPECT_TRUE(eventually([&] { return !(peak = colorBounds(frame(), Qt::green, rowArea(0))).isNull(); }));
+        EXPECT_NEAR(peak.center().x(), at((50 + index * 0.0125) / 100, 0).x(), 1);
+    }
+}
+
 // A line is coloured when it is first shown, so one that was never shown takes the levels in force by then.
 TEST_F(Waterfall, ColoursALineThatWasNeverShownWithTheLevelsOfWhenItIsShown)
 {
