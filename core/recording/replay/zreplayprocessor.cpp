@@ -798,7 +798,7 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
 
     markAt(d->played, index);
     if ((atOneFrequency || ofOnePoint) && cache()) {
-        if (markedCount(d->atOneFrequency) == 0)
+        if (d->oneFrequencies.empty())
             d->oneFrequencyRange = {cache()->frequency(SV::StartFrequency), cache()->frequency(SV::StopFrequency)};
         markAt(d->atOneFrequency, index);
         d->oneFrequencies.insert(recorded.constFirst().frequency);
