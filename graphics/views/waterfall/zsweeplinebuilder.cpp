@@ -35,7 +35,11 @@ int ZSweepLineBuilder::columnsOf(const ZFrequency &first, const ZFrequency &last
         const auto scaled = [](const ZFrequency &frequency) {
             return std::log10(std::max(frequency.floatValue(), ZFrequencyMapping::LogarithmicFloorHz));
         };
-        share = (scaled(last) - scaled(first)) / (scaled(m_rangeStop) - scaled(m_rangeStart));
+        // A range wholly below the scale's floor has no width on it.
+        const double span = scaled(m_rangeStop) - scaled(m_rangeStart);
+        if (!(span > 0.0))
+            return m_columnCount;
+        share = (scaled(last) - scaled(first)) / span;
     }
     constexpr double MostColumns = 1 << 20;
     return std::max(int(std::ceil(std::min(share * m_columnCount, MostColumns))), 1);
