@@ -25,8 +25,7 @@ void ZDisplayValueCachePrivate::reduce(const ZSweep::Points &values, int first, 
         const ZMeasurementValue *strongest = &unset;
         for (int index = int(column / ratio); index <= last && columnOf(index) <= column; ++index) {
             const ZMeasurementValue &value = values.at(index);
-            // A point without a level gives way to any with one.
-            if (value.value > strongest->value || strongest->isUnset() || std::isnan(strongest->value))
+            if (ZDisplayValueCache::replaces(value, *strongest))
                 strongest = &value;
         }
         columns[column] = *strongest;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 
+#include <cmath>
 #include <memory>
 
 class ZDisplayValueCachePrivate;
@@ -34,6 +35,13 @@ public:
     /// Renews the points on which the \a values from index \a first to \a last fall; the others stay. A value on the
     /// border of two columns can count for both. Does nothing when there are fewer values than points.
     void update(const ZSweep::Points &values, int first, int last);
+
+    /// Whether \a value is to stand for a column in place of \a kept, the strongest so far: it is higher, or \a kept
+    /// is unset or has no level, which gives way to any value with one.
+    static bool replaces(const ZMeasurementValue &value, const ZMeasurementValue &kept)
+    {
+        return value.value > kept.value || kept.isUnset() || std::isnan(kept.value);
+    }
 
 private:
     const std::unique_ptr<ZDisplayValueCachePrivate> d;

@@ -6,7 +6,6 @@
 #include "graphics/scene/zgraphicsrasterwidget.h"
 
 #include <algorithm>
-#include <cmath>
 
 class ZSpectrumTracePrivate
 {
@@ -64,9 +63,8 @@ void ZSpectrumTracePrivate::selectStrongestOfColumns(const ZSweep::Points &sourc
             keptColumn = column;
             continue;
         }
-        // A point without a level gives way to any with one, as in the columns of a linear scale.
         const ZMeasurementValue *&kept = selection.back();
-        if (point.value > kept->value || kept->isUnset() || std::isnan(kept->value))
+        if (ZDisplayValueCache::replaces(point, *kept))
             kept = &point;
     }
 }
