@@ -74,6 +74,22 @@ ZMeasurementValue &ZDisplayValueCache::operator[](int index) const
     return d->outside;
 }
 
+bool ZDisplayValueCache::isStepEven(const ZSweep::Points &values)
+{
+    constexpr double ToleratedShareOfStep = 0.25;
+    const int count = values.size();
+    if (count < 3)
+        return true;
+    const double start = values.first().frequency.floatValue();
+    const double step = (values.last().frequency.floatValue() - start) / (count - 1);
+    const double tolerance = std::abs(step) * ToleratedShareOfStep;
+    for (int i = 1; i < count - 1; ++i) {
+        if (!(std::abs(values.at(i).frequency.floatValue() - (start + i * step)) <= tolerance))
+            return false;
+    }
+    return true;
+}
+
 void ZDisplayValueCache::update(const ZSweep::Points &values, int first, int last)
 {
     first = std::max(first, 0);

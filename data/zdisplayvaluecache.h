@@ -36,6 +36,11 @@ public:
     /// border of two columns can count for both. Does nothing when there are fewer values than points.
     void update(const ZSweep::Points &values, int first, int last);
 
+    /// Whether the frequencies of \a values rise in one step, each within a quarter of it of where its place puts it,
+    /// as an analyser sweeps them; the columns of update() are then those of their frequencies. A sweep that joins
+    /// ranges of other steps is not.
+    static bool isStepEven(const ZSweep::Points &values);
+
     /// Whether \a value is to stand for a column in place of \a kept, the strongest so far: it is higher, or \a kept
     /// is unset or has no level, which gives way to any value with one.
     static bool replaces(const ZMeasurementValue &value, const ZMeasurementValue &kept)

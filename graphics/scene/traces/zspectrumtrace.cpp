@@ -14,13 +14,33 @@ public:
     void selectColumns(const ZSweep::Points &source, int columnCount, int first, int last);
     void selectStrongestOfColumns(const ZSweep::Points &source, const ZTraceProjection &projection);
     void sortSelection();
+    /// ZDisplayValueCache::isStepEven() of \a source, kept while it keeps its length and its ends.
+    bool isStepEven(const ZSweep::Points &source);
 
     ZSweep ownSweep{ZSweep::NoGroup, ZSweep::TraceBaseLevel};
     ZDisplayValueCache columns;
     int reducedCount = 0; ///< How many points the columns stand for; 0 while they are out of date.
     /// The points to be joined. They are valid only during a build; the member just keeps the allocation.
     ZTraceProjection::Points selection;
+    struct
+    {
+        int size = -1;
+        ZFrequency first;
+        ZFrequency last;
+        bool even = true;
+    } step; ///< Of the sweep whose step was checked last.
 };
+
+bool ZSpectrumTracePrivate::isStepEven(const ZSweep::Points &source)
+{
+    if (source.isEmpty())
+        return true;
+    if (step.size != source.size() || !(step.first == source.first().frequency)
+        || !(step.last == source.last().frequency))
+        step = {source.size(), source.first().frequency, source.last().frequency,
+                ZDisplayValueCache::isStepEven(source)};
+    return step.even;
+}
 
 void ZSpectrumTracePrivate::selectAll(const ZSweep::Points &source)
 {
@@ -47,10 +67,10 @@ void ZSpectrumTracePrivate::selectColumns(const ZSweep::Points &source, int colu
         selection.push_back(&columns.at(column));
 }
 
-/// The strongest point of each column that the points' frequencies lie in, for a scale on which the columns are not
-/// those of the points' places in the sweep: on a logarithmic one, a column at the low end holds a point or none, and
-/// the strongest of as many places as a column at the high end holds would stand for several of them, drawn
-/// elsewhere than it was measured.
+/// The strongest point of each column that the points' frequencies lie in, for a scale or a sweep on which the columns
+/// are not those of the points' places: on a logarithmic scale, or in a sweep that joins ranges of other steps, a
+/// column of the sparse part holds a point or none, and the strongest of as many places as one of the dense part
+/// holds would stand for several of them, drawn elsewhere than it was measured.
 void ZSpectrumTracePrivate::selectStrongestOfColumns(const ZSweep::Points &source, const ZTraceProjection &projection)
 {
     reducedCount = 0;
@@ -89,6 +109,7 @@ ZSpectrumTrace::~ZSpectrumTrace() = default;
 void ZSpectrumTrace::reset()
 {
     d->columns.resize(0);
+    d->step.size = -1;
     ZTraceInterface::reset();
 }
 
@@ -109,7 +130,7 @@ void ZSpectrumTrace::_updateLines(ZGraphicsRasterWidget *widget, int first, int 
 
     if (source.size() < projection.columnCount()) {
         d->selectAll(source);
-    } else if (projection.isLogarithmic()) {
+    } else if (projection.isLogarithmic() || (!projection.isTimeDomain() && !d->isStepEven(source))) {
         d->selectStrongestOfColumns(source, projection);
     } else {
         if (widget->processor()->isLearning())

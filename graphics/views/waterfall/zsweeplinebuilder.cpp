@@ -86,7 +86,7 @@ QImage ZSweepLineBuilder::reducedImageOf(const Points &points) const
     // On a logarithmic scale a column at the low end holds a point or none, and one at the high end many: the columns
     // are those of the points' frequencies, not of their places in the sweep, whose strongest in a share of the places
     // would be drawn across the low end.
-    if (m_logarithmic && first < last)
+    if ((m_logarithmic && first < last) || !ZDisplayValueCache::isStepEven(points))
         return render(points, first, last, columns).convertToFormat(Painted);
 
     ZDisplayValueCache strongest(columns);
@@ -101,13 +101,16 @@ QImage ZSweepLineBuilder::render(const Points &points, const ZFrequency &first, 
     const int width = columns.value_or(points.size() * pixelsPerPoint);
     const bool logarithmic = m_logarithmic && first < last;
     const ZFrequencyMapping mapping(first, last, width, logarithmic);
+    // The place of a point stands for its frequency where the sweep rises in one step, as analysers sweep it.
+    const bool byFrequency = logarithmic || (first < last && !ZDisplayValueCache::isStepEven(points));
     const auto leftEdge = [&](int i) {
         if (i >= points.size())
             return width;
-        return logarithmic ? int(mapping.position(points.at(i).frequency)) : i * pixelsPerPoint;
+        return byFrequency ? int(mapping.position(points.at(i).frequency)) : i * pixelsPerPoint;
     };
 
-    // A logarithmic scale crowds several points into a pixel, and the strongest must not be lost there.
+    // A logarithmic scale, or a sweep of other steps, crowds several points into a pixel, and the strongest must not
+    // be lost there.
     std::vector<int> colors(width, LowestColor);
     for (int i = 0; i < points.size(); ++i) {
         const int color = colorIndexOf(points.at(i));

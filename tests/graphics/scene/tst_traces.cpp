@@ -255,6 +255,27 @@ TEST_F(Traces, ADenseSweepOnALogarithmicScaleKeepsEachPointOfItsLowEnd)
     EXPECT_LE(corners.size(), 401);
 }
 
+// A sweep that joins ranges of other steps is dense in one and sparse in the other, and its points' places stood for
+// columns as if it rose in one step: of 2000 points over 900 to 950 MHz and 21 over 950 to 1000 MHz, the sparse half
+// was drawn through a point of every eleven, and a carrier at 975 MHz joined to points 12.5 MHz away.
+TEST_F(Traces, ADenseSweepOfTwoStepsKeepsEachPointOfItsSparseRange)
+{
+    QVector<QPointF> points;
+    for (int i = 0; i < 2000; ++i)
+        points.append({900 + i * 0.025, -90});
+    for (int i = 0; i <= 20; ++i)
+        points.append({950 + i * 2.5, i == 10 ? -10.0 : -90.0});
+    const Corners corners = build(curve(points));
+    // 950 to 1000 MHz take the right half of the width, and their 21 points a corner each.
+    EXPECT_EQ(std::count_if(corners.begin(), corners.end(), [](const QPoint &corner) { return corner.x() >= 200; }),
+              21);
+    const auto carrier = std::find(corners.begin(), corners.end(), QPoint(300, 20));
+    ASSERT_NE(carrier, corners.end());
+    EXPECT_EQ(*(carrier - 1), QPoint(290, 180));
+    EXPECT_EQ(*(carrier + 1), QPoint(310, 180));
+    EXPECT_LE(corners.size(), 401);
+}
+
 TEST_F(Traces, TimeDomainValuesAreSpreadInTheirOrder)
 {
     ScriptedDevice zeroSpan;

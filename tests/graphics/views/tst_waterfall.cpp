@@ -434,6 +434,30 @@ TEST_F(Waterfall, KeepsANarrowPeakOfALineFromANarrowerRangeAfterTheRangeIsWidene
     }
 }
 
+// A sweep that joins ranges of other steps was drawn as if it rose in one step, by the places of its points: of 2000
+// points over 900 to 950 MHz and 21 over 950 to 1000 MHz, the sparse half was squeezed into the last pixels, and a
+// carrier at 975 MHz stood near 1000 MHz.
+TEST_F(Waterfall, DrawsASweepOfTwoStepsAtTheFrequenciesOfItsPoints)
+{
+    waterfall.setMaxDisplayLines(1);
+    scene.setGaussRadius(0);
+    for (const int points : {2021, 221}) {
+        SCOPED_TRACE(points);
+        scene.reset();
+        const int dense = points - 21;
+        ZSweep sweep;
+        for (int i = 0; i < dense; ++i)
+            sweep.append(ZMeasurementValue(-120, ZUnit::Dbm, {900 + i * 50.0 / dense, ZFrequency::MHz}));
+        for (int i = 0; i <= 20; ++i)
+            sweep.append(ZMeasurementValue(i == 10 ? -50 : -120, ZUnit::Dbm, {950 + i * 2.5, ZFrequency::MHz}));
+        announce(sweep, afterNoon(0));
+        // The carrier's colour reaches from its point to the next, 2.5 MHz on.
+        const QRect peak = colorBounds(frame(), Qt::green, rowArea(0));
+        EXPECT_NEAR(peak.left(), at(0.75, 0).x(), 2);
+        EXPECT_NEAR(peak.right(), at(0.775, 0).x(), 2);
+    }
+}
+
 // A line is coloured when it is first shown, so one that was never shown takes the levels in force by then.
 TEST_F(Waterfall, ColoursALineThatWasNeverShownWithTheLevelsOfWhenItIsShown)
 {
