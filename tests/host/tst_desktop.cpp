@@ -1025,11 +1025,15 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     ASSERT_TRUE(window->useSource(Source::openRecording(writeFile("units.tdr", units))));
     replay = window->source()->replay();
     ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
-    EXPECT_EQ(window->statusBar()->currentMessage(),
-              "The unit of the levels changes at 1 of the 2 sweeps played (dBm, V/m), as where the analyser began to "
-              "measure in another or with a slip in a unit: the traces hold the levels of each, converted where they "
-              "are compared or averaged.");
-    EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(), window->statusBar()->currentMessage());
+    // Its levels in dBm, read in V/m, lie below zero, which no field strength does.
+    const QString unitChange = "The unit of the levels changes at 1 of the 2 sweeps played (dBm, V/m), as where the "
+                               "analyser began to measure in another or with a slip in a unit: the traces hold the "
+                               "levels of each, converted where they are compared or averaged.";
+    const QString belowZero = "Levels below zero in V/m lie in 1 of the 2 sweeps played, at 11 frequencies from 900 to "
+                              "1000 MHz, as where a sign was garbled: no power or field strength lies below zero, so "
+                              "each is played as a point without a level.";
+    EXPECT_EQ(window->statusBar()->currentMessage(), unitChange + ' ' + belowZero);
+    EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(), unitChange + '\n' + belowZero);
 
     // So are the sweeps whose time is none.
     QByteArray timeless = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});

@@ -92,6 +92,15 @@ QList<ZFrequency> keepHighestLevelAtEachFrequency(ZSweep &sweep)
     return frequencies;
 }
 
+/// Whether the levels of a sweep in the unit with the id \a unit, played through \a device, are magnitudes, which lie
+/// at or above zero: powers, power densities and the strengths of fields, voltages and currents. The axes of a
+/// low-frequency analyser's static-field sensor and its analog input carry a sign, so none of its levels is one.
+bool isMagnitude(int unit, const ZMarviloxDevice *device)
+{
+    const emu_entry *entry = emu_find(unit);
+    return entry && entry->isLinear() && !(device && device->isDeviceType(MarviloxDeviceType::NF));
+}
+
 int markedCount(const std::vector<bool> &marks)
 {
     return int(std::count(marks.cbegin(), marks.cend(), true));
@@ -437,6 +446,12 @@ QString ZReplayProcessor::noLevelText() const
     const int played = markedCount(d->played);
     if (played == 0 || d->playedALevel)
         return {};
+    if (markedCount(d->belowZero) > 0) {
+        //: %1 is a number of sweeps.
+        return tr("None of the %1 sweeps played holds a level (each reads as no number, or as a power or a field "
+                  "strength below zero), so nothing could be marked or rated.")
+            .arg(played);
+    }
     //: %1 is a number of sweeps.
     return tr("None of the %1 sweeps played holds a level (each reads as no number), so nothing could be marked or "
               "rated.")
@@ -452,6 +467,17 @@ QString ZReplayProcessor::missingLevelText() const
         told << tr("Points without a level (each reads as no number) lie in %1 of the %2 sweeps played, at %3: nothing "
                    "was measured there, so no figure can show a signal there.")
                     .arg(QString::number(count), played, listText(d->lackingFrequencies));
+    }
+    if (const int count = markedCount(d->belowZero); count > 0 && d->playedALevel) {
+        QStringList units;
+        for (const int unit : d->belowZeroUnits)
+            units << emu_name(unit);
+        //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz"; %4 names the
+        //: units, such as "W, V/m".
+        told << tr("Levels below zero in %4 lie in %1 of the %2 sweeps played, at %3, as where a sign was garbled: no "
+                   "power or field strength lies below zero, so each is played as a point without a level.")
+                    .arg(QString::number(count), played, listText(d->belowZeroFrequencies),
+                         units.join(QLatin1String(", ")));
     }
     if (const int count = markedCount(d->lackingPoints)) {
         //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "875–894.8 MHz".
@@ -642,7 +668,16 @@ void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
         d->lastUnit = unit;
     }
     bool lacks = false;
+    bool belowZero = false;
+    const bool magnitudes = isMagnitude(recorded.constFirst().unit, device());
     for (const ZMeasurementValue &point : recorded) {
+        if (magnitudes && point.value < 0) {
+            if (index >= 0) {
+                belowZero = true;
+                d->belowZeroFrequencies.insert(point.frequency);
+            }
+            continue;
+        }
         if (std::isfinite(point.value)) {
             d->playedALevel = true;
             continue;
@@ -654,6 +689,10 @@ void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
     }
     if (lacks)
         markAt(d->lackingLevel, index);
+    if (belowZero) {
+        markAt(d->belowZero, index);
+        d->belowZeroUnits.insert(recorded.constFirst().unit);
+    }
 }
 
 void ZReplayProcessor::noteMissingPoints(int index, const ZSweep &recorded)
@@ -839,8 +878,13 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
         }
         d->ending = {stopTime, d->lastGeoRecord};
     }
+    // A power or a field strength below zero is no measurement, as where a sign was garbled: it is played as no level,
+    // rather than as a level that the conversion into decibels takes for its magnitude, or drops without a word.
+    const bool magnitudes = isMagnitude(recorded.constFirst().unit, device());
     for (int i = 0; i < recorded.size(); ++i) {
         ZMeasurementValue value = recorded[i];
+        if (magnitudes && value.value < 0)
+            value.value = std::numeric_limits<double>::quiet_NaN();
         if (valuesPerPoint == AxisCount)
             value.sensor = quint8(firstAxis + i % AxisCount);
         processSweepData(value);

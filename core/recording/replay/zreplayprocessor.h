@@ -84,8 +84,9 @@ public:
     /// level is no number: nothing could be marked or rated. Empty otherwise.
     QString noLevelText() const;
     /// A sentence for the user where sweeps were played that hold points without a level, as a "nan" beside a carrier,
-    /// among others that hold one, and one where sweeps lack points that the others of their group have: the count of
-    /// such sweeps and where the points lie. Empty otherwise.
+    /// among others that hold one; one where they hold a power or a field strength below zero, which is played as no
+    /// level; and one where sweeps lack points that the others of their group have: the count of such sweeps and where
+    /// the points lie. Empty otherwise.
     QString missingLevelText() const;
     /// A sentence for the user where sweeps were played that hold more than one level at one frequency, as a file
     /// that joins two ranges holds them at their edge, of which the highest is played: the count of such sweeps and

@@ -64,8 +64,13 @@ public:
     QDateTime lastStartTime;                 ///< Of the sweep played last in this run, where it had one.
     QDateTime lastStopTime;                  ///< Likewise.
     std::set<ZFrequency> lackingFrequencies; ///< Of the points of those sweeps that hold no level.
-    std::vector<bool> lackingPoints;         ///< By index: a played sweep without some points of its group.
-    std::set<ZFrequency> missingFrequencies; ///< Those points.
+    /// By index: a played sweep with a level below zero in a unit of a magnitude, as W or V/m, which no power or field
+    /// strength lies below.
+    std::vector<bool> belowZero;
+    std::set<ZFrequency> belowZeroFrequencies; ///< Of those levels.
+    std::set<int> belowZeroUnits;              ///< Their units.
+    std::vector<bool> lackingPoints;           ///< By index: a played sweep without some points of its group.
+    std::set<ZFrequency> missingFrequencies;   ///< Those points.
     std::vector<bool> doubled; ///< By index: a played sweep that held more than one level at one frequency.
     std::set<ZFrequency> doubledFrequencies; ///< Those frequencies.
     /// By index: a played sweep whose points all lie at one frequency of a range that spans more, as a measurement over

@@ -290,6 +290,14 @@ QByteArray recordingAt925And975(const QByteArray &processorSettings, const QByte
     return xml + "</TrqDataRecording>";
 }
 
+/// \a numbers with \a stand in place of each NaN, which compares equal to nothing.
+Numbers noLevelAs(double stand, Numbers numbers)
+{
+    std::replace_if(
+        numbers.begin(), numbers.end(), [](double n) { return std::isnan(n); }, stand);
+    return numbers;
+}
+
 } // namespace
 
 // A table gives 0 dB beyond its first and last point, so the field behind a 10 dB antenna read there is shown three
@@ -1185,11 +1193,6 @@ TEST(Replay, PlaysTheHighestOfTheLevelsAtOneFrequencyAndSaysWhere)
 TEST(Replay, PlaysEachSweepAtASingleFrequencyOfItsRangeAsOnePointAndSaysSo)
 {
     using Sweep = std::pair<QByteArray, QByteArray>; // Frequencies and levels.
-    const auto noLevelAs = [](double stand, Numbers numbers) {
-        std::replace_if(
-            numbers.begin(), numbers.end(), [](double n) { return std::isnan(n); }, stand);
-        return numbers;
-    };
     const QString told = "3 of the 3 sweeps played lie at a single frequency, 950 MHz, of the recording's range of "
                          "900–1000 MHz, as single points or as a measurement over time recorded under the range of "
                          "another: each is played as one point there, at its highest level.";
@@ -1302,6 +1305,82 @@ TEST(Replay, SaysWhereTheSweepsItPlayedHoldPointsWithoutALevel)
         // A second run counts no sweep twice.
         replay.processSweeps();
         EXPECT_EQ(replay.missingLevelText(), QString::fromUtf8(c.text));
+    }
+}
+
+// A sign garbled in a power or a field strength put a carrier's level below zero: read in V/m it stood as the
+// report's strongest signal at "-100.000 mV/m" and fell out of the exposure; read in W the conversion into decibels
+// dropped it, and the strongest signal moved to the noise, without a word either way.
+TEST(Replay, PlaysAPowerOrAFieldStrengthBelowZeroAsNoLevelAndSaysSo)
+{
+    const auto recording = [](const char *family, const char *range, const char *frequencies, int unit,
+                              const char *first, const char *second) {
+        QByteArray xml = QByteArray("<TrqDataRecording><DeviceSettings><Class>") + family + "</Class>" + range
+                       + "</DeviceSettings><ProcessorSettings><SuppressionMode>4</SuppressionMode>"
+                         "</ProcessorSettings>";
+        for (const char *values : {first, second}) {
+            xml += QByteArray("<Sweep><Frequencies count='2'>") + frequencies + "</Frequencies><Values count='2' unit='"
+                 + QByteArray::number(unit) + "'>" + values + "</Values></Sweep>";
+        }
+        return xml + "</TrqDataRecording>";
+    };
+    const char *hf = "ZHFMarviloxDevice";
+    const char *hfRange =
+        "<Variable name='StartFrequency'>900</Variable><Variable name='StopFrequency'>1000</Variable>";
+    const char *hfPoints = "925000000; 975000000; ";
+    const double none = -1000;
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        Numbers first;
+        Numbers second;
+        const char *missing;
+        const char *noLevel = "";
+    } cases[] = {
+        {"a power",
+         recording(hf, hfRange, hfPoints, ZUnit::Watt, "1e-9; 2e-9; ", "1e-9; -2e-9; "),
+         {1e-9, 2e-9},
+         {1e-9, none},
+         "Levels below zero in W lie in 1 of the 2 sweeps played, at 975 MHz, as where a sign was garbled: no power "
+         "or field strength lies below zero, so each is played as a point without a level."},
+        {"a field strength in each sweep",
+         recording(hf, hfRange, hfPoints, ZUnit::VoltPerMetre, "-0.5; 0.2; ", "-0.4; 0.1; "),
+         {none, 0.2},
+         {none, 0.1},
+         "Levels below zero in V/m lie in 2 of the 2 sweeps played, at 925 MHz, as where a sign was garbled: no power "
+         "or field strength lies below zero, so each is played as a point without a level."},
+        {"every level",
+         recording(hf, hfRange, hfPoints, ZUnit::Watt, "-1e-9; -2e-9; ", "-1e-9; -inf; "),
+         {none, none},
+         {none, none},
+         "",
+         "None of the 2 sweeps played holds a level (each reads as no number, or as a power or a field strength below "
+         "zero), so nothing could be marked or rated."},
+        {"decibels",
+         recording(hf, hfRange, hfPoints, ZUnit::Dbm, "-50; -40; ", "-60; -45; "),
+         {-50, -40},
+         {-60, -45},
+         ""},
+        {"no power", recording(hf, hfRange, hfPoints, ZUnit::Watt, "0; 2e-9; ", "1e-9; 0; "), {0, 2e-9}, {1e-9, 0}, ""},
+        // The axes of the static-field sensor carry a sign.
+        {"an axis of a static field",
+         recording("ZNFMarviloxDevice",
+                   "<Variable name='StartFrequency'>0</Variable><Variable name='StopFrequency'>1</Variable>",
+                   "100; 200; ", ZUnit::Tesla, "-2e-6; 3e-6; ", "-1e-6; 4e-6; "),
+         {-2e-6, 3e-6},
+         {-1e-6, 4e-6},
+         ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZReplayProcessor replay(openRecording(c.xml).release(), nullptr, true);
+        const QList<ZSweep> played = replay.processSweeps();
+        ASSERT_EQ(played.size(), 2);
+        EXPECT_EQ(noLevelAs(none, levels(played[0])), c.first);
+        EXPECT_EQ(noLevelAs(none, levels(played[1])), c.second);
+        EXPECT_EQ(replay.missingLevelText(), c.missing);
+        EXPECT_EQ(replay.noLevelText(), c.noLevel);
     }
 }
 
