@@ -330,15 +330,17 @@ void ZTrtScenePage::updateContent()
     ZTrtMarkup::appendSceneGraphic(div, name, title());
     for (const QString &notice : std::as_const(m_slipNotices))
         ZTrtMarkup::appendPageNotice(div, notice);
-    // A template made for another analyser can ask for a unit that its levels have no value in: the picture would be
+    // A template made for another analyser can ask for a unit that its levels have no value in, and a page that asks
+    // for none draws in the analyser's, which a recording's levels may not convert into either: the picture would be
     // empty, or every level would read as none, without a word.
-    if (const ZSweepProcessor *processor = m_scene->processor(); processor && m_options.unit) {
-        const QStringList units = ZTrtMarkup::unitsNotConvertingInto(processor->trace(ZTrace::Maximum), m_options.unit);
+    const emu_entry *pageUnit = m_options.unit ? m_options.unit : m_scene->measureUnit();
+    if (const ZSweepProcessor *processor = m_scene->processor(); processor && pageUnit) {
+        const QStringList units = ZTrtMarkup::unitsNotConvertingInto(processor->trace(ZTrace::Maximum), pageUnit);
         if (!units.isEmpty()) {
             //: %1 names the units of the recording, such as "T", %2 the unit of the page.
             ZTrtMarkup::appendPageNotice(div, tr("Levels recorded in %1 do not convert into %2: the picture shows "
                                                  "none of them.")
-                                                  .arg(units.join(QStringLiteral(", ")), emu_name(m_options.unit->id)));
+                                                  .arg(units.join(QStringLiteral(", ")), emu_name(pageUnit->id)));
         }
     }
     if (const QString text = levelsOutsideText(); !text.isEmpty())

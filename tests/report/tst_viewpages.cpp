@@ -1046,10 +1046,14 @@ TEST_F(ViewPages, EachPageSaysWhereItsUnitHasNoValueForTheLevelsRecorded)
         {"<spectrumpage width='300'><markerpage><scaling unit='9'/><marker type='fix' frequency='950000000'>Centre"
          "</marker><marker type='fix' frequency='950000000' unit='16'>Own</marker></markerpage></spectrumpage>",
          "15",
-         {"The marker Centre has its level in T, which does not convert into V/m: the table shows it as none."}},
-        // Where the levels convert, or the page shows them as recorded, nothing is said.
+         {none("dBm"),
+          "The marker Centre has its level in T, which does not convert into V/m: the table shows it as none."}},
+        // A page that names no unit draws in the analyser's, which a slip in the recorded unit leaves empty too.
+        {"<daylogpage width='300'/>", "15", {none("dBm")}},
+        {"<waterfallpage width='300'/>", "15", {none("dBm")}},
+        // Where the levels convert, nothing is said.
         {"<spectrumpage width='300'><scaling unit='16'/><trace type='max'/></spectrumpage>", "15", {}},
-        {"<daylogpage width='300'/>", "15", {}},
+        {"<daylogpage width='300'/>", "9", {}},
         {"<spectrumpage width='300'><scaling unit='15'/><markerpage><scaling unit='15'/><marker type='fix' "
          "frequency='950000000'/></markerpage></spectrumpage>",
          "0",
