@@ -724,7 +724,7 @@ QByteArray playedFrom(ZTdrDocument *document)
     for (const QString &text :
          {processor.leftOutText(), processor.groupChangeText(), processor.noLevelText(), processor.missingLevelText(),
           processor.doubledFrequencyText(), processor.timelessText(), processor.timeRunningBackText(),
-          processor.timeStandingStillText(), processor.timeDomainText()})
+          processor.timeStandingStillText(), processor.timeDomainText(), processor.unconvertedUnitText()})
         played += text.toUtf8() + '\n';
     return played;
 }

@@ -136,11 +136,11 @@ bool MainWindow::useSource(Source::Result result)
         // times are missing is known only once it is played, too.
         connect(replay, &ZReplayProcessor::playbackStopped, this,
                 [this, replay, recording = m_source->recording(), path = m_source->recordingPath()] {
-                    QStringList told = {recording->readDamageText(path), replay->groupChangeText(),
-                                        replay->noLevelText(),           replay->missingLevelText(),
-                                        replay->doubledFrequencyText(),  replay->timelessText(),
-                                        replay->timeRunningBackText(),   replay->timeStandingStillText(),
-                                        replay->timeDomainText(),        replay->otherGainsText()};
+                    QStringList told = {
+                        recording->readDamageText(path), replay->groupChangeText(),       replay->noLevelText(),
+                        replay->missingLevelText(),      replay->doubledFrequencyText(),  replay->timelessText(),
+                        replay->timeRunningBackText(),   replay->timeStandingStillText(), replay->timeDomainText(),
+                        replay->otherGainsText(),        replay->unconvertedUnitText()};
                     told.removeAll(QString());
                     if (told.isEmpty())
                         return;

@@ -120,7 +120,7 @@ void ReplayBar::showPosition()
     QStringList told = {m_replay->leftOutText(),         m_replay->groupChangeText(),       m_replay->noLevelText(),
                         m_replay->missingLevelText(),    m_replay->doubledFrequencyText(),  m_replay->timelessText(),
                         m_replay->timeRunningBackText(), m_replay->timeStandingStillText(), m_replay->timeDomainText(),
-                        m_replay->otherGainsText()};
+                        m_replay->otherGainsText(),      m_replay->unconvertedUnitText()};
     told.removeAll(QString());
     m_positionLabel->setToolTip(told.join(QLatin1Char('\n')));
 }

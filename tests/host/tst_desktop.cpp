@@ -1035,6 +1035,17 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     EXPECT_EQ(window->statusBar()->currentMessage(), unitChange + ' ' + belowZero);
     EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(), unitChange + '\n' + belowZero);
 
+    // And levels in a unit that the unit shown has no value for, as a slip in the unit of each sweep gives them.
+    QByteArray otherUnit = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});
+    otherUnit.replace("unit='0'", "unit='3'");
+    ASSERT_TRUE(window->useSource(Source::openRecording(writeFile("dbt.tdr", otherUnit))));
+    replay = window->source()->replay();
+    ASSERT_TRUE(eventually([&] { return !replay->device()->isSweeping(); }));
+    const QString unconverted = "Levels recorded in dBT do not convert into dBm, the unit shown: the graphs show none "
+                                "of them, and no marker or limit has a value for them.";
+    EXPECT_EQ(window->statusBar()->currentMessage(), unconverted);
+    EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(), unconverted);
+
     // So are the sweeps whose time is none.
     QByteArray timeless = recordingText({sweepWith({{950, -40}}), sweepWith({{950, -30}})});
     timeless.replace(timeless.indexOf("<StopDate>") + 23, 1, "O");

@@ -492,6 +492,24 @@ QString ZReplayProcessor::missingLevelText() const
     return told.join(QLatin1Char(' '));
 }
 
+QString ZReplayProcessor::unconvertedUnitText() const
+{
+    const emu_entry *shown = displayUnit();
+    if (!shown)
+        return {};
+    QStringList units;
+    for (const int unit : d->playedUnits) {
+        if (!emconv_path(unit, shown->id).exists())
+            units << emu_name(unit);
+    }
+    if (units.isEmpty())
+        return {};
+    //: %1 names the units of the recording, such as "dBT", %2 the unit shown, such as "dBm".
+    return tr("Levels recorded in %1 do not convert into %2, the unit shown: the graphs show none of them, and no "
+              "marker or limit has a value for them.")
+        .arg(units.join(QLatin1String(", ")), emu_name(shown->id));
+}
+
 QString ZReplayProcessor::doubledFrequencyText() const
 {
     QStringList told;
@@ -666,6 +684,7 @@ void ZReplayProcessor::noteLevels(int index, const ZSweep &recorded)
             d->changedUnits.insert({int(*d->lastUnit), int(unit)});
         }
         d->lastUnit = unit;
+        d->playedUnits.insert(unit);
     }
     bool lacks = false;
     bool belowZero = false;

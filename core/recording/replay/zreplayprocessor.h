@@ -92,6 +92,10 @@ public:
     /// that joins two ranges holds them at their edge, of which the highest is played: the count of such sweeps and
     /// where. Empty otherwise.
     QString doubledFrequencyText() const;
+    /// A sentence for the user where the levels played are in units that do not convert into displayUnit(), as where a
+    /// slip in a recording's unit puts a radio analyser's levels in dBT: no graph shows them, and no marker or limit
+    /// has a value for them. Empty otherwise.
+    QString unconvertedUnitText() const;
     /// A sentence for the user where sweeps were played whose start or stop is no date and time, which take the time
     /// of the sweep before; empty otherwise.
     QString timelessText() const;

@@ -69,6 +69,7 @@ public:
     std::vector<bool> belowZero;
     std::set<ZFrequency> belowZeroFrequencies; ///< Of those levels.
     std::set<int> belowZeroUnits;              ///< Their units.
+    std::set<int> playedUnits;                 ///< The units of the levels of the sweeps played.
     std::vector<bool> lackingPoints;           ///< By index: a played sweep without some points of its group.
     std::set<ZFrequency> missingFrequencies;   ///< Those points.
     std::vector<bool> doubled; ///< By index: a played sweep that held more than one level at one frequency.

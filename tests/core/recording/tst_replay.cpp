@@ -1384,6 +1384,46 @@ TEST(Replay, PlaysAPowerOrAFieldStrengthBelowZeroAsNoLevelAndSaysSo)
     }
 }
 
+// A slip in the unit of a radio analyser's recording, 3 for 0, puts its levels in dBT, which have no value in dBm:
+// the desktop program's graphs stood empty, and the replay said nothing of why.
+TEST(Replay, SaysWhereTheLevelsPlayedHaveNoValueInTheUnitShown)
+{
+    const auto values = [](int unit, const char *levels) {
+        return QByteArray("<Values count='2' unit='") + QByteArray::number(unit) + "'>" + levels + "</Values>";
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray xml;
+        const emu_entry *shown;
+        const char *text;
+    } cases[] = {
+        {"levels in dBT",
+         recordingAt925And975("", values(ZUnit::DbTesla, "-50; -40; "), values(ZUnit::DbTesla, "-50; -40; ")), nullptr,
+         "Levels recorded in dBT do not convert into dBm, the unit shown: the graphs show none of them, and no marker "
+         "or limit has a value for them."},
+        {"a sweep in T among others in dBm",
+         recordingAt925And975("", values(ZUnit::Dbm, "-50; -40; "), values(ZUnit::Tesla, "2e-6; 1e-6; ")),
+         emu_find(ZUnit::VoltPerMetre),
+         "Levels recorded in T do not convert into V/m, the unit shown: the graphs show none of them, and no marker "
+         "or limit has a value for them."},
+        {"a field strength",
+         recordingAt925And975("", values(ZUnit::VoltPerMetre, "0.5; 0.2; "), values(ZUnit::Dbm, "-50; -40; ")), nullptr,
+         ""},
+        {"in the unit recorded",
+         recordingAt925And975("", values(ZUnit::Tesla, "2e-6; 1e-6; "), values(ZUnit::Tesla, "2e-6; 1e-6; ")),
+         emu_find(ZUnit::Gauss), ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ZReplayProcessor replay(openRecording(c.xml).release(), nullptr, true);
+        if (c.shown)
+            replay.setDisplayUnit(c.shown);
+        replay.processSweeps();
+        EXPECT_EQ(replay.unconvertedUnitText(), c.text);
+    }
+}
+
 // A sweep whose time is none would leave its place in everything that goes by time: it restarted the exposure over
 // a time frame, whose maximum average then rose by a quarter, and moved the waterfall's time labels. Times that run
 // back restart the time frame too, and are told.
