@@ -204,6 +204,8 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
         ZTrtMarkup::appendPageNotice(div, text);
     if (const QString text = barsOutsideText(); !text.isEmpty())
         ZTrtMarkup::appendPageNotice(div, text);
+    if (const QString text = beyondRangeText(); !text.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, text);
     if (m_shownTraces.bars.contains(ZTrace::Average) || m_shownTraces.lines.contains(ZTrace::Average)) {
         if (const QString text = averageTraceText(); !text.isEmpty()) {
             ZTrtMarkup::appendPageNote(div, text, QStringLiteral("average-trace-note"));
@@ -257,6 +259,49 @@ QString ZTrtChannelpowerPage::withoutLevelText() const
     return text + QLatin1Char(' ')
          + tr("One that is narrower than the distance between the measured points, or where they lack their level, "
               "holds none.");
+}
+
+// A plan made for a wider band than the analyser measured, as the band of a profile over a range narrowed around one
+// carrier, gives the entries at its edges bars of their part in the range: such a bar reads as the level of the whole
+// entry, where a stronger signal beyond the range is in none of them.
+QString ZTrtChannelpowerPage::beyondRangeText() const
+{
+    if (m_shownTraces.bars.isEmpty())
+        return {};
+    const ZGraphicsChannelPowerWidget *widget = m_channelPowerScene->widget();
+    QStringList names;
+    for (const Widget::BarredEntry &entry : widget->barredEntries()) {
+        if (entry.reachesBeyond && !entry.withoutLevel)
+            names << entry.entry->name();
+    }
+    if (names.isEmpty())
+        return {};
+    const int count = int(names.size());
+    if (count > NamedRuns + 1) {
+        names.erase(names.begin() + NamedRuns, names.end());
+        names.append(tr("%1 more").arg(count - NamedRuns));
+    }
+    const QString named =
+        names.size() == 1
+            ? names.constFirst()
+            : tr("%1 and %2").arg(names.mid(0, names.size() - 1).join(QLatin1String(", ")), names.constLast());
+    const ZFrequencyMapping range = widget->graphMapping(true);
+    const QString measured = ZFrequency::rangeText(range.start(), range.stop());
+    const bool providers = widget->currentChannelType() == ZChannelInfo::Provider;
+    if (count == 1) {
+        //: %1 names an entry of a channel plan, %2 is a range such as "875–965 MHz".
+        return (providers ? tr("The provider %1 reaches beyond the measured %2: its bars hold the levels of the part "
+                               "measured alone, and a signal beyond it is in none of them.")
+                          : tr("The channel %1 reaches beyond the measured %2: its bars hold the levels of the part "
+                               "measured alone, and a signal beyond it is in none of them."))
+            .arg(named, measured);
+    }
+    //: %1 names entries of a channel plan, %2 is a range such as "875–965 MHz".
+    return (providers ? tr("The providers %1 reach beyond the measured %2: their bars hold the levels of the part "
+                           "measured alone, and a signal beyond it is in none of them.")
+                      : tr("The channels %1 reach beyond the measured %2: their bars hold the levels of the part "
+                           "measured alone, and a signal beyond it is in none of them."))
+        .arg(named, measured);
 }
 
 // Fixed above every bar, as when copied from the template of a stronger site, the window leaves the picture without a

@@ -61,6 +61,9 @@ private:
     QString withoutLevelText() const;
     /// Where every bar lies below its row or above the picture, through a level window fixed in the template.
     QString barsOutsideText() const;
+    /// Which entries with bars reach beyond the measured range, whose bars hold the levels of the part measured alone;
+    /// empty where none does.
+    QString beyondRangeText() const;
 
     ZGraphicsChannelPowerScene *const m_channelPowerScene;
     Options m_options;

@@ -1024,6 +1024,48 @@ TEST_F(ViewPages, ChannelPowerSaysWhichOfItsChannelsHoldNoMeasuredLevel)
     EXPECT_EQ(pageNotices(report.documentElement()), QStringList());
 }
 
+// A band wider than the range measured, as a profile's over a range narrowed around one carrier, gives the entries at
+// its edges bars of the part measured alone, which read as the level of the whole entry: the reader learns which.
+TEST_F(ViewPages, ChannelPowerSaysWhichOfItsChannelsReachBeyondTheMeasuredRange)
+{
+    writeFile("edgeplans/edges.profile", R"(<profile id="Edges"><label>Edges</label><begin>800 MHz</begin>
+        <end>1100 MHz</end><overlaydata>
+        <Range label="Low" type="provider"><begin>890 MHz</begin><end>910 MHz</end></Range>
+        <Range label="Inside" type="provider"><begin>900 MHz</begin><end>1000 MHz</end></Range>
+        <Range label="High" type="provider"><begin>990 MHz</begin><end>1010 MHz</end></Range>
+        </overlaydata></profile>)");
+    writeFile("edgeplans/edge.profile", R"(<profile id="Edge"><label>Edge</label><begin>900 MHz</begin>
+        <end>1100 MHz</end><overlaydata><Range label="Band" type="direction"><begin>990 MHz</begin>
+        <end>1010 MHz</end><channels start="990 MHz" width="4 MHz" first="1" count="5"/></Range>
+        </overlaydata></profile>)");
+    ASSERT_EQ(registry->addProfilePath("edgeplans", ZProfile::StandardProfile), 2);
+    registry->createChannelInfoFromProfiles();
+    const struct
+    {
+        const char *plan;
+        const char *traces;
+        QStringList notices;
+    } cases[] = {
+        {"Edges",
+         "<trace type='max' enabled='1'/>",
+         {"The providers Edges Low and Edges High reach beyond the measured 900–1000 MHz: their bars hold the levels "
+          "of the part measured alone, and a signal beyond it is in none of them."}},
+        {"Edge",
+         "<trace type='max' enabled='1'/>",
+         {"The channel Edge Band 3 reaches beyond the measured 900–1000 MHz: its bars hold the levels of the part "
+          "measured alone, and a signal beyond it is in none of them."}},
+        // Without bars, no bar is short of its entry.
+        {"Edges", "<trace type='max' enabled='0' background='1'/>", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.plan);
+        reportOf(QByteArray("<trt><channelpowerpage width='300'><options channelprofile='") + c.plan + "'/>" + c.traces
+                     + "</channelpowerpage></trt>",
+                 record(3, rippleWithTone(-30)));
+        EXPECT_EQ(pageNotices(report.documentElement()), c.notices);
+    }
+}
+
 // A trace or the options whose element's name is a slip would be left out without a word.
 // A template made for another analyser can ask for a unit that the levels recorded have no value in, as a page in dBm
 // of a magnetic sensor's levels in tesla: its picture would be empty without a word, and its table would read "-".

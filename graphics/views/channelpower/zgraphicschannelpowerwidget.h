@@ -83,6 +83,9 @@ public:
         /// No trace whose bars are shown has had a point with a level in it, so that none of its bars shows: an
         /// entry narrower than the distance between the measured points, or where they lack their level, holds none.
         bool withoutLevel = false;
+        /// It begins below the measured range or ends above it, so that its bars hold the levels of the part measured
+        /// alone: a carrier beyond is in none of them.
+        bool reachesBeyond = false;
     };
     /// From the lowest frequency up, as the plan has them.
     std::vector<BarredEntry> barredEntries() const;

@@ -199,6 +199,7 @@ ZChannelMeter::Result ZGraphicsChannelPowerWidgetPrivate::measure(const ZChannel
 std::vector<ZGraphicsChannelPowerWidget::BarredEntry> ZGraphicsChannelPowerWidget::barredEntries() const
 {
     std::vector<BarredEntry> entries;
+    const ZFrequencyMapping range = graphMapping(true);
     for (auto first = d->bars.cbegin(); first != d->bars.cend(); first += BarKinds.size()) {
         bool shown = false;
         bool measured = false;
@@ -207,7 +208,9 @@ std::vector<ZGraphicsChannelPowerWidget::BarredEntry> ZGraphicsChannelPowerWidge
             shown = shown || barsShown;
             measured = measured || (barsShown && !bar->value.isUnset());
         }
-        entries.push_back({first->channel, shown && !measured});
+        const bool beyond =
+            first->channel->beginFrequency() < range.start() || first->channel->endFrequency() > range.stop();
+        entries.push_back({first->channel, shown && !measured, beyond});
     }
     // The bars follow the rows, which stack entries that would overlap on the screen.
     std::stable_sort(entries.begin(), entries.end(), [](const BarredEntry &a, const BarredEntry &b) {
