@@ -435,6 +435,8 @@ void ZTrtLimit::updateContent(QDomElement &container, QMap<QString, QImage> &ima
     // The bars rate only what lies in the range of the limit; a carrier beside it would be missed without a word.
     if (const QString unrated = m_scene->widget()->unratedText(); !unrated.isEmpty())
         ZTrtMarkup::appendPageNotice(container, unrated);
+    if (const QString without = m_scene->widget()->withoutLevelText(); !without.isEmpty())
+        ZTrtMarkup::appendPageNotice(container, without);
     if (const QString without = m_scene->widget()->barsWithoutLengthText(); !without.isEmpty())
         ZTrtMarkup::appendPageNotice(container, without);
     // The picture tells it of the last sweep alone, and in the picture; a recording in T against a limit in V/m would

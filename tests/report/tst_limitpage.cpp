@@ -532,9 +532,9 @@ TEST_F(LimitPage, SaysWhereTheSweepsHoldLevelsOutsideTheRangeOfTheLimit)
     const QDomElement body =
         processLimits("<limit src='Narrow'><list peaks='5'/></limit>", {sweepWith({{930, -20}, {960, 0}}), below});
     const QString dash = QChar(0x2013);
-    EXPECT_EQ(pageNotices(body), QStringList("The sweeps hold levels at 900" + dash + "910 MHz and 950" + dash
+    EXPECT_EQ(pageNotices(body).first(), "The sweeps hold levels at 900" + dash + "910 MHz and 950" + dash
                                              + "1000 MHz, outside the range of the limit, 920" + dash
-                                             + "940 MHz: they are not rated against it."));
+                                             + "940 MHz: they are not rated against it.");
     // The carrier at 960 MHz, the strongest, is none of the peaks.
     const QStringList rows = peakRows(body);
     ASSERT_FALSE(rows.isEmpty());
@@ -555,6 +555,39 @@ TEST_F(LimitPage, SaysWhereTheSweepsHoldLevelsOutsideTheRangeOfTheLimit)
     EXPECT_EQ(pageNotices(render()),
               QStringList("Levels recorded in T do not convert into V/m, the unit of the limit: they are not rated "
                           "against it."));
+}
+
+// A "nan" at the carrier of one sweep left that sweep rated by its noise, and the average over the time frame lower
+// than the field was, where the page said nothing of it.
+TEST_F(LimitPage, SaysWhereTheSweepsRatedHoldPointsWithoutALevelInTheRangeOfTheLimit)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const SweepLevels carrier = sweepWith({{950, 30}});
+    const SweepLevels lost = sweepWith({{950, none}});
+    const SweepLevels allLost(11, none);
+    const QString told = "Points without a level lie in the range of the limit in %1 of the %2 sweeps rated, at %3: "
+                         "each such sweep is rated by its other points, so that its Current and the averages over it "
+                         "take in nothing of a field there.";
+    const struct
+    {
+        const char *name;
+        QList<SweepLevels> sweeps;
+        QString notice;
+    } cases[] = {
+        {"the carrier of one sweep", {carrier, lost, carrier}, told.arg("1", "3", "950 MHz")},
+        {"two points",
+         {carrier, sweepWith({{900, none}, {950, 30}, {1000, none}})},
+         told.arg("1", "2", "900 and 1000 MHz")},
+        // One without a level anywhere is not rated at all.
+        {"a sweep without a level", {carrier, allLost, carrier}, ""},
+        {"none", {carrier, carrier}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDomElement body = processLimits("<limit src='Watts'><list peaks='5'/></limit>", c.sweeps);
+        EXPECT_EQ(pageNotices(body).filter("without a level"),
+                  c.notice.isEmpty() ? QStringList() : QStringList(c.notice));
+    }
 }
 
 // The logarithmic scale begins at 1 %, and the exposures of weak fields left the picture without a bar, on an axis from

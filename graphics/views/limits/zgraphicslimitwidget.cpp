@@ -69,6 +69,7 @@ void ZGraphicsLimitWidgetPrivate::evaluate(const ZSweep &sweep)
     }
 
     noteUnrated(sweep);
+    noteWithoutLevel(sweep);
     evaluation.addSweep(peaks, sweep.stopTime());
     if (hasView(*q))
         updateRasterLabels();
@@ -94,6 +95,19 @@ void ZGraphicsLimitWidgetPrivate::noteUnrated(const ZSweep &sweep)
         else if (point.frequency > limit->end())
             widen(unratedAbove, point.frequency);
     }
+}
+
+void ZGraphicsLimitWidgetPrivate::noteWithoutLevel(const ZSweep &sweep)
+{
+    ++ratedSweeps;
+    bool lacks = false;
+    for (const ZMeasurementValue &point : sweep) {
+        if (!std::isfinite(point.value) && point.frequency >= limit->begin() && point.frequency <= limit->end()) {
+            lacks = true;
+            withoutLevelFrequencies.insert(point.frequency);
+        }
+    }
+    ratedWithoutLevel += int(lacks);
 }
 
 bool ZGraphicsLimitWidgetPrivate::isCountDownElapsed() const
@@ -323,6 +337,9 @@ void ZGraphicsLimitWidget::reset()
     d->evaluation.clear();
     d->unratedBelow = {};
     d->unratedAbove = {};
+    d->ratedSweeps = 0;
+    d->ratedWithoutLevel = 0;
+    d->withoutLevelFrequencies.clear();
     d->updateRasterLabels();
 }
 
@@ -338,6 +355,21 @@ QString ZGraphicsLimitWidget::unratedText() const
     //: %1 are frequencies, as "875–899.8 MHz" or "875–899.8 MHz and 6–6.5 GHz"; %2 is the range of the limit.
     return tr("The sweeps hold levels at %1, outside the range of the limit, %2: they are not rated against it.")
         .arg(spans.join(tr(" and ")), ZFrequency::rangeText(d->limit->begin(), d->limit->end()));
+}
+
+// A "nan" beside a carrier leaves its sweep rated by the noise around it: the maxima keep the carrier of the sweeps
+// beside it, but the Current of that sweep and every average over it take in nothing of its field.
+QString ZGraphicsLimitWidget::withoutLevelText() const
+{
+    if (d->ratedWithoutLevel == 0 || !d->limit)
+        return {};
+    //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+    return tr("Points without a level lie in the range of the limit in %1 of the %2 sweeps rated, at %3: each such "
+              "sweep is rated by its other points, so that its Current and the averages over it take in nothing of "
+              "a field there.")
+        .arg(QString::number(d->ratedWithoutLevel), QString::number(d->ratedSweeps),
+             ZFrequency::listText(
+                 QList<ZFrequency>(d->withoutLevelFrequencies.cbegin(), d->withoutLevelFrequencies.cend())));
 }
 
 QStringList ZGraphicsLimitWidget::shortAverageTexts() const

@@ -96,6 +96,9 @@ public slots:
     /// Where the sweeps rated since the last reset() held levels outside the range of the limit, which are not rated
     /// against it, as after a digit lost from the limit's end; empty where they held none.
     QString unratedText() const;
+    /// Where sweeps rated since the last reset() held points without a level in the range of the limit, each rated by
+    /// its other points: how many, and where. Empty where none did.
+    QString withoutLevelText() const;
     /// Where the Average or the Maximum average bar, each labelled as over the time frame, is one of fewer seconds:
     /// the sweeps rated since the last reset(), or since a pause longer than the time frame, span less than it, or the
     /// highest average was reached before they spanned it. Empty where each bar shown is over the time frame.

@@ -12,6 +12,7 @@
 
 #include <bitset>
 #include <optional>
+#include <set>
 #include <utility>
 
 class ZManualRasterAxis;
@@ -82,8 +83,16 @@ public:
     std::optional<std::pair<ZFrequency, ZFrequency>> unratedBelow;
     std::optional<std::pair<ZFrequency, ZFrequency>> unratedAbove;
 
+    /// The sweeps rated since the last reset, and of them those with points in the range of the limit that hold no
+    /// level, as a damaged recording's "nan" beside a carrier, with the frequencies of those points.
+    int ratedSweeps = 0;
+    int ratedWithoutLevel = 0;
+    std::set<ZFrequency> withoutLevelFrequencies;
+
     /// Takes in where \a sweep, which has points in the range of the limit, has points with a level outside it.
     void noteUnrated(const ZSweep &sweep);
+    /// Takes in where \a sweep, which is rated, has points in the range of the limit without a level.
+    void noteWithoutLevel(const ZSweep &sweep);
 
     // The raster widget owns the axes.
     ZGenericRasterAxis *percentAxis = nullptr;
