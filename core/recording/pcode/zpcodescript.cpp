@@ -5,6 +5,10 @@
 #include "core/recording/pcode/pcodedisassembler_p.h"
 #include "core/recording/pcode/pcodetoken_p.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QStringList>
+
 #include <algorithm>
 #include <limits>
 
@@ -21,6 +25,38 @@ QByteArray ZPcodeScript::assemble()
     const Pcode::Assembly assembly = Pcode::assemble(source.constData());
     m_errorPosition = assembly.errorPosition;
     return assembly.code;
+}
+
+QString ZPcodeScript::joinedConstantText() const
+{
+    static const QRegularExpression joined(QStringLiteral("\\bLDCONST\\s+(-?\\d+),(\\d+)(?![0-9A-Za-z_.])"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QStringList lines = m_text.split(QLatin1Char('\n'));
+    for (int number = 0; number < lines.size(); ++number) {
+        // What a string holds, and a comment, are no constants.
+        QString code;
+        bool inString = false;
+        const QString &line = lines.at(number);
+        for (int i = 0; i < line.size(); ++i) {
+            if (line.at(i) == QLatin1Char('"'))
+                inString = !inString;
+            else if (!inString && line.midRef(i, 2) == QLatin1String("//"))
+                break;
+            code += inString ? QLatin1Char(' ') : line.at(i);
+        }
+        const QRegularExpressionMatch match = joined.match(code);
+        if (!match.hasMatch())
+            continue;
+        const QString exponent = match.captured(1);
+        const QString mantissa = match.captured(2);
+        //: %1 is the exponent and %2 the mantissa as written, such as "12" and "5"; %3 is a line number.
+        return QCoreApplication::translate("ZPcodeScript",
+                                           "\"LDCONST %1,%2\" in line %3 reads as %2 × 10^%1: a decimal point is "
+                                           "written \"%1.%2\", and an exponent and its mantissa with a blank between "
+                                           "them, \"%1, %2\".")
+            .arg(exponent, mantissa, QString::number(number + 1));
+    }
+    return {};
 }
 
 ZPcodeScript ZPcodeScript::disassemble(const QByteArray &code)

@@ -30,6 +30,11 @@ public:
     /// The byte code of text(); empty if the text has an error or no instruction.
     QByteArray assemble();
 
+    /// A sentence on the first LDCONST of text() whose two numbers are joined by a comma alone, as "12,5" written with
+    /// a decimal comma for 12.5: commas separate tokens, so it is the exponent 12 and the mantissa 5, 5 × 10^12, which
+    /// assembles without an error. Empty where there is none.
+    QString joinedConstantText() const;
+
     /// The listing of @p code. If decoding fails, the listing goes as far as it came and has no label lines.
     static ZPcodeScript disassemble(const QByteArray &code);
 

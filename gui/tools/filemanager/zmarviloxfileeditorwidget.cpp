@@ -1,6 +1,7 @@
 #include "gui/tools/filemanager/zmarviloxfileeditorwidget.h"
 #include "ui_zmarviloxfileeditorwidget.h"
 
+#include "core/recording/pcode/zpcodescript.h"
 #include "core/util/zdisplaytext.h"
 #include "gui/tools/filemanager/pcodesyntaxhighlighter.h"
 
@@ -168,11 +169,17 @@ void ZMarviloxFileEditorWidget::on_textEdit_textChanged()
     d->current.data = text.toLatin1();
     // The analyser's files hold Latin-1, where a character beyond it, typed or pasted, becomes '?' without a word,
     // while the text area still shows it.
-    if (const QString beyond = ZDisplayText::firstBeyondLatin1(text); beyond.isEmpty()) {
-        d->statusBar->clearMessage();
-    } else {
+    // A decimal comma in a constant, as "-50,5" for a threshold of -50.5 dBm, assembles without an error into
+    // 5 × 10^-50.
+    const QString joined =
+        d->current.fileType == MarviloxFileType::PcodeSource ? ZPcodeScript(text).joinedConstantText() : QString();
+    if (const QString beyond = ZDisplayText::firstBeyondLatin1(text); !beyond.isEmpty()) {
         //: %1 is a character of the text.
         d->statusBar->showMessage(tr("\"%1\" is written as \"?\": the analyser's files hold Latin-1.").arg(beyond));
+    } else if (!joined.isEmpty()) {
+        d->statusBar->showMessage(joined);
+    } else {
+        d->statusBar->clearMessage();
     }
     emit textChanged();
     emit changed();

@@ -167,6 +167,36 @@ TEST(Pcode, ShowsWhereAssemblingStopped)
     EXPECT_EQ(assemble("top: " + nops(127) + "JUMP top").right(2).toHex(), "8002");
 }
 
+// Commas separate tokens, so "LDCONST -50,5", written with a decimal comma for a threshold of -50.5 dBm, assembles
+// without an error into 5 × 10^-50: the editor says what it reads as.
+TEST(Pcode, SaysWhereAConstantIsWrittenWithADecimalComma)
+{
+    const struct
+    {
+        const char *source;
+        const char *text;
+    } cases[] = {
+        {"NOP\n LDCONST -50,5\n SUB",
+         "\"LDCONST -50,5\" in line 2 reads as 5 × 10^-50: a decimal point is written \"-50.5\", and an exponent and "
+         "its mantissa with a blank between them, \"-50, 5\"."},
+        {"ldconst 12,5 // twelve and a half",
+         "\"LDCONST 12,5\" in line 1 reads as 5 × 10^12: a decimal point is written \"12.5\", and an exponent and its "
+         "mantissa with a blank between them, \"12, 5\"."},
+        {"LDCONST 2, 15", ""},
+        {"LDCONST 12.5", ""},
+        {"LDCONST 7 ADD", ""},
+        {"PRINTSTR 3, \"LDCONST 12,5\"", ""},
+        {"NOP // LDCONST 12,5", ""},
+        {"PPIXTEXT 1,1234h, \"x\"", ""},
+    };
+    for (const auto &c : cases) {
+        const ZPcodeScript script(QString::fromUtf8(c.source));
+        EXPECT_EQ(script.joinedConstantText(), QString::fromUtf8(c.text)) << c.source;
+    }
+    // It assembles as written.
+    EXPECT_EQ(assemble("LDCONST 12,5").toHex(), "0c110500");
+}
+
 TEST(Pcode, ListsByteCode)
 {
     const struct

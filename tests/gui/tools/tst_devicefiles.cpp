@@ -121,8 +121,9 @@ TEST(FileEditor, KeepsEveryByteOfTheStringsOfAProgram)
     EXPECT_EQ(editor.file().serialize(), code);
 }
 
-// A character beyond Latin-1, typed or pasted, was written to the analyser as '?' while the text area still showed it.
-TEST(FileEditor, SaysWhichCharacterOfATextAFileCannotHold)
+// A character beyond Latin-1, typed or pasted, was written to the analyser as '?' while the text area still showed it,
+// and a constant with a decimal comma assembled into another number without an error.
+TEST(FileEditor, SaysWhatOfItsTextIsWrittenOrReadOtherThanTyped)
 {
     ZMarviloxFileEditorWidget editor;
     editor.setFile({201, "Mine", "STOP", Type::PcodeSource});
@@ -136,6 +137,8 @@ TEST(FileEditor, SaysWhichCharacterOfATextAFileCannotHold)
     } cases[] = {
         {"PRINTSTR 1, \"5 \u20ac\"", "\"\u20ac\" is written as \"?\": the analyser's files hold Latin-1."},
         {"PRINTSTR 1, \"\U0001F4E1 \u20ac\"", "\"\U0001F4E1\" is written as \"?\": the analyser's files hold Latin-1."},
+        {"LDCONST -50,5", "\"LDCONST -50,5\" in line 1 reads as 5 \u00d7 10^-50: a decimal point is written \"-50.5\", "
+                          "and an exponent and its mantissa with a blank between them, \"-50, 5\"."},
         {"PRINTSTR 1, \"Z\u00e4hler\"", ""},
     };
     for (const auto &c : cases) {
