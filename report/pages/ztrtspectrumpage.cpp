@@ -232,6 +232,7 @@ void ZTrtSpectrumPage::updateExtraContent(QDomElement &div)
         QStringList notices = trace->slips() << trace->unshown();
         if (measured && !measured->isEmpty())
             notices << trace->outsideText(measured->first().frequency, measured->last().frequency);
+        notices << trace->unconvertedText(m_spectrumScene->measureUnit());
         for (const QString &notice : std::as_const(notices)) {
             if (!notice.isEmpty())
                 ZTrtMarkup::appendPageNotice(div, notice);

@@ -11,6 +11,7 @@
 #include "graphics/views/spectrum/zgraphicsspectrumscene.h"
 #include "graphics/views/spectrum/zgraphicsspectrumwidget.h"
 #include "report/pages/ztrttracenames_p.h"
+#include "report/ztrtmarkup_p.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -302,6 +303,22 @@ QString ZTrtSpectrumTrace::outsideText(const ZFrequency &low, const ZFrequency &
                 ? tr("The limit \"%1\" of a trace lies at %2, outside the measured %3: the picture does not show it.")
                 : tr("The stored trace \"%1\" lies at %2, outside the measured %3: the picture does not show it."))
         .arg(m_options.source, range, ZFrequency::rangeText(low, high));
+}
+
+QString ZTrtSpectrumTrace::unconvertedText(const emu_entry *unit) const
+{
+    if (!m_ownTrace || !m_options.enabled || !unit)
+        return {};
+    const QStringList units = ZTrtMarkup::unitsNotConvertingInto(m_ownTrace->sweepData(), unit);
+    if (units.isEmpty())
+        return {};
+    //: %1 names a limit or a file, %2 the units of its levels, such as "T", %3 the unit of the page.
+    return (m_options.type == Limit
+                ? tr("The limit \"%1\" of a trace is in %2, which does not convert into %3: the picture does not "
+                     "show it.")
+                : tr("The stored trace \"%1\" holds levels in %2, which do not convert into %3: the picture does not "
+                     "show them."))
+        .arg(m_options.source, units.join(QStringLiteral(", ")), emu_name(unit->id));
 }
 
 QString ZTrtSpectrumTrace::typeText() const

@@ -49,6 +49,10 @@ public:
     /// Where the limit or stored trace lies wholly outside the measured \a low to \a high, as one made for another
     /// band, so that the picture does not show it: a sentence for the report. Empty otherwise.
     QString outsideText(const ZFrequency &low, const ZFrequency &high) const;
+    /// Where the levels of the limit or the stored trace are in units that do not convert into \a unit, the unit of
+    /// the page, as a file of a magnetic sensor's levels in T on a page in dBm, so that the picture does not show
+    /// them: a sentence for the report. Empty otherwise.
+    QString unconvertedText(const emu_entry *unit) const;
 
     /// Appends a "trace" to \a element for each trace of \a scene that a template can name.
     static void createTemplateFromScene(ZGraphicsSpectrumScene *scene, QDomElement &element);

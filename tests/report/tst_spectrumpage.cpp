@@ -273,6 +273,33 @@ TEST_F(SpectrumPage, SaysWhenAStoredTraceOrALimitLiesOutsideTheMeasuredFrequenci
                                + dash + "1000 MHz: the picture does not show it."}));
 }
 
+// A stored sweep of a magnetic sensor, or one whose unit was garbled, and a limit of a flux density have no value in
+// the page's dBm: they lay along its bottom, a limit with its label, without a word.
+TEST_F(SpectrumPage, SaysWhenAStoredTraceOrALimitIsInAUnitThatThePageHasNoValueFor)
+{
+    auto *flux = new ZLimitUserdefined("Flux", {}, mhz(900), mhz(1000), ZUnit::Tesla);
+    flux->addSection(mhz(900), mhz(1000), 2e-6, 2e-6, ZLimitUserdefined::LinearInterpolation);
+    ZDataManager::instance()->addInternalLimit(flux);
+    const auto sweepIn = [](int unit) {
+        return QString("<Sweep><Frequencies count='2'>920000000; 980000000; </Frequencies><Values count='2' "
+                       "unit='%1'>-60; -50; </Values></Sweep>")
+            .arg(unit)
+            .toUtf8();
+    };
+    writeFile("garbled.sweep", sweepIn(ZUnit::DbTesla));
+    writeFile("field.sweep", sweepIn(ZUnit::DbMicroVoltPerMetre));
+
+    const QDomElement body = processPage(R"(<spectrumpage width="300"><scaling unit="0"/>
+        <trace type="static" src="garbled.sweep"/><trace type="limit" src="Flux"/>
+        <trace type="static" src="field.sweep"/><trace type="limit" src="Flat"/>
+        <trace type="static" src="garbled.sweep" enabled="no"/></spectrumpage>)");
+    EXPECT_EQ(pageNotices(body),
+              QStringList({"The stored trace \"garbled.sweep\" holds levels in dBT, which do not convert into dBm: the "
+                           "picture does not show them.",
+                           "The limit \"Flux\" of a trace is in T, which does not convert into dBm: the picture does "
+                           "not show it."}));
+}
+
 // Switched off one by one, the traces leave an empty grid whose legend's clear boxes are the only word of why.
 TEST_F(SpectrumPage, SaysWhenEveryTraceIsSwitchedOff)
 {

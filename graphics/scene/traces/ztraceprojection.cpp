@@ -87,7 +87,7 @@ void ZTraceProjection::appendLines(const Points &points, QVector<QLineF> &lines,
     const int pairCount = int(points.size()) - 1;
     // A sweep of one point, as a replay of such sweeps gives them, is a dot where it lies: no line joins it.
     if (pairCount == 0 && !isTimeDomain() && points.front()->frequency >= m_visibleStart
-        && points.front()->frequency <= m_visibleStop && (!leaveGaps || std::isfinite(points.front()->value))) {
+        && points.front()->frequency <= m_visibleStop && (!leaveGaps || hasLevel(*points.front()))) {
         const QPointF dot = placeInRange(*points.front(), *points.front());
         lines.append(QLineF(dot, dot));
         return;
@@ -110,7 +110,7 @@ void ZTraceProjection::appendLines(const Points &points, QVector<QLineF> &lines,
     for (int i = 0; i < pairCount; ++i) {
         if (!isTimeDomain() && (points[i]->frequency > m_visibleStop || points[i + 1]->frequency < m_visibleStart))
             continue;
-        if (leaveGaps && (!std::isfinite(points[i]->value) || !std::isfinite(points[i + 1]->value)))
+        if (leaveGaps && (!hasLevel(*points[i]) || !hasLevel(*points[i + 1])))
             continue;
 
         const QPointF begin = endIndex == i ? end : place(i, i + 1);
@@ -139,6 +139,12 @@ double ZTraceProjection::heightOf(const ZMeasurementValue &point) const
     // Also false for a level that does not convert, and for an infinite one, which is no reading either.
     const bool aboveBottom = level > m_reference && std::isfinite(level);
     return aboveBottom ? std::max(m_height - (level - m_reference) * m_height / m_dynamic, 0.0) : m_height;
+}
+
+bool ZTraceProjection::hasLevel(const ZMeasurementValue &point) const
+{
+    const bool inUnit = m_unit && point.unit == m_unit->id;
+    return std::isfinite(point.value) && std::isfinite(inUnit ? point.value : point.convertTo(m_unit).value);
 }
 
 /// Where \a point lies or, if that is outside the device's range, where the line to \a neighbour crosses the edge.

@@ -36,13 +36,16 @@ public:
     ZSweep::Points visiblePart(const ZSweep::Points &points) const;
 
     /// Appends a segment for each two neighbours that reach into the visible range, and one of no length for a single
-    /// point in it. With \a leaveGaps, only for those that both have a level, which NaN and an infinite value are not.
+    /// point in it. With \a leaveGaps, only for those that both have a level in the unit shown, which NaN, an infinite
+    /// value and one in a unit that does not convert into it (a limit in T in a view in dBm) are not.
     /// Except in the time domain, \a points must be sorted by frequency.
     void appendLines(const Points &points, QVector<QLineF> &lines, bool leaveGaps = false) const;
 
 private:
     bool isSpreadEvenly(const Points &points) const;
     double heightOf(const ZMeasurementValue &point) const;
+    /// Whether \a point has a level in the unit shown: a number that is finite there.
+    bool hasLevel(const ZMeasurementValue &point) const;
     QPointF placeInRange(const ZMeasurementValue &point, const ZMeasurementValue &neighbour) const;
 
     ZFrequencyMapping m_mapping;

@@ -167,6 +167,33 @@ TEST_F(Traces, AReferenceLeavesAGapWhereItsFileHoldsNoLevel)
     }
 }
 
+// A limit or a stored sweep in a unit that the view's has no value for, as a limit in T in a view in dBm, lay along the
+// bottom of the graph with its label, as if it stood at its lowest level.
+TEST_F(Traces, ALimitOrAReferenceInAUnitThatTheViewHasNoValueForIsNotDrawn)
+{
+    ZSweep inTesla;
+    for (const double megahertz : {900, 950, 1000})
+        inTesla.append(ZMeasurementValue(2e-6, ZUnit::Tesla, mhz(megahertz)));
+    ZSpectrumReferenceTrace reference(inTesla);
+    ZLimitUserdefined limit("Flux", QString(), ZFrequency(), mhz(300'000), ZUnit::Tesla);
+    limit.addSection({}, mhz(300'000), 2e-6, 2e-6, ZLimitUserdefined::LinearInterpolation);
+    ZSpectrumLimitTrace curveOfLimit(&limit);
+    curveOfLimit.setLabel("Flux");
+    for (ZTraceInterface *trace : std::initializer_list<ZTraceInterface *>{&reference, &curveOfLimit}) {
+        EXPECT_TRUE(build(*trace).isEmpty());
+        for (const bool smooth : {false, true}) {
+            for (const bool filled : {false, true})
+                EXPECT_TRUE(ink(render(*trace, smooth, filled), QRect(0, 0, 400, 200)).isEmpty()) << smooth << filled;
+        }
+    }
+    // In a unit that it converts into, it is drawn.
+    graph.setMeasureUnit(emu_find(ZUnit::Gauss));
+    graph.setReference(0);
+    graph.setDynamic(0.1);
+    EXPECT_FALSE(build(reference).isEmpty());
+    EXPECT_FALSE(build(curveOfLimit).isEmpty());
+}
+
 // A sweep of a single point, as a replay of such sweeps plays them, has no line, and the graph stood empty; the pen
 // alone would leave a pixel.
 TEST_F(Traces, ALonePointIsADotThatCanBeSeen)
