@@ -305,14 +305,31 @@ QByteArray ZTrtDocument::substituteVariables(const QByteArray &bytes, const QMap
 {
     const bool asciiOnly = declaresOtherThanUtf8(d->templateDocument);
     QByteArray substituted = bytes;
+    // The names that a token can give a value: the recording's, the template's own and those of every recording and
+    // analyser, of which a token with a slip is told the nearest.
+    QStringList named = values.keys();
+    for (auto it = d->variables.cbegin(); it != d->variables.cend(); ++it) {
+        if (it.value()->m_defined)
+            named << it.key();
+    }
+    for (const QString &name : ZTrtVariable::docVariableNames())
+        named << QLatin1String("RECORDING_") + name;
+    for (const QString &name : ZTrtVariable::deviceVariableNames())
+        named << QLatin1String("MARVILOX_") + name;
+    named.removeDuplicates();
     for (auto it = d->variables.cbegin(); it != d->variables.cend(); ++it) {
         QString &value = it.value()->m_value;
         // A slip in a token's name leaves a blank where a figure was meant, such as a marker's frequency.
         if (!values.contains(it.key()) && !it.value()->m_defined && !it.key().isEmpty()
             && !ZTrtVariable::isKnownName(it.key())) {
             const QString token = QLatin1Char('%') + it.key() + QLatin1Char('%');
+            const QStringList nearest = ZNameSlip::nearest(it.key(), named);
             d->templateNotices
-                << tr("The template names %1, which is no variable known here: it reads as empty.").arg(token);
+                << (nearest.size() == 1
+                        ? tr("The template names %1, which is no variable known here: it reads as empty. The nearest "
+                             "that is known is %2.")
+                              .arg(token, QLatin1Char('%') + nearest.first() + QLatin1Char('%'))
+                        : tr("The template names %1, which is no variable known here: it reads as empty.").arg(token));
             emit error(d->templateNotices.constLast());
         }
         const bool isUsed = bytes.contains('%' + it.key().toLatin1() + '%');

@@ -248,15 +248,18 @@ TEST(ReportDriver, FillsInTheRecordingsVariablesAndLeavesTheDefaultsOfWhatItLack
     // A slip in a token's name reads as empty, and is told where the report's reader sees it.
     writeFile("site.trt", R"(<trt><variable name="RECORDING_TITLE" default="Site survey"/>
         <titlepage><title>%RECORDING_TITLE%</title><content><p>%RECORDING_LOCATION%%RECORDING_LOCATON%:
-        %RECORDING_RECORD_COUNT% sweeps, %RECORDING_DATE_STOPPED%</p></content></titlepage></trt>)");
+        %RECORDING_RECORD_COUNT% sweeps, %RECORDING_DATE_STOPPED%%MAST_HEIGHT%</p></content></titlepage></trt>)");
     const QStringList errors = reportOfSite();
 
     const QDomElement page = parseXml(readFile("test.html")).lastChildElement("body").firstChildElement();
     EXPECT_EQ(page.firstChildElement("h1").text(), "Site survey");
     EXPECT_EQ(pageBlock(page, "content").text().simplified(), "Roof: 3 sweeps, Friday, March 1, 2024 12:00:03 PM UTC");
-    const QString slip = "The template names %RECORDING_LOCATON%, which is no variable known here: it reads as empty.";
-    EXPECT_EQ(errors, QStringList(slip));
-    EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), slip);
+    // With the name that it is a slip of, where one is nearest.
+    const QStringList slips = {"The template names %MAST_HEIGHT%, which is no variable known here: it reads as empty.",
+                               "The template names %RECORDING_LOCATON%, which is no variable known here: it reads as "
+                               "empty. The nearest that is known is %RECORDING_LOCATION%."};
+    EXPECT_EQ(errors, slips);
+    EXPECT_EQ(pageBlock(page, "report-notices").text().simplified(), slips.join(QString()));
 }
 
 // A token in small letters, or one that lost a "%" at an end, stood in the report as written without a word.
