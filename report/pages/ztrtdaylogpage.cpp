@@ -246,6 +246,27 @@ QString ZTrtDaylogPage::pauseText() const
                                     .arg(QString::number(pauses.count), durationText(pauses.longest), after));
 }
 
+// A "nan" at the carrier of a second's only sweep gives that second the level of the noise around it: the line falls
+// where the carrier went on, as if it had paused.
+QString ZTrtDaylogPage::withoutLevelText() const
+{
+    const ZGraphicsDaylogWidget *widget = m_daylogScene->daylogWidget();
+    const QMap<unsigned int, ZMeasurementValue> &points = widget->dataPoints();
+    if (points.isEmpty())
+        return {};
+    const double firstShown = std::max(std::ceil(double(points.lastKey()) - widget->seconds()), 0.0);
+    const auto first = static_cast<unsigned int>(firstShown);
+    const auto [count, frequencies] = widget->secondsWithoutLevelsFrom(first);
+    if (count == 0)
+        return {};
+    const auto shown = std::distance(points.lowerBound(first), points.cend());
+    //: %1 of %2 seconds; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+    return tr("In %1 of the %2 seconds that the day log shows, the sweep that gives the level holds points without a "
+              "level, at %3: the level of each such second is that of its other points, and may lie below a signal "
+              "that was there.")
+        .arg(QString::number(count), QString::number(shown), ZFrequency::listText(frequencies));
+}
+
 QString ZTrtDaylogPage::levelsOutsideText() const
 {
     QString text = ZTrtScenePage::levelsOutsideText();
@@ -311,6 +332,8 @@ void ZTrtDaylogPage::updateExtraContent(QDomElement &div)
         ZTrtMarkup::appendPageNotice(div, m_pauseNotice);
     if (!m_loneNotice.isEmpty())
         ZTrtMarkup::appendPageNotice(div, m_loneNotice);
+    if (const QString text = withoutLevelText(); !text.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, text);
     if (!m_shortFrameNote.isEmpty())
         ZTrtMarkup::appendPageNote(div, m_shortFrameNote, QStringLiteral("daylog-frame-note"));
 }

@@ -38,6 +38,8 @@ protected slots:
 private:
     /// Where the sweeps pause, which the line joins across; empty where they do not.
     QString pauseText() const;
+    /// Where seconds that the log shows have the level of a sweep with points without a level; empty where none has.
+    QString withoutLevelText() const;
     ZGraphicsDaylogScene *const m_daylogScene;
     int m_timeFrame = 0; ///< In seconds; automatic unless positive.
     /// Whether the automatic time frame is known from the recording's own start and stop, which a recording that was

@@ -586,6 +586,39 @@ TEST_F(ViewPages, DaylogSaysWhereTheSweepsPause)
     }
 }
 
+// A "nan" at the carrier of a second's only sweep gave that second the level of the noise: the line fell as if the
+// carrier had paused, without a word on the page.
+TEST_F(ViewPages, DaylogSaysWhereTheLevelOfASecondComesFromASweepWithoutSomeLevels)
+{
+    SweepLevels lost = rippleWithTone(-30);
+    lost[ToneMegahertz - 900] = std::numeric_limits<double>::quiet_NaN();
+    const SweepLevels tone = rippleWithTone(-30);
+    const SweepLevels none(tone.size(), std::numeric_limits<double>::quiet_NaN());
+    const QString told = QString("In %1 of the %2 seconds that the day log shows, the sweep that gives the level holds "
+                                 "points without a level, at %3 MHz: the level of each such second is that of its "
+                                 "other points, and may lie below a signal that was there.");
+    const struct
+    {
+        const char *name;
+        QList<SweepLevels> sweeps;
+        QList<int> seconds;
+        QString notice;
+    } cases[] = {
+        {"the carrier of a second's sweep", {tone, lost, tone}, {0, 1, 2}, told.arg(1).arg(3).arg(ToneMegahertz)},
+        // The second keeps the strongest of its sweeps, whichever came first.
+        {"beside a whole sweep of its second", {tone, lost, tone}, {0, 1, 1}, ""},
+        {"after a whole sweep of its second", {tone, tone, lost}, {0, 1, 1}, ""},
+        // A sweep without a level gives its second none.
+        {"a sweep without a level", {tone, none, tone}, {0, 1, 2}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reportOf("<trt><daylogpage width='400'/></trt>", record(c.sweeps, c.seconds));
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("without a level"),
+                  c.notice.isEmpty() ? QStringList() : QStringList(c.notice));
+    }
+}
+
 // A frame that the template fixes shorter than the sweeps shows their end alone, under times of day that do not tell
 // it from a recording of that length.
 TEST_F(ViewPages, DaylogSaysWhereItsFrameShowsTheEndOfTheSweepsAlone)

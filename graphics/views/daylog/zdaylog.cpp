@@ -95,7 +95,7 @@ std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *u
 
     const auto key = static_cast<unsigned int>(seconds);
     // A second keeps the strongest of its sweeps: a spike at its start must not give way to the quiet that follows.
-    Measured measured{maximum, std::nullopt};
+    Measured measured{maximum, std::nullopt, {}};
     if (const ZMeasurementValue strongest = strongestIn(sweep, maximum, unit);
         strongest.frequency != maximum.frequency || strongest.value != maximum.value)
         measured.strongest = strongest;
@@ -104,6 +104,10 @@ std::optional<unsigned int> ZDaylog::add(const ZSweep &sweep, const emu_entry *u
     if (kept != m_points.cend() && !(candidate.value > kept->value) && !std::isnan(kept->value))
         return key;
 
+    for (const ZMeasurementValue &point : sweep) {
+        if (!std::isfinite(point.value))
+            measured.lacking.push_back(point.frequency);
+    }
     m_measured.insert(key, measured);
     const ZMeasurementValue &point = *m_points.insert(key, candidate);
     // Mostly the newest second again, or the next one.

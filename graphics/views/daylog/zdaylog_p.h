@@ -37,7 +37,12 @@ public:
         /// Where the sweep's unit and the unit shown order the levels otherwise (dBm and V/m), the point whose level
         /// in the unit shown was the highest.
         std::optional<ZMeasurementValue> strongest;
+        /// The frequencies of the points of that sweep without a level, as a "nan" beside a carrier: the second's level
+        /// is that of its other points.
+        std::vector<ZFrequency> lacking;
     };
+    /// What each second keeps of the sweep that gave its level, by the keys of points().
+    const QMap<unsigned int, Measured> &measured() const { return m_measured; }
 
     /// Stores the highest level of \a sweep in \a unit, unless an earlier sweep of that second had a higher one, and
     /// returns its key. Nothing is stored when there is no maximum, or where the log would span more seconds than a

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -204,6 +205,20 @@ void ZGraphicsDaylogWidget::setFilledGraph(bool filled)
 const QMap<unsigned int, ZMeasurementValue> &ZGraphicsDaylogWidget::dataPoints() const
 {
     return d->log.points();
+}
+
+std::pair<int, QList<ZFrequency>> ZGraphicsDaylogWidget::secondsWithoutLevelsFrom(unsigned int first) const
+{
+    const QMap<unsigned int, ZDaylog::Measured> &measured = d->log.measured();
+    int seconds = 0;
+    std::set<ZFrequency> frequencies;
+    for (auto second = measured.lowerBound(first); second != measured.cend(); ++second) {
+        if (second->lacking.empty())
+            continue;
+        ++seconds;
+        frequencies.insert(second->lacking.cbegin(), second->lacking.cend());
+    }
+    return {seconds, QList<ZFrequency>(frequencies.cbegin(), frequencies.cend())};
 }
 
 QDateTime ZGraphicsDaylogWidget::startTime() const

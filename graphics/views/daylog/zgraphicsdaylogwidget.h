@@ -5,6 +5,8 @@
 
 #include <QTimeZone>
 
+#include <utility>
+
 class ZGraphicsDaylogWidgetPrivate;
 
 /// Logs the maximum of each finished sweep, at most one for each second, and draws these levels over time, below a
@@ -32,6 +34,9 @@ public:
     /// The log in the unscaled display unit, by the whole seconds since its first sweep. The time stamp of a point and
     /// its frequency in hertz repeat the key.
     const QMap<unsigned int, ZMeasurementValue> &dataPoints() const;
+    /// Of the seconds of dataPoints() from the key \a first on, how many have the level of a sweep that holds points
+    /// without a level, as a "nan" beside a carrier, and the frequencies of those points.
+    std::pair<int, QList<ZFrequency>> secondsWithoutLevelsFrom(unsigned int first) const;
     /// The start of the first sweep, which the keys count from.
     QDateTime startTime() const;
     /// The range of those of the logged levels that are finite and not below \a noise.
