@@ -29,8 +29,15 @@ public:
     bool isInList() const { return m_options.inList; }
     /// The limit that the value is rated against; empty for none.
     QString limitName() const { return m_options.limitName; }
+    /// The name in the table.
+    QString name() const;
     /// The processor trace that the marker reads.
     int traceId() const { return m_options.trace; }
+    /// Whether the marker finds a peak or a dip of its trace, rather than reading a frequency of its own.
+    bool searchesTrace() const
+    {
+        return m_options.type == ZSpectrumMarker::Max || m_options.type == ZSpectrumMarker::Min;
+    }
     /// Whether the marker names a limit that the data registry does not hold. Its row then says so.
     bool namesUnknownLimit() const;
 
@@ -87,8 +94,6 @@ private:
     };
 
     void readSlips(const QDomElement &element);
-    /// The name in the table.
-    QString name() const;
     void appendLimitCells(const QDomElement &row, const ZLimit &limit) const;
 
     Options m_options;

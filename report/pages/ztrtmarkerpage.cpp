@@ -3,9 +3,13 @@
 #include "core/util/zdomutil.h"
 #include "data/markers/zspectrummarkerlist.h"
 #include "report/pages/ztrtmarker.h"
+#include "report/pages/ztrttracenames_p.h"
 #include "report/ztrthtmlcontent.h"
 #include "report/ztrtmarkup_p.h"
 
+#include <QMap>
+
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -159,6 +163,43 @@ QStringList ZTrtMarkerPage::notices(const std::function<ZSweep::Points(int)> &tr
             notices << notice;
         if (const QString notice = marker->unconvertedNotice(m_unit); !notice.isEmpty())
             notices << notice;
+    }
+    notices << withoutLevelNotices(traceOf);
+    return notices;
+}
+
+// A "nan" at a carrier in every sweep leaves it out of the Max Hold, and the strongest signal is then the carrier's
+// shoulder or the noise, a figure that reads as right.
+QStringList ZTrtMarkerPage::withoutLevelNotices(const std::function<ZSweep::Points(int)> &traceOf) const
+{
+    QMap<int, QStringList> searching; // The names of the markers that search each trace, in the table's order.
+    for (const ZTrtMarker *marker : std::as_const(m_markers)) {
+        if (marker->isInList() && marker->searchesTrace())
+            searching[marker->traceId()] << QLatin1Char('"') + marker->name() + QLatin1Char('"');
+    }
+    QStringList notices;
+    for (auto it = searching.cbegin(); it != searching.cend(); ++it) {
+        QList<ZFrequency> lacking;
+        const ZSweep::Points points = traceOf(it.key());
+        for (const ZMeasurementValue &point : points) {
+            if (!std::isfinite(point.value))
+                lacking << point.frequency;
+        }
+        // A trace without any level gives each marker none, which each says.
+        if (lacking.isEmpty() || lacking.size() == points.size())
+            continue;
+        const QStringList &names = it.value();
+        const QString named =
+            names.size() == 1
+                ? names.constFirst()
+                : tr("%1 and %2").arg(names.mid(0, names.size() - 1).join(QLatin1String(", ")), names.constLast());
+        //: %1 names a trace, such as "max"; %2 one or more markers; %3 is a frequency such as "942 MHz" or a range.
+        notices << (names.size() == 1
+                        ? tr("The trace %1, which the marker %2 searches, holds points without a level, at %3: nothing "
+                             "was measured there, so a signal there is in none of its values.")
+                        : tr("The trace %1, which the markers %2 search, holds points without a level, at %3: nothing "
+                             "was measured there, so a signal there is in none of their values."))
+                       .arg(ZTrtTraceNames::nameOf(it.key()), named, ZFrequency::listText(lacking));
     }
     return notices;
 }

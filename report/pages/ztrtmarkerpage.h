@@ -41,6 +41,9 @@ public:
                                              ZMarviloxVariablesCache *cache);
 
 private:
+    /// For each trace that markers with a row search for peaks or dips, where it holds points without a level.
+    QStringList withoutLevelNotices(const std::function<ZSweep::Points(int)> &traceOf) const;
+
     ZTrtHtmlContent *const m_content;
     QList<ZTrtMarker *> m_markers;
     const emu_entry *m_unit = nullptr; ///< This and the scale hold for the markers that set none themselves.

@@ -423,7 +423,9 @@ TEST_F(SpectrumPage, SaysWhyAMarkerHasNoValue)
          {"The marker peak found no peak of its own in its trace and has no value.",
           "The marker inside found no level at its frequency and has no value.",
           "The marker above at 2000 MHz lies outside the measured 900–1000 MHz and has no value.",
-          "The marker Std 3 at 800 MHz lies outside the measured 900–1000 MHz and has no value."}},
+          "The marker Std 3 at 800 MHz lies outside the measured 900–1000 MHz and has no value.",
+          "The trace max, which the marker \"peak\" searches, holds points without a level, at 950 MHz: nothing was "
+          "measured there, so a signal there is in none of its values."}},
         {"no level at all",
          {SweepLevels(11, Nan), SweepLevels(11, Nan)},
          {"The marker peak found no peak of its own in its trace and has no value.",
@@ -436,6 +438,41 @@ TEST_F(SpectrumPage, SaysWhyAMarkerHasNoValue)
         EXPECT_EQ(pageNotices(processPage(markers, c.sweeps)), c.notices);
     }
     EXPECT_EQ(errors, QStringList());
+}
+
+// A "nan" at a carrier in every sweep leaves it out of the Max Hold: the strongest signal was then its shoulder or the
+// noise, a figure that read as right.
+TEST_F(SpectrumPage, SaysWhereTheTraceThatItsMarkersSearchHoldsPointsWithoutALevel)
+{
+    constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
+    const QByteArray markers = R"(<spectrumpage width="300"><trace type="max"/><trace type="min"/><markerpage>
+        <marker>first</marker><marker>second</marker><marker type="min" trace="min">dip</marker>
+        <marker type="fix" frequency="950000000" trace="avg">fixed</marker><marker list="0">unlisted</marker>
+        </markerpage></spectrumpage>)";
+    const QString inMax = "The trace max, which the markers \"first\" and \"second\" search, holds points without a "
+                          "level, at %1: nothing was measured there, so a signal there is in none of their values.";
+    const QString inMin = "The trace min, which the marker \"dip\" searches, holds points without a level, at %1: "
+                          "nothing was measured there, so a signal there is in none of its values.";
+    const struct
+    {
+        const char *name;
+        QList<SweepLevels> sweeps;
+        QStringList notices;
+    } cases[] = {
+        {"the carrier of every sweep",
+         {sweepWith({{950, Nan}, {960, -40}}), sweepWith({{950, Nan}, {960, -45}})},
+         {inMax.arg("950 MHz"), inMin.arg("950 MHz")}},
+        {"two points",
+         {sweepWith({{900, Nan}, {950, -30}, {1000, Nan}})},
+         {inMax.arg("900 and 1000 MHz"), inMin.arg("900 and 1000 MHz")}},
+        // The holds keep the level of the sweeps that have one.
+        {"the carrier of one sweep", {sweepWith({{950, Nan}}), sweepWith({{950, -30}})}, {}},
+        {"none", {sweepWith({{950, -30}})}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pageNotices(processPage(markers, c.sweeps)).filter("without a level"), c.notices);
+    }
 }
 
 // A stored trace named with a slip, as a letter in another case, is missing from the picture; the page names the file
