@@ -11,6 +11,7 @@
 #include "report/ztrtmarkup_p.h"
 
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace {
@@ -206,6 +207,8 @@ void ZTrtChannelpowerPage::updateExtraContent(QDomElement &div)
         ZTrtMarkup::appendPageNotice(div, text);
     if (const QString text = beyondRangeText(); !text.isEmpty())
         ZTrtMarkup::appendPageNotice(div, text);
+    if (const QString text = partlyWithoutLevelText(); !text.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, text);
     if (m_shownTraces.bars.contains(ZTrace::Average) || m_shownTraces.lines.contains(ZTrace::Average)) {
         if (const QString text = averageTraceText(); !text.isEmpty()) {
             ZTrtMarkup::appendPageNote(div, text, QStringLiteral("average-trace-note"));
@@ -302,6 +305,48 @@ QString ZTrtChannelpowerPage::beyondRangeText() const
                       : tr("The channels %1 reach beyond the measured %2: their bars hold the levels of the part "
                            "measured alone, and a signal beyond it is in none of them."))
         .arg(named, measured);
+}
+
+// A "nan" at a carrier in every sweep leaves the holds without a level there, and the bar of a wide entry then holds
+// its shoulder or its noise, a figure that reads as right.
+QString ZTrtChannelpowerPage::partlyWithoutLevelText() const
+{
+    const ZGraphicsChannelPowerWidget *widget = m_channelPowerScene->widget();
+    QStringList names;
+    std::set<ZFrequency> frequencies;
+    for (const Widget::BarredEntry &entry : widget->barredEntries()) {
+        if (!entry.partlyWithoutLevel)
+            continue;
+        names << entry.entry->name();
+        frequencies.insert(entry.withoutLevelAt.cbegin(), entry.withoutLevelAt.cend());
+    }
+    if (names.isEmpty())
+        return {};
+    const int count = int(names.size());
+    if (count > NamedRuns + 1) {
+        names.erase(names.begin() + NamedRuns, names.end());
+        names.append(tr("%1 more").arg(count - NamedRuns));
+    }
+    const QString named =
+        names.size() == 1
+            ? names.constFirst()
+            : tr("%1 and %2").arg(names.mid(0, names.size() - 1).join(QLatin1String(", ")), names.constLast());
+    const QString where = ZFrequency::listText(QList<ZFrequency>(frequencies.cbegin(), frequencies.cend()));
+    const bool providers = widget->currentChannelType() == ZChannelInfo::Provider;
+    if (count == 1) {
+        //: %1 names an entry of a channel plan, %2 is a frequency such as "942 MHz" or a range.
+        return (providers ? tr("The provider %1 holds points without a level beside points with one, at %2: its bars "
+                               "hold the levels of the others alone, and a signal there is in none of them.")
+                          : tr("The channel %1 holds points without a level beside points with one, at %2: its bars "
+                               "hold the levels of the others alone, and a signal there is in none of them."))
+            .arg(named, where);
+    }
+    //: %1 names entries of a channel plan, %2 is a frequency such as "942 MHz" or a range.
+    return (providers ? tr("The providers %1 hold points without a level beside points with one, at %2: their bars "
+                           "hold the levels of the others alone, and a signal there is in none of them.")
+                      : tr("The channels %1 hold points without a level beside points with one, at %2: their bars hold "
+                           "the levels of the others alone, and a signal there is in none of them."))
+        .arg(named, where);
 }
 
 // Fixed above every bar, as when copied from the template of a stronger site, the window leaves the picture without a

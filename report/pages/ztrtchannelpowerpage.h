@@ -64,6 +64,9 @@ private:
     /// Which entries with bars reach beyond the measured range, whose bars hold the levels of the part measured alone;
     /// empty where none does.
     QString beyondRangeText() const;
+    /// Which entries with bars hold points without a level beside points with one, whose bars hold the levels of the
+    /// others alone; empty where none does.
+    QString partlyWithoutLevelText() const;
 
     ZGraphicsChannelPowerScene *const m_channelPowerScene;
     Options m_options;

@@ -1099,6 +1099,46 @@ TEST_F(ViewPages, ChannelPowerSaysWhichOfItsChannelsReachBeyondTheMeasuredRange)
     }
 }
 
+// A "nan" at a carrier in every sweep leaves the Max Hold without a level there, and the bar of a wide entry held its
+// shoulder or its noise, a figure that read as right.
+TEST_F(ViewPages, ChannelPowerSaysWhichOfItsChannelsHoldPointsWithoutALevelBesideOthers)
+{
+    writeFile("holeplans/holes.profile", R"(<profile id="Holes"><label>Holes</label><begin>900 MHz</begin>
+        <end>1000 MHz</end><overlaydata>
+        <Range label="Wide" type="provider"><begin>920 MHz</begin><end>980 MHz</end></Range>
+        <Range label="Low" type="provider"><begin>900 MHz</begin><end>915 MHz</end></Range>
+        </overlaydata></profile>)");
+    ASSERT_EQ(registry->addProfilePath("holeplans", ZProfile::StandardProfile), 1);
+    registry->createChannelInfoFromProfiles();
+    SweepLevels lost = rippleWithTone(-30);
+    lost[ToneMegahertz - 900] = std::numeric_limits<double>::quiet_NaN();
+    SweepLevels lowLost = rippleWithTone(-30);
+    for (int megahertz = 900; megahertz <= 915; ++megahertz)
+        lowLost[megahertz - 900] = std::numeric_limits<double>::quiet_NaN();
+    const struct
+    {
+        const char *name;
+        QList<SweepLevels> sweeps;
+        QStringList notices;
+    } cases[] = {
+        {"the carrier of every sweep",
+         {lost, lost},
+         {"The provider Holes Wide holds points without a level beside points with one, at 970 MHz: its bars hold "
+          "the levels of the others alone, and a signal there is in none of them."}},
+        // The hold keeps the carrier of the sweep that has it.
+        {"the carrier of one sweep", {lost, rippleWithTone(-30)}, {}},
+        // An entry without any level shows no bar, which the page says otherwise.
+        {"every point of an entry", {lowLost}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reportOf("<trt><channelpowerpage width='300'><options channelprofile='Holes'/><trace type='max' "
+                 "enabled='1'/></channelpowerpage></trt>",
+                 record(c.sweeps));
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("beside points with one"), c.notices);
+    }
+}
+
 // A trace or the options whose element's name is a slip would be left out without a word.
 // A template made for another analyser can ask for a unit that the levels recorded have no value in, as a page in dBm
 // of a magnetic sensor's levels in tesla: its picture would be empty without a word, and its table would read "-".

@@ -86,6 +86,11 @@ public:
         /// It begins below the measured range or ends above it, so that its bars hold the levels of the part measured
         /// alone: a carrier beyond is in none of them.
         bool reachesBeyond = false;
+        /// A trace whose bars are shown holds points in it without a level beside points with one, as a "nan" at a
+        /// carrier in every sweep leaves the Max Hold: its bars hold the levels of the others alone.
+        bool partlyWithoutLevel = false;
+        /// The frequencies of those points.
+        QList<ZFrequency> withoutLevelAt;
     };
     /// From the lowest frequency up, as the plan has them.
     std::vector<BarredEntry> barredEntries() const;

@@ -5,6 +5,8 @@
 #include "graphics/views/channelpower/zgraphicschannelpowerwidget_p.h"
 
 #include <algorithm>
+#include <cmath>
+#include <set>
 #include <utility>
 
 namespace {
@@ -210,13 +212,34 @@ std::vector<ZGraphicsChannelPowerWidget::BarredEntry> ZGraphicsChannelPowerWidge
         }
         const bool beyond =
             first->channel->beginFrequency() < range.start() || first->channel->endFrequency() > range.stop();
-        entries.push_back({first->channel, shown && !measured, beyond});
+        entries.push_back({first->channel, shown && !measured, beyond, false, {}});
+        if (measured)
+            d->noteWithoutLevel(entries.back(), first);
     }
     // The bars follow the rows, which stack entries that would overlap on the screen.
     std::stable_sort(entries.begin(), entries.end(), [](const BarredEntry &a, const BarredEntry &b) {
         return a.entry->beginFrequency() < b.entry->beginFrequency();
     });
     return entries;
+}
+
+void ZGraphicsChannelPowerWidgetPrivate::noteWithoutLevel(ZGraphicsChannelPowerWidget::BarredEntry &entry,
+                                                          std::vector<Bar>::const_iterator first)
+{
+    const ZFrequency begin = entry.entry->beginFrequency();
+    const ZFrequency end = entry.entry->endFrequency();
+    std::set<ZFrequency> lacking;
+    for (auto bar = first; bar != first + BarKinds.size(); ++bar) {
+        if (!trace(bar->traceId).barsEnabled || bar->value.isUnset())
+            continue;
+        const ZSweep &points = q->processor()->trace(bar->traceId);
+        for (const ZMeasurementValue &point : points) {
+            if (point.frequency >= begin && point.frequency <= end && !std::isfinite(point.value))
+                lacking.insert(point.frequency);
+        }
+    }
+    entry.partlyWithoutLevel = !lacking.empty();
+    entry.withoutLevelAt = QList<ZFrequency>(lacking.cbegin(), lacking.cend());
 }
 
 std::optional<ZGraphicsChannelPowerWidget::BarsOutside> ZGraphicsChannelPowerWidget::barsOutside() const

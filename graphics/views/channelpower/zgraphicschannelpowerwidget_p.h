@@ -66,6 +66,10 @@ public:
     void addBars(const ZChannelInfoDisplay &row);
     void updateBars(int traceId);
     ZChannelMeter::Result measure(const ZChannelMeter &meter, const ZChannelPowerDisplay &bar) const;
+    /// Where the traces of the bars of \a entry, from \a first on, that have a value hold points in it without a
+    /// level.
+    void noteWithoutLevel(ZGraphicsChannelPowerWidget::BarredEntry &entry,
+                          std::vector<ZChannelPowerDisplay>::const_iterator first);
     void sortBars();
     /// Says in the graph when none of the bars shown has a level, where it would otherwise stand empty.
     void tellMissingLevels();
