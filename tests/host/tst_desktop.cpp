@@ -1029,9 +1029,10 @@ TEST_F(Desktop, TellsWhereTheSweepsOfAReplayHoldNoLevelOrNoTime)
     const QString unitChange = "The unit of the levels changes at 1 of the 2 sweeps played (dBm, V/m), as where the "
                                "analyser began to measure in another or with a slip in a unit: the traces hold the "
                                "levels of each, converted where they are compared or averaged.";
-    const QString belowZero = "Levels below zero in V/m lie in 1 of the 2 sweeps played, at 11 frequencies from 900 to "
-                              "1000 MHz, as where a sign was garbled: no power or field strength lies below zero, so "
-                              "each is played as a point without a level.";
+    const QString belowZero =
+        "Levels below zero in V/m lie in 1 of the 2 sweeps played, at 11 frequencies from 900 to "
+        "1000 MHz, as where a sign or the unit was garbled: no power or field strength lies below zero, so "
+        "each is played as a point without a level.";
     EXPECT_EQ(window->statusBar()->currentMessage(), unitChange + ' ' + belowZero);
     EXPECT_EQ(child<QLabel>(window.get(), "replayPositionLabel")->toolTip(), unitChange + '\n' + belowZero);
 

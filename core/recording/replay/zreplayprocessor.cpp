@@ -474,7 +474,8 @@ QString ZReplayProcessor::missingLevelText() const
             units << emu_name(unit);
         //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz"; %4 names the
         //: units, such as "W, V/m".
-        told << tr("Levels below zero in %4 lie in %1 of the %2 sweeps played, at %3, as where a sign was garbled: no "
+        told << tr("Levels below zero in %4 lie in %1 of the %2 sweeps played, at %3, as where a sign or the unit was "
+                   "garbled: no "
                    "power or field strength lies below zero, so each is played as a point without a level.")
                     .arg(QString::number(count), played, listText(d->belowZeroFrequencies),
                          units.join(QLatin1String(", ")));
@@ -897,8 +898,9 @@ void ZReplayProcessor::playSweep(int index, const ZSweep &recorded, const QList<
         }
         d->ending = {stopTime, d->lastGeoRecord};
     }
-    // A power or a field strength below zero is no measurement, as where a sign was garbled: it is played as no level,
-    // rather than as a level that the conversion into decibels takes for its magnitude, or drops without a word.
+    // A power or a field strength below zero is no measurement, as where a sign or the unit was garbled: it is played
+    // as no level, rather than as a level that the conversion into decibels takes for its magnitude, or drops without a
+    // word.
     const bool magnitudes = isMagnitude(recorded.constFirst().unit, device());
     for (int i = 0; i < recorded.size(); ++i) {
         ZMeasurementValue value = recorded[i];

@@ -1342,13 +1342,15 @@ TEST(Replay, PlaysAPowerOrAFieldStrengthBelowZeroAsNoLevelAndSaysSo)
          recording(hf, hfRange, hfPoints, ZUnit::Watt, "1e-9; 2e-9; ", "1e-9; -2e-9; "),
          {1e-9, 2e-9},
          {1e-9, none},
-         "Levels below zero in W lie in 1 of the 2 sweeps played, at 975 MHz, as where a sign was garbled: no power "
+         "Levels below zero in W lie in 1 of the 2 sweeps played, at 975 MHz, as where a sign or the unit was garbled: "
+         "no power "
          "or field strength lies below zero, so each is played as a point without a level."},
         {"a field strength in each sweep",
          recording(hf, hfRange, hfPoints, ZUnit::VoltPerMetre, "-0.5; 0.2; ", "-0.4; 0.1; "),
          {none, 0.2},
          {none, 0.1},
-         "Levels below zero in V/m lie in 2 of the 2 sweeps played, at 925 MHz, as where a sign was garbled: no power "
+         "Levels below zero in V/m lie in 2 of the 2 sweeps played, at 925 MHz, as where a sign or the unit was "
+         "garbled: no power "
          "or field strength lies below zero, so each is played as a point without a level."},
         {"every level",
          recording(hf, hfRange, hfPoints, ZUnit::Watt, "-1e-9; -2e-9; ", "-1e-9; -inf; "),
