@@ -92,6 +92,18 @@ QString runName(const ZChannelInfo *first, const ZChannelInfo *last)
         .arg(first->name(), last->parent() == first->parent() ? last->label() : last->name());
 }
 
+/// \a names joined for a sentence, three by name and the rest by their number: "A, B, C and 2 more".
+QString namedEntries(QStringList names)
+{
+    if (const int count = int(names.size()); count > NamedRuns + 1) {
+        names.erase(names.begin() + NamedRuns, names.end());
+        names.append(ZTrtChannelpowerPage::tr("%1 more").arg(count - NamedRuns));
+    }
+    return names.size() == 1 ? names.constFirst()
+                             : ZTrtChannelpowerPage::tr("%1 and %2")
+                                   .arg(names.mid(0, names.size() - 1).join(QLatin1String(", ")), names.constLast());
+}
+
 } // namespace
 
 void ZTrtChannelpowerPage::Options::appendTo(const QDomElement &page) const
@@ -280,14 +292,7 @@ QString ZTrtChannelpowerPage::beyondRangeText() const
     if (names.isEmpty())
         return {};
     const int count = int(names.size());
-    if (count > NamedRuns + 1) {
-        names.erase(names.begin() + NamedRuns, names.end());
-        names.append(tr("%1 more").arg(count - NamedRuns));
-    }
-    const QString named =
-        names.size() == 1
-            ? names.constFirst()
-            : tr("%1 and %2").arg(names.mid(0, names.size() - 1).join(QLatin1String(", ")), names.constLast());
+    const QString named = namedEntries(names);
     const ZFrequencyMapping range = widget->graphMapping(true);
     const QString measured = ZFrequency::rangeText(range.start(), range.stop());
     const bool providers = widget->currentChannelType() == ZChannelInfo::Provider;
@@ -323,14 +328,7 @@ QString ZTrtChannelpowerPage::partlyWithoutLevelText() const
     if (names.isEmpty())
         return {};
     const int count = int(names.size());
-    if (count > NamedRuns + 1) {
-        names.erase(names.begin() + NamedRuns, names.end());
-        names.append(tr("%1 more").arg(count - NamedRuns));
-    }
-    const QString named =
-        names.size() == 1
-            ? names.constFirst()
-            : tr("%1 and %2").arg(names.mid(0, names.size() - 1).join(QLatin1String(", ")), names.constLast());
+    const QString named = namedEntries(names);
     const QString where = ZFrequency::listText(QList<ZFrequency>(frequencies.cbegin(), frequencies.cend()));
     const bool providers = widget->currentChannelType() == ZChannelInfo::Provider;
     if (count == 1) {

@@ -101,6 +101,15 @@ bool isMagnitude(int unit, const ZMarviloxDevice *device)
     return entry && entry->isLinear() && !(device && device->isDeviceType(MarviloxDeviceType::NF));
 }
 
+/// The names of \a units, such as "dBm, V/m".
+QString unitNames(const std::set<int> &units)
+{
+    QStringList names;
+    for (const int unit : units)
+        names << emu_name(unit);
+    return names.join(QLatin1String(", "));
+}
+
 int markedCount(const std::vector<bool> &marks)
 {
     return int(std::count(marks.cbegin(), marks.cend(), true));
@@ -406,15 +415,11 @@ QString ZReplayProcessor::groupChangeText() const
     if (const QString points = pointsChangeText(); !points.isEmpty())
         told << points;
     if (const int count = markedCount(d->unitChanges)) {
-        QStringList units;
-        for (const int unit : d->changedUnits)
-            units << emu_name(unit);
         //: %1 of %2 sweeps; %3 names the units, such as "dBm, V/m".
         told << tr("The unit of the levels changes at %1 of the %2 sweeps played (%3), as where the analyser began to "
                    "measure in another or with a slip in a unit: the traces hold the levels of each, converted where "
                    "they are compared or averaged.")
-                    .arg(QString::number(count), QString::number(markedCount(d->played)),
-                         units.join(QLatin1String(", ")));
+                    .arg(QString::number(count), QString::number(markedCount(d->played)), unitNames(d->changedUnits));
     }
     return told.join(QLatin1Char(' '));
 }
@@ -469,16 +474,12 @@ QString ZReplayProcessor::missingLevelText() const
                     .arg(QString::number(count), played, listText(d->lackingFrequencies));
     }
     if (const int count = markedCount(d->belowZero); count > 0 && d->playedALevel) {
-        QStringList units;
-        for (const int unit : d->belowZeroUnits)
-            units << emu_name(unit);
         //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz"; %4 names the
         //: units, such as "W, V/m".
         told << tr("Levels below zero in %4 lie in %1 of the %2 sweeps played, at %3, as where a sign or the unit was "
-                   "garbled: no "
-                   "power or field strength lies below zero, so each is played as a point without a level.")
+                   "garbled: no power or field strength lies below zero, so each is played as a point without a level.")
                     .arg(QString::number(count), played, listText(d->belowZeroFrequencies),
-                         units.join(QLatin1String(", ")));
+                         unitNames(d->belowZeroUnits));
     }
     if (const int count = markedCount(d->lackingPoints)) {
         //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "875–894.8 MHz".
