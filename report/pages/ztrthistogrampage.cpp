@@ -143,6 +143,8 @@ void ZTrtHistogramPage::prepareSceneRender()
 void ZTrtHistogramPage::updateExtraContent(QDomElement &div)
 {
     appendLevelsAboveText(div);
+    if (const QString text = missingLevelsText(); !text.isEmpty())
+        ZTrtMarkup::appendPageNotice(div, text);
     if (const QString text = fadedText(); !text.isEmpty()) {
         ZTrtMarkup::appendPageNote(div, text, QStringLiteral("histogram-fade-note"));
     }
@@ -174,6 +176,21 @@ QString ZTrtHistogramPage::fadedText() const
               "%2, and one that every sweep measured %3: of the %4 sweeps that the histogram counts, it shows the "
               "newest, not all of them.")
         .arg(QString::number(widget->drain()), onceText, steadyText, QString::number(sweeps));
+}
+
+// A "nan" at a carrier hits no cell, so that the carrier's column counts fewer sweeps than were measured there, as if
+// it had been off at times.
+QString ZTrtHistogramPage::missingLevelsText() const
+{
+    const ZGraphicsHistogramWidget *widget = m_histogramScene->histogramWidget();
+    const Widget::LevelsMissing missing = widget->levelsMissing();
+    if (missing.sweeps == 0)
+        return {};
+    //: %1 of %2 sweeps; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+    return tr("In %1 of the %2 sweeps that the histogram counts, points without a level lie at %3: they hit no cell, "
+              "so the picture counts fewer sweeps there than elsewhere.")
+        .arg(QString::number(missing.sweeps), QString::number(widget->levelsAbove().sweeps),
+             ZFrequency::listText(missing.frequencies));
 }
 
 void ZTrtHistogramPage::appendLevelsAboveText(QDomElement &div) const

@@ -52,6 +52,8 @@ private:
     };
 
     void appendLevelsAboveText(QDomElement &div) const;
+    /// Where sweeps that the histogram counts hold points without a level, which hit no cell; empty where none do.
+    QString missingLevelsText() const;
     /// Where the histogram counted enough sweeps for the earliest to have faded from its picture: after how many
     /// sweeps a level is gone from it. Empty where none can have faded yet, or the cells do not drain.
     QString fadedText() const;

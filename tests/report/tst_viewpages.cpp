@@ -294,6 +294,34 @@ TEST_F(ViewPages, HistogramTakesItsAutomaticLevelFromTheFirstSweepThatHoldsALeve
     }
 }
 
+// A "nan" at a carrier hits no cell, so that the carrier's column counted fewer sweeps than the rest, as if it had been
+// off at times, without a word.
+TEST_F(ViewPages, HistogramSaysWhereTheSweepsItCountsHoldPointsWithoutALevel)
+{
+    SweepLevels lost = rippleWithTone(-30);
+    lost[ToneMegahertz - 900] = std::numeric_limits<double>::quiet_NaN();
+    const SweepLevels tone = rippleWithTone(-30);
+    const QString told = QString("In %1 of the %2 sweeps that the histogram counts, points without a level lie at %3: "
+                                 "they hit no cell, so the picture counts fewer sweeps there than elsewhere.");
+    const struct
+    {
+        const char *mode;
+        QList<SweepLevels> sweeps;
+        QString notice;
+    } cases[] = {
+        {"points", {tone, lost, tone}, told.arg(1).arg(3).arg("970 MHz")},
+        {"lines", {lost, lost, tone, tone}, told.arg(2).arg(4).arg("970 MHz")},
+        {"filled", {tone, tone}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mode);
+        reportOf(QByteArray("<trt><histogrampage width='400'><options mode='") + c.mode + "'/></histogrampage></trt>",
+                 record(c.sweeps));
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("without a level"),
+                  c.notice.isEmpty() ? QStringList() : QStringList(c.notice));
+    }
+}
+
 // Levels above the window hit no cell, and a histogram whose level came from a weak first sweep, or was fixed too low,
 // left out the strongest signals without a hint.
 TEST_F(ViewPages, HistogramSaysWhereLevelsLieAboveItsPicture)
@@ -333,7 +361,8 @@ TEST_F(ViewPages, HistogramSaysWhereLevelsLieAboveItsPicture)
         reportOf(QByteArray("<trt><histogrampage width='400'>") + c.scaling
                      + "<options mode='lines'/></histogrampage></trt>",
                  record(c.sweeps));
-        EXPECT_EQ(pageNotices(report.documentElement()), c.notices);
+        // The infinite level beside the tone is told as no level, on its own line.
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("above the top"), c.notices);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <set>
 #include <utility>
 
 namespace {
@@ -62,6 +63,8 @@ public:
     QElapsedTimer sinceLastSweep;
     ZConnectionGroup processorConnections;
     ZGraphicsHistogramWidget::LevelsAbove above;
+    int sweepsMissingLevels = 0;
+    std::set<ZFrequency> missingAt; ///< Of the points without a level of those sweeps.
     int sweepSize = -1;
     int displayMode = ZGraphicsHistogramWidget::PointsMode;
     int resolutionFactor = 2;
@@ -121,7 +124,13 @@ void ZGraphicsHistogramWidgetPrivate::noteLevelsAbove(const ZSweep &sweep)
     // not even hint at.
     const ZLevelSnapshot levels(*q);
     bool anyAbove = false;
+    bool anyMissing = false;
     for (const ZMeasurementValue &point : sweep) {
+        if (!std::isfinite(point.value)) {
+            anyMissing = true;
+            missingAt.insert(point.frequency);
+            continue;
+        }
         // An infinite level was not measured, as no number was, and lies above no picture.
         const double level = levels.levelOf(point);
         if (!std::isfinite(level) || !(levels.heightOf(level, 1.0) > 1.0))
@@ -134,6 +143,7 @@ void ZGraphicsHistogramWidgetPrivate::noteLevelsAbove(const ZSweep &sweep)
     }
     ++above.sweeps;
     above.sweepsAbove += int(anyAbove);
+    sweepsMissingLevels += int(anyMissing);
 }
 
 void ZGraphicsHistogramWidgetPrivate::recolor(double step)
@@ -282,6 +292,8 @@ void ZGraphicsHistogramWidget::reset()
     }
     d->drawnInView = false;
     d->above = {};
+    d->sweepsMissingLevels = 0;
+    d->missingAt.clear();
     d->grid.reset(d->gridSize(), backgroundBrushGraph());
     d->blurredPicture = d->grid.picture();
     d->unblurred = QRect();
@@ -291,6 +303,11 @@ void ZGraphicsHistogramWidget::reset()
 ZGraphicsHistogramWidget::LevelsAbove ZGraphicsHistogramWidget::levelsAbove() const
 {
     return d->above;
+}
+
+ZGraphicsHistogramWidget::LevelsMissing ZGraphicsHistogramWidget::levelsMissing() const
+{
+    return {d->sweepsMissingLevels, QList<ZFrequency>(d->missingAt.cbegin(), d->missingAt.cend())};
 }
 
 int ZGraphicsHistogramWidget::sweepsToFade(bool steady) const

@@ -64,6 +64,14 @@ public:
         ZFrequency frequency; ///< Where it lies.
     };
     LevelsAbove levelsAbove() const;
+    /// The sweeps counted since the last reset that hold points without a level, as a "nan" beside a carrier, which hit
+    /// no cell, so that the picture counts fewer sweeps there than elsewhere, and the frequencies of those points.
+    struct LevelsMissing
+    {
+        int sweeps = 0;
+        QList<ZFrequency> frequencies; ///< In rising order.
+    };
+    LevelsMissing levelsMissing() const;
     /// After how many sweeps a level is gone from the picture once no sweep measures it: one that a single sweep
     /// measured, or with \a steady one that every sweep measured. -1 where the cells do not drain.
     int sweepsToFade(bool steady) const;
