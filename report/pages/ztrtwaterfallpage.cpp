@@ -107,6 +107,18 @@ void ZTrtWaterfallPage::updateExtraContent(QDomElement &div)
     // The picture holds a line for each of the newest sweeps only, so that a day's recording would read as its last
     // minute; the times beside the lines have no date where it is a day.
     const ZGraphicsWaterfallWidget::Shown shown = m_waterfallScene->waterfall()->shown();
+    // A "nan" at a carrier is drawn in the lowest colour, as if nothing had been there.
+    if (shown.linesWithoutLevel > 0) {
+        //: %1 of %2 lines; %3 is a frequency such as "942 MHz" or a range such as "941.8–942.2 MHz".
+        ZTrtMarkup::appendPageNotice(
+            div, (shown.linesWithoutLevel == 1
+                      ? tr("%1 of the %2 lines shown holds points without a level, at %3: it is drawn there in the "
+                           "lowest colour, as a level below the noise would be.")
+                      : tr("%1 of the %2 lines shown hold points without a level, at %3: each is drawn there in the "
+                           "lowest colour, as a level below the noise would be."))
+                     .arg(QString::number(shown.linesWithoutLevel), QString::number(shown.lines),
+                          ZFrequency::listText(shown.withoutLevelAt)));
+    }
     if (shown.lines <= 0 || shown.sweeps <= shown.lines || !shown.from.isValid() || !shown.to.isValid())
         return;
     const auto *replay = qobject_cast<const ZReplayProcessor *>(m_waterfallScene->processor());

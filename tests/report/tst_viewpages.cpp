@@ -1031,6 +1031,41 @@ TEST_F(ViewPages, WaterfallSaysWhereSweepsOfOneStartShareALine)
     }
 }
 
+// A "nan" at a carrier is drawn in the waterfall's lowest colour, as a level below the noise, without a word.
+TEST_F(ViewPages, WaterfallSaysWhichOfItsLinesHoldPointsWithoutALevel)
+{
+    SweepLevels lost = rippleWithTone(-30);
+    lost[ToneMegahertz - 900] = std::numeric_limits<double>::quiet_NaN();
+    const SweepLevels tone = rippleWithTone(-30);
+    const struct
+    {
+        const char *name;
+        const char *lines;
+        QList<SweepLevels> sweeps;
+        QStringList notices;
+    } cases[] = {
+        {"one line",
+         "24",
+         {tone, lost, tone},
+         {"1 of the 3 lines shown holds points without a level, at 970 MHz: it is drawn there in the lowest colour, as "
+          "a level below the noise would be."}},
+        {"two lines",
+         "24",
+         {lost, tone, lost},
+         {"2 of the 3 lines shown hold points without a level, at 970 MHz: each is drawn there in the lowest colour, "
+          "as a level below the noise would be."}},
+        // A sweep older than the lines shown is in none of them.
+        {"a sweep before the lines", "2", {lost, tone, tone}, {}},
+        {"none", "24", {tone, tone}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        reportOf(QByteArray("<trt><waterfallpage width='300'><options lines='") + c.lines + "'/></waterfallpage></trt>",
+                 record(c.sweeps));
+        EXPECT_EQ(pageNotices(report.documentElement()).filter("without a level"), c.notices);
+    }
+}
+
 TEST_F(ViewPages, ChannelPowerSaysWhichOfItsChannelsHoldNoMeasuredLevel)
 {
     writeFile("plans/wide.profile", R"(<profile id="Wide"><label>Wide</label><begin>900 MHz</begin>

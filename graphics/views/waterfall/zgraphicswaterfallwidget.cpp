@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -360,11 +361,23 @@ ZGraphicsWaterfallWidget::Shown ZGraphicsWaterfallWidget::shown() const
     const QRectF graph = graphRect();
     const double room = graph.bottom() - std::trunc(graph.top());
     const int rows = room > 0.0 ? int(std::ceil(room / lineWidth())) : 0;
-    Shown shown{std::min(d->cache.visibleCount(), rows), d->sweepsTaken, d->sharedStarts, {}, {}};
+    Shown shown{std::min(d->cache.visibleCount(), rows), d->sweepsTaken, d->sharedStarts, {}, {}, 0, {}};
     if (shown.lines > 0) {
         shown.from = d->cache.visibleLine(shown.lines - 1).sweep.startTime();
         shown.to = d->cache.visibleLine(0).sweep.stopTime();
     }
+    std::set<ZFrequency> lacking;
+    for (int line = 0; line < shown.lines; ++line) {
+        bool lacks = false;
+        for (const ZMeasurementValue &point : d->cache.visibleLine(line).sweep) {
+            if (!std::isfinite(point.value)) {
+                lacks = true;
+                lacking.insert(point.frequency);
+            }
+        }
+        shown.linesWithoutLevel += int(lacks);
+    }
+    shown.withoutLevelAt = QList<ZFrequency>(lacking.cbegin(), lacking.cend());
     return shown;
 }
 

@@ -63,6 +63,10 @@ public:
         int sharedStarts = 0; ///< Of those, the sweeps that began at the start of a line, and took its place.
         QDateTime from;       ///< The start of the oldest line shown; invalid without lines.
         QDateTime to;         ///< The stop of the newest.
+        /// The lines shown whose sweeps hold points without a level, as a "nan" at a carrier, which are drawn in the
+        /// lowest colour, and the frequencies of those points.
+        int linesWithoutLevel = 0;
+        QList<ZFrequency> withoutLevelAt;
     };
     Shown shown() const;
 
