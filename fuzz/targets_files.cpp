@@ -110,8 +110,9 @@ QByteArray readSweeps(ZTdrDocument *document)
     const ZTdrDocument::ReadDamage damage = document->readDamage();
     for (const int count : {damage.leftOutSweeps, damage.shortSweeps, damage.unreadableItems, damage.unknownUnitSweeps,
                             damage.gainsUnreadSweeps, damage.frequenciesUnreadSweeps, damage.gainsMissingSweeps,
-                            damage.sweepsWrittenWithCommas, damage.unreadPositionSweeps,
-                            damage.geoDataWrittenWithCommas, damage.geoDataUnreadSweeps, int(damage.misnamed.size())})
+                            damage.sweepsWrittenWithCommas, damage.sweepsWrittenWithBlanks, damage.sweepsWithChildTwice,
+                            damage.unreadPositionSweeps, damage.geoDataWrittenWithCommas, damage.geoDataUnreadSweeps,
+                            int(damage.misnamed.size())})
         add(count);
     document->recordingMetadata();
     document->settings();

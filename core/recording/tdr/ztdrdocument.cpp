@@ -265,6 +265,24 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
              "decimal point and a semicolon between items"),
           tr("the lists of %1 sweeps are written with commas (\"-91,6\", or \"-91.6, -87.0\"), where a recording has "
              "a decimal point and a semicolon between items"));
+    count(damage.sweepsWrittenWithBlanks,
+          tr("the lists of 1 sweep have blanks between their numbers (\"-91.6 -87.0\"), where a recording has a "
+             "semicolon between items"),
+          tr("the lists of %1 sweeps have blanks between their numbers (\"-91.6 -87.0\"), where a recording has a "
+             "semicolon between items"));
+    // The second of the two is lost without a trace of itself in what was read: a burst in its levels, or its time.
+    if (damage.sweepsWithChildTwice == 1) {
+        //: %1 is the name of an element of the recording, such as "Values".
+        parts << tr("1 sweep holds its <%1> twice, as where the end of a sweep and the start of the next were lost "
+                    "between them: the first was read, and the other left out with what it holds")
+                     .arg(damage.firstChildTwice);
+    } else if (damage.sweepsWithChildTwice > 1) {
+        //: %2 is the name of an element of the recording, such as "Values".
+        parts << tr("%1 sweeps hold an element of their own twice (the first: <%2>), as where the end of a sweep and "
+                    "the start of the next were lost between them: the first of each was read, and the other left out "
+                    "with what it holds")
+                     .arg(QString::number(damage.sweepsWithChildTwice), damage.firstChildTwice);
+    }
     count(damage.unreadPositionSweeps,
           tr("the position of 1 sweep was left out, as its latitude or longitude is missing, no number or no place"),
           tr("the positions of %1 sweeps were left out, as their latitude or longitude is missing, no number or no "

@@ -84,6 +84,8 @@ public:
         /// Of the sweeps above, those whose lists are written with commas, as a spreadsheet of another language saves
         /// them: with a decimal comma ("-91,6") or with commas between the items.
         int sweepsWrittenWithCommas = 0;
+        /// Of the sweeps above, those whose lists have white space alone between their numbers ("-91.6 -87.0").
+        int sweepsWrittenWithBlanks = 0;
         /// Sweeps whose recorded position is no place, as one with a garbled digit or a decimal comma, read without
         /// one. A position of "nan", or none, is one that the logger did not have, and no damage.
         int unreadPositionSweeps = 0;
@@ -95,6 +97,11 @@ public:
         int geoDataUnreadSweeps = 0;
         /// The first such number, with its name: 'Barometer "1O13.25"'.
         QString firstUnreadGeoNumber;
+        /// Sweeps that hold a child of their own twice, as where the end of one sweep and the start of the next were
+        /// lost between them: of each such child the first was read, and the other left out with what it holds.
+        int sweepsWithChildTwice = 0;
+        /// The name of the first such child: "Values".
+        QString firstChildTwice;
         /**
          * Names of elements and attributes that are slips of those that the format has in their place ("<Swepe>",
          * "uint"): what they hold was left out, as if it had not been recorded. Each once, in the order found.
@@ -106,7 +113,7 @@ public:
             return leftOutSweeps == 0 && shortSweeps == 0 && unreadableItems == 0 && unknownUnitSweeps == 0
                 && gainsUnreadSweeps == 0 && frequenciesUnreadSweeps == 0 && gainsMissingSweeps == 0
                 && unreadPositionSweeps == 0 && geoDataWrittenWithCommas == 0 && geoDataUnreadSweeps == 0
-                && misnamed.isEmpty();
+                && sweepsWithChildTwice == 0 && misnamed.isEmpty();
         }
     };
 

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -465,6 +466,49 @@ bool isWrittenWithCommas(QStringView text)
             return true;
     }
     return false;
+}
+
+ListWriting listWriting(QStringView text)
+{
+    if (isWrittenWithCommas(text))
+        return ListWriting::WithCommas;
+    for (const QStringView item : text.split(ItemSeparator[0], Qt::SkipEmptyParts)) {
+        const QStringView trimmed = item.trimmed();
+        if (trimmed.isEmpty() || ZNumberText::toDouble(trimmed).has_value())
+            continue;
+        int numbers = 0;
+        for (qsizetype start = 0; start < trimmed.size();) {
+            qsizetype end = start;
+            while (end < trimmed.size() && !trimmed.at(end).isSpace())
+                ++end;
+            if (!ZNumberText::toDouble(trimmed.mid(start, end - start)).has_value()) {
+                numbers = 0;
+                break;
+            }
+            ++numbers;
+            while (end < trimmed.size() && trimmed.at(end).isSpace())
+                ++end;
+            start = end;
+        }
+        if (numbers > 1)
+            return ListWriting::WithBlanks;
+    }
+    return ListWriting::AsRead;
+}
+
+QString firstChildTwice(const QDomElement &sweep)
+{
+    const QStringList &known = childNames()[Tag::Sweep];
+    QVarLengthArray<QString, 8> seen;
+    for (QDomElement child = sweep.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        if (tag == Tag::Sweep || !known.contains(tag))
+            continue;
+        if (std::find(seen.cbegin(), seen.cend(), tag) != seen.cend())
+            return tag;
+        seen.append(tag);
+    }
+    return {};
 }
 
 QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record)

@@ -156,6 +156,22 @@ QVector<double> readItems(QStringView text, int *unreadable = nullptr);
  * one item. The reader of a recording so damaged is to learn why its numbers were not read.
  */
 bool isWrittenWithCommas(QStringView text);
+/// How a list whose items readItems() cannot all read was written, where that tells the reader of a recording so
+/// damaged why its numbers were not read.
+enum class ListWriting : quint8 {
+    AsRead,     ///< Each item that is no number is one of its own.
+    WithCommas, ///< isWrittenWithCommas().
+    /// With white space alone between numbers ("-91.6 -87.0"), as another program writes a list, or as one pasted a
+    /// number to a line gives it: the items so joined read as one that is no number.
+    WithBlanks,
+};
+ListWriting listWriting(QStringView text);
+/**
+ * The first child of the sweep @p sweep that the format has once in a sweep and that it holds twice, as where the end
+ * of one sweep and the start of the next were lost between them; empty where there is none. Of two, the first is read.
+ * A sweep inside it is one of its own.
+ */
+QString firstChildTwice(const QDomElement &sweep);
 
 /// The names and texts of the children of "GeoData", in order.
 QVector<std::pair<QString, QString>> geoElements(const ZGeoData &record);
@@ -223,9 +239,11 @@ struct SweepDamage
 
     Kind kind = Whole;
     int unreadableItems = 0; ///< Levels that were no number, and are NaN.
-    /// Whether what it lacks is for lists written with commas (isWrittenWithCommas()): its levels, or the frequencies
+    /// How the lists whose damage it lacks its levels for were written (listWriting()): its levels, or the frequencies
     /// or gains that it goes by.
-    bool writtenWithCommas = false;
+    ListWriting writing = ListWriting::AsRead;
+    /// A child that it holds twice (firstChildTwice()), of which the first was read.
+    QString childTwice;
     /// Whether its GPS data holds a latitude or longitude that is no place (holdsPosition()), where a position of "nan"
     /// or none at all is one that the logger did not have. It was read without a position.
     bool positionUnread = false;

@@ -73,7 +73,7 @@ struct List
     QVector<double> items;
     int unreadableItems = 0;
     bool agreesWithCount = true; ///< Or has none.
-    bool writtenWithCommas = false;
+    ListWriting writing = ListWriting::AsRead;
 };
 
 List readList(const QDomElement &element, const char *what)
@@ -81,7 +81,7 @@ List readList(const QDomElement &element, const char *what)
     List list;
     const QString text = element.text();
     list.items = readItems(text, &list.unreadableItems);
-    list.writtenWithCommas = list.unreadableItems > 0 && isWrittenWithCommas(text);
+    list.writing = list.unreadableItems > 0 ? listWriting(text) : ListWriting::AsRead;
     if (element.hasAttribute(Attribute::Count)) {
         bool isNumber = false;
         const int count = element.attribute(Attribute::Count).toInt(&isNumber);
@@ -97,8 +97,8 @@ List readList(const QDomElement &element, const char *what)
 void SweepReader::rewind()
 {
     m_lists = {};
-    m_frequenciesWithCommas = false;
-    m_gainsWithCommas = false;
+    m_frequenciesWriting = ListWriting::AsRead;
+    m_gainsWriting = ListWriting::AsRead;
     m_clock.rewind();
     m_timestamp = 0;
     m_index = 0;
@@ -117,6 +117,7 @@ ZSweep SweepReader::read(const QDomElement &element)
     sweep.setUserData(childText(element, Tag::Userdata));
 
     damage.kind = SweepDamage::LeftOut;
+    damage.childTwice = firstChildTwice(element);
     noteMisnamedChildren(element, damage.misnamed);
     if (const QDomElement geoData = element.firstChildElement(Tag::GeoData); !geoData.isNull())
         noteMisnamedChildren(geoData, damage.misnamed);
@@ -133,12 +134,12 @@ ZSweep SweepReader::read(const QDomElement &element)
             damage.gainsMissing = m_lists.gainsMissing();
             m_timestamp = m_lists.appendPoints(sweep, levels.items, unit, m_timestamp);
         }
-        damage.writtenWithCommas = levels.writtenWithCommas;
+        damage.writing = levels.writing;
     }
-    if (damage.kind == SweepDamage::FrequenciesUnread && m_frequenciesWithCommas)
-        damage.writtenWithCommas = true;
-    if (damage.kind == SweepDamage::GainsUnread && m_gainsWithCommas)
-        damage.writtenWithCommas = true;
+    if (damage.kind == SweepDamage::FrequenciesUnread && m_frequenciesWriting != ListWriting::AsRead)
+        damage.writing = m_frequenciesWriting;
+    if (damage.kind == SweepDamage::GainsUnread && m_gainsWriting != ListWriting::AsRead)
+        damage.writing = m_gainsWriting;
     note(damage, unreadGeoNumber);
     return sweep;
 }
@@ -154,7 +155,9 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
         total.unknownUnitSweeps += sweep.kind == SweepDamage::UnknownUnit ? 1 : 0;
         total.gainsUnreadSweeps += sweep.kind == SweepDamage::GainsUnread ? 1 : 0;
         total.frequenciesUnreadSweeps += sweep.kind == SweepDamage::FrequenciesUnread ? 1 : 0;
-        total.sweepsWrittenWithCommas += sweep.writtenWithCommas ? 1 : 0;
+        total.sweepsWrittenWithCommas += sweep.writing == ListWriting::WithCommas ? 1 : 0;
+        total.sweepsWrittenWithBlanks += sweep.writing == ListWriting::WithBlanks ? 1 : 0;
+        total.sweepsWithChildTwice += sweep.childTwice.isEmpty() ? 0 : 1;
         total.unreadPositionSweeps += sweep.positionUnread ? 1 : 0;
         total.geoDataWrittenWithCommas += sweep.geoDataWithCommas ? 1 : 0;
         total.geoDataUnreadSweeps += sweep.geoNumberUnread ? 1 : 0;
@@ -166,16 +169,21 @@ ZTdrDocument::ReadDamage SweepReader::damage(int end) const
     }
     if (m_firstUnreadGeoNumber.first < end)
         total.firstUnreadGeoNumber = m_firstUnreadGeoNumber.second;
+    if (m_firstChildTwice.first < end)
+        total.firstChildTwice = m_firstChildTwice.second;
     return total;
 }
 
 void SweepReader::note(const SweepDamage &damage, const QString &unreadGeoNumber)
 {
     if (damage.kind != SweepDamage::Whole || damage.unreadableItems > 0 || damage.positionUnread
-        || damage.geoDataWithCommas || damage.geoNumberUnread || damage.gainsMissing || !damage.misnamed.isEmpty())
+        || damage.geoDataWithCommas || damage.geoNumberUnread || damage.gainsMissing || !damage.misnamed.isEmpty()
+        || !damage.childTwice.isEmpty())
         m_damaged.insert(m_index, damage);
     if (damage.geoNumberUnread && m_index < m_firstUnreadGeoNumber.first)
         m_firstUnreadGeoNumber = {m_index, unreadGeoNumber};
+    if (!damage.childTwice.isEmpty() && m_index < m_firstChildTwice.first)
+        m_firstChildTwice = {m_index, damage.childTwice};
     ++m_index;
 }
 
@@ -184,7 +192,7 @@ void SweepReader::note(const SweepDamage &damage, const QString &unreadGeoNumber
 void SweepReader::readLists(const QDomElement &element)
 {
     const auto readInForce = [&](QLatin1String tag, const char *what, auto set, auto setDamaged, auto has,
-                                 bool &withCommas) {
+                                 ListWriting &writing) {
         if (const QDomElement child = element.firstChildElement(tag); !child.isNull()) {
             const List list = readList(child, what);
             const bool finite =
@@ -193,15 +201,15 @@ void SweepReader::readLists(const QDomElement &element)
                 (m_lists.*set)(list.items);
             else
                 (m_lists.*setDamaged)();
-            withCommas = list.writtenWithCommas;
+            writing = list.writing;
         } else if (!(m_lists.*has)()) {
             qCDebug(lcRecording, "no %s defined", what);
         }
     };
     readInForce(Tag::Frequencies, "frequencies", &ListsInForce::setFrequencies, &ListsInForce::setFrequenciesDamaged,
-                &ListsInForce::hasFrequencies, m_frequenciesWithCommas);
+                &ListsInForce::hasFrequencies, m_frequenciesWriting);
     readInForce(Tag::AntennaGain, "antenna gain values", &ListsInForce::setAntennaGains,
-                &ListsInForce::setAntennaGainsDamaged, &ListsInForce::hasAntennaGains, m_gainsWithCommas);
+                &ListsInForce::setAntennaGainsDamaged, &ListsInForce::hasAntennaGains, m_gainsWriting);
     if (!element.firstChildElement(Tag::Frequencies).isNull() && element.firstChildElement(Tag::AntennaGain).isNull())
         m_lists.dropAntennaGains();
 }

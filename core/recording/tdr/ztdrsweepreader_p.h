@@ -18,7 +18,8 @@ namespace ZTdrFormat {
  * hand it the elements as ZTdrTree::appendContent() builds them, the whole reader from its tree and the streaming
  * reader each in a small tree of its own, so that a recording gives the same sweeps whatever its size.
  *
- * Of the children with the same name the first counts, and in "GeoData" too. A list that disagrees with its own
+ * Of the children with the same name the first counts, and in "GeoData" too; a sweep that holds one of its own twice
+ * is told (firstChildTwice()). A list that disagrees with its own
  * "count" cannot be trusted, so no level is paired with a frequency by it. A sweep without "Frequencies" or
  * "AntennaGain" goes by the last list that was read, and the time stamps of the points lie on one running time line.
  */
@@ -44,9 +45,9 @@ private:
     void note(const SweepDamage &damage, const QString &unreadGeoNumber);
 
     ListsInForce m_lists;
-    /// Whether the frequencies or the gains in force were damaged by being written with commas.
-    bool m_frequenciesWithCommas = false;
-    bool m_gainsWithCommas = false;
+    /// How the frequencies and the gains in force were written, where that damaged them (listWriting()).
+    ListWriting m_frequenciesWriting = ListWriting::AsRead;
+    ListWriting m_gainsWriting = ListWriting::AsRead;
     SweepClock m_clock;
     quint32 m_timestamp = 0;
     int m_index = 0;                  ///< Of the next sweep in the recording.
@@ -54,6 +55,8 @@ private:
     /// The index of the first sweep whose GPS data holds a number that could not be read, and that number by its name
     /// and text, once for the recording: a logger whose sensor garbles each of its readings would give every sweep one.
     std::pair<int, QString> m_firstUnreadGeoNumber{std::numeric_limits<int>::max(), QString()};
+    /// The index of the first sweep that holds a child twice, and the child's name.
+    std::pair<int, QString> m_firstChildTwice{std::numeric_limits<int>::max(), QString()};
 };
 
 } // namespace ZTdrFormat

@@ -1193,7 +1193,8 @@ QByteArray damaged(QByteArray xml, const QByteArray &alphabet, QRandomGenerator 
 // A recording made or mended by hand can hold a name with a slip, which reads as if what it names were missing: a
 // sweep, a stop, a list in force, or the unit of levels in V/m, which would then be read as dBm.
 // A list saved by a spreadsheet of another language reads as no number; its reader is to learn why.
-TEST_P(TdrReaders, TellWhereAListIsWrittenWithCommas)
+// "No number" would leave the reader to find what of "-91,6" or of "-91.6 -87.0" is none.
+TEST_P(TdrReaders, TellWhereAListIsWrittenWithCommasOrBlanks)
 {
     const auto [three, first] = frequenciesAndFirstSweep();
     const struct
@@ -1201,22 +1202,31 @@ TEST_P(TdrReaders, TellWhereAListIsWrittenWithCommas)
         const char *what;
         QByteArray sweeps;
         int withCommas;
+        int withBlanks;
     } cases[] = {
-        {"decimal commas", first + sweepOf(R"(<Values count="3">-91,6; -87,25; 3; </Values>)"), 1},
-        {"commas between the items", sweepOf(three + R"(<Values count="3">-91.6, -87.0, -86.5</Values>)"), 1},
+        {"decimal commas", first + sweepOf(R"(<Values count="3">-91,6; -87,25; 3; </Values>)"), 1, 0},
+        {"commas between the items", sweepOf(three + R"(<Values count="3">-91.6, -87.0, -86.5</Values>)"), 1, 0},
         {"frequencies with commas between them, by which two sweeps go",
          sweepOf(R"(<Frequencies count="3">10, 20, 30</Frequencies><Values count="3">1; 2; 3; </Values>)")
              + sweepOf(R"(<Values count="3">4; 5; 6; </Values>)") + first,
-         2},
+         2, 0},
         {"gains with a decimal comma",
          sweepOf(three
                  + R"(<AntennaGain count="3">1; 2,5; 2; </AntennaGain>)"
                    R"(<Values count="3">1; 2; 3; </Values>)"),
-         1},
-        // Other damage is told as before, without a word of commas.
-        {"no number", first + sweepOf(R"(<Values count="3">-8x.5; abc; 1,2,x; </Values>)"), 0},
-        {"a comma beside a number", first + sweepOf(R"(<Values count="3">4; 5,; 6; </Values>)"), 1},
-        {"short", first + sweepOf(R"(<Values count="3">4; 5; </Values>)"), 0},
+         1, 0},
+        {"blanks between the items", first + sweepOf(R"(<Values count="3">-91.6 -87.0 -86.5</Values>)"), 0, 1},
+        {"a number to a line", first + sweepOf("<Values count=\"3\">\n-91.6\n\t-87.0\r\n-86.5\n</Values>"), 0, 1},
+        {"one semicolon lost", first + sweepOf(R"(<Values count="3">-91.6; -87.0 -86.5; </Values>)"), 0, 1},
+        {"frequencies with blanks between them, by which two sweeps go",
+         sweepOf(R"(<Frequencies count="3">10 20 30</Frequencies><Values count="3">1; 2; 3; </Values>)")
+             + sweepOf(R"(<Values count="3">4; 5; 6; </Values>)") + first,
+         0, 2},
+        // Other damage is told as before, without a word of commas or blanks.
+        {"no number", first + sweepOf(R"(<Values count="3">-8x.5; abc; 1,2,x; </Values>)"), 0, 0},
+        {"a word beside a number", first + sweepOf(R"(<Values count="3">4; 5 dBm; 6; </Values>)"), 0, 0},
+        {"a comma beside a number", first + sweepOf(R"(<Values count="3">4; 5,; 6; </Values>)"), 1, 0},
+        {"short", first + sweepOf(R"(<Values count="3">4; 5; </Values>)"), 0, 0},
     };
     for (const auto &c : cases) {
         const auto document = read(recordingOf(c.sweeps));
@@ -1224,7 +1234,10 @@ TEST_P(TdrReaders, TellWhereAListIsWrittenWithCommas)
         levelTexts(*document);
         levelTexts(*document);
         EXPECT_EQ(document->readDamage().sweepsWrittenWithCommas, c.withCommas) << c.what;
-        EXPECT_EQ(document->readDamageText("x.tdr").contains("written with commas"), c.withCommas > 0) << c.what;
+        EXPECT_EQ(document->readDamage().sweepsWrittenWithBlanks, c.withBlanks) << c.what;
+        const QString text = document->readDamageText("x.tdr");
+        EXPECT_EQ(text.contains("written with commas"), c.withCommas > 0) << c.what;
+        EXPECT_EQ(text.contains("have blanks between their numbers"), c.withBlanks > 0) << c.what;
     }
 
     const auto document = read(recordingOf(first + sweepOf(R"(<Values count="3">-91,6; -87,25; 3; </Values>)")));
@@ -1233,6 +1246,95 @@ TEST_P(TdrReaders, TellWhereAListIsWrittenWithCommas)
               "The recording roof.tdr is damaged: 2 levels that are no number were read as no level; the lists of 1 "
               "sweep are written with commas (\"-91,6\", or \"-91.6, -87.0\"), where a recording has a decimal point "
               "and a semicolon between items.");
+    const auto blanks = read(recordingOf(first + sweepOf(R"(<Values count="3">-91.6 -87.0 -86.5</Values>)")));
+    levelTexts(*blanks);
+    EXPECT_EQ(blanks->readDamageText("roof.tdr"),
+              "The recording roof.tdr is damaged: 1 sweep whose levels do not fit its frequencies was left out; the "
+              "lists of 1 sweep have blanks between their numbers (\"-91.6 -87.0\"), where a recording has a semicolon "
+              "between items.");
+}
+
+// Where the end of one sweep and the start of the next were lost, the two read as one, and the second's levels, a burst
+// among them, would be gone without a word.
+TEST_P(TdrReaders, TellASweepThatHoldsAnElementOfItsOwnTwice)
+{
+    const auto [three, first] = frequenciesAndFirstSweep();
+    const QByteArray start =
+        "<StartDate>2024-03-01T12:00:01.000</StartDate><StopDate>2024-03-01T12:00:02.000</StopDate>";
+    const QByteArray next =
+        "<StartDate>2024-03-01T12:00:03.000</StartDate><StopDate>2024-03-01T12:00:04.000</StopDate>";
+    const struct
+    {
+        const char *what;
+        QByteArray sweeps;
+        QStringList levels; // Of each sweep.
+        const char *twice;  // The first child told, or none.
+    } cases[] = {
+        {"two sweeps joined",
+         first
+             + sweepOf(start + R"(<Values count="3">4; 5; 6; </Values>)" + next
+                       + R"(<Values count="3">4; -20; 6; </Values>)"),
+         {"1 2 3", "4 5 6"},
+         "StartDate"},
+        {"levels twice",
+         first + sweepOf(R"(<Values count="3">4; 5; 6; </Values><Values count="3">7; 8; 9; </Values>)"),
+         {"1 2 3", "4 5 6"},
+         "Values"},
+        {"frequencies twice",
+         sweepOf(three
+                 + R"(<Frequencies count="3">40; 50; 60; </Frequencies>)"
+                   R"(<Values count="3">1; 2; 3; </Values>)"),
+         {"1 2 3"},
+         "Frequencies"},
+        {"a note twice",
+         sweepOf(three
+                 + R"(<Values count="3">1; 2; 3; </Values><Userdata>a</Userdata>)"
+                   R"(<Userdata>b</Userdata>)"),
+         {"1 2 3"},
+         "Userdata"},
+        // A sweep inside another is one of its own, and a reading of the logger twice is the logger's.
+        {"a sweep inside another",
+         sweepOf(three + R"(<Values count="3">1; 2; 3; </Values>)" + sweepOf(R"(<Values count="3">4; 5; 6; </Values>)")
+                 + sweepOf(R"(<Values count="3">7; 8; 9; </Values>)")),
+         {"1 2 3", "4 5 6", "7 8 9"},
+         nullptr},
+        {"a reading of the logger twice",
+         sweepOf(three + R"(<Values count="3">1; 2; 3; </Values><GeoData><Speed>1</Speed><Speed>2</Speed></GeoData>)"),
+         {"1 2 3"},
+         nullptr},
+        {"unknown elements twice",
+         sweepOf(three + R"(<Values count="3">1; 2; 3; </Values><Note/><Note/>)"),
+         {"1 2 3"},
+         nullptr},
+    };
+    for (const auto &c : cases) {
+        const auto document = read(recordingOf(c.sweeps));
+        ASSERT_TRUE(document) << c.what;
+        EXPECT_EQ(levelTexts(*document), c.levels) << c.what;
+        levelTexts(*document);
+        const ZTdrDocument::ReadDamage damage = document->readDamage();
+        EXPECT_EQ(damage.sweepsWithChildTwice, c.twice ? 1 : 0) << c.what;
+        EXPECT_EQ(damage.firstChildTwice, QString(c.twice)) << c.what;
+        EXPECT_EQ(damage.isEmpty(), !c.twice) << c.what;
+    }
+    const auto document = read(recordingOf(first + sweepOf(start + start + R"(<Values count="3">4; 5; 6; </Values>)")));
+    levelTexts(*document);
+    EXPECT_EQ(document->sweepAt(1).startTime(), QDateTime(QDate(2024, 3, 1), QTime(12, 0, 1)));
+    EXPECT_EQ(document->readDamageText("roof.tdr"),
+              "The recording roof.tdr is damaged: 1 sweep holds its <StartDate> twice, as where the end of a sweep and "
+              "the start of the next were lost between them: the first was read, and the other left out with what it "
+              "holds.");
+
+    // Each sweep counts once, and the first is named.
+    const auto two =
+        read(recordingOf(first + sweepOf(R"(<Values count="3">4; 5; 6; </Values><GeoData/><GeoData/>)")
+                         + sweepOf(R"(<Values count="3">4; 5; 6; </Values><Values count="3">7; 8; 9; </Values>)")));
+    readEverySweepTwice(*two);
+    readEverySweepTwice(*two);
+    EXPECT_EQ(two->readDamageText("roof.tdr"),
+              "The recording roof.tdr is damaged: 2 sweeps hold an element of their own twice (the first: <GeoData>), "
+              "as where the end of a sweep and the start of the next were lost between them: the first of each was "
+              "read, and the other left out with what it holds.");
 }
 
 TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
