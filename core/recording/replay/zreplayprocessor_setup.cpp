@@ -263,6 +263,27 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                     "\"%2\", is played.")
                                      .arg(setting.key(), setting.value());
     }
+    const QMap<QString, QString> rewrittenTimes = document.rewrittenTimes();
+    for (auto time = rewrittenTimes.begin(); time != rewrittenTimes.end(); ++time) {
+        //: %1 is the name of an entry of the recording, such as "RecordingStarted", %2 the text of its last line.
+        d->calibrationNotices << tr("The recording's %1 is written more than once, with other times: the last, "
+                                    "\"%2\", is read.")
+                                     .arg(time.key(), time.value().trimmed());
+    }
+    const QMap<QString, QString> rewrittenUserdata = document.rewrittenUserdata();
+    for (auto entry = rewrittenUserdata.begin(); entry != rewrittenUserdata.end(); ++entry) {
+        //: %1 is the name of a user's entry, such as "Location", %2 the text of its last line.
+        d->calibrationNotices << tr("The recording's entry \"%1\" is written more than once, with other texts: the "
+                                    "last, \"%2\", is read.")
+                                     .arg(entry.key(), entry.value().trimmed());
+    }
+    for (const QString &section : document.passedOverSections()) {
+        //: %1 is the name of a section of the recording's head, such as "DeviceSettings".
+        d->calibrationNotices << tr("The recording holds its %1 more than once, with other settings, as where a head "
+                                    "was pasted among its sweeps: only the first is played, also for the sweeps after "
+                                    "the others.")
+                                     .arg(section);
+    }
     // The first string names the analyser, which a report's headers show; one of another place takes it away.
     for (const auto &[index, text] : document.unplacedDeviceInformation()) {
         //: %1 is the text that the recording holds, such as "Dummy WIDE-1"; %2 its index, such as "x0".

@@ -52,6 +52,13 @@ struct ZTdrContent
     /// The processor's settings written more than once with other values, by tag, each with the text of the first,
     /// which is read.
     QMap<QString, QString> rewrittenSettings;
+    /// "RecordingStarted" and "RecordingStopped", and the user's entries by name, where the head writes one more than
+    /// once with other texts, as in a head edited by hand, each with the text of the last, which is read.
+    QMap<QString, QString> rewrittenTimes;
+    QMap<QString, QString> rewrittenUserdata;
+    /// "DeviceSettings" and "ProcessorSettings", where a later one holds other settings than the first, which alone is
+    /// read, as where a head was pasted among the sweeps.
+    QStringList passedOverSections;
     /// The information strings whose index is no place in the list, as their index and text.
     QList<std::pair<QString, QString>> unplacedInformation;
 

@@ -143,6 +143,21 @@ QMap<QString, QString> ZTdrDocument::rewrittenSettings() const
     return d->content.rewrittenSettings;
 }
 
+QMap<QString, QString> ZTdrDocument::rewrittenTimes() const
+{
+    return d->content.rewrittenTimes;
+}
+
+QMap<QString, QString> ZTdrDocument::rewrittenUserdata() const
+{
+    return d->content.rewrittenUserdata;
+}
+
+QStringList ZTdrDocument::passedOverSections() const
+{
+    return d->content.passedOverSections;
+}
+
 QList<std::pair<QString, QString>> ZTdrDocument::unplacedDeviceInformation() const
 {
     return d->content.unplacedInformation;

@@ -202,6 +202,15 @@ public:
     /// "SweepProfile", "CalibrationManual" and "SuppressionMode", where the head writes one more than once with other
     /// values, each with the text of the first, which is read.
     QMap<QString, QString> rewrittenSettings() const;
+    /// "RecordingStarted" and "RecordingStopped", where the head writes one more than once with other times, each with
+    /// the text of the last, which is read.
+    QMap<QString, QString> rewrittenTimes() const;
+    /// The user's entries that the head writes more than once with other texts, by name, each with the text of the
+    /// last, which recordingMetadata() holds.
+    QMap<QString, QString> rewrittenUserdata() const;
+    /// "DeviceSettings" and "ProcessorSettings", where a later one holds other settings than the first, which alone is
+    /// read, as where a head was pasted among the sweeps.
+    QStringList passedOverSections() const;
     /// The information strings whose index is no place in the list, such as "x0", as their index and text.
     QList<std::pair<QString, QString>> unplacedDeviceInformation() const;
     QStringList deviceInformation() const;

@@ -26,6 +26,22 @@ bool sameEntry(const QString &a, const QString &b)
     return x && y ? *x == *y : a == b;
 }
 
+/// What a section of the head holds, each child by its name, attributes and text, for comparing two of one name.
+QString sectionText(const QDomElement &section)
+{
+    QStringList entries;
+    for (const QDomElement &child : children(section)) {
+        QStringList attributes;
+        const QDomNamedNodeMap map = child.attributes();
+        for (int i = 0; i < map.count(); ++i)
+            attributes << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue();
+        attributes.sort(); // The order in which an element keeps them changes from run to run.
+        entries << child.tagName() + QLatin1Char(' ') + attributes.join(QLatin1Char(' ')) + QLatin1Char(':')
+                       + child.text().trimmed();
+    }
+    return entries.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 void ZTdrSettingsReader::read(const QDomElement &section)
@@ -34,11 +50,23 @@ void ZTdrSettingsReader::read(const QDomElement &section)
     noteChild(section.parentNode().toElement().tagName(), tag);
     if (isSettingsSection(tag))
         noteMisnamedChildren(section, m_content.misnamed);
-    if (tag == Tag::DocumentSettings)
+    if (tag == Tag::DocumentSettings) {
         readDocumentSettings(section);
-    else if (tag == Tag::DeviceSettings && !std::exchange(m_deviceSettingsRead, true))
+        return;
+    }
+    if (tag != Tag::DeviceSettings && tag != Tag::ProcessorSettings)
+        return;
+    // A later one, as a head pasted among the sweeps holds it, is passed over: where its settings differ, the sweeps
+    // after it may have been measured with those, which a replay would not play without a word.
+    if (const auto first = m_firstSections.constFind(tag); first != m_firstSections.cend()) {
+        if (*first != sectionText(section) && !m_content.passedOverSections.contains(tag))
+            m_content.passedOverSections << tag;
+        return;
+    }
+    m_firstSections.insert(tag, sectionText(section));
+    if (tag == Tag::DeviceSettings)
         readDeviceSettings(section);
-    else if (tag == Tag::ProcessorSettings && !std::exchange(m_processorSettingsRead, true))
+    else
         readProcessorSettings(section);
 }
 
@@ -55,12 +83,24 @@ void ZTdrSettingsReader::finish()
 
 void ZTdrSettingsReader::readDocumentSettings(const QDomElement &settings)
 {
-    for (const QDomElement &entry : descendants(settings, Tag::Userdata))
-        m_content.metadata.insert(entry.attribute(Attribute::Name), entry.text());
-    for (const QDomElement &time : children(settings, Tag::RecordingStarted))
-        m_content.startText = time.text();
-    for (const QDomElement &time : children(settings, Tag::RecordingStopped))
-        m_content.stopText = time.text();
+    // Of an entry written again with another text, as in a head edited by hand, the last is read, and the other may
+    // have been the one meant: a report's title would give one of two times of its start without a word.
+    for (const QDomElement &entry : descendants(settings, Tag::Userdata)) {
+        const QString name = entry.attribute(Attribute::Name);
+        if (const auto held = m_content.metadata.constFind(name);
+            held != m_content.metadata.cend() && held->trimmed() != entry.text().trimmed())
+            m_content.rewrittenUserdata.insert(name, entry.text());
+        m_content.metadata.insert(name, entry.text());
+    }
+    const auto readTime = [&](QLatin1String tag, QString &text, bool &read) {
+        for (const QDomElement &time : children(settings, tag)) {
+            if (std::exchange(read, true) && text.trimmed() != time.text().trimmed())
+                m_content.rewrittenTimes.insert(tag, time.text());
+            text = time.text();
+        }
+    };
+    readTime(Tag::RecordingStarted, m_content.startText, m_startRead);
+    readTime(Tag::RecordingStopped, m_content.stopText, m_stopRead);
     for (const QDomElement &zone : children(settings, Tag::TimeZone)) {
         m_content.timeZoneId = zone.text().trimmed();
         const QString offset = zone.attribute(Attribute::Offset).trimmed();

@@ -5,7 +5,8 @@
 class QDomElement;
 
 /**
- * Reads the head of a recording: every "DocumentSettings", and the first "DeviceSettings" and "ProcessorSettings".
+ * Reads the head of a recording: every "DocumentSettings", and the first "DeviceSettings" and "ProcessorSettings";
+ * an entry written again with another text, and a later section of the two with other settings, are noted.
  * Both readers hand it the sections in document order, the whole reader from its tree and the streaming reader each
  * in a small tree of its own, so that a recording's settings do not depend on its size.
  */
@@ -36,7 +37,9 @@ private:
     void readProcessorSettings(const QDomElement &settings);
 
     ZTdrContent &m_content;
-    bool m_deviceSettingsRead = false;
-    bool m_processorSettingsRead = false;
+    bool m_startRead = false; ///< Whether a "RecordingStarted" has been read.
+    bool m_stopRead = false;
     QMap<QString, QString> m_variableTexts; ///< The text of each variable read so far, by name.
+    /// Of the first "DeviceSettings" and "ProcessorSettings", what they hold (sectionText()), by tag.
+    QMap<QString, QString> m_firstSections;
 };

@@ -682,6 +682,69 @@ TEST(Replay, SaysWhereTheHeadWritesASettingTwiceWithOtherValues)
     EXPECT_EQ(replay.processSweeps().first().first().value, -20);
 }
 
+// Of a time or an entry of the user's written again with another text, the last is read, and the other may have been
+// the one meant; of a section of settings written again, as a head pasted among the sweeps holds it, only the first.
+TEST(Replay, SaysWhereTheHeadWritesAnEntryOrASectionTwice)
+{
+    const QByteArray device = R"(<DeviceSettings><Class>ZHFV4MarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable></DeviceSettings>)";
+    const QByteArray sweep = R"(<Sweep><Frequencies count="2">925000000; 975000000; </Frequencies>
+        <Values count="2" unit="0">-20; -40; </Values></Sweep>)";
+    const struct
+    {
+        const char *what;
+        QByteArray content;
+        QStringList notices;
+        const char *location; ///< As read.
+    } cases[] = {
+        {"a start written again, and a stop in the tail as a recorder writes it",
+         R"(<DocumentSettings><RecordingStarted>2024-03-01T12:00:00</RecordingStarted>
+            <RecordingStarted>2024-03-01T11:00:00</RecordingStarted></DocumentSettings>)"
+             + device + sweep
+             + "<DocumentSettings><RecordingStopped>2024-03-01T12:00:09</RecordingStopped></DocumentSettings>",
+         {"The recording's RecordingStarted is written more than once, with other times: the last, "
+          "\"2024-03-01T11:00:00\", is read."},
+         ""},
+        {"a stop in the head and in the tail",
+         "<DocumentSettings><RecordingStopped>2024-03-01T12:00:09</RecordingStopped></DocumentSettings>" + device
+             + sweep + "<DocumentSettings><RecordingStopped> 2024-03-01T12:00:19</RecordingStopped></DocumentSettings>",
+         {"The recording's RecordingStopped is written more than once, with other times: the last, "
+          "\"2024-03-01T12:00:19\", is read."},
+         ""},
+        {"entries of the user's written again, one of them alike",
+         R"(<DocumentSettings><Userdata name="Location">Roof</Userdata><Userdata name="Title">A</Userdata>
+            <Userdata name="Location">Cellar</Userdata><Userdata name="Title"> A </Userdata></DocumentSettings>)"
+             + device + sweep,
+         {"The recording's entry \"Location\" is written more than once, with other texts: the last, \"Cellar\", is "
+          "read."},
+         "Cellar"},
+        {"a head pasted among the sweeps",
+         device + "<ProcessorSettings><CalibrationManual>0</CalibrationManual></ProcessorSettings>" + sweep
+             + QByteArray(device).replace("1000", "1100")
+             + "<ProcessorSettings><CalibrationManual>0</CalibrationManual></ProcessorSettings>" + sweep,
+         {"The recording holds its DeviceSettings more than once, with other settings, as where a head was pasted "
+          "among its sweeps: only the first is played, also for the sweeps after the others."},
+         ""},
+        {"a head written again as it stands", device + device + sweep, {}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray xml = "<TrqDataRecording>" + c.content + "</TrqDataRecording>";
+        for (const bool streamed : {false, true}) {
+            std::unique_ptr<ZTdrDocument> document = openRecording(xml);
+            if (streamed) {
+                auto *buffer = new QBuffer;
+                buffer->setData(xml);
+                document = std::make_unique<ZTdrDocument>(buffer);
+            }
+            EXPECT_EQ(document->recordingMetadata().value("Location"), c.location) << streamed;
+            ZReplayProcessor replay(document.release(), nullptr, true);
+            EXPECT_EQ(replay.calibrationNotices(), c.notices) << streamed;
+            EXPECT_FALSE(replay.processSweeps().isEmpty()) << streamed;
+        }
+    }
+}
+
 // A bandwidth is a place in the analyser's list; a garbled one (40 for 4) read as 0 Hz, which a report's title gave.
 TEST(Replay, SaysWhereARecordedBandwidthIsNoPlaceInTheAnalysersList)
 {
