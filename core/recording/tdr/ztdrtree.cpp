@@ -3,6 +3,7 @@
 #include "core/recording/tdr/ztdrformat_p.h"
 #include "core/util/zdomutil.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ZTdrTree {
@@ -22,17 +23,44 @@ QDomElement newElement(QDomDocument &tree, const QXmlStreamReader &xml)
     return element;
 }
 
-/// Gathers into @p kept, in their order, the complete sweeps inside @p node that lie in no other complete sweep:
-/// the elements of @p open, which a fault cut short, are gone through, and so is every other element but a sweep.
-void gatherCompleteSweeps(const QDomNode &node, const QVector<QDomNode> &open, QVector<QDomNode> &kept)
+/// The lists of a sweep that the sweeps after it go by.
+bool isListInForce(const QDomNode &node)
 {
+    return node.nodeName() == ZTdrFormat::Tag::Frequencies || node.nodeName() == ZTdrFormat::Tag::AntennaGain;
+}
+
+/**
+ * Gathers into @p kept, in their order, the complete sweeps inside @p node that lie in no other complete sweep:
+ * the elements of @p open, which a fault cut short, are gone through, and so is every other element but a sweep.
+ * The complete lists of an open sweep, which the sweeps after it go by, are handed in @p pending to the next sweep
+ * kept that brings none of its own: where a sweep's end was lost, its frequencies would otherwise be lost with it, and
+ * every sweep after it that goes by them.
+ */
+void gatherCompleteSweeps(const QDomNode &node, const QVector<QDomNode> &open, QVector<QDomNode> &kept,
+                          QVector<QDomNode> &pending)
+{
+    const bool isOpenSweep = node.nodeName() == ZTdrFormat::Tag::Sweep;
     for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement())
             continue;
-        if (child.nodeName() == ZTdrFormat::Tag::Sweep && !open.contains(child))
+        if (child.nodeName() == ZTdrFormat::Tag::Sweep && !open.contains(child)) {
+            const bool bringsLists = !child.firstChildElement(ZTdrFormat::Tag::Frequencies).isNull()
+                                  || !child.firstChildElement(ZTdrFormat::Tag::AntennaGain).isNull();
+            for (const QDomNode &list : std::as_const(pending)) {
+                if (!bringsLists)
+                    child.insertBefore(list.cloneNode(), child.firstChild());
+            }
+            pending.clear();
             kept.append(child);
-        else
-            gatherCompleteSweeps(child, open, kept);
+        } else if (isOpenSweep && isListInForce(child) && !open.contains(child)) {
+            // A list given again replaces the one before it.
+            pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                         [&](const QDomNode &list) { return list.nodeName() == child.nodeName(); }),
+                          pending.end());
+            pending.prepend(child);
+        } else {
+            gatherCompleteSweeps(child, open, kept, pending);
+        }
     }
 }
 
@@ -59,7 +87,8 @@ void dropIncomplete(QDomNode open, int depth)
     if (incomplete.isNull())
         return;
     QVector<QDomNode> kept;
-    gatherCompleteSweeps(incomplete, openNodes, kept);
+    QVector<QDomNode> pending;
+    gatherCompleteSweeps(incomplete, openNodes, kept, pending);
     QDomNode parent = incomplete.parentNode();
     for (const QDomNode &sweep : std::as_const(kept))
         parent.insertBefore(sweep, incomplete);

@@ -1567,6 +1567,12 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
     QByteArray lostWithin = whole;
     const int lostFrom = lostWithin.indexOf("-3.5") + 4;
     lostWithin.remove(lostFrom, lostWithin.indexOf("<Sweep>", lostFrom) - lostFrom);
+    // The sweeps inside the first go by the frequencies that it brings, which would be lost with it.
+    QByteArray firstLeftOpen = whole;
+    firstLeftOpen.remove(firstLeftOpen.indexOf("</Sweep>"), 8);
+    QByteArray firstLostWithin = whole;
+    const int firstLostFrom = firstLostWithin.indexOf("-1.5") + 4;
+    firstLostWithin.remove(firstLostFrom, firstLostWithin.indexOf("<Sweep>", firstLostFrom) - firstLostFrom);
 
     const struct
     {
@@ -1595,6 +1601,12 @@ TEST_P(TdrReaders, KeepTheCompleteSweepsBeforeAFaultAndSayWhereItLies)
          lineAt(lostWithin, lostWithin.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch.", 1},
         {"sweep left open", leftOpen, 2, Fault::Damaged, lineAt(leftOpen, leftOpen.lastIndexOf("</TrqDataRecording>")),
          "Opening and ending tag mismatch.", 1},
+        {"first sweep left open", firstLeftOpen, 2, Fault::Damaged,
+         lineAt(firstLeftOpen, firstLeftOpen.lastIndexOf("</TrqDataRecording>")), "Opening and ending tag mismatch.",
+         0},
+        {"end of the first sweep lost within its levels", firstLostWithin, 2, Fault::Damaged,
+         lineAt(firstLostWithin, firstLostWithin.lastIndexOf("</TrqDataRecording>")),
+         "Opening and ending tag mismatch.", 0},
         {"head saved as Latin-1", latin1, 0, Fault::Damaged, lineAt(latin1, latin1At),
          "Encountered incorrectly encoded content."},
         {"two recordings joined", whole + whole, 3, Fault::Damaged, lineAt(whole + whole, whole.size()),
