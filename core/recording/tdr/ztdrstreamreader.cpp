@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <deque>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -481,10 +482,24 @@ std::optional<ZSweep> ZTdrStreamReader::addCurrentStreamSweeps(int wanted)
 {
     // The one wanted is handed back as read, as the cache may not hold it.
     std::optional<ZSweep> found;
-    for (const ZSweep &sweep : readCurrentSweeps()) {
-        if (m_position == wanted)
+    const QList<ZSweep> sweeps = readCurrentSweeps();
+    // A sweep whose end was lost early holds the rest of the recording, and gives more sweeps than the cache holds:
+    // kept in whole, the last of them would push out the one wanted and those after it, and each of those would read
+    // the whole of it again. Those from the one wanted on are kept then, as many as the cache holds.
+    const qint64 levels = std::accumulate(sweeps.cbegin(), sweeps.cend(), qint64(0),
+                                          [](qint64 sum, const ZSweep &sweep) { return sum + sweep.size(); });
+    const bool overflows = levels > m_cache.maxCost();
+    qint64 kept = 0;
+    for (const ZSweep &sweep : sweeps) {
+        const int index = m_position++;
+        if (index == wanted)
             found = sweep;
-        keep(m_position++, sweep);
+        if (!overflows) {
+            keep(index, sweep);
+        } else if (index >= wanted && kept + sweep.size() <= m_cache.maxCost()) {
+            keep(index, sweep);
+            kept += sweep.size();
+        }
     }
     m_reached = std::max(m_reached, m_position);
     return found;

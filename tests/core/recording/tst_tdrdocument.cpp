@@ -1896,6 +1896,47 @@ TEST(TdrStream, HoldsOnlyTheLatestSweepsOfALargeRecording)
     EXPECT_TRUE(document->sweepAt(SweepCount - CachedSweeps).isEmpty());
 }
 
+// A sweep whose end was lost early in a long recording holds the rest of it, which gives more sweeps at once than the
+// cache holds: kept in whole, each sweep that its end pushed out read the rest of the file again, and a replay of
+// 10 000 sweeps so damaged did not end.
+TEST(TdrStream, ReadsTheSweepsInsideOneWhoseEndWasLostOnlyAsOftenAsTheCacheNeeds)
+{
+    constexpr int SweepCount = 4000;
+    constexpr int CachedSweeps = 1200;
+    {
+        ZTdrDocument writer;
+        ASSERT_TRUE(writer.setOutputDevice(new QFile("lost-end.tdr")));
+        writer.startWriter();
+        ZSweep sweep = makeSweep(Numbers(1000, 0.0), 0, 900'000'000, 1000);
+        for (int i = 0; i < SweepCount; ++i) {
+            sweep.last().value = i;
+            writer.writeSweep(sweep);
+        }
+    }
+    QFile edited("lost-end.tdr");
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    QByteArray xml = edited.readAll();
+    xml.remove(xml.indexOf("</Sweep>"), 8);
+    edited.resize(0);
+    edited.write(xml);
+    edited.close();
+
+    auto *file = new CountingFile("lost-end.tdr");
+    const std::unique_ptr<ZTdrDocument> document(ZTdrDocument::fromXml(file, false));
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->sweepCount(), SweepCount - 1);
+    EXPECT_EQ(document->readFault().kind, ZTdrDocument::ReadFault::Damaged);
+    file->bytesRead = 0;
+    // A pass for each cache full, where one for each sweep would be thousands.
+    const qint64 enough = 2 * (SweepCount / CachedSweeps + 1) * file->size();
+    for (int i = 0; i < SweepCount - 1 && file->bytesRead <= enough; ++i) {
+        const ZSweep sweep = document->sweepAt(i);
+        ASSERT_EQ(sweep.size(), 1000) << i;
+        EXPECT_EQ(sweep.value(999).value, i + 1) << "the first sweep, never closed, is left out";
+    }
+    EXPECT_LE(file->bytesRead, enough);
+}
+
 // A replay asks for the sweeps in order, and the reader reads ahead of it; a view that goes back, a jump and the end
 // of the recording interrupt that. Of the 3000 sweeps of 1000 levels the cache holds 1200.
 TEST(TdrStream, GivesEachSweepInWhateverOrderItIsAskedForWhileItReadsAhead)
