@@ -139,6 +139,16 @@ QByteArray recordingAcrossChanges(const QList<Band> &bands, const Numbers &tones
     return xml + "</TrqDataRecording>";
 }
 
+/// The recording @p xml, read whole, or as a stream as one of over 10 MiB is: each reads its head on its own.
+std::unique_ptr<ZTdrDocument> openWholeOrStreamed(const QByteArray &xml, bool streamed)
+{
+    if (!streamed)
+        return openRecording(xml);
+    auto *buffer = new QBuffer;
+    buffer->setData(xml);
+    return std::make_unique<ZTdrDocument>(buffer);
+}
+
 } // namespace
 
 TEST(Replay, GivesBackTheLiveSweepsOfThePreviewDevice)
@@ -654,13 +664,7 @@ TEST(Replay, SaysWhereTheHeadWritesASettingTwiceWithOtherValues)
             </Sweep></TrqDataRecording>)";
         // Read whole and as a stream, each with a head of its own.
         for (const bool streamed : {false, true}) {
-            std::unique_ptr<ZTdrDocument> document = openRecording(xml);
-            if (streamed) {
-                auto *buffer = new QBuffer;
-                buffer->setData(xml);
-                document = std::make_unique<ZTdrDocument>(buffer);
-            }
-            ZReplayProcessor replay(document.release(), nullptr, true);
+            ZReplayProcessor replay(openWholeOrStreamed(xml, streamed).release(), nullptr, true);
             EXPECT_EQ(replay.calibrationNotices(), c.notice ? QStringList(c.notice) : QStringList()) << streamed;
             EXPECT_EQ(replay.cache()->value(SV::ResolutionBandwidth), c.resolution) << streamed;
             EXPECT_EQ(replay.processSweeps().size(), 1);
@@ -731,12 +735,7 @@ TEST(Replay, SaysWhereTheHeadWritesAnEntryOrASectionTwice)
         SCOPED_TRACE(c.what);
         const QByteArray xml = "<TrqDataRecording>" + c.content + "</TrqDataRecording>";
         for (const bool streamed : {false, true}) {
-            std::unique_ptr<ZTdrDocument> document = openRecording(xml);
-            if (streamed) {
-                auto *buffer = new QBuffer;
-                buffer->setData(xml);
-                document = std::make_unique<ZTdrDocument>(buffer);
-            }
+            std::unique_ptr<ZTdrDocument> document = openWholeOrStreamed(xml, streamed);
             EXPECT_EQ(document->recordingMetadata().value("Location"), c.location) << streamed;
             ZReplayProcessor replay(document.release(), nullptr, true);
             EXPECT_EQ(replay.calibrationNotices(), c.notices) << streamed;

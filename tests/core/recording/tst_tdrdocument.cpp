@@ -1846,20 +1846,31 @@ TEST(TdrDamage, BothReadersMakeTheSameSweepsWhateverTheDamage)
     }
 }
 
+namespace {
+
+/// A recording at @p path of @p count sweeps of 1000 levels, whose last level is the sweep's index: large enough to be
+/// read as a stream from 3500 sweeps on.
+bool writeCountedSweeps(const QString &path, int count)
+{
+    ZTdrDocument writer;
+    if (!writer.setOutputDevice(new QFile(path)))
+        return false;
+    writer.startWriter();
+    ZSweep sweep = makeSweep(Numbers(1000, 0.0), 0, 900'000'000, 1000);
+    for (int i = 0; i < count; ++i) {
+        sweep.last().value = i;
+        writer.writeSweep(sweep);
+    }
+    return true;
+}
+
+} // namespace
+
 TEST(TdrStream, HoldsOnlyTheLatestSweepsOfALargeRecording)
 {
     constexpr int SweepCount = 5000;
     constexpr int CachedSweeps = 1200;
-    {
-        ZTdrDocument writer;
-        ASSERT_TRUE(writer.setOutputDevice(new QFile("large.tdr")));
-        writer.startWriter();
-        ZSweep sweep = makeSweep(Numbers(1000, 0.0), 0, 900'000'000, 1000);
-        for (int i = 0; i < SweepCount; ++i) {
-            sweep.last().value = i;
-            writer.writeSweep(sweep);
-        }
-    }
+    ASSERT_TRUE(writeCountedSweeps("large.tdr", SweepCount));
     ASSERT_TRUE(QFile::resize("large.tdr", QFileInfo("large.tdr").size() - 1000));
 
     auto *file = new CountingFile("large.tdr");
@@ -1903,16 +1914,7 @@ TEST(TdrStream, ReadsTheSweepsInsideOneWhoseEndWasLostOnlyAsOftenAsTheCacheNeeds
 {
     constexpr int SweepCount = 4000;
     constexpr int CachedSweeps = 1200;
-    {
-        ZTdrDocument writer;
-        ASSERT_TRUE(writer.setOutputDevice(new QFile("lost-end.tdr")));
-        writer.startWriter();
-        ZSweep sweep = makeSweep(Numbers(1000, 0.0), 0, 900'000'000, 1000);
-        for (int i = 0; i < SweepCount; ++i) {
-            sweep.last().value = i;
-            writer.writeSweep(sweep);
-        }
-    }
+    ASSERT_TRUE(writeCountedSweeps("lost-end.tdr", SweepCount));
     QFile edited("lost-end.tdr");
     ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
     QByteArray xml = edited.readAll();
