@@ -324,7 +324,17 @@ QString ZTdrDocument::readDamageText(const QString &fileName) const
         if (name.isMisplaced) {
             //: %1 is a name as the recording holds it, such as "Variable", %2 the element that holds it, %3 the
             //: element or elements that it belongs in.
-            parts << tr("the element <%1> of <%2> belongs in <%3> and was left out with what it holds")
+            parts << (name.holdsSweeps ? tr("the element <%1> of <%2> belongs in <%3> and was left out, but for the "
+                                            "sweeps inside it, which were read as sweeps of their own")
+                                       : tr("the element <%1> of <%2> belongs in <%3> and was left out with what it "
+                                            "holds"))
+                         .arg(name.name, name.parent, name.nearest.join(QLatin1String("> or <")));
+            continue;
+        }
+        // The sweeps inside it were read, each of its own, which "with what it holds" would deny.
+        if (name.holdsSweeps) {
+            parts << tr("the element <%1> of <%2> is none that a recording has there and was left out, but for the "
+                        "sweeps inside it, which were read as sweeps of their own; the nearest is <%3>")
                          .arg(name.name, name.parent, name.nearest.join(QLatin1String("> or <")));
             continue;
         }

@@ -62,6 +62,9 @@ public:
         /// Whether it is a name of the format that belongs in another element (\a nearest), as a Variable below the end
         /// tag of its DeviceSettings: nothing reads it there.
         bool isMisplaced = false;
+        /// Whether complete sweeps lie inside it, as where a hand or a program wrapped them: they were read, each of
+        /// its own, though the element was left out.
+        bool holdsSweeps = false;
 
         bool operator==(const Misnamed &other) const
         {

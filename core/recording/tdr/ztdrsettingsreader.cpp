@@ -47,7 +47,10 @@ QString sectionText(const QDomElement &section)
 void ZTdrSettingsReader::read(const QDomElement &section)
 {
     const QString tag = section.tagName();
-    noteChild(section.parentNode().toElement().tagName(), tag);
+    const QString parent = section.parentNode().toElement().tagName();
+    noteChild(parent, tag);
+    if (tag != Tag::Sweep && !section.elementsByTagName(Tag::Sweep).isEmpty())
+        noteSweepsInside(parent, tag);
     if (isSettingsSection(tag))
         noteMisnamedChildren(section, m_content.misnamed);
     if (tag == Tag::DocumentSettings) {
@@ -73,6 +76,14 @@ void ZTdrSettingsReader::read(const QDomElement &section)
 void ZTdrSettingsReader::noteChild(const QString &parent, const QString &tag)
 {
     noteMisnamedChild(parent, tag, m_content.misnamed);
+}
+
+void ZTdrSettingsReader::noteSweepsInside(const QString &parent, const QString &tag)
+{
+    for (ZTdrDocument::Misnamed &name : m_content.misnamed) {
+        if (name.name == tag && name.parent == parent && !name.isAttribute)
+            name.holdsSweeps = true;
+    }
 }
 
 void ZTdrSettingsReader::finish()

@@ -24,6 +24,8 @@ public:
     /// Notes a child of the element @p parent, named @p tag, that is not read here, if its name is a slip. read()
     /// notes each section and what it holds.
     void noteChild(const QString &parent, const QString &tag);
+    /// Notes that complete sweeps lie inside the child @p tag of @p parent, noted before, which were read.
+    void noteSweepsInside(const QString &parent, const QString &tag);
     /// Puts the start and stop times into the metadata, also where the recording has none. Once, after the last
     /// section.
     void finish();

@@ -178,7 +178,10 @@ ZTdrContent ZTdrStreamReader::scan()
         if (sequential) {
             m_sweeps.adopt(content);
             content.sweeps += takeSectionSweeps();
-            content.sweeps += readCurrentSweeps();
+            const QList<ZSweep> read = readCurrentSweeps();
+            if (!read.isEmpty() && m_foreignDepth > 0)
+                settings.noteSweepsInside(m_rootTag, m_foreignTag);
+            content.sweeps += read;
         } else {
             m_sweepCount += ZTdrTree::skipSweep(m_xml);
         }
@@ -391,10 +394,14 @@ bool ZTdrStreamReader::advanceToSweep(ZTdrSettingsReader *settings)
         // well. Reading goes through every element to find them; the scan counts them, and a sequential device, whose
         // sweeps are read now, reads them as they come.
         if (settings && !readSettings(*settings)) {
-            if (m_device->isSequential())
+            const QString tag = m_xml.qualifiedName().toString();
+            if (m_device->isSequential()) {
                 ++m_foreignDepth;
-            else
-                m_sweepCount += countNestedSweeps();
+                m_foreignTag = tag;
+            } else if (const int nested = countNestedSweeps(); nested > 0) {
+                m_sweepCount += nested;
+                settings->noteSweepsInside(m_rootTag, tag);
+            }
         }
     }
     return false;

@@ -99,6 +99,7 @@ private:
     /// On a sequential device, how deep the stream stands inside an element that is no settings section: its sweeps
     /// are read as they come, as the scan of another device counts them, and its other elements are no head.
     int m_foreignDepth = 0;
+    QString m_foreignTag; ///< On a sequential device, the outermost element that m_foreignDepth counts.
     /// On a sequential device, the sweeps that a settings section holds, as damage can put them there.
     QList<QDomElement> m_sectionSweeps;
     bool m_readsAhead = false;

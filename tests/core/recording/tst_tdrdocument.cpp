@@ -1344,13 +1344,19 @@ TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
     {
         const char *what;
         QByteArray content;
-        QStringList levels;   // Of each sweep.
-        QStringList misnamed; // Each as "<parent> name: nearest", an attribute's name after an '@'.
+        QStringList levels; // Of each sweep.
+        QStringList
+            misnamed; // Each as "<parent> name: nearest", an attribute's name after an '@', "+" for sweeps in it.
     } cases[] = {
         {"a sweep",
          first + R"(<Swepe><Values count="3">4; 5; 6; </Values></Swepe>)",
          {"1 2 3"},
          {"<TrqDataRecording> Swepe: Sweep"}},
+        // The sweeps inside it are read, each of its own.
+        {"sweeps wrapped in an element of a name near a sweep's",
+         "<Sweeps>" + first + sweepOf(R"(<Values count="3">4; 5; 6; </Values>)") + "</Sweeps>",
+         {"1 2 3", "4 5 6"},
+         {"<TrqDataRecording> Sweeps: Sweep +"}},
         {"a sweep in small letters",
          first + R"(<sweep><Values count="3">4; 5; 6; </Values></sweep>)",
          {"1 2 3"},
@@ -1413,8 +1419,9 @@ TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
         const ZTdrDocument::ReadDamage damage = document->readDamage();
         QStringList misnamed;
         for (const ZTdrDocument::Misnamed &name : damage.misnamed) {
-            misnamed << QString("<%1> %2%3: %4")
-                            .arg(name.parent, name.isAttribute ? "@" : "", name.name, name.nearest.join(" or "));
+            misnamed << QString("<%1> %2%3: %4%5")
+                            .arg(name.parent, name.isAttribute ? "@" : "", name.name, name.nearest.join(" or "),
+                                 name.holdsSweeps ? " +" : "");
         }
         EXPECT_EQ(misnamed, c.misnamed) << c.what;
         EXPECT_EQ(document->readDamageText("x.tdr").isEmpty(), c.misnamed.isEmpty()) << c.what;
@@ -1429,6 +1436,13 @@ TEST_P(TdrReaders, TellANameWithASlipWhereTheFormatHasAnother)
               "recording has there and was left out with what it holds; the nearest is <RecordingStopped>; the "
               "attribute 'cuont' of <Values> is none that a recording has there and was left out; the nearest is "
               "'count'.");
+
+    const auto wrapped = read(recordingOf("<Sweeps>" + first + "</Sweeps>"));
+    levelTexts(*wrapped);
+    EXPECT_EQ(wrapped->readDamageText("roof.tdr"),
+              "The recording roof.tdr is damaged: the element <Sweeps> of <TrqDataRecording> is none that a recording "
+              "has there and was left out, but for the sweeps inside it, which were read as sweeps of their own; the "
+              "nearest is <Sweep>.");
 
     const auto outside = read(recordingOf(R"(<DeviceSettings/><Variable name="SweepTime">9</Variable>)" + first));
     levelTexts(*outside);
