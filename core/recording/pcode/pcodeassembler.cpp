@@ -128,20 +128,27 @@ private:
     int m_position = 0;
     QByteArray m_code;
     int m_instructionOffset = 0;
-    QHash<QByteArray, int> m_labelOffsets; // By lower-case name.
+    QHash<QByteArray, int> m_labelOffsets;   // By lower-case name.
+    QHash<QByteArray, int> m_labelPositions; // By lower-case name: where its first definition ends in the source.
+    Assembly m_assembly;
     QVector<Reference> m_references;
 };
 
 Assembly Assembler::run()
 {
-    if (!assembleItems())
-        return {{}, m_position};
+    if (!assembleItems()) {
+        m_assembly.errorPosition = m_position;
+        return m_assembly;
+    }
 
     for (const Reference &reference : qAsConst(m_references)) {
-        if (!resolve(reference))
-            return {{}, reference.sourcePosition};
+        if (!resolve(reference)) {
+            m_assembly.errorPosition = reference.sourcePosition;
+            return m_assembly;
+        }
     }
-    return {m_code, 0};
+    m_assembly.code = m_code;
+    return m_assembly;
 }
 
 Token Assembler::peek(int mode) const
@@ -183,7 +190,13 @@ bool Assembler::assembleItems()
         if (item.kind == Token::Error)
             return false;
         if (item.kind == Token::Label) {
-            m_labelOffsets.insert(item.text.chopped(1).toLower(), m_code.size());
+            const QByteArray name = item.text.chopped(1);
+            // A block copied with its label makes every jump to it go to the copy.
+            if (const auto first = m_labelPositions.constFind(name.toLower());
+                first != m_labelPositions.cend() && m_assembly.repeatedLabel.isEmpty())
+                m_assembly = {{}, 0, name, *first, m_position};
+            m_labelPositions.insert(name.toLower(), m_position);
+            m_labelOffsets.insert(name.toLower(), m_code.size());
             continue;
         }
         const op_code *instruction = ZPcodeScript::findopcode(item.text.constData());

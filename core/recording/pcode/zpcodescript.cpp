@@ -59,6 +59,21 @@ QString ZPcodeScript::joinedConstantText() const
     return {};
 }
 
+QString ZPcodeScript::repeatedLabelText() const
+{
+    const QByteArray source = m_text.toLatin1();
+    const Pcode::Assembly assembly = Pcode::assemble(source.constData());
+    if (assembly.repeatedLabel.isEmpty())
+        return {};
+    const auto lineAt = [&source](int position) { return QString::number(source.left(position).count('\n') + 1); };
+    //: %1 is a label as written, such as "wait"; %2 and %3 are line numbers.
+    return QCoreApplication::translate("ZPcodeScript",
+                                       "The label \"%1\" is defined in line %2 and again in line %3: every jump to it "
+                                       "goes to the last.")
+        .arg(QString::fromLatin1(assembly.repeatedLabel), lineAt(assembly.firstDefinition),
+             lineAt(assembly.secondDefinition));
+}
+
 ZPcodeScript ZPcodeScript::disassemble(const QByteArray &code)
 {
     const Pcode::Listing listing = Pcode::disassemble(code);

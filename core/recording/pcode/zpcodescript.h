@@ -34,6 +34,10 @@ public:
     /// a decimal comma for 12.5: commas separate tokens, so it is the exponent 12 and the mantissa 5, 5 × 10^12, which
     /// assembles without an error. Empty where there is none.
     QString joinedConstantText() const;
+    /// A sentence on the first label of text() that is defined twice, as where a block was copied with its label: the
+    /// last definition counts, so that every jump to it goes there, which assembles without an error. Empty where
+    /// there is none.
+    QString repeatedLabelText() const;
 
     /// The listing of @p code. If decoding fails, the listing goes as far as it came and has no label lines.
     static ZPcodeScript disassemble(const QByteArray &code);

@@ -171,13 +171,17 @@ void ZMarviloxFileEditorWidget::on_textEdit_textChanged()
     // while the text area still shows it.
     // A decimal comma in a constant, as "-50,5" for a threshold of -50.5 dBm, assembles without an error into
     // 5 × 10^-50.
-    const QString joined =
-        d->current.fileType == MarviloxFileType::PcodeSource ? ZPcodeScript(text).joinedConstantText() : QString();
+    // A label defined twice, as by a block copied with it, sends every jump to the copy.
+    const bool isPcode = d->current.fileType == MarviloxFileType::PcodeSource;
+    const QString joined = isPcode ? ZPcodeScript(text).joinedConstantText() : QString();
+    const QString repeated = isPcode && joined.isEmpty() ? ZPcodeScript(text).repeatedLabelText() : QString();
     if (const QString beyond = ZDisplayText::firstBeyondLatin1(text); !beyond.isEmpty()) {
         //: %1 is a character of the text.
         d->statusBar->showMessage(tr("\"%1\" is written as \"?\": the analyser's files hold Latin-1.").arg(beyond));
     } else if (!joined.isEmpty()) {
         d->statusBar->showMessage(joined);
+    } else if (!repeated.isEmpty()) {
+        d->statusBar->showMessage(repeated);
     } else {
         d->statusBar->clearMessage();
     }

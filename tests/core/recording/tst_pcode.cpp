@@ -197,6 +197,32 @@ TEST(Pcode, SaysWhereAConstantIsWrittenWithADecimalComma)
     EXPECT_EQ(assemble("LDCONST 12,5").toHex(), "0c110500");
 }
 
+// The last definition of a label counts, so a block copied with its label sends every jump to the copy, and assembles
+// without an error: the editor says where the two are.
+TEST(Pcode, SaysWhereALabelIsDefinedTwice)
+{
+    const struct
+    {
+        const char *source;
+        const char *text;
+    } cases[] = {
+        {"wait:\n LOADSET Peak1Pow\n JUMPLT wait\nWait:\n NOP\n JUMP wait",
+         "The label \"Wait\" is defined in line 1 and again in line 4: every jump to it goes to the last."},
+        {"a: NOP b: NOP a: NOP b: NOP JUMP a",
+         "The label \"a\" is defined in line 1 and again in line 1: every jump to it goes to the last."},
+        // A SETUP's pairs name variables, and a string or a comment holds no label.
+        {"SETUP StartFrequency: 1800, StopFrequency: 1900\nSETUP StartFrequency: 900, StopFrequency: 960", ""},
+        {"top: PRINTSTR 3, \"top:\" // top:\n JUMP top", ""},
+        {"one: NOP two: JUMP one", ""},
+    };
+    for (const auto &c : cases) {
+        const ZPcodeScript script(QString::fromUtf8(c.source));
+        EXPECT_EQ(script.repeatedLabelText(), QString::fromUtf8(c.text)) << c.source;
+    }
+    // It assembles as written: the jump goes back to the second definition.
+    EXPECT_EQ(assemble("x: NOP x: NOP JUMP x"), assemble("NOP x: NOP JUMP x"));
+}
+
 TEST(Pcode, ListsByteCode)
 {
     const struct

@@ -139,6 +139,8 @@ TEST(FileEditor, SaysWhatOfItsTextIsWrittenOrReadOtherThanTyped)
         {"PRINTSTR 1, \"\U0001F4E1 \u20ac\"", "\"\U0001F4E1\" is written as \"?\": the analyser's files hold Latin-1."},
         {"LDCONST -50,5", "\"LDCONST -50,5\" in line 1 reads as 5 \u00d7 10^-50: a decimal point is written \"-50.5\", "
                           "and an exponent and its mantissa with a blank between them, \"-50, 5\"."},
+        {"wait: NOP\nwait: JUMP wait",
+         "The label \"wait\" is defined in line 1 and again in line 2: every jump to it goes to the last."},
         {"PRINTSTR 1, \"Z\u00e4hler\"", ""},
     };
     for (const auto &c : cases) {
