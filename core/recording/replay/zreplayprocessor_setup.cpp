@@ -248,6 +248,13 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
                                     "been recorded.")
                                      .arg(text);
     }
+    for (const QString &text : document.namelessUserdata()) {
+        //: %1 is the text that the recording holds, such as "A roof".
+        d->calibrationNotices << tr("The recording holds an entry of the user's, \"%1\", without its name: it is "
+                                    "passed over, and the entry that it was meant to be, as a report's location or "
+                                    "title, reads as if it had not been recorded.")
+                                     .arg(text);
+    }
     // Of a setting written twice, the last is played, and the first may have been the one meant.
     const QMap<QString, QString> rewritten = document.rewrittenVariables();
     for (auto variable = rewritten.begin(); variable != rewritten.end(); ++variable) {

@@ -47,6 +47,8 @@ struct ZTdrContent
     QMap<QString, QString> unreadVariables;
     /// The texts of the variables without a name, which name no setting.
     QStringList namelessVariables;
+    /// The texts of the user's entries without a name, as with a name lost: `<Userdata>Roof</Userdata>`.
+    QStringList namelessUserdata;
     /// The variables written more than once with other values, by name, each with the text of the last, which is read.
     QMap<QString, QString> rewrittenVariables;
     /// The processor's settings written more than once with other values, by tag, each with the text of the first,

@@ -133,6 +133,11 @@ QStringList ZTdrDocument::namelessVariables() const
     return d->content.namelessVariables;
 }
 
+QStringList ZTdrDocument::namelessUserdata() const
+{
+    return d->content.namelessUserdata;
+}
+
 QMap<QString, QString> ZTdrDocument::rewrittenVariables() const
 {
     return d->content.rewrittenVariables;

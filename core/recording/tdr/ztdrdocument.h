@@ -199,6 +199,9 @@ public:
     QMap<QString, QString> unreadVariables() const;
     /// The texts of the variables that name no setting, as with a name lost: `<Variable name="">4</Variable>`.
     QStringList namelessVariables() const;
+    /// The texts of the user's entries that name none, as with a name lost: `<Userdata>Roof</Userdata>`. Each stands
+    /// in recordingMetadata() under an empty name, which no report names.
+    QStringList namelessUserdata() const;
     /// The variables written more than once with other values, by name, each with the text of the last, which
     /// variables() holds.
     QMap<QString, QString> rewrittenVariables() const;

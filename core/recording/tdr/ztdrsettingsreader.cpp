@@ -98,6 +98,9 @@ void ZTdrSettingsReader::readDocumentSettings(const QDomElement &settings)
     // have been the one meant: a report's title would give one of two times of its start without a word.
     for (const QDomElement &entry : descendants(settings, Tag::Userdata)) {
         const QString name = entry.attribute(Attribute::Name);
+        // A report names an entry by its name: one whose name was lost would give the template's default in its place.
+        if (name.trimmed().isEmpty() && !entry.text().trimmed().isEmpty())
+            m_content.namelessUserdata << entry.text().trimmed();
         if (const auto held = m_content.metadata.constFind(name);
             held != m_content.metadata.cend() && held->trimmed() != entry.text().trimmed())
             m_content.rewrittenUserdata.insert(name, entry.text());

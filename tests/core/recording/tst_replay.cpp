@@ -744,6 +744,38 @@ TEST(Replay, SaysWhereTheHeadWritesAnEntryOrASectionTwice)
     }
 }
 
+// A report names the user's entries by their names: one whose name was lost gave the template's default for the site
+// without a word, where the recording holds another.
+TEST(Replay, SaysWhereTheHeadHoldsAnEntryOfTheUsersWithoutItsName)
+{
+    const QByteArray rest = R"(<DeviceSettings><Class>ZHFV4MarviloxDevice</Class>
+        <Variable name="StartFrequency">900</Variable><Variable name="StopFrequency">1000</Variable></DeviceSettings>
+        <Sweep><Frequencies count="2">925000000; 975000000; </Frequencies>
+        <Values count="2" unit="0">-20; -40; </Values></Sweep></TrqDataRecording>)";
+    const struct
+    {
+        const char *entries;
+        QStringList notices;
+    } cases[] = {
+        {"<Userdata>Cellar</Userdata>",
+         {"The recording holds an entry of the user's, \"Cellar\", without its name: it is passed over, and the entry "
+          "that it was meant to be, as a report's location or title, reads as if it had not been recorded."}},
+        {"<Userdata name=\" \"> Cellar </Userdata><Userdata name=\"\"/>",
+         {"The recording holds an entry of the user's, \"Cellar\", without its name: it is passed over, and the entry "
+          "that it was meant to be, as a report's location or title, reads as if it had not been recorded."}},
+        {"<Userdata name=\"Location\">Cellar</Userdata>", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entries);
+        const QByteArray xml =
+            QByteArray("<TrqDataRecording><DocumentSettings>") + c.entries + "</DocumentSettings>" + rest;
+        for (const bool streamed : {false, true}) {
+            ZReplayProcessor replay(openWholeOrStreamed(xml, streamed).release(), nullptr, true);
+            EXPECT_EQ(replay.calibrationNotices(), c.notices) << streamed;
+        }
+    }
+}
+
 // A bandwidth is a place in the analyser's list; a garbled one (40 for 4) read as 0 Hz, which a report's title gave.
 TEST(Replay, SaysWhereARecordedBandwidthIsNoPlaceInTheAnalysersList)
 {
