@@ -115,6 +115,13 @@ std::pair<ZFrequency, ZFrequency> channelSpan(const QDomElement &channels, const
     return {std::min({start, start + width, last, last + width}), std::max({start, start + width, last, last + width})};
 }
 
+bool holdsRange(const QDomElement &element)
+{
+    const auto children = childElements(element);
+    return std::any_of(children.begin(), children.end(),
+                       [](const QDomElement &child) { return hasName(child, Tag::Range); });
+}
+
 /// Notes in @p slips what of the range @p element, and of the ranges in it, is read other than written. @p where names
 /// the range, and @p bounds are those it has before its own are read.
 void collectSlips(const QDomElement &element, const QString &where, Bounds bounds, QStringList &slips)
@@ -183,6 +190,22 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
                 slips << translate("%1 ends at %2, below its begin at %3, and is read from the one up to the other")
                              .arg(range, ZChannelInfo::frequencyText(readBound(end)),
                                   ZChannelInfo::frequencyText(readBound(begin)));
+            }
+            // A bound's line deleted, or moved into a range beside. Without an end, or without both bounds, a range
+            // has no place, and its bar and label were gone from every view; without a begin it reaches from 0 Hz,
+            // which a range that begins there is written as. A range of neither that holds ranges only groups them.
+            if (end.isNull() && !begin.isNull()) {
+                slips << translate("%1 has a begin but no end, so it has no place, and its bar and its label are drawn "
+                                   "nowhere")
+                             .arg(range);
+            } else if (begin.isNull() && end.isNull() && !holdsRange(child)) {
+                slips << translate("%1 has neither a begin nor an end, so it has no place, and its bar and its label "
+                                   "are drawn nowhere")
+                             .arg(range);
+            } else if (begin.isNull() && !end.isNull() && !bounds.begin.isNull() && !bounds.end.isNull()) {
+                slips << translate("%1 has no begin and is read from 0 Hz, outside %2, which spans %3 to %4")
+                             .arg(range, where, ZChannelInfo::frequencyText(bounds.low()),
+                                  ZChannelInfo::frequencyText(bounds.high()));
             }
             // A digit lost from a bound (80 MHz for 880 MHz) lays it over the ranges beside, whose points a bar of it
             // would then take in; it is read as written, as channels that reach outside their range are.

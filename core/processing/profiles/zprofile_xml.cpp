@@ -168,6 +168,16 @@ bool isLeftOut(const QDomNode &child)
     return !read.contains(tag) && descendants(element, Tag::setting).isEmpty();
 }
 
+template <typename Predicate>
+bool hasChild(const QDomElement &element, Predicate predicate)
+{
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        if (predicate(child))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QDomDocument ZProfilePrivate::toDocument(Form form) const
@@ -252,6 +262,18 @@ void ZProfile::parseXml(const QDomElement &element)
         }
     }
     if (const QDomElement overlay = element.firstChildElement(Tag::display); !overlay.isNull()) {
+        // Its end's line deleted, the band reaches nowhere, and the bar of the whole plan was gone without a word.
+        const auto isRange = [](const QDomElement &child) {
+            return child.tagName().toLower() == QLatin1String("range");
+        };
+        const auto isEnd = [](const QDomElement &child) {
+            return child.tagName().toLower() == QLatin1String(Tag::end);
+        };
+        if (!d->begin.isNull() && element.firstChildElement(Tag::end).isNull() && !hasChild(overlay, isEnd)
+            && hasChild(overlay, isRange)) {
+            d->slips << tr("its begin is written but no end, so the analyser keeps its own, and the band of its "
+                           "channel plan is drawn nowhere");
+        }
         QDomDocument copy;
         d->keepChannelData(copy.appendChild(copy.importNode(overlay, true)).toElement());
     }

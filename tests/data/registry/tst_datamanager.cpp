@@ -501,10 +501,11 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
                             "channels of a range without a label is none that it reads and is left out; the nearest "
                             "is 'count'; the attribute 'strat' of the channels of a range without a label is none that "
                             "it reads and is left out; the nearest is 'start'; the element <rnage> of a range without "
-                            "a label is none that it reads and is left out; the nearest is <Range>; the range 'Back' "
-                            "ends at 925 MHz, below its begin at 960 MHz, and is read from the one up to the other; "
-                            "the begin of the range 'Copied' is written more than once, with other frequencies: the "
-                            "last, \"880 MHz\", is read."));
+                            "a label is none that it reads and is left out; the nearest is <Range>; the range 'Down' "
+                            "has a begin but no end, so it has no place, and its bar and its label are drawn nowhere; "
+                            "the range 'Back' ends at 925 MHz, below its begin at 960 MHz, and is read from the one up "
+                            "to the other; the begin of the range 'Copied' is written more than once, with other "
+                            "frequencies: the last, \"880 MHz\", is read."));
 
     // A part that lost its '<' is text of its range, and the range's channels were missing from the plan.
     const QString lost = QFileInfo(writeFile("own/lost.profile", R"(<profile id='lost'><overlaydata>
@@ -593,6 +594,44 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
     ASSERT_TRUE(outsidePlan);
     EXPECT_EQ(labels(outsidePlan), "Edge Low");
     EXPECT_EQ(labels(outsidePlan->child(1)), "Within");
+    // A bound's line deleted, or moved into the range beside, took a range's bar and label from every view, or laid
+    // it from 0 Hz over the band's edge, without a word. A range of neither bound that holds ranges only groups them,
+    // and a band from 0 Hz is written without its begin.
+    const struct
+    {
+        const char *profile;
+        const char *message;
+    } missingBounds[] = {
+        {"<begin>875 MHz</begin><end>965 MHz</end><overlaydata><Range label='Down'><begin>925</begin>"
+         "<color>red</color></Range><Range label='Up'><end>915</end></Range><Range label='None'><channels "
+         "start='930 MHz' count='2'/></Range><Range label='Group'><Range label='Inner'><begin>880</begin><end>890</end>"
+         "</Range></Range></overlaydata>",
+         "the range 'Down' has a begin but no end, so it has no place, and its bar and its label are drawn nowhere; "
+         "the range 'Up' has no begin and is read from 0 Hz, outside its channel plan, which spans 875 MHz to 965 "
+         "MHz; the range 'None' has neither a begin nor an end, so it has no place, and its bar and its label are "
+         "drawn nowhere"},
+        {"<begin>875 MHz</begin><overlaydata><Range label='Up'><begin>880</begin><end>915</end></Range>"
+         "</overlaydata>",
+         "its begin is written but no end, so the analyser keeps its own, and the band of its channel plan is drawn "
+         "nowhere"},
+        {"<begin>875 MHz</begin><overlaydata><end>965</end><Range label='Up'><begin>880</begin><end>915</end>"
+         "</Range></overlaydata>",
+         ""},
+        {"<begin>875 MHz</begin>", ""},
+        {"<end>500 Hz</end><overlaydata><Range label='Low'><end>45 Hz</end></Range><Range label='Mains'>"
+         "<begin>45 Hz</begin><end>55 Hz</end><Range label='Inside'><end>50 Hz</end></Range></Range></overlaydata>",
+         "the range 'Inside' has no begin and is read from 0 Hz, outside the range 'Mains', which spans 45 Hz to 55 "
+         "Hz"},
+    };
+    for (const auto &c : missingBounds) {
+        const QString file = QFileInfo(writeFile("own/outside.profile",
+                                                 QString("<profile id='outside'>%1</profile>").arg(c.profile).toUtf8()))
+                                 .absoluteFilePath();
+        ASSERT_TRUE(registry->addProfileFile(file, ZProfile::UserProfile));
+        const QString told =
+            *c.message ? "The profile file '" + file + "' is read other than written: " + c.message + "." : QString();
+        EXPECT_EQ(takeErrors(), told.isEmpty() ? QStringList() : QStringList(told)) << c.profile;
+    }
     const QString negative = QFileInfo(writeFile("own/outside.profile", R"(<profile id='outside'>
             <begin>-875 MHz</begin><end>965 MHz</end></profile>)"))
                                  .absoluteFilePath();
@@ -600,12 +639,12 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
     EXPECT_EQ(takeErrors(), QStringList("The profile file '" + negative
                                         + "' is read other than written: its begin \"-875 MHz\" lies below 0 Hz."));
 
-    ASSERT_TRUE(
-        registry->addProfileFile(writeFile("own/plain.profile", profileXml("plain", "Plain",
-                                                                           "<overlaydata><Range><begin>100,5</begin>"
-                                                                           "<channels count=' 2 '/></Range>"
-                                                                           "</overlaydata>")),
-                                 ZProfile::UserProfile));
+    ASSERT_TRUE(registry->addProfileFile(
+        writeFile("own/plain.profile", profileXml("plain", "Plain",
+                                                  "<overlaydata><Range><begin>100,5</begin>"
+                                                  "<end>200</end><channels count=' 2 '/></Range>"
+                                                  "</overlaydata>")),
+        ZProfile::UserProfile));
     EXPECT_EQ(takeErrors(), QStringList());
     // A bound without a unit is in megahertz, with a decimal comma too.
     registry->createChannelInfoFromProfiles();
