@@ -156,6 +156,8 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
     // A bound written again, as a copy meant to replace it, moves the range to the last without a word.
     QHash<bool, ZFrequency> boundsRead; // By whether it is the begin.
     QSet<bool> boundsRepeated;
+    // Channels alike, as a line copied, are drawn twice, one row over the other, and listed twice.
+    QSet<QString> channelsRead;
     for (const QDomElement &child : childElements(element)) {
         const auto isTag = [&child](const QString &tag) {
             return child.tagName().compare(tag, Qt::CaseInsensitive) == 0;
@@ -236,6 +238,15 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
         } else if (hasName(child, Tag::Channels)) {
             const QString channels = translate("the channels of %1").arg(where);
             noteNames(child, channels, {Key::Start, Key::Width, Key::Space, Key::First, Key::Count, Key::Step});
+            QStringList attributes;
+            for (const QLatin1String &key : {Key::Start, Key::Width, Key::Space, Key::First, Key::Count, Key::Step})
+                attributes << child.attribute(key, QStringLiteral("\n")).trimmed();
+            if (const QString written = attributes.join(QLatin1Char('\t')); channelsRead.contains(written)) {
+                slips << translate("%1 from %2 are written twice alike, as by a line copied, and are drawn twice")
+                             .arg(channels, ZChannelInfo::frequencyText(channelSpan(child, bounds.begin).first));
+            } else {
+                channelsRead << written;
+            }
             // A space below 0 counts the channels down, as a plan may; a start or a width below 0 is a slip.
             for (const QLatin1String &key : {Key::Start, Key::Width, Key::Space}) {
                 if (child.hasAttribute(key)) {

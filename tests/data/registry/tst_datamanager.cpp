@@ -618,6 +618,14 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
          "</Range></overlaydata>",
          ""},
         {"<begin>875 MHz</begin>", ""},
+        // A line of channels copied drew them twice, one row over the other; channels that overlap stack as meant.
+        {"<begin>875 MHz</begin><end>965 MHz</end><overlaydata><Range label='Up'><begin>880</begin><end>915</end>"
+         "<channels start='880.1 MHz' width='200 kHz' count='49'/><channels start='880.1 MHz' width='200 kHz' "
+         "count='49' /><channels start='880.1 MHz' width='400 kHz' count='20'/><channels width='1 MHz' count='2'/>"
+         "<channels width='1 MHz' count='2'/></Range></overlaydata>",
+         "the channels of the range 'Up' from 880.1 MHz are written twice alike, as by a line copied, and are drawn "
+         "twice; the channels of the range 'Up' from 880 MHz are written twice alike, as by a line copied, and are "
+         "drawn twice"},
         {"<end>500 Hz</end><overlaydata><Range label='Low'><end>45 Hz</end></Range><Range label='Mains'>"
          "<begin>45 Hz</begin><end>55 Hz</end><Range label='Inside'><end>50 Hz</end></Range></Range></overlaydata>",
          "the range 'Inside' has no begin and is read from 0 Hz, outside the range 'Mains', which spans 45 Hz to 55 "
