@@ -155,20 +155,21 @@ public:
     ///
     /// A plan whose mirrors or definitions go beyond the bounds is refused: nothing is added, and @p refusal, unless it
     /// is null, receives the reason as a sentence for the user. The definitions are counted also when they are not
-    /// expanded.
+    /// expanded. @p droppedCopies, unless it is null, receives a phrase for each copy of a mirror that is dropped, as
+    /// one that lies outside the parent of its range.
     static QList<ZChannelInfo *> processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,
                                                    bool expandMirrors, bool expandDefinitions,
-                                                   QString *refusal = nullptr);
+                                                   QString *refusal = nullptr, QStringList *droppedCopies = nullptr);
 
     /// Adds the channel plan of @p profile to @p parent as processXmlElement() does, completed with the profile's id,
     /// range and texts in the current language. Returns false for a null or invalid profile, and for a refused plan.
     static bool fromProfile(const ZProfile *profile, ZChannelInfo *parent, bool expandMirrors, bool expandDefinitions,
-                            QString *refusal = nullptr);
+                            QString *refusal = nullptr, QStringList *droppedCopies = nullptr);
     /// Why the channel plan of @p profile is refused, as a sentence for the user; empty when it is not.
     static QString planRefusal(const ZProfile &profile);
     /// What the channel plan of @p profile reads other than written, a phrase each: a frequency that is no plain one
-    /// (ZFrequency::isPlainText()), which is read as well as it can be ("91O MHz" as 91 MHz), and a number of channels
-    /// that is no whole number, which is read as 0.
+    /// (ZFrequency::isPlainText()), which is read as well as it can be ("91O MHz" as 91 MHz), a number of channels
+    /// that is no whole number, which is read as 0, and a mirror whose copy is dropped, among others.
     static QStringList planSlips(const ZProfile &profile);
 
     /// Adds the rows of an EFIS CSV export that are valid today to @p parent, as providers, and fits the parent's range

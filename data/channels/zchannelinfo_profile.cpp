@@ -37,7 +37,7 @@ QDomElement completedPlan(const ZProfile &profile, QDomDocument &document)
 } // namespace
 
 bool ZChannelInfo::fromProfile(const ZProfile *profile, ZChannelInfo *parent, bool expandMirrors,
-                               bool expandDefinitions, QString *refusal)
+                               bool expandDefinitions, QString *refusal, QStringList *droppedCopies)
 {
     if (!profile || !profile->isValid())
         return false;
@@ -45,8 +45,8 @@ bool ZChannelInfo::fromProfile(const ZProfile *profile, ZChannelInfo *parent, bo
     QDomDocument scratch;
     const QDomElement range = completedPlan(*profile, scratch);
     QString why;
-    const QList<ZChannelInfo *> nodes =
-        processXmlElement(&range, parent, profile->showInChannelList(), expandMirrors, expandDefinitions, &why);
+    const QList<ZChannelInfo *> nodes = processXmlElement(&range, parent, profile->showInChannelList(), expandMirrors,
+                                                          expandDefinitions, &why, droppedCopies);
     for (ZChannelInfo *node : nodes)
         node->m_profileId = profile->id();
     if (refusal)

@@ -158,6 +158,7 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
     QSet<bool> boundsRepeated;
     // Channels alike, as a line copied, are drawn twice, one row over the other, and listed twice.
     QSet<QString> channelsRead;
+    QSet<QString> mirrorsRead;
     for (const QDomElement &child : childElements(element)) {
         const auto isTag = [&child](const QString &tag) {
             return child.tagName().compare(tag, Qt::CaseInsensitive) == 0;
@@ -230,6 +231,17 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
             boundsRead.insert(isBegin, readBound(child));
         } else if (hasName(child, Tag::Mirror)) {
             noteFrequency(child.tagName(), child.text(), ZFrequency(child.text()), where);
+            noteNames(child, translate("the mirror \"%1\" of %2").arg(child.text().trimmed(), where),
+                      {Attribute::Mode});
+            // A mirror copied makes its copy twice, drawn one over the other.
+            if (const QString written = child.text().trimmed() + QLatin1Char('\t') + child.attribute(Attribute::Mode);
+                mirrorsRead.contains(written)) {
+                slips << translate("the mirror \"%1\" of %2 is written twice alike, as by a line copied, and its copy "
+                                   "is drawn twice")
+                             .arg(child.text().trimmed(), where);
+            } else {
+                mirrorsRead << written;
+            }
         } else if (hasName(child, Tag::Color)) {
             // It would take the default colour, without a word.
             if (const QString color = child.text().trimmed(); !QColor::isValidColor(color))
@@ -337,6 +349,8 @@ public:
     {
         int mirroredRanges = 0;
         qint64 expandedChannels = 0;
+        const ZChannelInfo *root = nullptr; ///< The node that the plan is read into.
+        QStringList *droppedCopies = nullptr;
 
         bool isBeyondBounds() const
         {
@@ -478,7 +492,28 @@ void ZChannelInfo::XmlReader::readMirror(const QDomElement &element)
     if (m_options.expandMirrors) {
         Options copyOptions = m_options;
         copyOptions.isMirrored = true;
-        m_added += XmlReader(mirroredCopy(m_range, *m_node, begin), m_parent, m_node->m_selectable, copyOptions).read();
+        const QList<ZChannelInfo *> copies =
+            XmlReader(mirroredCopy(m_range, *m_node, begin), m_parent, m_node->m_selectable, copyOptions).read();
+        // A digit of the mirror changed, its mode with a slip or the mirror above the begin put the copy outside, and
+        // it was gone from every view without a word. Ranges nested in a copy keep their bounds, and may drop as meant.
+        Growth &growth = *m_options.growth;
+        if (copies.isEmpty() && growth.droppedCopies && !m_options.isMirrored && !growth.isBeyondBounds()) {
+            const auto translate = [](const char *text) { return QCoreApplication::translate("ZChannelInfo", text); };
+            const QString label = m_node->label();
+            const QString parentLabel = m_parent->label();
+            *growth.droppedCopies
+                << translate("the mirror \"%1\" of %2 makes a copy at %3 to %4, outside %5, which spans %6 to %7, and "
+                             "it is left out")
+                       .arg(element.text().trimmed(),
+                            label.isEmpty() ? translate("a range without a label")
+                                            : translate("the range '%1'").arg(label),
+                            frequencyText(begin), frequencyText(m_node->m_end + (begin - m_node->m_begin)),
+                            m_parent->m_parent == growth.root || parentLabel.isEmpty()
+                                ? translate("its channel plan")
+                                : translate("the range '%1'").arg(parentLabel),
+                            frequencyText(parentBound(true)), frequencyText(parentBound(false)));
+        }
+        m_added += copies;
     } else {
         m_node->m_mirror = begin;
     }
@@ -513,15 +548,24 @@ QStringList ZChannelInfo::planSlips(const ZProfile &profile)
     // The plan's range is the profile's band, unless the plan names its own.
     collectSlips(profile.channelData(), QCoreApplication::translate("ZChannelInfo", "its channel plan"),
                  {profile.begin(), profile.end()}, slips);
+    // Read as the registry reads it, with its mirrors expanded.
+    ZChannelInfo scratch;
+    QStringList droppedCopies;
+    fromProfile(&profile, &scratch, /*expandMirrors=*/true, /*expandDefinitions=*/false, nullptr, &droppedCopies);
+    slips += droppedCopies;
     return slips;
 }
 
 QList<ZChannelInfo *> ZChannelInfo::processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,
-                                                      bool expandMirrors, bool expandDefinitions, QString *refusal)
+                                                      bool expandMirrors, bool expandDefinitions, QString *refusal,
+                                                      QStringList *droppedCopies)
 {
     if (!element || !parent || !hasName(*element, Tag::Range))
         return {};
     XmlReader::Growth growth;
+    growth.root = parent;
+    QStringList dropped;
+    growth.droppedCopies = &dropped;
     QList<ZChannelInfo *> added =
         XmlReader(*element, parent, selectable, {expandMirrors, expandDefinitions, &growth}).read();
     if (!expandDefinitions) {
@@ -541,5 +585,7 @@ QList<ZChannelInfo *> ZChannelInfo::processXmlElement(const QDomElement *element
     }
     if (refusal)
         *refusal = why;
+    if (droppedCopies && why.isEmpty())
+        *droppedCopies = dropped;
     return added;
 }

@@ -626,6 +626,22 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
          "the channels of the range 'Up' from 880.1 MHz are written twice alike, as by a line copied, and are drawn "
          "twice; the channels of the range 'Up' from 880 MHz are written twice alike, as by a line copied, and are "
          "drawn twice"},
+        // A mirror's digit changed or its mode with a slip put its copy outside the band, where it was dropped from
+        // every view without a word; a mirror copied drew its copy twice. Ranges nested in a copy keep their bounds.
+        {"<begin>875 MHz</begin><end>965 MHz</end><overlaydata><Range label='A'><begin>880</begin><end>895</end>"
+         "<mirror>45 MHz</mirror><mirror>45 MHz</mirror></Range><Range label='B'><begin>895</begin><end>915</end>"
+         "<mirror modex='absolute'>940 MHz</mirror></Range><Range label='C'><begin>900</begin><end>905</end>"
+         "<mirror mode='absolute'>240 MHz</mirror></Range><Range label='Nest'><begin>880</begin><end>890</end>"
+         "<Range label='N'><begin>881</begin><end>882</end></Range><mirror>50 MHz</mirror></Range>"
+         "<Range label='Outer'><begin>880</begin><end>915</end><Range label='Inner'><begin>881</begin>"
+         "<end>883</end><mirror>100 MHz</mirror></Range></Range></overlaydata>",
+         "the mirror \"45 MHz\" of the range 'A' is written twice alike, as by a line copied, and its copy is drawn "
+         "twice; the attribute 'modex' of the mirror \"940 MHz\" of the range 'B' is none that it reads and is left "
+         "out; the nearest is 'mode'; the mirror \"940 MHz\" of the range 'B' makes a copy at 1835 MHz to 1855 MHz, "
+         "outside its channel plan, which spans 875 MHz to 965 MHz, and it is left out; the mirror \"240 MHz\" of the "
+         "range 'C' makes a copy at 240 MHz to 245 MHz, outside its channel plan, which spans 875 MHz to 965 MHz, and "
+         "it is left out; the mirror \"100 MHz\" of the range 'Inner' makes a copy at 981 MHz to 983 MHz, outside the "
+         "range 'Outer', which spans 880 MHz to 915 MHz, and it is left out"},
         {"<end>500 Hz</end><overlaydata><Range label='Low'><end>45 Hz</end></Range><Range label='Mains'>"
          "<begin>45 Hz</begin><end>55 Hz</end><Range label='Inside'><end>50 Hz</end></Range></Range></overlaydata>",
          "the range 'Inside' has no begin and is read from 0 Hz, outside the range 'Mains', which spans 45 Hz to 55 "
