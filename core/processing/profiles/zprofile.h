@@ -91,7 +91,7 @@ public:
     /// The profiles of all files in the folder \a path and below, in name order ignoring case. Hidden entries and files
     /// that hold no valid profile are skipped. Links are followed, but no folder is read twice. \a unreadable, if
     /// given, receives the file and why for each ".profile" file that cannot be read, as one that is no well-formed
-    /// XML; other files, and XML that holds no profile, are skipped without a word.
+    /// XML or holds no profile with an id of its own; other files are skipped without a word.
     static QList<ZProfile *> fromPath(const QString &path, QList<std::pair<QString, QString>> *unreadable = nullptr);
     /// Captures the running settings as a hidden, modified profile; null without a processor or a device.
     ///

@@ -35,10 +35,14 @@ QList<ZProfile *> ZProfile::fromPath(const QString &path, QList<std::pair<QStrin
     QList<ZProfile *> profiles;
     for (const QString &fileName : ZFileUtil::filesInTree(path)) {
         QString why;
-        if (ZProfile *profile = fromFile(fileName, &why))
+        if (ZProfile *profile = fromFile(fileName, &why)) {
             profiles.append(profile);
-        else if (unreadable && !why.isEmpty() && fileName.endsWith(QLatin1String(".profile"), Qt::CaseInsensitive))
-            unreadable->append({fileName, why});
+        } else if (unreadable && fileName.endsWith(QLatin1String(".profile"), Qt::CaseInsensitive)) {
+            // Its id lost, as an attribute renamed by a slip, the profile was missing from every list without a word,
+            // and the shipped one of its id took its place.
+            unreadable->append(
+                {fileName, why.isEmpty() ? tr("it holds no <profile> element with an id of its own") : why});
+        }
     }
     return profiles;
 }

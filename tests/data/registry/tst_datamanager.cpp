@@ -285,12 +285,21 @@ TEST_F(DataManager, UserProfilesReplaceShippedOnes)
     writeFile("standard/b.profile", profileXml("b", "Radio"));
     writeFile("own/a2.profile", profileXml("a", "My radio"));
     const QString junk = writeFile("junk/c.profile", "<other/>");
+    // Its id lost to a slip, a profile of the user's was missing from every list, and the shipped one of its id was
+    // offered in its place, without a word.
+    const QString nameless = writeFile("junk/d.profile", "<profile idx='b'><label>Mine</label></profile>");
     writeFile("junk/notes.txt", "<not xml");
     const QSignalSpy changes(registry, &ZDataManager::profilesChanged);
 
     EXPECT_EQ(registry->addProfilePath("standard", ZProfile::StandardProfile), 2);
     EXPECT_EQ(registry->addProfilePath("own", ZProfile::UserProfile), 1);
     EXPECT_EQ(registry->addProfilePath("junk", ZProfile::UserProfile), 0);
+    EXPECT_EQ(takeErrors(), QStringList({"The profile file '" + junk
+                                             + "' cannot be read (it holds no <profile> element with an id of its "
+                                               "own): it is left out.",
+                                         "The profile file '" + nameless
+                                             + "' cannot be read (it holds no <profile> element with an id of its "
+                                               "own): it is left out."}));
     EXPECT_FALSE(registry->addProfileFile(junk, ZProfile::UserProfile));
     EXPECT_EQ(takeErrors(), QStringList("Could not create profile from file '" + junk
                                         + "': it holds no <profile> element with an id of its own"));
@@ -642,6 +651,14 @@ TEST_F(DataManager, SaysWhatOfAProfileAndItsPlanItReadsOtherThanWritten)
          "range 'C' makes a copy at 240 MHz to 245 MHz, outside its channel plan, which spans 875 MHz to 965 MHz, and "
          "it is left out; the mirror \"100 MHz\" of the range 'Inner' makes a copy at 981 MHz to 983 MHz, outside the "
          "range 'Outer', which spans 880 MHz to 915 MHz, and it is left out"},
+        // A slip in a type drew a provider as a plain range; a mirror above the end made a copy from 45 MHz.
+        {"<begin>875 MHz</begin><end>965 MHz</end><overlaydata><Range label='A' type='pr3vider'><begin>880</begin>"
+         "<mirror>45 MHz</mirror><end>895</end></Range><Range label='B' type='autochannel'><begin>900</begin>"
+         "<end>905</end></Range><Range label='C' type='Direction'><begin>906</begin><end>907</end></Range>"
+         "</overlaydata>",
+         "the type \"pr3vider\" of the range 'A' is none that it reads, and it is read as a plain range; the nearest "
+         "is \"provider\"; the mirror \"45 MHz\" of the range 'A' makes a copy at 45 MHz to 925 MHz, which reaches "
+         "outside its channel plan, which spans 875 MHz to 965 MHz"},
         {"<end>500 Hz</end><overlaydata><Range label='Low'><end>45 Hz</end></Range><Range label='Mains'>"
          "<begin>45 Hz</begin><end>55 Hz</end><Range label='Inside'><end>50 Hz</end></Range></Range></overlaydata>",
          "the range 'Inside' has no begin and is read from 0 Hz, outside the range 'Mains', which spans 45 Hz to 55 "
