@@ -181,6 +181,16 @@ void collectSlips(const QDomElement &element, const QString &where, Bounds bound
                 continue;
             }
             noteNames(child, range, {Attribute::Selectable, Attribute::Label, Attribute::Type});
+            // A slip in a type reads as a plain range, drawn and rated as none of the three.
+            if (const QString type = child.attribute(Attribute::Type); readType(child) == ZChannelInfo::Generic) {
+                const QStringList types = {Value::Direction, Value::Provider, Value::Channel};
+                if (const QStringList nearest = ZNameSlip::nearest(type, types);
+                    !nearest.isEmpty() && type.toLower() != Value::AutoChannel) {
+                    slips << translate("the type \"%1\" of %2 is none that it reads, and it is read as a plain range; "
+                                       "the nearest is \"%3\"")
+                                 .arg(type, range, nearest.join(QLatin1String("\" or \"")));
+                }
+            }
             QDomElement begin;
             QDomElement end;
             for (const QDomElement &bound : childElements(child)) {
@@ -384,6 +394,8 @@ private:
     void readEnd(const QDomElement &element);
     void orderBounds();
     ZFrequency parentBound(bool lower) const;
+    static QString rangeName(const ZChannelInfo &node);
+    QString parentName() const;
     void readMirror(const QDomElement &element);
     void readDefinition(const QDomElement &element);
     bool isPointOnParentsEdge() const;
@@ -476,6 +488,21 @@ void ZChannelInfo::XmlReader::orderBounds()
     m_outsideParent = (!high.isNull() && begin >= high) || (!low.isNull() && end <= low);
 }
 
+/// How the messages name @p node.
+QString ZChannelInfo::XmlReader::rangeName(const ZChannelInfo &node)
+{
+    return node.label().isEmpty() ? QCoreApplication::translate("ZChannelInfo", "a range without a label")
+                                  : QCoreApplication::translate("ZChannelInfo", "the range '%1'").arg(node.label());
+}
+
+/// How the messages name the parent: the plan's own range is the profile's.
+QString ZChannelInfo::XmlReader::parentName() const
+{
+    return m_parent->m_parent == m_options.growth->root
+             ? QCoreApplication::translate("ZChannelInfo", "its channel plan")
+             : rangeName(*m_parent);
+}
+
 /// A range that only touches its parent lies outside it, but a single frequency at the edge is inside.
 bool ZChannelInfo::XmlReader::isPointOnParentsEdge() const
 {
@@ -498,20 +525,28 @@ void ZChannelInfo::XmlReader::readMirror(const QDomElement &element)
         // it was gone from every view without a word. Ranges nested in a copy keep their bounds, and may drop as meant.
         Growth &growth = *m_options.growth;
         if (copies.isEmpty() && growth.droppedCopies && !m_options.isMirrored && !growth.isBeyondBounds()) {
-            const auto translate = [](const char *text) { return QCoreApplication::translate("ZChannelInfo", text); };
-            const QString label = m_node->label();
-            const QString parentLabel = m_parent->label();
-            *growth.droppedCopies
-                << translate("the mirror \"%1\" of %2 makes a copy at %3 to %4, outside %5, which spans %6 to %7, and "
-                             "it is left out")
-                       .arg(element.text().trimmed(),
-                            label.isEmpty() ? translate("a range without a label")
-                                            : translate("the range '%1'").arg(label),
-                            frequencyText(begin), frequencyText(m_node->m_end + (begin - m_node->m_begin)),
-                            m_parent->m_parent == growth.root || parentLabel.isEmpty()
-                                ? translate("its channel plan")
-                                : translate("the range '%1'").arg(parentLabel),
-                            frequencyText(parentBound(true)), frequencyText(parentBound(false)));
+            *growth.droppedCopies << QCoreApplication::translate("ZChannelInfo",
+                                                                 "the mirror \"%1\" of %2 makes a copy at %3 to %4, "
+                                                                 "outside %5, which spans %6 to %7, and it is left out")
+                                         .arg(element.text().trimmed(), rangeName(*m_node), frequencyText(begin),
+                                              frequencyText(m_node->m_end + (begin - m_node->m_begin)), parentName(),
+                                              frequencyText(parentBound(true)), frequencyText(parentBound(false)));
+        }
+        // The mirror above the range's end makes a copy from its begin's frequency down to the mirror's shift.
+        if (!copies.isEmpty() && growth.droppedCopies && !m_options.isMirrored) {
+            const ZChannelInfo *copy = copies.constLast();
+            const ZFrequency low = parentBound(true);
+            const ZFrequency high = parentBound(false);
+            if (!low.isNull() && !high.isNull() && (copy->m_begin < low || copy->m_end > high)) {
+                const auto translate = [](const char *text) {
+                    return QCoreApplication::translate("ZChannelInfo", text);
+                };
+                *growth.droppedCopies << translate("the mirror \"%1\" of %2 makes a copy at %3 to %4, which reaches "
+                                                   "outside %5, which spans %6 to %7")
+                                             .arg(element.text().trimmed(), rangeName(*m_node),
+                                                  frequencyText(copy->m_begin), frequencyText(copy->m_end),
+                                                  parentName(), frequencyText(low), frequencyText(high));
+            }
         }
         m_added += copies;
     } else {
