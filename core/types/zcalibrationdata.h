@@ -86,11 +86,14 @@ public:
     /// level that lost its '<' leaves it, is read by nothing: \a strayTexts receives "label: text" for each. So is a
     /// level that stands outside an object, or deeper inside one, as where an object's end tag was written above the
     /// rows added last: \a strayLevels receives its frequency's text for each, after "label: " where it lies inside
-    /// an object.
+    /// an object. A table whose frequencies neither rise nor fall, as a digit changed in one of them leaves it, is
+    /// read in the order of its frequencies: \a unordered receives "label: text after text" for each, where the
+    /// frequencies first go against the way that most of them go.
     static bool readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
                         QStringList *unread = nullptr, QStringList *unreadFrequencies = nullptr,
                         QStringList *unreadNames = nullptr, QStringList *replaced = nullptr, QString *error = nullptr,
-                        QStringList *strayTexts = nullptr, QStringList *strayLevels = nullptr);
+                        QStringList *strayTexts = nullptr, QStringList *strayLevels = nullptr,
+                        QStringList *unordered = nullptr);
 
     /// Writes the table as UTF-8 text in the default locale, with frequencies in \a unit. Returns the number of rows
     /// or a CsvError. A closed device is opened and closed again.

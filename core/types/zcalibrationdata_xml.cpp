@@ -13,6 +13,8 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -82,9 +84,36 @@ struct Unread
     QStringList gains;
     QStringList frequencies;
     QStringList names;
-    QStringList replaced; ///< The frequencies given again with another gain.
-    QStringList texts;    ///< Written between the levels, as by a level that lost its '<'.
+    QStringList replaced;  ///< The frequencies given again with another gain.
+    QStringList texts;     ///< Written between the levels, as by a level that lost its '<'.
+    QStringList unordered; ///< Where the frequencies, which neither rise nor fall, first turn.
 };
+
+/// Where the frequencies of a table, written as they neither rise nor fall, first go against the way that most of
+/// them go, as "350000000 after 920000000"; empty where they rise or fall throughout. A frequency given again counts
+/// where it is given last, whose gain is read: a table saved keeps the earlier above its points, to be mended.
+QString firstTurn(const QList<std::pair<ZFrequency, QString>> &points)
+{
+    QList<std::pair<ZFrequency, QString>> written;
+    std::set<ZFrequency> later;
+    for (auto point = points.crbegin(); point != points.crend(); ++point) {
+        if (later.insert(point->first).second)
+            written.prepend(*point);
+    }
+    int rises = 0;
+    int falls = 0;
+    for (int i = 1; i < written.size(); ++i) {
+        rises += written[i].first > written[i - 1].first ? 1 : 0;
+        falls += written[i].first < written[i - 1].first ? 1 : 0;
+    }
+    if (rises == 0 || falls == 0)
+        return {};
+    for (int i = 1; i < written.size(); ++i) {
+        if (rises >= falls ? written[i].first < written[i - 1].first : written[i].first > written[i - 1].first)
+            return QStringLiteral("%1 after %2").arg(written[i].second, written[i - 1].second);
+    }
+    return {};
+}
 
 /// The first attribute of \a element whose name is a slip of one of \a known, as "'gian', a slip of 'gain'"; empty
 /// for none.
@@ -118,6 +147,8 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
     object.setLabel(element.attribute(LabelAttribute));
     object.setType(type);
     unread.texts << ZDomUtil::ownTexts(element);
+    // A digit changed in a frequency puts its gain among those of others, and the gains around it are drawn from it.
+    QList<std::pair<ZFrequency, QString>> written;
     for (QDomElement level = element.firstChildElement(); !level.isNull(); level = level.nextSiblingElement()) {
         // A "frequncy" or a "<Level>" would leave the point out without a word, and a "gian" its gain.
         if (const QString slip = nameSlip(level); !slip.isEmpty()) {
@@ -144,7 +175,10 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
             earlier != object.level().cend() && *earlier != *gain)
             unread.replaced.append(level.attribute(FrequencyAttribute).trimmed());
         object.addLevel(*frequency, *gain);
+        written.append({*frequency, level.attribute(FrequencyAttribute).trimmed()});
     }
+    if (const QString turn = firstTurn(written); !turn.isEmpty())
+        unread.unordered << turn;
     return object;
 }
 
@@ -305,7 +339,8 @@ bool ZCalibrationData::serialize(QIODevice *device) const
 
 bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> &objects, CalibrationType type,
                                QStringList *unread, QStringList *unreadFrequencies, QStringList *unreadNames,
-                               QStringList *replaced, QString *error, QStringList *strayTexts, QStringList *strayLevels)
+                               QStringList *replaced, QString *error, QStringList *strayTexts, QStringList *strayLevels,
+                               QStringList *unordered)
 {
     QDomDocument document;
     if (!ZDomUtil::readFile(document, fileName, error))
@@ -334,6 +369,7 @@ bool ZCalibrationData::readAll(const QString &fileName, QList<ZCalibrationData> 
         tell(unreadHere.names, unreadNames);
         tell(unreadHere.replaced, replaced);
         tell(unreadHere.texts, strayTexts);
+        tell(unreadHere.unordered, unordered);
     }
     if (strayLevels)
         *strayLevels << levelsOutsideObjects(document);

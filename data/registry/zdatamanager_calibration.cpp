@@ -58,13 +58,14 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
     QStringList replaced;
     QStringList strayTexts;
     QStringList strayLevels;
+    QStringList unordered;
     QString why;
     // Read again, as after an edit was saved into it, the file says only what it did not say before: it keeps what
     // could not be read, and a box for each edit would tell the same again.
     const QStringList toldBefore = standingProblems.value({int(Role::Calibration), fileName});
     forget(Role::Calibration, fileName);
     if (!ZCalibrationData::readAll(fileName, objects, type, &unread, &unreadFrequencies, &unreadNames, &replaced, &why,
-                                   &strayTexts, &strayLevels)) {
+                                   &strayTexts, &strayLevels, &unordered)) {
         tell(Role::Calibration, fileName,
              ZDataManager::tr("Could not read calibration data from file '%1': %2").arg(fileName, why));
         return std::nullopt;
@@ -123,6 +124,16 @@ std::optional<Objects> ZDataManagerPrivate::readCalibrations(const QString &file
                                              "holds the later, and the earlier is left out."),
            QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' gives %2 frequencies two gains, the first %3: "
                                              "its tables hold the later of each, and the earlier are left out."));
+    // Read in the order of their frequencies, a gain moved by a digit changed reads as that of another frequency.
+    tellOf(unordered,
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' holds a table whose frequencies neither rise "
+                                             "nor fall (%2), as where a digit of one of them was changed: its gains "
+                                             "are read in the order of their frequencies, and one may stand at "
+                                             "another's."),
+           QT_TRANSLATE_NOOP("ZDataManager", "The calibration file '%1' holds %2 tables whose frequencies neither rise "
+                                             "nor fall, the first %3, as where a digit of one of them was changed: "
+                                             "their gains are read in the order of their frequencies, and one may "
+                                             "stand at another's."));
     return objects;
 }
 

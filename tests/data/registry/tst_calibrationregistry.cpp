@@ -144,6 +144,36 @@ TEST_F(CalibrationRegistry, SaysWhichGainsOfAFileAreNoNumberAndLeavesThemOut)
     EXPECT_EQ(tableOf("Dipole"), "");
 }
 
+// A digit changed in a frequency of a table put its gain among others, and the gains beside were drawn from it; a
+// table written falling, as some makers write theirs, is read as it stands.
+TEST_F(CalibrationRegistry, SaysWhereTheFrequenciesOfATableNeitherRiseNorFall)
+{
+    const QString file = writeFile("order.xml", R"(<calibration>
+        <object label="Rising"><level frequency="400000000" gain="2"/><level frequency="920000000" gain="5"/>
+        <level frequency="1000000000" gain="5"/></object>
+        <object label="Falling"><level frequency="6000000000" gain="4"/><level frequency="1000000000" gain="5"/>
+        <level frequency="1000000000" gain="5"/><level frequency="400000000" gain="2"/></object>
+        <object label="Slip"><level frequency="400000000" gain="2"/><level frequency="920000000" gain="5"/>
+        <level frequency="350000000" gain="5.2"/><level frequency="1000000000" gain="5"/></object></calibration>)");
+    registry->addCalibrationFile(file, Antenna);
+    EXPECT_EQ(takeErrors(),
+              QStringList("The calibration file '" + file
+                          + "' holds a table whose frequencies neither rise nor fall (Slip: 350000000 after "
+                            "920000000), as where a digit of one of them was changed: its gains are read in the order "
+                            "of their frequencies, and one may stand at another's."));
+    EXPECT_DOUBLE_EQ(registry->getCalibrationForName("Slip", Antenna).valueAt(ZFrequency(350, ZFrequency::MHz)), 5.2);
+
+    const QString two = writeFile("two.xml", R"(<calibration>
+        <object label="Up"><level frequency="1" gain="1"/><level frequency="3" gain="1"/><level frequency="2" gain="1"/>
+        </object><object label="Down"><level frequency="9" gain="1"/><level frequency="8" gain="1"/>
+        <level frequency="7" gain="1"/><level frequency="8" gain="1"/></object></calibration>)");
+    registry->addCalibrationFile(two, Antenna);
+    EXPECT_EQ(takeErrors(), QStringList("The calibration file '" + two
+                                        + "' holds 2 tables whose frequencies neither rise nor fall, the first Up: 2 "
+                                          "after 3, as where a digit of one of them was changed: their gains are read "
+                                          "in the order of their frequencies, and one may stand at another's."));
+}
+
 // A level that lost its '<' is text inside its object: its gain was drawn from the points beside it without a word.
 TEST_F(CalibrationRegistry, SaysWhereALevelLostItsOpeningBracket)
 {
