@@ -143,6 +143,8 @@ public:
     bool setPeakSuppression(const QString &fileName, bool select);
     /// Whether a table of the custom peak suppression is loaded, without which SuppressCustomPeaks removes nothing.
     bool hasCustomPeakSuppression() const;
+    /// The resolution bandwidths at which the custom table lists spurs for the device, rising; empty without either.
+    QList<ZFrequency> customPeakSuppressionResolutions() const;
     /// A copy of \a sweep without the spurs that the custom table lists for the device's present settings, whatever
     /// the mode. It is unchanged without a device or a fitting table.
     ZSweep applyPeakSuppressionOnSweep(const ZSweep &sweep) const;

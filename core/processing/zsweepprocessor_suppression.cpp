@@ -33,6 +33,11 @@ bool ZSweepProcessor::hasCustomPeakSuppression() const
     return !d->corrections.customSuppressor().isEmpty();
 }
 
+QList<ZFrequency> ZSweepProcessor::customPeakSuppressionResolutions() const
+{
+    return device() ? d->corrections.customSuppressor().resolutionsFor(*device()) : QList<ZFrequency>();
+}
+
 ZSweep ZSweepProcessor::applyPeakSuppressionOnSweep(const ZSweep &sweep) const
 {
     if (!device() || d->corrections.customSuppressor().isEmpty())

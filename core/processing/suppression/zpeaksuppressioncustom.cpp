@@ -1,6 +1,7 @@
 #include "core/processing/suppression/zpeaksuppressioncustom.h"
 #include "core/zmarviloxlogging_p.h"
 
+#include "core/device/zmarviloxdevice.h"
 #include "core/device/zmarviloxvariablescache.h"
 #include "core/processing/zsweepprocessor.h"
 #include "core/util/zdomutil.h"
@@ -66,6 +67,23 @@ void ZPeakSuppressionCustom::selectConfig()
     }
     m_listRbw.reset();
     reset();
+}
+
+QList<ZFrequency> ZPeakSuppressionCustom::resolutionsFor(const ZMarviloxDevice &device) const
+{
+    for (auto config = m_configurations.cbegin(); config != m_configurations.cend(); ++config) {
+        const ConfigKey &key = config.key();
+        if (!device.isDeviceType(key.first)
+            || (key.second != AnySensor && float(key.second) != device.cache()->value(SV::Sensor)))
+            continue;
+        QList<ZFrequency> listed;
+        for (auto list = config->cbegin(); list != config->cend(); ++list) {
+            if (!list->isEmpty())
+                listed << list.key();
+        }
+        return listed;
+    }
+    return {};
 }
 
 void ZPeakSuppressionCustom::reset()

@@ -14,6 +14,7 @@
 
 class QDomElement;
 class QIODevice;
+class ZMarviloxDevice;
 
 /// Suppresses the spurs that an XML file lists for each device class, sensor and resolution bandwidth:
 ///
@@ -77,6 +78,9 @@ public:
     /// Chooses the configuration that updateData() and examine() use for the processor's device: "hf" before "v4", and
     /// one for all sensors before one for the device's own. When none fits, the choice stays as it was.
     void selectConfig();
+    /// The resolution bandwidths at which the configuration that selectConfig() chooses for \a device lists spurs,
+    /// rising; empty where none fits. At any other resolution nothing is suppressed.
+    QList<ZFrequency> resolutionsFor(const ZMarviloxDevice &device) const;
 
     /// Also returns to the DefaultSignalFactor, as it does by itself between any two spurs.
     void reset() override;

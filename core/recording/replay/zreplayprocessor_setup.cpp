@@ -358,6 +358,25 @@ void ZReplayProcessor::adoptMissingCalibrations(ZTdrDocument &document)
         // The recording names the mode, not the table; without one its spurs would be rated as signals.
         d->calibrationNotices << tr("The recording was made with the custom peak suppression, and no table of it is "
                                     "installed here: its sweeps are played without suppression, spurs and all.");
+    } else if (peakSuppression() == SuppressCustomPeaks && hasCustomPeakSuppression() && device()
+               && device()->isDeviceType(MarviloxDeviceType::HF)) {
+        // A table for another analyser or resolution, or one whose resolution has a slip (103 kHz), suppresses nothing.
+        const QList<ZFrequency> listed = customPeakSuppressionResolutions();
+        if (const ZFrequency rbw = cache()->frequency(SV::ResolutionBandwidth);
+            !rbw.isNull() && !listed.contains(rbw)) {
+            QStringList resolutions;
+            for (const ZFrequency &resolution : listed)
+                resolutions << resolution.formatString(QStringLiteral("%1 %2"));
+            //: %1 is the recording's resolution bandwidth, such as "100 kHz"; %2 those that the table lists.
+            d->calibrationNotices
+                << (resolutions.isEmpty()
+                        ? tr("The recording was made with the custom peak suppression, whose table here lists no "
+                             "spurs for its analyser: its sweeps are played without suppression, spurs and all.")
+                        : tr("The recording was made with the custom peak suppression, whose table here lists no "
+                             "spurs at its resolution of %1, but at %2: its sweeps are played without suppression, "
+                             "spurs and all.")
+                              .arg(rbw.formatString(QStringLiteral("%1 %2")), resolutions.join(QLatin1String(", "))));
+        }
     }
     // A start or a stop that is no date and time reads as none, and a report's title would say "from  to".
     const QMap<QString, QString> entries = document.recordingMetadata();

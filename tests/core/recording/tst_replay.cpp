@@ -443,6 +443,33 @@ TEST(Replay, PlaysWithoutAManualCalibrationThatIsNoNumberAndSaysSo)
         EXPECT_EQ(replay.peakSuppression(), m.played);
         EXPECT_EQ(replay.calibrationNotices(), m.notice ? QStringList(m.notice) : QStringList());
     }
+    // A table of another resolution, one with a slip (103 kHz), or one for another analyser removed nothing either.
+    const struct
+    {
+        const char *config;
+        const char *notice;
+    } tables[] = {
+        {"<DeviceConfig><Resolution frequency='100 kHz'>", nullptr},
+        {"<DeviceConfig><Resolution frequency='103 kHz'>",
+         "The recording was made with the custom peak suppression, whose table here lists no spurs at its resolution "
+         "of 100 kHz, but at 103 kHz: its sweeps are played without suppression, spurs and all."},
+        {"<DeviceConfig class='nf'><Resolution frequency='100 kHz'>",
+         "The recording was made with the custom peak suppression, whose table here lists no spurs for its analyser: "
+         "its sweeps are played without suppression, spurs and all."},
+    };
+    for (const auto &t : tables) {
+        SCOPED_TRACE(t.config);
+        const QString table = ZStorageLocation::dataFilename("peak_suppression.xml", false);
+        const auto removeTable = qScopeGuard([&] { QFile::remove(table); });
+        writeFile(table, QByteArray("<Spurs>") + t.config
+                             + "<Suppress frequency='950 MHz' width='2400 kHz'/></Resolution></DeviceConfig></Spurs>");
+        const QByteArray sweep = "<Values count='2' unit='0'>-20; -40; </Values>";
+        QByteArray xml = recordingAt925And975("", sweep, sweep);
+        xml.replace("<SuppressionMode>4</SuppressionMode>", "<SuppressionMode>3</SuppressionMode>");
+        xml.replace("</DeviceSettings>", "<Variable name='ResolutionBandwidth'>4</Variable></DeviceSettings>");
+        const ZReplayProcessor replay(openRecording(xml).release(), nullptr, true);
+        EXPECT_EQ(replay.calibrationNotices(), t.notice ? QStringList(t.notice) : QStringList());
+    }
     for (const auto &c : cases) {
         SCOPED_TRACE(c.manual);
         const QByteArray sweep = "<Values count='2' unit='0'>-20; -40; </Values>";
