@@ -199,6 +199,19 @@ TEST_F(SpectrumPage, DrawsAStoredTraceThatLacksLevelsAndSaysWhere)
                            "at 950 MHz: it shows none there.",
                            "The stored trace \"unfit.sweep\" holds no sweep: it is not drawn. The recording "
                            "unfit.sweep is damaged: 1 sweep whose levels do not fit its frequencies was left out."}));
+
+    // A frequency that lost a digit drew its level far from its place without a word; one written falling is whole.
+    writeFile("garbled.sweep", "<Sweep><Frequencies count='3'>900000000; 95000000; 1000000000; </Frequencies>"
+                               "<Values count='3' unit='0'>-60; -40; -50; </Values></Sweep>");
+    writeFile("falling.sweep", "<Sweep><Frequencies count='3'>1000000000; 950000000; 900000000; </Frequencies>"
+                               "<Values count='3' unit='0'>-50; -40; -60; </Values></Sweep>");
+    const QDomElement unordered = processPage(R"(<spectrumpage width="300"><trace type="static" src="garbled.sweep"/>
+        <trace type="static" src="falling.sweep"/></spectrumpage>)");
+    EXPECT_EQ(graph()->referenceTraceFiles(), QStringList({"garbled.sweep:1", "falling.sweep:1"}));
+    EXPECT_EQ(
+        pageNotices(unordered),
+        QStringList("The frequencies of the sweep of garbled.sweep neither rise nor fall, as where a digit of one "
+                    "of them was garbled: each level is drawn at the frequency written beside it."));
 }
 
 // A recording stands in for a sweep file: the desktop program draws its second sweep through the tables and the offset

@@ -3,6 +3,7 @@
 #include "core/recording/tdr/ztdrdocument.h"
 #include "core/types/zsweep.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QIODevice>
 
@@ -24,9 +25,28 @@ ZSweep::ZSweep(QIODevice *device, int index, QString *damage)
 
     const ZSweep stored = document->sweepAt(index);
     const auto *file = qobject_cast<const QFile *>(device);
-    const QString damageText = document->readDamageText(file ? file->fileName() : QStringLiteral("file"));
-    if (damage)
+    const QString name = file ? file->fileName() : QStringLiteral("file");
+    const QString damageText = document->readDamageText(name);
+    if (damage) {
         *damage = damageText;
+        // Drawn in rising order, a level whose frequency lost or gained a digit stands far from its place, and its
+        // place is drawn from the levels beside it, as a replay tells of a recording.
+        int rises = 0;
+        int falls = 0;
+        for (int i = 1; i < stored.size(); ++i) {
+            rises += stored.at(i).frequency > stored.at(i - 1).frequency ? 1 : 0;
+            falls += stored.at(i).frequency < stored.at(i - 1).frequency ? 1 : 0;
+        }
+        if (rises > 0 && falls > 0) {
+            //: %1 is the file's name.
+            const QString unordered =
+                QCoreApplication::translate("ZSweep", "The frequencies of the sweep of %1 neither rise nor fall, as "
+                                                      "where a digit of one of them was garbled: each level is drawn "
+                                                      "at the frequency written beside it.")
+                    .arg(name);
+            *damage = damage->isEmpty() ? unordered : *damage + QLatin1Char(' ') + unordered;
+        }
+    }
     reserve(stored.size());
     for (ZMeasurementValue point : stored) {
         ++point.timestamp;
