@@ -155,16 +155,16 @@ public:
     ///
     /// A plan whose mirrors or definitions go beyond the bounds is refused: nothing is added, and @p refusal, unless it
     /// is null, receives the reason as a sentence for the user. The definitions are counted also when they are not
-    /// expanded. @p droppedCopies, unless it is null, receives a phrase for each copy of a mirror that is dropped, as
-    /// one that lies outside the parent of its range.
+    /// expanded. @p mirrorSlips, unless it is null, receives a phrase for each copy of a mirror that is dropped, as
+    /// one that lies outside the parent of its range, or that reaches outside it.
     static QList<ZChannelInfo *> processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,
                                                    bool expandMirrors, bool expandDefinitions,
-                                                   QString *refusal = nullptr, QStringList *droppedCopies = nullptr);
+                                                   QString *refusal = nullptr, QStringList *mirrorSlips = nullptr);
 
     /// Adds the channel plan of @p profile to @p parent as processXmlElement() does, completed with the profile's id,
     /// range and texts in the current language. Returns false for a null or invalid profile, and for a refused plan.
     static bool fromProfile(const ZProfile *profile, ZChannelInfo *parent, bool expandMirrors, bool expandDefinitions,
-                            QString *refusal = nullptr, QStringList *droppedCopies = nullptr);
+                            QString *refusal = nullptr, QStringList *mirrorSlips = nullptr);
     /// Why the channel plan of @p profile is refused, as a sentence for the user; empty when it is not.
     static QString planRefusal(const ZProfile &profile);
     /// What the channel plan of @p profile reads other than written, a phrase each: a frequency that is no plain one

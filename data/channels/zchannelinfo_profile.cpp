@@ -37,7 +37,7 @@ QDomElement completedPlan(const ZProfile &profile, QDomDocument &document)
 } // namespace
 
 bool ZChannelInfo::fromProfile(const ZProfile *profile, ZChannelInfo *parent, bool expandMirrors,
-                               bool expandDefinitions, QString *refusal, QStringList *droppedCopies)
+                               bool expandDefinitions, QString *refusal, QStringList *mirrorSlips)
 {
     if (!profile || !profile->isValid())
         return false;
@@ -46,7 +46,7 @@ bool ZChannelInfo::fromProfile(const ZProfile *profile, ZChannelInfo *parent, bo
     const QDomElement range = completedPlan(*profile, scratch);
     QString why;
     const QList<ZChannelInfo *> nodes = processXmlElement(&range, parent, profile->showInChannelList(), expandMirrors,
-                                                          expandDefinitions, &why, droppedCopies);
+                                                          expandDefinitions, &why, mirrorSlips);
     for (ZChannelInfo *node : nodes)
         node->m_profileId = profile->id();
     if (refusal)

@@ -360,7 +360,7 @@ public:
         int mirroredRanges = 0;
         qint64 expandedChannels = 0;
         const ZChannelInfo *root = nullptr; ///< The node that the plan is read into.
-        QStringList *droppedCopies = nullptr;
+        QStringList *mirrorSlips = nullptr; ///< What of the mirrors the reading leaves out or lays outside.
 
         bool isBeyondBounds() const
         {
@@ -524,16 +524,16 @@ void ZChannelInfo::XmlReader::readMirror(const QDomElement &element)
         // A digit of the mirror changed, its mode with a slip or the mirror above the begin put the copy outside, and
         // it was gone from every view without a word. Ranges nested in a copy keep their bounds, and may drop as meant.
         Growth &growth = *m_options.growth;
-        if (copies.isEmpty() && growth.droppedCopies && !m_options.isMirrored && !growth.isBeyondBounds()) {
-            *growth.droppedCopies << QCoreApplication::translate("ZChannelInfo",
-                                                                 "the mirror \"%1\" of %2 makes a copy at %3 to %4, "
-                                                                 "outside %5, which spans %6 to %7, and it is left out")
-                                         .arg(element.text().trimmed(), rangeName(*m_node), frequencyText(begin),
-                                              frequencyText(m_node->m_end + (begin - m_node->m_begin)), parentName(),
-                                              frequencyText(parentBound(true)), frequencyText(parentBound(false)));
+        if (copies.isEmpty() && growth.mirrorSlips && !m_options.isMirrored && !growth.isBeyondBounds()) {
+            *growth.mirrorSlips << QCoreApplication::translate("ZChannelInfo",
+                                                               "the mirror \"%1\" of %2 makes a copy at %3 to %4, "
+                                                               "outside %5, which spans %6 to %7, and it is left out")
+                                       .arg(element.text().trimmed(), rangeName(*m_node), frequencyText(begin),
+                                            frequencyText(m_node->m_end + (begin - m_node->m_begin)), parentName(),
+                                            frequencyText(parentBound(true)), frequencyText(parentBound(false)));
         }
         // The mirror above the range's end makes a copy from its begin's frequency down to the mirror's shift.
-        if (!copies.isEmpty() && growth.droppedCopies && !m_options.isMirrored) {
+        if (!copies.isEmpty() && growth.mirrorSlips && !m_options.isMirrored) {
             const ZChannelInfo *copy = copies.constLast();
             const ZFrequency low = parentBound(true);
             const ZFrequency high = parentBound(false);
@@ -541,11 +541,11 @@ void ZChannelInfo::XmlReader::readMirror(const QDomElement &element)
                 const auto translate = [](const char *text) {
                     return QCoreApplication::translate("ZChannelInfo", text);
                 };
-                *growth.droppedCopies << translate("the mirror \"%1\" of %2 makes a copy at %3 to %4, which reaches "
-                                                   "outside %5, which spans %6 to %7")
-                                             .arg(element.text().trimmed(), rangeName(*m_node),
-                                                  frequencyText(copy->m_begin), frequencyText(copy->m_end),
-                                                  parentName(), frequencyText(low), frequencyText(high));
+                *growth.mirrorSlips << translate("the mirror \"%1\" of %2 makes a copy at %3 to %4, which reaches "
+                                                 "outside %5, which spans %6 to %7")
+                                           .arg(element.text().trimmed(), rangeName(*m_node),
+                                                frequencyText(copy->m_begin), frequencyText(copy->m_end), parentName(),
+                                                frequencyText(low), frequencyText(high));
             }
         }
         m_added += copies;
@@ -585,22 +585,22 @@ QStringList ZChannelInfo::planSlips(const ZProfile &profile)
                  {profile.begin(), profile.end()}, slips);
     // Read as the registry reads it, with its mirrors expanded.
     ZChannelInfo scratch;
-    QStringList droppedCopies;
-    fromProfile(&profile, &scratch, /*expandMirrors=*/true, /*expandDefinitions=*/false, nullptr, &droppedCopies);
-    slips += droppedCopies;
+    QStringList mirrorSlips;
+    fromProfile(&profile, &scratch, /*expandMirrors=*/true, /*expandDefinitions=*/false, nullptr, &mirrorSlips);
+    slips += mirrorSlips;
     return slips;
 }
 
 QList<ZChannelInfo *> ZChannelInfo::processXmlElement(const QDomElement *element, ZChannelInfo *parent, bool selectable,
                                                       bool expandMirrors, bool expandDefinitions, QString *refusal,
-                                                      QStringList *droppedCopies)
+                                                      QStringList *mirrorSlips)
 {
     if (!element || !parent || !hasName(*element, Tag::Range))
         return {};
     XmlReader::Growth growth;
     growth.root = parent;
     QStringList dropped;
-    growth.droppedCopies = &dropped;
+    growth.mirrorSlips = &dropped;
     QList<ZChannelInfo *> added =
         XmlReader(*element, parent, selectable, {expandMirrors, expandDefinitions, &growth}).read();
     if (!expandDefinitions) {
@@ -620,7 +620,7 @@ QList<ZChannelInfo *> ZChannelInfo::processXmlElement(const QDomElement *element
     }
     if (refusal)
         *refusal = why;
-    if (droppedCopies && why.isEmpty())
-        *droppedCopies = dropped;
+    if (mirrorSlips && why.isEmpty())
+        *mirrorSlips = dropped;
     return added;
 }
