@@ -89,32 +89,6 @@ struct Unread
     QStringList unordered; ///< Where the frequencies, which neither rise nor fall, first turn.
 };
 
-/// Where the frequencies of a table, written as they neither rise nor fall, first go against the way that most of
-/// them go, as "350000000 after 920000000"; empty where they rise or fall throughout. A frequency given again counts
-/// where it is given last, whose gain is read: a table saved keeps the earlier above its points, to be mended.
-QString firstTurn(const QList<std::pair<ZFrequency, QString>> &points)
-{
-    QList<std::pair<ZFrequency, QString>> written;
-    std::set<ZFrequency> later;
-    for (auto point = points.crbegin(); point != points.crend(); ++point) {
-        if (later.insert(point->first).second)
-            written.prepend(*point);
-    }
-    int rises = 0;
-    int falls = 0;
-    for (int i = 1; i < written.size(); ++i) {
-        rises += written[i].first > written[i - 1].first ? 1 : 0;
-        falls += written[i].first < written[i - 1].first ? 1 : 0;
-    }
-    if (rises == 0 || falls == 0)
-        return {};
-    for (int i = 1; i < written.size(); ++i) {
-        if (rises >= falls ? written[i].first < written[i - 1].first : written[i].first > written[i - 1].first)
-            return QStringLiteral("%1 after %2").arg(written[i].second, written[i - 1].second);
-    }
-    return {};
-}
-
 /// The first attribute of \a element whose name is a slip of one of \a known, as "'gian', a slip of 'gain'"; empty
 /// for none.
 QString attributeSlip(const QDomElement &element, const QStringList &known)
@@ -177,7 +151,7 @@ ZCalibrationData readObject(const QDomElement &element, ZCalibrationData::Calibr
         object.addLevel(*frequency, *gain);
         written.append({*frequency, level.attribute(FrequencyAttribute).trimmed()});
     }
-    if (const QString turn = firstTurn(written); !turn.isEmpty())
+    if (const QString turn = ZFrequency::firstTurnText(written); !turn.isEmpty())
         unread.unordered << turn;
     return object;
 }

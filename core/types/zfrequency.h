@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 class QDebug;
 
@@ -121,6 +122,10 @@ public:
     /// The display text of some frequencies, in the unit that suits the highest: "942 MHz", "941.8 and 942.2 MHz", or
     /// "5 frequencies from 941.8 to 942.6 MHz", which no reader takes for every frequency between; empty for none.
     static QString listText(QList<ZFrequency> frequencies);
+    /// Of frequencies as a file writes them, each with its text, where they first go against the way that most of them
+    /// go, as "350000000 after 920000000", as a digit changed in one of them leaves it; empty where they rise or fall
+    /// throughout. A frequency written again counts where it is written last, as the readers keep the later.
+    static QString firstTurnText(const QList<std::pair<ZFrequency, QString>> &written);
 
     ZFrequency &operator+=(const ZFrequency &other);
     ZFrequency &operator-=(const ZFrequency &other);

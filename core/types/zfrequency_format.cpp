@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -192,4 +193,27 @@ int ZFrequency::formatString(const char *format, char *buffer, int bufferSize, U
         return checked->print(buffer, size, checked->longModifiers ? value : double(float(value)), suffix);
     }
     return checked->print(buffer, size, checked->numberType == 'u' ? absIntValue(unit) : intValue(unit), suffix);
+}
+
+QString ZFrequency::firstTurnText(const QList<std::pair<ZFrequency, QString>> &written)
+{
+    QList<std::pair<ZFrequency, QString>> kept;
+    std::set<ZFrequency> later;
+    for (auto point = written.crbegin(); point != written.crend(); ++point) {
+        if (later.insert(point->first).second)
+            kept.prepend(*point);
+    }
+    int rises = 0;
+    int falls = 0;
+    for (int i = 1; i < kept.size(); ++i) {
+        rises += kept[i].first > kept[i - 1].first ? 1 : 0;
+        falls += kept[i].first < kept[i - 1].first ? 1 : 0;
+    }
+    if (rises == 0 || falls == 0)
+        return {};
+    for (int i = 1; i < kept.size(); ++i) {
+        if (rises >= falls ? kept[i].first < kept[i - 1].first : kept[i].first > kept[i - 1].first)
+            return QStringLiteral("%1 after %2").arg(kept[i].second, kept[i - 1].second);
+    }
+    return {};
 }

@@ -40,6 +40,8 @@ struct Unread
     QStringList outsideRange;
     /// Texts written between the limit's elements, as a section that lost its '<' leaves it: nothing reads them.
     QStringList strayTexts;
+    /// The level points read, as written: a digit changed in one of their frequencies moves it among the others.
+    QList<std::pair<ZFrequency, QString>> levelsAsWritten;
 };
 
 /// The level points read so far, by frequency: a later one at the same frequency takes the place of the earlier.
@@ -161,6 +163,7 @@ void readLevel(const QDomElement &level, ZLimitUserdefined &limit, GivenLevels &
     if (const auto earlier = given.constFind(frequency); earlier != given.cend() && *earlier != point)
         unread.replacedLevels << frequency.toString();
     given.insert(frequency, point);
+    unread.levelsAsWritten.append({frequency, level.attribute(Attribute::Frequency).trimmed()});
     limit.addLevel(frequency, point.first, point.second);
 }
 
@@ -310,6 +313,12 @@ QStringList unreadTexts(const ZLimit &limit, const QString &path, const Unread &
                                    "frequencies was lost: within the range they are rated as written.")
                             .arg(limit.name(), path, QString::number(count), range, unread.outsideRange.first()));
     }
+    // The editor writes its rows in the order of their frequencies; the curve runs through the points in that order.
+    tell(listOf(ZFrequency::firstTurnText(unread.levelsAsWritten)),
+         QT_TR_NOOP("has level points whose frequencies neither rise nor fall (%1), as where a digit of one of them "
+                    "was changed: its curve runs through them in the order of their frequencies, and one may stand at "
+                    "another's."),
+         nullptr);
     tell(unread.replacedLevels,
          QT_TR_NOOP("has two level points at %1 Hz: the later holds, and the earlier is left out."),
          QT_TR_NOOP("has two level points at each of %1 frequencies, the first %2 Hz: the later of each holds, and "

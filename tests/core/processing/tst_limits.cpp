@@ -404,6 +404,22 @@ TEST(LimitsFile, TellsOfTwoLevelPointsAtOneFrequencyAndKeepsTheLater)
          {"has two level points at each of 2 frequencies, the first 900000000 Hz: the later of each holds, and the "
           "earlier are left out."},
          61},
+        // A digit lost from a frequency moved its point among the others, and the curve ran elsewhere unsaid; a list
+        // written falling, or with a point copied at the end, runs as written.
+        {R"(<level frequency="800000000">40</level><level frequency="1000000000">60</level>
+            <level frequency="95000000">50</level><level frequency="2000000000">70</level>)",
+         {"has level points whose frequencies neither rise nor fall (95000000 after 1000000000), as where a digit of "
+          "one of them was changed: its curve runs through them in the order of their frequencies, and one may stand "
+          "at another's."},
+         60},
+        {R"(<level frequency="2000000000">70</level><level frequency="1000000000">60</level>
+            <level frequency="800000000" interpolation="1">40</level>)",
+         {},
+         60},
+        {R"(<level frequency="800000000" interpolation="1">40</level><level frequency="1000000000">60</level>
+            <level frequency="800000000" interpolation="1">40</level>)",
+         {},
+         60},
     };
     for (const auto &c : cases) {
         const SiteReading reading(c.levels);
