@@ -108,11 +108,13 @@ public:
     /// format has it; \a shortRows, if given, receives each such line that holds a frequency and a gain, as "1;3" of a
     /// table in GHz, whose point would otherwise be missing without a word. The second column is read as gains in dB;
     /// \a factorHeading, if given, receives the first heading that names an antenna factor instead ("AF (dB/m)",
-    /// "Antenna Factor"), as a maker's table does, whose numbers as gains would be tens of dB off.
+    /// "Antenna Factor"), as a maker's table does, whose numbers as gains would be tens of dB off. Rows whose
+    /// frequencies neither rise nor fall, as a digit changed in one of them leaves them, are read in the order of their
+    /// frequencies; \a unorderedRows, if given, receives where they first turn, as "350; 5.2 after 920; 5".
     static ZCalibrationData fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
                                     CalibrationType type, char separator = ';', QStringList *unreadRows = nullptr,
                                     QStringList *replacingRows = nullptr, QStringList *shortRows = nullptr,
-                                    QString *factorHeading = nullptr);
+                                    QString *factorHeading = nullptr, QString *unorderedRows = nullptr);
 
 private:
     QSharedDataPointer<ZCalibrationDataPrivate> d;

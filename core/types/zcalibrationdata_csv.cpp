@@ -146,6 +146,9 @@ public:
     const QStringList &shortRows() const { return m_shortRows; }
     /// The first heading that names an antenna factor in dB/m, as a maker's table gives it, rather than a gain.
     const QString &factorHeading() const { return m_factorHeading; }
+    /// Where the frequencies of the rows read first go against the way that most of them go, as "350; 5.2 after
+    /// 920; 5"; empty where they rise or fall throughout.
+    QString firstTurn() const { return ZFrequency::firstTurnText(m_written); }
 
 private:
     void noteFactorHeading(const QString &line)
@@ -217,6 +220,7 @@ private:
             earlier != m_object.level().cend() && *earlier != *number)
             m_replacingRows.append(line);
         m_object.addLevel(*frequency, *number);
+        m_written.append({*frequency, line});
     }
 
     void readHeading(const QString &line)
@@ -233,6 +237,7 @@ private:
     QStringList m_replacingRows;
     QStringList m_shortRows;
     QString m_factorHeading;
+    QList<std::pair<ZFrequency, QString>> m_written; ///< The rows read, as the file orders them.
     ZFrequency::Unit m_unit;
     const bool m_detectUnit;
     const QChar m_separator;
@@ -252,7 +257,8 @@ int ZCalibrationData::exportAsCsv(QIODevice *device, ZFrequency::Unit unit) cons
 
 ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit unit, const QString &label,
                                            CalibrationType type, char separator, QStringList *unreadRows,
-                                           QStringList *replacingRows, QStringList *shortRows, QString *factorHeading)
+                                           QStringList *replacingRows, QStringList *shortRows, QString *factorHeading,
+                                           QString *unorderedRows)
 {
     // Not as text, which drops the byte 13 of each line end of UTF-16 and so shifts the bytes after it; each line is
     // trimmed of its CR.
@@ -274,6 +280,8 @@ ZCalibrationData ZCalibrationData::fromCsv(QIODevice *device, ZFrequency::Unit u
         *shortRows = reader.shortRows();
     if (factorHeading)
         *factorHeading = reader.factorHeading();
+    if (unorderedRows)
+        *unorderedRows = reader.firstTurn();
     if (object.label().isEmpty() && object.level().size() >= FewestPointsForDefaultLabel)
         object.setLabel(label);
     return object;

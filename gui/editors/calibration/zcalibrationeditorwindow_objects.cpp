@@ -91,7 +91,9 @@ void importCsv(const QString &fileName, Type listedType)
     QStringList replacingRows;
     QStringList shortRows;
     QString factorHeading;
-    ZCalibrationData object = readCsv(fileName, &unreadRows, &replacingRows, &shortRows, &factorHeading);
+    QString unorderedRows;
+    ZCalibrationData object =
+        readCsv(fileName, &unreadRows, &replacingRows, &shortRows, &factorHeading, &unorderedRows);
     // A point of a table in GHz, "1;3", is too short a line to be read, and would be missing without a word.
     const QString shortText = shortRows.isEmpty()
                                 ? QString()
@@ -170,6 +172,14 @@ void importCsv(const QString &fileName, Type listedType)
                            Window::tr("1 row gives the frequency of a row before it another gain and replaces it: %1"),
                            Window::tr("%1 rows give the frequency of a row before them another gain and replace it, "
                                       "the first: %2"));
+        }
+        // A digit changed in a frequency moves its gain among those of others, and the gains beside are drawn from it.
+        if (!unorderedRows.isEmpty()) {
+            text += QLatin1Char('\n')
+                  + Window::tr("The frequencies of its rows neither rise nor fall (%1), as where a digit of one of "
+                               "them was changed: its gains are read in the order of their frequencies, and one may "
+                               "stand at another's.")
+                        .arg(unorderedRows);
         }
         reportImport(text);
     } else {

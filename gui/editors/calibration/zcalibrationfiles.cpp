@@ -115,11 +115,12 @@ QStringList ZCalibrationFiles::importFile(const QString &fileName, Type type, QS
 }
 
 ZCalibrationData ZCalibrationFiles::readCsv(const QString &fileName, QStringList *unreadRows,
-                                            QStringList *replacingRows, QStringList *shortRows, QString *factorHeading)
+                                            QStringList *replacingRows, QStringList *shortRows, QString *factorHeading,
+                                            QString *unorderedRows)
 {
     QFile file(fileName);
     return ZCalibrationData::fromCsv(&file, ZFrequency::AutoUnit, QFileInfo(fileName).baseName(), Type::NoType, ';',
-                                     unreadRows, replacingRows, shortRows, factorHeading);
+                                     unreadRows, replacingRows, shortRows, factorHeading, unorderedRows);
 }
 
 bool ZCalibrationFiles::writeCsv(const ZCalibrationData &object, const QString &fileName, ZFrequency::Unit unit)

@@ -35,10 +35,11 @@ QStringList importFile(const QString &fileName, Type type, QString *why = nullpt
 /// An object without a label when the file cannot be read.
 /// \a unreadRows, if given, receives the rows left out as their gain is no number, and \a replacingRows those that
 /// give the frequency of a row before them another gain, and \a shortRows the lines of a frequency and a gain too short
-/// to be read ("1;3"), and \a factorHeading the first heading that names an antenna factor.
+/// to be read ("1;3"), and \a factorHeading the first heading that names an antenna factor, and \a unorderedRows
+/// where the rows' frequencies, which neither rise nor fall, first turn.
 ZCalibrationData readCsv(const QString &fileName, QStringList *unreadRows = nullptr,
                          QStringList *replacingRows = nullptr, QStringList *shortRows = nullptr,
-                         QString *factorHeading = nullptr);
+                         QString *factorHeading = nullptr, QString *unorderedRows = nullptr);
 /// A failure leaves an existing file as it was. An object without values cannot be written.
 bool writeCsv(const ZCalibrationData &object, const QString &fileName, ZFrequency::Unit unit);
 

@@ -103,6 +103,10 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
         {"af", "Frequency (MHz);AF (dB/m)\n100;10.5\n200;12\n",
          "Its heading \"Frequency (MHz);AF (dB/m)\" names an antenna factor, and the table holds gains: its numbers "
          "are read as gains in dB. Convert a factor AF in dB/m first: gain = 20 log10(f/MHz) - 29.79 - AF."},
+        // A digit changed in a frequency of a maker's table typed by hand; one typed falling is read as it stands.
+        {"typed", "# Frequency (MHz);Gain\n400; 2\n920; 5\n350; 5.2\n1000; 5\n",
+         "The frequencies of its rows neither rise nor fall (350; 5.2 after 920; 5), as where a digit of one of them "
+         "was changed: its gains are read in the order of their frequencies, and one may stand at another's."},
     };
     for (const auto &c : cases) {
         const QString file = writeFile(QString(c.name) + ".csv", c.content);
@@ -110,6 +114,9 @@ TEST_F(CalibrationEditor, TellsWhichRowsOfAnImportItLeftOut)
         EXPECT_EQ(person.boxes().last().text,
                   QString("Calibration Data for %1 (type Antenna) was imported from %2\n%3").arg(c.name, file, c.told));
     }
+    const QString falling = writeFile("falling.csv", "# Frequency (MHz);Gain\n1000; 5\n920; 5\n400; 2\n");
+    import(falling);
+    EXPECT_EQ(person.boxes().last().text, "Calibration Data for falling (type Antenna) was imported from " + falling);
 
     // Written with commas, the file gave a table without a point under its label, which corrected nothing.
     const QString commas = writeFile("log.csv", "# Calibration Data for Log\n# Frequency in MHz\n700,4.5\n1500,8\n");
