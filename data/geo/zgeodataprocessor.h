@@ -91,6 +91,9 @@ public:
     /// Of the points of that track with a position, those without a time that can be read, as one with a digit lost or
     /// none at all: they fit no sweep.
     int untimedTrackPointCount() const;
+    /// Of the points of that track with a position and a time, those whose time lies before that of the point before,
+    /// as where a digit of one was changed: a logger writes them in the order of their times.
+    int backInTimeTrackPointCount() const;
     /// The track of the last GPX file that starts latest, data tracks aside. Null when there is none.
     QDomElement getMasterTrackElement() const;
     /// The text at the end of a @p path of tag names such as "trkpt/time". Each step takes the first match at any

@@ -129,6 +129,7 @@ bool ZGeoDataProcessor::loadGpxDocument(QIODevice *device, QString *errorMessage
     d->trackPoints = 0;
     d->passedOverPoints = 0;
     d->untimedPoints = 0;
+    d->pointsBackInTime = 0;
     const bool wellFormed = ZDomUtil::setContent(d->gpxDocument, device, errorMessage, errorLine, errorColumn);
     if (parseGpxTrackData())
         return wellFormed;
@@ -154,6 +155,8 @@ bool ZGeoDataProcessor::parseGpxTrackData()
     d->trackPoints = int(points.size());
     d->passedOverPoints = 0;
     d->untimedPoints = 0;
+    d->pointsBackInTime = 0;
+    QDateTime before;
     for (const QDomElement &point : points) {
         const std::optional<ZGeoData> fix = readPoint(point);
         if (!fix) {
@@ -161,8 +164,14 @@ bool ZGeoDataProcessor::parseGpxTrackData()
             continue;
         }
         // It stays among the fixes as collected, but the sweeps of its time take another point, or none.
-        if (!fix->time.isValid())
+        if (!fix->time.isValid()) {
             ++d->untimedPoints;
+        } else {
+            // A time with a digit changed (12:55 among 12:05 and 12:06) gives the sweeps of that time its position.
+            if (before.isValid() && fix->time < before)
+                ++d->pointsBackInTime;
+            before = fix->time;
+        }
         d->waypoints.insert(*fix);
     }
     return true;
@@ -181,6 +190,11 @@ int ZGeoDataProcessor::passedOverTrackPointCount() const
 int ZGeoDataProcessor::untimedTrackPointCount() const
 {
     return d->untimedPoints;
+}
+
+int ZGeoDataProcessor::backInTimeTrackPointCount() const
+{
+    return d->pointsBackInTime;
 }
 
 QDomElement ZGeoDataProcessor::getMasterTrackElement() const

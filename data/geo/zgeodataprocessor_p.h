@@ -25,6 +25,7 @@ public:
     int trackPoints = 0;          ///< Of the track last read.
     int passedOverPoints = 0;     ///< Of those, the points without a position that can be read.
     int untimedPoints = 0;        ///< Of the others, those without a time that can be read.
+    int pointsBackInTime = 0;     ///< Of the others, those whose time lies before that of the point before.
     int garbledFixes = 0;         ///< Of the logger's sentences last read, the fixes passed over for a wrong checksum.
     bool sentenceGarbled = false; ///< Whether the logger's latest sentence came with a wrong checksum.
     QList<ZSweep> sweeps;

@@ -263,6 +263,17 @@ void Exports::exportKml(QWidget *window)
                         .arg(geo.trackPointCount())
                         .arg(trackPath));
     }
+    // A time with a digit changed reads as another, and its point's position went to the sweeps of that time unsaid.
+    if (const int back = geo.backInTimeTrackPointCount(); back > 0) {
+        //: %1 is the track's path, %2 of %3 points.
+        Dialogs::showFailure(window,
+                             tr("The times of the track %1 run back at %2 of its %3 points, as where a digit of "
+                                "one of them was changed: the sweeps of each time written take the position "
+                                "of its point.")
+                                 .arg(trackPath)
+                                 .arg(back)
+                                 .arg(geo.trackPointCount()));
+    }
 
     // It takes over every recording that has sweeps.
     const ZTdrDocument *document = recording.document.get();

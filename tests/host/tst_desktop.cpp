@@ -1583,6 +1583,18 @@ TEST_F(Desktop, SaysWhichSweepsItLeavesOffTheMap)
                       .arg(path, c.why));
     }
 
+    // A time with a digit changed gave its point's position to the sweeps of that time without a word.
+    const QString back = writeFile("back.gpx", R"(<gpx><trk><trkseg><trkpt lat="48.1" lon="11.5">
+        <time>2024-03-01T12:00:00Z</time></trkpt><trkpt lat="48.2" lon="11.5"><time>2024-03-01T12:50:01Z</time></trkpt>
+        <trkpt lat="48.3" lon="11.5"><time>2024-03-01T12:00:02Z</time></trkpt></trkseg></trk></gpx>)");
+    user.choosesFile("walk.tdr").clicks().choosesFile("back.gpx").clicks().choosesFile("walkback.kml");
+    action("actionExportKml")->trigger();
+    ASSERT_TRUE(user.isDone());
+    EXPECT_EQ(user.boxes().last().text,
+              QString("The times of the track %1 run back at 1 of its 3 points, as where a digit of one of them was "
+                      "changed: the sweeps of each time written take the position of its point.")
+                  .arg(back));
+
     // A logger's sentence garbled on its way, which its checksum tells, would have put its sweeps elsewhere.
     QByteArray sentences;
     for (int second = 0; second <= 3; ++second) {

@@ -83,6 +83,29 @@ TEST(GpxImport, ReadsThePointsOfAllSegmentsInUtc)
 
     const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0);
     EXPECT_EQ(processor.findWaypoint(epoch, epoch, 1000), nullptr) << "a fix without a time fits no sweep";
+    EXPECT_EQ(processor.backInTimeTrackPointCount(), 0) << "points passed over or without a time set no order";
+}
+
+// A time with a digit changed reads as another, and its point's position went to the sweeps of that time unsaid.
+TEST(GpxImport, CountsThePointsWhoseTimesRunBack)
+{
+    const struct
+    {
+        QByteArray points;
+        int back;
+    } cases[] = {
+        {point("12:05:00Z", "48") + point("12:55:01Z", "48.1") + point("12:05:02Z", "48.2")
+             + point("12:05:03Z", "48.3"),
+         1},
+        {point("12:05:00Z", "48") + point("11:05:01Z", "48.1") + point("12:05:02Z", "48.2"), 1},
+        {point("12:05:00Z", "48") + point("12:05:00Z", "48.1") + point("12:05:02Z", "48.2"), 0},
+        {point("12:05:02Z", "48") + point("12:05:01Z", "nan") + point("", "48.1") + point("12:05:03Z", "48.2"), 0},
+    };
+    for (const auto &c : cases) {
+        FedGeoProcessor processor;
+        ASSERT_TRUE(processor.loadGpx("<gpx>" + track(c.points) + "</gpx>")) << c.points.constData();
+        EXPECT_EQ(processor.backInTimeTrackPointCount(), c.back) << c.points.constData();
+    }
 }
 
 TEST(GpxImport, TakesTheTrackThatStartsLatest)
